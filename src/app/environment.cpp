@@ -1,0 +1,43 @@
+#include "environment.h"
+
+#include "app/init/event_bus_module.h"
+#include "app/init/register_shared_preferences_module.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "core/uuid_service.h"
+
+namespace orbilume::app {
+
+using core::ServiceRegistry;
+
+QCoro::Task<> configureEnvironment(ServiceRegistry &registry, EnvironmentOptions options)
+{
+    // Reassignment is never allowed: a second registration of a type and
+    // name in one scope is refused by the registry itself.
+    co_await initRootScope(registry, QStringLiteral("prod"), std::move(options));
+}
+
+QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
+                            EnvironmentOptions options)
+{
+    // No registration depends on the environment; every one takes effect.
+    Q_UNUSED(environment);
+    ServiceRegistry *target = &registry;
+
+    // The preferences store first: nothing after it is registered until the
+    // store is open or the fallback is in place.
+    const RegisterSharedPreferencesModule preferencesModule(options.preferencesPath);
+    co_await target->registerSingletonAsync<core::SharedPreferencesStore>(
+        [preferencesModule](ServiceRegistry &) { return preferencesModule.getPrefs(); });
+
+    // Singletons without collaborators.
+    target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());
+    target->registerSingleton<core::Clock>(
+        std::shared_ptr<core::Clock>(&core::systemClock(), [](core::Clock *) {}));
+
+    // Services built at first use.
+    target->registerLazySingleton<core::UuidService>(
+        [](ServiceRegistry &) { return std::make_shared<core::UuidService>(); });
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,27 @@
+#include "main_window.h"
+
+#include <QScreen>
+
+namespace orbilume::app {
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setMinimumSize(minimumSize);
+    resize(initialSize);
+}
+
+void MainWindow::showCentred()
+{
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,60 @@
+#include "async_mutex.h"
+
+#include "event_loop.h"
+
+namespace orbilume::core {
+
+namespace {
+
+struct LockAwaiter
+{
+    std::shared_ptr<AsyncMutexState> state;
+
+    bool await_ready() const noexcept
+    {
+        if (!state->locked) {
+            state->locked = true;
+            return true;
+        }
+        return false;
+    }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+void AsyncMutex::Guard::unlock()
+{
+    auto state = std::exchange(m_state, nullptr);
+    if (!state) {
+        return;
+    }
+    if (state->waiters.empty()) {
+        state->locked = false;
+        return;
+    }
+    // Ownership passes straight to the next waiter, so no newcomer can
+    // overtake it while its resumption is queued.
+    auto next = state->waiters.front();
+    state->waiters.pop_front();
+    postToEventLoop([next] { next.resume(); });
+}
+
+AsyncMutex::AsyncMutex()
+    : m_state(std::make_shared<AsyncMutexState>())
+{}
+
+QCoro::Task<AsyncMutex::Guard> AsyncMutex::lock()
+{
+    auto state = m_state;
+    co_await LockAwaiter{state};
+    co_return Guard(state);
+}
+
+bool AsyncMutex::isLocked() const
+{
+    return m_state->locked;
+}
+
+} // namespace orbilume::core

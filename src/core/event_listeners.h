@@ -1,0 +1,32 @@
+#pragma once
+
+#include "event_bus.h"
+#include "listeners.h"
+
+namespace orbilume::core {
+
+/// Subscribes to the events of type T (and its subtypes) on the bus. With
+/// `useCache`, an event equal by value to the previously delivered one is
+/// dropped.
+template<std::derived_from<BusEvent> T>
+std::function<void()> listenToEvent(Listeners &listeners, const EventBus &bus,
+                                    std::function<void(const T &)> onEvent, bool useCache = false)
+{
+    auto last = std::make_shared<std::shared_ptr<const T>>();
+    auto subscription = std::make_shared<Subscription>(
+        bus.on<T>().listen([onEvent, useCache, last](const std::shared_ptr<const T> &event) {
+            if (useCache) {
+                if (*last && **last == *event) {
+                    return;
+                }
+                *last = event;
+            }
+            onEvent(*event);
+        }));
+    return listeners.addDisposer([subscription, last] {
+        subscription->cancel();
+        last->reset();
+    });
+}
+
+} // namespace orbilume::core

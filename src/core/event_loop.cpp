@@ -1,0 +1,22 @@
+#include "event_loop.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace orbilume::core {
+
+void postToEventLoop(std::function<void()> fn)
+{
+    // A queued call on the thread's dispatcher-independent receiver: Qt keeps
+    // posted events of one priority in FIFO order, whatever object receives
+    // them, so all our queued deliveries share one order.
+    QObject *receiver = QCoreApplication::instance();
+    if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
+        receiver = QAbstractEventDispatcher::instance(QThread::currentThread());
+    }
+    QMetaObject::invokeMethod(receiver, std::move(fn), Qt::QueuedConnection);
+}
+
+} // namespace orbilume::core

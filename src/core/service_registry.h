@@ -1,0 +1,191 @@
+#pragma once
+
+#include "disposable.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace orbilume::core {
+
+/// A lookup or registration that the registry refuses; the message names the type.
+class ServiceRegistryError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The service locator: a stack of named scopes of registrations, looked up
+/// by type and optional instance name from the top scope down. An unnamed
+/// lookup is answered only by an unnamed registration. Singletons and lazy
+/// singletons belong to their scope and are released, newest registration
+/// first, when the scope is dropped; factory products belong to the asker.
+class ServiceRegistry
+{
+public:
+    static constexpr auto rootScopeName = "root";
+
+    template<typename T>
+    using Dispose = std::function<void(T &)>;
+
+    ServiceRegistry();
+    ~ServiceRegistry();
+    ServiceRegistry(const ServiceRegistry &) = delete;
+    ServiceRegistry &operator=(const ServiceRegistry &) = delete;
+
+    /// A new object at each lookup.
+    template<typename T>
+    void registerFactory(std::function<std::shared_ptr<T>(ServiceRegistry &)> create,
+                         const QString &name = {})
+    {
+        add<T>(Kind::factory, name,
+               [create](ServiceRegistry &registry, const std::any &, const std::any &) {
+                   return std::shared_ptr<void>(create(registry));
+               },
+               {});
+    }
+
+    /// A new object at each lookup, built with one or two values from the
+    /// asker (after the collaborators the creation function looks up).
+    template<typename T, typename P1, typename P2 = std::monostate>
+    void registerFactoryParam(std::function<std::shared_ptr<T>(ServiceRegistry &, P1, P2)> create,
+                              const QString &name = {})
+    {
+        add<T>(Kind::factoryParam, name,
+               [create](ServiceRegistry &registry, const std::any &p1, const std::any &p2) {
+                   return std::shared_ptr<void>(
+                       create(registry, std::any_cast<P1>(p1), std::any_cast<P2>(p2)));
+               },
+               {});
+    }
+
+    /// Built at the first lookup; a failed creation is tried again at the next.
+    template<typename T>
+    void registerLazySingleton(std::function<std::shared_ptr<T>(ServiceRegistry &)> create,
+                               const QString &name = {}, Dispose<T> dispose = {})
+    {
+        add<T>(Kind::lazySingleton, name,
+               [create](ServiceRegistry &registry, const std::any &, const std::any &) {
+                   return std::shared_ptr<void>(create(registry));
+               },
+               releaserFor(std::move(dispose)));
+    }
+
+    /// An existing object, from now on the answer of every lookup of T.
+    template<typename T>
+    void registerSingleton(std::shared_ptr<T> object, const QString &name = {},
+                           Dispose<T> dispose = {})
+    {
+        add<T>(Kind::singleton, name, {}, releaserFor(std::move(dispose)), object);
+    }
+
+    /// Awaits the creation, then registers its result as singleton.
+    template<typename T>
+    QCoro::Task<> registerSingletonAsync(
+        std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
+        const QString &name = {}, Dispose<T> dispose = {})
+    {
+        std::shared_ptr<T> object = co_await create(*this);
+        add<T>(Kind::asyncSingleton, name, {}, releaserFor(std::move(dispose)), object);
+    }
+
+    template<typename T>
+    std::shared_ptr<T> get(const QString &name = {})
+    {
+        return std::static_pointer_cast<T>(resolve(typeid(T), name, {}, {}, true));
+    }
+
+    template<typename T, typename P1, typename P2 = std::monostate>
+    std::shared_ptr<T> getWithParams(P1 p1, P2 p2 = {}, const QString &name = {})
+    {
+        return std::static_pointer_cast<T>(
+            resolve(typeid(T), name, std::any(std::move(p1)), std::any(std::move(p2)), true));
+    }
+
+    /// As `get`, or nothing when no scope holds an unnamed registration of T.
+    template<typename T>
+    std::shared_ptr<T> getOrNull()
+    {
+        return std::static_pointer_cast<T>(resolve(typeid(T), {}, {}, {}, false));
+    }
+
+    template<typename T>
+    bool isRegistered() const
+    {
+        return find(typeid(T), {}) != nullptr;
+    }
+
+    /// Removes the unnamed registration of T from the scope that holds it and
+    /// forgets its object.
+    template<typename T>
+    void unregister()
+    {
+        remove(typeid(T));
+    }
+
+    void pushScope(const QString &name);
+    /// Releases the top scope's objects one after the other, newest
+    /// registration first, then removes the scope. The root scope stays.
+    QCoro::Task<> dropScope();
+    QString currentScopeName() const;
+    bool hasScope(const QString &name) const;
+
+private:
+    enum class Kind { factory, factoryParam, lazySingleton, singleton, asyncSingleton };
+
+    using Create = std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &,
+                                                       const std::any &)>;
+    using Release = std::function<QCoro::Task<>(std::shared_ptr<void>)>;
+
+    struct Registration;
+    struct Scope;
+
+    template<typename T>
+    static Release releaserFor(Dispose<T> dispose)
+    {
+        return [dispose](std::shared_ptr<void> erased) -> QCoro::Task<> {
+            auto object = std::static_pointer_cast<T>(erased);
+            if constexpr (std::is_polymorphic_v<T>) {
+                if (auto *disposable = dynamic_cast<Disposable *>(object.get())) {
+                    co_await disposable->onDispose();
+                    co_return;
+                }
+            }
+            if (dispose) {
+                dispose(*object);
+            }
+        };
+    }
+
+    template<typename T>
+    void add(Kind kind, const QString &name, Create create, Release release,
+             std::shared_ptr<T> instance = {})
+    {
+        addRegistration(typeid(T), kind, name, std::move(create), std::move(release),
+                        std::shared_ptr<void>(std::move(instance)));
+    }
+
+    void addRegistration(std::type_index type, Kind kind, const QString &name, Create create,
+                         Release release, std::shared_ptr<void> instance);
+    std::shared_ptr<void> resolve(std::type_index type, const QString &name, const std::any &p1,
+                                  const std::any &p2, bool required);
+    Registration *find(std::type_index type, const QString &name) const;
+    void remove(std::type_index type);
+
+    std::vector<std::unique_ptr<Scope>> m_scopes;
+};
+
+/// The program's one registry.
+ServiceRegistry &serviceRegistry();
+
+/// A readable name of a type for error messages.
+QString typeName(std::type_index type);
+
+} // namespace orbilume::core

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "broadcast_channel.h"
+#include "listeners.h"
+
+namespace orbilume::core {
+
+/// Base of every state holder (the Cubits and Blocs of the screens): one
+/// current state, published to the state stream whenever a new one is
+/// emitted. A state equal to the current one is not published again once
+/// something was emitted, and after `close` emitting does nothing. The
+/// holder's subscriptions live in its `Listeners` and end with `close`.
+template<typename S>
+class StateHolder
+{
+public:
+    explicit StateHolder(S initial)
+        : m_state(std::move(initial))
+    {}
+    virtual ~StateHolder() = default;
+    StateHolder(const StateHolder &) = delete;
+    StateHolder &operator=(const StateHolder &) = delete;
+
+    const S &state() const { return m_state; }
+    /// Every emitted state, delivered after the emitting code has run.
+    Stream<S> stream() const { return m_channel.stream(); }
+    bool isClosed() const { return m_closed; }
+
+    /// Cancels the holder's subscriptions, then ends its state stream.
+    virtual QCoro::Task<> close()
+    {
+        if (m_closed) {
+            co_return;
+        }
+        m_closed = true;
+        m_listeners.dispose();
+        co_await m_channel.close();
+    }
+
+protected:
+    void emit(S state)
+    {
+        if (m_closed || (m_emitted && state == m_state)) {
+            return;
+        }
+        m_state = std::move(state);
+        m_emitted = true;
+        m_channel.add(m_state);
+    }
+
+    Listeners &listeners() { return m_listeners; }
+
+private:
+    S m_state;
+    BroadcastChannel<S> m_channel;
+    Listeners m_listeners;
+    bool m_emitted = false;
+    bool m_closed = false;
+};
+
+} // namespace orbilume::core
