@@ -1,0 +1,147 @@
+#include "app_links_helper.h"
+
+#include "signal_wait.h"
+
+#include "core/qv_logger.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+constexpr qint64 maxLinkLength = 8192;
+
+QCoro::Task<bool> connectTo(core::Clock &clock, QLocalSocket *socket, QString serverName)
+{
+    socket->connectToServer(serverName);
+    if (socket->state() == QLocalSocket::ConnectedState) {
+        co_return true;
+    }
+    if (socket->state() == QLocalSocket::UnconnectedState) {
+        co_return false;
+    }
+    co_return co_await detail::waitForOutcome(
+        clock, AppLinksHelper::handOverTimeout, [socket](QObject *context, auto finish) {
+            QObject::connect(socket, &QLocalSocket::connected, context, [finish] { finish(true); });
+            QObject::connect(socket, &QLocalSocket::errorOccurred, context, [finish] { finish(false); });
+        });
+}
+
+bool isOurLink(const QUrl &url)
+{
+    return url.isValid() && url.scheme().compare(QLatin1StringView(AppLinksHelper::scheme), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString AppLinksHelper::defaultServerName()
+{
+    return u"orbilume-links-"_s + QDir::home().dirName();
+}
+
+AppLinksHelper::AppLinksHelper(core::Clock &clock, QString serverName, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_serverName(std::move(serverName))
+{}
+
+AppLinksHelper::~AppLinksHelper() = default;
+
+QCoro::Task<bool> AppLinksHelper::listen()
+{
+    if (m_server) {
+        co_return true;
+    }
+    QPointer<AppLinksHelper> self(this);
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_serverName)) {
+        if (server->serverError() != QAbstractSocket::AddressInUseError) {
+            co_return false;
+        }
+        // Someone answers on the name: another instance runs. Nobody answers:
+        // a crashed instance left its socket file behind.
+        QLocalSocket probe;
+        const bool running = co_await connectTo(m_clock, &probe, m_serverName);
+        if (running || !self) {
+            co_return false;
+        }
+        QLocalServer::removeServer(m_serverName);
+        if (!server->listen(m_serverName)) {
+            co_return false;
+        }
+    }
+    m_server = server.release();
+    m_server->setParent(this);
+    connect(m_server, &QLocalServer::newConnection, this, &AppLinksHelper::acceptConnections);
+    co_return true;
+}
+
+void AppLinksHelper::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > maxLinkLength) {
+                    socket->abort();
+                }
+                return;
+            }
+            const QUrl link(QString::fromUtf8(socket->readLine(maxLinkLength)).trimmed(), QUrl::StrictMode);
+            socket->write("ok\n");
+            socket->disconnectFromServer();
+            if (isOurLink(link)) {
+                deliver(link);
+            } else {
+                core::QvLogger::instance().logData(u"Ignored a handed-over text that is not a link"_s,
+                                                   core::LogLevel::warning);
+            }
+        });
+    }
+}
+
+QCoro::Task<bool> AppLinksHelper::handOver(core::Clock &clock, QString serverName, QUrl link)
+{
+    QLocalSocket socket;
+    if (!co_await connectTo(clock, &socket, serverName)) {
+        co_return false;
+    }
+    socket.write(link.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+    // The running instance answers once it has taken the link.
+    co_return co_await detail::waitForOutcome(clock, handOverTimeout, [&socket](QObject *context, auto finish) {
+        QObject::connect(&socket, &QLocalSocket::readyRead, context, [&socket, finish] {
+            if (socket.canReadLine()) {
+                finish(socket.readLine().trimmed() == "ok");
+            }
+        });
+        QObject::connect(&socket, &QLocalSocket::disconnected, context, [&socket, finish] {
+            finish(socket.canReadLine() && socket.readLine().trimmed() == "ok");
+        });
+    });
+}
+
+void AppLinksHelper::deliver(const QUrl &link)
+{
+    m_links.add(link);
+}
+
+std::optional<QUrl> AppLinksHelper::linkFromArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url(arguments.at(i), QUrl::StrictMode);
+        if (isOurLink(url)) {
+            return url;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace orbilume::infrastructure

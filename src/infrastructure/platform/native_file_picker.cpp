@@ -1,0 +1,104 @@
+#include "native_file_picker.h"
+
+#include "permission_invoker.h"
+#include "permission_platform.h"
+
+#include "core/qv_logger.h"
+
+#include <QCoro/QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+const QString permissionsSection = u"permissions"_s;
+
+/// Shows `dialog` without a nested event loop and waits until it closes;
+/// the chosen files, or nothing when cancelled.
+QCoro::Task<std::optional<QStringList>> runDialog(QFileDialog *dialog)
+{
+    QPointer<QFileDialog> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->open();
+    const auto result = co_await qCoro(dialog, &QFileDialog::finished);
+    if (!guard) {
+        co_return std::nullopt;
+    }
+    std::optional<QStringList> chosen;
+    if (result == QDialog::Accepted) {
+        chosen = dialog->selectedFiles();
+    }
+    dialog->deleteLater();
+    co_return chosen;
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace
+
+NativeFilePicker::NativeFilePicker(std::shared_ptr<DummyStoragePermissionInvoker> storagePermission)
+    : m_storagePermission(std::move(storagePermission))
+{}
+
+QCoro::Task<QStringList> NativeFilePicker::openFiles()
+{
+    QStringList picked;
+    try {
+        picked = co_await platformPickFiles();
+    } catch (const PlatformException &error) {
+        if (error.code() != u"read_external_storage_denied"_s) {
+            core::QvLogger::instance().logData(u"Unknown error: "_s + QString::fromUtf8(error.what()),
+                                               core::LogLevel::verbose, permissionsSection);
+            throw;
+        }
+        core::QvLogger::instance().logData(u"Storage permission denied"_s, core::LogLevel::verbose,
+                                           permissionsSection);
+        if (m_storagePermission) {
+            m_storagePermission->onPermissionDenied();
+        }
+        co_return QStringList{};
+    }
+    QStringList paths;
+    for (const QString &path : std::as_const(picked)) {
+        if (!path.isEmpty()) {
+            paths.append(path);
+        }
+    }
+    co_return paths;
+}
+
+QCoro::Task<std::optional<QString>> NativeFilePicker::pickFile(QString dialogTitle, QString fileName)
+{
+    co_return co_await platformSaveFile(std::move(dialogTitle), std::move(fileName));
+}
+
+QCoro::Task<QStringList> NativeFilePicker::platformPickFiles()
+{
+    auto *dialog = new QFileDialog(nullptr, QString(), documentsFolder());
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    const auto chosen = co_await runDialog(dialog);
+    co_return chosen.value_or(QStringList{});
+}
+
+QCoro::Task<std::optional<QString>> NativeFilePicker::platformSaveFile(QString dialogTitle, QString fileName)
+{
+    auto *dialog = new QFileDialog(nullptr, dialogTitle, documentsFolder() + u'/' + fileName);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const auto chosen = co_await runDialog(dialog);
+    if (!chosen || chosen->isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return chosen->first();
+}
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,126 @@
+#include "permission_invoker.h"
+
+#include "permission_platform.h"
+
+#include "core/qv_logger.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+using application::Permission;
+using application::PermissionStatus;
+
+namespace {
+
+const QString permissionsSection = u"permissions"_s;
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"unknown error"_s;
+    }
+}
+
+void logFailure(const QString &what, std::exception_ptr error)
+{
+    core::QvLogger::instance().logData(what + describe(error), core::LogLevel::exception, permissionsSection);
+}
+
+} // namespace
+
+PermissionInvoker::PermissionInvoker(Permission permission,
+                                     application::PermissionRationaleAdapter &rationaleAdapter,
+                                     PermissionPlatform &platform)
+    : m_permission(permission)
+    , m_rationaleAdapter(rationaleAdapter)
+    , m_platform(platform)
+{}
+
+QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
+{
+    const PermissionStatus status = co_await getPermissionStatus();
+    const bool granted = status == PermissionStatus::granted || status == PermissionStatus::limited;
+    if (!granted && co_await getShouldShowRequestRationale() && !m_rationaleShown) {
+        m_rationaleShown = true;
+        m_rationaleAdapter.showRequest(m_permission);
+        co_return false;
+    }
+    switch (status) {
+    case PermissionStatus::denied:
+        if (callbacks.onDenied) {
+            callbacks.onDenied();
+        }
+        co_return false;
+    case PermissionStatus::granted:
+    case PermissionStatus::limited:
+        if (callbacks.onGranted) {
+            callbacks.onGranted(co_await getServiceEnabled());
+        }
+        co_return true;
+    case PermissionStatus::permanentlyDenied:
+        if (callbacks.onPermanentlyDenied) {
+            callbacks.onPermanentlyDenied();
+        }
+        co_return false;
+    case PermissionStatus::restricted:
+    case PermissionStatus::provisional:
+        co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<PermissionStatus> PermissionInvoker::getPermissionStatus()
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await m_platform.status(m_permission);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(u"getPermissionStatus threw: "_s, failure);
+    co_return PermissionStatus::denied;
+}
+
+QCoro::Task<bool> PermissionInvoker::getServiceEnabled()
+{
+    if (m_permission != Permission::locationWhenInUse) {
+        co_return true;
+    }
+    std::exception_ptr failure;
+    try {
+        co_return co_await m_platform.serviceEnabled(m_permission);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(u"serviceStatus.isEnabled threw: "_s, failure);
+    co_return false;
+}
+
+QCoro::Task<bool> PermissionInvoker::getShouldShowRequestRationale()
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await m_platform.shouldShowRequestRationale(m_permission);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(u"shouldShowRequestRationale threw: "_s, failure);
+    co_return false;
+}
+
+void DummyStoragePermissionInvoker::onPermissionDenied()
+{
+    if (!m_rationaleShown) {
+        m_rationaleShown = true;
+        m_rationaleAdapter.showRequest(Permission::storage);
+    }
+}
+
+} // namespace orbilume::infrastructure

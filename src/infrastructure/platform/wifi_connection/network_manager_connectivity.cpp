@@ -1,0 +1,195 @@
+#include "network_manager_connectivity.h"
+
+#include "infrastructure/platform/signal_wait.h"
+
+#include "core/detach.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QNetworkInterface>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+const QString service = u"org.freedesktop.NetworkManager"_s;
+const QString managerPath = u"/org/freedesktop/NetworkManager"_s;
+const QString managerInterface = u"org.freedesktop.NetworkManager"_s;
+const QString activeInterface = u"org.freedesktop.NetworkManager.Connection.Active"_s;
+const QString deviceInterface = u"org.freedesktop.NetworkManager.Device"_s;
+const QString wirelessInterface = u"org.freedesktop.NetworkManager.Device.Wireless"_s;
+const QString accessPointInterface = u"org.freedesktop.NetworkManager.AccessPoint"_s;
+
+ConnectivityResult kindOfConnectionType(const QString &type)
+{
+    if (type == u"802-11-wireless"_s) {
+        return ConnectivityResult::wifi;
+    }
+    if (type == u"802-3-ethernet"_s) {
+        return ConnectivityResult::ethernet;
+    }
+    return ConnectivityResult::other;
+}
+
+QList<QDBusObjectPath> toPaths(const QVariant &value)
+{
+    if (value.canConvert<QDBusArgument>()) {
+        return qdbus_cast<QList<QDBusObjectPath>>(value.value<QDBusArgument>());
+    }
+    return value.value<QList<QDBusObjectPath>>();
+}
+
+} // namespace
+
+NetworkManagerConnectivity::NetworkManagerConnectivity(core::Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{}
+
+NetworkManagerConnectivity::~NetworkManagerConnectivity() = default;
+
+bool NetworkManagerConnectivity::isAvailable() const
+{
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service).value();
+}
+
+QCoro::Task<std::optional<QVariant>> NetworkManagerConnectivity::property(QString path, QString interface,
+                                                                          QString name)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, u"org.freedesktop.DBus.Properties"_s,
+                                                       u"Get"_s);
+    call << interface << name;
+    auto watcher = std::make_shared<QDBusPendingCallWatcher>(QDBusConnection::systemBus().asyncCall(call));
+    const bool answered = watcher->isFinished()
+                          || co_await detail::waitForOutcome(
+                              m_clock, callTimeout, [watcher](QObject *context, auto finish) {
+                                  QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context,
+                                                   [finish] { finish(true); });
+                              });
+    if (!answered || watcher->isError()) {
+        co_return std::nullopt;
+    }
+    const QDBusMessage reply = watcher->reply();
+    if (reply.arguments().isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+QCoro::Task<QList<QDBusObjectPath>> NetworkManagerConnectivity::activeConnections()
+{
+    const auto value = co_await property(managerPath, managerInterface, u"ActiveConnections"_s);
+    co_return value ? toPaths(*value) : QList<QDBusObjectPath>{};
+}
+
+QCoro::Task<std::optional<QList<ConnectivityResult>>> NetworkManagerConnectivity::checkConnectivity()
+{
+    if (!isAvailable()) {
+        co_return std::nullopt;
+    }
+    QList<ConnectivityResult> results;
+    for (const QDBusObjectPath &connection : co_await activeConnections()) {
+        const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
+        const ConnectivityResult kind = kindOfConnectionType(type ? type->toString() : QString());
+        if (!results.contains(kind)) {
+            results.append(kind);
+        }
+    }
+    if (results.isEmpty()) {
+        results.append(ConnectivityResult::none);
+    }
+    co_return results;
+}
+
+core::Stream<QList<ConnectivityResult>> NetworkManagerConnectivity::onConnectivityChanged()
+{
+    if (!m_watching && isAvailable()) {
+        m_watching = QDBusConnection::systemBus().connect(service, managerPath, managerInterface,
+                                                         u"StateChanged"_s, this, SLOT(onStateChanged(uint)));
+    }
+    return m_changes.stream();
+}
+
+void NetworkManagerConnectivity::onStateChanged(uint)
+{
+    QPointer<NetworkManagerConnectivity> self(this);
+    core::detach(
+        [](QPointer<NetworkManagerConnectivity> self) -> QCoro::Task<> {
+            const auto results = co_await self->checkConnectivity();
+            if (self && results) {
+                self->m_changes.add(*results);
+            }
+        }(self),
+        u"Reading the connectivity"_s);
+}
+
+QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
+{
+    if (!isAvailable()) {
+        co_return std::nullopt;
+    }
+    for (const QDBusObjectPath &connection : co_await activeConnections()) {
+        const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
+        if (!type || kindOfConnectionType(type->toString()) != ConnectivityResult::wifi) {
+            continue;
+        }
+        const auto devices = co_await property(connection.path(), activeInterface, u"Devices"_s);
+        const auto paths = devices ? toPaths(*devices) : QList<QDBusObjectPath>{};
+        if (!paths.isEmpty()) {
+            co_return paths.constFirst().path();
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
+{
+    const auto device = co_await wifiDevice();
+    if (!device) {
+        co_return std::nullopt;
+    }
+    const auto name = co_await property(*device, deviceInterface, u"Interface"_s);
+    if (!name) {
+        co_return std::nullopt;
+    }
+    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(name->toString());
+    for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+            co_return entry.ip().toString();
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiName()
+{
+    const auto device = co_await wifiDevice();
+    if (!device) {
+        co_return std::nullopt;
+    }
+    const auto accessPoint = co_await property(*device, wirelessInterface, u"ActiveAccessPoint"_s);
+    if (!accessPoint) {
+        co_return std::nullopt;
+    }
+    const QString accessPointPath = accessPoint->value<QDBusObjectPath>().path();
+    if (accessPointPath.isEmpty() || accessPointPath == u"/"_s) {
+        co_return std::nullopt;
+    }
+    const auto ssid = co_await property(accessPointPath, accessPointInterface, u"Ssid"_s);
+    if (!ssid) {
+        co_return std::nullopt;
+    }
+    co_return QString::fromUtf8(ssid->toByteArray());
+}
+
+} // namespace orbilume::infrastructure

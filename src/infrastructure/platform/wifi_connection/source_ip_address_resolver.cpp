@@ -1,0 +1,70 @@
+#include "source_ip_address_resolver.h"
+
+#include "socket_connection_tester.h"
+
+#include <QNetworkInterface>
+
+namespace orbilume::infrastructure {
+
+SourceIpAddressResolver::SourceIpAddressResolver(SocketConnectionTester &tester, InterfaceLister listInterfaces)
+    : m_tester(tester)
+    , m_listInterfaces(listInterfaces ? std::move(listInterfaces) : &platformInterfaces)
+{}
+
+QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddress(QString host)
+{
+    const QStringList addresses = co_await getAllAddresses(co_await getAllNetworkInterfaces());
+    for (const QString &address : addresses) {
+        if (auto reached = co_await checkIpConnectivity(host, address)) {
+            co_return reached;
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> SourceIpAddressResolver::checkIpConnectivity(QString host, QString localAddress)
+{
+    if (co_await m_tester.tryConnection(host, localAddress)) {
+        co_return localAddress;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QStringList> SourceIpAddressResolver::getAllAddresses(QList<NetworkInterfaceAddresses> interfaces)
+{
+    QStringList addresses;
+    for (const auto &interface : interfaces) {
+        for (const QHostAddress &address : interface.addresses) {
+            addresses.append(address.toString());
+        }
+    }
+    co_return addresses;
+}
+
+QCoro::Task<QList<NetworkInterfaceAddresses>> SourceIpAddressResolver::getAllNetworkInterfaces()
+{
+    co_return m_listInterfaces();
+}
+
+QList<NetworkInterfaceAddresses> SourceIpAddressResolver::platformInterfaces()
+{
+    QList<NetworkInterfaceAddresses> result;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (interface.type() == QNetworkInterface::Loopback) {
+            continue;
+        }
+        NetworkInterfaceAddresses entry{interface.name(), {}};
+        for (const QNetworkAddressEntry &addressEntry : interface.addressEntries()) {
+            const QHostAddress ip = addressEntry.ip();
+            if (ip.isLoopback() || ip.isLinkLocal()) {
+                continue;
+            }
+            entry.addresses.append(ip);
+        }
+        result.append(entry);
+    }
+    return result;
+}
+
+} // namespace orbilume::infrastructure
