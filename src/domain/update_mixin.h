@@ -1,0 +1,43 @@
+#pragma once
+
+#include "domain_error.h"
+
+#include "core/ordered_set.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace orbilume::domain {
+
+/// For repositories of entities: `update` writes only when the entity differs
+/// from the stored one. `T` is an entity value (or a handle comparing by
+/// value) with `id()`.
+template<typename T>
+class UpdateMixin
+{
+public:
+    virtual ~UpdateMixin() = default;
+
+    /// The stored entities with those ids.
+    virtual QCoro::Task<core::OrderedSet<T>> findByIds(core::OrderedSet<QString> ids) = 0;
+    /// Writes what differs and answers the entity as stored afterwards.
+    virtual QCoro::Task<T> applyChangedAttributes(T stored, T changed) = 0;
+
+    /// Answers the entity as stored after the call; nothing is written when it
+    /// equals the stored one. Fails with `DomainErrorException(unknown)` when
+    /// no entity with that id is stored.
+    QCoro::Task<T> update(T entity)
+    {
+        const core::OrderedSet<T> found = co_await findByIds(core::OrderedSet<QString>{entity.id()});
+        if (found.isEmpty()) {
+            throw DomainErrorException(DomainError::unknown);
+        }
+        const T stored = found.first();
+        if (stored == entity) {
+            co_return entity;
+        }
+        co_return co_await applyChangedAttributes(stored, entity);
+    }
+};
+
+} // namespace orbilume::domain
