@@ -1,11 +1,14 @@
+#include "core/event_loop.h"
 #include "core/service_registry.h"
 #include "support/run_task.h"
 
 #include <QTest>
 
 using namespace orbilume::core;
+using orbilume::test::runTask;
 
 namespace {
+
 struct Api
 {
     virtual ~Api() = default;
@@ -15,6 +18,48 @@ struct RawApi : Api
 {
     QString kind() const override { return QStringLiteral("raw"); }
 };
+struct CachedApi : Api
+{
+    QString kind() const override { return QStringLiteral("cached"); }
+};
+
+// Records the order of releases; a disposable one finishes only after a turn
+// of the event loop, so an unawaited release would show up out of order.
+struct Released
+{
+    QStringList order;
+};
+
+struct DisposableService : Disposable
+{
+    DisposableService(Released *log, QString name)
+        : log(log)
+        , name(std::move(name))
+    {}
+    QCoro::Task<> onDispose() override
+    {
+        Released *target = log;
+        const QString own = name;
+        target->order << own + QStringLiteral(" started");
+        co_await skipFrame();
+        target->order << own + QStringLiteral(" done");
+    }
+    Released *log;
+    QString name;
+};
+
+struct PlainService
+{
+    QString name;
+};
+
+struct Product
+{
+    QString collaborator;
+    int first;
+    QString second;
+};
+
 } // namespace
 
 class TestServiceRegistry : public QObject
@@ -22,14 +67,157 @@ class TestServiceRegistry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void unnamedAndNamedLookups()
+    void unnamedLookupIgnoresNamedInstances()
     {
         ServiceRegistry registry;
         registry.registerSingleton<Api>(std::make_shared<RawApi>(), QStringLiteral("rest"));
         QVERIFY(!registry.isRegistered<Api>());
         QVERIFY(registry.getOrNull<Api>() == nullptr);
-        QCOMPARE(registry.get<Api>(QStringLiteral("rest"))->kind(), QStringLiteral("raw"));
         QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.get<Api>());
+
+        registry.registerSingleton<Api>(std::make_shared<CachedApi>());
+        QCOMPARE(registry.get<Api>()->kind(), QStringLiteral("cached"));
+        QCOMPARE(registry.get<Api>(QStringLiteral("rest"))->kind(), QStringLiteral("raw"));
+    }
+
+    void sessionScopeHidesAndDropRestores()
+    {
+        ServiceRegistry registry;
+        registry.registerSingleton<Api>(std::make_shared<RawApi>());
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerSingleton<Api>(std::make_shared<CachedApi>());
+        registry.registerSingleton<PlainService>(std::make_shared<PlainService>());
+        QCOMPARE(registry.get<Api>()->kind(), QStringLiteral("cached"));
+        QVERIFY(registry.getOrNull<PlainService>() != nullptr);
+
+        runTask(registry.dropScope());
+        QCOMPARE(registry.get<Api>()->kind(), QStringLiteral("raw"));
+        QVERIFY(registry.getOrNull<PlainService>() == nullptr);
+        QCOMPARE(registry.currentScopeName(), QStringLiteral("root"));
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, runTask(registry.dropScope()));
+    }
+
+    void secondRegistrationInOneScopeIsRefused()
+    {
+        ServiceRegistry registry;
+        registry.registerSingleton<Api>(std::make_shared<RawApi>());
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError,
+                                 registry.registerSingleton<Api>(std::make_shared<CachedApi>()));
+        QCOMPARE(registry.get<Api>()->kind(), QStringLiteral("raw"));
+
+        // Renewal: unregister first, then register the new object.
+        registry.unregister<Api>();
+        registry.registerSingleton<Api>(std::make_shared<CachedApi>());
+        QCOMPARE(registry.get<Api>()->kind(), QStringLiteral("cached"));
+        registry.unregister<Api>();
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.unregister<Api>());
+    }
+
+    void kindsCreateWhenTheyShould()
+    {
+        ServiceRegistry registry;
+        int factoryRuns = 0;
+        int lazyRuns = 0;
+        registry.registerFactory<PlainService>([&factoryRuns](ServiceRegistry &) {
+            ++factoryRuns;
+            return std::make_shared<PlainService>();
+        });
+        registry.registerLazySingleton<Api>([&lazyRuns](ServiceRegistry &) {
+            ++lazyRuns;
+            return std::make_shared<RawApi>();
+        });
+        QCOMPARE(lazyRuns, 0);
+        QVERIFY(registry.get<PlainService>() != registry.get<PlainService>());
+        QCOMPARE(factoryRuns, 2);
+        QCOMPARE(registry.get<Api>(), registry.get<Api>());
+        QCOMPARE(lazyRuns, 1);
+    }
+
+    void failedLazySingletonIsBuiltAgainAtNextLookup()
+    {
+        ServiceRegistry registry;
+        int attempts = 0;
+        registry.registerLazySingleton<Api>([&attempts](ServiceRegistry &) -> std::shared_ptr<Api> {
+            if (++attempts == 1) {
+                throw std::runtime_error("collaborator missing");
+            }
+            return std::make_shared<RawApi>();
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, registry.get<Api>());
+        QVERIFY(registry.get<Api>() != nullptr);
+        QCOMPARE(attempts, 2);
+    }
+
+    void factoryReceivesCollaboratorsThenParameters()
+    {
+        ServiceRegistry registry;
+        registry.registerSingleton<PlainService>(
+            std::make_shared<PlainService>(PlainService{QStringLiteral("repository")}));
+        registry.registerFactoryParam<Product, int, QString>(
+            [](ServiceRegistry &r, int first, QString second) {
+                return std::make_shared<Product>(
+                    Product{r.get<PlainService>()->name, first, std::move(second)});
+            });
+        auto product = registry.getWithParams<Product>(7, QStringLiteral("b"));
+        QCOMPARE(product->collaborator, QStringLiteral("repository"));
+        QCOMPARE(product->first, 7);
+        QCOMPARE(product->second, QStringLiteral("b"));
+    }
+
+    void rootFactoryDuringSessionSeesSessionCollaborators()
+    {
+        ServiceRegistry registry;
+        registry.registerFactory<Product>([](ServiceRegistry &r) {
+            return std::make_shared<Product>(Product{r.get<PlainService>()->name, 0, {}});
+        });
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.get<Product>());
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerSingleton<PlainService>(
+            std::make_shared<PlainService>(PlainService{QStringLiteral("session")}));
+        QCOMPARE(registry.get<Product>()->collaborator, QStringLiteral("session"));
+        runTask(registry.dropScope());
+    }
+
+    void dropReleasesNewestFirstAwaitingEachDispose()
+    {
+        ServiceRegistry registry;
+        Released log;
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerSingleton<DisposableService>(
+            std::make_shared<DisposableService>(&log, QStringLiteral("first")));
+        registry.registerSingleton<PlainService>(
+            std::make_shared<PlainService>(PlainService{QStringLiteral("second")}),
+            {}, [&log](PlainService &service) { log.order << service.name + QStringLiteral(" disposed"); });
+        registry.registerLazySingleton<Api>(
+            [&log](ServiceRegistry &) -> std::shared_ptr<Api> {
+                log.order << QStringLiteral("never asked for, never built");
+                return std::make_shared<RawApi>();
+            },
+            {}, [&log](Api &) { log.order << QStringLiteral("never asked for, never disposed"); });
+        registry.registerLazySingleton<Released>(
+            [](ServiceRegistry &) { return std::make_shared<Released>(); });
+        registry.registerSingleton<Product>(std::make_shared<Product>());
+        struct Third : DisposableService
+        {
+            using DisposableService::DisposableService;
+        };
+        registry.registerSingleton<Third>(std::make_shared<Third>(&log, QStringLiteral("third")));
+
+        runTask(registry.dropScope());
+        QCOMPARE(log.order, (QStringList{QStringLiteral("third started"), QStringLiteral("third done"),
+                                         QStringLiteral("second disposed"),
+                                         QStringLiteral("first started"), QStringLiteral("first done")}));
+    }
+
+    void asynchronousSingletonIsRegisteredOnceResolved()
+    {
+        ServiceRegistry registry;
+        runTask(registry.registerSingletonAsync<PlainService>(
+            [](ServiceRegistry &) -> QCoro::Task<std::shared_ptr<PlainService>> {
+                co_await skipFrame();
+                co_return std::make_shared<PlainService>(PlainService{QStringLiteral("store")});
+            }));
+        QCOMPARE(registry.get<PlainService>()->name, QStringLiteral("store"));
     }
 };
 

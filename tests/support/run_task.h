@@ -2,35 +2,87 @@
 
 #include "fake_clock.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QCoro/QCoroTask>
-#include <QTest>
 
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <variant>
 
 namespace orbilume::test {
 
-/// Drives a coroutine to completion without real waiting: runs the queued
-/// deliveries, and whenever the task waits for a timer of `clock`, advances
-/// virtual time to that timer. Fails when the task waits for nothing that
-/// could ever wake it. Returns the task's result or rethrows its exception.
+namespace detail {
+
 template<typename T>
-T runTask(QCoro::Task<T> task, FakeClock *clock = nullptr)
+struct TaskOutcome
 {
-    for (int step = 0; step < 100000 && !task.isReady(); ++step) {
+    using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    std::optional<Value> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template<typename T>
+QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            outcome->value.emplace();
+        } else {
+            outcome->value.emplace(co_await std::move(task));
+        }
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    outcome->done = true;
+}
+
+} // namespace detail
+
+/// Drives a coroutine to completion: runs the queued deliveries and, when
+/// `clock` is given, advances its virtual time to the next timer whenever the
+/// task waits. Pass a clock only for tasks that wait for nothing but virtual
+/// timers: with one, a time-out would fire before a real answer arrives.
+/// Without one, real I/O (a loopback stand-in's sockets) is waited for, at
+/// most `wallLimit`. Returns the task's result or rethrows its exception.
+template<typename T>
+T runTask(QCoro::Task<T> task, FakeClock *clock = nullptr,
+          std::chrono::milliseconds wallLimit = std::chrono::seconds(60))
+{
+    auto outcome = std::make_shared<detail::TaskOutcome<T>>();
+    auto collector = detail::collect<T>(std::move(task), outcome);
+    const QDeadlineTimer deadline(wallLimit);
+    while (!outcome->done && !deadline.hasExpired()) {
         flushEvents();
-        if (task.isReady()) {
+        if (outcome->done) {
             break;
         }
-        if (clock == nullptr || !clock->advanceToNextTimer()) {
-            // Nothing queued and no virtual timer: give real I/O (sockets of
-            // a loopback stand-in) a chance before the next round.
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (clock != nullptr) {
+            if (!clock->advanceToNextTimer()) {
+                break;
+            }
+            continue;
         }
+        // Waits for real I/O; the wake-up only bounds each wait.
+        QTimer wake;
+        wake.start(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-    if (!task.isReady()) {
+    if (!outcome->done) {
         throw std::runtime_error("runTask: the task did not complete");
     }
-    return QCoro::waitFor(std::move(task));
+    if (outcome->error) {
+        std::rethrow_exception(outcome->error);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*outcome->value);
+    }
 }
 
 } // namespace orbilume::test
