@@ -15,8 +15,8 @@ LocalizationScope::LocalizationScope(LocaleSource &source, QObject *parent)
 
 void LocalizationScope::choose()
 {
-    const QString language = resolveLanguage(m_source ? m_source->preferredLocales()
-                                                      : QStringList());
+    const QString language =
+        resolveLanguage(m_source ? m_source->preferredLocales() : QStringList());
     if (m_localizations && m_localizations->localeName() == language)
         return;
     const bool replacing = m_localizations != nullptr;

@@ -7,6 +7,8 @@
 
 #include "core/service_registry.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,12 +54,13 @@ static_assert(std::is_invocable_r_v<QString, decltype(&AppLocalizations::app_ver
                                     const AppLocalizations &, QString, QString>);
 static_assert(std::is_invocable_r_v<QString, decltype(&AppLocalizations::dialog_timeout_text),
                                     const AppLocalizations &, qint64>);
-static_assert(std::is_invocable_r_v<QString,
-                                    decltype(&AppLocalizations::simple_text_constant_switches),
-                                    const AppLocalizations &, qint64>);
-static_assert(std::is_invocable_r_v<QString,
-                                    decltype(&AppLocalizations::impport_building_structure_status_dialog_room_corners),
-                                    const AppLocalizations &>);
+static_assert(
+    std::is_invocable_r_v<QString, decltype(&AppLocalizations::simple_text_constant_switches),
+                          const AppLocalizations &, qint64>);
+static_assert(
+    std::is_invocable_r_v<
+        QString, decltype(&AppLocalizations::impport_building_structure_status_dialog_room_corners),
+        const AppLocalizations &>);
 
 } // namespace
 
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void languageChoice();
     void followsChangesOfThePreferredLanguages();
     void registryKeepsTheFirstTable();
+    void systemSourceReportsLocaleChangeEvents();
     void lookupMakesTheTableOfTheLanguageCode_data();
     void lookupMakesTheTableOfTheLanguageCode();
     void lookupRejectsAnUnsupportedLanguage_data();
@@ -90,7 +94,8 @@ void TestAppLocalizations::languageChoice_data()
     QTest::addColumn<QStringList>("preferred");
     QTest::addColumn<QString>("language");
 
-    QTest::newRow("Austrian German, then English") << QStringList{u"de-AT"_qs, u"en"_qs} << u"de"_qs;
+    QTest::newRow("Austrian German, then English")
+        << QStringList{u"de-AT"_qs, u"en"_qs} << u"de"_qs;
     QTest::newRow("Brazilian Portuguese") << QStringList{u"pt-BR"_qs} << u"pt"_qs;
     QTest::newRow("Moldavian takes Romanian") << QStringList{u"mo"_qs} << u"ro"_qs;
     QTest::newRow("Moldavian with region") << QStringList{u"mo-MD"_qs} << u"ro"_qs;
@@ -152,6 +157,21 @@ void TestAppLocalizations::registryKeepsTheFirstTable()
     QCOMPARE(registry.get<AppLocalizations>()->localeName(), u"de"_qs);
 }
 
+void TestAppLocalizations::systemSourceReportsLocaleChangeEvents()
+{
+    SystemLocaleSource source;
+    QSignalSpy changed(&source, &LocaleSource::preferredLocalesChanged);
+
+    QEvent other(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &other);
+    QCOMPARE(changed.count(), 0);
+
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!source.preferredLocales().isEmpty());
+}
+
 void TestAppLocalizations::lookupMakesTheTableOfTheLanguageCode_data()
 {
     QTest::addColumn<QString>("locale");
@@ -203,10 +223,10 @@ void TestAppLocalizations::lookupRejectsAnUnsupportedLanguage()
     } catch (const UnsupportedLocaleError &error) {
         QCOMPARE(error.locale(), named);
         const QString message = QString::fromStdString(error.what());
-        const QString start = u"AppLocalizations.delegate failed to load unsupported locale \""_qs
-                              + named
-                              + u"\". This is likely an issue with the localizations generation "
-                                u"tool. "_qs;
+        const QString start = u"AppLocalizations.delegate failed to load unsupported locale \""_qs +
+                              named +
+                              u"\". This is likely an issue with the localizations generation "
+                              u"tool. "_qs;
         QVERIFY2(message.startsWith(start), qPrintable(message));
     }
 }
@@ -244,7 +264,8 @@ void TestAppLocalizations::discoveryStatusInEveryLanguage_data()
             const bool one = count == 1 || (count == 0 && zeroIsOne);
             QString expected = one ? f.one : f.other;
             expected.replace(u'#', QString::number(count));
-            QTest::addRow("%s %lld", qPrintable(f.language), count) << f.language << count << expected;
+            QTest::addRow("%s %lld", qPrintable(f.language), count)
+                << f.language << count << expected;
         }
     }
 }
@@ -316,11 +337,13 @@ void TestAppLocalizations::pluralAndPlaceholderTexts_data()
     row("Czech timeout names both plural forms", u"cs", timeout(1000),
         u"Několik pokusů o přihlášení se nezdařilo. Přihlášení bude zablokováno na 1000 "
         u"sekundy/sekund."_qs);
-    row("brightness unit percent", u"en",
-        Text([](const AppLocalizations &l) { return l.simple_text_constant_brightness_unit(u"%"_qs); }),
+    row("brightness unit percent", u"en", Text([](const AppLocalizations &l) {
+            return l.simple_text_constant_brightness_unit(u"%"_qs);
+        }),
         u"Brightness (%)"_qs);
-    row("brightness unit DALI", u"en",
-        Text([](const AppLocalizations &l) { return l.simple_text_constant_brightness_unit(u"DALI"_qs); }),
+    row("brightness unit DALI", u"en", Text([](const AppLocalizations &l) {
+            return l.simple_text_constant_brightness_unit(u"DALI"_qs);
+        }),
         u"Brightness (DALI)"_qs);
     row("Polish subtitle with typographic quotes", u"pl",
         Text([](const AppLocalizations &l) { return l.connection_modal_subtitle(u"QV-7"_qs); }),
@@ -328,17 +351,20 @@ void TestAppLocalizations::pluralAndPlaceholderTexts_data()
     row("German subtitle ends after the value", u"de",
         Text([](const AppLocalizations &l) { return l.connection_modal_subtitle(u"QV-7"_qs); }),
         u"Bitte geben Sie Benutzername und Passwort für das OrbiLume System \"QV-7\" ein."_qs);
-    row("text argument inserted untrimmed", u"en",
-        Text([](const AppLocalizations &l) { return l.wifi_password_dialog_text(u" my \"net\" "_qs); }),
+    row("text argument inserted untrimmed", u"en", Text([](const AppLocalizations &l) {
+            return l.wifi_password_dialog_text(u" my \"net\" "_qs);
+        }),
         u"Please enter the password for \" my \"net\" \"."_qs);
     row("French no-break space before the question mark", u"fr",
         Text([](const AppLocalizations &l) { return l.delete_schedule_dialog_text(2); }),
         u"Voulez-vous vraiment supprimer 2 programmes horaires\u00a0?"_qs);
-    row("text ending in one backslash", u"en",
-        Text([](const AppLocalizations &l) { return l.simple_text_constant_forbidden_special_characters(); }),
+    row("text ending in one backslash", u"en", Text([](const AppLocalizations &l) {
+            return l.simple_text_constant_forbidden_special_characters();
+        }),
         u"Special characters are not permitted. Permitted characters: * . - \\"_qs);
-    row("German column title breaks inside the word", u"de",
-        Text([](const AppLocalizations &l) { return l.acceptance_protocol_pdf_section_scenes_colortemp(); }),
+    row("German column title breaks inside the word", u"de", Text([](const AppLocalizations &l) {
+            return l.acceptance_protocol_pdf_section_scenes_colortemp();
+        }),
         u"Farbtempe-\nratur"_qs);
     row("lower-case English text kept", u"en",
         Text([](const AppLocalizations &l) { return l.simple_text_constant_loading(); }),
@@ -359,16 +385,19 @@ void TestAppLocalizations::languageNeutralTexts_data()
     QTest::addColumn<Text>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("broadcast") << Text(&AppLocalizations::simple_text_constant_broadcast) << u"Broadcast"_qs;
+    QTest::newRow("broadcast") << Text(&AppLocalizations::simple_text_constant_broadcast)
+                               << u"Broadcast"_qs;
     QTest::newRow("DALI") << Text(&AppLocalizations::simple_text_constant_dali) << u"DALI"_qs;
-    QTest::newRow("exclamation") << Text(&AppLocalizations::simple_text_constant_exclamation) << u"!"_qs;
+    QTest::newRow("exclamation") << Text(&AppLocalizations::simple_text_constant_exclamation)
+                                 << u"!"_qs;
     QTest::newRow("ONE") << Text(&AppLocalizations::simple_text_constant_one) << u"ONE"_qs;
-    QTest::newRow("OFFLINE") << Text(&AppLocalizations::simple_text_constant_offline) << u"OFFLINE"_qs;
+    QTest::newRow("OFFLINE") << Text(&AppLocalizations::simple_text_constant_offline)
+                             << u"OFFLINE"_qs;
     QTest::newRow("maker") << Text(&AppLocalizations::simple_text_constant_quenta) << u"QUENTA"_qs;
     QTest::newRow("edition") << Text(&AppLocalizations::simple_text_constant_quenta_orbilume_one)
                              << u"Orbilume ONE"_qs;
-    QTest::newRow("tunable white") << Text(&AppLocalizations::simple_text_constant_wwcw_light_initials)
-                                   << u"TW"_qs;
+    QTest::newRow("tunable white")
+        << Text(&AppLocalizations::simple_text_constant_wwcw_light_initials) << u"TW"_qs;
     QTest::newRow("bus ok") << Text(&AppLocalizations::device_management_bus_ok) << u"BUS:OK"_qs;
     QTest::newRow("SSID") << Text(&AppLocalizations::acceptance_protocol_pdf_section_network_ssid)
                           << u"SSID"_qs;
