@@ -6,9 +6,11 @@ namespace orbilume::core {
 
 namespace {
 
+// Trivially destructible on purpose: g++ 12 may destroy a co_await operand
+// twice, so awaiters hold no owning members.
 struct LockAwaiter
 {
-    std::shared_ptr<AsyncMutexState> state;
+    AsyncMutexState *state;
 
     bool await_ready() const noexcept
     {
@@ -47,8 +49,9 @@ AsyncMutex::AsyncMutex()
 
 QCoro::Task<AsyncMutex::Guard> AsyncMutex::lock()
 {
+    // The frame's own reference keeps the state alive while waiting.
     auto state = m_state;
-    co_await LockAwaiter{state};
+    co_await LockAwaiter{state.get()};
     co_return Guard(state);
 }
 

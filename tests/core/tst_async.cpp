@@ -1,0 +1,137 @@
+#include "core/async_mutex.h"
+#include "core/completer.h"
+#include "core/debounce_sequential.h"
+#include "core/detach.h"
+#include "core/qv_logger.h"
+#include "core/uuid_service.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace orbilume::core;
+using namespace Qt::StringLiterals;
+using orbilume::test::FakeClock;
+using orbilume::test::flushEvents;
+using orbilume::test::runTask;
+
+namespace {
+
+QCoro::Task<> holdLock(AsyncMutex *mutex, QStringList *log, QString name, bool fail)
+{
+    auto guard = co_await mutex->lock();
+    *log << name + u" in"_s;
+    co_await skipFrame();
+    *log << name + u" out"_s;
+    if (fail) {
+        throw std::runtime_error("failed while holding the lock");
+    }
+}
+
+} // namespace
+
+class TestAsync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mutexServesInArrivalOrderAndReleasesOnException()
+    {
+        AsyncMutex mutex;
+        QStringList log;
+        detach(holdLock(&mutex, &log, u"a"_s, true));
+        detach(holdLock(&mutex, &log, u"b"_s, false));
+        detach(holdLock(&mutex, &log, u"c"_s, false));
+        flushEvents();
+        QCOMPARE(log, (QStringList{u"a in"_s, u"a out"_s, u"b in"_s, u"b out"_s, u"c in"_s,
+                                   u"c out"_s}));
+        QVERIFY(!mutex.isLocked());
+    }
+
+    void completerResumesEveryWaiter()
+    {
+        Completer<int> completer;
+        auto waiter = [](Completer<int> c) -> QCoro::Task<int> { co_return co_await c.wait() + 1; };
+        auto first = waiter(completer);
+        auto second = waiter(completer);
+        completer.complete(41);
+        QCOMPARE(runTask(std::move(first)), 42);
+        QCOMPARE(runTask(std::move(second)), 42);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, completer.complete(1));
+
+        Completer<> failing;
+        auto failed = [](Completer<> c) -> QCoro::Task<> { co_await c.wait(); }(failing);
+        failing.completeError(std::make_exception_ptr(std::runtime_error("no")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(failed)));
+    }
+
+    void detachLogsAFailureInsteadOfLosingIt()
+    {
+        QStringList written;
+        auto previous = QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        detach([]() -> QCoro::Task<> {
+            co_await skipFrame();
+            throw std::runtime_error("boom");
+        }(), u"background work"_s);
+        flushEvents();
+        QvLogger::instance().setSink(previous);
+        QCOMPARE(written, QStringList{u"background work failed: boom"_s});
+    }
+
+    void debounceHandlesTheLastEventOfABurst()
+    {
+        FakeClock clock;
+        std::vector<std::pair<int, qint64>> handled;
+        DebounceSequential<int> debounce(clock, [&handled, &clock](int event) -> QCoro::Task<> {
+            handled.emplace_back(event, clock.monotonic().count());
+            co_return;
+        });
+        debounce.add(1);
+        clock.advance(Milliseconds(100));
+        debounce.add(2);
+        clock.advance(Milliseconds(100));
+        debounce.add(3);
+        clock.advance(Milliseconds(399));
+        QVERIFY(handled.empty());
+        clock.advance(Milliseconds(1));
+        QCOMPARE(handled, (std::vector<std::pair<int, qint64>>{{3, 600}}));
+        clock.advance(Milliseconds(5000));
+        QCOMPARE(handled.size(), size_t(1));
+    }
+
+    void debouncedHandlersNeverOverlap()
+    {
+        FakeClock clock;
+        QStringList log;
+        DebounceSequential<int> debounce(clock, [&log, &clock](int event) -> QCoro::Task<> {
+            log << u"start %1"_s.arg(event);
+            co_await clock.delay(Milliseconds(1000));
+            log << u"end %1"_s.arg(event);
+        });
+        debounce.add(1);
+        clock.advance(Milliseconds(400));
+        debounce.add(2);
+        clock.advance(Milliseconds(400));
+        QCOMPARE(log, QStringList{u"start 1"_s});
+        clock.advance(Milliseconds(600));
+        QCOMPARE(log, (QStringList{u"start 1"_s, u"end 1"_s, u"start 2"_s}));
+        clock.advance(Milliseconds(1000));
+        QCOMPARE(log.last(), u"end 2"_s);
+    }
+
+    void uuidsAreTimeBasedVersionOne()
+    {
+        UuidService service;
+        const QString id = service.getId();
+        static const QRegularExpression canonical(
+            u"^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
+        QVERIFY2(canonical.match(id).hasMatch(), qPrintable(id));
+        QVERIFY(service.getId() != id);
+        static const QRegularExpression shortId(u"^[0-9a-f]{8}$"_s);
+        QVERIFY(shortId.match(service.getShortId()).hasMatch());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "tst_async.moc"
