@@ -1,0 +1,145 @@
+#include "dali_interface_dto.h"
+
+#include "dto_support_impl.h"
+
+namespace orbilume::infrastructure::dto {
+
+ORBILUME_DTO_DEFINE(DaliInstance)
+ORBILUME_DTO_DEFINE(DaliInterfaces)
+ORBILUME_DTO_DEFINE(DaliInstanceDetails)
+ORBILUME_DTO_DEFINE(DaliAddress)
+ORBILUME_DTO_DEFINE(DaliDeviceInformation)
+
+QString DaliInstance::idFromTechUrl(const QString &techUrl)
+{
+    return techUrl.split(QLatin1Char('/')).last();
+}
+
+namespace {
+
+const QString interfacesPath = QStringLiteral("rest/mods/dali/interfaces");
+const QString interfacesPrefix = QStringLiteral("rest/mods/dali/interfaces/");
+
+/// The piece at `index` of the url split at "/"; a url with too few pieces
+/// fails like an index out of range.
+QString urlPiece(const QString &url, qsizetype index)
+{
+    const QStringList pieces = url.split(QLatin1Char('/'));
+    if (index >= pieces.size()) {
+        throw std::out_of_range(
+            QStringLiteral("url \"%1\" has no piece %2").arg(url).arg(index).toStdString());
+    }
+    return pieces.at(index);
+}
+
+/// The text of a url key that may be absent or null.
+std::optional<QString> optionalUrl(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    return detail::Codec<QString>::decode(*found, key);
+}
+
+const Json &objectArray(const Json &object, const char *key)
+{
+    const Json &array = object.at(key);
+    if (!array.is_array()) {
+        detail::throwTypeError(key, "an array", array);
+    }
+    for (const Json &element : array) {
+        if (!element.is_object()) {
+            detail::throwTypeError(key, "an array of objects", element);
+        }
+    }
+    return array;
+}
+
+} // namespace
+
+DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resourceMap)
+{
+    if (!resourceMap.is_object()) {
+        detail::throwTypeError("resource map", "an object", resourceMap);
+    }
+    const auto interfaces = resourceMap.find(interfacesPath.toStdString());
+    if (interfaces == resourceMap.end() || !interfaces->is_object()) {
+        detail::throwTypeError(interfacesPath.toStdString(), "an object",
+                               interfaces == resourceMap.end() ? Json() : *interfaces);
+    }
+    const std::string prefix = interfacesPrefix.toStdString();
+    bool nested = false;
+    for (const auto &[key, value] : interfaces->items()) {
+        Q_UNUSED(value)
+        if (std::string_view(key).starts_with(prefix)) {
+            nested = true;
+            break;
+        }
+    }
+    const Json &source = nested ? *interfaces : resourceMap;
+
+    DaliDeviceInformationMap result;
+    for (const auto &[key, device] : source.items()) {
+        const QString path = QString::fromStdString(key);
+        if (!path.startsWith(interfacesPrefix)) {
+            continue;
+        }
+        const QString interfaceId = path.split(QLatin1Char('/')).at(4);
+        if (!path.startsWith(interfacesPrefix + interfaceId + QStringLiteral("/devices/"))) {
+            continue;
+        }
+        if (!device.is_object()) {
+            detail::throwTypeError(key, "an object", device);
+        }
+
+        QStringList candidates;
+        if (const auto url = optionalUrl(device, "publicUrl")) {
+            candidates.append(urlPiece(*url, 3));
+        }
+        for (const char *sensorKey :
+             {"publicBrightnessSensorUrl", "publicMovementSensorUrl",
+              "publicBrightnessSensorDiffuseUrl", "publicBrightnessSensorSpotUrl"}) {
+            if (const auto url = optionalUrl(device, sensorKey)) {
+                candidates.append(urlPiece(*url, 4));
+            }
+        }
+        if (device.contains("instances")) {
+            for (const Json &instance : objectArray(device, "instances")) {
+                const auto found = instance.find("instanceUrl");
+                const QString url = (found == instance.end() || found->is_null())
+                                        ? QString()
+                                        : detail::jsonText(*found);
+                const QStringList pieces = url.split(QLatin1Char('/'));
+                if (pieces.size() == 5) {
+                    candidates.append(pieces.at(4));
+                }
+            }
+        }
+        for (const QString &candidate : candidates) {
+            result.set(candidate, DaliDeviceInformation::fromJson(device));
+        }
+        if (device.contains("buttonParameters")) {
+            for (const Json &button : objectArray(device, "buttonParameters")) {
+                if (const auto url = optionalUrl(button, "publicUrl")) {
+                    result.set(urlPiece(*url, 4), DaliDeviceInformation::fromJson(device));
+                }
+            }
+        }
+    }
+    return DaliDeviceInformationList(std::move(result));
+}
+
+QString DaliDeviceInformationList::toString() const
+{
+    return QStringLiteral("DaliDeviceInformationList(deviceInformations: ")
+           + detail::Codec<DaliDeviceInformationMap>::print(m_deviceInformations)
+           + QLatin1Char(')');
+}
+
+std::size_t DaliDeviceInformationList::hashValue(std::size_t seed) const
+{
+    return detail::Codec<DaliDeviceInformationMap>::hash(m_deviceInformations, seed);
+}
+
+} // namespace orbilume::infrastructure::dto

@@ -1,0 +1,27 @@
+#include "switch_dto.h"
+
+#include "dto_support_impl.h"
+
+namespace orbilume::infrastructure::dto {
+
+ORBILUME_DTO_DEFINE(SwitchTechnologyInfo)
+ORBILUME_DTO_DEFINE(SwitchDeviceInformation)
+ORBILUME_DTO_DEFINE(Switch)
+ORBILUME_DTO_DEFINE(SwitchList)
+
+ButtonState buttonStateFromString(const QString &text)
+{
+    for (const auto &entry : enumTable(ButtonState{}).entries) {
+        if (detail::keyText(entry.name).compare(text, Qt::CaseInsensitive) == 0) {
+            return entry.member;
+        }
+    }
+    return ButtonState::released;
+}
+
+std::optional<QString> Switch::interfaceId() const
+{
+    return technologyInfo() ? technologyInfo()->interfaceId() : std::nullopt;
+}
+
+} // namespace orbilume::infrastructure::dto

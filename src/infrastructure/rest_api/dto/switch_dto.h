@@ -1,0 +1,79 @@
+#pragma once
+
+// The gateway's pushbuttons ("rest/devices/controls/switches").
+
+#include "light_dto.h"
+
+namespace orbilume::infrastructure::dto {
+
+/// The last state of a pushbutton as the gateway reports it.
+enum class ButtonState { pressed, longPressed, released, clicked, doubleClicked, stuck };
+constexpr detail::EnumTable<ButtonState, 6> enumTable(ButtonState)
+{
+    return {"ButtonState",
+            {{{ButtonState::pressed, "pressed", "Pressed"},
+              {ButtonState::longPressed, "longPressed", "LongPressed"},
+              {ButtonState::released, "released", "Released"},
+              {ButtonState::clicked, "clicked", "Clicked"},
+              {ButtonState::doubleClicked, "doubleClicked", "DoubleClicked"},
+              {ButtonState::stuck, "stuck", "Stuck"}}}};
+}
+
+/// The state of a switch event's "buttonState" text: the member whose name
+/// equals it ignoring case, `released` when none does.
+ButtonState buttonStateFromString(const QString &text);
+
+class SwitchTechnologyInfo
+{
+#define ORBILUME_SWITCH_TECHNOLOGY_INFO_FIELDS(X)                                                  \
+    X(QString, location, "location", Default)                                                      \
+    X(QString, type, "type", Default)                                                              \
+    X(QString, url, "url", Default)                                                                \
+    X(std::optional<QString>, interfaceId, "interfaceId", Optional)
+    ORBILUME_DTO(SwitchTechnologyInfo, "SwitchTechnologyInfo",
+                 ORBILUME_SWITCH_TECHNOLOGY_INFO_FIELDS)
+#undef ORBILUME_SWITCH_TECHNOLOGY_INFO_FIELDS
+};
+
+/// A pushbutton's product data; a class of its own beside `DeviceInformation`.
+class SwitchDeviceInformation
+{
+#define ORBILUME_SWITCH_DEVICE_INFORMATION_FIELDS(X)                                               \
+    X(QString, gtin, "gtin", Required)                                                             \
+    X(QString, manufacturerName, "manufacturerName", Required)                                     \
+    X(QString, serialNumber, "serialNumber", Required)                                             \
+    X(std::optional<QString>, productName, "productName", Optional)
+    ORBILUME_DTO(SwitchDeviceInformation, "SwitchDeviceInformation",
+                 ORBILUME_SWITCH_DEVICE_INFORMATION_FIELDS)
+#undef ORBILUME_SWITCH_DEVICE_INFORMATION_FIELDS
+};
+
+class Switch : public IDevice
+{
+#define ORBILUME_SWITCH_FIELDS(X)                                                                  \
+    X(QString, id, "id", Id)                                                                       \
+    X(QString, type, "type", Required)                                                             \
+    X(std::optional<QString>, name, "name", Optional)                                              \
+    X(QString, url, "url", Default)                                                                \
+    X(bool, broadcastConnectionEnabled, "broadcastConnectionEnabled", Default, false)              \
+    X(ButtonState, buttonState, "buttonState", Default, ButtonState::released)                     \
+    X(std::optional<SwitchTechnologyInfo>, technologyInfo, "technologyInfo", Optional)             \
+    X(std::optional<SwitchDeviceInformation>, deviceInformation, "deviceInformation", Optional)
+    ORBILUME_DTO(Switch, "Switch", ORBILUME_SWITCH_FIELDS)
+#undef ORBILUME_SWITCH_FIELDS
+
+    std::optional<QString> interfaceId() const override;
+};
+
+/// The answer of "rest/devices/controls/switches".
+class SwitchList
+{
+#define ORBILUME_SWITCH_LIST_FIELDS(X)                                                             \
+    X(qint64, deviceCount, "deviceCount", Required)                                                \
+    X(QList<Switch>, devices, "devices", Default)                                                  \
+    X(std::optional<EventSupport>, eventSupport, "eventSupport", Optional)
+    ORBILUME_DTO(SwitchList, "SwitchList", ORBILUME_SWITCH_LIST_FIELDS)
+#undef ORBILUME_SWITCH_LIST_FIELDS
+};
+
+} // namespace orbilume::infrastructure::dto
