@@ -59,23 +59,18 @@ QCoro::Task<bool> AppLinksHelper::listen()
         co_return true;
     }
     QPointer<AppLinksHelper> self(this);
+    // Someone answers on the name: another instance runs. Nobody answers: the
+    // name is free, or a crashed instance left its socket file behind.
+    QLocalSocket probe;
+    const bool running = co_await connectTo(m_clock, &probe, m_serverName);
+    if (running || !self || m_server) {
+        co_return false;
+    }
+    QLocalServer::removeServer(m_serverName);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_serverName)) {
-        if (server->serverError() != QAbstractSocket::AddressInUseError) {
-            co_return false;
-        }
-        // Someone answers on the name: another instance runs. Nobody answers:
-        // a crashed instance left its socket file behind.
-        QLocalSocket probe;
-        const bool running = co_await connectTo(m_clock, &probe, m_serverName);
-        if (running || !self) {
-            co_return false;
-        }
-        QLocalServer::removeServer(m_serverName);
-        if (!server->listen(m_serverName)) {
-            co_return false;
-        }
+        co_return false;
     }
     m_server = server.release();
     m_server->setParent(this);
@@ -111,7 +106,8 @@ void AppLinksHelper::acceptConnections()
 QCoro::Task<bool> AppLinksHelper::handOver(core::Clock &clock, QString serverName, QUrl link)
 {
     QLocalSocket socket;
-    if (!co_await connectTo(clock, &socket, serverName)) {
+    const bool connected = co_await connectTo(clock, &socket, serverName);
+    if (!connected) {
         co_return false;
     }
     socket.write(link.toString(QUrl::FullyEncoded).toUtf8() + '\n');

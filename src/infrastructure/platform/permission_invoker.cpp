@@ -47,7 +47,11 @@ QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
 {
     const PermissionStatus status = co_await getPermissionStatus();
     const bool granted = status == PermissionStatus::granted || status == PermissionStatus::limited;
-    if (!granted && co_await getShouldShowRequestRationale() && !m_rationaleShown) {
+    bool explain = false;
+    if (!granted) {
+        explain = co_await getShouldShowRequestRationale();
+    }
+    if (explain && !m_rationaleShown) {
         m_rationaleShown = true;
         m_rationaleAdapter.showRequest(m_permission);
         co_return false;
@@ -61,7 +65,8 @@ QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
     case PermissionStatus::granted:
     case PermissionStatus::limited:
         if (callbacks.onGranted) {
-            callbacks.onGranted(co_await getServiceEnabled());
+            const bool serviceEnabled = co_await getServiceEnabled();
+            callbacks.onGranted(serviceEnabled);
         }
         co_return true;
     case PermissionStatus::permanentlyDenied:

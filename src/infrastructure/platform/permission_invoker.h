@@ -10,18 +10,21 @@ namespace orbilume::infrastructure {
 
 class PermissionPlatform;
 
+/// What `PermissionInvoker::request` calls by the permission's status.
+struct PermissionCallbacks
+{
+    std::function<void()> onDenied = {};
+    /// Receives whether the permission's service is switched on.
+    std::function<void(bool serviceEnabled)> onGranted = {};
+    std::function<void()> onPermanentlyDenied = {};
+};
+
 /// Reads one permission for one user of it and, at most once per object,
 /// asks the screens to explain it.
 class PermissionInvoker
 {
 public:
-    struct Callbacks
-    {
-        std::function<void()> onDenied;
-        /// Receives whether the permission's service is switched on.
-        std::function<void(bool serviceEnabled)> onGranted;
-        std::function<void()> onPermanentlyDenied;
-    };
+    using Callbacks = PermissionCallbacks;
 
     PermissionInvoker(application::Permission permission, application::PermissionRationaleAdapter &rationaleAdapter,
                       PermissionPlatform &platform);

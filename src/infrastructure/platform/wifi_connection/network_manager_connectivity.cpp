@@ -70,12 +70,12 @@ QCoro::Task<std::optional<QVariant>> NetworkManagerConnectivity::property(QStrin
                                                        u"Get"_s);
     call << interface << name;
     auto watcher = std::make_shared<QDBusPendingCallWatcher>(QDBusConnection::systemBus().asyncCall(call));
-    const bool answered = watcher->isFinished()
-                          || co_await detail::waitForOutcome(
-                              m_clock, callTimeout, [watcher](QObject *context, auto finish) {
-                                  QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context,
-                                                   [finish] { finish(true); });
-                              });
+    bool answered = watcher->isFinished();
+    if (!answered) {
+        answered = co_await detail::waitForOutcome(m_clock, callTimeout, [watcher](QObject *context, auto finish) {
+            QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context, [finish] { finish(true); });
+        });
+    }
     if (!answered || watcher->isError()) {
         co_return std::nullopt;
     }
@@ -98,7 +98,8 @@ QCoro::Task<std::optional<QList<ConnectivityResult>>> NetworkManagerConnectivity
         co_return std::nullopt;
     }
     QList<ConnectivityResult> results;
-    for (const QDBusObjectPath &connection : co_await activeConnections()) {
+    const QList<QDBusObjectPath> connections = co_await activeConnections();
+    for (const QDBusObjectPath &connection : connections) {
         const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
         const ConnectivityResult kind = kindOfConnectionType(type ? type->toString() : QString());
         if (!results.contains(kind)) {
@@ -138,7 +139,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
     if (!isAvailable()) {
         co_return std::nullopt;
     }
-    for (const QDBusObjectPath &connection : co_await activeConnections()) {
+    const QList<QDBusObjectPath> connections = co_await activeConnections();
+    for (const QDBusObjectPath &connection : connections) {
         const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
         if (!type || kindOfConnectionType(type->toString()) != ConnectivityResult::wifi) {
             continue;

@@ -24,11 +24,14 @@ QCoro::Task<bool> SocketConnectionTester::tryConnection(QString host, QString lo
     if (!local.isNull() && socket->bind(local, 0)) {
         socket->connectToHost(host, m_port);
         QTcpSocket *raw = socket.get();
-        connected = raw->state() == QAbstractSocket::ConnectedState
-                    || co_await detail::waitForOutcome(m_clock, connectTimeout, [raw](QObject *context, auto finish) {
-                           QObject::connect(raw, &QTcpSocket::connected, context, [finish] { finish(true); });
-                           QObject::connect(raw, &QTcpSocket::errorOccurred, context, [finish] { finish(false); });
-                       });
+        // (No co_await inside || or ?: - g++ 12 miscompiles that.)
+        connected = raw->state() == QAbstractSocket::ConnectedState;
+        if (!connected) {
+            connected = co_await detail::waitForOutcome(m_clock, connectTimeout, [raw](QObject *context, auto finish) {
+                QObject::connect(raw, &QTcpSocket::connected, context, [finish] { finish(true); });
+                QObject::connect(raw, &QTcpSocket::errorOccurred, context, [finish] { finish(false); });
+            });
+        }
     }
     socket->abort();
     if (!connected) {

@@ -13,9 +13,13 @@ SourceIpAddressResolver::SourceIpAddressResolver(SocketConnectionTester &tester,
 
 QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddress(QString host)
 {
-    const QStringList addresses = co_await getAllAddresses(co_await getAllNetworkInterfaces());
+    // Plain statements around each co_await: g++ 12 miscompiles a co_await
+    // that suspends inside a condition or a nested call.
+    const QList<NetworkInterfaceAddresses> interfaces = co_await getAllNetworkInterfaces();
+    const QStringList addresses = co_await getAllAddresses(interfaces);
     for (const QString &address : addresses) {
-        if (auto reached = co_await checkIpConnectivity(host, address)) {
+        const std::optional<QString> reached = co_await checkIpConnectivity(host, address);
+        if (reached) {
             co_return reached;
         }
     }
@@ -24,7 +28,8 @@ QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddr
 
 QCoro::Task<std::optional<QString>> SourceIpAddressResolver::checkIpConnectivity(QString host, QString localAddress)
 {
-    if (co_await m_tester.tryConnection(host, localAddress)) {
+    const bool connected = co_await m_tester.tryConnection(host, localAddress);
+    if (connected) {
         co_return localAddress;
     }
     co_return std::nullopt;

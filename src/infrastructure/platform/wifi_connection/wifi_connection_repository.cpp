@@ -105,7 +105,8 @@ QCoro::Task<> WifiConnectionRepository::handleConnectivity(std::shared_ptr<State
 
     if (results.contains(ConnectivityResult::none)) {
         // The platform may report "none" while the Wi-Fi is still coming up.
-        if (co_await state->networkInfo.getWifiIP()) {
+        const auto wifiIpNow = co_await state->networkInfo.getWifiIP();
+        if (wifiIpNow) {
             const auto name = co_await retrieveWifiName(state);
             state->statusChannel.add({WifiConnectionStatus::connected, name});
         }

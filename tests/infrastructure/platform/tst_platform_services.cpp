@@ -1,0 +1,254 @@
+#include "infrastructure/platform/file_share.h"
+#include "infrastructure/platform/native_file_picker.h"
+#include "infrastructure/platform/native_permission_adapter.h"
+#include "infrastructure/platform/native_platform_info.h"
+#include "infrastructure/platform/permission_invoker.h"
+#include "infrastructure/platform/permission_platform.h"
+#include "infrastructure/platform/settings_shared_preferences.h"
+#include "infrastructure/platform/shared_prefs.h"
+
+#include "application/platform_interfaces/preference_keys.h"
+#include "support/fake_clock.h"
+#include "support/platform/fake_permission_platform.h"
+#include "support/run_task.h"
+#include "support/stream_recorder.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::infrastructure;
+using application::Permission;
+using application::PermissionRationale;
+using application::PermissionStatus;
+using application::Rationales;
+namespace Keys = application::PreferenceKeys;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(PermissionStatus)
+
+namespace {
+
+/// A file picker whose dialog fails with a platform error.
+class FailingFilePicker final : public NativeFilePicker
+{
+public:
+    using NativeFilePicker::NativeFilePicker;
+    QString code;
+
+protected:
+    QCoro::Task<QStringList> platformPickFiles() override
+    {
+        throw PlatformException(code, QStringLiteral("refused"));
+        co_return {};
+    }
+};
+
+/// A file picker whose dialog answers scripted paths.
+class ScriptedFilePicker final : public NativeFilePicker
+{
+public:
+    using NativeFilePicker::NativeFilePicker;
+    QStringList answer;
+
+protected:
+    QCoro::Task<QStringList> platformPickFiles() override { co_return QStringList(answer); }
+};
+
+} // namespace
+
+class TestPlatformServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void preferencesRoundTripThroughSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        {
+            SharedPrefs prefs(std::make_shared<SettingsSharedPreferences>(path));
+            QVERIFY(test::runTask(prefs.set<QString>(Keys::lastManualConnectedAddress, QStringLiteral("192.168.1.9"))));
+            QVERIFY(test::runTask(prefs.set(Keys::shouldShowBrightnessMissingDimmableLightsHint, false)));
+            QVERIFY(test::runTask(prefs.set<QString>(Keys::autoCompleteOptions, QStringLiteral("[\"a\",\"b\"]"))));
+        }
+        SharedPrefs reopened(std::make_shared<SettingsSharedPreferences>(path));
+        QCOMPARE(reopened.get<QString>(Keys::lastManualConnectedAddress), QStringLiteral("192.168.1.9"));
+        QCOMPARE(reopened.get<bool>(Keys::shouldShowBrightnessMissingDimmableLightsHint), false);
+        QCOMPARE(reopened.get<QString>(Keys::autoCompleteOptions), QStringLiteral("[\"a\",\"b\"]"));
+        QCOMPARE(reopened.get<bool>(Keys::shouldShowPresenceDetectionMissingInputHint), std::optional<bool>());
+        // Stored as text, read as a flag.
+        QVERIFY_THROWS_EXCEPTION(application::PreferenceTypeError,
+                                 reopened.get<bool>(Keys::lastManualConnectedAddress));
+    }
+
+    void mimeTypeOfFilePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<std::optional<QString>>("mimeType");
+        QTest::newRow("zip") << QStringLiteral("/tmp/backup_2026.zip") << std::optional<QString>(QStringLiteral("application/zip"));
+        QTest::newRow("pdf") << QStringLiteral("report.pdf") << std::optional<QString>(QStringLiteral("application/pdf"));
+        QTest::newRow("pdf in capitals") << QStringLiteral("report.PDF") << std::optional<QString>();
+        QTest::newRow("json") << QStringLiteral("template_x.json") << std::optional<QString>();
+    }
+
+    void mimeTypeOfFilePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(std::optional<QString>, mimeType);
+        QCOMPARE(FileShare::mimeTypeOfFilePath(path), mimeType);
+    }
+
+    void shareOpensEachFolderOnce()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.pdf"));
+        const QString b = dir.filePath(QStringLiteral("b.zip"));
+        for (const QString &path : {a, b}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QList<QUrl> opened;
+        FileShare share([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QVERIFY(test::runTask(share.shareFiles({a, b})));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
+        QVERIFY(!test::runTask(share.shareFiles({dir.filePath(QStringLiteral("missing.pdf"))})));
+    }
+
+    void requestByStatus_data()
+    {
+        QTest::addColumn<PermissionStatus>("status");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("callback");
+        QTest::newRow("granted") << PermissionStatus::granted << true << QStringLiteral("granted");
+        QTest::newRow("limited counts as granted") << PermissionStatus::limited << true << QStringLiteral("granted");
+        QTest::newRow("denied") << PermissionStatus::denied << false << QStringLiteral("denied");
+        QTest::newRow("permanently denied") << PermissionStatus::permanentlyDenied << false
+                                            << QStringLiteral("permanentlyDenied");
+        QTest::newRow("restricted") << PermissionStatus::restricted << false << QString();
+        QTest::newRow("provisional") << PermissionStatus::provisional << false << QString();
+    }
+
+    void requestByStatus()
+    {
+        QFETCH(PermissionStatus, status);
+        QFETCH(bool, result);
+        QFETCH(QString, callback);
+        test::FakePermissionPlatform platform;
+        platform.statusResult = status;
+        platform.serviceEnabledResult = false;
+        NativePermissionAdapter adapter;
+        LocationPermissionInvoker invoker(adapter, platform);
+
+        QString called;
+        std::optional<bool> serviceEnabled;
+        PermissionInvoker::Callbacks callbacks;
+        callbacks.onGranted = [&](bool enabled) {
+            called = QStringLiteral("granted");
+            serviceEnabled = enabled;
+        };
+        callbacks.onDenied = [&] { called = QStringLiteral("denied"); };
+        callbacks.onPermanentlyDenied = [&] { called = QStringLiteral("permanentlyDenied"); };
+
+        QCOMPARE(test::runTask(invoker.request(callbacks)), result);
+        QCOMPARE(called, callback);
+        if (callback == QStringLiteral("granted")) {
+            QCOMPARE(serviceEnabled, std::optional<bool>(false));
+        }
+    }
+
+    void rationaleIsShownOncePerInvoker()
+    {
+        test::FakePermissionPlatform platform;
+        platform.statusResult = PermissionStatus::denied;
+        platform.rationaleAdvice = true;
+        NativePermissionAdapter adapter;
+        test::StreamRecorder<PermissionRationale> rationales(adapter.rationaleStream());
+        bool denied = false;
+
+        LocationPermissionInvoker invoker(adapter, platform);
+        QVERIFY(!test::runTask(invoker.request({.onDenied = [&] { denied = true; }})));
+        QVERIFY(!denied); // the rationale replaces the denial this time
+        QVERIFY(!test::runTask(invoker.request({.onDenied = [&] { denied = true; }})));
+        QVERIFY(denied);
+        test::flushEvents();
+        QCOMPARE(rationales.values(), std::vector<PermissionRationale>{{Rationales::wifiName}});
+
+        LocationPermissionInvoker another(adapter, platform);
+        QVERIFY(!test::runTask(another.request()));
+        test::flushEvents();
+        QCOMPARE(rationales.values().size(), size_t(2));
+    }
+
+    void failingStatusCountsAsDenied()
+    {
+        test::FakePermissionPlatform platform;
+        platform.statusFails = true;
+        NativePermissionAdapter adapter;
+        LocationPermissionInvoker invoker(adapter, platform);
+        bool denied = false;
+        QVERIFY(!test::runTask(invoker.request({.onDenied = [&] { denied = true; }})));
+        QVERIFY(denied);
+    }
+
+    void desktopPlatformNeverRefuses()
+    {
+        DesktopPermissionPlatform platform;
+        NativePermissionAdapter adapter;
+        LocationPermissionInvoker invoker(adapter, platform);
+        bool serviceEnabled = false;
+        QVERIFY(test::runTask(invoker.request({.onGranted = [&](bool enabled) { serviceEnabled = enabled; }})));
+        QVERIFY(serviceEnabled);
+    }
+
+    void openFilesSkipsEmptyPathsAndCancelGivesEmptyList()
+    {
+        NativePermissionAdapter adapter;
+        ScriptedFilePicker picker(std::make_shared<DummyStoragePermissionInvoker>(adapter));
+        picker.answer = {QString(), QStringLiteral("/tmp/plan.dxf")};
+        QCOMPARE(test::runTask(picker.openFiles()), QStringList{QStringLiteral("/tmp/plan.dxf")});
+        picker.answer = {};
+        QCOMPARE(test::runTask(picker.openFiles()), QStringList());
+    }
+
+    void refusedStorageShowsRationaleOncePerInvoker()
+    {
+        NativePermissionAdapter adapter;
+        test::StreamRecorder<PermissionRationale> rationales(adapter.rationaleStream());
+        FailingFilePicker picker(std::make_shared<DummyStoragePermissionInvoker>(adapter));
+        picker.code = QStringLiteral("read_external_storage_denied");
+
+        QCOMPARE(test::runTask(picker.openFiles()), QStringList());
+        QCOMPARE(test::runTask(picker.openFiles()), QStringList());
+        test::flushEvents();
+        QCOMPARE(rationales.values(), std::vector<PermissionRationale>{{Rationales::storage}});
+
+        picker.code = QStringLiteral("something_else");
+        QVERIFY_THROWS_EXCEPTION(PlatformException, test::runTask(picker.openFiles()));
+    }
+
+    void platformInfoReadsPackageOnceAndSurvivesFailure()
+    {
+        int reads = 0;
+        NativePlatformInfo info([&reads] {
+            ++reads;
+            return PackageInfo{QStringLiteral("2.0.1"), QStringLiteral("77")};
+        });
+        QCOMPARE(test::runTask(info.appVersion()), QStringLiteral("2.0.1"));
+        QCOMPARE(test::runTask(info.appVersion()), QStringLiteral("2.0.1"));
+        QCOMPARE(test::runTask(info.appBuildnumber()), QStringLiteral("77"));
+        QCOMPARE(reads, 1);
+
+        NativePlatformInfo broken([]() -> PackageInfo { throw std::runtime_error("no package"); });
+        QCOMPARE(test::runTask(broken.appVersion()), QString());
+
+        QCOMPARE(NativePlatformInfo::builtPackageInfo().version, QStringLiteral("0.1.0"));
+        QVERIFY(!NativePlatformInfo::builtPackageInfo().buildNumber.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPlatformServices)
+#include "tst_platform_services.moc"

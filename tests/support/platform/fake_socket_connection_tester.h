@@ -1,0 +1,29 @@
+#pragma once
+
+#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
+
+#include <QStringList>
+
+namespace orbilume::test {
+
+/// A connection test without sockets: only the local addresses in
+/// `reachableFrom` reach any host. Records every attempt in order.
+class FakeSocketConnectionTester final : public infrastructure::SocketConnectionTester
+{
+public:
+    explicit FakeSocketConnectionTester(core::Clock &clock)
+        : SocketConnectionTester(clock)
+    {}
+
+    QStringList reachableFrom;
+    QStringList attempts;
+
+    QCoro::Task<bool> tryConnection(QString host, QString localAddress) override
+    {
+        Q_UNUSED(host)
+        attempts.append(localAddress);
+        co_return reachableFrom.contains(localAddress);
+    }
+};
+
+} // namespace orbilume::test
