@@ -1,0 +1,93 @@
+#pragma once
+
+#include "api_utils.h"
+#include "qv_response.h"
+#include "request_type.h"
+
+#include "core/clock.h"
+#include "core/ordered_set.h"
+#include "domain/orbilume_system/credentials.h"
+#include "domain/orbilume_system/orbilume_address.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <type_traits>
+
+namespace orbilume::infrastructure {
+
+/// The optional arguments of `IRestCaller::request`.
+struct RequestOptions
+{
+    QString body;
+    /// Statuses that are an expected answer of this request: the monitor
+    /// raises no error for them.
+    core::OrderedSet<int> codesIgnoredByMonitoring;
+    /// Carried for the callers' sake; it changes nothing.
+    bool ignoreConnectionCheck = false;
+    /// The time-out of the first try; 8 s when not given.
+    std::optional<core::Milliseconds> requestTimeout;
+    /// The time-out of the later tries.
+    core::Milliseconds secondRequestTimeout{5000};
+};
+
+/// The raw answer of a file download or a backup upload.
+struct HttpAnswer
+{
+    int statusCode = 0;
+    QByteArray body;
+};
+
+/// The one road to the gateway's REST interface.
+class IRestCaller
+{
+public:
+    virtual ~IRestCaller() = default;
+
+    /// Signs and sends one request, one at a time, with up to three tries.
+    /// Never fails on a status: without any answer the result has status 408
+    /// and an empty body.
+    virtual QCoro::Task<QvResponse> request(RequestType type, QString path,
+                                            RequestOptions options = {}) = 0;
+
+    /// A GET whose 2xx JSON body is given to `fromJson`; a non-2xx status
+    /// throws `DomainErrorException`, a body of the wrong shape throws it with
+    /// `wrongObjectType`.
+    template<typename FromJson>
+    QCoro::Task<std::invoke_result_t<FromJson, const Json &>>
+    get(QString path, FromJson fromJson, core::OrderedSet<int> codesIgnoredByMonitoring = {})
+    {
+        RequestOptions options;
+        options.codesIgnoredByMonitoring = std::move(codesIgnoredByMonitoring);
+        const QvResponse response = co_await request(RequestType::get, std::move(path),
+                                                     std::move(options));
+        co_return apiUtils().handleJsonResponse(response, std::move(fromJson));
+    }
+
+    /// A POST of the object's JSON text; a non-2xx status throws
+    /// `DomainErrorException`.
+    virtual QCoro::Task<> send(QString path, Json object) = 0;
+    /// A DELETE; a non-2xx status throws `DomainErrorException`.
+    virtual QCoro::Task<> delete_(QString path) = 0;
+
+    /// One signed GET outside the request queue; the answer for status 200,
+    /// otherwise nothing (logged).
+    virtual QCoro::Task<std::optional<HttpAnswer>> downloadFile(QString path) = 0;
+    /// One POST of the archive bytes, signed together with the path; the
+    /// answer for status 200, otherwise nothing (logged).
+    virtual QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path,
+                                                                QByteArray archive) = 0;
+
+    virtual void updateConnectionParameters(const domain::OrbilumeAddress &address,
+                                            const domain::Password &password,
+                                            const domain::Username &username) = 0;
+    virtual void setMacAddressFilter(const QString &macAddress) = 0;
+    virtual void resetClient() = 0;
+    virtual void cancelSaveTimer() = 0;
+
+    virtual const ApiUtils &apiUtils() const = 0;
+};
+
+} // namespace orbilume::infrastructure

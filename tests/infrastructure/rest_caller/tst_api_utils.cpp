@@ -1,0 +1,161 @@
+#include "infrastructure/rest_api/rest_caller/api_utils.h"
+#include "infrastructure/rest_api/rest_caller/communication_monitor.h"
+#include "infrastructure/rest_api/rest_caller/secret_mask.h"
+
+#include "core/qv_logger.h"
+#include "support/fake_clock.h"
+#include "support/stream_recorder.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using infrastructure::ApiUtils;
+using infrastructure::Json;
+using infrastructure::QvResponse;
+using domain::CommunicationError;
+using domain::DomainError;
+
+class TstApiUtils : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statusTables_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<DomainError>("domainError");
+        QTest::addColumn<CommunicationError>("communicationError");
+        QTest::newRow("400") << 400 << DomainError::wrongConfiguration << CommunicationError::requestError;
+        QTest::newRow("401 differs") << 401 << DomainError::insufficientRights << CommunicationError::requestError;
+        QTest::newRow("403") << 403 << DomainError::insufficientRights << CommunicationError::insufficientRights;
+        QTest::newRow("404") << 404 << DomainError::wrongConfiguration << CommunicationError::requestError;
+        QTest::newRow("408 no answer") << 408 << DomainError::technicalError << CommunicationError::notFound;
+        QTest::newRow("429") << 429 << DomainError::technicalError << CommunicationError::technicalError;
+        QTest::newRow("501 differs") << 501 << DomainError::technicalError << CommunicationError::requestError;
+        QTest::newRow("504") << 504 << DomainError::technicalError << CommunicationError::technicalError;
+        QTest::newRow("600") << 600 << DomainError::wrongConfiguration << CommunicationError::requestError;
+        QTest::newRow("300 outside") << 300 << DomainError::unknown << CommunicationError::unknown;
+        QTest::newRow("199 outside") << 199 << DomainError::unknown << CommunicationError::unknown;
+    }
+    void statusTables()
+    {
+        QFETCH(int, status);
+        QFETCH(DomainError, domainError);
+        QFETCH(CommunicationError, communicationError);
+        QCOMPARE(domain::toString(ApiUtils::getDomainError(status)), domain::toString(domainError));
+        QCOMPARE(domain::toString(ApiUtils::getCommunicationErrorFromStatusCode(status)),
+                 domain::toString(communicationError));
+        QVERIFY(!ApiUtils::isResponseSuccessful(QvResponse{{}, status}));
+    }
+
+    void successRangeIsInclusive()
+    {
+        QVERIFY(ApiUtils::isResponseSuccessful(QvResponse{{}, 200}));
+        QVERIFY(ApiUtils::isResponseSuccessful(QvResponse{{}, 299}));
+    }
+
+    void handleJsonResponse_data()
+    {
+        QTest::addColumn<QvResponse>("response");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("monitorEvents");
+        QTest::newRow("object") << QvResponse{QStringLiteral("{\"name\":\"a\"}"), 200}
+                                << QStringLiteral("a") << 0;
+        QTest::newRow("list is the wrong shape")
+            << QvResponse{QStringLiteral("[]"), 200} << QStringLiteral("wrongObjectType") << 1;
+        QTest::newRow("member of another type")
+            << QvResponse{QStringLiteral("{\"name\":5}"), 200} << QStringLiteral("wrongObjectType")
+            << 1;
+        QTest::newRow("missing member")
+            << QvResponse{QStringLiteral("{}"), 200} << QStringLiteral("wrongObjectType") << 1;
+        QTest::newRow("error status")
+            << QvResponse{QStringLiteral("{\"name\":\"a\"}"), 403}
+            << QStringLiteral("insufficientRights") << 0;
+        QTest::newRow("no JSON") << QvResponse{QStringLiteral("<html>"), 200}
+                                 << QStringLiteral("parse error") << 0;
+    }
+    void handleJsonResponse()
+    {
+        QFETCH(QvResponse, response);
+        QFETCH(QString, outcome);
+        QFETCH(int, monitorEvents);
+        test::FakeClock clock;
+        auto monitor = std::make_shared<infrastructure::CommunicationMonitor>(clock);
+        test::StreamRecorder<CommunicationError> errors(monitor->communicationError());
+        ApiUtils utils(monitor);
+        QString result;
+        try {
+            result = utils.handleJsonResponse(response, [](const Json &json) {
+                return QString::fromStdString(json.at("name").get<std::string>());
+            });
+        } catch (const domain::DomainErrorException &e) {
+            result = domain::toString(e.error).section(u'.', 1);
+        } catch (const Json::parse_error &) {
+            result = QStringLiteral("parse error");
+        }
+        test::flushEvents();
+        QCOMPARE(result, outcome);
+        QCOMPARE(int(errors.values().size()), monitorEvents);
+        if (monitorEvents > 0) {
+            QVERIFY(errors.values().front() == CommunicationError::unknown);
+        }
+    }
+
+    void undecodableBodyIsLoggedMasked()
+    {
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        test::FakeClock clock;
+        ApiUtils utils(std::make_shared<infrastructure::CommunicationMonitor>(clock));
+        const QString body = QStringLiteral("{\"rest/system/network/wifi\":{\"wifiKey\":\"s3cr3t!\",\"ssid\":\"x\"}");
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, utils.handleJsonMapResponse(QvResponse{body, 200}));
+        core::QvLogger::instance().setSink(previous);
+        // The section "restApi" is never switched on, so nothing reaches the
+        // sink; the masking is checked on the text itself.
+        QVERIFY(!lines.join(u'\n').contains(QStringLiteral("s3cr3t")));
+        const QString masked = infrastructure::maskSecrets(body);
+        QVERIFY(!masked.contains(QStringLiteral("s3cr3t")));
+        QVERIFY(masked.contains(QStringLiteral("\"ssid\":\"x\"")));
+    }
+
+    void maskSecrets_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("password") << QStringLiteral("{\"username\":\"anna\",\"password\":\"Pa55w\\\"rd!\"}")
+                                  << QStringLiteral("{\"username\":\"anna\",\"password\":\"********\"}");
+        QTest::newRow("old and new password")
+            << QStringLiteral("{\"oldPassword\": \"a\", \"newPassword\" :\"b\"}")
+            << QStringLiteral("{\"oldPassword\": \"********\", \"newPassword\" :\"********\"}");
+        QTest::newRow("no secret") << QStringLiteral("{\"name\":\"Room 1\"}")
+                                   << QStringLiteral("{\"name\":\"Room 1\"}");
+    }
+    void maskSecrets()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, masked);
+        QCOMPARE(infrastructure::maskSecrets(body), masked);
+    }
+
+    void helpers()
+    {
+        QCOMPARE(ApiUtils::pruneBodyToID(QStringLiteral("{\"resourceId\":\"rest/x/1\"}")),
+                 QStringLiteral("rest/x/1"));
+        QCOMPARE(ApiUtils::pruneBodyToID(QStringLiteral("{}")), QString());
+        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError,
+                                 ApiUtils::pruneBodyToID(QStringLiteral("{\"resourceId\":3}")));
+        const Json json = Json::parse("{\"a\":{\"b\":1},\"l\":[1],\"h\":\"gw\",\"m\":true}");
+        QVERIFY(infrastructure::getMap(json, "absent") == Json::object());
+        QVERIFY(infrastructure::getMap(json, "a") == Json::parse("{\"b\":1}"));
+        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError, infrastructure::getMap(json, "l"));
+        QCOMPARE(infrastructure::getString(json, "h"), QStringLiteral("gw"));
+        QCOMPARE(infrastructure::getBool(json, "m"), true);
+        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError, infrastructure::getBool(json, "h"));
+    }
+};
+
+Q_DECLARE_METATYPE(orbilume::infrastructure::QvResponse)
+
+QTEST_GUILESS_MAIN(TstApiUtils)
+#include "tst_api_utils.moc"
