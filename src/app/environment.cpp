@@ -14,7 +14,8 @@ QCoro::Task<> configureEnvironment(ServiceRegistry &registry, EnvironmentOptions
 {
     // Reassignment is never allowed: a second registration of a type and
     // name in one scope is refused by the registry itself.
-    co_await initRootScope(registry, QStringLiteral("prod"), std::move(options));
+    auto registering = initRootScope(registry, QStringLiteral("prod"), std::move(options));
+    co_await registering;
 }
 
 QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
@@ -27,8 +28,9 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     // The preferences store first: nothing after it is registered until the
     // store is open or the fallback is in place.
     const RegisterSharedPreferencesModule preferencesModule(options.preferencesPath);
-    co_await target->registerSingletonAsync<core::SharedPreferencesStore>(
+    auto opening = target->registerSingletonAsync<core::SharedPreferencesStore>(
         [preferencesModule](ServiceRegistry &) { return preferencesModule.getPrefs(); });
+    co_await opening;
 
     // Singletons without collaborators.
     target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());

@@ -13,7 +13,8 @@ namespace {
 QCoro::Task<> start(orbilume::app::MainWindow *window)
 {
     try {
-        co_await orbilume::app::configureEnvironment(orbilume::core::serviceRegistry());
+        auto configuring = orbilume::app::configureEnvironment(orbilume::core::serviceRegistry());
+        co_await configuring;
     } catch (const std::exception &error) {
         orbilume::core::QvLogger::instance().logData(
             QStringLiteral("start-up failed: %1").arg(QString::fromUtf8(error.what())),

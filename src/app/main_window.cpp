@@ -8,8 +8,8 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setMinimumSize(minimumSize);
-    resize(initialSize);
+    setMinimumSize(minimumWindowSize);
+    resize(initialWindowSize);
 }
 
 void MainWindow::showCentred()

@@ -11,8 +11,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr QSize initialSize{1280, 900};
-    static constexpr QSize minimumSize{640, 480};
+    static constexpr QSize initialWindowSize{1280, 900};
+    static constexpr QSize minimumWindowSize{640, 480};
 
     explicit MainWindow(QWidget *parent = nullptr);
 

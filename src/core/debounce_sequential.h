@@ -55,8 +55,10 @@ private:
 
     static QCoro::Task<> handle(std::shared_ptr<State> state, E event)
     {
-        auto guard = co_await state->mutex.lock();
-        co_await state->handler(std::move(event));
+        auto locking = state->mutex.lock();
+        auto guard = co_await locking;
+        auto handling = state->handler(std::move(event));
+        co_await handling;
     }
 
     std::shared_ptr<State> m_state;

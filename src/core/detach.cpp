@@ -13,7 +13,7 @@ namespace {
 QCoro::Task<> awaitAndLog(QCoro::Task<> task, QString what)
 {
     try {
-        co_await std::move(task);
+        co_await task;
     } catch (const std::exception &error) {
         QvLogger::instance().logData(u"%1 failed: %2"_s.arg(what, QString::fromUtf8(error.what())),
                                      LogLevel::exception);

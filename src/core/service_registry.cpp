@@ -150,7 +150,8 @@ QCoro::Task<> ServiceRegistry::dropScope()
         Registration &registration = **it;
         if (registration.instance && registration.release) {
             auto instance = std::exchange(registration.instance, nullptr);
-            co_await registration.release(std::move(instance));
+            auto releasing = registration.release(std::move(instance));
+            co_await releasing;
         }
     }
     std::erase_if(m_scopes, [scope](const auto &candidate) { return candidate.get() == scope; });

@@ -92,7 +92,8 @@ public:
         std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
         const QString &name = {}, Dispose<T> dispose = {})
     {
-        std::shared_ptr<T> object = co_await create(*this);
+        auto creating = create(*this);
+        std::shared_ptr<T> object = co_await creating;
         add<T>(Kind::asyncSingleton, name, {}, releaserFor(std::move(dispose)), object);
     }
 
@@ -154,7 +155,8 @@ private:
             auto object = std::static_pointer_cast<T>(erased);
             if constexpr (std::is_polymorphic_v<T>) {
                 if (auto *disposable = dynamic_cast<Disposable *>(object.get())) {
-                    co_await disposable->onDispose();
+                    auto disposing = disposable->onDispose();
+                    co_await disposing;
                     co_return;
                 }
             }

@@ -13,7 +13,8 @@ SaveToFile::SaveToFile(FilePicker &filePicker)
 QCoro::Task<bool> SaveToFile::call(QString dialogTitle, QString fileName, QByteArray bytes)
 {
     FilePicker &picker = m_filePicker;
-    const std::optional<QString> path = co_await picker.pickFile(dialogTitle, fileName);
+    auto picking = picker.pickFile(dialogTitle, fileName);
+    const std::optional<QString> path = co_await picking;
     if (!path) {
         co_return false;
     }
