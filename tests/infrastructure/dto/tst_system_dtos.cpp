@@ -1,0 +1,235 @@
+#include "infrastructure/rest_api/dto/system_information_dto.h"
+#include "infrastructure/rest_api/dto/system_maintenance_dto.h"
+#include "infrastructure/rest_api/dto/user_dto.h"
+#include "infrastructure/rest_api/dto/wifi_dto.h"
+#include "infrastructure/rest_api/dto/wired_network_dto.h"
+#include "infrastructure/rest_api/dto/zero_conf_dto.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace orbilume::infrastructure::dto;
+using orbilume::domain::ConfigStep;
+using orbilume::domain::Mode;
+
+namespace {
+Json parse(const QString &text)
+{
+    return Json::parse(text.toStdString());
+}
+
+QString dumped(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+} // namespace
+
+class TestSystemDtos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void systemInformationDefaults()
+    {
+        const SystemInformation info = SystemInformation::fromJson(
+            parse(QStringLiteral(R"({"hardware": {"serialNumber": "x"}, "Application": null})")));
+        QCOMPARE(dumped(info.toJson()),
+                 QStringLiteral(R"({"Hardware":{"baseBoardRev":"","systemBoardRev":"","daliPhy":"",)"
+                                R"("serialNumber":""},"Application":{"appVersion":"","restVersion":"",)"
+                                R"("featureFile":{"description":"","name":"","packages":[],"verMajor":0,)"
+                                R"("verMinor":0},"Plugins":{}}})"));
+    }
+
+    void pluginsAndMemory()
+    {
+        const SystemInformation info = SystemInformation::fromJson(parse(QStringLiteral(
+            R"({"Application": {"Plugins": {"z": {"compatVersion": "1", "description": "d",
+                "loaded": true, "vendor": "v", "version": "2"}}, "featureFile": {"verMajor": 2.7}},
+                "OperatingSystem": {"memory": {"freeKb": 2048.0}}})")));
+        QCOMPARE(info.application().plugins().find(QStringLiteral("z"))->vendor(), QStringLiteral("v"));
+        QCOMPARE(info.application().featureFile().verMajor(), 2);
+        QCOMPARE(dumped(info.operatingSystem()->toJson()),
+                 QStringLiteral(R"({"memory":{"totalKb":0,"freeKb":2048,"orbiLumeCurrentKb":0,)"
+                                R"("orbiLumePeakKb":0}})"));
+        QCOMPARE(info.operatingSystem()->memory()->toString(),
+                 QStringLiteral("Memory(totalKb: 0, freeKb: 2048, orbilumeCurrentKb: 0, "
+                                "orbilumePeakKb: 0)"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, SystemInformation::fromJson(parse(QStringLiteral(
+                                                    R"({"Application": {"Plugins": {"z": {}}}})"))));
+    }
+
+    void locationKeepsReals()
+    {
+        const Location location = Location::fromJson(
+            parse(QStringLiteral(R"({"latitude": 50, "longitude": 8.25})")));
+        QCOMPARE(dumped(location.toJson()), QStringLiteral(R"({"latitude":50.0,"longitude":8.25})"));
+        QCOMPARE(location.toString(),
+                 QStringLiteral("Location(latitude: 50.0, longitude: 8.25, localSunRiseToday: null, "
+                                "localSunSetToday: null)"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, Location::fromJson(parse(QStringLiteral(
+                                                    R"({"latitude": "50", "longitude": 8})"))));
+    }
+
+    void usersUseTheirOwnKeys()
+    {
+        const UserList list = UserList::fromJson(parse(QStringLiteral(
+            R"({"users": [{"username": "bob"}], "superUser": {"username": "admin", "superUser": true}})")));
+        QCOMPARE(dumped(list.toJson()),
+                 QStringLiteral(R"({"superUser":{"username":"admin","superUser":true,"accessList":[]},)"
+                                R"("users":[{"username":"bob","superUser":false,"accessList":[]}]})"));
+        QVERIFY(list.toString().startsWith(QStringLiteral("UserList(adminUser: User(name: admin, ")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, User::fromJson(parse(QStringLiteral(R"({"name": "bob"})"))));
+        QCOMPARE(AuthFailure::fromJson(parse(QStringLiteral(R"({"nextAuthInSecs": 30.0})"))).nextAuthInSecs(),
+                 30);
+    }
+
+    void otaUpdateState_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<FirmwareUpdateStateEnum>("state");
+        QTest::newRow("empty") << QString() << FirmwareUpdateStateEnum::idle;
+        QTest::newRow("other text") << QStringLiteral("Downloading") << FirmwareUpdateStateEnum::uploading;
+        QTest::newRow("lower-case flashing") << QStringLiteral("flashing") << FirmwareUpdateStateEnum::uploading;
+        QTest::newRow("flashing wins over failed")
+            << QStringLiteral("Failed Flashing") << FirmwareUpdateStateEnum::flashing;
+        QTest::newRow("failed wins over ok")
+            << QStringLiteral("UpdateOk Failed") << FirmwareUpdateStateEnum::error;
+        QTest::newRow("ok") << QStringLiteral("UpdateOk") << FirmwareUpdateStateEnum::readyForReboot;
+    }
+    void otaUpdateState()
+    {
+        QFETCH(QString, message);
+        QFETCH(FirmwareUpdateStateEnum, state);
+        const OtaUpdate update({.updateInfoUrl = QStringLiteral("u"), .lastUpdateMessage = message});
+        QCOMPARE(update.getLastUpdateMessage(), state);
+    }
+
+    void otaUpdateBodies()
+    {
+        const OtaUpdate update = OtaUpdate::fromJson(parse(QStringLiteral(R"({"updateInfoUrl": "h/x"})")));
+        QCOMPARE(dumped(update.toJson()),
+                 QStringLiteral(R"({"updateInfoUrl":"h/x","lastUpdateMessage":"",)"
+                                R"("acceptLosingConfiguration":true,"active":true,"credentialsSet":false,)"
+                                R"("currentSystemVersion":""})"));
+        QCOMPARE(dumped(update.toJsonForUpdate()),
+                 QStringLiteral(R"({"updateInfoUrl":"h/x","acceptLosingConfiguration":true,)"
+                                R"("active":true})"));
+        const OtaUpdate withoutVersion({.updateInfoUrl = QStringLiteral("u"),
+                                        .currentSystemVersion = std::nullopt});
+        QVERIFY(!withoutVersion.toJson().contains("currentSystemVersion"));
+    }
+
+    void maintenanceRules_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file list defaults")
+            << QStringLiteral(R"({"diskSpace": {"free": 1, "total": 2}})") << QStringLiteral("files")
+            << QStringLiteral(R"({"diskSpace":{"free":1,"total":2},"fileCount":-1,"files":[]})");
+        QTest::newRow("migration defaults to disabled")
+            << QStringLiteral(R"({"lastMigration": ""})") << QStringLiteral("migration")
+            << QStringLiteral(R"({"lastMigration":"","dbDisabled":true})");
+        QTest::newRow("backup event support needs active")
+            << QStringLiteral(R"({"backupCreationSuccess": true, "backups": [], "eventSupport": {},
+                                  "saveLocation": "x"})")
+            << QStringLiteral("backup") << QString();
+    }
+    void maintenanceRules()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const Json input = parse(json);
+        if (expected.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(JsonTypeError, SystemBackup::fromJson(input));
+        } else if (kind == QLatin1StringView("files")) {
+            QCOMPARE(dumped(FileList::fromJson(input).toJson()), expected);
+        } else {
+            QCOMPARE(dumped(IsStructureMigrationDoneResponse::fromJson(input).toJson()), expected);
+        }
+    }
+
+    void secretsAreMaskedInTextOnly()
+    {
+        const NetworkClientOutput body({.ssid = QStringLiteral("Home"),
+                                        .password = QStringLiteral("hunter2hunter2")});
+        QCOMPARE(dumped(body.toJson()),
+                 QStringLiteral(R"({"ssid":"Home","password":"hunter2hunter2"})"));
+        QVERIFY(!body.toString().contains(QStringLiteral("hunter2")));
+        QCOMPARE(body.toString(),
+                 QStringLiteral("NetworkClientOutput(ssid: Home, password: ********, security: null, "
+                                "ip: null, subnet: null, gateway: null)"));
+
+        const NetworkClientData client = NetworkClientData::fromJson(parse(QStringLiteral(
+            R"({"clients": [{"bssid": "b", "channel": 6.0, "signalQuality": 80, "ssid": "A",
+                "types": []}], "configIsActive": true, "connected": true, "connecting": false,
+                "enabled": true, "gateway": "g", "ip": "i", "ipMode": "dhcp", "isLocked": false,
+                "networkCount": 1, "psk": "topsecret", "security": "wpa", "ssid": "A",
+                "subnet": "s", "wpaState": "w"})")));
+        QCOMPARE(client.psk(), QStringLiteral("topsecret"));
+        QCOMPARE(client.networks().first().channel(), 6);
+        QCOMPARE(QString::fromStdString(client.toJson()["psk"].get<std::string>()),
+                 QStringLiteral("topsecret"));
+        QVERIFY(!client.toString().contains(QStringLiteral("topsecret")));
+        QVERIFY(client.toString().startsWith(QStringLiteral("NetworkClientData(networks: [")));
+    }
+
+    void requestBodiesWriteOnlyTheirKeys()
+    {
+        QCOMPARE(dumped(NetworkHotspotOutput().toJson()), QStringLiteral("{}"));
+        QCOMPARE(dumped(NetworkHotspotOutput({.channel = 0}).toJson()), QStringLiteral(R"({"channel":0})"));
+        const NetworkInterfacesDataOutput output(
+            {.name = QStringLiteral("eth0"),
+             .mode = NetworkInterfaceMode({.role = QStringLiteral("DHCPClient")}),
+             .dnsServers = QList<QString>{QStringLiteral("1.1.1.1")}});
+        QCOMPARE(dumped(output.toJson()), QStringLiteral(R"({"name":"eth0","mode":{"role":"DHCPClient"}})"));
+        QVERIFY(output.toString().endsWith(QStringLiteral("dnsServers: [1.1.1.1])")));
+        QCOMPARE(dumped(EthernetSettings::fromJson(parse(QStringLiteral(R"({"mode": "dhcp"})"))).toJson()),
+                 QStringLiteral(R"({"mode":"dhcp"})"));
+    }
+
+    void zeroConfAdvertisement_data()
+    {
+        QTest::addColumn<QString>("services");
+        QTest::addColumn<QString>("hostname");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<ConfigStep>("step");
+        QTest::newRow("own records, later hostname wins")
+            << QString() << QStringLiteral("second") << Mode::master << ConfigStep::configFinished;
+        QTest::newRow("matching service's records")
+            << QStringLiteral(R"({"address": "10.0.0.2", "hostname": "h", "interface": "eth0",
+                                  "name": "n", "port": 80, "serviceType": "_http._tcp",
+                                  "txtRecords": [{"key": "hostname", "value": "svc"},
+                                                 {"key": "gw_mode", "value": "master"}]})")
+            << QStringLiteral("svc") << Mode::unknown << ConfigStep::unknown;
+        QTest::newRow("service at another address is ignored")
+            << QStringLiteral(R"({"address": "10.0.0.9", "hostname": "h", "interface": "eth0",
+                                  "name": "n", "port": 80, "serviceType": "_http._tcp",
+                                  "txtRecords": [{"key": "hostname", "value": "svc"}]})")
+            << QStringLiteral("second") << Mode::master << ConfigStep::configFinished;
+    }
+    void zeroConfAdvertisement()
+    {
+        QFETCH(QString, services);
+        QFETCH(QString, hostname);
+        QFETCH(Mode, mode);
+        QFETCH(ConfigStep, step);
+        const ZeroConf zeroConf = ZeroConf::fromJson(parse(QStringLiteral(
+            R"({"avahiBrowserActive": true, "avahiServicesCount": 5, "txtRecordsCount": 0,
+                "avahiServices": [%1], "txtRecords": [{"key": "hostname", "value": "first"},
+                {"key": "id", "value": "abc"}, {"key": "CONFIG_STEP", "value": "config_finished"},
+                {"key": "xmodex", "value": "Master"}, {"key": "CONFIG_STEP", "value": "other"},
+                {"key": "hostname", "value": "second"}]})").arg(services)));
+        const auto advertisement = zeroConf.advertisement(QStringLiteral("10.0.0.2"));
+        QCOMPARE(advertisement.hostname(), hostname);
+        QVERIFY(advertisement.mode() == mode);
+        QVERIFY(advertisement.configStep() == step);
+        QCOMPARE(advertisement.ip(), QStringLiteral("10.0.0.2"));
+        QCOMPARE(zeroConf.toJson()["avahiServicesCount"].get<int>(), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemDtos)
+#include "tst_system_dtos.moc"
