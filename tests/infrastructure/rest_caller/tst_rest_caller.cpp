@@ -1,0 +1,403 @@
+#include "infrastructure/rest_api/rest_caller/rest_caller.h"
+
+#include "gateway_stand_in.h"
+
+#include "core/memory_shared_preferences.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+#include "support/stream_recorder.h"
+
+#include <QMessageAuthenticationCode>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace orbilume;
+using namespace std::chrono_literals;
+using infrastructure::RequestOptions;
+using infrastructure::RequestType;
+using domain::CommunicationError;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Stand-1n!pass");
+
+QString hmacHex(const QString &password, const QByteArray &text)
+{
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(text, password.toUtf8(),
+                                                                QCryptographicHash::Sha1)
+                                   .toHex());
+}
+
+QString target(const tools::LoggedRequest &request)
+{
+    return QString::fromUtf8(request.target);
+}
+
+/// Processes real events (loopback I/O) until `done`, bounded by rounds.
+template<typename Predicate>
+bool processUntil(Predicate done)
+{
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        test::flushEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+} // namespace
+
+class TstRestCaller : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Each test gets its own loopback address so that the gateway's fixed
+    // port stays and parallel test programs do not meet.
+    QString nextHost()
+    {
+        static int counter = 0;
+        const int base = 20 + int(qHash(QCoreApplication::applicationName()) % 100);
+        return QStringLiteral("127.0.%1.%2").arg(base).arg(++counter);
+    }
+
+    struct Fixture
+    {
+        explicit Fixture(const QString &host, bool trustStandIn = true)
+            : host(host)
+        {
+            tools::GatewayStandInOptions options;
+            options.address = QHostAddress(host);
+            options.password = kPassword;
+            standIn = std::make_unique<tools::GatewayStandIn>(options);
+            QString error;
+            started = standIn->start(&error);
+            if (!started) {
+                qWarning() << error;
+            }
+            if (trustStandIn) {
+                trustStore->trust(host, standIn->certificate().digest(QCryptographicHash::Sha256));
+            }
+            caller.updateConnectionParameters(
+                domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
+                domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+        }
+
+        void registerGateway(domain::OrbilumeFeatures features = {},
+                             const QString &user = QStringLiteral("administrator"))
+        {
+            registry.registerSingleton(std::make_shared<domain::Orbilume>(
+                domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
+                domain::Username(user), domain::Password(kPassword, false),
+                domain::FirmwareVersion(), std::nullopt, features));
+        }
+
+        infrastructure::QvResponse run(RequestType type, const QString &path,
+                                       RequestOptions options = {})
+        {
+            return test::runTask(caller.request(type, path, std::move(options)));
+        }
+
+        int saveRequests() const
+        {
+            int count = 0;
+            for (const auto &request : standIn->requestLog()) {
+                count += target(request).startsWith(QStringLiteral("/rest/system/session?save&"));
+            }
+            return count;
+        }
+
+        QString host;
+        bool started = false;
+        std::unique_ptr<tools::GatewayStandIn> standIn;
+        test::FakeClock clock;
+        core::ServiceRegistry registry;
+        std::shared_ptr<core::MemorySharedPreferences> preferences
+            = std::make_shared<core::MemorySharedPreferences>();
+        std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore
+            = std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
+        std::shared_ptr<infrastructure::CommunicationMonitor> monitor
+            = std::make_shared<infrastructure::CommunicationMonitor>(clock);
+        infrastructure::RestCaller caller{
+            std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor,
+            std::make_shared<infrastructure::ApiUtils>(monitor), clock, &registry};
+    };
+
+private Q_SLOTS:
+    void signsPathQueryAndBody_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("signedText");
+        QTest::newRow("plain path") << int(RequestType::get) << QStringLiteral("rest/devices/lights")
+                                    << QString()
+                                    << QStringLiteral("rest/devices/lights?username=administrator");
+        QTest::newRow("path with a query")
+            << int(RequestType::get) << QStringLiteral("rest?showChildren") << QString()
+            << QStringLiteral("rest?showChildren&username=administrator");
+        QTest::newRow("body follows the query directly")
+            << int(RequestType::put) << QStringLiteral("rest/system/network/hotspot")
+            << QStringLiteral("{\"ssid\":\"Büro\"}")
+            << QStringLiteral("rest/system/network/hotspot?username=administrator{\"ssid\":\"Büro\"}");
+    }
+    void signsPathQueryAndBody()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        QFETCH(QString, signedText);
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        RequestOptions options;
+        options.body = body;
+        const auto response = f.run(RequestType(type), path, options);
+        QCOMPARE(response.statusCode, 200);
+        const auto log = f.standIn->requestLog();
+        QCOMPARE(log.size(), size_t(1));
+        const QString expectedTarget = u'/' + signedText.left(signedText.size() - body.size())
+                                       + QStringLiteral("&hmac=")
+                                       + hmacHex(kPassword, signedText.toUtf8());
+        QCOMPARE(target(log[0]), expectedTarget);
+        QCOMPARE(QString::fromUtf8(log[0].body), body);
+    }
+
+    void wrongKeyGets401()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.caller.updateConnectionParameters(
+            domain::OrbilumeAddress(domain::IP(f.host), QStringLiteral("8443")),
+            domain::Password(QStringLiteral("not-the-password"), false),
+            domain::Username(QStringLiteral("administrator")));
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        const auto response = f.run(RequestType::get, QStringLiteral("rest"));
+        QCOMPARE(response.statusCode, 401);
+        QVERIFY(response.body.contains(QStringLiteral("authFailureCount")));
+        QCOMPARE(f.standIn->requestLog().size(), size_t(1));
+        test::flushEvents();
+        QCOMPARE(errors.values().size(), size_t(1));
+        QVERIFY(errors.values()[0] == CommunicationError::requestError);
+    }
+
+    void macFilterIsUpperCasedAndClearedByNewParameters()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.caller.setMacAddressFilter(QStringLiteral("a4:5e:60:0b:1c:ff"));
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
+        const QString signedText
+            = QStringLiteral("rest?username=administrator&macAdr=A4:5E:60:0B:1C:FF");
+        QCOMPARE(target(f.standIn->requestLog().back()),
+                 u'/' + signedText + QStringLiteral("&hmac=") + hmacHex(kPassword, signedText.toUtf8()));
+
+        f.caller.updateConnectionParameters(
+            domain::OrbilumeAddress(domain::IP(f.host), QStringLiteral("8443")),
+            domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
+        QVERIFY(!target(f.standIn->requestLog().back()).contains(QStringLiteral("macAdr")));
+    }
+
+    void droppedConnectionIsTriedThreeTimesThenAnswers408()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        f.standIn->dropConnections(-1);
+        const auto response = f.run(RequestType::get, QStringLiteral("rest/system"));
+        QCOMPARE(response.statusCode, 408);
+        QCOMPARE(response.body, QString());
+        // Three tries; Qt's HTTP stack itself sends each try once more when
+        // the connection closes before any answer byte.
+        QCOMPARE(f.standIn->requestLog().size(), size_t(3 * 2));
+        test::flushEvents();
+        QCOMPARE(errors.values().size(), size_t(1));
+        QVERIFY(errors.values()[0] == CommunicationError::notFound);
+
+        // A try that fails is followed by the next one.
+        f.standIn->clearRequestLog();
+        f.standIn->dropConnections(2);
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest/system")).statusCode, 200);
+        QCOMPARE(f.standIn->requestLog().size(), size_t(3));
+    }
+
+    void openingTimesOutAfterFirstAndLaterTimeouts()
+    {
+        // A peer that accepts the connection but never speaks TLS.
+        const QString host = nextHost();
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress(host), 8443));
+        test::FakeClock clock;
+        auto monitor = std::make_shared<infrastructure::CommunicationMonitor>(clock);
+        auto trust = std::make_shared<infrastructure::PreferencesCertificateTrustStore>(
+            std::make_shared<core::MemorySharedPreferences>());
+        infrastructure::RestCaller caller(std::make_shared<infrastructure::HttpClientProvider>(trust),
+                                          monitor, std::make_shared<infrastructure::ApiUtils>(monitor),
+                                          clock, nullptr);
+        caller.updateConnectionParameters(
+            domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
+            domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+        const auto response = test::runTask(caller.request(RequestType::get, QStringLiteral("rest")),
+                                            &clock);
+        QCOMPARE(response.statusCode, 408);
+        QCOMPARE(clock.monotonic(), core::Milliseconds(8000 + 5000 + 5000));
+    }
+
+    void tenWritesCauseOneSaveThirtySecondsAfterTheFirst()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.registerGateway();
+        test::StreamRecorder<infrastructure::CommunicationBusyIdle> states(
+            f.monitor->communicationState());
+        for (int write = 0; write < 10; ++write) {
+            RequestOptions options;
+            options.body = QStringLiteral("{}");
+            QCOMPARE(f.run(RequestType::post, QStringLiteral("rest/devices/lights"), options)
+                         .statusCode,
+                     200);
+            f.clock.advance(2s);
+        }
+        // First write at 0 s, now at 20 s.
+        f.clock.advance(9999ms);
+        QVERIFY(!processUntil([&] { return f.saveRequests() > 0; }));
+        f.clock.advance(1ms);
+        QVERIFY(processUntil([&] { return f.saveRequests() > 0; }));
+        processUntil([&] { return false; });
+        f.clock.advance(120s);
+        processUntil([&] { return false; });
+        QCOMPARE(f.saveRequests(), 1);
+        QVERIFY(std::find(states.values().begin(), states.values().end(),
+                          infrastructure::CommunicationBusyIdle::saving)
+                != states.values().end());
+    }
+
+    void noSaveWithoutQualifyingGateway_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("premium");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("no gateway object") << false << false << QStringLiteral("administrator");
+        QTest::newRow("premium gateway") << true << true << QStringLiteral("administrator");
+        QTest::newRow("other user") << true << false << QStringLiteral("operator");
+    }
+    void noSaveWithoutQualifyingGateway()
+    {
+        QFETCH(bool, registered);
+        QFETCH(bool, premium);
+        QFETCH(QString, user);
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        if (registered) {
+            f.registerGateway(premium ? domain::OrbilumeFeatures{domain::OrbilumeFeature::premium}
+                                      : domain::OrbilumeFeatures{},
+                              user);
+        }
+        f.run(RequestType::put, QStringLiteral("rest/system/network/hotspot"));
+        f.clock.advance(60s);
+        processUntil([&] { return false; });
+        QCOMPARE(f.saveRequests(), 0);
+    }
+
+    void oneRequestInFlightInArrivalOrder()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.standIn->setResponseDelay(20ms);
+        std::vector<QCoro::Task<infrastructure::QvResponse>> tasks;
+        const QStringList paths{QStringLiteral("rest"), QStringLiteral("rest/system"),
+                                QStringLiteral("rest/devices/lights"),
+                                QStringLiteral("rest/devices/scenes")};
+        for (const QString &path : paths) {
+            tasks.push_back(f.caller.request(RequestType::get, path));
+        }
+        for (auto &task : tasks) {
+            QCOMPARE(test::runTask(std::move(task)).statusCode, 200);
+        }
+        QCOMPARE(f.standIn->maxRequestsInFlight(), 1);
+        const auto log = f.standIn->requestLog();
+        QCOMPARE(log.size(), size_t(paths.size()));
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            QVERIFY(target(log[i]).startsWith(u'/' + paths[i] + u'?'));
+        }
+    }
+
+    void foreignChangeAndRestartAreReported()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        RequestOptions write;
+        write.body = QStringLiteral("{\"ssid\":\"a\"}");
+        QCOMPARE(f.run(RequestType::put, QStringLiteral("rest/system/network/hotspot"), write)
+                     .statusCode,
+                 200);
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
+        test::flushEvents();
+        QCOMPARE(errors.values().size(), size_t(0));
+
+        f.standIn->makeForeignChange();
+        f.run(RequestType::get, QStringLiteral("rest"));
+        test::flushEvents();
+        // Once through the counter, once through the other client's name.
+        QCOMPARE(errors.values().size(), size_t(2));
+        QVERIFY(errors.values()[0] == CommunicationError::foreignConfiguration);
+        QVERIFY(errors.values()[1] == CommunicationError::foreignConfiguration);
+
+        errors.clear();
+        f.standIn->restart(1);
+        f.run(RequestType::get, QStringLiteral("rest"));
+        test::flushEvents();
+        QVERIFY(std::find(errors.values().begin(), errors.values().end(),
+                          CommunicationError::crashed)
+                != errors.values().end());
+    }
+
+    void certificateIsTrustedOnlyForItsHost_data()
+    {
+        QTest::addColumn<QString>("trustedFor");
+        QTest::addColumn<int>("status");
+        QTest::newRow("untrusted") << QString() << 408;
+        QTest::newRow("trusted for the gateway host") << QStringLiteral("gateway") << 200;
+        QTest::newRow("trusted for another host") << QStringLiteral("127.0.0.99") << 408;
+    }
+    void certificateIsTrustedOnlyForItsHost()
+    {
+        QFETCH(QString, trustedFor);
+        QFETCH(int, status);
+        Fixture f(nextHost(), false);
+        QVERIFY(f.started);
+        if (!trustedFor.isEmpty()) {
+            f.trustStore->trust(trustedFor == QStringLiteral("gateway") ? f.host : trustedFor,
+                                f.standIn->certificate().digest(QCryptographicHash::Sha256));
+        }
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, status);
+        QCOMPARE(f.standIn->requestLog().empty(), status != 200);
+    }
+
+    void downloadAndBackupUploadAreSignedWithoutMacFilter()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.caller.setMacAddressFilter(QStringLiteral("aa:bb:cc:dd:ee:ff"));
+        const auto download = test::runTask(f.caller.downloadFile(QStringLiteral("rest/system")));
+        QVERIFY(download.has_value());
+        QCOMPARE(download->statusCode, 200);
+        QVERIFY(download->body.contains("Hardware"));
+        QVERIFY(!test::runTask(f.caller.downloadFile(QStringLiteral("rest/nothing/here"))));
+
+        const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
+        const auto upload = test::runTask(
+            f.caller.uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
+        QVERIFY(upload.has_value());
+        const tools::LoggedRequest last = f.standIn->requestLog().back();
+        QCOMPARE(last.body, archive);
+        const QByteArray signedPath = "rest/system/backup/archive?username=administrator";
+        QCOMPARE(target(last), u'/' + QString::fromLatin1(signedPath) + QStringLiteral("&hmac=")
+                                   + hmacHex(kPassword, signedPath + archive));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRestCaller)
+#include "tst_rest_caller.moc"
