@@ -18,7 +18,6 @@ protected:
     IEntity() = default;
     IEntity(const IEntity &) = default;
     IEntity &operator=(const IEntity &) = default;
-    bool operator==(const IEntity &) const = default;
 };
 
 /// Value base of the objects the gateway holds (groups, scenes, devices).
@@ -39,6 +38,13 @@ public:
     /// The ids only, code unit by code unit.
     int compareIdTo(const Entity &other) const;
 
+    /// Id and name; public so that subclasses can default their own
+    /// equality, which then adds their fields.
+    bool operator==(const Entity &other) const
+    {
+        return m_id == other.m_id && m_name == other.m_name;
+    }
+
 protected:
     Entity(QString id, Name name)
         : m_id(std::move(id))
@@ -46,7 +52,6 @@ protected:
     {}
     Entity(const Entity &) = default;
     Entity &operator=(const Entity &) = default;
-    bool operator==(const Entity &) const = default;
 
 private:
     QString m_id;
