@@ -5,10 +5,18 @@
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
+#include "domain/orbilume_system/connection_constants.h"
 
 namespace orbilume::app {
 
 using core::ServiceRegistry;
+
+void applyFactoryPasswordSetting(const core::SharedPreferencesStore &preferences)
+{
+    if (const auto password = preferences.getString(QString::fromLatin1(factoryPasswordKey))) {
+        domain::ConnectionConstants::setDefaultPassword(domain::Password(*password, false));
+    }
+}
 
 QCoro::Task<> configureEnvironment(ServiceRegistry &registry, EnvironmentOptions options)
 {
@@ -31,6 +39,7 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     auto opening = target->registerSingletonAsync<core::SharedPreferencesStore>(
         [preferencesModule](ServiceRegistry &) { return preferencesModule.getPrefs(); });
     co_await opening;
+    applyFactoryPasswordSetting(*target->get<core::SharedPreferencesStore>());
 
     // Singletons without collaborators.
     target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());

@@ -5,6 +5,7 @@
 
 namespace orbilume::core {
 class ServiceRegistry;
+class SharedPreferencesStore;
 }
 
 namespace orbilume::app {
@@ -15,6 +16,13 @@ struct EnvironmentOptions
     /// The preferences file; empty for the platform's default location.
     QString preferencesPath;
 };
+
+/// The preferences key of the gateway's factory password, for gateways whose
+/// factory password differs from the documented one.
+inline constexpr auto factoryPasswordKey = "FactoryPassword";
+
+/// Takes the factory password from the preferences when one is set there.
+void applyFactoryPasswordSetting(const core::SharedPreferencesStore &preferences);
 
 /// Registers the root scope of `registry`; completes when it is complete.
 QCoro::Task<> configureEnvironment(core::ServiceRegistry &registry, EnvironmentOptions options = {});

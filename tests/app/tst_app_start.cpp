@@ -1,6 +1,8 @@
 #include "app/environment.h"
 #include "app/main_window.h"
 #include "core/event_bus.h"
+#include "core/memory_shared_preferences.h"
+#include "domain/orbilume_system/connection_constants.h"
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
 #include "core/uuid_service.h"
@@ -53,6 +55,19 @@ private Q_SLOTS:
         runTask(app::configureEnvironment(restarted, {path}));
         QCOMPARE(restarted.get<core::SharedPreferencesStore>()->getString(u"key"_s),
                  std::optional<QString>());
+    }
+
+    void factoryPasswordComesFromTheSettings()
+    {
+        core::MemorySharedPreferences preferences;
+        app::applyFactoryPasswordSetting(preferences);
+        QCOMPARE(domain::ConnectionConstants::kDefaultPassword(),
+                 domain::ConnectionConstants::documentedDefaultPassword());
+        preferences.setString(QString::fromLatin1(app::factoryPasswordKey), u"installer-set"_s);
+        app::applyFactoryPasswordSetting(preferences);
+        QCOMPARE(domain::ConnectionConstants::kDefaultPassword().text(), u"installer-set"_s);
+        domain::ConnectionConstants::setDefaultPassword(
+            domain::ConnectionConstants::documentedDefaultPassword());
     }
 
     void windowOpensCentredWithItsSizes()
