@@ -77,7 +77,8 @@ QCoro::Task<QStringList> NativeFilePicker::openFiles()
 
 QCoro::Task<std::optional<QString>> NativeFilePicker::pickFile(QString dialogTitle, QString fileName)
 {
-    co_return co_await platformSaveFile(std::move(dialogTitle), std::move(fileName));
+    auto saving = platformSaveFile(std::move(dialogTitle), std::move(fileName));
+    co_return co_await saving;
 }
 
 QCoro::Task<QStringList> NativeFilePicker::platformPickFiles()

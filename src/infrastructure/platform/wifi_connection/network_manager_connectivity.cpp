@@ -88,7 +88,8 @@ QCoro::Task<std::optional<QVariant>> NetworkManagerConnectivity::property(QStrin
 
 QCoro::Task<QList<QDBusObjectPath>> NetworkManagerConnectivity::activeConnections()
 {
-    const auto value = co_await property(managerPath, managerInterface, u"ActiveConnections"_s);
+    auto valueCall = property(managerPath, managerInterface, u"ActiveConnections"_s);
+    const auto value = co_await valueCall;
     co_return value ? toPaths(*value) : QList<QDBusObjectPath>{};
 }
 
@@ -98,9 +99,11 @@ QCoro::Task<std::optional<QList<ConnectivityResult>>> NetworkManagerConnectivity
         co_return std::nullopt;
     }
     QList<ConnectivityResult> results;
-    const QList<QDBusObjectPath> connections = co_await activeConnections();
+    auto listing = activeConnections();
+    const QList<QDBusObjectPath> connections = co_await listing;
     for (const QDBusObjectPath &connection : connections) {
-        const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
+        auto typeCall = property(connection.path(), activeInterface, u"Type"_s);
+        const auto type = co_await typeCall;
         const ConnectivityResult kind = kindOfConnectionType(type ? type->toString() : QString());
         if (!results.contains(kind)) {
             results.append(kind);
@@ -139,13 +142,16 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
     if (!isAvailable()) {
         co_return std::nullopt;
     }
-    const QList<QDBusObjectPath> connections = co_await activeConnections();
+    auto listing = activeConnections();
+    const QList<QDBusObjectPath> connections = co_await listing;
     for (const QDBusObjectPath &connection : connections) {
-        const auto type = co_await property(connection.path(), activeInterface, u"Type"_s);
+        auto typeCall = property(connection.path(), activeInterface, u"Type"_s);
+        const auto type = co_await typeCall;
         if (!type || kindOfConnectionType(type->toString()) != ConnectivityResult::wifi) {
             continue;
         }
-        const auto devices = co_await property(connection.path(), activeInterface, u"Devices"_s);
+        auto devicesCall = property(connection.path(), activeInterface, u"Devices"_s);
+        const auto devices = co_await devicesCall;
         const auto paths = devices ? toPaths(*devices) : QList<QDBusObjectPath>{};
         if (!paths.isEmpty()) {
             co_return paths.constFirst().path();
@@ -160,7 +166,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
     if (!device) {
         co_return std::nullopt;
     }
-    const auto name = co_await property(*device, deviceInterface, u"Interface"_s);
+    auto nameCall = property(*device, deviceInterface, u"Interface"_s);
+    const auto name = co_await nameCall;
     if (!name) {
         co_return std::nullopt;
     }
@@ -179,7 +186,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiName()
     if (!device) {
         co_return std::nullopt;
     }
-    const auto accessPoint = co_await property(*device, wirelessInterface, u"ActiveAccessPoint"_s);
+    auto accessPointCall = property(*device, wirelessInterface, u"ActiveAccessPoint"_s);
+    const auto accessPoint = co_await accessPointCall;
     if (!accessPoint) {
         co_return std::nullopt;
     }
@@ -187,7 +195,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiName()
     if (accessPointPath.isEmpty() || accessPointPath == u"/"_s) {
         co_return std::nullopt;
     }
-    const auto ssid = co_await property(accessPointPath, accessPointInterface, u"Ssid"_s);
+    auto ssidCall = property(accessPointPath, accessPointInterface, u"Ssid"_s);
+    const auto ssid = co_await ssidCall;
     if (!ssid) {
         co_return std::nullopt;
     }
