@@ -33,6 +33,7 @@ QByteArray reasonPhrase(int status)
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
+    case 522: return "Connection Timed Out";
     default: return "Status";
     }
 }
@@ -40,6 +41,58 @@ QByteArray reasonPhrase(int status)
 QString decoded(const QByteArray &text)
 {
     return QUrl::fromPercentEncoding(text);
+}
+
+using Json = nlohmann::ordered_json;
+
+/// The path of a raw request target split into its percent-decoded
+/// segments, and its query parameters (decoded) without the signing ones.
+struct ParsedTarget
+{
+    QStringList segments;
+    QStringList query;
+};
+
+ParsedTarget parseTarget(QByteArray target, const QStringList &extraParameters = {})
+{
+    if (target.startsWith('/')) {
+        target = target.mid(1);
+    }
+    const qsizetype queryAt = target.indexOf('?');
+    ParsedTarget parsed;
+    // Split before decoding: an encoded "/" stays inside its segment.
+    for (const QByteArray &segment : (queryAt < 0 ? target : target.left(queryAt)).split('/')) {
+        parsed.segments.append(decoded(segment));
+    }
+    while (parsed.segments.size() > 1 && parsed.segments.last().isEmpty()) {
+        parsed.segments.removeLast();
+    }
+    if (queryAt >= 0) {
+        for (const QByteArray &parameter : target.mid(queryAt + 1).split('&')) {
+            if (!parameter.startsWith("username=") && !parameter.startsWith("macAdr=")
+                && !parameter.startsWith("hmac=") && !parameter.isEmpty()) {
+                parsed.query.append(decoded(parameter));
+            }
+        }
+    }
+    parsed.query.append(extraParameters);
+    return parsed;
+}
+
+Json userRecord(const QString &name, const StandInUser &user)
+{
+    Json accessList = Json::array();
+    for (const QString &entry : user.accessList) {
+        accessList.push_back(entry.toStdString());
+    }
+    return Json{{"username", name.toStdString()},
+                {"superUser", user.superUser},
+                {"accessList", std::move(accessList)}};
+}
+
+QByteArray dumped(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
 }
 
 } // namespace
@@ -56,12 +109,19 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     , m_options(std::move(options))
     , m_changeCounter(m_options.initialChangeCounter)
 {
+    // The system resources of the variant first; the fixture (or the demo
+    // site) may replace any of them.
+    const Json system = systemSite(m_options.variant, m_options.ethernet, m_options.address);
+    for (const auto &[path, document] : system.items()) {
+        m_resources[QString::fromStdString(path)] = document;
+    }
     const auto &tree = m_options.fixture.is_object() && !m_options.fixture.empty()
                            ? m_options.fixture
                            : demoSite();
     for (const auto &[path, document] : tree.items()) {
         m_resources[QString::fromStdString(path)] = document;
     }
+    m_users[kAdministrator] = StandInUser{m_options.password, true, {}};
     // The login is a GET of "rest"; it must exist whatever the fixture holds.
     m_resources.try_emplace(u"rest"_s, nlohmann::ordered_json::object());
 }
@@ -300,11 +360,12 @@ std::optional<QString> GatewayStandIn::verifiedUser(const QByteArray &rawTarget,
             }
         }
     }
-    if (user != kAdministrator) {
+    const auto account = m_users.find(user);
+    if (account == m_users.end()) {
         return std::nullopt;
     }
     const QByteArray expected = QMessageAuthenticationCode::hash(
-                                    signedTarget + body, m_options.password.toUtf8(),
+                                    signedTarget + body, account->second.password.toUtf8(),
                                     QCryptographicHash::Sha1)
                                     .toHex();
     // Compare every byte so that the time taken tells nothing about the key.
@@ -323,51 +384,185 @@ std::optional<QString> GatewayStandIn::verifiedUser(const QByteArray &rawTarget,
 
 GatewayStandIn::Answer GatewayStandIn::answer(const LoggedRequest &request, const QString &peer)
 {
+    const ParsedTarget target = parseTarget(request.target);
+    const QString path = target.segments.join(u'/');
     const std::optional<QString> user = verifiedUser(request.target, request.body);
     if (!user) {
         ++m_authFailures;
-        nlohmann::ordered_json failure{{"authFailureCount", m_authFailures}, {"nextAuthInSecs", 0}};
-        return Answer{401, QByteArray::fromStdString(failure.dump())};
+        return Answer{401, dumped(Json{{"authFailureCount", m_authFailures},
+                                       {"nextAuthInSecs", m_lockoutSeconds}})};
     }
-
-    const QByteArray target = request.target.startsWith('/') ? request.target.mid(1)
-                                                              : request.target;
-    const qsizetype queryAt = target.indexOf('?');
-    const QString path = decoded(queryAt < 0 ? target : target.left(queryAt));
-    QStringList query;
-    if (queryAt >= 0) {
-        for (const QByteArray &parameter : target.mid(queryAt + 1).split('&')) {
-            if (!parameter.startsWith("username=") && !parameter.startsWith("macAdr=")
-                && !parameter.startsWith("hmac=") && !parameter.isEmpty()) {
-                query.append(decoded(parameter));
-            }
-        }
-    }
-
     if (const auto it = m_statusOverrides.find(path); it != m_statusOverrides.end()) {
         return it->second;
     }
-    return route(request.method, path, query, request.body, *user + u'@' + peer);
+    const QString client = *user + u'@' + peer;
+    if (request.method == "POST" && path == u"rest"_s && target.query.isEmpty()) {
+        const Answer result = batch(request.body, *user);
+        if (result.status == 200) {
+            // A batch is one write, whatever its messages do.
+            ++m_changeCounter;
+            m_lastChangeBy = client;
+        }
+        return result;
+    }
+    const Answer result = route(request.method, target.segments, target.query, request.body,
+                                *user, true);
+    if (result.status >= 200 && result.status <= 299 && request.method != "GET") {
+        m_lastChangeBy = client;
+    }
+    return result;
 }
 
-GatewayStandIn::Answer GatewayStandIn::route(const QByteArray &method, const QString &path,
+void GatewayStandIn::changed()
+{
+    ++m_changeCounter;
+}
+
+GatewayStandIn::Answer GatewayStandIn::batch(const QByteArray &body, const QString &user)
+{
+    const Json request = Json::parse(body.toStdString(), nullptr, false);
+    if (!request.is_object() || !request.contains("messages") || !request["messages"].is_array()) {
+        return Answer{400, "{}"};
+    }
+    Json results = Json::array();
+    for (const Json &message : request["messages"]) {
+        if (!message.is_object() || !message.value("action", Json()).is_string()
+            || !message.value("url", Json()).is_string()) {
+            return Answer{400, "{}"};
+        }
+        const std::string action = message["action"].get<std::string>();
+        QStringList parameters;
+        if (const auto it = message.find("parameters"); it != message.end() && it->is_array()) {
+            for (const Json &parameter : *it) {
+                if (parameter.is_string()) {
+                    parameters.append(QString::fromStdString(parameter.get<std::string>()));
+                }
+            }
+        }
+        QByteArray messageBody;
+        if (const auto it = message.find("body"); it != message.end() && it->is_string()) {
+            messageBody = QByteArray::fromStdString(it->get<std::string>());
+        }
+        const ParsedTarget target
+            = parseTarget(QByteArray::fromStdString(message["url"].get<std::string>()), parameters);
+        const Answer answer = route(QByteArray::fromStdString(action), target.segments,
+                                    target.query, messageBody, user, false);
+        results.push_back(Json{{"action", action},
+                               {"url", message["url"]},
+                               {"errorCode", answer.status},
+                               {"body", answer.body.toStdString()},
+                               {"contentType", "application/json"}});
+    }
+    return Answer{200, dumped(Json{{"messages", std::move(results)}})};
+}
+
+GatewayStandIn::Answer GatewayStandIn::routeUsers(const QByteArray &method,
+                                                  const QStringList &segments,
+                                                  const QByteArray &body, const QString &user)
+{
+    const bool super = m_users.at(user).superUser;
+    if (segments.size() == 3) {
+        if (method == "GET") {
+            if (!super) {
+                return Answer{403, "{}"};
+            }
+            Json others = Json::array();
+            for (const auto &[name, account] : m_users) {
+                if (!account.superUser) {
+                    others.push_back(userRecord(name, account));
+                }
+            }
+            return Answer{200, dumped(Json{{"superUser", userRecord(kAdministrator,
+                                                                     m_users.at(kAdministrator))},
+                                           {"users", std::move(others)}})};
+        }
+        if (method == "POST") {
+            if (!super) {
+                return Answer{403, "{}"};
+            }
+            const Json request = Json::parse(body.toStdString(), nullptr, false);
+            if (!request.is_object() || !request.value("username", Json()).is_string()
+                || !request.value("password", Json()).is_string()) {
+                return Answer{400, "{}"};
+            }
+            const QString name = QString::fromStdString(request["username"].get<std::string>());
+            if (name.isEmpty() || m_users.contains(name)) {
+                return Answer{400, "{}"};
+            }
+            m_users[name] = StandInUser{
+                QString::fromStdString(request["password"].get<std::string>()), false, {}};
+            return Answer{200, dumped(Json{{"resourceId", name.toStdString()}})};
+        }
+        return Answer{405, "{}"};
+    }
+    if (segments.size() != 4) {
+        return Answer{404, "{}"};
+    }
+    const QString name = segments[3];
+    const auto account = m_users.find(name);
+    if (account == m_users.end()) {
+        return Answer{404, "{}"};
+    }
+    if (!super && name != user) {
+        return Answer{403, "{}"};
+    }
+    if (method == "GET") {
+        return Answer{200, dumped(userRecord(name, account->second))};
+    }
+    if (method == "PUT") {
+        const Json request = Json::parse(body.toStdString(), nullptr, false);
+        const Json password = request.is_object() ? request.value("password", Json()) : Json();
+        if (!password.is_object() || !password.value("old", Json()).is_string()
+            || !password.value("new", Json()).is_string()) {
+            return Answer{400, "{}"};
+        }
+        // The gateway answers a wrong old password with 500.
+        if (QString::fromStdString(password["old"].get<std::string>())
+            != account->second.password) {
+            return Answer{500, "{}"};
+        }
+        account->second.password = QString::fromStdString(password["new"].get<std::string>());
+        if (name == kAdministrator) {
+            m_options.password = account->second.password;
+        }
+        return Answer{200, "{}"};
+    }
+    if (method == "DELETE") {
+        if (!super || account->second.superUser) {
+            return Answer{403, "{}"};
+        }
+        m_users.erase(account);
+        return Answer{200, "{}"};
+    }
+    return Answer{405, "{}"};
+}
+
+GatewayStandIn::Answer GatewayStandIn::route(const QByteArray &method, const QStringList &segments,
                                              const QStringList &query, const QByteArray &body,
-                                             const QString &client)
+                                             const QString &user, bool countChange)
 {
     const QByteArray empty = "{}";
-    const auto it = m_resources.find(path);
-    auto changed = [this, &client] {
-        ++m_changeCounter;
-        m_lastChangeBy = client;
+    auto write = [&](Answer answer) {
+        if (countChange && answer.status >= 200 && answer.status <= 299) {
+            changed();
+        }
+        return answer;
     };
+    if (segments.size() >= 3 && segments[0] == u"rest"_s && segments[1] == u"system"_s
+        && segments[2] == u"users"_s) {
+        const Answer answer = routeUsers(method, segments, body, user);
+        return method == "GET" ? answer : write(answer);
+    }
 
+    const QString path = segments.join(u'/');
+    const auto it = m_resources.find(path);
     if (method == "GET") {
         if (it == m_resources.end()) {
             return Answer{404, empty};
         }
-        nlohmann::ordered_json document = it->second;
+        Json document = it->second;
         if (query.contains(u"showChildren"_s) && document.is_object()) {
-            auto children = nlohmann::ordered_json::object();
+            auto children = Json::object();
             const QString prefix = path + u'/';
             for (const auto &[childPath, child] : m_resources) {
                 if (childPath.startsWith(prefix)) {
@@ -376,13 +571,13 @@ GatewayStandIn::Answer GatewayStandIn::route(const QByteArray &method, const QSt
             }
             document[path.toStdString()] = std::move(children);
         }
-        return Answer{200, QByteArray::fromStdString(document.dump())};
+        return Answer{200, dumped(document)};
     }
     if (method == "PUT") {
         if (it == m_resources.end()) {
             return Answer{404, empty};
         }
-        const auto update = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+        const auto update = Json::parse(body.toStdString(), nullptr, false);
         if (update.is_discarded()) {
             return Answer{400, empty};
         }
@@ -391,20 +586,26 @@ GatewayStandIn::Answer GatewayStandIn::route(const QByteArray &method, const QSt
         } else {
             it->second = update;
         }
-        changed();
-        return Answer{200, empty};
+        return write(Answer{200, empty});
     }
     if (method == "POST") {
-        changed();
-        return Answer{200, empty};
+        // A POST with a JSON object to an existing resource creates a child
+        // under a new id; action words ("?reload", "?save") create nothing.
+        const auto created = Json::parse(body.toStdString(), nullptr, false);
+        if (it != m_resources.end() && query.isEmpty() && created.is_object()
+            && !created.empty()) {
+            const QString id = QString::number(m_nextId++);
+            m_resources[path + u'/' + id] = created;
+            return write(Answer{200, dumped(Json{{"resourceId", id.toStdString()}})});
+        }
+        return write(Answer{200, empty});
     }
     if (method == "DELETE") {
         if (it == m_resources.end()) {
             return Answer{404, empty};
         }
         m_resources.erase(it);
-        changed();
-        return Answer{200, empty};
+        return write(Answer{200, empty});
     }
     return Answer{405, empty};
 }
@@ -446,23 +647,162 @@ nlohmann::ordered_json GatewayStandIn::demoSite()
 {
     return nlohmann::ordered_json::parse(R"json({
   "rest": {"name": "OrbiLume stand-in"},
-  "rest/system": {
-    "Hardware": {"baseBoardRev": "1", "systemBoardRev": "1", "daliPhy": "1",
-                 "serialNumber": "4e1b6a52-7c0d-4b8e-9a37-2f61c8d0e915"},
-    "Application": {"version": "2.6.0", "build": "100"},
-    "OperatingSystem": {"version": "1.0"}
-  },
-  "rest/system/users": {"superUser": "administrator", "users": []},
-  "rest/system/users/administrator": {"username": "administrator", "superUser": true,
-                                      "accessList": []},
-  "rest/system/network/hotspot": {"ssid": "orbilume-demo"},
-  "rest/system/network/ethernet": {"dhcp": true},
   "rest/devices/lights": {"actionResend": false, "deviceCount": 0, "devices": [],
                           "disabledActionResendUntil": 0, "eventSupport": true},
   "rest/devices/lights/groups": {"groupCount": 0, "groups": [], "eventSupport": true},
   "rest/devices/scenes": {"scenes": [], "lastScene": "", "sceneCount": 0,
                           "defaultScenesList": []}
 })json");
+}
+
+QString GatewayStandIn::serialNumber(GatewayVariant variant)
+{
+    return variant == GatewayVariant::premium ? u"4e1b6a52-7c0d-4b8e-9a37-2f61c8d0e915"_s
+                                              : u"a4:5e:60:0b:1c:ff"_s;
+}
+
+nlohmann::ordered_json GatewayStandIn::systemSite(GatewayVariant variant, bool ethernet,
+                                                  const QHostAddress &address)
+{
+    const bool premium = variant == GatewayVariant::premium;
+    const std::string serial = serialNumber(variant).toStdString();
+    const std::string ip = address.toString().toStdString();
+    const std::string hostname = "orbilume";
+    Json site = Json::object();
+    site["rest/system"] = Json{
+        {"Hardware",
+         {{"baseBoardRev", premium ? "" : "2"},
+          {"systemBoardRev", premium ? "4" : "3"},
+          {"daliPhy", "1"},
+          {"serialNumber", serial}}},
+        {"Application",
+         {{"appVersion", premium ? "3.2.0" : "1.15.1"}, {"restVersion", "2.0"}}},
+        {"OperatingSystem",
+         {{"version", premium ? "3.2.0-rc2_17" : "1.15.1-rc7_3"}, {"versionMajor", "1"}}}};
+    site["rest/system/session"] = Json{{"persistentSaving", premium}};
+    site["rest/system/hostname"] = Json{{"hostname", hostname}};
+    site["rest/system/location"] = Json{{"latitude", 48.2082}, {"longitude", 16.3738}};
+    site["rest/system/clock"] = Json{{"currentDateTime", "2026-01-01T12:00:00"},
+                                     {"currentDateTimeExt", "2026-01-01T12:00:00+01:00"},
+                                     {"timeZone", "Europe/Vienna"},
+                                     {"ntpEnabled", false},
+                                     {"availableTimeZones", {"Europe/Berlin", "Europe/Vienna"}}};
+    site["rest/system/otaupdate"] = Json{{"updateInfoUrl", ""},
+                                         {"lastUpdateMessage", ""},
+                                         {"acceptLosingConfiguration", true},
+                                         {"active", false},
+                                         {"credentialsSet", false},
+                                         {"currentSystemVersion", premium ? "3.2.0" : "1.15.1"}};
+
+    const Json records = Json::array({{{"key", "serialnumber"}, {"value", serial}},
+                                      {{"key", "product"}, {"value", "OrbiLume"}},
+                                      {{"key", "id"}, {"value", serial}},
+                                      {{"key", "hostname"}, {"value", hostname}},
+                                      {{"key", "mode"}, {"value", "Master"}},
+                                      {{"key", "CONFIG_STEP"}, {"value", "config_finished"}}});
+    site["rest/system/network/zeroconf"] = Json{
+        {"avahiBrowserActive", true},
+        {"avahiServicesCount", 1},
+        {"txtRecordsCount", records.size()},
+        {"avahiServices",
+         Json::array({{{"address", ip},
+                       {"hostname", hostname + ".local"},
+                       {"interface", premium ? "eth0" : "wlan0"},
+                       {"name", hostname + " orbilumeapp"},
+                       {"port", 8443},
+                       {"serviceType", "_http._tcp"},
+                       {"txtRecords", records}}})},
+        {"txtRecords", records}};
+
+    if (!premium) {
+        site["rest/system/network/hotspot"]
+            = Json{{"channel", 6},
+                   {"clientCount", 0},
+                   {"clients", Json::array()},
+                   {"hidden", false},
+                   {"isLocked", false},
+                   {"name", variant == GatewayVariant::lan ? "" : "OrbiLume-1CFF"},
+                   {"shutOffDelayActive", false},
+                   {"shutOffDelayMinutes", 10},
+                   {"subnet", "192.168.193.0/24"},
+                   {"usingAlternativeSubnet", false},
+                   {"eventSupport", {{"active", false}}}};
+        site["rest/system/network/client"] = Json{
+            {"clients",
+             Json::array({{{"bssid", "02:00:00:00:00:01"},
+                           {"channel", 11},
+                           {"signalQuality", 70},
+                           {"ssid", "Office"},
+                           {"types", {"WPA2"}}}})},
+            {"configIsActive", false},
+            {"connected", false},
+            {"connecting", false},
+            {"enabled", true},
+            {"gateway", ""},
+            {"ip", ""},
+            {"ipMode", "dhcp"},
+            {"isLocked", false},
+            {"networkCount", 1},
+            {"psk", ""},
+            {"security", "WPA2"},
+            {"ssid", ""},
+            {"subnet", ""},
+            {"wpaState", "DISCONNECTED"},
+            {"eventSupport", {{"active", false}}}};
+    }
+    if (ethernet) {
+        site["rest/system/network/ethernet"]
+            = Json{{"mode", "dhcp"},
+                   {"gateway", "10.0.0.1"},
+                   {"hwAddress", "02:00:00:00:00:02"},
+                   {"addressEntries",
+                    Json::array({{{"address", "10.0.0.20"},
+                                  {"broadcast", "10.0.0.255"},
+                                  {"netmask", "255.255.255.0"}}})},
+                   {"dnsServers", {"10.0.0.1"}}};
+        site["rest/system/network/interfaces"] = Json{
+            {"interfaces",
+             Json::array({{{"addressEntries",
+                            Json::array({{{"address", "10.0.0.20"},
+                                          {"broadcast", "10.0.0.255"},
+                                          {"netmask", "255.255.255.0"}}})},
+                           {"hwAddress", "02:00:00:00:00:02"},
+                           {"mode", {{"role", "DHCPClient"}}},
+                           {"name", "eth0"}}})},
+            {"defaultGateway", "10.0.0.1"},
+            {"dnsServers", {"10.0.0.1"}},
+            {"eventSupport", {{"active", false}}}};
+    }
+    return site;
+}
+
+void GatewayStandIn::setResource(const QString &path, nlohmann::ordered_json document)
+{
+    m_resources[path] = std::move(document);
+}
+
+void GatewayStandIn::removeResource(const QString &path)
+{
+    m_resources.erase(path);
+}
+
+void GatewayStandIn::addUser(const QString &name, const QString &password, bool superUser,
+                             QStringList accessList)
+{
+    if (name == kAdministrator) {
+        m_options.password = password;
+        superUser = true;
+    }
+    m_users[name] = StandInUser{password, superUser, std::move(accessList)};
+}
+
+std::optional<StandInUser> GatewayStandIn::user(const QString &name) const
+{
+    const auto it = m_users.find(name);
+    if (it == m_users.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 } // namespace orbilume::tools

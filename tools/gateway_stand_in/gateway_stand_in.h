@@ -22,6 +22,18 @@ class QTcpSocket;
 
 namespace orbilume::tools {
 
+/// The hardware the stand-in pretends to be.
+enum class GatewayVariant {
+    /// The Wi-Fi edition: a MAC address as serial number and id, a hotspot
+    /// with a name.
+    wifi,
+    /// The Wi-Fi edition without Wi-Fi: its hotspot has no name.
+    lan,
+    /// The premium edition: a UUID as serial number and id, an empty
+    /// base-board revision, no hotspot.
+    premium,
+};
+
 /// How a stand-in gateway is started.
 struct GatewayStandInOptions
 {
@@ -35,6 +47,18 @@ struct GatewayStandInOptions
     nlohmann::ordered_json fixture;
     /// The change counter before the first write.
     qint64 initialChangeCounter = 1;
+    /// Which gateway the system resources ("rest/system/...") describe.
+    GatewayVariant variant = GatewayVariant::wifi;
+    /// Whether "rest/system/network/ethernet" exists.
+    bool ethernet = true;
+};
+
+/// One user account of the stand-in.
+struct StandInUser
+{
+    QString password;
+    bool superUser = false;
+    QStringList accessList;
 };
 
 /// One request as the stand-in received it.
@@ -84,6 +108,24 @@ public:
     QString lastChangeBy() const { return m_lastChangeBy; }
     /// The current document at `path`, or nothing.
     std::optional<nlohmann::ordered_json> resource(const QString &path) const;
+    /// Puts `document` at `path`, replacing what was there.
+    void setResource(const QString &path, nlohmann::ordered_json document);
+    void removeResource(const QString &path);
+
+    /// Adds (or replaces) a user who may sign requests with `password`.
+    /// "administrator" is always there, as the super user, with the
+    /// password of the options.
+    void addUser(const QString &name, const QString &password, bool superUser = false,
+                 QStringList accessList = {});
+    std::optional<StandInUser> user(const QString &name) const;
+    /// The wait in seconds that the answer to a refused request asks for.
+    void setLockoutSeconds(int seconds) { m_lockoutSeconds = seconds; }
+
+    /// The system resources of a gateway variant reached at `address`.
+    static nlohmann::ordered_json systemSite(GatewayVariant variant, bool ethernet,
+                                             const QHostAddress &address);
+    /// The serial number of a variant: a UUID for premium, a MAC address otherwise.
+    static QString serialNumber(GatewayVariant variant);
 
     /// Answers every signed request for `path` (without query) with `status`
     /// and `body` instead of the normal answer.
@@ -121,8 +163,12 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, LoggedRequest request);
     Answer answer(const LoggedRequest &request, const QString &peer);
-    Answer route(const QByteArray &method, const QString &path, const QStringList &query,
-                 const QByteArray &body, const QString &client);
+    Answer route(const QByteArray &method, const QStringList &segments, const QStringList &query,
+                 const QByteArray &body, const QString &user, bool countChange);
+    Answer routeUsers(const QByteArray &method, const QStringList &segments,
+                      const QByteArray &body, const QString &user);
+    Answer batch(const QByteArray &body, const QString &user);
+    void changed();
     std::optional<QString> verifiedUser(const QByteArray &target, const QByteArray &body) const;
     void send(QTcpSocket *socket, const Answer &answer);
     void finishRequest(QTcpSocket *socket);
@@ -139,6 +185,9 @@ private:
     int m_inFlight = 0;
     int m_maxInFlight = 0;
     int m_authFailures = 0;
+    int m_lockoutSeconds = 0;
+    qint64 m_nextId = 1;
+    std::map<QString, StandInUser> m_users;
     qint64 m_changeCounter = 1;
     QString m_lastChangeBy;
 };

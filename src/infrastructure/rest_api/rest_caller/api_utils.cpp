@@ -1,9 +1,12 @@
 #include "api_utils.h"
 
+#include "batched_request.h"
 #include "communication_monitor.h"
 #include "secret_mask.h"
 
 #include "core/qv_logger.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +111,15 @@ Json ApiUtils::handleJsonMapResponse(const QvResponse &response) const
     } catch (const Json::parse_error &) {
         logUndecodable(response.body);
         throw;
+    }
+}
+
+void ApiUtils::handleBatchedResponse(const BatchedResponse &response)
+{
+    // Codes beyond the int range are no HTTP statuses; they map to `unknown`.
+    const int code = int(std::clamp<qint64>(response.errorCode(), -1, 1000));
+    if (!isSuccessful(code)) {
+        throw domain::DomainErrorException(getDomainError(code));
     }
 }
 

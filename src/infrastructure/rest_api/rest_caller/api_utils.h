@@ -2,6 +2,8 @@
 
 #include "qv_response.h"
 
+#include "infrastructure/rest_api/dto/dto_support.h"
+
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/communication_error.h"
 
@@ -16,6 +18,7 @@
 namespace orbilume::infrastructure {
 
 class CommunicationMonitor;
+class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
 
@@ -69,6 +72,9 @@ public:
             throw;
         } catch (const JsonTypeError &) {
             throw wrongShape();
+        } catch (const dto::JsonTypeError &) {
+            // The data objects' own reader reports a missing or mistyped key.
+            throw wrongShape();
         } catch (const Json::type_error &) {
             throw wrongShape();
         } catch (const Json::out_of_range &) {
@@ -91,6 +97,10 @@ public:
     {
         throwUnlessSuccessful(response);
     }
+
+    /// The error-code check of one batch result: throws `DomainErrorException`
+    /// with the code's error unless the code is 2xx.
+    static void handleBatchedResponse(const BatchedResponse &response);
 
     /// The "resourceId" of a JSON object body, or the empty text without one.
     static QString pruneBodyToID(const QString &body);

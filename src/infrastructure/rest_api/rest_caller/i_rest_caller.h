@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_utils.h"
+#include "batched_request.h"
 #include "qv_response.h"
 #include "request_type.h"
 
@@ -65,6 +66,13 @@ public:
                                                      std::move(options));
         co_return apiUtils().handleJsonResponse(response, std::move(fromJson));
     }
+
+    /// Sends the messages as one batch (POST "rest" with "abortOnError") and
+    /// answers their results in order; throws `DomainErrorException` for the
+    /// first result whose error code is not 2xx. An empty list sends nothing.
+    QCoro::Task<QList<BatchedResponse>> requestBatched(QList<BatchedRequest> requests);
+    /// The same batch without looking at the results' error codes.
+    QCoro::Task<QList<BatchedResponse>> sendBatch(QList<BatchedRequest> requests);
 
     /// A POST of the object's JSON text; a non-2xx status throws
     /// `DomainErrorException`.

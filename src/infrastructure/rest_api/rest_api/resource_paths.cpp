@@ -1,0 +1,205 @@
+#include "resource_paths.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure::paths {
+
+namespace {
+
+QString base(const char *path)
+{
+    return QString::fromLatin1(path);
+}
+
+QString below(const char *collection, const QString &id)
+{
+    return base(collection) + u'/' + encodePathSegment(id);
+}
+
+} // namespace
+
+QString encodePathSegment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString encodeQueryValue(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString lightUri(const QString &id)
+{
+    return below(kLights, id);
+}
+
+QString lightsOnStateUri(const QString &id)
+{
+    return lightUri(id) + u"/onoff"_s;
+}
+
+QString lightsLevelControlUri(const QString &id)
+{
+    return lightUri(id) + u"/levelcontrol"_s;
+}
+
+QString lightsIdentifyUri(const QString &id)
+{
+    return lightUri(id) + u"/identify"_s;
+}
+
+QString lightDeleteUri(const QString &deviceId)
+{
+    return base(kLights) + u"?deviceId="_s + encodeQueryValue(deviceId);
+}
+
+QString sensorDetailsUri(const QString &id)
+{
+    return below(kSensors, id);
+}
+
+QString sensorsIdentifyUri(const QString &id)
+{
+    return sensorDetailsUri(id) + u"/identify"_s;
+}
+
+QString sensorsEventUri(const QString &id)
+{
+    return sensorDetailsUri(id) + u"/event"_s;
+}
+
+QString sensorDeleteUri(const QString &deviceId)
+{
+    return base(kSensors) + u"?deviceId="_s + encodeQueryValue(deviceId);
+}
+
+QString switchDetailsUri(const QString &id)
+{
+    return below(kSwitches, id);
+}
+
+QString switchesEventUri(const QString &id)
+{
+    return switchDetailsUri(id) + u"/event"_s;
+}
+
+QString switchDeleteUri(const QString &deviceId)
+{
+    return base(kSwitches) + u"?deviceId="_s + encodeQueryValue(deviceId);
+}
+
+QString lightGroupUri(const QString &groupId)
+{
+    return below(kLightGroups, groupId);
+}
+
+QString lightGroupOnOffUri(const QString &groupId)
+{
+    return lightGroupUri(groupId) + u"/onoff"_s;
+}
+
+QString lightGroupLevelControlUri(const QString &groupId)
+{
+    return lightGroupUri(groupId) + u"/levelcontrol"_s;
+}
+
+QString lightGroupColorControlUri(const QString &groupId)
+{
+    return lightGroupUri(groupId) + u"/colorcontrol"_s;
+}
+
+QString lightGroupUriForScene(const QString &groupId, const QString &sceneId)
+{
+    return lightGroupUri(groupId) + u"?sceneId="_s + encodeQueryValue(sceneId);
+}
+
+QString sensorGroupUri(const QString &sensorGroupId)
+{
+    return below(kSensorGroups, sensorGroupId);
+}
+
+QString sensorGroupUriForDevice(const QString &sensorGroupId, const QString &deviceId)
+{
+    return sensorGroupUri(sensorGroupId) + u"?deviceId="_s + encodeQueryValue(deviceId);
+}
+
+QString sceneDetailsUri(const QString &sceneId)
+{
+    return below(kScenes, sceneId);
+}
+
+QString subSceneDeleteUri(const QString &sceneId)
+{
+    return sceneDetailsUri(sceneId) + u"/?subScenes"_s;
+}
+
+QString scenecallerUri(const QString &callerId)
+{
+    return below(kSceneCallers, callerId);
+}
+
+QString scenecallerUriWithSceneId(const QString &callerId, const QString &sceneId)
+{
+    return scenecallerUri(callerId) + u"?sceneId="_s + encodeQueryValue(sceneId);
+}
+
+QString appcallerUri(const QString &sceneId)
+{
+    return base(kSceneCallers) + u"/appcaller?sceneId="_s + encodeQueryValue(sceneId);
+}
+
+QString taskmoduleUri(const QString &id)
+{
+    return below(kTaskModules, id);
+}
+
+QString daliInterfaceBaseTechDetails(const QString &interfaceId)
+{
+    return below(kDaliInterfaces, interfaceId);
+}
+
+QString deviceScanUriForInterface(const QString &interfaceId)
+{
+    return daliInterfaceBaseTechDetails(interfaceId) + u"/busscan"_s;
+}
+
+QString daliEthernetDeleteUri(const QString &macAddress, int port)
+{
+    return u"rest/mods/dali/ethernet?macAddress="_s + encodeQueryValue(macAddress) + u"&port="_s
+           + QString::number(port);
+}
+
+QString userUri(const QString &username)
+{
+    return u"rest/system/users/"_s + encodePathSegment(username);
+}
+
+QString backupNameUri(const QString &backupName)
+{
+    return base(kBackup) + u"?backupName="_s + encodeQueryValue(backupName);
+}
+
+QString backupArchiveName(const QString &archiveName)
+{
+    return base(kBackupArchive) + u"?backupName="_s + encodeQueryValue(archiveName);
+}
+
+QString filenameUri(const QString &fileName)
+{
+    return base(kFileStorage) + u"/file?name="_s + encodeQueryValue(fileName);
+}
+
+QString toUri(const QList<QString> &ids, const QString &base)
+{
+    QStringList parts{base};
+    for (const QString &id : ids) {
+        parts.append(encodePathSegment(id));
+    }
+    static const QRegularExpression slashes(u"/{2,}"_s);
+    return parts.join(u'/').replace(slashes, u"/"_s);
+}
+
+} // namespace orbilume::infrastructure::paths
