@@ -680,6 +680,7 @@ nlohmann::ordered_json GatewayStandIn::systemSite(GatewayVariant variant, bool e
         {"OperatingSystem",
          {{"version", premium ? "3.2.0-rc2_17" : "1.15.1-rc7_3"}, {"versionMajor", "1"}}}};
     site["rest/system/session"] = Json{{"persistentSaving", premium}};
+    site["rest/system/reset"] = Json{{"fullSystemReset", false}};
     site["rest/system/hostname"] = Json{{"hostname", hostname}};
     site["rest/system/location"] = Json{{"latitude", 48.2082}, {"longitude", 16.3738}};
     site["rest/system/clock"] = Json{{"currentDateTime", "2026-01-01T12:00:00"},

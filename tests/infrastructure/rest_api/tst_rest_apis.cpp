@@ -1,0 +1,534 @@
+#include "infrastructure/rest_api/rest_api/base_rest_api.h"
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
+
+#include "gateway_fixture.h"
+
+#include "support/stream_recorder.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace std::chrono_literals;
+using infrastructure::BatchedRequest;
+using infrastructure::BatchedResponse;
+using infrastructure::ConnectionError;
+using infrastructure::ConnectionErrorException;
+using infrastructure::Json;
+using domain::CommunicationError;
+using domain::DomainError;
+using domain::DomainErrorException;
+
+namespace {
+
+/// Records the options of every request and answers each with one status.
+class RecordingRestCaller final : public infrastructure::IRestCaller
+{
+public:
+    QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType, QString path,
+                                                    infrastructure::RequestOptions options) override
+    {
+        paths.append(path);
+        requests.push_back(options);
+        co_return infrastructure::QvResponse{QStringLiteral("{}"), 408};
+    }
+    QCoro::Task<> send(QString, Json) override { co_return; }
+    QCoro::Task<> delete_(QString) override { co_return; }
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString, QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
+                                    const domain::Username &) override
+    {}
+    void setMacAddressFilter(const QString &) override {}
+    void resetClient() override {}
+    void cancelSaveTimer() override {}
+    const infrastructure::ApiUtils &apiUtils() const override { return utils; }
+
+    infrastructure::ApiUtils utils{nullptr};
+    QStringList paths;
+    std::vector<infrastructure::RequestOptions> requests;
+};
+
+/// The body of the batch sent in batchBodyOnTheWireAndAnswersInOrder, written
+/// by hand.
+QString goldenBatch()
+{
+    // Written with ' for " and ` for an escaped \" inside a JSON string.
+    QString text = QStringLiteral(
+        "{'messages':["
+        "{'action':'PUT','url':'rest/system/hostname','id':'','body':'{`hostname`:`hall`}','contentType':'text/json; charset=`utf-8`'},"
+        "{'action':'GET','url':'rest/system/hostname','id':'','contentType':'text/json; charset=`utf-8`'},"
+        "{'action':'POST','url':'rest/devices/lights/groups','id':'','body':'{`name`:`Hall`}','contentType':'text/json; charset=`utf-8`'},"
+        "{'action':'POST','url':'rest/system/network/hotspot','id':'','body':'{}','parameters':['reload'],'contentType':'text/json; charset=`utf-8`'},"
+        "{'action':'DELETE','url':'rest/devices/structures/p1/f2','id':'f2','parameters':[],'contentType':'text/json; charset=`utf-8`'}"
+        "],'featureFlags':'abortOnError'}");
+    return text.replace(u'`', QStringLiteral("\\\"")).replace(u'\'', u'"');
+}
+
+QString bodyOf(const tools::LoggedRequest &request)
+{
+    return QString::fromUtf8(request.body);
+}
+
+/// The text of the `DomainError` that `call` throws, or "none".
+template<typename Call>
+QString domainErrorOf(Call call)
+{
+    try {
+        call();
+    } catch (const DomainErrorException &error) {
+        return domain::toString(error.error);
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+class TstRestApis : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // --- batches ---------------------------------------------------------
+
+    void batchBodyOnTheWireAndAnswersInOrder()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        infrastructure::BaseRestApi api(f.caller, f.apiUtils);
+        const qint64 counterBefore = f.standIn->changeCounter();
+
+        QList<BatchedRequest> messages{
+            BatchedRequest::put(QStringLiteral("rest/system/hostname"), Json{{"hostname", "hall"}}),
+            BatchedRequest::get(QStringLiteral("rest/system/hostname")),
+            BatchedRequest::post(QStringLiteral("rest/devices/lights/groups"), Json{{"name", "Hall"}}),
+            BatchedRequest::post(QStringLiteral("rest/system/network/hotspot"), Json::object(),
+                                 QList<QString>{QStringLiteral("reload")}),
+            BatchedRequest::delete_(QStringLiteral("rest/devices/structures/p1/f2"), QList<QString>{},
+                                    QStringLiteral("f2")),
+        };
+        const auto results = f.run(api.requestBatch(messages));
+
+        const auto log = f.standIn->requestLog();
+        QCOMPARE(log.size(), size_t(1));
+        QVERIFY(log[0].target.startsWith("/rest?username=administrator&hmac="));
+        const QString golden = goldenBatch();
+        QCOMPARE(bodyOf(log[0]), golden);
+
+        QCOMPARE(results.size(), 5);
+        QList<qint64> codes;
+        for (const BatchedResponse &result : results) {
+            codes.append(result.errorCode());
+        }
+        QCOMPARE(codes, (QList<qint64>{200, 200, 200, 200, 404}));
+        // Messages run in order: the GET sees the PUT before it.
+        QCOMPARE(results[1].body(), QStringLiteral(R"({"hostname":"hall"})"));
+        const QString groupId = infrastructure::ApiUtils::pruneBodyToID(results[2].body());
+        QVERIFY(!groupId.isEmpty());
+        QVERIFY(f.standIn->resource(QStringLiteral("rest/devices/lights/groups/") + groupId));
+        QCOMPARE(results[3].body(), QStringLiteral("{}"));
+        QVERIFY(results[4].action() == infrastructure::RequestType::delete_);
+        // One batch is one write for the change counter.
+        QCOMPARE(f.standIn->changeCounter(), counterBefore + 1);
+    }
+
+    void strictBatchFailsAtTheFirstBadCode()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        const QList<BatchedRequest> good{BatchedRequest::get(QStringLiteral("rest/system")),
+                                         BatchedRequest::get(QStringLiteral("rest/system/clock"))};
+        QCOMPARE(f.run(f.caller->requestBatched(good)).size(), 2);
+
+        // 404 (wrong configuration) comes before 403 (insufficient rights).
+        const QList<BatchedRequest> bad{
+            BatchedRequest::get(QStringLiteral("rest/system")),
+            BatchedRequest::get(QStringLiteral("rest/not/there")),
+            BatchedRequest::delete_(QStringLiteral("rest/system/users/administrator"))};
+        QCOMPARE(domainErrorOf([&] { f.run(f.caller->requestBatched(bad)); }),
+                 domain::toString(DomainError::wrongConfiguration));
+
+        // The lenient form hands every code back.
+        infrastructure::BaseRestApi api(f.caller, f.apiUtils);
+        const auto results = f.run(api.requestBatch(bad));
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[2].errorCode(), qint64(403));
+    }
+
+    void emptyBatchSendsNothing()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        QVERIFY(f.run(f.caller->requestBatched({})).isEmpty());
+        QCOMPARE(f.standIn->requestLog().size(), size_t(0));
+    }
+
+    void batchAnswerShapes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("result without body")
+            << 200 << QByteArray(R"({"messages":[{"action":"GET","url":"rest","errorCode":204}]})")
+            << QStringLiteral("empty body");
+        QTest::newRow("null body and content type")
+            << 200
+            << QByteArray(R"({"messages":[{"action":"PUT","url":"rest","errorCode":200.9,"body":null,"contentType":null}]})")
+            << QStringLiteral("empty body");
+        QTest::newRow("result without url")
+            << 200 << QByteArray(R"({"messages":[{"action":"GET","errorCode":200}]})")
+            << QStringLiteral("wrongObjectType");
+        QTest::newRow("error code as text")
+            << 200 << QByteArray(R"({"messages":[{"action":"GET","url":"rest","errorCode":"200"}]})")
+            << QStringLiteral("wrongObjectType");
+        QTest::newRow("no messages") << 200 << QByteArray("{}") << QStringLiteral("wrongObjectType");
+        QTest::newRow("unknown action")
+            << 200 << QByteArray(R"({"messages":[{"action":"PATCH","url":"rest","errorCode":200}]})")
+            << QStringLiteral("argument error");
+        QTest::newRow("batch refused") << 500 << QByteArray("{}") << QStringLiteral("technicalError");
+    }
+    void batchAnswerShapes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, outcome);
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        f.standIn->setStatusOverride(QStringLiteral("rest"), status, answer);
+        const QList<BatchedRequest> one{BatchedRequest::get(QStringLiteral("rest"))};
+        QString actual;
+        try {
+            const auto results = f.run(f.caller->requestBatched(one));
+            actual = results.value(0).body().isEmpty() && results.value(0).contentType().isEmpty()
+                         ? QStringLiteral("empty body")
+                         : results.value(0).body();
+        } catch (const DomainErrorException &error) {
+            actual = domain::toString(error.error).section(u'.', 1);
+        } catch (const infrastructure::dto::JsonArgumentError &) {
+            actual = QStringLiteral("argument error");
+        }
+        QCOMPARE(actual, outcome);
+    }
+
+    // --- resource paths --------------------------------------------------
+
+    void resourcePaths_data()
+    {
+        namespace p = infrastructure::paths;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("light") << p::lightUri(QStringLiteral("7")) << QStringLiteral("rest/devices/lights/7");
+        QTest::newRow("light level")
+            << p::lightsLevelControlUri(QStringLiteral("7")) << QStringLiteral("rest/devices/lights/7/levelcontrol");
+        QTest::newRow("sensor event")
+            << p::sensorsEventUri(QStringLiteral("s1")) << QStringLiteral("rest/devices/controls/sensors/s1/event");
+        QTest::newRow("switch delete")
+            << p::switchDeleteUri(QStringLiteral("d9")) << QStringLiteral("rest/devices/controls/switches?deviceId=d9");
+        QTest::newRow("group for scene")
+            << p::lightGroupUriForScene(QStringLiteral("g1"), QStringLiteral("s2"))
+            << QStringLiteral("rest/devices/lights/groups/g1?sceneId=s2");
+        QTest::newRow("sensor group for device")
+            << p::sensorGroupUriForDevice(QStringLiteral("sg"), QStringLiteral("d"))
+            << QStringLiteral("rest/devices/controls/sensors/groups/sg?deviceId=d");
+        QTest::newRow("sub-scene delete keeps its slash")
+            << p::subSceneDeleteUri(QStringLiteral("s3")) << QStringLiteral("rest/devices/scenes/s3/?subScenes");
+        QTest::newRow("caller with scene")
+            << p::scenecallerUriWithSceneId(QStringLiteral("c1"), QStringLiteral("s3"))
+            << QStringLiteral("rest/devices/scenes/scenecallers/c1?sceneId=s3");
+        QTest::newRow("app caller")
+            << p::appcallerUri(QStringLiteral("s3")) << QStringLiteral("rest/devices/scenes/scenecallers/appcaller?sceneId=s3");
+        QTest::newRow("bus scan")
+            << p::deviceScanUriForInterface(QStringLiteral("i1")) << QStringLiteral("rest/mods/dali/interfaces/i1/busscan");
+        QTest::newRow("ethernet delete with decimal port")
+            << p::daliEthernetDeleteUri(QStringLiteral("00-11-22-33-44-55"), 1)
+            << QStringLiteral("rest/mods/dali/ethernet?macAddress=00-11-22-33-44-55&port=1");
+        QTest::newRow("backup archive")
+            << p::backupArchiveName(QStringLiteral("backup_2026.tar.gz"))
+            << QStringLiteral("rest/system/backup/archive?backupName=backup_2026.tar.gz");
+        QTest::newRow("file") << p::filenameUri(QStringLiteral("plan.dxf")) << QStringLiteral("rest/system/filestorage/file?name=plan.dxf");
+        QTest::newRow("user name with slash, query and ampersand")
+            << p::userUri(QStringLiteral("a/b?c&d"))
+            << QStringLiteral("rest/system/users/a%2Fb%3Fc%26d");
+        QTest::newRow("query value with ampersand and equals")
+            << p::lightGroupUriForScene(QStringLiteral("g 1"), QStringLiteral("s&x=1"))
+            << QStringLiteral("rest/devices/lights/groups/g%201?sceneId=s%26x%3D1");
+        QTest::newRow("file name with a hash and non-ASCII")
+            << p::filenameUri(QStringLiteral("Büro#2.dxf"))
+            << QStringLiteral("rest/system/filestorage/file?name=B%C3%BCro%232.dxf");
+        QTest::newRow("toUri of two ids")
+            << p::toUri({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("rest/devices/structures"))
+            << QStringLiteral("rest/devices/structures/a/b");
+        QTest::newRow("toUri skips an empty id and a trailing slash")
+            << p::toUri({QString(), QStringLiteral("b")}, QStringLiteral("rest/devices/structures/"))
+            << QStringLiteral("rest/devices/structures/b");
+        QTest::newRow("toUri of no ids") << p::toUri({}, QStringLiteral("rest/devices/types"))
+                                         << QStringLiteral("rest/devices/types");
+        QTest::newRow("toUri keeps an id with a slash one segment")
+            << p::toUri({QStringLiteral("x/y")}, QStringLiteral("rest/devices/taskmodules"))
+            << QStringLiteral("rest/devices/taskmodules/x%2Fy");
+    }
+    void resourcePaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(path, expected);
+    }
+
+    void awkwardNameReachesTheGatewayAsOneSegment()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        const QString name = QStringLiteral("we/ird?name&x=1 #2");
+        f.run(f.systemApi->createUser(name, QStringLiteral("Passw0rd!")));
+        const auto user = f.run(f.systemApi->getUser(name));
+        QCOMPARE(user.name(), name);
+        QVERIFY(f.standIn->requestLog().back().target.startsWith(
+            "/rest/system/users/we%2Fird%3Fname%26x%3D1%20%232?username=administrator&hmac="));
+
+        f.run(f.systemApi->deleteUser(name));
+        QVERIFY(!f.standIn->user(name));
+        QVERIFY(f.standIn->user(QStringLiteral("administrator")));
+    }
+
+    // --- system API ------------------------------------------------------
+
+    void loginOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("accepted") << 200 << QByteArray("{}") << QStringLiteral("ok");
+        QTest::newRow("403 with wait")
+            << 403 << QByteArray(R"({"authFailureCount": 3, "nextAuthInSecs": 60})")
+            << QStringLiteral("ConnectionError.wrongPassword 60");
+        QTest::newRow("401 with empty body") << 401 << QByteArray() << QStringLiteral("ConnectionError.wrongPassword 0");
+        QTest::newRow("401 without wait")
+            << 401 << QByteArray(R"({"authFailureCount": 1})") << QStringLiteral("ConnectionError.wrongPassword 0");
+        QTest::newRow("522") << 522 << QByteArray() << QStringLiteral("ConnectionError.notFound 0");
+        QTest::newRow("500") << 500 << QByteArray() << QStringLiteral("DomainError.technicalError");
+        QTest::newRow("404") << 404 << QByteArray() << QStringLiteral("DomainError.wrongConfiguration");
+    }
+    void loginOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        f.standIn->setStatusOverride(QStringLiteral("rest"), status, body);
+        QString actual = QStringLiteral("ok");
+        try {
+            f.run(f.systemApi->login());
+        } catch (const ConnectionErrorException &error) {
+            actual = infrastructure::toString(error.error) + u' ' + QString::number(error.seconds);
+        } catch (const DomainErrorException &error) {
+            actual = domain::toString(error.error);
+        }
+        QCOMPARE(actual, outcome);
+    }
+
+    void loginWithoutAnswerIsNotFound()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        f.standIn->dropConnections(-1);
+        try {
+            f.run(f.systemApi->login());
+            QFAIL("no error");
+        } catch (const ConnectionErrorException &error) {
+            QVERIFY(error.error == ConnectionError::notFound);
+            QCOMPARE(error.seconds, 0);
+        }
+    }
+
+    void readsDecodeTheGatewayAnswers()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        QCOMPARE(f.run(f.systemApi->getSystemInformation()).hardware().serialNumber(),
+                 tools::GatewayStandIn::serialNumber(tools::GatewayVariant::wifi));
+        QCOMPARE(f.run(f.systemApi->getSession()).persistentSaving(), false);
+        const auto users = f.run(f.systemApi->getUserList());
+        QCOMPARE(users.adminUser().name(), QStringLiteral("administrator"));
+        QVERIFY(users.adminUser().isSuperUser());
+        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+        QCOMPARE(f.run(f.systemApi->getLocation()).latitude(), 48.2082);
+        QCOMPARE(f.run(f.systemApi->getSystemClock()).timeZone(), QStringLiteral("Europe/Vienna"));
+        const auto zeroConf = f.run(f.systemApi->getZeroConf());
+        QCOMPARE(zeroConf.avahiServices().value(0).address(), f.host);
+        QCOMPARE(f.run(f.systemApi->getOtaUpdate(true)).lastUpdateMessage(), QString());
+        QCOMPARE(f.run(f.networkApi->getEthernetSettings()).mode(), QStringLiteral("dhcp"));
+        QCOMPARE(f.run(f.networkApi->getNetworkHotspot()).name(), QStringLiteral("OrbiLume-1CFF"));
+        QCOMPARE(f.run(f.networkApi->getNetworkClient()).networks().value(0).ssid(),
+                 QStringLiteral("Office"));
+        QCOMPARE(f.run(f.networkApi->getNetworkInterfaces()).interfaces().value(0).name(),
+                 QStringLiteral("eth0"));
+    }
+
+    void writesSendTheirBodies_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("clock: only NTP off") << 0 << QStringLiteral("PUT rest/system/clock")
+                                             << QStringLiteral(R"({"ntpEnabled":false})");
+        QTest::newRow("clock: all keys in order")
+            << 1 << QStringLiteral("PUT rest/system/clock")
+            << QStringLiteral(R"({"currentDateTime":"2026-03-01T08:30:00","timeZone":"Europe/Vienna","ntpEnabled":true})");
+        QTest::newRow("host name") << 2 << QStringLiteral("PUT rest/system/hostname")
+                                   << QStringLiteral(R"({"hostname":"hall"})");
+        QTest::newRow("persistent saving") << 3 << QStringLiteral("PUT rest/system/session")
+                                           << QStringLiteral(R"({"persistentSaving":true})");
+        QTest::newRow("reset") << 4 << QStringLiteral("PUT rest/system/reset")
+                               << QStringLiteral(R"({"fullSystemReset":true})");
+        QTest::newRow("reboot") << 5 << QStringLiteral("POST rest/system/power?reboot") << QString();
+        QTest::newRow("hotspot reload") << 6 << QStringLiteral("POST rest/system/network/hotspot?reload")
+                                        << QString();
+        QTest::newRow("client connect") << 7 << QStringLiteral("POST rest/system/network/client?connect")
+                                        << QString();
+        QTest::newRow("interfaces apply")
+            << 8 << QStringLiteral("POST rest/system/network/interfaces?apply") << QString();
+        QTest::newRow("hotspot settings without empty keys")
+            << 9 << QStringLiteral("PUT rest/system/network/hotspot")
+            << QStringLiteral(R"({"name":"Hall","shutOffDelayActive":true,"shutOffDelayMinutes":10})");
+    }
+    void writesSendTheirBodies()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, request);
+        QFETCH(QString, body);
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        auto &system = *f.systemApi;
+        auto &network = *f.networkApi;
+        switch (operation) {
+        case 0: f.run(system.putSystemClock(std::nullopt, false, std::nullopt)); break;
+        case 1:
+            f.run(system.putSystemClock(QStringLiteral("2026-03-01T08:30:00"), true,
+                                        QStringLiteral("Europe/Vienna")));
+            break;
+        case 2: f.run(system.putHostname(QStringLiteral("hall"))); break;
+        case 3: f.run(system.putPersistentSaving(true)); break;
+        case 4: f.run(system.resetOrbilumeToFactorySettings()); break;
+        case 5: f.run(system.rebootOrbilume()); break;
+        case 6: f.run(network.reloadHotspot()); break;
+        case 7: f.run(network.postNetworkClientConnect()); break;
+        case 8: f.run(network.postNetworkInterfacesApply()); break;
+        case 9:
+            f.run(network.putNetworkHotspot(infrastructure::dto::NetworkHotspotOutput(
+                {.name = QStringLiteral("Hall"), .shutOffDelayActive = true, .shutOffDelayMinutes = 10})));
+            break;
+        }
+        QCOMPARE(f.requests(), QStringList{request});
+        QCOMPARE(bodyOf(f.standIn->requestLog().back()), body);
+        // The action word comes first, the signing parameters after "&".
+        if (request.contains(u'?')) {
+            QVERIFY(f.standIn->requestLog().back().target.contains(
+                request.section(u'?', 1).toUtf8() + "&username=administrator&hmac="));
+        }
+    }
+
+    void expectedRefusalsRaiseNoSessionError_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("location missing") << 0 << 404 << QStringLiteral("0,0");
+        QTest::newRow("location not allowed") << 0 << 401 << QStringLiteral("0,0");
+        QTest::newRow("location forbidden") << 0 << 403 << QStringLiteral("0,0 reported");
+        QTest::newRow("location failing") << 0 << 500 << QStringLiteral("DomainError.technicalError reported");
+        QTest::newRow("password change refused with 500")
+            << 1 << 500 << QStringLiteral("ConnectionError.wrongPassword");
+        QTest::newRow("password change refused with 400")
+            << 1 << 400 << QStringLiteral("ConnectionError.wrongPassword reported");
+        QTest::newRow("interfaces refused")
+            << 2 << 400 << QStringLiteral("DomainError.wrongConfiguration");
+        QTest::newRow("interfaces failing")
+            << 2 << 500 << QStringLiteral("DomainError.technicalError reported");
+    }
+    void expectedRefusalsRaiseNoSessionError()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, status);
+        QFETCH(QString, outcome);
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        const QStringList paths{QStringLiteral("rest/system/location"),
+                                QStringLiteral("rest/system/users/administrator"),
+                                QStringLiteral("rest/system/network/interfaces")};
+        f.standIn->setStatusOverride(paths[operation], status);
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        QString actual;
+        try {
+            if (operation == 0) {
+                const auto location = f.run(f.systemApi->getLocation());
+                actual = QStringLiteral("%1,%2").arg(location.latitude()).arg(location.longitude());
+                QVERIFY(!location.localSunRiseToday());
+            } else if (operation == 1) {
+                f.run(f.systemApi->changeUserPassword(QStringLiteral("administrator"),
+                                                      QStringLiteral("old"), QStringLiteral("New-pass1")));
+                actual = QStringLiteral("changed");
+            } else {
+                infrastructure::dto::NetworkInterfacesDataOutput output(
+                    {.name = QStringLiteral("eth0"),
+                     .mode = infrastructure::dto::NetworkInterfaceMode({.role = QStringLiteral("StaticIP")})});
+                f.run(f.networkApi->putNetworkInterfaces(output));
+                actual = QStringLiteral("written");
+            }
+        } catch (const ConnectionErrorException &error) {
+            actual = infrastructure::toString(error.error);
+        } catch (const DomainErrorException &error) {
+            actual = domain::toString(error.error);
+        }
+        test::flushEvents();
+        if (!errors.values().empty()) {
+            actual += QStringLiteral(" reported");
+        }
+        QCOMPARE(actual, outcome);
+    }
+
+    void passwordChangeOnTheGateway()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        f.standIn->addUser(QStringLiteral("controller"), QStringLiteral("Old-pass1"));
+        try {
+            f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"),
+                                                  QStringLiteral("Not-it-1"), QStringLiteral("New-pass1")));
+            QFAIL("a wrong old password was accepted");
+        } catch (const ConnectionErrorException &error) {
+            QVERIFY(error.error == ConnectionError::wrongPassword);
+        }
+        f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"), QStringLiteral("Old-pass1"),
+                                              QStringLiteral("New-pass1")));
+        QCOMPARE(f.standIn->user(QStringLiteral("controller"))->password, QStringLiteral("New-pass1"));
+    }
+
+    void otaReadTimeouts_data()
+    {
+        QTest::addColumn<bool>("increased");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("normal") << false << 3000;
+        QTest::newRow("increased") << true << 8000;
+    }
+    void otaReadTimeouts()
+    {
+        QFETCH(bool, increased);
+        QFETCH(int, milliseconds);
+        auto caller = std::make_shared<RecordingRestCaller>();
+        infrastructure::SystemRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
+        QCOMPARE(domainErrorOf([&] { test::runTask(api.getOtaUpdate(increased)); }),
+                 domain::toString(DomainError::technicalError));
+        QCOMPARE(caller->paths, QStringList{QStringLiteral("rest/system/otaupdate")});
+        QCOMPARE(caller->requests[0].requestTimeout.value_or(0ms).count(), milliseconds);
+        QCOMPARE(caller->requests[0].secondRequestTimeout.count(), milliseconds);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRestApis)
+#include "tst_rest_apis.moc"
