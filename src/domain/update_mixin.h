@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <utility>
+
 namespace orbilume::domain {
 
 /// For repositories of entities: `update` writes only when the entity differs
@@ -28,7 +30,11 @@ public:
     /// no entity with that id is stored.
     QCoro::Task<T> update(T entity)
     {
-        const core::OrderedSet<T> found = co_await findByIds(core::OrderedSet<QString>{entity.id()});
+        // Each coroutine call is made into a named task before it is awaited:
+        // g++ 12 may destroy temporaries of a suspending full-expression twice.
+        core::OrderedSet<QString> ids{entity.id()};
+        auto lookup = findByIds(std::move(ids));
+        const core::OrderedSet<T> found = co_await lookup;
         if (found.isEmpty()) {
             throw DomainErrorException(DomainError::unknown);
         }
@@ -36,7 +42,9 @@ public:
         if (stored == entity) {
             co_return entity;
         }
-        co_return co_await applyChangedAttributes(stored, entity);
+        auto write = applyChangedAttributes(stored, entity);
+        T written = co_await write;
+        co_return written;
     }
 };
 

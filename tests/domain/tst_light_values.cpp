@@ -228,6 +228,8 @@ private Q_SLOTS:
         realJson["fastWindow"]["value"] = 16.0;
         const SpeedAdjustments real = SpeedAdjustments::fromJson(realJson);
         QVERIFY(SpeedAdjustments::speedOf(real) == AdjustmentSpeed::medium);
+        QVERIFY(real == medium);
+        QCOMPARE(qHash(real), qHash(medium));
         QCOMPARE(QString::fromStdString(real.fastWindow.toJson().dump()),
                  QStringLiteral(R"({"value":16.0,"minimum":0,"maximum":40,"runtimeType":"minMax"})"));
         // Missing bounds read as -1, a missing discriminator as "minMax", no value is left out.

@@ -2,6 +2,8 @@
 #include "domain/entity.h"
 #include "domain/name.h"
 #include "domain/natural_compare.h"
+#include "domain/update_mixin.h"
+#include "support/run_task.h"
 
 #include <QTest>
 
@@ -18,6 +20,31 @@ public:
         : Entity(std::move(id), Name::withoutValidation(name))
     {}
     bool operator==(const Thing &) const = default;
+};
+
+/// A repository over a fixed store that counts its writes.
+class ThingRepository : public UpdateMixin<Thing>
+{
+public:
+    QCoro::Task<orbilume::core::OrderedSet<Thing>> findByIds(
+        orbilume::core::OrderedSet<QString> ids) override
+    {
+        orbilume::core::OrderedSet<Thing> found;
+        for (const Thing &thing : stored) {
+            if (ids.contains(thing.id())) {
+                found.insert(thing);
+            }
+        }
+        co_return found;
+    }
+    QCoro::Task<Thing> applyChangedAttributes(Thing, Thing changed) override
+    {
+        ++writes;
+        co_return changed;
+    }
+
+    QList<Thing> stored;
+    int writes = 0;
 };
 
 int sign(int value)
@@ -136,6 +163,35 @@ private Q_SLOTS:
         }
         QCOMPARE(ids, (QStringList{u"/a"_qs, u"/b"_qs, u"/2"_qs, u"/3"_qs}));
         QCOMPARE(things[0].compareIdTo(things[1]), -1);
+    }
+
+    void updateWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("equal to the stored one") << u"/1"_qs << u"Desk"_qs << 0;
+        QTest::newRow("renamed") << u"/1"_qs << u"Table"_qs << 1;
+        QTest::newRow("differs only in letter case") << u"/1"_qs << u"desk"_qs << 1;
+    }
+    void updateWritesOnlyWhatChanged()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(int, writes);
+        ThingRepository repository;
+        repository.stored = {Thing(u"/1"_qs, u"Desk"_qs), Thing(u"/2"_qs, u"Lamp"_qs)};
+        const Thing given(id, name);
+        QVERIFY(orbilume::test::runTask(repository.update(given)) == given);
+        QCOMPARE(repository.writes, writes);
+    }
+
+    void updateOfAnUnknownEntityFails()
+    {
+        ThingRepository repository;
+        QVERIFY_THROWS_EXCEPTION(DomainErrorException,
+                                 orbilume::test::runTask(repository.update(Thing(u"/9"_qs, u"X"_qs))));
+        QCOMPARE(repository.writes, 0);
     }
 
     void entityEquality()

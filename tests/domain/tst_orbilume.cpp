@@ -70,24 +70,10 @@ public:
     orbilume::core::BroadcastChannel<SessionError> errors;
 };
 
-// runTask needs a default-constructible result; the gateway object has none.
-QCoro::Task<std::optional<Orbilume>> login(OrbilumeConnectionService *service)
+QCoro::Task<Orbilume> login(OrbilumeConnectionService &service)
 {
-    co_return co_await service->connect(
-        OrbilumeAddress(IP(QStringLiteral("127.0.0.1")), QStringLiteral("8443")),
-        Username(QStringLiteral("admin")), Password(QStringLiteral("x"), false));
-}
-
-// runTask hangs on a task that ends in an exception, so the refusal is caught
-// inside the coroutine.
-QCoro::Task<std::optional<InputError>> refusedLogin(OrbilumeConnectionService *service)
-{
-    try {
-        co_await login(service);
-    } catch (const InputError &error) {
-        co_return error;
-    }
-    co_return std::nullopt;
+    return service.connect(OrbilumeAddress(IP(QStringLiteral("127.0.0.1")), QStringLiteral("8443")),
+                           Username(QStringLiteral("admin")), Password(QStringLiteral("x"), false));
 }
 
 } // namespace
@@ -288,7 +274,7 @@ private Q_SLOTS:
     {
         auto adapter = std::make_shared<FakeAdapter>();
         OrbilumeConnectionService service(adapter);
-        QVERIFY(runTask(login(&service)).has_value());
+        QCOMPARE(runTask(login(service)).username().text(), QStringLiteral("administrator"));
         QList<SessionError> received;
         auto subscription = service.sessionErrorStream().listen(
             [&received](const SessionError &error) { received << error; });
@@ -308,9 +294,12 @@ private Q_SLOTS:
         auto adapter = std::make_shared<FakeAdapter>();
         adapter->refuse = true;
         OrbilumeConnectionService service(adapter);
-        const std::optional<InputError> error = runTask(refusedLogin(&service));
-        QVERIFY(error.has_value());
-        QVERIFY(*error == InputError::forPassword(InputErrorReason::wrong, 30));
+        try {
+            runTask(login(service));
+            QFAIL("no InputError");
+        } catch (const InputError &error) {
+            QVERIFY(error == InputError::forPassword(InputErrorReason::wrong, 30));
+        }
         QVERIFY(!adapter->errors.hasListeners());
     }
 };

@@ -245,6 +245,20 @@ QString DynamicValueCorrection::toString() const
         .arg(activeText, factorText);
 }
 
+size_t qHash(const MinMaxValue &value, size_t seed)
+{
+    // Integers are hashed as reals: equal numbers of both kinds must agree.
+    const double number = value.value ? asDouble(*value.value) : 0.0;
+    return qHashMulti(seed, value.value.has_value(), number, value.minimum, value.maximum,
+                      value.runtimeType);
+}
+
+size_t qHash(const SpeedAdjustments &value, size_t seed)
+{
+    return qHashMulti(seed, value.fastWindow, value.fastWindowStep, value.slowWindow,
+                      value.slowWindowStep, value.speedDown, value.speedUp);
+}
+
 size_t qHash(const BaseTargetValue &value, size_t seed)
 {
     return qHashMulti(seed, value.value, value.minValue, value.maxValue);

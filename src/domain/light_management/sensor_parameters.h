@@ -104,6 +104,10 @@ struct DynamicValueCorrection
     bool operator==(const DynamicValueCorrection &) const = default;
 };
 
+/// Consistent with the equality: a number hashes by its numeric value, so 5
+/// and 5.0 hash alike.
+size_t qHash(const MinMaxValue &value, size_t seed = 0);
+size_t qHash(const SpeedAdjustments &value, size_t seed = 0);
 size_t qHash(const BaseTargetValue &value, size_t seed = 0);
 size_t qHash(const DynamicValueCorrection &value, size_t seed = 0);
 

@@ -18,9 +18,13 @@ QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address
     // Keep the adapter alive for the whole call even if the service goes.
     auto adapter = m_adapter;
     std::optional<InputError> refused;
+    // The login runs as a named task: g++ 12 may destroy the temporaries of a
+    // suspending full-expression twice.
     try {
-        co_return co_await adapter->connect(std::move(address), std::move(username),
-                                            std::move(password));
+        auto login = adapter->connect(std::move(address), std::move(username),
+                                      std::move(password));
+        Orbilume connected = co_await login;
+        co_return connected;
     } catch (const InputError &error) {
         refused = error;
     }
@@ -31,14 +35,17 @@ QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address
 QCoro::Task<> OrbilumeConnectionService::disconnect()
 {
     auto adapter = m_adapter;
-    co_await adapter->disconnect();
-    co_await closeSessionErrorStream();
+    auto disconnecting = adapter->disconnect();
+    co_await disconnecting;
+    auto closing = closeSessionErrorStream();
+    co_await closing;
 }
 
 QCoro::Task<> OrbilumeConnectionService::reconnect()
 {
     auto adapter = m_adapter;
-    co_await adapter->reconnect();
+    auto reconnecting = adapter->reconnect();
+    co_await reconnecting;
 }
 
 std::optional<Orbilume> OrbilumeConnectionService::getCurrentOrbilume() const
@@ -67,7 +74,8 @@ QCoro::Task<> OrbilumeConnectionService::closeSessionErrorStream()
 {
     m_subscription.cancel();
     if (auto channel = m_channel) {
-        co_await channel->close();
+        auto closing = channel->close();
+        co_await closing;
     }
 }
 
