@@ -111,7 +111,11 @@ private Q_SLOTS:
         QTest::addColumn<ButtonState>("expected");
         QTest::newRow("wire text") << QStringLiteral("LongPressed") << ButtonState::longPressed;
         QTest::newRow("lower case") << QStringLiteral("longpressed") << ButtonState::longPressed;
-        QTest::newRow("upper case") << QStringLiteral("DOUBLECLICKED") << ButtonState::doubleClicked;
+        QTest::newRow("upper case") << QStringLiteral("LONGPRESSED") << ButtonState::longPressed;
+        QTest::newRow("mixed case") << QStringLiteral("dOUBLEcLICKED") << ButtonState::doubleClicked;
+        // The long s is already lower case; only case folding would read it as "s".
+        QTest::newRow("long s is no s") << QString::fromUtf8("pre\u017f\u017fed")
+                                        << ButtonState::released;
         QTest::newRow("empty") << QString() << ButtonState::released;
         QTest::newRow("unknown") << QStringLiteral("held") << ButtonState::released;
     }

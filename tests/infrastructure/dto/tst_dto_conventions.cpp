@@ -1,12 +1,32 @@
 #include "infrastructure/rest_api/dto/light_dto.h"
 #include "infrastructure/rest_api/dto/sensor_dto.h"
 #include "infrastructure/rest_api/dto/sensor_group_dto.h"
+#include "infrastructure/rest_api/dto/system_information_dto.h"
+
+// Only for a data object of this test that holds a list of enumeration members.
+#include "infrastructure/rest_api/dto/dto_support_impl.h"
 
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 using namespace orbilume::infrastructure::dto;
+
+namespace palette {
+enum class Colour { red, green };
+constexpr orbilume::infrastructure::dto::detail::EnumTable<Colour, 2> enumTable(Colour)
+{
+    return {"Colour", {{{Colour::red, "red", "Red"}, {Colour::green, "green", "Green"}}}};
+}
+
+class Palette
+{
+#define PALETTE_FIELDS(X) X(QList<Colour>, colours, "colours", Default)
+    ORBILUME_DTO(Palette, "Palette", PALETTE_FIELDS)
+#undef PALETTE_FIELDS
+};
+ORBILUME_DTO_DEFINE(Palette)
+} // namespace palette
 
 namespace {
 Json parse(const char *text)
@@ -131,6 +151,54 @@ private Q_SLOTS:
                                 "interval: Interval(minimum: 1, maximum: 9, value: 4))], "
                                 "deviceCount: 0, devices: [], disabledActionResendUntil: null, "
                                 "eventSupport: null)"));
+    }
+
+    void printsReals_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integral keeps a point") << QStringLiteral("50") << QStringLiteral("50.0");
+        QTest::newRow("fraction") << QStringLiteral("8.25") << QStringLiteral("8.25");
+        QTest::newRow("negative") << QStringLiteral("-0.5") << QStringLiteral("-0.5");
+        QTest::newRow("negative zero") << QStringLiteral("-0.0") << QStringLiteral("-0.0");
+        QTest::newRow("large integral stays plain")
+            << QStringLiteral("100000") << QStringLiteral("100000.0");
+        QTest::newRow("largest plain") << QStringLiteral("1e20")
+                                       << QStringLiteral("100000000000000000000.0");
+        QTest::newRow("exponent from 1e21") << QStringLiteral("1e21") << QStringLiteral("1e+21");
+        QTest::newRow("exponent with fraction")
+            << QStringLiteral("1.5e300") << QStringLiteral("1.5e+300");
+        QTest::newRow("smallest plain") << QStringLiteral("0.000001")
+                                        << QStringLiteral("0.000001");
+        QTest::newRow("small exponent") << QStringLiteral("1.5e-7") << QStringLiteral("1.5e-7");
+        QTest::newRow("shortest round trip")
+            << QStringLiteral("0.30000000000000004") << QStringLiteral("0.30000000000000004");
+    }
+    void printsReals()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        const Location location = Location::fromJson(Json::parse(
+            QStringLiteral(R"({"latitude": %1, "longitude": 0})").arg(json).toStdString()));
+        QCOMPARE(location.toString(),
+                 QStringLiteral("Location(latitude: %1, longitude: 0.0, localSunRiseToday: null, "
+                                "localSunSetToday: null)")
+                     .arg(text));
+    }
+
+    void enumerationListElements()
+    {
+        using palette::Colour;
+        using palette::Palette;
+        const Palette colours = Palette::fromJson(parse(R"({"colours": ["Green", "Red"]})"));
+        QCOMPARE(colours.colours(), (QList<Colour>{Colour::green, Colour::red}));
+        QCOMPARE(dumped(colours.toJson()), QStringLiteral(R"({"colours":["Green","Red"]})"));
+        QCOMPARE(colours.toString(), QStringLiteral("Palette(colours: [Colour.green, Colour.red])"));
+        // A null element names no member, like an unknown string.
+        QVERIFY_THROWS_EXCEPTION(JsonArgumentError,
+                                 Palette::fromJson(parse(R"({"colours": ["Red", null]})")));
+        QVERIFY_THROWS_EXCEPTION(JsonArgumentError,
+                                 Palette::fromJson(parse(R"({"colours": ["red"]})")));
     }
 
     void equalityAndHash()

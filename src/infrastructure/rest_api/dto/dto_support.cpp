@@ -1,9 +1,11 @@
 #include "dto_support_impl.h"
 
-#include <QLocale>
-
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace orbilume::infrastructure::dto {
 
@@ -129,10 +131,49 @@ double Codec<double>::decode(const Json &value, std::string_view key)
 
 QString Codec<double>::print(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.'))
-        && !text.contains(QLatin1Char('e'))) {
-        text += QLatin1StringView(".0");
+    // The shortest text that reads back as the same number: plain decimals
+    // from 1e-6 up to below 1e21 (an integral value keeps a ".0"), exponent
+    // form outside that range ("1e-7", "1.5e+21").
+    if (std::isnan(value)) {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    }
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific);
+    const std::string_view scientific(buffer.data(), std::size_t(result.ptr - buffer.data()));
+    const std::size_t e = scientific.find('e');
+    std::string_view mantissa = scientific.substr(0, e);
+    const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
+    QString text;
+    if (mantissa.starts_with('-')) {
+        text += QLatin1Char('-');
+        mantissa.remove_prefix(1);
+    }
+    QString digits;
+    for (const char c : mantissa) {
+        if (c != '.') {
+            digits += QLatin1Char(c);
+        }
+    }
+    const int count = int(digits.size());
+    const int point = exponent + 1; // digits before the decimal point
+    if (count <= point && point <= 21) {
+        text += digits + QString(point - count, QLatin1Char('0')) + QLatin1StringView(".0");
+    } else if (0 < point && point <= 21) {
+        text += digits.left(point) + QLatin1Char('.') + digits.mid(point);
+    } else if (-6 < point && point <= 0) {
+        text += QLatin1StringView("0.") + QString(-point, QLatin1Char('0')) + digits;
+    } else {
+        text += digits.left(1);
+        if (count > 1) {
+            text += QLatin1Char('.') + digits.mid(1);
+        }
+        text += QLatin1Char('e');
+        text += QLatin1Char(exponent < 0 ? '-' : '+');
+        text += QString::number(std::abs(exponent));
     }
     return text;
 }

@@ -167,8 +167,12 @@ struct Codec<QList<T>>
         QList<T> result;
         result.reserve(qsizetype(value.size()));
         for (const Json &element : value) {
-            if (element.is_null()) {
-                throwTypeError(key, "no null element", element);
+            // A null enumeration element names no member: an argument error
+            // like any unknown string, not a type error.
+            if constexpr (!DtoEnum<T>) {
+                if (element.is_null()) {
+                    throwTypeError(key, "no null element", element);
+                }
             }
             result.append(Codec<T>::decode(element, key));
         }

@@ -11,8 +11,11 @@ ORBILUME_DTO_DEFINE(SwitchList)
 
 ButtonState buttonStateFromString(const QString &text)
 {
+    // Both sides lower-cased, not case-folded: folding would also match
+    // letters such as the long s, whose lower case is itself.
+    const QString lower = text.toLower();
     for (const auto &entry : enumTable(ButtonState{}).entries) {
-        if (detail::keyText(entry.name).compare(text, Qt::CaseInsensitive) == 0) {
+        if (detail::keyText(entry.name).toLower() == lower) {
             return entry.member;
         }
     }
