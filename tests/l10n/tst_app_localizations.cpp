@@ -86,6 +86,11 @@ private Q_SLOTS:
     void pluralAndPlaceholderTexts();
     void languageNeutralTexts_data();
     void languageNeutralTexts();
+    void situationCodesInEveryLanguage_data();
+    void situationCodesInEveryLanguage();
+    void frenchSpaceBeforeTheQuestionMark_data();
+    void frenchSpaceBeforeTheQuestionMark();
+    void colourTemperatureTitleOnTwoLines();
     void compiledTablesMatchTheCatalogue();
 };
 
@@ -401,6 +406,15 @@ void TestAppLocalizations::languageNeutralTexts_data()
     QTest::newRow("bus ok") << Text(&AppLocalizations::device_management_bus_ok) << u"BUS:OK"_qs;
     QTest::newRow("SSID") << Text(&AppLocalizations::acceptance_protocol_pdf_section_network_ssid)
                           << u"SSID"_qs;
+    QTest::newRow("IP") << Text(&AppLocalizations::acceptance_protocol_pdf_section_network_ip)
+                        << u"IP"_qs;
+    QTest::newRow("emergency light initial")
+        << Text(&AppLocalizations::simple_text_constant_emergency_light_initials) << u"E"_qs;
+    QTest::newRow("ID") << Text(&AppLocalizations::simple_text_constant_id) << u"ID"_qs;
+    QTest::newRow("ONLINE") << Text(&AppLocalizations::simple_text_constant_online) << u"ONLINE"_qs;
+    QTest::newRow("Premium") << Text(&AppLocalizations::simple_text_constant_premium)
+                             << u"Premium"_qs;
+    QTest::newRow("ZigBee") << Text(&AppLocalizations::simple_text_constant_zigbee) << u"ZigBee"_qs;
 }
 
 void TestAppLocalizations::languageNeutralTexts()
@@ -410,6 +424,96 @@ void TestAppLocalizations::languageNeutralTexts()
 
     for (const QString &language : supportedLanguageCodes())
         QCOMPARE(text(*table(language)), expected);
+}
+
+void TestAppLocalizations::situationCodesInEveryLanguage_data()
+{
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<QString>("code");
+
+    // Users quote these codes when they report a problem, so every language
+    // ends the title with the same one.
+    QTest::newRow("required update")
+        << Text(&AppLocalizations::dashboard_fw_update_title_mandatory) << u"(F1)"_qs;
+    QTest::newRow("failed update")
+        << Text(&AppLocalizations::dashboard_fw_update_failure_title) << u"(F2)"_qs;
+    QTest::newRow("network problem")
+        << Text(&AppLocalizations::page_container_network_error_title) << u"(N1)"_qs;
+    QTest::newRow("gateway crashed")
+        << Text(&AppLocalizations::error_dialog_title_orbilume_crashed) << u"(C1)"_qs;
+    QTest::newRow("no answer") << Text(&AppLocalizations::error_dialog_title_no_answer)
+                               << u"(C2)"_qs;
+    QTest::newRow("invalid answer")
+        << Text(&AppLocalizations::error_dialog_title_answer_incorrect) << u"(C3)"_qs;
+    QTest::newRow("missing information")
+        << Text(&AppLocalizations::error_dialog_title_request_argument_incorrect) << u"(C4)"_qs;
+    QTest::newRow("bad request") << Text(&AppLocalizations::error_dialog_title_request_incorrect)
+                                 << u"(C5)"_qs;
+    QTest::newRow("configuration forbidden")
+        << Text(&AppLocalizations::error_dialog_title_configuration_incorrect) << u"(C6)"_qs;
+    QTest::newRow("foreign configuration")
+        << Text(&AppLocalizations::error_snackbar_title_foreign_configuration) << u"(C7)"_qs;
+    QTest::newRow("unknown error")
+        << Text(&AppLocalizations::error_dialog_title_unknown_error) << u"(U1)"_qs;
+}
+
+void TestAppLocalizations::situationCodesInEveryLanguage()
+{
+    QFETCH(Text, text);
+    QFETCH(QString, code);
+
+    for (const QString &language : supportedLanguageCodes()) {
+        const QString title = text(*table(language));
+        QVERIFY2(title.endsWith(code), qPrintable(language + u": "_qs + title));
+    }
+}
+
+void TestAppLocalizations::frenchSpaceBeforeTheQuestionMark_data()
+{
+    QTest::addColumn<Text>("text");
+    QTest::addColumn<bool>("noBreakSpace");
+
+    const auto both = [](QString (AppLocalizations::*text)(qint64) const) {
+        return Text(
+            [text](const AppLocalizations &l) { return (l.*text)(1) + u'|' + (l.*text)(2); });
+    };
+    QTest::newRow("device interfaces")
+        << both(&AppLocalizations::delete_device_interface_dialog_text) << true;
+    QTest::newRow("scene groups") << both(&AppLocalizations::delete_scene_group_dialog_text)
+                                  << true;
+    QTest::newRow("schedules") << both(&AppLocalizations::delete_schedule_dialog_text) << true;
+    QTest::newRow("twilight switches")
+        << both(&AppLocalizations::delete_threshold_switch_dialog_text) << true;
+    QTest::newRow("groups") << both(&AppLocalizations::delete_group_dialog_text) << false;
+    QTest::newRow("scenes") << both(&AppLocalizations::delete_scene_dialog_text) << false;
+}
+
+void TestAppLocalizations::frenchSpaceBeforeTheQuestionMark()
+{
+    QFETCH(Text, text);
+    QFETCH(bool, noBreakSpace);
+
+    // Both forms, joined by "|".
+    const QStringList forms = text(*table(u"fr"_qs)).split(u'|');
+    QCOMPARE(forms.size(), 2);
+    for (const QString &form : forms) {
+        QVERIFY2(form.endsWith(u'?'), qPrintable(form));
+        const QChar before = form.at(form.size() - 2);
+        if (noBreakSpace)
+            QVERIFY2(before == QChar(0x00A0), qPrintable(form));
+        else
+            QVERIFY2(!before.isSpace(), qPrintable(form));
+    }
+}
+
+void TestAppLocalizations::colourTemperatureTitleOnTwoLines()
+{
+    // The scene table of the report has no room for the title on one line.
+    for (const QString &language : supportedLanguageCodes()) {
+        const QString title = table(language)->acceptance_protocol_pdf_section_scenes_colortemp();
+        QVERIFY2(title.count(u'\n') == 1, qPrintable(language));
+        QVERIFY2(!title.startsWith(u'\n') && !title.endsWith(u'\n'), qPrintable(language));
+    }
 }
 
 void TestAppLocalizations::compiledTablesMatchTheCatalogue()

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Checks that every language has its own text for every key.
 
-Usage: tst_translations.py <data dir> <allowance file>
+Usage: tst_translations.py <data dir> <allowance file> <kept texts file>
 No text may still fall back to English, and a text (or one plural form) that
 is identical to the English one must be on the reviewed allowance list of its
 language: product names, codes, units and words the language shares with
 English. A list entry that no longer matches is reported too, so the list
 stays exact.
+
+The kept texts are the wordings that are settled for a language (its own
+structure, quoting, units or forms, and the English words it keeps); a
+translation pass must leave them exactly as they are.
 """
 
 import json
@@ -14,13 +18,20 @@ import os
 import sys
 import unittest
 
-DATA, ALLOWANCE = sys.argv[1], sys.argv[2]
+DATA, ALLOWANCE, KEPT = sys.argv[1], sys.argv[2], sys.argv[3]
 LANGUAGES = ["cs", "de", "es", "fr", "it", "nl", "pl", "pt", "ro"]
 
 
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def text_of(texts, entry):
+    """The text of a key, or of one plural form when the entry reads key#form."""
+    key, _, form = entry.partition("#")
+    text = texts.get(key)
+    return text.get(form) if form and isinstance(text, dict) else text
 
 
 def identical_to_english(english, texts):
@@ -56,6 +67,16 @@ class TranslationsTest(unittest.TestCase):
             with self.subTest(language=language):
                 self.assertEqual(sorted(same - allowed), [], "identical to English, not reviewed")
                 self.assertEqual(sorted(allowed - same), [], "on the list, no longer identical")
+
+    def test_kept_texts_are_unchanged(self):
+        kept = load(KEPT)
+        self.assertEqual(sorted(kept), LANGUAGES)
+        for language in LANGUAGES:
+            texts = load(os.path.join(DATA, f"{language}.json"))
+            changed = {entry: text_of(texts, entry) for entry, text in kept[language].items()
+                       if text_of(texts, entry) != text}
+            with self.subTest(language=language):
+                self.assertEqual(changed, {}, "a settled text was changed")
 
 
 if __name__ == "__main__":
