@@ -15,7 +15,8 @@ public:
     virtual bool isMobile() const = 0;
     virtual QCoro::Task<QString> appVersion() = 0;
     virtual QCoro::Task<QString> appBuildnumber() = 0;
-    /// The operating system's name of the local time zone (such as "Europe/Vienna").
+    /// The operating system's name of the local time zone of the current
+    /// local time (such as "CET", or "CEST" in summer).
     virtual QCoro::Task<QString> getLocalTimezone() = 0;
 };
 

@@ -26,11 +26,13 @@ QCoro::Task<bool> connectTo(core::Clock &clock, QLocalSocket *socket, QString se
     if (socket->state() == QLocalSocket::UnconnectedState) {
         co_return false;
     }
-    co_return co_await detail::waitForOutcome(
+    auto waiting = detail::waitForOutcome(
         clock, AppLinksHelper::handOverTimeout, [socket](QObject *context, auto finish) {
             QObject::connect(socket, &QLocalSocket::connected, context, [finish] { finish(true); });
             QObject::connect(socket, &QLocalSocket::errorOccurred, context, [finish] { finish(false); });
         });
+    const bool connected = co_await waiting;
+    co_return connected;
 }
 
 bool isOurLink(const QUrl &url)
@@ -62,7 +64,8 @@ QCoro::Task<bool> AppLinksHelper::listen()
     // Someone answers on the name: another instance runs. Nobody answers: the
     // name is free, or a crashed instance left its socket file behind.
     QLocalSocket probe;
-    const bool running = co_await connectTo(m_clock, &probe, m_serverName);
+    auto probing = connectTo(m_clock, &probe, m_serverName);
+    const bool running = co_await probing;
     if (running || !self || m_server) {
         co_return false;
     }
@@ -106,13 +109,14 @@ void AppLinksHelper::acceptConnections()
 QCoro::Task<bool> AppLinksHelper::handOver(core::Clock &clock, QString serverName, QUrl link)
 {
     QLocalSocket socket;
-    const bool connected = co_await connectTo(clock, &socket, serverName);
+    auto connecting = connectTo(clock, &socket, serverName);
+    const bool connected = co_await connecting;
     if (!connected) {
         co_return false;
     }
     socket.write(link.toString(QUrl::FullyEncoded).toUtf8() + '\n');
     // The running instance answers once it has taken the link.
-    co_return co_await detail::waitForOutcome(clock, handOverTimeout, [&socket](QObject *context, auto finish) {
+    auto answer = detail::waitForOutcome(clock, handOverTimeout, [&socket](QObject *context, auto finish) {
         QObject::connect(&socket, &QLocalSocket::readyRead, context, [&socket, finish] {
             if (socket.canReadLine()) {
                 finish(socket.readLine().trimmed() == "ok");
@@ -122,6 +126,8 @@ QCoro::Task<bool> AppLinksHelper::handOver(core::Clock &clock, QString serverNam
             finish(socket.canReadLine() && socket.readLine().trimmed() == "ok");
         });
     });
+    const bool taken = co_await answer;
+    co_return taken;
 }
 
 void AppLinksHelper::deliver(const QUrl &link)

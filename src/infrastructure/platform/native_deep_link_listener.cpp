@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/qv_logger.h"
+#include "core/string_extensions.h"
 
 #include <algorithm>
 #include <exception>
@@ -55,8 +56,9 @@ core::Subscription NativeDeepLinkListener::subscribe(DeepLinkSubscriber subscrib
 
 bool NativeDeepLinkListener::matches(const DeepLinkSubscriber &subscriber, const QUrl &link)
 {
-    return subscriber.uri.host().compare(link.host(), Qt::CaseInsensitive) == 0
-           && subscriber.uri.path().compare(link.path(), Qt::CaseInsensitive) == 0;
+    // Host and path both lower-cased; scheme and query do not count.
+    return core::equalsIgnoreCase(subscriber.uri.host(), link.host())
+           && core::equalsIgnoreCase(subscriber.uri.path(), link.path());
 }
 
 QCoro::Task<> NativeDeepLinkListener::handleLink(Entries subscribers, QUrl link)
@@ -66,7 +68,8 @@ QCoro::Task<> NativeDeepLinkListener::handleLink(Entries subscribers, QUrl link)
             // A subscription that ended while an earlier callback ran is not
             // called: its owner may be gone.
             if (entry->handles > 0 && matches(entry->subscriber, link)) {
-                co_await entry->subscriber.callback(link);
+                auto handling = entry->subscriber.callback(link);
+                co_await handling;
             }
         }
     } catch (const std::exception &error) {

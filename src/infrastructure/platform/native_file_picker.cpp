@@ -3,9 +3,9 @@
 #include "permission_invoker.h"
 #include "permission_platform.h"
 
+#include "core/completer.h"
 #include "core/qv_logger.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
@@ -19,13 +19,24 @@ namespace {
 const QString permissionsSection = u"permissions"_s;
 
 /// Shows `dialog` without a nested event loop and waits until it closes;
-/// the chosen files, or nothing when cancelled.
+/// the chosen files, or nothing when cancelled (or when the dialog went away).
 QCoro::Task<std::optional<QStringList>> runDialog(QFileDialog *dialog)
 {
     QPointer<QFileDialog> guard(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    core::Completer<int> closed;
+    auto finish = [closed](int result) mutable {
+        if (!closed.isCompleted()) {
+            closed.complete(result);
+        }
+    };
+    // The context object ends both connections with this wait.
+    QObject context;
+    QObject::connect(dialog, &QDialog::finished, &context, finish);
+    QObject::connect(dialog, &QObject::destroyed, &context, [finish]() mutable { finish(QDialog::Rejected); });
     dialog->open();
-    const auto result = co_await qCoro(dialog, &QFileDialog::finished);
+    auto waiting = closed.wait();
+    const int result = co_await waiting;
     if (!guard) {
         co_return std::nullopt;
     }
@@ -52,7 +63,8 @@ QCoro::Task<QStringList> NativeFilePicker::openFiles()
 {
     QStringList picked;
     try {
-        picked = co_await platformPickFiles();
+        auto picking = platformPickFiles();
+        picked = co_await picking;
     } catch (const PlatformException &error) {
         if (error.code() != u"read_external_storage_denied"_s) {
             core::QvLogger::instance().logData(u"Unknown error: "_s + QString::fromUtf8(error.what()),
@@ -86,7 +98,8 @@ QCoro::Task<QStringList> NativeFilePicker::platformPickFiles()
     auto *dialog = new QFileDialog(nullptr, QString(), documentsFolder());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    const auto chosen = co_await runDialog(dialog);
+    auto running = runDialog(dialog);
+    const auto chosen = co_await running;
     co_return chosen.value_or(QStringList{});
 }
 
@@ -95,7 +108,8 @@ QCoro::Task<std::optional<QString>> NativeFilePicker::platformSaveFile(QString d
     auto *dialog = new QFileDialog(nullptr, dialogTitle, documentsFolder() + u'/' + fileName);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    const auto chosen = co_await runDialog(dialog);
+    auto running = runDialog(dialog);
+    const auto chosen = co_await running;
     if (!chosen || chosen->isEmpty()) {
         co_return std::nullopt;
     }

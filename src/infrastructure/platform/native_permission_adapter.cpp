@@ -34,7 +34,8 @@ core::Stream<application::PermissionRationale> NativePermissionAdapter::rational
 
 QCoro::Task<> NativePermissionAdapter::dispose()
 {
-    co_await m_channel.close();
+    auto closing = m_channel.close();
+    co_await closing;
 }
 
 } // namespace orbilume::infrastructure

@@ -2,7 +2,7 @@
 
 #include "core/qv_logger.h"
 
-#include <QTimeZone>
+#include <QDateTime>
 
 #include <exception>
 
@@ -31,7 +31,9 @@ QCoro::Task<QString> NativePlatformInfo::appBuildnumber()
 
 QCoro::Task<QString> NativePlatformInfo::getLocalTimezone()
 {
-    co_return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    // The operating system's name for the zone the local time is in right
+    // now (such as "CET" or "CEST"), not the zone's identifier.
+    co_return QDateTime::currentDateTime().timeZoneAbbreviation();
 }
 
 const PackageInfo &NativePlatformInfo::packageInfo()

@@ -45,11 +45,13 @@ PermissionInvoker::PermissionInvoker(Permission permission,
 
 QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
 {
-    const PermissionStatus status = co_await getPermissionStatus();
+    auto statusReading = getPermissionStatus();
+    const PermissionStatus status = co_await statusReading;
     const bool granted = status == PermissionStatus::granted || status == PermissionStatus::limited;
     bool explain = false;
     if (!granted) {
-        explain = co_await getShouldShowRequestRationale();
+        auto adviceReading = getShouldShowRequestRationale();
+        explain = co_await adviceReading;
     }
     if (explain && !m_rationaleShown) {
         m_rationaleShown = true;
@@ -65,7 +67,8 @@ QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
     case PermissionStatus::granted:
     case PermissionStatus::limited:
         if (callbacks.onGranted) {
-            const bool serviceEnabled = co_await getServiceEnabled();
+            auto serviceReading = getServiceEnabled();
+            const bool serviceEnabled = co_await serviceReading;
             callbacks.onGranted(serviceEnabled);
         }
         co_return true;
@@ -85,7 +88,9 @@ QCoro::Task<PermissionStatus> PermissionInvoker::getPermissionStatus()
 {
     std::exception_ptr failure;
     try {
-        co_return co_await m_platform.status(m_permission);
+        auto reading = m_platform.status(m_permission);
+        const PermissionStatus status = co_await reading;
+        co_return status;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -100,7 +105,9 @@ QCoro::Task<bool> PermissionInvoker::getServiceEnabled()
     }
     std::exception_ptr failure;
     try {
-        co_return co_await m_platform.serviceEnabled(m_permission);
+        auto reading = m_platform.serviceEnabled(m_permission);
+        const bool enabled = co_await reading;
+        co_return enabled;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -112,7 +119,9 @@ QCoro::Task<bool> PermissionInvoker::getShouldShowRequestRationale()
 {
     std::exception_ptr failure;
     try {
-        co_return co_await m_platform.shouldShowRequestRationale(m_permission);
+        auto reading = m_platform.shouldShowRequestRationale(m_permission);
+        const bool advice = co_await reading;
+        co_return advice;
     } catch (...) {
         failure = std::current_exception();
     }

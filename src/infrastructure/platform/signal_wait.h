@@ -27,7 +27,8 @@ inline QCoro::Task<bool> waitForOutcome(core::Clock &clock, core::Milliseconds t
     auto context = std::make_unique<QObject>();
     arm(context.get(), finish);
     core::Timer timer = clock.startTimer(timeout, [finish]() mutable { finish(false); });
-    const bool outcome = co_await done.wait();
+    auto waiting = done.wait();
+    const bool outcome = co_await waiting;
     co_return outcome;
 }
 

@@ -43,23 +43,35 @@ class TestDeepLinks : public QObject
 private Q_SLOTS:
     void matchesHostAndPathInAnyCase_data()
     {
+        QTest::addColumn<QUrl>("subscribed");
         QTest::addColumn<QUrl>("link");
         QTest::addColumn<bool>("handled");
-        QTest::newRow("same link with query") << QUrl(QStringLiteral("orbilume://app/authorized?code=abc")) << true;
-        QTest::newRow("other letter case") << QUrl(QStringLiteral("orbilume://APP/Authorized?code=abc")) << true;
-        QTest::newRow("other scheme is not compared") << QUrl(QStringLiteral("other://app/authorized")) << true;
-        QTest::newRow("other path") << QUrl(QStringLiteral("orbilume://app/logout")) << false;
-        QTest::newRow("other host") << QUrl(QStringLiteral("orbilume://web/authorized")) << false;
+        QTest::newRow("same link with query")
+            << authorized << QUrl(QStringLiteral("orbilume://app/authorized?code=abc")) << true;
+        QTest::newRow("other letter case")
+            << authorized << QUrl(QStringLiteral("orbilume://APP/Authorized?code=abc")) << true;
+        QTest::newRow("other scheme is not compared")
+            << authorized << QUrl(QStringLiteral("other://app/authorized")) << true;
+        QTest::newRow("other path") << authorized << QUrl(QStringLiteral("orbilume://app/logout")) << false;
+        QTest::newRow("other host") << authorized << QUrl(QStringLiteral("orbilume://web/authorized")) << false;
+        // Lower-casing keeps the final sigma; case folding would make it a sigma.
+        QTest::newRow("compared lower-cased, not case-folded")
+            << QUrl(QStringLiteral("orbilume://app/%CF%83")) << QUrl(QStringLiteral("orbilume://app/%CF%82"))
+            << false;
+        QTest::newRow("capital sigma lower-cases to sigma")
+            << QUrl(QStringLiteral("orbilume://app/%CF%83")) << QUrl(QStringLiteral("orbilume://app/%CE%A3"))
+            << true;
     }
 
     void matchesHostAndPathInAnyCase()
     {
+        QFETCH(QUrl, subscribed);
         QFETCH(QUrl, link);
         QFETCH(bool, handled);
         core::BroadcastChannel<QUrl> links;
         NativeDeepLinkListener listener(links.stream());
         Receiver receiver;
-        auto subscription = listener.subscribe(receiver.subscriber());
+        auto subscription = listener.subscribe(receiver.subscriber(subscribed));
 
         links.add(link);
         test::flushEvents();

@@ -248,6 +248,33 @@ private Q_SLOTS:
         QCOMPARE(NativePlatformInfo::builtPackageInfo().version, QStringLiteral("0.1.0"));
         QVERIFY(!NativePlatformInfo::builtPackageInfo().buildNumber.isEmpty());
     }
+
+    void localTimezoneIsTheNameOfTheCurrentZone_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QString>("name");
+        // Zones without summer time, so the name does not depend on the date.
+        QTest::newRow("utc") << QByteArray("UTC0") << QStringLiteral("UTC");
+        QTest::newRow("posix zone east of utc") << QByteArray("ORB-3") << QStringLiteral("ORB");
+        QTest::newRow("posix zone west of utc") << QByteArray("QVW5") << QStringLiteral("QVW");
+    }
+
+    void localTimezoneIsTheNameOfTheCurrentZone()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(QString, name);
+        const QByteArray previous = qgetenv("TZ");
+        const bool hadPrevious = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", tz);
+        NativePlatformInfo info;
+        const QString zone = test::runTask(info.getLocalTimezone());
+        if (hadPrevious) {
+            qputenv("TZ", previous);
+        } else {
+            qunsetenv("TZ");
+        }
+        QCOMPARE(zone, name);
+    }
 };
 
 QTEST_MAIN(TestPlatformServices)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/platform_interfaces/deep_link_listener.h"
+#include "core/string_extensions.h"
 
 #include <memory>
 #include <vector>
@@ -30,9 +31,10 @@ public:
     {
         const Subscribers snapshot = *m_subscribers;
         for (const auto &subscriber : snapshot) {
-            if (subscriber->uri.host().compare(link.host(), Qt::CaseInsensitive) == 0
-                && subscriber->uri.path().compare(link.path(), Qt::CaseInsensitive) == 0) {
-                co_await subscriber->callback(link);
+            if (core::equalsIgnoreCase(subscriber->uri.host(), link.host())
+                && core::equalsIgnoreCase(subscriber->uri.path(), link.path())) {
+                auto handling = subscriber->callback(link);
+                co_await handling;
             }
         }
     }

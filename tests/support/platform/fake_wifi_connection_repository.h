@@ -52,7 +52,11 @@ public:
         }
         co_return;
     }
-    QCoro::Task<> dispose() override { co_await m_channel.close(); }
+    QCoro::Task<> dispose() override
+    {
+        auto closing = m_channel.close();
+        co_await closing;
+    }
 
 private:
     core::BroadcastChannel<application::WifiConnectivityStatus> m_channel;

@@ -72,9 +72,10 @@ QCoro::Task<std::optional<QVariant>> NetworkManagerConnectivity::property(QStrin
     auto watcher = std::make_shared<QDBusPendingCallWatcher>(QDBusConnection::systemBus().asyncCall(call));
     bool answered = watcher->isFinished();
     if (!answered) {
-        answered = co_await detail::waitForOutcome(m_clock, callTimeout, [watcher](QObject *context, auto finish) {
+        auto waiting = detail::waitForOutcome(m_clock, callTimeout, [watcher](QObject *context, auto finish) {
             QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context, [finish] { finish(true); });
         });
+        answered = co_await waiting;
     }
     if (!answered || watcher->isError()) {
         co_return std::nullopt;
@@ -127,14 +128,17 @@ core::Stream<QList<ConnectivityResult>> NetworkManagerConnectivity::onConnectivi
 void NetworkManagerConnectivity::onStateChanged(uint)
 {
     QPointer<NetworkManagerConnectivity> self(this);
-    core::detach(
-        [](QPointer<NetworkManagerConnectivity> self) -> QCoro::Task<> {
-            const auto results = co_await self->checkConnectivity();
-            if (self && results) {
-                self->m_changes.add(*results);
-            }
-        }(self),
-        u"Reading the connectivity"_s);
+    auto reading = [](QPointer<NetworkManagerConnectivity> self) -> QCoro::Task<> {
+        if (!self) {
+            co_return;
+        }
+        auto checking = self->checkConnectivity();
+        const auto results = co_await checking;
+        if (self && results) {
+            self->m_changes.add(*results);
+        }
+    }(self);
+    core::detach(std::move(reading), u"Reading the connectivity"_s);
 }
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
@@ -162,7 +166,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
 {
-    const auto device = co_await wifiDevice();
+    auto deviceLookup = wifiDevice();
+    const auto device = co_await deviceLookup;
     if (!device) {
         co_return std::nullopt;
     }
@@ -182,7 +187,8 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiName()
 {
-    const auto device = co_await wifiDevice();
+    auto deviceLookup = wifiDevice();
+    const auto device = co_await deviceLookup;
     if (!device) {
         co_return std::nullopt;
     }

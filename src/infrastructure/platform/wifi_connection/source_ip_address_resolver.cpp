@@ -13,12 +13,16 @@ SourceIpAddressResolver::SourceIpAddressResolver(SocketConnectionTester &tester,
 
 QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddress(QString host)
 {
-    // Plain statements around each co_await: g++ 12 miscompiles a co_await
-    // that suspends inside a condition or a nested call.
-    const QList<NetworkInterfaceAddresses> interfaces = co_await getAllNetworkInterfaces();
-    const QStringList addresses = co_await getAllAddresses(interfaces);
+    // Each task is made in its own statement and then awaited: g++ 12
+    // miscompiles a co_await on a call with arguments.
+    auto listing = getAllNetworkInterfaces();
+    const QList<NetworkInterfaceAddresses> interfaces = co_await listing;
+    auto collecting = getAllAddresses(interfaces);
+    const QStringList addresses = co_await collecting;
+    // One address at a time, in the platform's order.
     for (const QString &address : addresses) {
-        const std::optional<QString> reached = co_await checkIpConnectivity(host, address);
+        auto checking = checkIpConnectivity(host, address);
+        const std::optional<QString> reached = co_await checking;
         if (reached) {
             co_return reached;
         }
@@ -28,7 +32,8 @@ QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddr
 
 QCoro::Task<std::optional<QString>> SourceIpAddressResolver::checkIpConnectivity(QString host, QString localAddress)
 {
-    const bool connected = co_await m_tester.tryConnection(host, localAddress);
+    auto trying = m_tester.tryConnection(host, localAddress);
+    const bool connected = co_await trying;
     if (connected) {
         co_return localAddress;
     }

@@ -76,28 +76,33 @@ void WifiConnectionRepository::subscribeToConnectivityChanges()
 QCoro::Task<> WifiConnectionRepository::triggerCheck()
 {
     auto state = m_state;
-    const auto results = co_await state->connectivity.checkConnectivity();
+    auto checking = state->connectivity.checkConnectivity();
+    const auto results = co_await checking;
     if (!results) {
         // The platform cannot tell: the status stays as it is.
         co_return;
     }
-    co_await handleConnectivity(state, *results);
+    auto handling = handleConnectivity(state, *results);
+    co_await handling;
 }
 
 QCoro::Task<> WifiConnectionRepository::dispose()
 {
     m_connectivitySubscription.cancel();
-    co_await m_state->statusChannel.close();
+    auto closing = m_state->statusChannel.close();
+    co_await closing;
 }
 
 QCoro::Task<> WifiConnectionRepository::handleConnectivity(std::shared_ptr<State> state,
                                                            QList<ConnectivityResult> results)
 {
-    const auto wifiIp = co_await state->networkInfo.getWifiIP();
+    auto firstLookup = state->networkInfo.getWifiIP();
+    const auto wifiIp = co_await firstLookup;
     if (results.contains(ConnectivityResult::ethernet)) {
         state->statusChannel.add(WifiConnectivityStatus::connectedWithoutName());
     } else if (results.contains(ConnectivityResult::wifi) || wifiIp) {
-        const auto name = co_await retrieveWifiName(state);
+        auto naming = retrieveWifiName(state);
+        const auto name = co_await naming;
         state->statusChannel.add({WifiConnectionStatus::connected, name});
     } else {
         state->statusChannel.add(WifiConnectivityStatus::notConnected());
@@ -105,9 +110,11 @@ QCoro::Task<> WifiConnectionRepository::handleConnectivity(std::shared_ptr<State
 
     if (results.contains(ConnectivityResult::none)) {
         // The platform may report "none" while the Wi-Fi is still coming up.
-        const auto wifiIpNow = co_await state->networkInfo.getWifiIP();
+        auto secondLookup = state->networkInfo.getWifiIP();
+        const auto wifiIpNow = co_await secondLookup;
         if (wifiIpNow) {
-            const auto name = co_await retrieveWifiName(state);
+            auto naming = retrieveWifiName(state);
+            const auto name = co_await naming;
             state->statusChannel.add({WifiConnectionStatus::connected, name});
         }
     }
@@ -115,13 +122,15 @@ QCoro::Task<> WifiConnectionRepository::handleConnectivity(std::shared_ptr<State
 
 QCoro::Task<std::optional<QString>> WifiConnectionRepository::retrieveWifiName(std::shared_ptr<State> state)
 {
-    const bool permitted = co_await requestLocationPermission(state);
+    auto asking = requestLocationPermission(state);
+    const bool permitted = co_await asking;
     if (!permitted || !state->locationServiceEnabled) {
         co_return std::nullopt;
     }
     QString failure;
     try {
-        auto name = co_await state->networkInfo.getWifiName();
+        auto lookup = state->networkInfo.getWifiName();
+        auto name = co_await lookup;
         if (name) {
             name->remove(u'"');
         }
@@ -165,7 +174,8 @@ QCoro::Task<bool> WifiConnectionRepository::requestLocationPermission(std::share
     };
     bool granted = false;
     try {
-        granted = co_await state->locationPermission->request(std::move(callbacks));
+        auto request = state->locationPermission->request(std::move(callbacks));
+        granted = co_await request;
     } catch (...) {
         granted = false;
     }
