@@ -1,5 +1,8 @@
+#include "infrastructure/rest_api/dto/dali_ethernet_dto.h"
 #include "infrastructure/rest_api/dto/dali_interface_dto.h"
+#include "infrastructure/rest_api/dto/device_scan_dto.h"
 #include "infrastructure/rest_api/dto/sensor_dto.h"
+#include "infrastructure/rest_api/dto/sensor_group_dto.h"
 #include "infrastructure/rest_api/dto/switch_dto.h"
 
 #include <QTest>
@@ -19,6 +22,61 @@ QString dumped(const Json &json)
     return QString::fromStdString(json.dump());
 }
 
+template<typename T>
+QString reencoded(const Json &json)
+{
+    return dumped(T::fromJson(json).toJson());
+}
+
+using Reencode = QString (*)(const Json &);
+
+/// The decoding and re-encoding of each device data object, by class name.
+Reencode reencoderOf(const QString &className)
+{
+    static const QHash<QString, Reencode> table{
+        {QStringLiteral("Light"), &reencoded<Light>},
+        {QStringLiteral("LightList"), &reencoded<LightList>},
+        {QStringLiteral("EventSupport"), &reencoded<EventSupport>},
+        {QStringLiteral("Sensor"), &reencoded<Sensor>},
+        {QStringLiteral("SensorList"), &reencoded<SensorList>},
+        {QStringLiteral("SensorDevice"), &reencoded<SensorDevice>},
+        {QStringLiteral("SensorGroup"), &reencoded<SensorGroup>},
+        {QStringLiteral("SensorGroupList"), &reencoded<SensorGroupList>},
+        {QStringLiteral("Switch"), &reencoded<Switch>},
+        {QStringLiteral("SwitchList"), &reencoded<SwitchList>},
+        {QStringLiteral("SwitchTechnologyInfo"), &reencoded<SwitchTechnologyInfo>},
+        {QStringLiteral("DaliInterfaces"), &reencoded<DaliInterfaces>},
+        {QStringLiteral("DaliInstanceDetails"), &reencoded<DaliInstanceDetails>},
+        {QStringLiteral("DaliDeviceInformation"), &reencoded<DaliDeviceInformation>},
+        {QStringLiteral("DaliEthernetInterfaceDetails"), &reencoded<DaliEthernetInterfaceDetails>},
+        {QStringLiteral("DaliEthernetInterfaceDetailsList"),
+         &reencoded<DaliEthernetInterfaceDetailsList>},
+        {QStringLiteral("DaliEthernetInterfaceUpdateList"),
+         &reencoded<DaliEthernetInterfaceUpdateList>},
+        {QStringLiteral("DaliEthernetInterfaceUpdateGateway"),
+         &reencoded<DaliEthernetInterfaceUpdateGateway>},
+        {QStringLiteral("InterfaceDeviceScan"), &reencoded<InterfaceDeviceScan>},
+        {QStringLiteral("DeviceScan"), &reencoded<DeviceScan>},
+        {QStringLiteral("Item"), &reencoded<Item>},
+    };
+    return table.value(className);
+}
+
+/// "type", "argument" or "union": the kind of failure of decoding, or "none".
+QString failureKind(Reencode reencode, const Json &json)
+{
+    try {
+        reencode(json);
+    } catch (const JsonTypeError &) {
+        return QStringLiteral("type");
+    } catch (const JsonArgumentError &) {
+        return QStringLiteral("argument");
+    } catch (const UnionDecodingError &) {
+        return QStringLiteral("union");
+    }
+    return QStringLiteral("none");
+}
+
 const char *deviceKeys = R"("daliAddress": {"address": 5, "is24bit": false},
     "deviceIsReachable": true, "serialNumber": "S", "GTIN": "G")";
 } // namespace
@@ -28,6 +86,207 @@ class TestDeviceDtos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void sparseObjectsEncodeTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("light summary with id and type")
+            << QStringLiteral("Light") << QStringLiteral(R"({"id": "1", "type": "t"})")
+            << QStringLiteral(R"({"id":"1","type":"t"})");
+        QTest::newRow("empty event support")
+            << QStringLiteral("EventSupport") << QStringLiteral("{}")
+            << QStringLiteral(R"({"active":false})");
+        QTest::newRow("light list with empty event support")
+            << QStringLiteral("LightList")
+            << QStringLiteral(R"({"eventSupport": {}, "deviceCount": 1, "actionResend": []})")
+            << QStringLiteral(R"({"actionResend":[],"deviceCount":1,"devices":[],)"
+                              R"("eventSupport":{"active":false}})");
+        QTest::newRow("sensor without tags")
+            << QStringLiteral("Sensor") << QStringLiteral(R"({"type": "t", "id": "s"})")
+            << QStringLiteral(R"({"id":"s","type":"t","tags":[]})");
+        QTest::newRow("empty sensor list")
+            << QStringLiteral("SensorList") << QStringLiteral("{}")
+            << QStringLiteral(R"({"deviceCount":-1,"devices":[]})");
+        QTest::newRow("empty sensor group list")
+            << QStringLiteral("SensorGroupList") << QStringLiteral(R"({"groups": null})")
+            << QStringLiteral(R"({"groupCount":-1,"groups":[]})");
+        QTest::newRow("motion sensor group")
+            << QStringLiteral("SensorGroup")
+            << QStringLiteral(R"({"type": "motionsensorgroup", "deviceCount": 0, "id": "m",
+                                  "name": "M"})")
+            << QStringLiteral(R"({"deviceCount":0,"id":"m","name":"M","type":"motionsensorgroup",)"
+                              R"("url":"","motionDetected":false,"motionOperation":"Single",)"
+                              R"("devices":[]})");
+        QTest::newRow("switch with id and type")
+            << QStringLiteral("Switch") << QStringLiteral(R"({"id": "b", "type": "t"})")
+            << QStringLiteral(R"({"id":"b","type":"t","url":"","broadcastConnectionEnabled":false,)"
+                              R"("buttonState":"Released"})");
+        QTest::newRow("switch list without devices")
+            << QStringLiteral("SwitchList") << QStringLiteral(R"({"deviceCount": 0})")
+            << QStringLiteral(R"({"deviceCount":0,"devices":[]})");
+        QTest::newRow("empty switch technology info")
+            << QStringLiteral("SwitchTechnologyInfo") << QStringLiteral("{}")
+            << QStringLiteral(R"({"location":"","type":"","url":""})");
+        QTest::newRow("interfaces without lists")
+            << QStringLiteral("DaliInterfaces")
+            << QStringLiteral(R"({"daliInstancesFoundCount": 0, "daliInstancesCount": 1.0})")
+            << QStringLiteral(R"({"daliInstancesCount":1,"daliInstancesFoundCount":0,)"
+                              R"("daliInstances":[],"daliInstancesFound":[]})");
+        QTest::newRow("instance details without bus power")
+            << QStringLiteral("DaliInstanceDetails")
+            << QStringLiteral(R"({"port": 2, "name": " N ", "manualEntry": false,
+                                  "macAddress": "m", "ipAddress": "i", "currentlyInUseBy": "u",
+                                  "currentlyInUse": true, "daliBusState": "s", "busscanUrl": "b"})")
+            << QStringLiteral(R"({"busscanUrl":"b","daliBusState":"s","currentlyInUse":true,)"
+                              R"("currentlyInUseBy":"u","ipAddress":"i","macAddress":"m",)"
+                              R"("manualEntry":false,"name":" N ","port":2})");
+        QTest::newRow("device information without lamp failure")
+            << QStringLiteral("DaliDeviceInformation")
+            << QStringLiteral(R"({"GTIN": "G", "serialNumber": "S", "deviceIsReachable": false,
+                                  "daliAddress": {"is24bit": true, "address": 3}})")
+            << QStringLiteral(R"({"daliAddress":{"address":3,"is24bit":true},)"
+                              R"("deviceIsReachable":false,"serialNumber":"S","GTIN":"G"})");
+        QTest::newRow("ethernet details without url and host name")
+            << QStringLiteral("DaliEthernetInterfaceDetails")
+            << QStringLiteral(R"({"name": "n", "currentlyInUse": false, "currentlyInUseBy": "",
+                                  "ipAddress": "i", "port": 1, "macAddress": "m",
+                                  "manualEntry": true})")
+            << QStringLiteral(R"({"name":"n","currentlyInUse":false,"currentlyInUseBy":"",)"
+                              R"("ipAddress":"i","port":1,"macAddress":"m","manualEntry":true,)"
+                              R"("baseTechUrl":"","hostname":""})");
+        QTest::newRow("update list with null firmwares")
+            << QStringLiteral("DaliEthernetInterfaceUpdateList")
+            << QStringLiteral(R"({"gateways": [], "firmwares": null})")
+            << QStringLiteral(R"({"gateways":[],"firmwares":[]})");
+        QTest::newRow("update entry with the key spelt with a single l")
+            << QStringLiteral("DaliEthernetInterfaceUpdateGateway")
+            << QStringLiteral(R"({"hardware": "h", "ip": "i", "isConnected": true, "name": "n",
+                                  "updatePossible": true, "version": "v",
+                                  "updateSuccessful": true})")
+            << QStringLiteral(R"({"hardware":"h","ip":"i","isConnected":true,"name":"n",)"
+                              R"("updatePossible":true,"version":"v","updateSuccessfull":false,)"
+                              R"("progress":-1})");
+        QTest::newRow("bus scan with real count")
+            << QStringLiteral("InterfaceDeviceScan")
+            << QStringLiteral(R"({"active": true, "foundDevices": 7.0, "mode": "partialscan",
+                                  "progress": 40, "doubleAddressingDetected": false,
+                                  "doubleAddressingDetection": true,
+                                  "specificDeviceCount": {"lights": 5, "sensors": 1,
+                                                          "switches": 1}})")
+            << QStringLiteral(R"({"active":true,"foundDevices":7,"mode":"partialscan",)"
+                              R"("progress":40,"specificDeviceCount":{"lights":5,"sensors":1,)"
+                              R"("switches":1},"doubleAddressingDetected":false,)"
+                              R"("doubleAddressingDetection":true})");
+        QTest::newRow("device scan without optional keys")
+            << QStringLiteral("DeviceScan")
+            << QStringLiteral(R"({"active": false, "itemCount": 0, "items": [], "mode": "m",
+                                  "order": "o", "specificDeviceCount": {"lights": 0,
+                                  "sensors": 0, "switches": 0}})")
+            << QStringLiteral(R"({"active":false,"itemCount":0,"items":[],"mode":"m",)"
+                              R"("order":"o","specificDeviceCount":{"lights":0,"sensors":0,)"
+                              R"("switches":0}})");
+        QTest::newRow("scan item without scan time")
+            << QStringLiteral("Item")
+            << QStringLiteral(R"({"id": "i", "isStarted": true, "progress": 5,
+                                  "url": "rest/mods/dali/interfaces/if1/busscan"})")
+            << QStringLiteral(R"({"id":"i","isStarted":true,"progress":5,)"
+                              R"("url":"rest/mods/dali/interfaces/if1/busscan","busScanTime":0})");
+    }
+    void sparseObjectsEncodeTheirDefaults()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        const Reencode reencode = reencoderOf(className);
+        QVERIFY(reencode);
+        QCOMPARE(reencode(parse(input)), output);
+    }
+
+    void decodingFails_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("channels without warm white")
+            << QStringLiteral("Light")
+            << QStringLiteral(R"({"id": "1", "type": "t",
+                                  "channels": {"coldwhite": {"id": "c", "type": "t"}}})")
+            << QStringLiteral("type");
+        QTest::newRow("light list without action resend")
+            << QStringLiteral("LightList") << QStringLiteral(R"({"deviceCount": 1})")
+            << QStringLiteral("type");
+        QTest::newRow("sensor device without url")
+            << QStringLiteral("SensorDevice") << QStringLiteral(R"({"id": "s", "type": "t"})")
+            << QStringLiteral("type");
+        QTest::newRow("group list with one failing group")
+            << QStringLiteral("SensorGroupList")
+            << QStringLiteral(R"({"groups": [{"type": "lightsensorgroup", "deviceCount": 0,
+                                  "id": "g", "name": "N"}, {"type": "heat", "deviceCount": 0,
+                                  "id": "h", "name": "H"}]})")
+            << QStringLiteral("union");
+        QTest::newRow("switch list without count")
+            << QStringLiteral("SwitchList") << QStringLiteral(R"({"devices": []})")
+            << QStringLiteral("type");
+        QTest::newRow("interfaces without count")
+            << QStringLiteral("DaliInterfaces") << QStringLiteral(R"({"daliInstancesFoundCount": 0})")
+            << QStringLiteral("type");
+        QTest::newRow("device information with lower-case gtin")
+            << QStringLiteral("DaliDeviceInformation")
+            << QStringLiteral(R"({"gtin": "G", "serialNumber": "S", "deviceIsReachable": false,
+                                  "daliAddress": {"is24bit": true, "address": 3}})")
+            << QStringLiteral("type");
+        QTest::newRow("ethernet list without interfaces in use")
+            << QStringLiteral("DaliEthernetInterfaceDetailsList")
+            << QStringLiteral(R"({"availableInstances": []})") << QStringLiteral("type");
+        QTest::newRow("update list without gateways")
+            << QStringLiteral("DaliEthernetInterfaceUpdateList") << QStringLiteral(R"({"firmwares": []})")
+            << QStringLiteral("type");
+        QTest::newRow("bus scan without double addressing detection")
+            << QStringLiteral("InterfaceDeviceScan")
+            << QStringLiteral(R"({"active": true, "foundDevices": 7, "mode": "m", "progress": 4,
+                                  "doubleAddressingDetected": false,
+                                  "specificDeviceCount": {"lights": 5, "sensors": 1,
+                                                          "switches": 1}})")
+            << QStringLiteral("type");
+        QTest::newRow("bus scan count as text")
+            << QStringLiteral("InterfaceDeviceScan")
+            << QStringLiteral(R"({"active": true, "foundDevices": "7", "mode": "m", "progress": 4,
+                                  "doubleAddressingDetected": false,
+                                  "doubleAddressingDetection": false,
+                                  "specificDeviceCount": {"lights": 5, "sensors": 1,
+                                                          "switches": 1}})")
+            << QStringLiteral("type");
+        QTest::newRow("device scan without items")
+            << QStringLiteral("DeviceScan")
+            << QStringLiteral(R"({"active": false, "itemCount": 0, "mode": "m", "order": "o",
+                                  "specificDeviceCount": {"lights": 0, "sensors": 0,
+                                  "switches": 0}})")
+            << QStringLiteral("type");
+    }
+    void decodingFails()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, input);
+        QFETCH(QString, kind);
+        const Reencode reencode = reencoderOf(className);
+        QVERIFY(reencode);
+        QCOMPARE(failureKind(reencode, parse(input)), kind);
+    }
+
+    void requestBodyOfInterfacesToUse()
+    {
+        const PostDeviceInterfaces body(
+            {.interfaces = {PostDeviceInterface({.macAddress = QStringLiteral("AA:BB"), .port = 1}),
+                            PostDeviceInterface({.macAddress = QStringLiteral("CC:DD"), .port = 2,
+                                                 .ipAddress = QStringLiteral("10.0.0.5")})}});
+        QCOMPARE(dumped(body.toJson()),
+                 QStringLiteral(R"({"ethernetDevicesToUse":[{"macAddress":"AA:BB","port":1},)"
+                                R"({"macAddress":"CC:DD","port":2,"ipAddress":"10.0.0.5"}]})"));
+        QVERIFY(body.toString().startsWith(
+            QStringLiteral("PostDeviceInterfaces(interfaces: [PostDeviceInterface(macAddress: ")));
+    }
+
     void sensorListHidesTheBroadcastSensor()
     {
         const SensorList list = SensorList::fromJson(parse(QStringLiteral(

@@ -23,6 +23,61 @@ QString dumped(const Json &json)
 {
     return QString::fromStdString(json.dump());
 }
+
+template<typename T>
+QString reencoded(const Json &json)
+{
+    return dumped(T::fromJson(json).toJson());
+}
+
+using Reencode = QString (*)(const Json &);
+
+/// The decoding and re-encoding of each system data object, by class name.
+Reencode reencoderOf(const QString &className)
+{
+    static const QHash<QString, Reencode> table{
+        {QStringLiteral("SystemInformation"), &reencoded<SystemInformation>},
+        {QStringLiteral("OperatingSystem"), &reencoded<OperatingSystem>},
+        {QStringLiteral("Clock"), &reencoded<Clock>},
+        {QStringLiteral("Location"), &reencoded<Location>},
+        {QStringLiteral("SessionDto"), &reencoded<SessionDto>},
+        {QStringLiteral("AuthFailure"), &reencoded<AuthFailure>},
+        {QStringLiteral("User"), &reencoded<User>},
+        {QStringLiteral("UserList"), &reencoded<UserList>},
+        {QStringLiteral("FileList"), &reencoded<FileList>},
+        {QStringLiteral("StorageFile"), &reencoded<StorageFile>},
+        {QStringLiteral("OtaUpdate"), &reencoded<OtaUpdate>},
+        {QStringLiteral("EthernetSettings"), &reencoded<EthernetSettings>},
+        {QStringLiteral("NetworkInterfacesData"), &reencoded<NetworkInterfacesData>},
+        {QStringLiteral("NetworkInterfaceMode"), &reencoded<NetworkInterfaceMode>},
+        {QStringLiteral("NetworkHotspot"), &reencoded<NetworkHotspot>},
+        {QStringLiteral("NetworkClientData"), &reencoded<NetworkClientData>},
+        {QStringLiteral("ZeroConf"), &reencoded<ZeroConf>},
+        {QStringLiteral("AvahiService"), &reencoded<AvahiService>},
+        {QStringLiteral("TxtRecord"), &reencoded<TxtRecord>},
+    };
+    return table.value(className);
+}
+
+/// "type", "argument" or "union": the kind of failure of decoding, or "none".
+QString failureKind(Reencode reencode, const Json &json)
+{
+    try {
+        reencode(json);
+    } catch (const JsonTypeError &) {
+        return QStringLiteral("type");
+    } catch (const JsonArgumentError &) {
+        return QStringLiteral("argument");
+    } catch (const UnionDecodingError &) {
+        return QStringLiteral("union");
+    }
+    return QStringLiteral("none");
+}
+
+const char *hotspot = R"({"channel": 6.0, "clientCount": 1.0, "clients": [{"ip": "i",
+    "mac": "m", "name": "n"}], "hidden": false, "isLocked": false, "name": "Gw",
+    "shutOffDelayActive": true, "shutOffDelayMinutes": 10.0, "subnet": "s",
+    "usingAlternativeSubnet": false)";
 } // namespace
 
 class TestSystemDtos : public QObject
@@ -30,6 +85,150 @@ class TestSystemDtos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void sparseObjectsEncodeTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("empty system information")
+            << QStringLiteral("SystemInformation") << QStringLiteral(R"({"Hardware": null})")
+            << QStringLiteral(R"({"Hardware":{"baseBoardRev":"","systemBoardRev":"","daliPhy":"",)"
+                              R"("serialNumber":""},"Application":{"appVersion":"",)"
+                              R"("restVersion":"","featureFile":{"description":"","name":"",)"
+                              R"("packages":[],"verMajor":0,"verMinor":0},"Plugins":{}}})");
+        QTest::newRow("empty operating system")
+            << QStringLiteral("OperatingSystem") << QStringLiteral("{}") << QStringLiteral("{}");
+        QTest::newRow("empty clock")
+            << QStringLiteral("Clock") << QStringLiteral("{}")
+            << QStringLiteral(R"({"currentDateTime":"","currentDateTimeExt":"","timeZone":"",)"
+                              R"("ntpEnabled":false,"availableTimeZones":[]})");
+        QTest::newRow("empty auth failure")
+            << QStringLiteral("AuthFailure") << QStringLiteral("{}") << QStringLiteral("{}");
+        QTest::newRow("user with name only")
+            << QStringLiteral("User") << QStringLiteral(R"({"username": "bob"})")
+            << QStringLiteral(R"({"username":"bob","superUser":false,"accessList":[]})");
+        QTest::newRow("stored file with real size")
+            << QStringLiteral("StorageFile") << QStringLiteral(R"({"size": 1024.0, "name": "a"})")
+            << QStringLiteral(R"({"name":"a","size":1024})");
+        QTest::newRow("ethernet with mode only")
+            << QStringLiteral("EthernetSettings") << QStringLiteral(R"({"mode": "static"})")
+            << QStringLiteral(R"({"mode":"static"})");
+        QTest::newRow("interface mode with null config and description")
+            << QStringLiteral("NetworkInterfaceMode")
+            << QStringLiteral(R"({"role": "StaticIP", "config": null, "description": null})")
+            << QStringLiteral(R"({"role":"StaticIP"})");
+        QTest::newRow("interface list without event support")
+            << QStringLiteral("NetworkInterfacesData")
+            << QStringLiteral(R"({"interfaces": [{"addressEntries": [{"address": "a",
+                                  "broadcast": "b", "netmask": "n"}], "hwAddress": "h",
+                                  "mode": {"role": "DHCPClient"}, "name": "eth0"}],
+                                  "defaultGateway": "g", "dnsServers": []})")
+            << QStringLiteral(R"({"interfaces":[{"addressEntries":[{"address":"a",)"
+                              R"("broadcast":"b","netmask":"n"}],"hwAddress":"h",)"
+                              R"("mode":{"role":"DHCPClient"},"name":"eth0"}],)"
+                              R"("defaultGateway":"g","dnsServers":[]})");
+        QTest::newRow("hotspot with real numbers")
+            << QStringLiteral("NetworkHotspot") << QString::fromLatin1(hotspot) + u'}'
+            << QStringLiteral(R"({"channel":6,"clientCount":1,"clients":[{"ip":"i","mac":"m",)"
+                              R"("name":"n"}],"hidden":false,"isLocked":false,"name":"Gw",)"
+                              R"("shutOffDelayActive":true,"shutOffDelayMinutes":10,)"
+                              R"("subnet":"s","usingAlternativeSubnet":false})");
+        QTest::newRow("zero configuration without lists")
+            << QStringLiteral("ZeroConf")
+            << QStringLiteral(R"({"txtRecordsCount": 3, "avahiServicesCount": 2,
+                                  "avahiBrowserActive": false, "txtRecords": null})")
+            << QStringLiteral(R"({"avahiBrowserActive":false,"avahiServicesCount":2,)"
+                              R"("txtRecordsCount":3,"avahiServices":[],"txtRecords":[]})");
+    }
+    void sparseObjectsEncodeTheirDefaults()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        const Reencode reencode = reencoderOf(className);
+        QVERIFY(reencode);
+        QCOMPARE(reencode(parse(input)), output);
+    }
+
+    void decodingFails_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("location without longitude")
+            << QStringLiteral("Location") << QStringLiteral(R"({"latitude": 1})")
+            << QStringLiteral("type");
+        QTest::newRow("hardware as text")
+            << QStringLiteral("SystemInformation") << QStringLiteral(R"({"Hardware": "x"})")
+            << QStringLiteral("type");
+        QTest::newRow("session without flag")
+            << QStringLiteral("SessionDto") << QStringLiteral("{}") << QStringLiteral("type");
+        QTest::newRow("session flag as text")
+            << QStringLiteral("SessionDto") << QStringLiteral(R"({"persistentSaving": "true"})")
+            << QStringLiteral("type");
+        QTest::newRow("wait time as text")
+            << QStringLiteral("AuthFailure") << QStringLiteral(R"({"nextAuthInSecs": "30"})")
+            << QStringLiteral("type");
+        QTest::newRow("user list entry without user name")
+            << QStringLiteral("UserList")
+            << QStringLiteral(R"({"superUser": {"username": "a"}, "users": [{"superUser": false}]})")
+            << QStringLiteral("type");
+        QTest::newRow("user list without users")
+            << QStringLiteral("UserList") << QStringLiteral(R"({"superUser": {"username": "a"}})")
+            << QStringLiteral("type");
+        QTest::newRow("file list without disk space")
+            << QStringLiteral("FileList") << QStringLiteral(R"({"files": []})")
+            << QStringLiteral("type");
+        QTest::newRow("update without info url")
+            << QStringLiteral("OtaUpdate") << QStringLiteral(R"({"active": true})")
+            << QStringLiteral("type");
+        QTest::newRow("ethernet with null mode")
+            << QStringLiteral("EthernetSettings") << QStringLiteral(R"({"mode": null})")
+            << QStringLiteral("type");
+        QTest::newRow("interface list without dns servers")
+            << QStringLiteral("NetworkInterfacesData")
+            << QStringLiteral(R"({"interfaces": [], "defaultGateway": "g"})")
+            << QStringLiteral("type");
+        QTest::newRow("client networks under their field name")
+            << QStringLiteral("NetworkClientData")
+            << QStringLiteral(R"({"networks": [], "configIsActive": true, "connected": true,
+                                  "connecting": false, "enabled": true, "gateway": "g", "ip": "i",
+                                  "ipMode": "dhcp", "isLocked": false, "networkCount": 0,
+                                  "psk": "p", "security": "s", "ssid": "A", "subnet": "s",
+                                  "wpaState": "w"})")
+            << QStringLiteral("type");
+        QTest::newRow("hotspot without subnet")
+            << QStringLiteral("NetworkHotspot")
+            << QString::fromLatin1(hotspot).replace(QStringLiteral(R"("subnet": "s",)"), QString())
+                   + u'}'
+            << QStringLiteral("type");
+        QTest::newRow("hotspot with null name")
+            << QStringLiteral("NetworkHotspot")
+            << QString::fromLatin1(hotspot).replace(QStringLiteral(R"("name": "Gw")"),
+                                                    QStringLiteral(R"("name": null)"))
+                   + u'}'
+            << QStringLiteral("type");
+        QTest::newRow("service without records")
+            << QStringLiteral("ZeroConf")
+            << QStringLiteral(R"({"avahiBrowserActive": true, "avahiServicesCount": 1,
+                                  "txtRecordsCount": 0, "avahiServices": [{"address": "a",
+                                  "hostname": "h", "interface": "eth0", "name": "n", "port": 80,
+                                  "serviceType": "_http._tcp"}]})")
+            << QStringLiteral("type");
+        QTest::newRow("record value as number")
+            << QStringLiteral("TxtRecord") << QStringLiteral(R"({"key": "k", "value": 1})")
+            << QStringLiteral("type");
+    }
+    void decodingFails()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, input);
+        QFETCH(QString, kind);
+        const Reencode reencode = reencoderOf(className);
+        QVERIFY(reencode);
+        QCOMPARE(failureKind(reencode, parse(input)), kind);
+    }
+
     void systemInformationDefaults()
     {
         const SystemInformation info = SystemInformation::fromJson(
