@@ -154,6 +154,30 @@ private Q_SLOTS:
         QCOMPARE(recorder.values().back(), WifiConnectivityStatus::connectedWithoutName());
     }
 
+    void eventsDuringThePermissionRequestGetNoName()
+    {
+        Fixture f;
+        f.networkInfo.wifiIp = QStringLiteral("10.0.0.5");
+        f.networkInfo.wifiName = QStringLiteral("Office");
+        f.permissions.statusGate = core::Completer<>();
+        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        f.repository.subscribeToConnectivityChanges();
+
+        f.connectivity.change({ConnectivityResult::wifi});
+        test::flushEvents(); // the first event now waits for the permission
+        f.connectivity.change({ConnectivityResult::wifi});
+        test::flushEvents();
+        f.permissions.statusGate->complete();
+        test::flushEvents();
+
+        // The later event is published first, without a name; the permission
+        // is asked once.
+        QCOMPARE(recorder.values(), (Statuses{WifiConnectivityStatus::unknown(),
+                                              WifiConnectivityStatus::connectedWithoutName(),
+                                              connected(QStringLiteral("Office"))}));
+        QCOMPARE(f.permissions.statusQueries, 1);
+    }
+
     void failingNameLookupGivesNoName()
     {
         Fixture f;

@@ -2,15 +2,20 @@
 
 #include "infrastructure/platform/permission_platform.h"
 
+#include "core/completer.h"
+
+#include <optional>
 #include <stdexcept>
 
 namespace orbilume::test {
 
 /// Permission answers of a scripted platform; the `...Fails` flags make
-/// the corresponding query throw.
+/// the corresponding query throw. While `statusGate` is set and not yet
+/// completed, status queries wait for it (a platform that takes its time).
 class FakePermissionPlatform final : public infrastructure::PermissionPlatform
 {
 public:
+    std::optional<core::Completer<>> statusGate;
     application::PermissionStatus statusResult = application::PermissionStatus::granted;
     bool serviceEnabledResult = true;
     bool rationaleAdvice = false;
@@ -21,6 +26,11 @@ public:
     QCoro::Task<application::PermissionStatus> status(application::Permission) override
     {
         ++statusQueries;
+        if (statusGate) {
+            auto gate = *statusGate;
+            auto waiting = gate.wait();
+            co_await waiting;
+        }
         if (statusFails) {
             throw std::runtime_error("status unavailable");
         }
