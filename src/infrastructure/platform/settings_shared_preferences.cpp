@@ -2,7 +2,21 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace orbilume::infrastructure {
+
+namespace {
+
+const QString boolKind = u"bool"_s;
+const QString stringKind = u"string"_s;
+
+QString kindKey(const QString &key)
+{
+    return u"ValueKinds/"_s + key;
+}
+
+} // namespace
 
 SettingsSharedPreferences::SettingsSharedPreferences(const QString &path)
     : m_settings(path.isEmpty() ? std::make_unique<QSettings>()
@@ -16,7 +30,7 @@ SettingsSharedPreferences::SettingsSharedPreferences(const QString &path)
 std::optional<bool> SettingsSharedPreferences::getBool(const QString &key) const
 {
     const QVariant value = m_settings->value(key);
-    if (!value.isValid()) {
+    if (!value.isValid() || kindOf(key) == stringKind) {
         return std::nullopt;
     }
     // INI files keep every value as text.
@@ -33,7 +47,7 @@ std::optional<bool> SettingsSharedPreferences::getBool(const QString &key) const
 std::optional<QString> SettingsSharedPreferences::getString(const QString &key) const
 {
     const QVariant value = m_settings->value(key);
-    if (!value.isValid()) {
+    if (!value.isValid() || kindOf(key) == boolKind) {
         return std::nullopt;
     }
     return value.toString();
@@ -41,17 +55,23 @@ std::optional<QString> SettingsSharedPreferences::getString(const QString &key) 
 
 bool SettingsSharedPreferences::setBool(const QString &key, bool value)
 {
-    return store(key, value);
+    return store(key, value, boolKind);
 }
 
 bool SettingsSharedPreferences::setString(const QString &key, const QString &value)
 {
-    return store(key, value);
+    return store(key, value, stringKind);
 }
 
-bool SettingsSharedPreferences::store(const QString &key, const QVariant &value)
+QString SettingsSharedPreferences::kindOf(const QString &key) const
+{
+    return m_settings->value(kindKey(key)).toString();
+}
+
+bool SettingsSharedPreferences::store(const QString &key, const QVariant &value, const QString &kind)
 {
     m_settings->setValue(key, value);
+    m_settings->setValue(kindKey(key), kind);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

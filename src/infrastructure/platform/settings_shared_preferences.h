@@ -10,6 +10,10 @@ namespace orbilume::infrastructure {
 
 /// The platform's preferences store, kept by QSettings in the user's
 /// configuration folder.
+///
+/// An INI file keeps every value as text, so the kind of each written value
+/// (flag or text) is recorded beside it: a flag is then not read as text, nor
+/// the text "true" as a flag. Values without a record are read leniently.
 class SettingsSharedPreferences final : public core::SharedPreferencesStore
 {
 public:
@@ -23,7 +27,10 @@ public:
     bool setString(const QString &key, const QString &value) override;
 
 private:
-    bool store(const QString &key, const QVariant &value);
+    bool store(const QString &key, const QVariant &value, const QString &kind);
+    /// The recorded kind of the value under `key` ("bool" or "string"), or
+    /// an empty text when none was recorded.
+    QString kindOf(const QString &key) const;
 
     std::unique_ptr<QSettings> m_settings;
 };

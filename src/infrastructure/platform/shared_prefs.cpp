@@ -31,8 +31,6 @@ std::optional<bool> SharedPrefs::getBool(const QString &key) const
 
 std::optional<QString> SharedPrefs::getString(const QString &key) const
 {
-    // A text store (an INI file) cannot tell a flag from the text "true", so
-    // only a store that keeps types refuses a flag read as text.
     auto value = m_store->getString(key);
     if (!value && m_store->getBool(key)) {
         throwWrongType(key, "string");

@@ -77,9 +77,39 @@ private Q_SLOTS:
         QCOMPARE(reopened.get<bool>(Keys::shouldShowBrightnessMissingDimmableLightsHint), false);
         QCOMPARE(reopened.get<QString>(Keys::autoCompleteOptions), QStringLiteral("[\"a\",\"b\"]"));
         QCOMPARE(reopened.get<bool>(Keys::shouldShowPresenceDetectionMissingInputHint), std::optional<bool>());
-        // Stored as text, read as a flag.
-        QVERIFY_THROWS_EXCEPTION(application::PreferenceTypeError,
-                                 reopened.get<bool>(Keys::lastManualConnectedAddress));
+    }
+
+    void preferenceReadAsAnotherTypeFails_data()
+    {
+        QTest::addColumn<bool>("storeFlag");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text read as a flag") << false << QStringLiteral("192.168.1.9");
+        QTest::newRow("text that looks like a flag read as a flag") << false << QStringLiteral("true");
+        QTest::newRow("flag read as text") << true << QString();
+    }
+
+    void preferenceReadAsAnotherTypeFails()
+    {
+        QFETCH(bool, storeFlag);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        const QString key = QStringLiteral("SomeKey");
+        {
+            SharedPrefs prefs(std::make_shared<SettingsSharedPreferences>(path));
+            const bool stored = storeFlag ? test::runTask(prefs.set(key, true))
+                                          : test::runTask(prefs.set<QString>(key, text));
+            QVERIFY(stored);
+        }
+        // Read back from the file, where every value is text.
+        SharedPrefs reopened(std::make_shared<SettingsSharedPreferences>(path));
+        if (storeFlag) {
+            QCOMPARE(reopened.get<bool>(key), std::optional<bool>(true));
+            QVERIFY_THROWS_EXCEPTION(application::PreferenceTypeError, reopened.get<QString>(key));
+        } else {
+            QCOMPARE(reopened.get<QString>(key), std::optional<QString>(text));
+            QVERIFY_THROWS_EXCEPTION(application::PreferenceTypeError, reopened.get<bool>(key));
+        }
     }
 
     void mimeTypeOfFilePath_data()
