@@ -7,13 +7,29 @@
 namespace orbilume::application {
 
 /// The platform permissions the program reads.
-enum class Permission { locationWhenInUse, storage };
+enum class Permission
+{
+    locationWhenInUse,
+    storage
+};
 
 /// What the platform says about a permission.
-enum class PermissionStatus { denied, granted, restricted, limited, permanentlyDenied, provisional };
+enum class PermissionStatus
+{
+    denied,
+    granted,
+    restricted,
+    limited,
+    permanentlyDenied,
+    provisional
+};
 
 /// The explanations the screens can show for a permission.
-enum class Rationales { storage, wifiName };
+enum class Rationales
+{
+    storage,
+    wifiName
+};
 
 /// One request to explain a permission to the user.
 struct PermissionRationale

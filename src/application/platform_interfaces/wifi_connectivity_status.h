@@ -6,7 +6,12 @@
 
 namespace orbilume::application {
 
-enum class WifiConnectionStatus { unknown, connected, notConnected };
+enum class WifiConnectionStatus
+{
+    unknown,
+    connected,
+    notConnected
+};
 
 /// The PC's network state as the connection page shows it.
 struct WifiConnectivityStatus
@@ -18,8 +23,14 @@ struct WifiConnectivityStatus
     bool operator==(const WifiConnectivityStatus &) const = default;
 
     static WifiConnectivityStatus unknown() { return {}; }
-    static WifiConnectivityStatus connectedWithoutName() { return {WifiConnectionStatus::connected, {}}; }
-    static WifiConnectivityStatus notConnected() { return {WifiConnectionStatus::notConnected, {}}; }
+    static WifiConnectivityStatus connectedWithoutName()
+    {
+        return {WifiConnectionStatus::connected, {}};
+    }
+    static WifiConnectivityStatus notConnected()
+    {
+        return {WifiConnectionStatus::notConnected, {}};
+    }
 };
 
 } // namespace orbilume::application

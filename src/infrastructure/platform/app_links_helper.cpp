@@ -29,7 +29,8 @@ QCoro::Task<bool> connectTo(core::Clock &clock, QLocalSocket *socket, QString se
     auto waiting = detail::waitForOutcome(
         clock, AppLinksHelper::handOverTimeout, [socket](QObject *context, auto finish) {
             QObject::connect(socket, &QLocalSocket::connected, context, [finish] { finish(true); });
-            QObject::connect(socket, &QLocalSocket::errorOccurred, context, [finish] { finish(false); });
+            QObject::connect(socket, &QLocalSocket::errorOccurred, context,
+                             [finish] { finish(false); });
         });
     const bool connected = co_await waiting;
     co_return connected;
@@ -37,7 +38,9 @@ QCoro::Task<bool> connectTo(core::Clock &clock, QLocalSocket *socket, QString se
 
 bool isOurLink(const QUrl &url)
 {
-    return url.isValid() && url.scheme().compare(QLatin1StringView(AppLinksHelper::scheme), Qt::CaseInsensitive) == 0;
+    return url.isValid()
+           && url.scheme().compare(QLatin1StringView(AppLinksHelper::scheme), Qt::CaseInsensitive)
+                  == 0;
 }
 
 } // namespace
@@ -93,14 +96,15 @@ void AppLinksHelper::acceptConnections()
                 }
                 return;
             }
-            const QUrl link(QString::fromUtf8(socket->readLine(maxLinkLength)).trimmed(), QUrl::StrictMode);
+            const QUrl link(QString::fromUtf8(socket->readLine(maxLinkLength)).trimmed(),
+                            QUrl::StrictMode);
             socket->write("ok\n");
             socket->disconnectFromServer();
             if (isOurLink(link)) {
                 deliver(link);
             } else {
-                core::QvLogger::instance().logData(u"Ignored a handed-over text that is not a link"_s,
-                                                   core::LogLevel::warning);
+                core::QvLogger::instance().logData(
+                    u"Ignored a handed-over text that is not a link"_s, core::LogLevel::warning);
             }
         });
     }
@@ -116,16 +120,17 @@ QCoro::Task<bool> AppLinksHelper::handOver(core::Clock &clock, QString serverNam
     }
     socket.write(link.toString(QUrl::FullyEncoded).toUtf8() + '\n');
     // The running instance answers once it has taken the link.
-    auto answer = detail::waitForOutcome(clock, handOverTimeout, [&socket](QObject *context, auto finish) {
-        QObject::connect(&socket, &QLocalSocket::readyRead, context, [&socket, finish] {
-            if (socket.canReadLine()) {
-                finish(socket.readLine().trimmed() == "ok");
-            }
+    auto answer =
+        detail::waitForOutcome(clock, handOverTimeout, [&socket](QObject *context, auto finish) {
+            QObject::connect(&socket, &QLocalSocket::readyRead, context, [&socket, finish] {
+                if (socket.canReadLine()) {
+                    finish(socket.readLine().trimmed() == "ok");
+                }
+            });
+            QObject::connect(&socket, &QLocalSocket::disconnected, context, [&socket, finish] {
+                finish(socket.canReadLine() && socket.readLine().trimmed() == "ok");
+            });
         });
-        QObject::connect(&socket, &QLocalSocket::disconnected, context, [&socket, finish] {
-            finish(socket.canReadLine() && socket.readLine().trimmed() == "ok");
-        });
-    });
     const bool taken = co_await answer;
     co_return taken;
 }

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace orbilume::infrastructure {
 
 FileShare::FileShare(UrlOpener openUrl)
-    : m_openUrl(openUrl ? std::move(openUrl) : [](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : m_openUrl(openUrl ? std::move(openUrl)
+                        : [](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {}
 
 QCoro::Task<bool> FileShare::shareFiles(QStringList paths, std::optional<QRect> origin)
@@ -41,8 +42,8 @@ QCoro::Task<bool> FileShare::shareFiles(QStringList paths, std::optional<QRect> 
         }
         co_return success;
     } catch (const std::exception &error) {
-        core::QvLogger::instance().logData(u"PlatformException: "_s + QString::fromUtf8(error.what()),
-                                           core::LogLevel::warning);
+        core::QvLogger::instance().logData(
+            u"PlatformException: "_s + QString::fromUtf8(error.what()), core::LogLevel::warning);
     }
     co_return false;
 }

@@ -32,8 +32,9 @@ core::Subscription NativeDeepLinkListener::subscribe(DeepLinkSubscriber subscrib
         });
     }
 
-    auto it = std::find_if(m_entries->begin(), m_entries->end(),
-                           [&subscriber](const auto &entry) { return entry->subscriber == subscriber; });
+    auto it = std::find_if(m_entries->begin(), m_entries->end(), [&subscriber](const auto &entry) {
+        return entry->subscriber == subscriber;
+    });
     std::shared_ptr<Entry> entry;
     if (it != m_entries->end()) {
         entry = *it;
@@ -73,7 +74,8 @@ QCoro::Task<> NativeDeepLinkListener::handleLink(Entries subscribers, QUrl link)
             }
         }
     } catch (const std::exception &error) {
-        core::QvLogger::instance().logData(u"Failed to handle subscriber: "_s + QString::fromUtf8(error.what()));
+        core::QvLogger::instance().logData(u"Failed to handle subscriber: "_s
+                                           + QString::fromUtf8(error.what()));
     } catch (...) {
         core::QvLogger::instance().logData(u"Failed to handle subscriber: unknown error"_s);
     }

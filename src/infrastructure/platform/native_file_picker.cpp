@@ -33,7 +33,8 @@ QCoro::Task<std::optional<QStringList>> runDialog(QFileDialog *dialog)
     // The context object ends both connections with this wait.
     QObject context;
     QObject::connect(dialog, &QDialog::finished, &context, finish);
-    QObject::connect(dialog, &QObject::destroyed, &context, [finish]() mutable { finish(QDialog::Rejected); });
+    QObject::connect(dialog, &QObject::destroyed, &context,
+                     [finish]() mutable { finish(QDialog::Rejected); });
     dialog->open();
     auto waiting = closed.wait();
     const int result = co_await waiting;
@@ -67,7 +68,8 @@ QCoro::Task<QStringList> NativeFilePicker::openFiles()
         picked = co_await picking;
     } catch (const PlatformException &error) {
         if (error.code() != u"read_external_storage_denied"_s) {
-            core::QvLogger::instance().logData(u"Unknown error: "_s + QString::fromUtf8(error.what()),
+            core::QvLogger::instance().logData(u"Unknown error: "_s
+                                                   + QString::fromUtf8(error.what()),
                                                core::LogLevel::verbose, permissionsSection);
             throw;
         }
@@ -87,7 +89,8 @@ QCoro::Task<QStringList> NativeFilePicker::openFiles()
     co_return paths;
 }
 
-QCoro::Task<std::optional<QString>> NativeFilePicker::pickFile(QString dialogTitle, QString fileName)
+QCoro::Task<std::optional<QString>> NativeFilePicker::pickFile(QString dialogTitle,
+                                                               QString fileName)
 {
     auto saving = platformSaveFile(std::move(dialogTitle), std::move(fileName));
     co_return co_await saving;
@@ -103,7 +106,8 @@ QCoro::Task<QStringList> NativeFilePicker::platformPickFiles()
     co_return chosen.value_or(QStringList{});
 }
 
-QCoro::Task<std::optional<QString>> NativeFilePicker::platformSaveFile(QString dialogTitle, QString fileName)
+QCoro::Task<std::optional<QString>> NativeFilePicker::platformSaveFile(QString dialogTitle,
+                                                                       QString fileName)
 {
     auto *dialog = new QFileDialog(nullptr, dialogTitle, documentsFolder() + u'/' + fileName);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -24,7 +24,8 @@ protected:
     /// `PlatformException` on a platform failure.
     virtual QCoro::Task<QStringList> platformPickFiles();
     /// The dialog behind `pickFile`.
-    virtual QCoro::Task<std::optional<QString>> platformSaveFile(QString dialogTitle, QString fileName);
+    virtual QCoro::Task<std::optional<QString>> platformSaveFile(QString dialogTitle,
+                                                                 QString fileName);
 
 private:
     std::shared_ptr<DummyStoragePermissionInvoker> m_storagePermission;

@@ -10,10 +10,8 @@ using application::Rationales;
 std::optional<Rationales> NativePermissionAdapter::rationaleOf(Permission permission)
 {
     switch (permission) {
-    case Permission::locationWhenInUse:
-        return Rationales::wifiName;
-    case Permission::storage:
-        return Rationales::storage;
+    case Permission::locationWhenInUse: return Rationales::wifiName;
+    case Permission::storage: return Rationales::storage;
     }
     return std::nullopt;
 }

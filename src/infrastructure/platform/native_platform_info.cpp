@@ -42,7 +42,8 @@ const PackageInfo &NativePlatformInfo::packageInfo()
         try {
             m_packageInfo = m_readPackageInfo();
         } catch (const std::exception &error) {
-            core::QvLogger::instance().logData(u"PackageInfo threw: "_s + QString::fromUtf8(error.what()),
+            core::QvLogger::instance().logData(u"PackageInfo threw: "_s
+                                                   + QString::fromUtf8(error.what()),
                                                core::LogLevel::exception);
             // Callers show or store the text, so an unreadable package gives
             // empty texts (kept, so the failure is logged once).

@@ -30,7 +30,8 @@ QString describe(std::exception_ptr error)
 
 void logFailure(const QString &what, std::exception_ptr error)
 {
-    core::QvLogger::instance().logData(what + describe(error), core::LogLevel::exception, permissionsSection);
+    core::QvLogger::instance().logData(what + describe(error), core::LogLevel::exception,
+                                       permissionsSection);
 }
 
 } // namespace
@@ -78,8 +79,7 @@ QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
         }
         co_return false;
     case PermissionStatus::restricted:
-    case PermissionStatus::provisional:
-        co_return false;
+    case PermissionStatus::provisional: co_return false;
     }
     co_return false;
 }

@@ -26,7 +26,8 @@ class PermissionInvoker
 public:
     using Callbacks = PermissionCallbacks;
 
-    PermissionInvoker(application::Permission permission, application::PermissionRationaleAdapter &rationaleAdapter,
+    PermissionInvoker(application::Permission permission,
+                      application::PermissionRationaleAdapter &rationaleAdapter,
                       PermissionPlatform &platform);
     virtual ~PermissionInvoker() = default;
 
@@ -52,7 +53,8 @@ protected:
 class LocationPermissionInvoker : public PermissionInvoker
 {
 public:
-    LocationPermissionInvoker(application::PermissionRationaleAdapter &rationaleAdapter, PermissionPlatform &platform)
+    LocationPermissionInvoker(application::PermissionRationaleAdapter &rationaleAdapter,
+                              PermissionPlatform &platform)
         : PermissionInvoker(application::Permission::locationWhenInUse, rationaleAdapter, platform)
     {}
 };
@@ -62,7 +64,8 @@ public:
 class DummyStoragePermissionInvoker
 {
 public:
-    explicit DummyStoragePermissionInvoker(application::PermissionRationaleAdapter &rationaleAdapter)
+    explicit DummyStoragePermissionInvoker(
+        application::PermissionRationaleAdapter &rationaleAdapter)
         : m_rationaleAdapter(rationaleAdapter)
     {}
 

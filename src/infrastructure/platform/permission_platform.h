@@ -28,7 +28,8 @@ class PermissionPlatform
 {
 public:
     virtual ~PermissionPlatform() = default;
-    virtual QCoro::Task<application::PermissionStatus> status(application::Permission permission) = 0;
+    virtual QCoro::Task<application::PermissionStatus>
+    status(application::Permission permission) = 0;
     /// Whether the service behind the permission (location) is switched on.
     virtual QCoro::Task<bool> serviceEnabled(application::Permission permission) = 0;
     virtual QCoro::Task<bool> shouldShowRequestRationale(application::Permission permission) = 0;

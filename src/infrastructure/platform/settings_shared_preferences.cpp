@@ -68,7 +68,8 @@ QString SettingsSharedPreferences::kindOf(const QString &key) const
     return m_settings->value(kindKey(key)).toString();
 }
 
-bool SettingsSharedPreferences::store(const QString &key, const QVariant &value, const QString &kind)
+bool SettingsSharedPreferences::store(const QString &key, const QVariant &value,
+                                      const QString &kind)
 {
     m_settings->setValue(key, value);
     m_settings->setValue(kindKey(key), kind);

@@ -15,8 +15,9 @@ namespace orbilume::infrastructure::detail {
 /// until `timeout` has passed on `clock` (then false). `arm` connects the
 /// signals that decide, using the given context object so that every
 /// connection ends with the wait.
-inline QCoro::Task<bool> waitForOutcome(core::Clock &clock, core::Milliseconds timeout,
-                                        std::function<void(QObject *, std::function<void(bool)>)> arm)
+inline QCoro::Task<bool>
+waitForOutcome(core::Clock &clock, core::Milliseconds timeout,
+               std::function<void(QObject *, std::function<void(bool)>)> arm)
 {
     core::Completer<bool> done;
     auto finish = [done](bool outcome) mutable {

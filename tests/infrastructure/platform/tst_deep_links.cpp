@@ -52,15 +52,17 @@ private Q_SLOTS:
             << authorized << QUrl(QStringLiteral("orbilume://APP/Authorized?code=abc")) << true;
         QTest::newRow("other scheme is not compared")
             << authorized << QUrl(QStringLiteral("other://app/authorized")) << true;
-        QTest::newRow("other path") << authorized << QUrl(QStringLiteral("orbilume://app/logout")) << false;
-        QTest::newRow("other host") << authorized << QUrl(QStringLiteral("orbilume://web/authorized")) << false;
+        QTest::newRow("other path")
+            << authorized << QUrl(QStringLiteral("orbilume://app/logout")) << false;
+        QTest::newRow("other host")
+            << authorized << QUrl(QStringLiteral("orbilume://web/authorized")) << false;
         // Lower-casing keeps the final sigma; case folding would make it a sigma.
         QTest::newRow("compared lower-cased, not case-folded")
-            << QUrl(QStringLiteral("orbilume://app/%CF%83")) << QUrl(QStringLiteral("orbilume://app/%CF%82"))
-            << false;
+            << QUrl(QStringLiteral("orbilume://app/%CF%83"))
+            << QUrl(QStringLiteral("orbilume://app/%CF%82")) << false;
         QTest::newRow("capital sigma lower-cases to sigma")
-            << QUrl(QStringLiteral("orbilume://app/%CF%83")) << QUrl(QStringLiteral("orbilume://app/%CE%A3"))
-            << true;
+            << QUrl(QStringLiteral("orbilume://app/%CF%83"))
+            << QUrl(QStringLiteral("orbilume://app/%CE%A3")) << true;
     }
 
     void matchesHostAndPathInAnyCase()
@@ -111,13 +113,14 @@ private Q_SLOTS:
         auto receiver = std::make_unique<Receiver>();
         core::Subscription laterOne;
         Receiver first;
-        auto firstSubscription = listener.subscribe(
-            {authorized, &first, [&laterOne, &receiver](QUrl) -> QCoro::Task<> {
-                 // The first callback closes the page that owns the second subscriber.
-                 laterOne.cancel();
-                 receiver.reset();
-                 co_return;
-             }});
+        auto firstSubscription =
+            listener.subscribe({authorized, &first, [&laterOne, &receiver](QUrl) -> QCoro::Task<> {
+                                    // The first callback closes the page that owns the second
+                                    // subscriber.
+                                    laterOne.cancel();
+                                    receiver.reset();
+                                    co_return;
+                                }});
         laterOne = listener.subscribe(receiver->subscriber());
 
         links.add(authorized);
@@ -172,10 +175,12 @@ private Q_SLOTS:
 
     void linkFromArguments()
     {
-        QCOMPARE(AppLinksHelper::linkFromArguments({QStringLiteral("orbilume-app"), QStringLiteral("--verbose"),
-                                                    QStringLiteral("orbilume://app/authorized?code=1")}),
+        QCOMPARE(AppLinksHelper::linkFromArguments(
+                     {QStringLiteral("orbilume-app"), QStringLiteral("--verbose"),
+                      QStringLiteral("orbilume://app/authorized?code=1")}),
                  std::optional<QUrl>(QUrl(QStringLiteral("orbilume://app/authorized?code=1"))));
-        QCOMPARE(AppLinksHelper::linkFromArguments({QStringLiteral("orbilume-app"), QStringLiteral("https://x.test/")}),
+        QCOMPARE(AppLinksHelper::linkFromArguments(
+                     {QStringLiteral("orbilume-app"), QStringLiteral("https://x.test/")}),
                  std::optional<QUrl>());
     }
 };

@@ -68,15 +68,20 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("prefs.ini"));
         {
             SharedPrefs prefs(std::make_shared<SettingsSharedPreferences>(path));
-            QVERIFY(test::runTask(prefs.set<QString>(Keys::lastManualConnectedAddress, QStringLiteral("192.168.1.9"))));
-            QVERIFY(test::runTask(prefs.set(Keys::shouldShowBrightnessMissingDimmableLightsHint, false)));
-            QVERIFY(test::runTask(prefs.set<QString>(Keys::autoCompleteOptions, QStringLiteral("[\"a\",\"b\"]"))));
+            QVERIFY(test::runTask(prefs.set<QString>(Keys::lastManualConnectedAddress,
+                                                     QStringLiteral("192.168.1.9"))));
+            QVERIFY(test::runTask(
+                prefs.set(Keys::shouldShowBrightnessMissingDimmableLightsHint, false)));
+            QVERIFY(test::runTask(
+                prefs.set<QString>(Keys::autoCompleteOptions, QStringLiteral("[\"a\",\"b\"]"))));
         }
         SharedPrefs reopened(std::make_shared<SettingsSharedPreferences>(path));
-        QCOMPARE(reopened.get<QString>(Keys::lastManualConnectedAddress), QStringLiteral("192.168.1.9"));
+        QCOMPARE(reopened.get<QString>(Keys::lastManualConnectedAddress),
+                 QStringLiteral("192.168.1.9"));
         QCOMPARE(reopened.get<bool>(Keys::shouldShowBrightnessMissingDimmableLightsHint), false);
         QCOMPARE(reopened.get<QString>(Keys::autoCompleteOptions), QStringLiteral("[\"a\",\"b\"]"));
-        QCOMPARE(reopened.get<bool>(Keys::shouldShowPresenceDetectionMissingInputHint), std::optional<bool>());
+        QCOMPARE(reopened.get<bool>(Keys::shouldShowPresenceDetectionMissingInputHint),
+                 std::optional<bool>());
     }
 
     void preferenceReadAsAnotherTypeFails_data()
@@ -84,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("storeFlag");
         QTest::addColumn<QString>("text");
         QTest::newRow("text read as a flag") << false << QStringLiteral("192.168.1.9");
-        QTest::newRow("text that looks like a flag read as a flag") << false << QStringLiteral("true");
+        QTest::newRow("text that looks like a flag read as a flag")
+            << false << QStringLiteral("true");
         QTest::newRow("flag read as text") << true << QString();
     }
 
@@ -116,9 +122,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<std::optional<QString>>("mimeType");
-        QTest::newRow("zip") << QStringLiteral("/tmp/backup_2026.zip") << std::optional<QString>(QStringLiteral("application/zip"));
-        QTest::newRow("pdf") << QStringLiteral("report.pdf") << std::optional<QString>(QStringLiteral("application/pdf"));
-        QTest::newRow("pdf in capitals") << QStringLiteral("report.PDF") << std::optional<QString>();
+        QTest::newRow("zip") << QStringLiteral("/tmp/backup_2026.zip")
+                             << std::optional<QString>(QStringLiteral("application/zip"));
+        QTest::newRow("pdf") << QStringLiteral("report.pdf")
+                             << std::optional<QString>(QStringLiteral("application/pdf"));
+        QTest::newRow("pdf in capitals")
+            << QStringLiteral("report.PDF") << std::optional<QString>();
         QTest::newRow("json") << QStringLiteral("template_x.json") << std::optional<QString>();
     }
 
@@ -154,10 +163,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("callback");
         QTest::newRow("granted") << PermissionStatus::granted << true << QStringLiteral("granted");
-        QTest::newRow("limited counts as granted") << PermissionStatus::limited << true << QStringLiteral("granted");
+        QTest::newRow("limited counts as granted")
+            << PermissionStatus::limited << true << QStringLiteral("granted");
         QTest::newRow("denied") << PermissionStatus::denied << false << QStringLiteral("denied");
-        QTest::newRow("permanently denied") << PermissionStatus::permanentlyDenied << false
-                                            << QStringLiteral("permanentlyDenied");
+        QTest::newRow("permanently denied")
+            << PermissionStatus::permanentlyDenied << false << QStringLiteral("permanentlyDenied");
         QTest::newRow("restricted") << PermissionStatus::restricted << false << QString();
         QTest::newRow("provisional") << PermissionStatus::provisional << false << QString();
     }
@@ -230,7 +240,8 @@ private Q_SLOTS:
         NativePermissionAdapter adapter;
         LocationPermissionInvoker invoker(adapter, platform);
         bool serviceEnabled = false;
-        QVERIFY(test::runTask(invoker.request({.onGranted = [&](bool enabled) { serviceEnabled = enabled; }})));
+        QVERIFY(test::runTask(
+            invoker.request({.onGranted = [&](bool enabled) { serviceEnabled = enabled; }})));
         QVERIFY(serviceEnabled);
     }
 

@@ -32,25 +32,31 @@ private Q_SLOTS:
         test::FakeSocketConnectionTester tester(clock);
         tester.reachableFrom = {QStringLiteral("10.0.0.7"), QStringLiteral("10.0.1.7")};
         SourceIpAddressResolver resolver(
-            tester, interfaces({{QStringLiteral("eth0"), {QHostAddress(QStringLiteral("192.168.5.2"))}},
-                                {QStringLiteral("wlan0"),
-                                 {QHostAddress(QStringLiteral("10.0.0.7")), QHostAddress(QStringLiteral("10.0.1.7"))}}}));
+            tester,
+            interfaces({{QStringLiteral("eth0"), {QHostAddress(QStringLiteral("192.168.5.2"))}},
+                        {QStringLiteral("wlan0"),
+                         {QHostAddress(QStringLiteral("10.0.0.7")),
+                          QHostAddress(QStringLiteral("10.0.1.7"))}}}));
 
-        const auto address = test::runTask(resolver.resolveSourceIpAddress(QStringLiteral("192.168.193.20")), &clock);
+        const auto address = test::runTask(
+            resolver.resolveSourceIpAddress(QStringLiteral("192.168.193.20")), &clock);
 
         QCOMPARE(address, std::optional<QString>(QStringLiteral("10.0.0.7")));
-        QCOMPARE(tester.attempts, (QStringList{QStringLiteral("192.168.5.2"), QStringLiteral("10.0.0.7")}));
+        QCOMPARE(tester.attempts,
+                 (QStringList{QStringLiteral("192.168.5.2"), QStringLiteral("10.0.0.7")}));
     }
 
     void noAddressReachesGivesNothing()
     {
         test::FakeClock clock;
         test::FakeSocketConnectionTester tester(clock);
-        SourceIpAddressResolver resolver(
-            tester, interfaces({{QStringLiteral("eth0"),
-                                 {QHostAddress(QStringLiteral("192.168.5.2")), QHostAddress(QStringLiteral("fd00::2"))}}}));
+        SourceIpAddressResolver resolver(tester,
+                                         interfaces({{QStringLiteral("eth0"),
+                                                      {QHostAddress(QStringLiteral("192.168.5.2")),
+                                                       QHostAddress(QStringLiteral("fd00::2"))}}}));
 
-        QCOMPARE(test::runTask(resolver.resolveSourceIpAddress(QStringLiteral("192.168.193.20")), &clock),
+        QCOMPARE(test::runTask(resolver.resolveSourceIpAddress(QStringLiteral("192.168.193.20")),
+                               &clock),
                  std::optional<QString>());
         QCOMPARE(tester.attempts.size(), 2);
     }
@@ -69,19 +75,22 @@ private Q_SLOTS:
             }
         }
         QTcpServer gateway;
-        if (!gateway.listen(QHostAddress(QStringLiteral("127.0.0.3")), SocketConnectionTester::defaultPort)) {
+        if (!gateway.listen(QHostAddress(QStringLiteral("127.0.0.3")),
+                            SocketConnectionTester::defaultPort)) {
             QSKIP("port 8443 on 127.0.0.3 is taken");
         }
 
         test::FakeClock clock;
         SocketConnectionTester tester(clock);
         SourceIpAddressResolver resolver(
-            tester, interfaces({{QStringLiteral("gone0"), {QHostAddress(foreignAddress)}},
-                                {QStringLiteral("lo"), {QHostAddress(QStringLiteral("127.0.0.2"))}}}));
+            tester,
+            interfaces({{QStringLiteral("gone0"), {QHostAddress(foreignAddress)}},
+                        {QStringLiteral("lo"), {QHostAddress(QStringLiteral("127.0.0.2"))}}}));
 
         // No fake clock here: the sockets answer in real time, and the
         // 3 s time-outs (virtual) never fire.
-        const auto address = test::runTask(resolver.resolveSourceIpAddress(QStringLiteral("127.0.0.3")));
+        const auto address =
+            test::runTask(resolver.resolveSourceIpAddress(QStringLiteral("127.0.0.3")));
 
         QCOMPARE(address, std::optional<QString>(QStringLiteral("127.0.0.2")));
     }

@@ -37,7 +37,8 @@ struct Fixture
     test::FakePermissionPlatform permissions;
     test::FakePermissionRationaleAdapter rationales;
     WifiConnectionRepository repository{
-        connectivity, networkInfo, std::make_unique<LocationPermissionInvoker>(rationales, permissions)};
+        connectivity, networkInfo,
+        std::make_unique<LocationPermissionInvoker>(rationales, permissions)};
 };
 
 } // namespace
@@ -62,8 +63,8 @@ private Q_SLOTS:
         const auto granted = PermissionStatus::granted;
 
         QTest::newRow("ethernet and wi-fi: no name, no permission asked")
-            << Results{ConnectivityResult::ethernet, ConnectivityResult::wifi} << ip << quotedName << granted
-            << Statuses{WifiConnectivityStatus::connectedWithoutName()} << 0;
+            << Results{ConnectivityResult::ethernet, ConnectivityResult::wifi} << ip << quotedName
+            << granted << Statuses{WifiConnectivityStatus::connectedWithoutName()} << 0;
         QTest::newRow("wi-fi: name without quotes")
             << Results{ConnectivityResult::wifi} << ip << quotedName << granted
             << Statuses{connected(QStringLiteral("Orbilume-AP"))} << 1;
@@ -81,7 +82,9 @@ private Q_SLOTS:
             << Statuses{WifiConnectivityStatus::notConnected()} << 0;
         QTest::newRow("none while wi-fi has an address: connected after all")
             << Results{ConnectivityResult::none} << ip << quotedName << granted
-            << Statuses{connected(QStringLiteral("Orbilume-AP")), connected(QStringLiteral("Orbilume-AP"))} << 1;
+            << Statuses{connected(QStringLiteral("Orbilume-AP")),
+                        connected(QStringLiteral("Orbilume-AP"))}
+            << 1;
     }
 
     void publishesStatusOfConnectivity()
@@ -97,7 +100,8 @@ private Q_SLOTS:
         f.networkInfo.wifiIp = wifiIp;
         f.networkInfo.wifiName = wifiName;
         f.permissions.statusResult = permission;
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         f.repository.subscribeToConnectivityChanges();
 
         f.connectivity.change(results);
@@ -118,15 +122,16 @@ private Q_SLOTS:
         test::StreamRecorder<WifiConnectivityStatus> late(f.repository.wifiConnectivityChanges());
         test::runTask(f.repository.triggerCheck());
         test::flushEvents();
-        QCOMPARE(late.values(),
-                 (Statuses{WifiConnectivityStatus::unknown(), WifiConnectivityStatus::connectedWithoutName()}));
+        QCOMPARE(late.values(), (Statuses{WifiConnectivityStatus::unknown(),
+                                          WifiConnectivityStatus::connectedWithoutName()}));
     }
 
     void platformThatCannotTellLeavesStatusUnknown()
     {
         Fixture f;
         f.connectivity.checkResult = std::nullopt;
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         test::runTask(f.repository.triggerCheck());
         test::flushEvents();
         QCOMPARE(recorder.values(), Statuses{WifiConnectivityStatus::unknown()});
@@ -140,7 +145,8 @@ private Q_SLOTS:
         f.permissions.statusResult = PermissionStatus::denied;
         f.permissions.rationaleAdvice = true;
         f.connectivity.checkResult = Results{ConnectivityResult::wifi};
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
 
         test::runTask(f.repository.triggerCheck());
         // Granting it later changes nothing while the repository lives.
@@ -160,7 +166,8 @@ private Q_SLOTS:
         f.networkInfo.wifiIp = QStringLiteral("10.0.0.5");
         f.networkInfo.wifiName = QStringLiteral("Office");
         f.permissions.statusGate = core::Completer<>();
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         f.repository.subscribeToConnectivityChanges();
 
         f.connectivity.change({ConnectivityResult::wifi});
@@ -183,7 +190,8 @@ private Q_SLOTS:
         Fixture f;
         f.networkInfo.nameLookupFails = true;
         f.connectivity.checkResult = Results{ConnectivityResult::wifi};
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         test::runTask(f.repository.triggerCheck());
         test::flushEvents();
         QCOMPARE(recorder.values().back(), WifiConnectivityStatus::connectedWithoutName());
@@ -195,7 +203,8 @@ private Q_SLOTS:
         f.permissions.serviceEnabledResult = false;
         f.networkInfo.wifiName = QStringLiteral("Office");
         f.connectivity.checkResult = Results{ConnectivityResult::wifi};
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         test::runTask(f.repository.triggerCheck());
         test::flushEvents();
         QCOMPARE(recorder.values().back(), WifiConnectivityStatus::connectedWithoutName());
@@ -204,7 +213,8 @@ private Q_SLOTS:
     void subscribingTwiceFollowsThePlatformOnce()
     {
         Fixture f;
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         f.repository.subscribeToConnectivityChanges();
         f.repository.subscribeToConnectivityChanges();
         f.connectivity.change({ConnectivityResult::ethernet});
@@ -216,7 +226,8 @@ private Q_SLOTS:
     void disposeEndsStreamsAndFollowing()
     {
         Fixture f;
-        test::StreamRecorder<WifiConnectivityStatus> recorder(f.repository.wifiConnectivityChanges());
+        test::StreamRecorder<WifiConnectivityStatus> recorder(
+            f.repository.wifiConnectivityChanges());
         f.repository.subscribeToConnectivityChanges();
         test::runTask(f.repository.dispose());
         QVERIFY(recorder.isDone());

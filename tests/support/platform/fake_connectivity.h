@@ -17,12 +17,17 @@ public:
     std::optional<QList<infrastructure::ConnectivityResult>> checkResult;
     int listenCalls = 0;
 
-    void change(QList<infrastructure::ConnectivityResult> results) { m_changes.add(std::move(results)); }
+    void change(QList<infrastructure::ConnectivityResult> results)
+    {
+        m_changes.add(std::move(results));
+    }
     bool hasListeners() const { return m_changes.hasListeners(); }
 
-    QCoro::Task<std::optional<QList<infrastructure::ConnectivityResult>>> checkConnectivity() override
+    QCoro::Task<std::optional<QList<infrastructure::ConnectivityResult>>>
+    checkConnectivity() override
     {
-        co_return std::optional<QList<infrastructure::ConnectivityResult>>(checkResult); // a copy: QCoro 0.8 moves from a returned lvalue
+        co_return std::optional<QList<infrastructure::ConnectivityResult>>(
+            checkResult); // a copy: QCoro 0.8 moves from a returned lvalue
     }
     core::Stream<QList<infrastructure::ConnectivityResult>> onConnectivityChanged() override
     {
@@ -43,7 +48,10 @@ public:
     bool nameLookupFails = false;
     int nameLookups = 0;
 
-    QCoro::Task<std::optional<QString>> getWifiIP() override { co_return std::optional<QString>(wifiIp); }
+    QCoro::Task<std::optional<QString>> getWifiIP() override
+    {
+        co_return std::optional<QString>(wifiIp);
+    }
     QCoro::Task<std::optional<QString>> getWifiName() override
     {
         ++nameLookups;

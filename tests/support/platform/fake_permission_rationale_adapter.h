@@ -18,8 +18,9 @@ public:
     void showRequest(application::Permission permission) override
     {
         requests.push_back(permission);
-        m_channel.add({permission == application::Permission::storage ? application::Rationales::storage
-                                                                       : application::Rationales::wifiName});
+        m_channel.add({permission == application::Permission::storage
+                           ? application::Rationales::storage
+                           : application::Rationales::wifiName});
     }
     core::Stream<application::PermissionRationale> rationaleStream() const override
     {

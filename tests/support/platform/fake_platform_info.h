@@ -14,7 +14,10 @@ public:
 
     bool isDesktop() const override { return true; }
     bool isMobile() const override { return false; }
-    QCoro::Task<QString> appVersion() override { co_return QString(version); } // copies: QCoro 0.8 moves from a returned lvalue
+    QCoro::Task<QString> appVersion() override
+    {
+        co_return QString(version);
+    } // copies: QCoro 0.8 moves from a returned lvalue
     QCoro::Task<QString> appBuildnumber() override { co_return QString(buildNumber); }
     QCoro::Task<QString> getLocalTimezone() override { co_return QString(timezone); }
 };

@@ -18,13 +18,19 @@ public:
     int writes = 0;
 
 protected:
-    std::optional<bool> getBool(const QString &key) const override { return read<bool>(key, QMetaType::Bool); }
+    std::optional<bool> getBool(const QString &key) const override
+    {
+        return read<bool>(key, QMetaType::Bool);
+    }
     std::optional<QString> getString(const QString &key) const override
     {
         return read<QString>(key, QMetaType::QString);
     }
     QCoro::Task<bool> setBool(QString key, bool value) override { co_return write(key, value); }
-    QCoro::Task<bool> setString(QString key, QString value) override { co_return write(key, value); }
+    QCoro::Task<bool> setString(QString key, QString value) override
+    {
+        co_return write(key, value);
+    }
 
 private:
     template<typename T>
@@ -35,7 +41,8 @@ private:
             return std::nullopt;
         }
         if (it->typeId() != type) {
-            throw application::PreferenceTypeError("preference " + key.toStdString() + " has another type");
+            throw application::PreferenceTypeError("preference " + key.toStdString()
+                                                   + " has another type");
         }
         return it->value<T>();
     }

@@ -13,7 +13,13 @@
 namespace orbilume::infrastructure {
 
 /// The kinds of connection the platform reports.
-enum class ConnectivityResult { wifi, ethernet, other, none };
+enum class ConnectivityResult
+{
+    wifi,
+    ethernet,
+    other,
+    none
+};
 
 /// The platform's connectivity: what kinds of connection are up now, and
 /// the changes.

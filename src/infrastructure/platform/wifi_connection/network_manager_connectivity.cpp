@@ -60,21 +60,25 @@ NetworkManagerConnectivity::~NetworkManagerConnectivity() = default;
 bool NetworkManagerConnectivity::isAvailable() const
 {
     const QDBusConnection bus = QDBusConnection::systemBus();
-    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service).value();
+    return bus.isConnected() && bus.interface()
+           && bus.interface()->isServiceRegistered(service).value();
 }
 
-QCoro::Task<std::optional<QVariant>> NetworkManagerConnectivity::property(QString path, QString interface,
-                                                                          QString name)
+QCoro::Task<std::optional<QVariant>>
+NetworkManagerConnectivity::property(QString path, QString interface, QString name)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, u"org.freedesktop.DBus.Properties"_s,
-                                                       u"Get"_s);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     call << interface << name;
-    auto watcher = std::make_shared<QDBusPendingCallWatcher>(QDBusConnection::systemBus().asyncCall(call));
+    auto watcher =
+        std::make_shared<QDBusPendingCallWatcher>(QDBusConnection::systemBus().asyncCall(call));
     bool answered = watcher->isFinished();
     if (!answered) {
-        auto waiting = detail::waitForOutcome(m_clock, callTimeout, [watcher](QObject *context, auto finish) {
-            QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context, [finish] { finish(true); });
-        });
+        auto waiting =
+            detail::waitForOutcome(m_clock, callTimeout, [watcher](QObject *context, auto finish) {
+                QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, context,
+                                 [finish] { finish(true); });
+            });
         answered = co_await waiting;
     }
     if (!answered || watcher->isError()) {
@@ -94,7 +98,8 @@ QCoro::Task<QList<QDBusObjectPath>> NetworkManagerConnectivity::activeConnection
     co_return value ? toPaths(*value) : QList<QDBusObjectPath>{};
 }
 
-QCoro::Task<std::optional<QList<ConnectivityResult>>> NetworkManagerConnectivity::checkConnectivity()
+QCoro::Task<std::optional<QList<ConnectivityResult>>>
+NetworkManagerConnectivity::checkConnectivity()
 {
     if (!isAvailable()) {
         co_return std::nullopt;
@@ -120,7 +125,8 @@ core::Stream<QList<ConnectivityResult>> NetworkManagerConnectivity::onConnectivi
 {
     if (!m_watching && isAvailable()) {
         m_watching = QDBusConnection::systemBus().connect(service, managerPath, managerInterface,
-                                                         u"StateChanged"_s, this, SLOT(onStateChanged(uint)));
+                                                          u"StateChanged"_s, this,
+                                                          SLOT(onStateChanged(uint)));
     }
     return m_changes.stream();
 }

@@ -14,7 +14,9 @@ namespace orbilume::infrastructure {
 /// Connectivity and Wi-Fi information from NetworkManager on the system bus.
 /// Where NetworkManager does not run, the connectivity cannot be told and
 /// no changes are reported, so the Wi-Fi state stays unknown.
-class NetworkManagerConnectivity final : public QObject, public ConnectivityService, public NetworkInfoService
+class NetworkManagerConnectivity final : public QObject,
+                                         public ConnectivityService,
+                                         public NetworkInfoService
 {
     Q_OBJECT
 

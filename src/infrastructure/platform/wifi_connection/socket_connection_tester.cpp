@@ -27,10 +27,13 @@ QCoro::Task<bool> SocketConnectionTester::tryConnection(QString host, QString lo
         // (No co_await inside || or ?: - g++ 12 miscompiles that.)
         connected = raw->state() == QAbstractSocket::ConnectedState;
         if (!connected) {
-            auto waiting = detail::waitForOutcome(m_clock, connectTimeout, [raw](QObject *context, auto finish) {
-                QObject::connect(raw, &QTcpSocket::connected, context, [finish] { finish(true); });
-                QObject::connect(raw, &QTcpSocket::errorOccurred, context, [finish] { finish(false); });
-            });
+            auto waiting = detail::waitForOutcome(
+                m_clock, connectTimeout, [raw](QObject *context, auto finish) {
+                    QObject::connect(raw, &QTcpSocket::connected, context,
+                                     [finish] { finish(true); });
+                    QObject::connect(raw, &QTcpSocket::errorOccurred, context,
+                                     [finish] { finish(false); });
+                });
             connected = co_await waiting;
         }
     }

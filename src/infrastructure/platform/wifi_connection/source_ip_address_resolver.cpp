@@ -6,7 +6,8 @@
 
 namespace orbilume::infrastructure {
 
-SourceIpAddressResolver::SourceIpAddressResolver(SocketConnectionTester &tester, InterfaceLister listInterfaces)
+SourceIpAddressResolver::SourceIpAddressResolver(SocketConnectionTester &tester,
+                                                 InterfaceLister listInterfaces)
     : m_tester(tester)
     , m_listInterfaces(listInterfaces ? std::move(listInterfaces) : &platformInterfaces)
 {}
@@ -30,7 +31,8 @@ QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddr
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> SourceIpAddressResolver::checkIpConnectivity(QString host, QString localAddress)
+QCoro::Task<std::optional<QString>>
+SourceIpAddressResolver::checkIpConnectivity(QString host, QString localAddress)
 {
     auto trying = m_tester.tryConnection(host, localAddress);
     const bool connected = co_await trying;
@@ -40,7 +42,8 @@ QCoro::Task<std::optional<QString>> SourceIpAddressResolver::checkIpConnectivity
     co_return std::nullopt;
 }
 
-QCoro::Task<QStringList> SourceIpAddressResolver::getAllAddresses(QList<NetworkInterfaceAddresses> interfaces)
+QCoro::Task<QStringList>
+SourceIpAddressResolver::getAllAddresses(QList<NetworkInterfaceAddresses> interfaces)
 {
     QStringList addresses;
     for (const auto &interface : interfaces) {

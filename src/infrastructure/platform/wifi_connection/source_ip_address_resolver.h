@@ -28,7 +28,8 @@ public:
 
     /// `listInterfaces` defaults to the PC's interfaces without loopback and
     /// link-local addresses, both address families.
-    explicit SourceIpAddressResolver(SocketConnectionTester &tester, InterfaceLister listInterfaces = {});
+    explicit SourceIpAddressResolver(SocketConnectionTester &tester,
+                                     InterfaceLister listInterfaces = {});
     virtual ~SourceIpAddressResolver() = default;
 
     /// The first local address from which a connection to `host` succeeds,

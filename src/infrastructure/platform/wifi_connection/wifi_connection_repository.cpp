@@ -14,14 +14,15 @@ namespace orbilume::infrastructure {
 using application::WifiConnectionStatus;
 using application::WifiConnectivityStatus;
 
-WifiConnectionRepository::WifiConnectionRepository(ConnectivityService &connectivity,
-                                                   NetworkInfoService &networkInfo,
-                                                   std::unique_ptr<LocationPermissionInvoker> locationPermission)
+WifiConnectionRepository::WifiConnectionRepository(
+    ConnectivityService &connectivity, NetworkInfoService &networkInfo,
+    std::unique_ptr<LocationPermissionInvoker> locationPermission)
     : m_state(std::make_shared<State>(connectivity, networkInfo, std::move(locationPermission)))
 {}
 
-WifiConnectionRepository::State::State(ConnectivityService &connectivity, NetworkInfoService &networkInfo,
-                                       std::unique_ptr<LocationPermissionInvoker> locationPermission)
+WifiConnectionRepository::State::State(
+    ConnectivityService &connectivity, NetworkInfoService &networkInfo,
+    std::unique_ptr<LocationPermissionInvoker> locationPermission)
     : connectivity(connectivity)
     , networkInfo(networkInfo)
     , locationPermission(std::move(locationPermission))
@@ -68,7 +69,8 @@ void WifiConnectionRepository::subscribeToConnectivityChanges()
     m_connectivitySubscription = m_state->connectivity.onConnectivityChanged().listen(
         [weak](const QList<ConnectivityResult> &results) {
             if (auto state = weak.lock()) {
-                core::detach(handleConnectivity(state, results), u"Handling a connectivity change"_s);
+                core::detach(handleConnectivity(state, results),
+                             u"Handling a connectivity change"_s);
             }
         });
 }
@@ -120,7 +122,8 @@ QCoro::Task<> WifiConnectionRepository::handleConnectivity(std::shared_ptr<State
     }
 }
 
-QCoro::Task<std::optional<QString>> WifiConnectionRepository::retrieveWifiName(std::shared_ptr<State> state)
+QCoro::Task<std::optional<QString>>
+WifiConnectionRepository::retrieveWifiName(std::shared_ptr<State> state)
 {
     auto asking = requestLocationPermission(state);
     const bool permitted = co_await asking;
@@ -149,12 +152,9 @@ QCoro::Task<bool> WifiConnectionRepository::requestLocationPermission(std::share
 {
     switch (state->permissionState) {
     case PermissonState::requesting:
-    case PermissonState::denied:
-        co_return false;
-    case PermissonState::granted:
-        co_return true;
-    case PermissonState::unknown:
-        break;
+    case PermissonState::denied: co_return false;
+    case PermissonState::granted: co_return true;
+    case PermissonState::unknown: break;
     }
     state->permissionState = PermissonState::requesting;
     const QString section = u"permissions"_s;
@@ -170,7 +170,8 @@ QCoro::Task<bool> WifiConnectionRepository::requestLocationPermission(std::share
         logger.logData(u"Location permission denied"_s, core::LogLevel::verbose, section);
     };
     callbacks.onPermanentlyDenied = [section, &logger] {
-        logger.logData(u"Location permission permanently denied"_s, core::LogLevel::verbose, section);
+        logger.logData(u"Location permission permanently denied"_s, core::LogLevel::verbose,
+                       section);
     };
     bool granted = false;
     try {

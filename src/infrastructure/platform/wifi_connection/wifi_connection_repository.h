@@ -27,7 +27,13 @@ public:
     QCoro::Task<> dispose() override;
 
 private:
-    enum class PermissonState { unknown, requesting, granted, denied };
+    enum class PermissonState
+    {
+        unknown,
+        requesting,
+        granted,
+        denied
+    };
 
     // State shared with running lookups, which may outlive the repository.
     struct State
@@ -44,7 +50,8 @@ private:
         bool locationServiceEnabled = false;
     };
 
-    static QCoro::Task<> handleConnectivity(std::shared_ptr<State> state, QList<ConnectivityResult> results);
+    static QCoro::Task<> handleConnectivity(std::shared_ptr<State> state,
+                                            QList<ConnectivityResult> results);
     static QCoro::Task<std::optional<QString>> retrieveWifiName(std::shared_ptr<State> state);
     static QCoro::Task<bool> requestLocationPermission(std::shared_ptr<State> state);
 
