@@ -124,7 +124,8 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
         m_errorSubscription.cancel();
         throw;
     }
-    co_return *m_current;
+    // A copy: QCoro 0.8 moves from a returned lvalue, which would empty ours.
+    co_return domain::Orbilume(*m_current);
 }
 
 QCoro::Task<dto::User> RestConnectionAdapter::readUser(domain::Username username)
