@@ -10,7 +10,7 @@ class FakePlatformInfo final : public application::PlatformInfo
 public:
     QString version = QStringLiteral("1.2.3");
     QString buildNumber = QStringLiteral("42");
-    QString timezone = QStringLiteral("Europe/Vienna");
+    QString timezone = QStringLiteral("CET");
 
     bool isDesktop() const override { return true; }
     bool isMobile() const override { return false; }
