@@ -41,14 +41,12 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     co_await opening;
     applyFactoryPasswordSetting(*target->get<core::SharedPreferencesStore>());
 
-    // Singletons without collaborators.
+    // Singletons without collaborators: the UUID service, then the event bus,
+    // then the clock every timer of the program runs on.
+    target->registerSingleton<core::UuidService>(std::make_shared<core::UuidService>());
     target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());
     target->registerSingleton<core::Clock>(
         std::shared_ptr<core::Clock>(&core::systemClock(), [](core::Clock *) {}));
-
-    // Services built at first use.
-    target->registerLazySingleton<core::UuidService>(
-        [](ServiceRegistry &) { return std::make_shared<core::UuidService>(); });
 }
 
 } // namespace orbilume::app

@@ -1,6 +1,7 @@
 #include "app/environment.h"
 #include "app/main_window.h"
 #include "core/detach.h"
+#include "core/event_loop.h"
 #include "core/service_registry.h"
 
 #include "core/qv_logger.h"
@@ -15,11 +16,20 @@ QCoro::Task<> start(orbilume::app::MainWindow *window)
     try {
         auto configuring = orbilume::app::configureEnvironment(orbilume::core::serviceRegistry());
         co_await configuring;
-    } catch (const std::exception &error) {
+    } catch (...) {
+        QString reason;
+        try {
+            throw;
+        } catch (const std::exception &error) {
+            reason = QString::fromUtf8(error.what());
+        } catch (...) {
+            reason = QStringLiteral("unknown error");
+        }
         orbilume::core::QvLogger::instance().logData(
-            QStringLiteral("start-up failed: %1").arg(QString::fromUtf8(error.what())),
-            orbilume::core::LogLevel::exception);
-        QCoreApplication::exit(1);
+            QStringLiteral("start-up failed: %1").arg(reason), orbilume::core::LogLevel::exception);
+        // Configuration may fail before the event loop runs, when exit() would
+        // do nothing: the exit is queued, so it ends the loop once it runs.
+        orbilume::core::postToEventLoop([] { QCoreApplication::exit(1); });
         co_return;
     }
     window->showCentred();

@@ -41,6 +41,14 @@ OrderedSet<T> toggleItem(const OrderedSet<T> &set, const T &item)
     return result;
 }
 
+/// The sequence form: a new ordered set of its elements without `item` when
+/// it contains it, else with `item` appended.
+template<typename T>
+OrderedSet<T> toggleItem(const std::vector<T> &list, const T &item)
+{
+    return toggleItem(OrderedSet<T>(list), item);
+}
+
 /// Moves the element at `from` to `to` (an index after the removal).
 template<typename T>
 void move(std::vector<T> &list, qsizetype from, qsizetype to)

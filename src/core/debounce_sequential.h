@@ -1,11 +1,12 @@
 #pragma once
 
-#include "async_mutex.h"
 #include "clock.h"
 #include "detach.h"
+#include "qv_logger.h"
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,10 @@ namespace orbilume::core {
 /// Debounces events and handles the survivors one after another: each event
 /// restarts a quiet period; only the last event of a burst is handled, once
 /// the period passes without a further event, and its handler starts only
-/// after the previous handler has completed. At most one event waits.
+/// after the previous handler has completed. At most one event waits: a new
+/// event replaces the waiting one, also one whose quiet period has passed
+/// while a handler still runs. A handler that fails is logged; the next
+/// event is handled all the same.
 template<typename E>
 class DebounceSequential
 {
@@ -26,15 +30,31 @@ public:
     DebounceSequential(Clock &clock, Handler handler)
         : m_state(std::make_shared<State>(clock, std::move(handler)))
     {}
+    DebounceSequential(const DebounceSequential &) = delete;
+    DebounceSequential &operator=(const DebounceSequential &) = delete;
+
+    /// Nothing more is handled once the owner is gone; a handler that is
+    /// running finishes on its own.
+    ~DebounceSequential()
+    {
+        m_state->stopped = true;
+        m_state->waiting.reset();
+        m_state->timer.cancel();
+    }
 
     void add(E event)
     {
-        m_state->pending = std::move(event);
+        m_state->waiting = std::move(event);
+        m_state->due = false;
         std::weak_ptr<State> weak = m_state;
         m_state->timer = m_state->clock.startTimer(quietPeriod, [weak] {
-            if (auto state = weak.lock(); state && state->pending) {
-                detach(handle(state, *std::exchange(state->pending, std::nullopt)),
-                       QStringLiteral("debounced event"));
+            auto state = weak.lock();
+            if (!state || !state->waiting) {
+                return;
+            }
+            state->due = true;
+            if (!state->running) {
+                detach(handleWaiting(state), QStringLiteral("debounced event"));
             }
         });
     }
@@ -48,17 +68,41 @@ private:
         {}
         Clock &clock;
         Handler handler;
-        AsyncMutex mutex;
-        std::optional<E> pending;
+        std::optional<E> waiting;
+        // The waiting event's quiet period has passed.
+        bool due = false;
+        bool running = false;
+        bool stopped = false;
         Timer timer;
     };
 
-    static QCoro::Task<> handle(std::shared_ptr<State> state, E event)
+    /// Handles the waiting event, then every event that became due meanwhile.
+    static QCoro::Task<> handleWaiting(std::shared_ptr<State> state)
     {
-        auto locking = state->mutex.lock();
-        auto guard = co_await locking;
-        auto handling = state->handler(std::move(event));
-        co_await handling;
+        state->running = true;
+        while (!state->stopped && state->waiting && state->due) {
+            E event = std::move(*state->waiting);
+            state->waiting.reset();
+            state->due = false;
+            try {
+                auto handling = state->handler(std::move(event));
+                co_await handling;
+            } catch (const std::exception &error) {
+                logFailure(QString::fromUtf8(error.what()));
+            } catch (...) {
+                logFailure({});
+            }
+        }
+        state->running = false;
+    }
+
+    static void logFailure(const QString &what)
+    {
+        // The line `detach` writes for work that failed in the background.
+        QvLogger::instance().logData(
+            what.isEmpty() ? QStringLiteral("debounced event failed")
+                           : QStringLiteral("debounced event failed: %1").arg(what),
+            LogLevel::exception);
     }
 
     std::shared_ptr<State> m_state;

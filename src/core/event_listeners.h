@@ -3,23 +3,33 @@
 #include "event_bus.h"
 #include "listeners.h"
 
+#include <concepts>
+#include <stdexcept>
+
 namespace orbilume::core {
 
 /// Subscribes to the events of type T (and its subtypes) on the bus. With
 /// `useCache`, an event equal by value to the previously delivered one is
-/// dropped.
+/// dropped (T must then compare by value).
 template<std::derived_from<BusEvent> T>
 std::function<void()> listenToEvent(Listeners &listeners, const EventBus &bus,
                                     std::function<void(const T &)> onEvent, bool useCache = false)
 {
+    if constexpr (!std::equality_comparable<T>) {
+        if (useCache) {
+            throw std::logic_error("listenToEvent: useCache needs events that compare by value");
+        }
+    }
     auto last = std::make_shared<std::shared_ptr<const T>>();
     auto subscription = std::make_shared<Subscription>(
         bus.on<T>().listen([onEvent, useCache, last](const std::shared_ptr<const T> &event) {
-            if (useCache) {
-                if (*last && **last == *event) {
-                    return;
+            if constexpr (std::equality_comparable<T>) {
+                if (useCache) {
+                    if (*last && **last == *event) {
+                        return;
+                    }
+                    *last = event;
                 }
-                *last = event;
             }
             onEvent(*event);
         }));

@@ -88,9 +88,7 @@ public:
         for (const T &object : updated) {
             m_map.set(object.id(), object);
         }
-        for (const QString &id : deleted) {
-            m_map.remove(id);
-        }
+        m_map.removeAll(deleted);
         this->dispatchUpdate(IdMapUpdate<T>(std::move(deleted), std::move(updated)));
     }
 

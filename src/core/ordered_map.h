@@ -3,6 +3,7 @@
 #include "ordered_hash.h"
 #include "ordered_set.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <unordered_map>
@@ -54,6 +55,45 @@ public:
             m_index[m_entries[i].first] = i;
         }
         return true;
+    }
+
+    /// Removes every given key that is present, in one pass over the map;
+    /// returns how many were removed.
+    template<typename Keys>
+    qsizetype removeAll(const Keys &keys)
+    {
+        std::vector<bool> doomed;
+        size_t first = m_entries.size();
+        qsizetype removed = 0;
+        for (const K &key : keys) {
+            auto it = m_index.find(key);
+            if (it == m_index.end()) {
+                continue;
+            }
+            if (doomed.empty()) {
+                doomed.assign(m_entries.size(), false);
+            }
+            doomed[it->second] = true;
+            first = std::min(first, it->second);
+            m_index.erase(it);
+            ++removed;
+        }
+        if (removed == 0) {
+            return 0;
+        }
+        size_t kept = first;
+        for (size_t i = first; i < m_entries.size(); ++i) {
+            if (doomed[i]) {
+                continue;
+            }
+            if (kept != i) {
+                m_entries[kept] = std::move(m_entries[i]);
+            }
+            m_index[m_entries[kept].first] = kept;
+            ++kept;
+        }
+        m_entries.erase(m_entries.begin() + qsizetype(kept), m_entries.end());
+        return removed;
     }
 
     bool contains(const K &key) const { return m_index.contains(key); }

@@ -1,5 +1,7 @@
 #include "service_registry.h"
 
+#include "completer.h"
+
 #include <cxxabi.h>
 
 namespace orbilume::core {
@@ -12,12 +14,20 @@ struct ServiceRegistry::Registration
     Create create;
     Release release;
     std::shared_ptr<void> instance;
+    std::optional<ParamTypes> paramTypes;
+    // A lazy singleton whose creation is running: asking for it again from
+    // inside that creation is a cycle.
+    bool creating = false;
+    // Given to its release already while the scope is being dropped.
+    bool released = false;
 };
 
 struct ServiceRegistry::Scope
 {
     QString name;
     std::vector<std::unique_ptr<Registration>> registrations;
+    // Set while the scope is being dropped; completes when it is gone.
+    std::optional<Completer<>> dropped;
 
     Registration *find(std::type_index type, const QString &instanceName) const
     {
@@ -56,19 +66,26 @@ ServiceRegistry::ServiceRegistry()
 
 ServiceRegistry::~ServiceRegistry() = default;
 
-void ServiceRegistry::addRegistration(std::type_index type, Kind kind, const QString &name,
-                                      Create create, Release release,
-                                      std::shared_ptr<void> instance)
+void ServiceRegistry::refuseDuplicate(std::type_index type, const QString &name) const
 {
-    Scope &top = *m_scopes.back();
+    const Scope &top = *m_scopes.back();
     if (top.find(type, name) != nullptr) {
         throw ServiceRegistryError(
             QStringLiteral("%1 is already registered in scope \"%2\"")
                 .arg(describe(type, name), top.name)
                 .toStdString());
     }
-    top.registrations.push_back(std::make_unique<Registration>(
-        Registration{type, name, kind, std::move(create), std::move(release), std::move(instance)}));
+}
+
+void ServiceRegistry::addRegistration(std::type_index type, Kind kind, const QString &name,
+                                      Create create, Release release,
+                                      std::shared_ptr<void> instance,
+                                      std::optional<ParamTypes> paramTypes)
+{
+    refuseDuplicate(type, name);
+    m_scopes.back()->registrations.push_back(std::make_unique<Registration>(
+        Registration{type, name, kind, std::move(create), std::move(release), std::move(instance),
+                     paramTypes}));
 }
 
 ServiceRegistry::Registration *ServiceRegistry::find(std::type_index type,
@@ -96,18 +113,45 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
     }
     switch (registration->kind) {
     case Kind::factory:
-    case Kind::factoryParam:
         return registration->create(*this, p1, p2);
+    case Kind::factoryParam: {
+        const ParamTypes &expected = *registration->paramTypes;
+        const std::type_index first = p1.has_value() ? std::type_index(p1.type()) : typeid(void);
+        const std::type_index second = p2.has_value() ? std::type_index(p2.type()) : typeid(void);
+        if (first != expected.first || second != expected.second) {
+            throw ServiceRegistryError(
+                QStringLiteral("%1 is built with values of the types (%2, %3), not (%4, %5)")
+                    .arg(describe(type, name), typeName(expected.first),
+                         typeName(expected.second), typeName(first), typeName(second))
+                    .toStdString());
+        }
+        return registration->create(*this, p1, p2);
+    }
     case Kind::lazySingleton:
         if (!registration->instance) {
+            if (registration->creating) {
+                throw ServiceRegistryError(QStringLiteral("%1 needs itself to be built")
+                                               .arg(describe(type, name))
+                                               .toStdString());
+            }
             // Kept only on success, so a failed creation runs again next time.
-            auto created = registration->create(*this, p1, p2);
+            registration->creating = true;
+            std::shared_ptr<void> created;
+            try {
+                created = registration->create(*this, p1, p2);
+            } catch (...) {
+                if (Registration *same = find(type, name)) {
+                    same->creating = false;
+                }
+                throw;
+            }
             registration = find(type, name);
             if (registration == nullptr) {
                 throw ServiceRegistryError(QStringLiteral("%1 was unregistered while it was built")
                                                .arg(describe(type, name))
                                                .toStdString());
             }
+            registration->creating = false;
             if (!registration->instance) {
                 registration->instance = std::move(created);
             }
@@ -137,7 +181,7 @@ void ServiceRegistry::remove(std::type_index type)
 
 void ServiceRegistry::pushScope(const QString &name)
 {
-    m_scopes.push_back(std::make_unique<Scope>(Scope{name, {}}));
+    m_scopes.push_back(std::make_unique<Scope>(Scope{name, {}, std::nullopt}));
 }
 
 QCoro::Task<> ServiceRegistry::dropScope()
@@ -146,15 +190,49 @@ QCoro::Task<> ServiceRegistry::dropScope()
         throw ServiceRegistryError("there is no scope to drop above the root scope");
     }
     Scope *scope = m_scopes.back().get();
-    for (auto it = scope->registrations.rbegin(); it != scope->registrations.rend(); ++it) {
-        Registration &registration = **it;
-        if (registration.instance && registration.release) {
-            auto instance = std::exchange(registration.instance, nullptr);
-            auto releasing = registration.release(std::move(instance));
+    if (scope->dropped) {
+        // Already being dropped: wait for that drop instead of releasing twice.
+        const Completer<> running = *scope->dropped;
+        auto waiting = running.wait();
+        co_await waiting;
+        co_return;
+    }
+    scope->dropped.emplace();
+    Completer<> done = *scope->dropped;
+
+    // A release may register, unregister or look up while it is awaited, so
+    // no iterator is kept across an await: each round takes the newest
+    // registration whose object has not been released yet.
+    std::exception_ptr firstError;
+    for (;;) {
+        Registration *next = nullptr;
+        for (auto it = scope->registrations.rbegin(); it != scope->registrations.rend(); ++it) {
+            Registration &candidate = **it;
+            if (!candidate.released && candidate.instance && candidate.release) {
+                next = &candidate;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            break;
+        }
+        next->released = true;
+        const Release release = next->release;
+        std::shared_ptr<void> instance = next->instance;
+        try {
+            auto releasing = release(std::move(instance));
             co_await releasing;
+        } catch (...) {
+            if (!firstError) {
+                firstError = std::current_exception();
+            }
         }
     }
     std::erase_if(m_scopes, [scope](const auto &candidate) { return candidate.get() == scope; });
+    done.complete();
+    if (firstError) {
+        std::rethrow_exception(firstError);
+    }
 }
 
 QString ServiceRegistry::currentScopeName() const

@@ -8,7 +8,9 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -54,16 +56,21 @@ public:
 
     /// A new object at each lookup, built with one or two values from the
     /// asker (after the collaborators the creation function looks up).
+    /// The asker passes the values with `getWithParams`, of exactly the
+    /// types P1 and P2 (decayed); other types are refused with an error.
     template<typename T, typename P1, typename P2 = std::monostate>
-    void registerFactoryParam(std::function<std::shared_ptr<T>(ServiceRegistry &, P1, P2)> create,
-                              const QString &name = {})
+    void registerFactoryParam(
+        std::type_identity_t<std::function<std::shared_ptr<T>(ServiceRegistry &, P1, P2)>> create,
+        const QString &name = {})
     {
+        using V1 = std::decay_t<P1>;
+        using V2 = std::decay_t<P2>;
         add<T>(Kind::factoryParam, name,
                [create](ServiceRegistry &registry, const std::any &p1, const std::any &p2) {
-                   return std::shared_ptr<void>(
-                       create(registry, std::any_cast<P1>(p1), std::any_cast<P2>(p2)));
+                   return std::shared_ptr<void>(create(registry, std::any_cast<const V1 &>(p1),
+                                                       std::any_cast<const V2 &>(p2)));
                },
-               {});
+               {}, {}, ParamTypes{typeid(V1), typeid(V2)});
     }
 
     /// Built at the first lookup; a failed creation is tried again at the next.
@@ -92,6 +99,9 @@ public:
         std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
         const QString &name = {}, Dispose<T> dispose = {})
     {
+        // Refused before the creation runs, and again below in case the same
+        // registration was made while it ran.
+        refuseDuplicate(typeid(T), name);
         auto creating = create(*this);
         std::shared_ptr<T> object = co_await creating;
         add<T>(Kind::asyncSingleton, name, {}, releaserFor(std::move(dispose)), object);
@@ -103,6 +113,9 @@ public:
         return std::static_pointer_cast<T>(resolve(typeid(T), name, {}, {}, true));
     }
 
+    /// A factory-with-parameters product: the values go to the creation
+    /// function after the collaborators it looks up. Their types must be the
+    /// registered ones exactly (pass a `QString`, not a string literal).
     template<typename T, typename P1, typename P2 = std::monostate>
     std::shared_ptr<T> getWithParams(P1 p1, P2 p2 = {}, const QString &name = {})
     {
@@ -133,7 +146,11 @@ public:
 
     void pushScope(const QString &name);
     /// Releases the top scope's objects one after the other, newest
-    /// registration first, then removes the scope. The root scope stays.
+    /// registration first, each release awaited before the next begins, then
+    /// removes the scope. The root scope stays. While the drop runs, lookups
+    /// still see the scope (a released object is not built again); a release
+    /// that fails does not stop the others, and its error is rethrown once the
+    /// scope is gone. A second drop while one runs waits for that one.
     QCoro::Task<> dropScope();
     QString currentScopeName() const;
     bool hasScope(const QString &name) const;
@@ -144,6 +161,11 @@ private:
     using Create = std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &,
                                                        const std::any &)>;
     using Release = std::function<QCoro::Task<>(std::shared_ptr<void>)>;
+    struct ParamTypes
+    {
+        std::type_index first;
+        std::type_index second;
+    };
 
     struct Registration;
     struct Scope;
@@ -168,14 +190,16 @@ private:
 
     template<typename T>
     void add(Kind kind, const QString &name, Create create, Release release,
-             std::shared_ptr<T> instance = {})
+             std::shared_ptr<T> instance = {}, std::optional<ParamTypes> paramTypes = {})
     {
         addRegistration(typeid(T), kind, name, std::move(create), std::move(release),
-                        std::shared_ptr<void>(std::move(instance)));
+                        std::shared_ptr<void>(std::move(instance)), paramTypes);
     }
 
     void addRegistration(std::type_index type, Kind kind, const QString &name, Create create,
-                         Release release, std::shared_ptr<void> instance);
+                         Release release, std::shared_ptr<void> instance,
+                         std::optional<ParamTypes> paramTypes);
+    void refuseDuplicate(std::type_index type, const QString &name) const;
     std::shared_ptr<void> resolve(std::type_index type, const QString &name, const std::any &p1,
                                   const std::any &p2, bool required);
     Registration *find(std::type_index type, const QString &name) const;

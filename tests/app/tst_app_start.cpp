@@ -1,5 +1,6 @@
 #include "app/environment.h"
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/memory_shared_preferences.h"
 #include "domain/orbilume_system/connection_constants.h"
@@ -28,6 +29,9 @@ private Q_SLOTS:
         runTask(app::configureEnvironment(registry, {dir.filePath(u"prefs.ini"_s)}));
         QVERIFY(registry.isRegistered<core::EventBus>());
         QVERIFY(registry.isRegistered<core::UuidService>());
+        QCOMPARE(registry.get<core::UuidService>(), registry.get<core::UuidService>());
+        QCOMPARE(registry.get<core::EventBus>(), registry.get<core::EventBus>());
+        QVERIFY(registry.isRegistered<core::Clock>());
         auto preferences = registry.get<core::SharedPreferencesStore>();
         QVERIFY(preferences->setString(u"LastManualConnectedAddress"_s, u"127.0.0.1"_s));
 

@@ -82,6 +82,29 @@ private Q_SLOTS:
         runTask(updater.close());
     }
 
+    void equalFinishedFormsArePublishedOnceAndNothingAfterClose()
+    {
+        EventBus bus;
+        Updater updater(bus);
+        Listeners listeners;
+        std::vector<bool> allAffected;
+        listenToEvent<UpdateFinished<int>>(listeners, bus, [&allAffected](const UpdateFinished<int> &e) {
+            allAffected.push_back(e.areAllDataAffected);
+        });
+        updater.emit(UpdateFinished<int>({}));
+        updater.emit(UpdateFinished<int>::allDataAffected());
+        flushEvents();
+        QCOMPARE(allAffected, std::vector<bool>{false});
+
+        runTask(updater.close());
+        updater.emit(UpdateInProgress<int>::allDataAffected());
+        updater.emit(UpdateFinished<int>({3}));
+        flushEvents();
+        QCOMPARE(allAffected.size(), size_t(1));
+        QVERIFY(!updater.isCurrentlyBusy());
+        QVERIFY(updater.state().is<UpdateFinished<int>>());
+    }
+
     void saveToFile_data()
     {
         QTest::addColumn<bool>("cancel");

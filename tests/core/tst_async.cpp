@@ -49,6 +49,22 @@ private Q_SLOTS:
         QVERIFY(!mutex.isLocked());
     }
 
+    void releasedLockGoesToTheWaiterNotToANewcomer()
+    {
+        AsyncMutex mutex;
+        QStringList log;
+        auto first = std::make_unique<AsyncMutex::Guard>(runTask(mutex.lock()));
+        detach(holdLock(&mutex, &log, u"waiter"_s, false));
+        first.reset();
+        // The waiter's resumption is queued; a newcomer arriving now queues behind it.
+        QVERIFY(mutex.isLocked());
+        detach(holdLock(&mutex, &log, u"newcomer"_s, false));
+        flushEvents();
+        QCOMPARE(log, (QStringList{u"waiter in"_s, u"waiter out"_s, u"newcomer in"_s,
+                                   u"newcomer out"_s}));
+        QVERIFY(!mutex.isLocked());
+    }
+
     void completerResumesEveryWaiter()
     {
         Completer<int> completer;
@@ -118,6 +134,62 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{u"start 1"_s, u"end 1"_s, u"start 2"_s}));
         clock.advance(Milliseconds(1000));
         QCOMPARE(log.last(), u"end 2"_s);
+    }
+
+    void debounceKeepsOnlyOneWaitingEvent()
+    {
+        FakeClock clock;
+        QStringList log;
+        DebounceSequential<int> debounce(clock, [&log, &clock](int event) -> QCoro::Task<> {
+            log << u"start %1 at %2"_s.arg(event).arg(clock.monotonic().count());
+            co_await clock.delay(Milliseconds(2000));
+            log << u"end %1"_s.arg(event);
+        });
+        debounce.add(1);
+        clock.advance(Milliseconds(400)); // 1 runs until 2400
+        debounce.add(2);
+        clock.advance(Milliseconds(500)); // 2 is due at 800 and waits
+        debounce.add(3);                  // replaces 2
+        clock.advance(Milliseconds(3500));
+        QCOMPARE(log, (QStringList{u"start 1 at 400"_s, u"end 1"_s, u"start 3 at 2400"_s,
+                                   u"end 3"_s}));
+    }
+
+    void debounceGoesOnAfterAFailedHandler()
+    {
+        FakeClock clock;
+        std::vector<int> handled;
+        QStringList written;
+        auto previous = QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        DebounceSequential<int> debounce(clock, [&handled](int event) -> QCoro::Task<> {
+            handled.push_back(event);
+            if (event == 1) {
+                throw std::runtime_error("command refused");
+            }
+            co_return;
+        });
+        debounce.add(1);
+        clock.advance(Milliseconds(400));
+        debounce.add(2);
+        clock.advance(Milliseconds(400));
+        QvLogger::instance().setSink(previous);
+        QCOMPARE(handled, (std::vector<int>{1, 2}));
+        QCOMPARE(written, QStringList{u"debounced event failed: command refused"_s});
+    }
+
+    void debounceHandlesNothingOnceItsOwnerIsGone()
+    {
+        FakeClock clock;
+        std::vector<int> handled;
+        {
+            DebounceSequential<int> debounce(clock, [&handled](int event) -> QCoro::Task<> {
+                handled.push_back(event);
+                co_return;
+            });
+            debounce.add(1);
+        }
+        clock.advance(Milliseconds(1000));
+        QVERIFY(handled.empty());
     }
 
     void uuidsAreTimeBasedVersionOne()

@@ -121,6 +121,9 @@ private Q_SLOTS:
         QCOMPARE(getChangedOrNull(1, 1), std::optional<int>());
         QCOMPARE(getChangedOrDefault(1, 2), 2);
         QCOMPARE(toColor(0x80ff0000u).alpha(), 0x80);
+        QCOMPARE(toOffset(QSizeF(3, 4)), QPointF(3, 4));
+        QCOMPARE(toSet(std::optional<int>()), OrderedSet<int>());
+        QCOMPARE(toSet(std::optional(2)), OrderedSet<int>{2});
     }
 
     void stringHelpers()

@@ -1,6 +1,8 @@
 #include "core/collection_extensions.h"
 #include "core/event_loop.h"
+#include "core/id_extensions.h"
 #include "core/id_map_notifier.h"
+#include "core/map_extensions.h"
 #include "core/value_state_notifier.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -113,6 +115,36 @@ private Q_SLOTS:
         QCOMPARE(recorder.values().front().deleted(), ids({"a", "b", "c"}));
     }
 
+    void initWithTheSameContentPublishesNothing()
+    {
+        HookedNotifier notifier({item("a", 1), item("b", 2)});
+        StreamRecorder recorder(notifier.stream());
+        notifier.init(std::vector{item("b", 2), item("a", 1)});
+        flushEvents();
+        QVERIFY(recorder.values().empty());
+        QCOMPARE(notifier.hookCalls, 0);
+
+        // One stored id left out, one changed, one new: one change set.
+        notifier.init(std::vector{item("b", 3), item("c", 1)});
+        QCOMPARE(notifier.ids().toVector(), (std::vector<QString>{u"b"_s, u"c"_s}));
+        flushEvents();
+        QCOMPARE(recorder.values().size(), size_t(1));
+        QCOMPARE(recorder.values().front().deleted(), ids({"a"}));
+        QCOMPARE(recorder.values().front().updated(), (OrderedSet<Item>{item("b", 3), item("c", 1)}));
+    }
+
+    void removingManyIdsKeepsTheOrderOfTheRest()
+    {
+        IdMapNotifier<Item> notifier(
+            {item("a"), item("b"), item("c"), item("d"), item("e"), item("f")});
+        notifier.updateMap(ids({"e", "b", "x", "c"}), std::vector<Item>{});
+        QCOMPARE(notifier.ids().toVector(), (std::vector<QString>{u"a"_s, u"d"_s, u"f"_s}));
+        QCOMPARE(notifier.get(u"f"_s), std::optional(item("f")));
+        QVERIFY(!notifier.hasId(u"e"_s));
+        notifier.updateMap(ids({}), std::vector{item("b", 1)});
+        QCOMPARE(notifier.ids().toVector(), (std::vector<QString>{u"a"_s, u"d"_s, u"f"_s, u"b"_s}));
+    }
+
     void deliveryIsQueuedAndReachesOnlyEarlierSubscribers()
     {
         IdMapNotifier<Item> notifier;
@@ -162,6 +194,59 @@ private Q_SLOTS:
         QCOMPARE(notifier.state(), 2);
     }
 
+    void idCollectionHelpers()
+    {
+        const std::vector<Item> list{item("a", 1), item("b", 2), item("c", 3)};
+        // The list form keeps the position, the set form moves to the end.
+        QCOMPARE(replaceById(list, item("b", 9)), (std::vector{item("a", 1), item("b", 9), item("c", 3)}));
+        QCOMPARE(replaceById(list, item("x", 9)),
+                 (std::vector{item("a", 1), item("b", 2), item("c", 3), item("x", 9)}));
+        const OrderedSet<Item> set(list);
+        QCOMPARE(replaceById(set, item("b", 9)).toVector(),
+                 (std::vector{item("a", 1), item("c", 3), item("b", 9)}));
+        QCOMPARE(replaceByIds(set, std::vector{item("c", 7), item("a", 8)}).toVector(),
+                 (std::vector{item("b", 2), item("c", 7), item("a", 8)}));
+        QCOMPARE(removeById(list, u"a"_s), (std::vector{item("b", 2), item("c", 3)}));
+        QCOMPARE(removeByIds(set, ids({"a", "c"})), std::vector{item("b", 2)});
+        QCOMPARE(getById(list, u"c"_s), std::optional(item("c", 3)));
+        QCOMPARE(getById(list, u"x"_s), std::optional<Item>());
+        QVERIFY(containsId(set, u"b"_s));
+        QVERIFY(!containsId(set, u"x"_s));
+        QCOMPARE(indexOfId(list, u"c"_s), 2);
+        QCOMPARE(indexOfId(list, u"x"_s), -1);
+        QCOMPARE(idsOf(list), (std::vector<QString>{u"a"_s, u"b"_s, u"c"_s}));
+        const auto map = toIdMap(std::vector{item("a", 1), item("b", 2), item("a", 3)});
+        QCOMPARE(map.keys().toVector(), (std::vector<QString>{u"a"_s, u"b"_s}));
+        QCOMPARE(*map.find(u"a"_s), item("a", 3));
+    }
+
+    void mapHelpers()
+    {
+        OrderedMap<QString, int> values;
+        QVERIFY(updateValue(values, u"a"_s, 1));
+        QVERIFY(!updateValue(values, u"a"_s, 1));
+        QVERIFY(updateValue(values, u"a"_s, 2));
+        QVERIFY(deleteKey(values, u"a"_s));
+        QVERIFY(!deleteKey(values, u"a"_s));
+
+        OrderedMap<QString, std::optional<int>> optional;
+        QVERIFY(ensureKey(optional, u"a"_s));
+        QVERIFY(!ensureKey(optional, u"a"_s));
+        optional.set(u"b"_s, 5);
+        QCOMPARE(getValue(optional, u"a"_s), std::optional<int>());
+        QCOMPARE(getValue(optional, u"b"_s), std::optional(5));
+        const auto selected = getByIds(optional, ids({"b", "x"}));
+        QCOMPARE(selected.keys().toVector(), (std::vector<QString>{u"b"_s, u"x"_s}));
+        QCOMPARE(*selected.find(u"x"_s), std::optional<int>());
+        QCOMPARE(getKeyByValue(optional, 5), std::optional(u"b"_s));
+        QCOMPARE(getKeyByValue(optional, std::nullopt), std::optional(u"a"_s));
+        QCOMPARE(getKeyByValue(optional, 6), std::optional<QString>());
+
+        OrderedMap<QString, Item> byId;
+        QCOMPARE(setById(byId, item("z", 4)), item("z", 4));
+        QCOMPARE(byId.value(u"z"_s), std::optional(item("z", 4)));
+    }
+
     void orderedContainersCompareIgnoringOrder()
     {
         QCOMPARE((OrderedSet<int>{1, 2, 3}), (OrderedSet<int>{3, 1, 2}));
@@ -173,6 +258,11 @@ private Q_SLOTS:
         QCOMPARE(map, (OrderedMap<QString, int>{{u"a"_s, 2}, {u"b"_s, 5}}));
         QCOMPARE(toggleItem(OrderedSet<int>{1, 2}, 1).toVector(), std::vector<int>{2});
         QCOMPARE(toggleItem(OrderedSet<int>{1, 2}, 3).toVector(), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(toggleItem(std::vector<int>{1, 2, 1}, 3).toVector(), (std::vector<int>{1, 2, 3}));
+        OrderedMap<int, int> many{{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+        QCOMPARE(many.removeAll(std::vector<int>{3, 9, 1}), 2);
+        QCOMPARE(many.keys().toVector(), (std::vector<int>{2, 4}));
+        QCOMPARE(*many.find(4), 4);
     }
 };
 

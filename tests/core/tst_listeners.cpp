@@ -141,6 +141,33 @@ private Q_SLOTS:
         QCOMPARE(calls, (std::vector<std::optional<int>>{1, std::nullopt}));
     }
 
+    void idMapUpdateListenerFollowsTheGetterAtDeliveryTime()
+    {
+        IdMapNotifier<Item> notifier({Item{u"x"_s, 1}, Item{u"y"_s, 1}});
+        Listeners listeners;
+        QString current = u"x"_s;
+        std::vector<std::optional<Item>> calls;
+        listenToIdMapUpdate<Item>(
+            listeners, notifier, [&current] { return std::optional(current); },
+            [&calls](const std::optional<Item> &value) { calls.push_back(value); });
+
+        notifier.updateMap(OrderedSet<QString>{}, std::vector{Item{u"y"_s, 2}});
+        // The getter is asked when the change set arrives, not when it was made.
+        current = u"y"_s;
+        flushEvents();
+        QCOMPARE(calls, (std::vector<std::optional<Item>>{Item{u"y"_s, 2}}));
+
+        // Early end: the unregister function stops this subscription only.
+        auto unregister = listenToIdMapUpdate<Item>(
+            listeners, notifier, [] { return std::optional(u"y"_s); },
+            [&calls](const std::optional<Item> &) { calls.push_back(std::nullopt); });
+        unregister();
+        notifier.updateMap(OrderedSet<QString>{u"y"_s}, std::vector<Item>{});
+        flushEvents();
+        QCOMPARE(calls, (std::vector<std::optional<Item>>{Item{u"y"_s, 2}, std::nullopt}));
+        QCOMPARE(listeners.size(), 1);
+    }
+
     void idMapUpdateListenerWithoutIdNeverCalls()
     {
         IdMapNotifier<Item> notifier({Item{u"x"_s, 1}});

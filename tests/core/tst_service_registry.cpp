@@ -209,6 +209,128 @@ private Q_SLOTS:
                                          QStringLiteral("first started"), QStringLiteral("first done")}));
     }
 
+    void parametersOfTheWrongTypeAreRefusedWithAnError()
+    {
+        ServiceRegistry registry;
+        registry.registerFactoryParam<Product, int, QString>(
+            [](ServiceRegistry &, int first, QString second) {
+                return std::make_shared<Product>(Product{{}, first, std::move(second)});
+            });
+        // A string literal is not a QString; a missing value is not an int.
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.getWithParams<Product>(7, "b"));
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.get<Product>());
+        QCOMPARE(registry.getWithParams<Product>(7, QStringLiteral("b"))->first, 7);
+
+        registry.registerFactoryParam<PlainService, QString>(
+            [](ServiceRegistry &, QString name, std::monostate) {
+                return std::make_shared<PlainService>(PlainService{std::move(name)});
+            });
+        QCOMPARE(registry.getWithParams<PlainService>(QStringLiteral("one"))->name,
+                 QStringLiteral("one"));
+    }
+
+    void getOrNullAnswersFromTheSessionOnly()
+    {
+        ServiceRegistry registry;
+        QVERIFY(registry.getOrNull<PlainService>() == nullptr);
+        registry.pushScope(QStringLiteral("loggedIn"));
+        auto repository = std::make_shared<PlainService>(PlainService{QStringLiteral("session")});
+        registry.registerSingleton<PlainService>(repository);
+        QCOMPARE(registry.getOrNull<PlainService>(), repository);
+        runTask(registry.dropScope());
+        QVERIFY(registry.getOrNull<PlainService>() == nullptr);
+        QVERIFY(!registry.isRegistered<PlainService>());
+    }
+
+    void lazySingletonThatNeedsItselfIsAnError()
+    {
+        ServiceRegistry registry;
+        registry.registerLazySingleton<PlainService>([](ServiceRegistry &r) {
+            return std::make_shared<PlainService>(PlainService{r.get<PlainService>()->name});
+        });
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.get<PlainService>());
+    }
+
+    void askedForLazySingletonsAreReleasedAtDrop()
+    {
+        ServiceRegistry registry;
+        Released log;
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerLazySingleton<PlainService>(
+            [](ServiceRegistry &) {
+                return std::make_shared<PlainService>(PlainService{QStringLiteral("lazy")});
+            },
+            {}, [&log](PlainService &service) { log.order << service.name + QStringLiteral(" disposed"); });
+        registry.registerLazySingleton<DisposableService>([&log](ServiceRegistry &) {
+            return std::make_shared<DisposableService>(&log, QStringLiteral("notifier"));
+        });
+        QVERIFY(registry.get<PlainService>() != nullptr);
+        QVERIFY(registry.get<DisposableService>() != nullptr);
+        runTask(registry.dropScope());
+        QCOMPARE(log.order, (QStringList{QStringLiteral("notifier started"),
+                                         QStringLiteral("notifier done"),
+                                         QStringLiteral("lazy disposed")}));
+    }
+
+    void lookupsDuringTheDropDoNotRebuildReleasedObjects()
+    {
+        ServiceRegistry registry;
+        registry.pushScope(QStringLiteral("loggedIn"));
+        int builds = 0;
+        struct LooksUp : Disposable
+        {
+            ServiceRegistry *registry = nullptr;
+            QCoro::Task<> onDispose() override
+            {
+                ServiceRegistry *target = registry;
+                co_await skipFrame();
+                target->get<PlainService>();
+            }
+        };
+        auto looksUp = std::make_shared<LooksUp>();
+        looksUp->registry = &registry;
+        registry.registerSingleton<LooksUp>(looksUp);
+        // Registered later, so released before the lookup below runs.
+        registry.registerLazySingleton<PlainService>([&builds](ServiceRegistry &) {
+            ++builds;
+            return std::make_shared<PlainService>();
+        });
+        auto first = registry.get<PlainService>();
+        runTask(registry.dropScope());
+        QCOMPARE(builds, 1);
+    }
+
+    void aFailingReleaseDoesNotStopTheOthers()
+    {
+        ServiceRegistry registry;
+        Released log;
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerSingleton<DisposableService>(
+            std::make_shared<DisposableService>(&log, QStringLiteral("first")));
+        registry.registerSingleton<PlainService>(
+            std::make_shared<PlainService>(), {},
+            [](PlainService &) { throw std::runtime_error("dispose failed"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(registry.dropScope()));
+        QCOMPARE(log.order, (QStringList{QStringLiteral("first started"), QStringLiteral("first done")}));
+        QCOMPARE(registry.currentScopeName(), QStringLiteral("root"));
+    }
+
+    void secondDropWhileOneRunsWaitsForIt()
+    {
+        ServiceRegistry registry;
+        Released log;
+        registry.pushScope(QStringLiteral("loggedIn"));
+        registry.registerSingleton<DisposableService>(
+            std::make_shared<DisposableService>(&log, QStringLiteral("only")));
+        auto first = registry.dropScope();
+        auto second = registry.dropScope();
+        runTask(std::move(second));
+        runTask(std::move(first));
+        QCOMPARE(log.order, (QStringList{QStringLiteral("only started"), QStringLiteral("only done")}));
+        QCOMPARE(registry.currentScopeName(), QStringLiteral("root"));
+        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, runTask(registry.dropScope()));
+    }
+
     void asynchronousSingletonIsRegisteredOnceResolved()
     {
         ServiceRegistry registry;
@@ -218,6 +340,17 @@ private Q_SLOTS:
                 co_return std::make_shared<PlainService>(PlainService{QStringLiteral("store")});
             }));
         QCOMPARE(registry.get<PlainService>()->name, QStringLiteral("store"));
+
+        // A duplicate is refused before its creation runs.
+        bool created = false;
+        QVERIFY_THROWS_EXCEPTION(
+            ServiceRegistryError,
+            runTask(registry.registerSingletonAsync<PlainService>(
+                [&created](ServiceRegistry &) -> QCoro::Task<std::shared_ptr<PlainService>> {
+                    created = true;
+                    co_return std::make_shared<PlainService>();
+                })));
+        QVERIFY(!created);
     }
 };
 

@@ -35,7 +35,9 @@ QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outco
             co_await std::move(task);
             outcome->value.emplace();
         } else {
-            outcome->value.emplace(co_await std::move(task));
+            // House rule: never co_await inside a nested call.
+            T result = co_await std::move(task);
+            outcome->value.emplace(std::move(result));
         }
     } catch (...) {
         outcome->error = std::current_exception();
