@@ -5,32 +5,18 @@
 #include "infrastructure/rest_api/dto/wired_network_dto.h"
 #include "infrastructure/rest_api/dto/zero_conf_dto.h"
 
+#include "dto_json_helpers.h"
+
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 using namespace orbilume::infrastructure::dto;
+using namespace orbilume::test;
 using orbilume::domain::ConfigStep;
 using orbilume::domain::Mode;
 
 namespace {
-Json parse(const QString &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString dumped(const Json &json)
-{
-    return QString::fromStdString(json.dump());
-}
-
-template<typename T>
-QString reencoded(const Json &json)
-{
-    return dumped(T::fromJson(json).toJson());
-}
-
-using Reencode = QString (*)(const Json &);
 
 /// The decoding and re-encoding of each system data object, by class name.
 Reencode reencoderOf(const QString &className)
