@@ -185,22 +185,20 @@ private Q_SLOTS:
         QCOMPARE(f.permissions.statusQueries, 1);
     }
 
-    void failingNameLookupGivesNoName()
+    void unreadableNameGivesNoName_data()
     {
-        Fixture f;
-        f.networkInfo.nameLookupFails = true;
-        f.connectivity.checkResult = Results{ConnectivityResult::wifi};
-        test::StreamRecorder<WifiConnectivityStatus> recorder(
-            f.repository.wifiConnectivityChanges());
-        test::runTask(f.repository.triggerCheck());
-        test::flushEvents();
-        QCOMPARE(recorder.values().back(), WifiConnectivityStatus::connectedWithoutName());
+        QTest::addColumn<bool>("nameLookupFails");
+        QTest::addColumn<bool>("locationServiceEnabled");
+        QTest::newRow("name lookup fails") << true << true;
+        QTest::newRow("location service switched off") << false << false;
     }
-
-    void disabledLocationServiceGivesNoName()
+    void unreadableNameGivesNoName()
     {
+        QFETCH(bool, nameLookupFails);
+        QFETCH(bool, locationServiceEnabled);
         Fixture f;
-        f.permissions.serviceEnabledResult = false;
+        f.networkInfo.nameLookupFails = nameLookupFails;
+        f.permissions.serviceEnabledResult = locationServiceEnabled;
         f.networkInfo.wifiName = QStringLiteral("Office");
         f.connectivity.checkResult = Results{ConnectivityResult::wifi};
         test::StreamRecorder<WifiConnectivityStatus> recorder(
