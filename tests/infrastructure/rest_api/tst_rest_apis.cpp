@@ -9,6 +9,7 @@
 
 using namespace orbilume;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using infrastructure::BatchedRequest;
 using infrastructure::BatchedResponse;
 using infrastructure::ConnectionError;
@@ -20,16 +21,17 @@ using domain::DomainErrorException;
 
 namespace {
 
-/// Records the options of every request and answers each with one status.
+/// Records every request and answers each with `answer`.
 class RecordingRestCaller final : public infrastructure::IRestCaller
 {
 public:
-    QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType, QString path,
+    QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType type, QString path,
                                                     infrastructure::RequestOptions options) override
     {
+        types.push_back(type);
         paths.append(path);
         requests.push_back(options);
-        co_return infrastructure::QvResponse{QStringLiteral("{}"), 408};
+        co_return infrastructure::QvResponse(answer);
     }
     QCoro::Task<> send(QString, Json) override { co_return; }
     QCoro::Task<> delete_(QString) override { co_return; }
@@ -50,9 +52,22 @@ public:
     const infrastructure::ApiUtils &apiUtils() const override { return utils; }
 
     infrastructure::ApiUtils utils{nullptr};
+    infrastructure::QvResponse answer{QStringLiteral("{}"), 408};
+    std::vector<infrastructure::RequestType> types;
     QStringList paths;
     std::vector<infrastructure::RequestOptions> requests;
 };
+
+QString methodOf(infrastructure::RequestType type)
+{
+    switch (type) {
+    case infrastructure::RequestType::get: return QStringLiteral("GET");
+    case infrastructure::RequestType::put: return QStringLiteral("PUT");
+    case infrastructure::RequestType::post: return QStringLiteral("POST");
+    case infrastructure::RequestType::delete_: return QStringLiteral("DELETE");
+    }
+    return {};
+}
 
 /// The body of the batch sent in batchBodyOnTheWireAndAnswersInOrder, written
 /// by hand.
@@ -215,6 +230,100 @@ private Q_SLOTS:
         QCOMPARE(actual, outcome);
     }
 
+    // --- base API --------------------------------------------------------
+
+    void baseApiOperations_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("outcome");
+        const QString group = QStringLiteral("rest/devices/lights/groups/g1");
+        const QString hall = QStringLiteral(R"({"name":"Hall"})");
+        QTest::newRow("send without a method is a PUT")
+            << 0 << 200 << QString() << u"PUT "_s + group << hall << QStringLiteral("done");
+        QTest::newRow("send with a method") << 1 << 200 << QString() << u"POST "_s + group << hall
+                                            << QStringLiteral("done");
+        QTest::newRow("send refused") << 0 << 400 << QString() << u"PUT "_s + group << hall
+                                      << QStringLiteral("DomainError.wrongConfiguration");
+        QTest::newRow("tags are posted as tag strings")
+            << 2 << 200 << QString() << u"POST "_s + group
+            << QStringLiteral(R"({"tags":["room=hall","color: 5"]})") << QStringLiteral("done");
+        QTest::newRow("delete") << 3 << 204 << QString() << u"DELETE "_s + group << QString()
+                                << QStringLiteral("done");
+        QTest::newRow("delete of a missing object")
+            << 3 << 404 << QString() << u"DELETE "_s + group << QString()
+            << QStringLiteral("DomainError.wrongConfiguration");
+        QTest::newRow("created object answers its id")
+            << 4 << 201 << QStringLiteral(R"({"resourceId":"g7"})")
+            << QStringLiteral("POST rest/devices/lights/groups") << hall << QStringLiteral("g7");
+        QTest::newRow("created object without id")
+            << 4 << 200 << QStringLiteral("{}") << QStringLiteral("POST rest/devices/lights/groups")
+            << hall << QStringLiteral("DomainError.wrongObjectType");
+        QTest::newRow("get decodes the answer")
+            << 5 << 200 << QStringLiteral(R"({"hostname":"hall"})")
+            << QStringLiteral("GET rest/system/hostname") << QString() << QStringLiteral("hall");
+        QTest::newRow("get of the wrong shape")
+            << 5 << 200 << QStringLiteral("[]") << QStringLiteral("GET rest/system/hostname")
+            << QString() << QStringLiteral("DomainError.wrongObjectType");
+        QTest::newRow("get without answer") << 5 << 408 << QString()
+                                            << QStringLiteral("GET rest/system/hostname") << QString()
+                                            << QStringLiteral("DomainError.technicalError");
+    }
+    void baseApiOperations()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(QString, request);
+        QFETCH(QString, body);
+        QFETCH(QString, outcome);
+        auto caller = std::make_shared<RecordingRestCaller>();
+        caller->answer = infrastructure::QvResponse{answer, status};
+        infrastructure::BaseRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
+        const QString group = QStringLiteral("rest/devices/lights/groups/g1");
+        const Json hall{{"name", "Hall"}};
+        QString actual = QStringLiteral("done");
+        try {
+            switch (operation) {
+            case 0: test::runTask(api.send(group, hall)); break;
+            case 1: test::runTask(api.send(group, hall, infrastructure::RequestType::post)); break;
+            case 2: {
+                core::OrderedSet<infrastructure::dto::Tag> tags;
+                tags.insert(infrastructure::dto::Tag(
+                    {.key = u"room"_s, .value = u"hall"_s, .separator = u"="_s}));
+                tags.insert(infrastructure::dto::Tag(
+                    {.key = u"color"_s, .value = u"5"_s, .separator = u": "_s}));
+                test::runTask(api.sendTags(group, tags));
+                break;
+            }
+            case 3: test::runTask(api.delete_(group)); break;
+            case 4:
+                actual = test::runTask(
+                    api.sendAndReceive(QStringLiteral("rest/devices/lights/groups"), hall));
+                break;
+            case 5:
+                actual = test::runTask(api.get(QStringLiteral("rest/system/hostname"),
+                                               [](const Json &json) {
+                                                   return infrastructure::getString(json, "hostname");
+                                               }));
+                break;
+            }
+        } catch (const DomainErrorException &error) {
+            actual = domain::toString(error.error);
+        }
+        QCOMPARE(actual, outcome);
+        QCOMPARE(caller->types.size(), size_t(1));
+        QCOMPARE(methodOf(caller->types[0]) + u' ' + caller->paths.value(0), request);
+        QCOMPARE(caller->requests[0].body, body);
+        // No expected statuses and the standard time-outs.
+        QVERIFY(caller->requests[0].codesIgnoredByMonitoring.isEmpty());
+        QVERIFY(!caller->requests[0].requestTimeout);
+        QCOMPARE(caller->requests[0].secondRequestTimeout.count(), 5000);
+    }
+
     // --- resource paths --------------------------------------------------
 
     void resourcePaths_data()
@@ -247,6 +356,12 @@ private Q_SLOTS:
         QTest::newRow("ethernet delete with decimal port")
             << p::daliEthernetDeleteUri(QStringLiteral("00-11-22-33-44-55"), 1)
             << QStringLiteral("rest/mods/dali/ethernet?macAddress=00-11-22-33-44-55&port=1");
+        QTest::newRow("MAC address keeps its colons")
+            << p::daliEthernetDeleteUri(QStringLiteral("00:11:22:AA:BB:CC"), 10001)
+            << QStringLiteral("rest/mods/dali/ethernet?macAddress=00:11:22:AA:BB:CC&port=10001");
+        QTest::newRow("harmless characters stay, semicolon and plus are encoded")
+            << p::userUri(QStringLiteral("a@b:c!(x),y;z+w"))
+            << QStringLiteral("rest/system/users/a@b:c!(x),y%3Bz%2Bw");
         QTest::newRow("backup archive")
             << p::backupArchiveName(QStringLiteral("backup_2026.tar.gz"))
             << QStringLiteral("rest/system/backup/archive?backupName=backup_2026.tar.gz");
@@ -283,12 +398,12 @@ private Q_SLOTS:
     {
         test::GatewayFixture f;
         QVERIFY(f.started);
-        const QString name = QStringLiteral("we/ird?name&x=1 #2");
+        const QString name = QStringLiteral("we/ird?name&x=1 #2:@");
         f.run(f.systemApi->createUser(name, QStringLiteral("Passw0rd!")));
         const auto user = f.run(f.systemApi->getUser(name));
         QCOMPARE(user.name(), name);
         QVERIFY(f.standIn->requestLog().back().target.startsWith(
-            "/rest/system/users/we%2Fird%3Fname%26x%3D1%20%232?username=administrator&hmac="));
+            "/rest/system/users/we%2Fird%3Fname%26x%3D1%20%232:@?username=administrator&hmac="));
 
         f.run(f.systemApi->deleteUser(name));
         QVERIFY(!f.standIn->user(name));
@@ -507,6 +622,44 @@ private Q_SLOTS:
         f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"), QStringLiteral("Old-pass1"),
                                               QStringLiteral("New-pass1")));
         QCOMPARE(f.standIn->user(QStringLiteral("controller"))->password, QStringLiteral("New-pass1"));
+    }
+
+    void hostnameAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("host name") << 200 << QByteArray(R"({"hostname": "hall"})")
+                                   << QStringLiteral("hall");
+        // The text is read as it is, not as a data object: no wrong-object
+        // error and no monitor event for an answer of another shape.
+        QTest::newRow("host name of another type")
+            << 200 << QByteArray(R"({"hostname": 5})") << QStringLiteral("type error");
+        QTest::newRow("no object") << 200 << QByteArray("[]") << QStringLiteral("type error");
+        QTest::newRow("refused") << 500 << QByteArray() << QStringLiteral("DomainError.technicalError reported");
+    }
+    void hostnameAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, outcome);
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/hostname"), status, answer);
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        QString actual;
+        try {
+            actual = f.run(f.systemApi->getHostname());
+        } catch (const infrastructure::JsonTypeError &) {
+            actual = QStringLiteral("type error");
+        } catch (const DomainErrorException &error) {
+            actual = domain::toString(error.error);
+        }
+        test::flushEvents();
+        if (!errors.values().empty()) {
+            actual += QStringLiteral(" reported");
+        }
+        QCOMPARE(actual, outcome);
     }
 
     void otaReadTimeouts_data()

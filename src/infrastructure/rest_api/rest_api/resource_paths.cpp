@@ -19,16 +19,23 @@ QString below(const char *collection, const QString &id)
     return base(collection) + u'/' + encodePathSegment(id);
 }
 
+/// Allowed literally in a path segment and in a query value, and without
+/// meaning to the gateway's parser there.
+QByteArray keptLiterally()
+{
+    return QByteArrayLiteral(":@!$'()*,");
+}
+
 } // namespace
 
 QString encodePathSegment(const QString &text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keptLiterally()));
 }
 
 QString encodeQueryValue(const QString &text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keptLiterally()));
 }
 
 QString lightUri(const QString &id)

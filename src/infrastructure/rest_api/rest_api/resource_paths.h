@@ -7,6 +7,10 @@
 // segment or one query value: a name such as "a/b?c&d" must stay one segment
 // of the path it is put into, not add segments or query parameters. The
 // signature covers the encoded text, which is exactly what is sent.
+//
+// Characters that are harmless in both places (":", "@", "!", "$", "'", "(",
+// ")", "*", ",") stay as they are, so ordinary values such as a MAC address
+// "00:11:22:33:44:55" reach the gateway exactly as written.
 
 #include <QList>
 #include <QString>
@@ -30,10 +34,11 @@ inline constexpr auto kBackupArchive = "rest/system/backup/archive";
 inline constexpr auto kFileStorage = "rest/system/filestorage";
 
 /// `text` percent-encoded so that it is one path segment: everything but
-/// letters, digits and "-", ".", "_", "~" is encoded (UTF-8 bytes).
+/// letters, digits, "-", ".", "_", "~" and the harmless characters above is
+/// encoded (UTF-8 bytes); "/", "?", "#", "%", "&", "=", "+", ";" and blanks are.
 QString encodePathSegment(const QString &text);
 /// `text` percent-encoded as the value of one query parameter (the same
-/// rule: "&", "=", "?", "#", "+" and "/" are all encoded).
+/// rule: "&", "=", "?", "#", "+", "/" and ";" are all encoded).
 QString encodeQueryValue(const QString &text);
 
 QString lightUri(const QString &id);

@@ -166,8 +166,10 @@ QCoro::Task<QString> SystemRestApi::getHostname()
 {
     auto requesting = call(RequestType::get, kHostname);
     const QvResponse response = co_await requesting;
-    co_return m_apiUtils->handleJsonResponse(response, [](const Json &json) {
-        return getString(json, "hostname");
+    // Read from the body text, not through the data-object road: an answer of
+    // another shape fails with its type error and is no monitor event.
+    co_return m_apiUtils->handleResponse(response, [](const QString &body) {
+        return getString(decodeJsonObject(body), "hostname");
     });
 }
 
