@@ -130,6 +130,17 @@ private Q_SLOTS:
             << QStringLiteral("{\"oldPassword\": \"********\", \"newPassword\" :\"********\"}");
         QTest::newRow("no secret") << QStringLiteral("{\"name\":\"Room 1\"}")
                                    << QStringLiteral("{\"name\":\"Room 1\"}");
+        QTest::newRow("password change holds an object")
+            << QStringLiteral("{\"password\": {\"old\": \"Old-pa55\", \"new\": \"New-pa55\"}, \"x\": \"y\"}")
+            << QStringLiteral("{\"password\": {\"old\": \"********\", \"new\": \"********\"}, \"x\": \"y\"}");
+        QTest::newRow("Wi-Fi client key among other members")
+            << QStringLiteral("{\"ssid\":\"Office\",\"psk\":\"wpa-s3cret\",\"ipMode\":\"dhcp\"}")
+            << QStringLiteral("{\"ssid\":\"Office\",\"psk\":\"********\",\"ipMode\":\"dhcp\"}");
+        QTest::newRow("list of secrets") << QStringLiteral("{\"tokens\":[\"a\",\"b\"],\"n\":1}")
+                                         << QStringLiteral("{\"tokens\":[\"********\",\"********\"],\"n\":1}");
+        QTest::newRow("truncated body")
+            << QStringLiteral("{\"user\":{\"password\":\"half-writ")
+            << QStringLiteral("{\"user\":{\"password\":\"********\"");
     }
     void maskSecrets()
     {

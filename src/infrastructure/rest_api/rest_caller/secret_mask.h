@@ -7,10 +7,13 @@ namespace orbilume::infrastructure {
 /// The text shown in logs in place of a secret.
 inline constexpr auto kSecretMask = "********";
 
-/// `body` with the text value of every JSON member whose name marks a secret
-/// (passwords, Wi-Fi keys and pass phrases, tokens) replaced by `kSecretMask`.
-/// Works on any text, also on JSON that does not decode, so that nothing
-/// that reaches a log carries a secret in the clear.
+/// `body` with every text value that belongs to a JSON member whose name
+/// marks a secret (passwords, Wi-Fi keys and pass phrases, tokens) replaced by
+/// `kSecretMask`. When such a member holds an object or a list, every text
+/// value inside it is masked, so that {"password": {"old": .., "new": ..}}
+/// shows neither password. Works on any text, also on JSON that does not
+/// decode, so that nothing that reaches a log carries a secret in the clear;
+/// everything else, layout included, stays as it was.
 QString maskSecrets(const QString &body);
 
 } // namespace orbilume::infrastructure
