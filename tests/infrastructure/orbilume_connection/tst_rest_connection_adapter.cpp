@@ -309,6 +309,57 @@ private Q_SLOTS:
         QCOMPARE(errors.values().size(), size_t(1));
     }
 
+    void logoutCancelsThePendingSave_data()
+    {
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("session goes on: the save follows") << false;
+        QTest::newRow("logout: no save follows") << true;
+    }
+    void logoutCancelsThePendingSave()
+    {
+        QFETCH(bool, logout);
+        AdapterFixture f;
+        QVERIFY(f.started);
+        const domain::Orbilume orbilume = f.connect();
+        f.registry.registerSingleton(std::make_shared<domain::Orbilume>(orbilume));
+        f.run(f.systemApi->putHostname(QStringLiteral("hall")));
+        if (logout) {
+            f.run(f.adapter.disconnect());
+            QVERIFY(!f.adapter.currentOrbilume());
+        }
+        f.clock.advance(std::chrono::seconds(31));
+        // Queued behind a save that may have started.
+        f.run(f.systemApi->getHostname());
+        QCOMPARE(f.requests().contains(QStringLiteral("POST rest/system/session?save")), !logout);
+    }
+
+    void reconnectKeepsTheSession()
+    {
+        AdapterFixture f;
+        QVERIFY(f.started);
+        test::StreamRecorder<SessionError> errors(f.adapter.sessionErrorState());
+        const domain::Orbilume orbilume = f.connect();
+        const size_t loginRequests = f.standIn->requestLog().size();
+
+        f.run(f.adapter.reconnect());
+        // The login is not repeated and the gateway object stays.
+        QCOMPARE(f.standIn->requestLog().size(), loginRequests);
+        QVERIFY(f.adapter.currentOrbilume() == orbilume);
+
+        // The renewed client still reaches the gateway, and errors still reach the session.
+        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/hostname"), 500);
+        try {
+            f.run(f.systemApi->getHostname());
+        } catch (const domain::DomainErrorException &) {
+        }
+        test::flushEvents();
+        const SessionError failure{ErrorLevel::critical, ErrorGroup::communication,
+                                   CommunicationError::technicalError};
+        QCOMPARE(errors.values().size(), size_t(1));
+        QVERIFY(errors.values().front() == failure);
+    }
+
     void hostnameAndPasswordRenewTheGatewayObject()
     {
         AdapterFixture f;
