@@ -140,8 +140,8 @@ bool GatewayStandIn::start(QString *error)
         return false;
     };
     if (!m_options.address.isLoopback()) {
-        return fail(u"refusing to listen on %1: the stand-in serves loopback addresses only"_s
-                        .arg(m_options.address.toString()));
+        return fail(u"refusing to listen on %1: the stand-in serves loopback addresses only"_s.arg(
+            m_options.address.toString()));
     }
     if (m_server) {
         return true;
@@ -248,6 +248,7 @@ void GatewayStandIn::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_connections.emplace(socket, std::make_unique<Connection>());
+        ++m_acceptedConnections;
         connect(socket, &QIODevice::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
             const auto it = m_connections.find(socket);
@@ -327,6 +328,11 @@ void GatewayStandIn::handleRequest(QTcpSocket *socket, LoggedRequest request)
         return;
     }
 
+    if (m_silent) {
+        // The connection stays busy: anything pipelined behind waits too.
+        return;
+    }
+
     const Answer result = answer(request, socket->peerAddress().toString());
     if (m_delay.count() <= 0) {
         send(socket, result);
@@ -341,7 +347,7 @@ void GatewayStandIn::handleRequest(QTcpSocket *socket, LoggedRequest request)
 }
 
 std::optional<QString> GatewayStandIn::verifiedUser(const QByteArray &rawTarget,
-                                                     const QByteArray &body) const
+                                                    const QByteArray &body) const
 {
     const QByteArray target = rawTarget.startsWith('/') ? rawTarget.mid(1) : rawTarget;
     const qsizetype hmacAt = target.lastIndexOf("hmac=");
@@ -364,10 +370,10 @@ std::optional<QString> GatewayStandIn::verifiedUser(const QByteArray &rawTarget,
     if (account == m_users.end()) {
         return std::nullopt;
     }
-    const QByteArray expected = QMessageAuthenticationCode::hash(
-                                    signedTarget + body, account->second.password.toUtf8(),
-                                    QCryptographicHash::Sha1)
-                                    .toHex();
+    const QByteArray expected =
+        QMessageAuthenticationCode::hash(signedTarget + body, account->second.password.toUtf8(),
+                                         QCryptographicHash::Sha1)
+            .toHex();
     // Compare every byte so that the time taken tells nothing about the key.
     if (signature.size() != expected.size()) {
         return std::nullopt;
@@ -405,8 +411,8 @@ GatewayStandIn::Answer GatewayStandIn::answer(const LoggedRequest &request, cons
         }
         return result;
     }
-    const Answer result = route(request.method, target.segments, target.query, request.body,
-                                *user, true);
+    const Answer result =
+        route(request.method, target.segments, target.query, request.body, *user, true);
     if (result.status >= 200 && result.status <= 299 && request.method != "GET") {
         m_lastChangeBy = client;
     }
@@ -443,8 +449,8 @@ GatewayStandIn::Answer GatewayStandIn::batch(const QByteArray &body, const QStri
         if (const auto it = message.find("body"); it != message.end() && it->is_string()) {
             messageBody = QByteArray::fromStdString(it->get<std::string>());
         }
-        const ParsedTarget target
-            = parseTarget(QByteArray::fromStdString(message["url"].get<std::string>()), parameters);
+        const ParsedTarget target =
+            parseTarget(QByteArray::fromStdString(message["url"].get<std::string>()), parameters);
         const Answer answer = route(QByteArray::fromStdString(action), target.segments,
                                     target.query, messageBody, user, false);
         results.push_back(Json{{"action", action},
@@ -472,8 +478,8 @@ GatewayStandIn::Answer GatewayStandIn::routeUsers(const QByteArray &method,
                     others.push_back(userRecord(name, account));
                 }
             }
-            return Answer{200, dumped(Json{{"superUser", userRecord(kAdministrator,
-                                                                     m_users.at(kAdministrator))},
+            return Answer{200, dumped(Json{{"superUser",
+                                            userRecord(kAdministrator, m_users.at(kAdministrator))},
                                            {"users", std::move(others)}})};
         }
         if (method == "POST") {
@@ -592,8 +598,7 @@ GatewayStandIn::Answer GatewayStandIn::route(const QByteArray &method, const QSt
         // A POST with a JSON object to an existing resource creates a child
         // under a new id; action words ("?reload", "?save") create nothing.
         const auto created = Json::parse(body.toStdString(), nullptr, false);
-        if (it != m_resources.end() && query.isEmpty() && created.is_object()
-            && !created.empty()) {
+        if (it != m_resources.end() && query.isEmpty() && created.is_object() && !created.empty()) {
             const QString id = QString::number(m_nextId++);
             m_resources[path + u'/' + id] = created;
             return write(Answer{200, dumped(Json{{"resourceId", id.toStdString()}})});
@@ -635,11 +640,14 @@ void GatewayStandIn::send(QTcpSocket *socket, const Answer &result)
         return;
     }
     if (!it->second->buffer.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, guarded = QPointer<QTcpSocket>(socket)] {
-            if (guarded) {
-                onReadyRead(guarded.data());
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded = QPointer<QTcpSocket>(socket)] {
+                if (guarded) {
+                    onReadyRead(guarded.data());
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -675,8 +683,7 @@ nlohmann::ordered_json GatewayStandIn::systemSite(GatewayVariant variant, bool e
           {"systemBoardRev", premium ? "4" : "3"},
           {"daliPhy", "1"},
           {"serialNumber", serial}}},
-        {"Application",
-         {{"appVersion", premium ? "3.2.0" : "1.15.1"}, {"restVersion", "2.0"}}},
+        {"Application", {{"appVersion", premium ? "3.2.0" : "1.15.1"}, {"restVersion", "2.0"}}},
         {"OperatingSystem",
          {{"version", premium ? "3.2.0-rc2_17" : "1.15.1-rc7_3"}, {"versionMajor", "1"}}}};
     site["rest/system/session"] = Json{{"persistentSaving", premium}};
@@ -701,78 +708,74 @@ nlohmann::ordered_json GatewayStandIn::systemSite(GatewayVariant variant, bool e
                                       {{"key", "hostname"}, {"value", hostname}},
                                       {{"key", "mode"}, {"value", "Master"}},
                                       {{"key", "CONFIG_STEP"}, {"value", "config_finished"}}});
-    site["rest/system/network/zeroconf"] = Json{
-        {"avahiBrowserActive", true},
-        {"avahiServicesCount", 1},
-        {"txtRecordsCount", records.size()},
-        {"avahiServices",
-         Json::array({{{"address", ip},
-                       {"hostname", hostname + ".local"},
-                       {"interface", premium ? "eth0" : "wlan0"},
-                       {"name", hostname + " orbilumeapp"},
-                       {"port", 8443},
-                       {"serviceType", "_http._tcp"},
-                       {"txtRecords", records}}})},
-        {"txtRecords", records}};
+    site["rest/system/network/zeroconf"] =
+        Json{{"avahiBrowserActive", true},
+             {"avahiServicesCount", 1},
+             {"txtRecordsCount", records.size()},
+             {"avahiServices", Json::array({{{"address", ip},
+                                             {"hostname", hostname + ".local"},
+                                             {"interface", premium ? "eth0" : "wlan0"},
+                                             {"name", hostname + " orbilumeapp"},
+                                             {"port", 8443},
+                                             {"serviceType", "_http._tcp"},
+                                             {"txtRecords", records}}})},
+             {"txtRecords", records}};
 
     if (!premium) {
-        site["rest/system/network/hotspot"]
-            = Json{{"channel", 6},
-                   {"clientCount", 0},
-                   {"clients", Json::array()},
-                   {"hidden", false},
-                   {"isLocked", false},
-                   {"name", variant == GatewayVariant::lan ? "" : "OrbiLume-1CFF"},
-                   {"shutOffDelayActive", false},
-                   {"shutOffDelayMinutes", 10},
-                   {"subnet", "192.168.193.0/24"},
-                   {"usingAlternativeSubnet", false},
-                   {"eventSupport", {{"active", false}}}};
-        site["rest/system/network/client"] = Json{
-            {"clients",
-             Json::array({{{"bssid", "02:00:00:00:00:01"},
-                           {"channel", 11},
-                           {"signalQuality", 70},
-                           {"ssid", "Office"},
-                           {"types", {"WPA2"}}}})},
-            {"configIsActive", false},
-            {"connected", false},
-            {"connecting", false},
-            {"enabled", true},
-            {"gateway", ""},
-            {"ip", ""},
-            {"ipMode", "dhcp"},
-            {"isLocked", false},
-            {"networkCount", 1},
-            {"psk", ""},
-            {"security", "WPA2"},
-            {"ssid", ""},
-            {"subnet", ""},
-            {"wpaState", "DISCONNECTED"},
-            {"eventSupport", {{"active", false}}}};
+        site["rest/system/network/hotspot"] =
+            Json{{"channel", 6},
+                 {"clientCount", 0},
+                 {"clients", Json::array()},
+                 {"hidden", false},
+                 {"isLocked", false},
+                 {"name", variant == GatewayVariant::lan ? "" : "OrbiLume-1CFF"},
+                 {"shutOffDelayActive", false},
+                 {"shutOffDelayMinutes", 10},
+                 {"subnet", "192.168.193.0/24"},
+                 {"usingAlternativeSubnet", false},
+                 {"eventSupport", {{"active", false}}}};
+        site["rest/system/network/client"] =
+            Json{{"clients", Json::array({{{"bssid", "02:00:00:00:00:01"},
+                                           {"channel", 11},
+                                           {"signalQuality", 70},
+                                           {"ssid", "Office"},
+                                           {"types", {"WPA2"}}}})},
+                 {"configIsActive", false},
+                 {"connected", false},
+                 {"connecting", false},
+                 {"enabled", true},
+                 {"gateway", ""},
+                 {"ip", ""},
+                 {"ipMode", "dhcp"},
+                 {"isLocked", false},
+                 {"networkCount", 1},
+                 {"psk", ""},
+                 {"security", "WPA2"},
+                 {"ssid", ""},
+                 {"subnet", ""},
+                 {"wpaState", "DISCONNECTED"},
+                 {"eventSupport", {{"active", false}}}};
     }
     if (ethernet) {
-        site["rest/system/network/ethernet"]
-            = Json{{"mode", "dhcp"},
-                   {"gateway", "10.0.0.1"},
-                   {"hwAddress", "02:00:00:00:00:02"},
-                   {"addressEntries",
-                    Json::array({{{"address", "10.0.0.20"},
-                                  {"broadcast", "10.0.0.255"},
-                                  {"netmask", "255.255.255.0"}}})},
-                   {"dnsServers", {"10.0.0.1"}}};
-        site["rest/system/network/interfaces"] = Json{
-            {"interfaces",
-             Json::array({{{"addressEntries",
-                            Json::array({{{"address", "10.0.0.20"},
-                                          {"broadcast", "10.0.0.255"},
-                                          {"netmask", "255.255.255.0"}}})},
-                           {"hwAddress", "02:00:00:00:00:02"},
-                           {"mode", {{"role", "DHCPClient"}}},
-                           {"name", "eth0"}}})},
-            {"defaultGateway", "10.0.0.1"},
-            {"dnsServers", {"10.0.0.1"}},
-            {"eventSupport", {{"active", false}}}};
+        site["rest/system/network/ethernet"] =
+            Json{{"mode", "dhcp"},
+                 {"gateway", "10.0.0.1"},
+                 {"hwAddress", "02:00:00:00:00:02"},
+                 {"addressEntries", Json::array({{{"address", "10.0.0.20"},
+                                                  {"broadcast", "10.0.0.255"},
+                                                  {"netmask", "255.255.255.0"}}})},
+                 {"dnsServers", {"10.0.0.1"}}};
+        site["rest/system/network/interfaces"] =
+            Json{{"interfaces",
+                  Json::array({{{"addressEntries", Json::array({{{"address", "10.0.0.20"},
+                                                                 {"broadcast", "10.0.0.255"},
+                                                                 {"netmask", "255.255.255.0"}}})},
+                                {"hwAddress", "02:00:00:00:00:02"},
+                                {"mode", {{"role", "DHCPClient"}}},
+                                {"name", "eth0"}}})},
+                 {"defaultGateway", "10.0.0.1"},
+                 {"dnsServers", {"10.0.0.1"}},
+                 {"eventSupport", {{"active", false}}}};
     }
     return site;
 }

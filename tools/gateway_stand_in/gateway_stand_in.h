@@ -23,7 +23,8 @@ class QTcpSocket;
 namespace orbilume::tools {
 
 /// The hardware the stand-in pretends to be.
-enum class GatewayVariant {
+enum class GatewayVariant
+{
     /// The Wi-Fi edition: a MAC address as serial number and id, a hotspot
     /// with a name.
     wifi,
@@ -136,6 +137,11 @@ public:
     /// Closes the connection of the next `count` requests without an answer;
     /// a negative count drops every request.
     void dropConnections(int count) { m_dropCount = count; }
+    /// While set, requests are received and logged but never answered; their
+    /// connections stay open until the client gives up.
+    void setSilent(bool silent) { m_silent = silent; }
+    /// How many connections clients have opened since the start.
+    int acceptedConnections() const { return m_acceptedConnections; }
     /// Another client changes the configuration: the counter rises by one and
     /// "lastchangeby" names that client.
     void makeForeignChange();
@@ -165,8 +171,8 @@ private:
     Answer answer(const LoggedRequest &request, const QString &peer);
     Answer route(const QByteArray &method, const QStringList &segments, const QStringList &query,
                  const QByteArray &body, const QString &user, bool countChange);
-    Answer routeUsers(const QByteArray &method, const QStringList &segments,
-                      const QByteArray &body, const QString &user);
+    Answer routeUsers(const QByteArray &method, const QStringList &segments, const QByteArray &body,
+                      const QString &user);
     Answer batch(const QByteArray &body, const QString &user);
     void changed();
     std::optional<QString> verifiedUser(const QByteArray &target, const QByteArray &body) const;
@@ -182,6 +188,8 @@ private:
     std::vector<LoggedRequest> m_log;
     std::chrono::milliseconds m_delay{0};
     int m_dropCount = 0;
+    bool m_silent = false;
+    int m_acceptedConnections = 0;
     int m_inFlight = 0;
     int m_maxInFlight = 0;
     int m_authFailures = 0;

@@ -10,14 +10,16 @@
 #include "support/stream_recorder.h"
 
 #include <QMessageAuthenticationCode>
+#include <QDeadlineTimer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTest>
 
 using namespace orbilume;
 using namespace std::chrono_literals;
+using domain::CommunicationError;
 using infrastructure::RequestOptions;
 using infrastructure::RequestType;
-using domain::CommunicationError;
 
 namespace {
 
@@ -25,14 +27,32 @@ const QString kPassword = QStringLiteral("Stand-1n!pass");
 
 QString hmacHex(const QString &password, const QByteArray &text)
 {
-    return QString::fromLatin1(QMessageAuthenticationCode::hash(text, password.toUtf8(),
-                                                                QCryptographicHash::Sha1)
-                                   .toHex());
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(text, password.toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
 }
 
 QString target(const tools::LoggedRequest &request)
 {
     return QString::fromUtf8(request.target);
+}
+
+/// Waits for real events (loopback I/O) until `done`, at most `limit`.
+template<typename Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    const QDeadlineTimer deadline(limit);
+    while (!done() && !deadline.hasExpired()) {
+        test::flushEvents();
+        if (done()) {
+            break;
+        }
+        // The wake-up only bounds each wait.
+        QTimer wake;
+        wake.start(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done();
 }
 
 /// Processes real events (loopback I/O) until `done`, bounded by rounds.
@@ -81,7 +101,8 @@ private:
             }
             caller.updateConnectionParameters(
                 domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
-                domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+                domain::Password(kPassword, false),
+                domain::Username(QStringLiteral("administrator")));
         }
 
         void registerGateway(domain::OrbilumeFeatures features = {},
@@ -113,12 +134,12 @@ private:
         std::unique_ptr<tools::GatewayStandIn> standIn;
         test::FakeClock clock;
         core::ServiceRegistry registry;
-        std::shared_ptr<core::MemorySharedPreferences> preferences
-            = std::make_shared<core::MemorySharedPreferences>();
-        std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore
-            = std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
-        std::shared_ptr<infrastructure::CommunicationMonitor> monitor
-            = std::make_shared<infrastructure::CommunicationMonitor>(clock);
+        std::shared_ptr<core::MemorySharedPreferences> preferences =
+            std::make_shared<core::MemorySharedPreferences>();
+        std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore =
+            std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
+        std::shared_ptr<infrastructure::CommunicationMonitor> monitor =
+            std::make_shared<infrastructure::CommunicationMonitor>(clock);
         infrastructure::RestCaller caller{
             std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor,
             std::make_shared<infrastructure::ApiUtils>(monitor), clock, &registry};
@@ -131,16 +152,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("signedText");
-        QTest::newRow("plain path") << int(RequestType::get) << QStringLiteral("rest/devices/lights")
-                                    << QString()
-                                    << QStringLiteral("rest/devices/lights?username=administrator");
+        QTest::newRow("plain path")
+            << int(RequestType::get) << QStringLiteral("rest/devices/lights") << QString()
+            << QStringLiteral("rest/devices/lights?username=administrator");
         QTest::newRow("path with a query")
             << int(RequestType::get) << QStringLiteral("rest?showChildren") << QString()
             << QStringLiteral("rest?showChildren&username=administrator");
         QTest::newRow("body follows the query directly")
             << int(RequestType::put) << QStringLiteral("rest/system/network/hotspot")
             << QStringLiteral("{\"ssid\":\"Büro\"}")
-            << QStringLiteral("rest/system/network/hotspot?username=administrator{\"ssid\":\"Büro\"}");
+            << QStringLiteral(
+                   "rest/system/network/hotspot?username=administrator{\"ssid\":\"Büro\"}");
     }
     void signsPathQueryAndBody()
     {
@@ -187,10 +209,11 @@ private Q_SLOTS:
         QVERIFY(f.started);
         f.caller.setMacAddressFilter(QStringLiteral("a4:5e:60:0b:1c:ff"));
         QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
-        const QString signedText
-            = QStringLiteral("rest?username=administrator&macAdr=A4:5E:60:0B:1C:FF");
+        const QString signedText =
+            QStringLiteral("rest?username=administrator&macAdr=A4:5E:60:0B:1C:FF");
         QCOMPARE(target(f.standIn->requestLog().back()),
-                 u'/' + signedText + QStringLiteral("&hmac=") + hmacHex(kPassword, signedText.toUtf8()));
+                 u'/' + signedText + QStringLiteral("&hmac=")
+                     + hmacHex(kPassword, signedText.toUtf8()));
 
         f.caller.updateConnectionParameters(
             domain::OrbilumeAddress(domain::IP(f.host), QStringLiteral("8443")),
@@ -232,14 +255,14 @@ private Q_SLOTS:
         auto monitor = std::make_shared<infrastructure::CommunicationMonitor>(clock);
         auto trust = std::make_shared<infrastructure::PreferencesCertificateTrustStore>(
             std::make_shared<core::MemorySharedPreferences>());
-        infrastructure::RestCaller caller(std::make_shared<infrastructure::HttpClientProvider>(trust),
-                                          monitor, std::make_shared<infrastructure::ApiUtils>(monitor),
-                                          clock, nullptr);
+        infrastructure::RestCaller caller(
+            std::make_shared<infrastructure::HttpClientProvider>(trust), monitor,
+            std::make_shared<infrastructure::ApiUtils>(monitor), clock, nullptr);
         caller.updateConnectionParameters(
             domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
             domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
-        const auto response = test::runTask(caller.request(RequestType::get, QStringLiteral("rest")),
-                                            &clock);
+        const auto response =
+            test::runTask(caller.request(RequestType::get, QStringLiteral("rest")), &clock);
         QCOMPARE(response.statusCode, 408);
         QCOMPARE(clock.monotonic(), core::Milliseconds(8000 + 5000 + 5000));
     }
@@ -254,39 +277,64 @@ private Q_SLOTS:
         for (int write = 0; write < 10; ++write) {
             RequestOptions options;
             options.body = QStringLiteral("{}");
-            QCOMPARE(f.run(RequestType::post, QStringLiteral("rest/devices/lights"), options)
-                         .statusCode,
-                     200);
+            QCOMPARE(
+                f.run(RequestType::post, QStringLiteral("rest/devices/lights"), options).statusCode,
+                200);
             f.clock.advance(2s);
         }
         // First write at 0 s, now at 20 s.
         f.clock.advance(9999ms);
-        QVERIFY(!processUntil([&] { return f.saveRequests() > 0; }));
+        test::flushEvents();
+        QCOMPARE(savingStates(states), 0);
         f.clock.advance(1ms);
-        QVERIFY(processUntil([&] { return f.saveRequests() > 0; }));
+        test::flushEvents();
+        QCOMPARE(savingStates(states), 1);
+        QVERIFY(waitUntil([&] { return f.saveRequests() == 1; }));
         processUntil([&] { return false; });
         f.clock.advance(120s);
         processUntil([&] { return false; });
         QCOMPARE(f.saveRequests(), 1);
-        QVERIFY(std::find(states.values().begin(), states.values().end(),
-                          infrastructure::CommunicationBusyIdle::saving)
-                != states.values().end());
+        QCOMPARE(savingStates(states), 1);
     }
 
-    void noSaveWithoutQualifyingGateway_data()
+    static int
+    savingStates(const test::StreamRecorder<infrastructure::CommunicationBusyIdle> &states)
+    {
+        return int(std::count(states.values().begin(), states.values().end(),
+                              infrastructure::CommunicationBusyIdle::saving));
+    }
+
+    void saveFollowsOnlyQualifyingWrites_data()
     {
         QTest::addColumn<bool>("registered");
         QTest::addColumn<bool>("premium");
         QTest::addColumn<QString>("user");
-        QTest::newRow("no gateway object") << false << false << QStringLiteral("administrator");
-        QTest::newRow("premium gateway") << true << true << QStringLiteral("administrator");
-        QTest::newRow("other user") << true << false << QStringLiteral("operator");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("saves");
+        const QString admin = QStringLiteral("administrator");
+        const int put = int(RequestType::put);
+        QTest::newRow("write by the administrator")
+            << true << false << admin << put << QString() << 1;
+        QTest::newRow("write refused with an error status")
+            << true << false << admin << put << QStringLiteral("refused") << 1;
+        QTest::newRow("write without any answer")
+            << true << false << admin << put << QStringLiteral("dropped") << 1;
+        QTest::newRow("a GET is no write")
+            << true << false << admin << int(RequestType::get) << QString() << 0;
+        QTest::newRow("no gateway object") << false << false << admin << put << QString() << 0;
+        QTest::newRow("premium gateway") << true << true << admin << put << QString() << 0;
+        QTest::newRow("other user")
+            << true << false << QStringLiteral("operator") << put << QString() << 0;
     }
-    void noSaveWithoutQualifyingGateway()
+    void saveFollowsOnlyQualifyingWrites()
     {
         QFETCH(bool, registered);
         QFETCH(bool, premium);
         QFETCH(QString, user);
+        QFETCH(int, type);
+        QFETCH(QString, fault);
+        QFETCH(int, saves);
         Fixture f(nextHost());
         QVERIFY(f.started);
         if (registered) {
@@ -294,10 +342,90 @@ private Q_SLOTS:
                                       : domain::OrbilumeFeatures{},
                               user);
         }
-        f.run(RequestType::put, QStringLiteral("rest/system/network/hotspot"));
+        test::StreamRecorder<infrastructure::CommunicationBusyIdle> states(
+            f.monitor->communicationState());
+        const QString path = QStringLiteral("rest/system/network/hotspot");
+        if (fault == QStringLiteral("refused")) {
+            f.standIn->setStatusOverride(path, 404);
+        } else if (fault == QStringLiteral("dropped")) {
+            f.standIn->dropConnections(-1);
+        }
+        RequestOptions options;
+        options.body = type == int(RequestType::get) ? QString() : QStringLiteral("{}");
+        const int status = f.run(RequestType(type), path, options).statusCode;
+        QCOMPARE(status, fault == QStringLiteral("refused")   ? 404
+                         : fault == QStringLiteral("dropped") ? 408
+                                                              : 200);
+        f.standIn->dropConnections(0);
+        f.clock.advance(29999ms);
+        test::flushEvents();
+        QCOMPARE(savingStates(states), 0);
+        f.clock.advance(1ms);
+        test::flushEvents();
+        QCOMPARE(savingStates(states), saves);
+        QVERIFY(waitUntil([&] { return f.saveRequests() == saves; }));
         f.clock.advance(60s);
         processUntil([&] { return false; });
-        QCOMPARE(f.saveRequests(), 0);
+        QCOMPARE(f.saveRequests(), saves);
+        QCOMPARE(savingStates(states), saves);
+    }
+
+    void saveIsOneSignedPostThenANewClient()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.registerGateway();
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        RequestOptions write;
+        write.body = QStringLiteral("{\"name\":\"Hall\"}");
+        QCOMPARE(f.run(RequestType::put, QStringLiteral("rest"), write).statusCode, 200);
+        // The gateway is too busy to save: an expected answer of the save.
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/session"), 429);
+        f.clock.advance(30s);
+        QVERIFY(waitUntil([&] { return f.saveRequests() == 1; }));
+        processUntil([&] { return false; });
+        const tools::LoggedRequest save = f.standIn->requestLog().back();
+        QCOMPARE(save.method, QByteArray("POST"));
+        QCOMPARE(save.body, QByteArray());
+        const QByteArray signedText = "rest/system/session?save&username=administrator";
+        QCOMPARE(target(save), u'/' + QString::fromLatin1(signedText) + QStringLiteral("&hmac=")
+                                   + hmacHex(kPassword, signedText));
+        test::flushEvents();
+        QVERIFY(std::find(errors.values().begin(), errors.values().end(),
+                          CommunicationError::technicalError)
+                == errors.values().end());
+
+        // The write and the save shared one kept-alive connection; after the
+        // save the client is new, so the next request opens another one.
+        QCOMPARE(f.standIn->acceptedConnections(), 1);
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
+        QCOMPARE(f.standIn->acceptedConnections(), 2);
+    }
+
+    void silentGatewayCostsOneAnswerWaitPerTry()
+    {
+        Fixture f(nextHost());
+        QVERIFY(f.started);
+        f.standIn->setSilent(true);
+        auto outcome = std::make_shared<std::optional<infrastructure::QvResponse>>();
+        auto collect =
+            [](QCoro::Task<infrastructure::QvResponse> task,
+               std::shared_ptr<std::optional<infrastructure::QvResponse>> out) -> QCoro::Task<> {
+            infrastructure::QvResponse response = co_await task;
+            *out = response;
+        };
+        auto requesting = f.caller.request(RequestType::get, QStringLiteral("rest"));
+        auto collecting = collect(std::move(requesting), outcome);
+        for (size_t tries = 1; tries <= 3; ++tries) {
+            QVERIFY(waitUntil([&] { return f.standIn->requestLog().size() == tries; }));
+            QVERIFY(f.clock.advanceToNextTimer());
+        }
+        QVERIFY(waitUntil([&] { return outcome->has_value(); }));
+        // The try time-out covers only the opening: each sent try waited for
+        // its answer the full answer bound, not the 8 s or 5 s of the opening.
+        QCOMPARE(f.clock.monotonic(), 3 * infrastructure::RestCaller::kAnswerTimeout);
+        QCOMPARE((*outcome)->statusCode, 408);
+        QCOMPARE(f.standIn->requestLog().size(), size_t(3));
     }
 
     void oneRequestInFlightInArrivalOrder()
@@ -349,9 +477,9 @@ private Q_SLOTS:
         f.standIn->restart(1);
         f.run(RequestType::get, QStringLiteral("rest"));
         test::flushEvents();
-        QVERIFY(std::find(errors.values().begin(), errors.values().end(),
-                          CommunicationError::crashed)
-                != errors.values().end());
+        QVERIFY(
+            std::find(errors.values().begin(), errors.values().end(), CommunicationError::crashed)
+            != errors.values().end());
     }
 
     void certificateIsTrustedOnlyForItsHost_data()
@@ -385,6 +513,10 @@ private Q_SLOTS:
         QVERIFY(download.has_value());
         QCOMPARE(download->statusCode, 200);
         QVERIFY(download->body.contains("Hardware"));
+        const QByteArray signedDownload = "rest/system?username=administrator";
+        QCOMPARE(target(f.standIn->requestLog().back()), u'/' + QString::fromLatin1(signedDownload)
+                                                             + QStringLiteral("&hmac=")
+                                                             + hmacHex(kPassword, signedDownload));
         QVERIFY(!test::runTask(f.caller.downloadFile(QStringLiteral("rest/nothing/here"))));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);

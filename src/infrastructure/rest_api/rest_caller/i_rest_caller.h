@@ -62,8 +62,8 @@ public:
     {
         RequestOptions options;
         options.codesIgnoredByMonitoring = std::move(codesIgnoredByMonitoring);
-        const QvResponse response = co_await request(RequestType::get, std::move(path),
-                                                     std::move(options));
+        auto requesting = request(RequestType::get, std::move(path), std::move(options));
+        const QvResponse response = co_await requesting;
         co_return apiUtils().handleJsonResponse(response, std::move(fromJson));
     }
 

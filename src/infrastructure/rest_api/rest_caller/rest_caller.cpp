@@ -77,10 +77,12 @@ RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
     , m_apiUtils(std::move(apiUtils))
     , m_clock(clock)
     , m_registry(registry)
-    , m_address(domain::ConnectionConstants::kDefaultIP(), domain::ConnectionConstants::defaultPort())
+    , m_address(domain::ConnectionConstants::kDefaultIP(),
+                domain::ConnectionConstants::defaultPort())
     , m_username(domain::ConnectionConstants::defaultUsername())
     , m_signingKey(std::make_unique<QMessageAuthenticationCode>(
-          QCryptographicHash::Sha1, domain::ConnectionConstants::kDefaultPassword().text().toUtf8()))
+          QCryptographicHash::Sha1,
+          domain::ConnectionConstants::kDefaultPassword().text().toUtf8()))
     , m_client(m_provider->createHttpClient(m_address.ip().normalized()))
     , m_lock(std::make_shared<core::AsyncMutex>())
 {}
@@ -130,10 +132,10 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto guard = co_await lock->lock();
         const QUrl url = createUri(path, options.body);
-        answer = co_await threadsafeRequest(type, url, options.body,
-                                            options.codesIgnoredByMonitoring,
-                                            options.requestTimeout.value_or(kDefaultRequestTimeout),
-                                            options.secondRequestTimeout);
+        auto requesting = threadsafeRequest(
+            type, url, options.body, options.codesIgnoredByMonitoring,
+            options.requestTimeout.value_or(kDefaultRequestTimeout), options.secondRequestTimeout);
+        answer = co_await requesting;
     }
     if (type != RequestType::get) {
         startSaveTimer();
@@ -156,23 +158,23 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
             m_monitor->registerWritingRequest();
         }
         // Each try goes out on the client that is current when it starts.
-        const TryOutcome outcome = co_await sendOnce(m_client, httpMethod(type), url, bodyBytes,
-                                                     kJsonContentType,
-                                                     attempt == 1 ? firstTimeout : laterTimeout);
+        auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType,
+                               attempt == 1 ? firstTimeout : laterTimeout);
+        const TryOutcome outcome = co_await trying;
         if (type != RequestType::get) {
             m_monitor->registerAnswer();
         }
         if (outcome.answer) {
             const Answer &answer = *outcome.answer;
-            const QString prefix = attempt == 1
-                                       ? u"Orbilume App 2.0 request - Type: "_s
-                                       : u"Orbilume App 2.0 request try %1: - Type: "_s.arg(attempt);
+            const QString prefix =
+                attempt == 1 ? u"Orbilume App 2.0 request - Type: "_s
+                             : u"Orbilume App 2.0 request try %1: - Type: "_s.arg(attempt);
             QvLogger::instance().logData(prefix + toString(type) + u' ' + urlText + bodyPart(body)
                                              + u"\n Answer code: "_s
                                              + QString::number(answer.statusCode),
                                          std::nullopt, kCommunicationSection);
-            m_monitor->checkOrbilumeConfigInterrupted(type, answer.statusCode,
-                                                      answer.changeCounter, answer.lastChangedBy,
+            m_monitor->checkOrbilumeConfigInterrupted(type, answer.statusCode, answer.changeCounter,
+                                                      answer.lastChangedBy,
                                                       codesIgnoredByMonitoring);
             co_return answer;
         }
@@ -183,8 +185,7 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                 LogLevel::exception, kCallerSection);
         } else {
             QvLogger::instance().logData(u"Rest caller catch exception on try %1: %2\nWhile "
-                                         u"requesting %3: %4"_s
-                                                 .arg(attempt)
+                                         u"requesting %3: %4"_s.arg(attempt)
                                                  .arg(outcome.errorText, toString(type), urlText)
                                              + bodyPart(body),
                                          LogLevel::warning, kCallerSection);
@@ -272,25 +273,27 @@ QCoro::Task<> RestCaller::send(QString path, Json object)
 {
     RequestOptions options;
     options.body = QString::fromStdString(object.dump());
-    const QvResponse response = co_await request(RequestType::post, std::move(path),
-                                                 std::move(options));
+    auto requesting = request(RequestType::post, std::move(path), std::move(options));
+    const QvResponse response = co_await requesting;
     m_apiUtils->checkResponseWithoutData(response);
 }
 
 QCoro::Task<> RestCaller::delete_(QString path)
 {
-    const QvResponse response = co_await request(RequestType::delete_, std::move(path));
+    auto requesting = request(RequestType::delete_, std::move(path));
+    const QvResponse response = co_await requesting;
     m_apiUtils->checkResponseWithoutData(response);
 }
 
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::downloadFile(QString path)
 {
     const QString signedText = joinQuery(path, {usernameParameter()});
-    const QUrl url(m_address.toUrlString()
-                   + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedText.toUtf8())}));
+    const QUrl url(
+        m_address.toUrlString()
+        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedText.toUtf8())}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
-    const TryOutcome outcome = co_await sendOnce(client, "GET", url, {}, kJsonContentType,
-                                                 std::nullopt);
+    auto downloading = sendOnce(client, "GET", url, {}, kJsonContentType, std::nullopt);
+    const TryOutcome outcome = co_await downloading;
     if (!outcome.answer) {
         QvLogger::instance().logData(u"Failed to download File "_s + outcome.errorText,
                                      LogLevel::warning, kCallerSection);
@@ -307,12 +310,13 @@ QCoro::Task<std::optional<HttpAnswer>> RestCaller::downloadFile(QString path)
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
 {
     const QString signedPath = joinQuery(path, {usernameParameter()});
-    const QUrl url(m_address.toUrlString()
-                   + joinQuery(path, {usernameParameter(),
-                                      u"hmac="_s + sign(signedPath.toUtf8() + archive)}));
+    const QUrl url(
+        m_address.toUrlString()
+        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + archive)}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
-    const TryOutcome outcome = co_await sendOnce(client, "POST", url, archive,
-                                                 "application/octet-stream", std::nullopt);
+    auto uploading =
+        sendOnce(client, "POST", url, archive, "application/octet-stream", std::nullopt);
+    const TryOutcome outcome = co_await uploading;
     if (!outcome.answer) {
         QvLogger::instance().logData(u"Failed to upload backup "_s + outcome.errorText,
                                      LogLevel::warning, kCallerSection);
@@ -375,9 +379,8 @@ void RestCaller::startSaveTimer()
         }
         // Later writes leave a running timer alone: the save follows the
         // first unsaved write by 30 s.
-        m_saveTimer = m_clock.startTimer(kSaveDelay, [this] {
-            core::detach(save(), u"persistent save"_s);
-        });
+        m_saveTimer =
+            m_clock.startTimer(kSaveDelay, [this] { core::detach(save(), u"persistent save"_s); });
     } catch (const std::exception &error) {
         QvLogger::instance().logData(u"Could not schedule the save: "_s
                                          + QString::fromUtf8(error.what()),
@@ -393,13 +396,12 @@ QCoro::Task<> RestCaller::save()
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto guard = co_await lock->lock();
         const QString path = QString::fromLatin1(kSavePath);
-        // Built outside the co_await expression: g++ 12 miscompiles a braced
-        // list inside one.
         core::OrderedSet<int> ignored;
         ignored.insert(429);
-        co_await threadsafeRequest(RequestType::post, createUri(path, QString()), QString(),
-                                   std::move(ignored), kSaveRequestTimeout,
-                                   std::chrono::milliseconds(5000));
+        auto saving =
+            threadsafeRequest(RequestType::post, createUri(path, QString()), QString(),
+                              std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
+        co_await saving;
     }
     resetClient();
 }

@@ -29,6 +29,7 @@ public:
     static constexpr core::Milliseconds kDefaultRequestTimeout{8000};
     static constexpr core::Milliseconds kSaveDelay{30000};
     static constexpr core::Milliseconds kSaveRequestTimeout{3000};
+    static constexpr core::Milliseconds kSaveSecondRequestTimeout{5000};
     /// Bounds the wait for the answer's status once a request has been sent.
     static constexpr core::Milliseconds kAnswerTimeout{60000};
     static constexpr int kTries = 3;
@@ -81,8 +82,8 @@ private:
     QUrl createUri(const QString &path, const QString &body) const;
     QCoro::Task<std::optional<Answer>>
     threadsafeRequest(RequestType type, QUrl url, QString body,
-                      core::OrderedSet<int> codesIgnoredByMonitoring, core::Milliseconds firstTimeout,
-                      core::Milliseconds laterTimeout);
+                      core::OrderedSet<int> codesIgnoredByMonitoring,
+                      core::Milliseconds firstTimeout, core::Milliseconds laterTimeout);
     QCoro::Task<TryOutcome> sendOnce(std::shared_ptr<HttpClient> client, QByteArray method,
                                      QUrl url, QByteArray body, QByteArray contentType,
                                      std::optional<core::Milliseconds> openTimeout);
