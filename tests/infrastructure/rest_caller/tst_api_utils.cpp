@@ -1,4 +1,5 @@
 #include "infrastructure/rest_api/rest_caller/api_utils.h"
+#include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
 #include "infrastructure/rest_api/rest_caller/secret_mask.h"
 
@@ -9,11 +10,11 @@
 #include <QTest>
 
 using namespace orbilume;
+using domain::CommunicationError;
+using domain::DomainError;
 using infrastructure::ApiUtils;
 using infrastructure::Json;
 using infrastructure::QvResponse;
-using domain::CommunicationError;
-using domain::DomainError;
 
 class TstApiUtils : public QObject
 {
@@ -25,15 +26,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<DomainError>("domainError");
         QTest::addColumn<CommunicationError>("communicationError");
-        QTest::newRow("400") << 400 << DomainError::wrongConfiguration << CommunicationError::requestError;
-        QTest::newRow("401 differs") << 401 << DomainError::insufficientRights << CommunicationError::requestError;
-        QTest::newRow("403") << 403 << DomainError::insufficientRights << CommunicationError::insufficientRights;
-        QTest::newRow("404") << 404 << DomainError::wrongConfiguration << CommunicationError::requestError;
-        QTest::newRow("408 no answer") << 408 << DomainError::technicalError << CommunicationError::notFound;
-        QTest::newRow("429") << 429 << DomainError::technicalError << CommunicationError::technicalError;
-        QTest::newRow("501 differs") << 501 << DomainError::technicalError << CommunicationError::requestError;
-        QTest::newRow("504") << 504 << DomainError::technicalError << CommunicationError::technicalError;
-        QTest::newRow("600") << 600 << DomainError::wrongConfiguration << CommunicationError::requestError;
+        QTest::newRow("400") << 400 << DomainError::wrongConfiguration
+                             << CommunicationError::requestError;
+        QTest::newRow("401 differs")
+            << 401 << DomainError::insufficientRights << CommunicationError::requestError;
+        QTest::newRow("403") << 403 << DomainError::insufficientRights
+                             << CommunicationError::insufficientRights;
+        QTest::newRow("404") << 404 << DomainError::wrongConfiguration
+                             << CommunicationError::requestError;
+        QTest::newRow("408 no answer")
+            << 408 << DomainError::technicalError << CommunicationError::notFound;
+        QTest::newRow("429") << 429 << DomainError::technicalError
+                             << CommunicationError::technicalError;
+        QTest::newRow("501 differs")
+            << 501 << DomainError::technicalError << CommunicationError::requestError;
+        QTest::newRow("504") << 504 << DomainError::technicalError
+                             << CommunicationError::technicalError;
+        QTest::newRow("600") << 600 << DomainError::wrongConfiguration
+                             << CommunicationError::requestError;
         QTest::newRow("300 outside") << 300 << DomainError::unknown << CommunicationError::unknown;
         QTest::newRow("199 outside") << 199 << DomainError::unknown << CommunicationError::unknown;
     }
@@ -63,14 +73,12 @@ private Q_SLOTS:
                                 << QStringLiteral("a") << 0;
         QTest::newRow("list is the wrong shape")
             << QvResponse{QStringLiteral("[]"), 200} << QStringLiteral("wrongObjectType") << 1;
-        QTest::newRow("member of another type")
-            << QvResponse{QStringLiteral("{\"name\":5}"), 200} << QStringLiteral("wrongObjectType")
-            << 1;
+        QTest::newRow("member of another type") << QvResponse{QStringLiteral("{\"name\":5}"), 200}
+                                                << QStringLiteral("wrongObjectType") << 1;
         QTest::newRow("missing member")
             << QvResponse{QStringLiteral("{}"), 200} << QStringLiteral("wrongObjectType") << 1;
-        QTest::newRow("error status")
-            << QvResponse{QStringLiteral("{\"name\":\"a\"}"), 403}
-            << QStringLiteral("insufficientRights") << 0;
+        QTest::newRow("error status") << QvResponse{QStringLiteral("{\"name\":\"a\"}"), 403}
+                                      << QStringLiteral("insufficientRights") << 0;
         QTest::newRow("no JSON") << QvResponse{QStringLiteral("<html>"), 200}
                                  << QStringLiteral("parse error") << 0;
     }
@@ -108,8 +116,10 @@ private Q_SLOTS:
             [&lines](const QString &line) { lines.append(line); });
         test::FakeClock clock;
         ApiUtils utils(std::make_shared<infrastructure::CommunicationMonitor>(clock));
-        const QString body = QStringLiteral("{\"rest/system/network/wifi\":{\"wifiKey\":\"s3cr3t!\",\"ssid\":\"x\"}");
-        QVERIFY_THROWS_EXCEPTION(Json::parse_error, utils.handleJsonMapResponse(QvResponse{body, 200}));
+        const QString body = QStringLiteral(
+            "{\"rest/system/network/wifi\":{\"wifiKey\":\"s3cr3t!\",\"ssid\":\"x\"}");
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error,
+                                 utils.handleJsonMapResponse(QvResponse{body, 200}));
         core::QvLogger::instance().setSink(previous);
         // The section "restApi" is never switched on, so nothing reaches the
         // sink; the masking is checked on the text itself.
@@ -123,30 +133,87 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("password") << QStringLiteral("{\"username\":\"anna\",\"password\":\"Pa55w\\\"rd!\"}")
-                                  << QStringLiteral("{\"username\":\"anna\",\"password\":\"********\"}");
+        QTest::newRow("password")
+            << QStringLiteral("{\"username\":\"anna\",\"password\":\"Pa55w\\\"rd!\"}")
+            << QStringLiteral("{\"username\":\"anna\",\"password\":\"********\"}");
         QTest::newRow("old and new password")
             << QStringLiteral("{\"oldPassword\": \"a\", \"newPassword\" :\"b\"}")
             << QStringLiteral("{\"oldPassword\": \"********\", \"newPassword\" :\"********\"}");
-        QTest::newRow("no secret") << QStringLiteral("{\"name\":\"Room 1\"}")
-                                   << QStringLiteral("{\"name\":\"Room 1\"}");
+        QTest::newRow("no secret")
+            << QStringLiteral("{\"name\":\"Room 1\"}") << QStringLiteral("{\"name\":\"Room 1\"}");
         QTest::newRow("password change holds an object")
-            << QStringLiteral("{\"password\": {\"old\": \"Old-pa55\", \"new\": \"New-pa55\"}, \"x\": \"y\"}")
-            << QStringLiteral("{\"password\": {\"old\": \"********\", \"new\": \"********\"}, \"x\": \"y\"}");
+            << QStringLiteral(
+                   "{\"password\": {\"old\": \"Old-pa55\", \"new\": \"New-pa55\"}, \"x\": \"y\"}")
+            << QStringLiteral(
+                   "{\"password\": {\"old\": \"********\", \"new\": \"********\"}, \"x\": \"y\"}");
         QTest::newRow("Wi-Fi client key among other members")
             << QStringLiteral("{\"ssid\":\"Office\",\"psk\":\"wpa-s3cret\",\"ipMode\":\"dhcp\"}")
             << QStringLiteral("{\"ssid\":\"Office\",\"psk\":\"********\",\"ipMode\":\"dhcp\"}");
-        QTest::newRow("list of secrets") << QStringLiteral("{\"tokens\":[\"a\",\"b\"],\"n\":1}")
-                                         << QStringLiteral("{\"tokens\":[\"********\",\"********\"],\"n\":1}");
-        QTest::newRow("truncated body")
-            << QStringLiteral("{\"user\":{\"password\":\"half-writ")
-            << QStringLiteral("{\"user\":{\"password\":\"********\"");
+        QTest::newRow("list of secrets")
+            << QStringLiteral("{\"tokens\":[\"a\",\"b\"],\"n\":1}")
+            << QStringLiteral("{\"tokens\":[\"********\",\"********\"],\"n\":1}");
+        QTest::newRow("truncated body") << QStringLiteral("{\"user\":{\"password\":\"half-writ")
+                                        << QStringLiteral("{\"user\":{\"password\":\"********\"");
     }
     void maskSecrets()
     {
         QFETCH(QString, body);
         QFETCH(QString, masked);
         QCOMPARE(infrastructure::maskSecrets(body), masked);
+    }
+
+    void strictBatchResults_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("204 passes") << QStringLiteral(
+            R"({"messages":[{"action":"DELETE","url":"rest/a","errorCode":204}]})")
+                                    << QStringLiteral("passed");
+        QTest::newRow("404 is a wrong configuration")
+            << QStringLiteral(R"({"messages":[{"action":"GET","url":"rest/a","errorCode":404}]})")
+            << QStringLiteral("wrongConfiguration");
+        QTest::newRow("the first failed result decides") << QStringLiteral(
+            R"({"messages":[{"action":"GET","url":"rest/a","errorCode":200},{"action":"PUT","url":"rest/b","errorCode":403},{"action":"GET","url":"rest/c","errorCode":404}]})")
+                                                         << QStringLiteral("insufficientRights");
+        QTest::newRow("no action fails as an argument")
+            << QStringLiteral(R"({"messages":[{"url":"rest/a","errorCode":200}]})")
+            << QStringLiteral("argument error");
+        QTest::newRow("no error code is the wrong shape")
+            << QStringLiteral(R"({"messages":[{"action":"GET","url":"rest/a"}]})")
+            << QStringLiteral("wrongObjectType");
+    }
+    void strictBatchResults()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, outcome);
+        test::FakeClock clock;
+        ApiUtils utils(std::make_shared<infrastructure::CommunicationMonitor>(clock));
+        QString result = QStringLiteral("passed");
+        try {
+            const auto results =
+                utils.handleJsonResponse(QvResponse{answer, 200}, [](const Json &json) {
+                    return infrastructure::BatchResponse::fromJson(json).messages();
+                });
+            for (const auto &message : results) {
+                ApiUtils::handleBatchedResponse(message);
+            }
+        } catch (const domain::DomainErrorException &e) {
+            result = domain::toString(e.error).section(u'.', 1);
+        } catch (const infrastructure::dto::JsonArgumentError &) {
+            result = QStringLiteral("argument error");
+        }
+        QCOMPARE(result, outcome);
+    }
+
+    void batchTextForms()
+    {
+        const auto request = infrastructure::BatchedRequest::get(QStringLiteral("rest/a"));
+        QVERIFY2(request.toString().startsWith(QStringLiteral("BatchedRequest.__(action: ")),
+                 qPrintable(request.toString()));
+        const auto response = infrastructure::BatchedResponse::fromJson(
+            Json::parse(R"({"action":"GET","url":"rest/a","errorCode":200})"));
+        QVERIFY2(response.toString().startsWith(QStringLiteral("BatchedResponse(action: ")),
+                 qPrintable(response.toString()));
     }
 
     void helpers()
