@@ -29,4 +29,19 @@ QString reencoded(const Json &json)
 
 using Reencode = QString (*)(const Json &);
 
+/// "type", "argument" or "union": the kind of failure of decoding, or "none".
+inline QString failureKind(Reencode reencode, const Json &json)
+{
+    try {
+        reencode(json);
+    } catch (const infrastructure::dto::JsonTypeError &) {
+        return QStringLiteral("type");
+    } catch (const infrastructure::dto::JsonArgumentError &) {
+        return QStringLiteral("argument");
+    } catch (const infrastructure::dto::UnionDecodingError &) {
+        return QStringLiteral("union");
+    }
+    return QStringLiteral("none");
+}
+
 } // namespace orbilume::test

@@ -48,21 +48,6 @@ Reencode reencoderOf(const QString &className)
     return table.value(className);
 }
 
-/// "type", "argument" or "union": the kind of failure of decoding, or "none".
-QString failureKind(Reencode reencode, const Json &json)
-{
-    try {
-        reencode(json);
-    } catch (const JsonTypeError &) {
-        return QStringLiteral("type");
-    } catch (const JsonArgumentError &) {
-        return QStringLiteral("argument");
-    } catch (const UnionDecodingError &) {
-        return QStringLiteral("union");
-    }
-    return QStringLiteral("none");
-}
-
 const char *deviceKeys = R"("daliAddress": {"address": 5, "is24bit": false},
     "deviceIsReachable": true, "serialNumber": "S", "GTIN": "G")";
 } // namespace

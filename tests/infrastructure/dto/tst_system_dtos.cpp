@@ -45,21 +45,6 @@ Reencode reencoderOf(const QString &className)
     return table.value(className);
 }
 
-/// "type", "argument" or "union": the kind of failure of decoding, or "none".
-QString failureKind(Reencode reencode, const Json &json)
-{
-    try {
-        reencode(json);
-    } catch (const JsonTypeError &) {
-        return QStringLiteral("type");
-    } catch (const JsonArgumentError &) {
-        return QStringLiteral("argument");
-    } catch (const UnionDecodingError &) {
-        return QStringLiteral("union");
-    }
-    return QStringLiteral("none");
-}
-
 const char *hotspot = R"({"channel": 6.0, "clientCount": 1.0, "clients": [{"ip": "i",
     "mac": "m", "name": "n"}], "hidden": false, "isLocked": false, "name": "Gw",
     "shutOffDelayActive": true, "shutOffDelayMinutes": 10.0, "subnet": "s",
