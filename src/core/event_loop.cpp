@@ -9,9 +9,10 @@ namespace orbilume::core {
 
 void postToEventLoop(std::function<void()> fn)
 {
-    // A queued call on the thread's dispatcher-independent receiver: Qt keeps
-    // posted events of one priority in FIFO order, whatever object receives
-    // them, so all our queued deliveries share one order.
+    // A queued call to an object that lives as long as the thread's event
+    // loop (the application, or on other threads the thread's dispatcher).
+    // Qt keeps posted events of one priority in FIFO order whatever object
+    // receives them, so all queued deliveries share one order.
     QObject *receiver = QCoreApplication::instance();
     if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
         receiver = QAbstractEventDispatcher::instance(QThread::currentThread());
