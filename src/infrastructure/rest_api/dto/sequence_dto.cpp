@@ -1,0 +1,10 @@
+#include "sequence_dto.h"
+
+#include "dto_support_impl.h"
+
+namespace orbilume::infrastructure::dto {
+
+ORBILUME_DTO_DEFINE(Sequence)
+ORBILUME_DTO_DEFINE(SceneSequence)
+
+} // namespace orbilume::infrastructure::dto
