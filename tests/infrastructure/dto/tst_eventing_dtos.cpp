@@ -17,6 +17,7 @@ Reencode reencoderOf(const QString &className)
     static const QHash<QString, Reencode> table{
         {QStringLiteral("Sequence"), &reencoded<Sequence>},
         {QStringLiteral("SceneSequence"), &reencoded<SceneSequence>},
+        {QStringLiteral("ColorSequence"), &reencoded<ColorSequence>},
         {QStringLiteral("Eventing"), &reencoded<Eventing>},
         {QStringLiteral("Event"), &reencoded<Event>},
         {QStringLiteral("EventValueAbsolute"), &reencoded<EventValueAbsolute>},
@@ -78,6 +79,26 @@ private Q_SLOTS:
                                   "id": "s1", "index": 2})")
             << QStringLiteral(R"({"index":2,"id":"s1","name":"Morning",)"
                               R"("url":"rest/devices/scenes/s1"})");
+        QTest::newRow("colour point without lightness")
+            << QStringLiteral("ColorSequence")
+            << QStringLiteral(R"({"colorTemperature": {"value": 4000, "maximum": 6500,
+                                                       "minimum": 2700},
+                                  "lightnessActive": false, "index": 3, "hsActive": false,
+                                  "distanceToNext": 60.0, "colorTemperatureActive": true})")
+            << QStringLiteral(R"({"colorTemperatureActive":true,"distanceToNext":60,)"
+                              R"("hsActive":false,"index":3,"lightnessActive":false,)"
+                              R"("colorTemperature":{"minimum":2700,"maximum":6500,)"
+                              R"("value":4000}})");
+        QTest::newRow("colour point with lightness, without colour temperature")
+            << QStringLiteral("ColorSequence")
+            << QStringLiteral(R"({"lightness": {"value": 50, "maximum": 100, "minimum": 1,
+                                                "dali": 229.9},
+                                  "lightnessActive": true, "index": 0, "hsActive": false,
+                                  "distanceToNext": 1, "colorTemperatureActive": false,
+                                  "colorTemperature": null})")
+            << QStringLiteral(R"({"colorTemperatureActive":false,"distanceToNext":1,)"
+                              R"("hsActive":false,"index":0,"lightnessActive":true,)"
+                              R"("lightness":{"dali":229,"minimum":1,"maximum":100,"value":50}})");
         QTest::newRow("boolean step")
             << QStringLiteral("Sequence") << QStringLiteral(R"({"value": true, "index": 1})")
             << QStringLiteral(R"({"index":1,"value":true})");
@@ -119,6 +140,17 @@ private Q_SLOTS:
         QTest::newRow("scene sequence without url")
             << QStringLiteral("SceneSequence")
             << QStringLiteral(R"({"index": 0, "id": "s", "name": "S"})") << QStringLiteral("type");
+        QTest::newRow("colour point without index")
+            << QStringLiteral("ColorSequence")
+            << QStringLiteral(R"({"colorTemperatureActive": true, "distanceToNext": 1,
+                                  "hsActive": false, "lightnessActive": false})")
+            << QStringLiteral("type");
+        QTest::newRow("colour point lightness without dali")
+            << QStringLiteral("ColorSequence")
+            << QStringLiteral(R"({"colorTemperatureActive": true, "distanceToNext": 1,
+                                  "hsActive": false, "index": 0, "lightnessActive": false,
+                                  "lightness": {"minimum": 1, "maximum": 100, "value": 5}})")
+            << QStringLiteral("type");
         QTest::newRow("step value as text")
             << QStringLiteral("Sequence") << QStringLiteral(R"({"index": 0, "value": "true"})")
             << QStringLiteral("type");

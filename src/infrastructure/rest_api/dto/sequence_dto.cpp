@@ -6,5 +6,6 @@ namespace orbilume::infrastructure::dto {
 
 ORBILUME_DTO_DEFINE(Sequence)
 ORBILUME_DTO_DEFINE(SceneSequence)
+ORBILUME_DTO_DEFINE(ColorSequence)
 
 } // namespace orbilume::infrastructure::dto

@@ -1,9 +1,9 @@
 #pragma once
 
-// The steps of the sequencer task modules: boolean steps and the scenes of a
-// scene sequence (a schedule).
+// The steps of the sequencer task modules: boolean steps, the scenes of a
+// scene sequence (a schedule) and the points of a colour curve.
 
-#include "dto_support.h"
+#include "task_module_values_dto.h"
 
 namespace orbilume::infrastructure::dto {
 
@@ -27,6 +27,21 @@ class SceneSequence
     X(QString, url, "url", Required)
     ORBILUME_DTO(SceneSequence, "SceneSequence", ORBILUME_SCENE_SEQUENCE_FIELDS)
 #undef ORBILUME_SCENE_SEQUENCE_FIELDS
+};
+
+/// One point of a colour sequencer's curve (the HCL curve).
+class ColorSequence
+{
+#define ORBILUME_COLOR_SEQUENCE_FIELDS(X)                                                          \
+    X(bool, colorTemperatureActive, "colorTemperatureActive", Required)                            \
+    X(qint64, distanceToNext, "distanceToNext", Required)                                          \
+    X(bool, hsActive, "hsActive", Required)                                                        \
+    X(qint64, index, "index", Required)                                                            \
+    X(bool, lightnessActive, "lightnessActive", Required)                                          \
+    X(std::optional<TaskModuleColorTemperature>, colorTemperature, "colorTemperature", Optional)   \
+    X(std::optional<TaskModuleLightness>, lightness, "lightness", Optional)
+    ORBILUME_DTO(ColorSequence, "ColorSequence", ORBILUME_COLOR_SEQUENCE_FIELDS)
+#undef ORBILUME_COLOR_SEQUENCE_FIELDS
 };
 
 } // namespace orbilume::infrastructure::dto
