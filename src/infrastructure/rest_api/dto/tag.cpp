@@ -2,6 +2,8 @@
 
 #include "dto_support_impl.h"
 
+#include <QRegularExpression>
+
 namespace orbilume::infrastructure::dto {
 
 ORBILUME_DTO_DEFINE_BODY(Tag)
@@ -54,27 +56,20 @@ std::optional<qint64> Tag::intValue() const
     if (const qsizetype hash = text.indexOf(QLatin1Char('#')); hash >= 0) {
         text.replace(hash, 1, QStringLiteral("0xFF"));
     }
-    text = text.trimmed();
-    bool ok = false;
-    qint64 result = 0;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString unsignedText = (negative || text.startsWith(QLatin1Char('+'))) ? text.mid(1) : text;
-    if (unsignedText.startsWith(QLatin1StringView("0x"))) {
-        result = unsignedText.mid(2).toLongLong(&ok, 16);
-        if (!unsignedText.mid(2).isEmpty() && unsignedText.mid(2).front() == QLatin1Char('-')) {
-            ok = false;
-        }
-    } else {
-        result = unsignedText.toLongLong(&ok, 10);
-        if (!unsignedText.isEmpty()
-            && (unsignedText.front() == QLatin1Char('-') || unsignedText.front() == QLatin1Char('+'))) {
-            ok = false;
-        }
-    }
-    if (!ok) {
+    // Decimal digits or "0x" and hexadecimal digits, each with an optional
+    // sign; nothing else is a number (no inner blanks, no second prefix).
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*([+-]?)(?:0x([0-9a-fA-F]+)|([0-9]+))\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
         return std::nullopt;
     }
-    return negative ? -result : result;
+    const bool hexadecimal = match.capturedLength(2) > 0;
+    const QString sign = match.captured(1);
+    bool ok = false;
+    const qint64 result =
+        (sign + match.captured(hexadecimal ? 2 : 3)).toLongLong(&ok, hexadecimal ? 16 : 10);
+    return ok ? std::optional<qint64>(result) : std::nullopt;
 }
 
 QString Tag::toTagString() const
