@@ -158,6 +158,10 @@ class Value : public DtoUnion<Value, MinMaxValue, MinMaxActiveValue, DefaultValu
 {
 public:
     using DtoUnion::DtoUnion;
+    /// The plain variant with the raw value -1.
+    Value()
+        : DtoUnion(DefaultValue())
+    {}
     static constexpr detail::UnionTable<3> unionTable{
         "runtimeType", "Value", {"minMax", "minMaxActive", "default"}, 2};
 

@@ -1,0 +1,43 @@
+#pragma once
+
+// What all task-module variants share beyond their fields.
+
+#include "dto_support.h"
+
+namespace orbilume::infrastructure::dto {
+
+/// Marker of the task-module variant classes.
+class ITaskModule : public IDto
+{
+protected:
+    ITaskModule() = default;
+    ITaskModule(const ITaskModule &) = default;
+    ITaskModule &operator=(const ITaskModule &) = default;
+};
+
+/// The two touch-dim kinds: a pushbutton drives them.
+class ITouchDim : public ITaskModule
+{
+public:
+    /// The id of the pushbutton that drives the module, taken from its input.
+    virtual std::optional<QString> inputSwitchId() const = 0;
+
+protected:
+    ITouchDim() = default;
+    ITouchDim(const ITouchDim &) = default;
+    ITouchDim &operator=(const ITouchDim &) = default;
+};
+
+namespace detail {
+
+inline constexpr auto switchInputPrefix = "rest/devices/controls/switches/";
+inline constexpr auto sensorGroupInputPrefix = "rest/devices/controls/sensors/groups/";
+
+/// The input with every occurrence of the prefix removed, or none when the
+/// input is none or holds no prefix; so an input that is just the prefix
+/// gives the empty text.
+std::optional<QString> processInput(const std::optional<QString> &input, const char *prefix);
+
+} // namespace detail
+
+} // namespace orbilume::infrastructure::dto

@@ -1,0 +1,23 @@
+#include "task_module_parameters_dto.h"
+
+#include "dto_support_impl.h"
+
+namespace orbilume::infrastructure::dto {
+
+ORBILUME_DTO_DEFINE(AutomaticLightControlGeneralParameters)
+ORBILUME_DTO_DEFINE(DynamicLightControl)
+ORBILUME_DTO_DEFINE(CalculatedNominalValue)
+ORBILUME_DTO_DEFINE(AutomaticLightControlSpecificParameters)
+ORBILUME_DTO_DEFINE(MotionSensorControlGeneralParameters)
+ORBILUME_DTO_DEFINE(BooleanSequencerGeneralParameters)
+ORBILUME_DTO_DEFINE(ColorSequencerGeneralParameters)
+ORBILUME_DTO_DEFINE(SceneSequencerGeneralParameters)
+ORBILUME_DTO_DEFINE(DimToLevel)
+ORBILUME_DTO_DEFINE(Output)
+ORBILUME_DTO_DEFINE(Link)
+ORBILUME_DTO_DEFINE(OutputMode)
+ORBILUME_DTO_DEFINE(OutputScene)
+ORBILUME_DTO_DEFINE(OutputLevelRatio)
+ORBILUME_DTO_DEFINE(NameAndUrl)
+
+} // namespace orbilume::infrastructure::dto
