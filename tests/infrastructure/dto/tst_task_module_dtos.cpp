@@ -109,7 +109,8 @@ private Q_SLOTS:
             << QStringLiteral(R"({"value": 50, "maximum": 100, "minimum": 1, "dali": 127.9})")
             << QStringLiteral(R"({"dali":127,"minimum":1,"maximum":100,"value":50})");
 
-        const QString mm = QStringLiteral(R"({"value":-1,"minimum":-1,"maximum":-1,"runtimeType":"minMax"})");
+        const QString mm =
+            QStringLiteral(R"({"value":-1,"minimum":-1,"maximum":-1,"runtimeType":"minMax"})");
         const QString temporary = QStringLiteral(
             R"({"value":-1,"minimum":-1,"maximum":-1,"active":false,"runtimeType":"minMaxActive"})");
         const QString emptyEventing = QStringLiteral(
@@ -120,8 +121,9 @@ private Q_SLOTS:
             << QStringLiteral(R"({"type": "automaticcolorcontrol", "name": "A", "id": "m",
                                   "active": false, "isLinkable": true, "colorSequence": [],
                                   "url": "u", "outputSceneCount": 2.0})")
-            << QStringLiteral(R"({"active":false,"id":"m","name":"A","type":"automaticcolorcontrol",)"
-                              R"("isLinkable":true,"url":"u","outputSceneCount":2,)")
+            << QStringLiteral(
+                   R"({"active":false,"id":"m","name":"A","type":"automaticcolorcontrol",)"
+                   R"("isLinkable":true,"url":"u","outputSceneCount":2,)")
                    + noLinks + QStringLiteral(R"(,"tags":[]})");
         QTest::newRow("sparse touch dim writes its defaults")
             << QStringLiteral("TaskModule")
@@ -164,28 +166,32 @@ private Q_SLOTS:
                                   "generalParameters": {"shutOffDelay": 300, "outputMode": {},
                                                         "switchOffTimeout": 3},
                                   "baseLight": {"level": 100, "followUpTime": 60}})")
-            << QStringLiteral(R"({"active":true,"id":"m","name":"M","type":"motionsensorcontrol",)"
-                              R"("isLinkable":true,"motionDetected":false,)"
-                              R"("isMotionControlSwitchedOn":true,)"
-                              R"("generalParameters":{"shutOffDelay":300,"switchMode":"SwitchBoth"},)"
-                              R"("input":"","url":"","scenes":[],)"
-                              R"("baseLight":{"followUpTime":60,"level":100},)")
+            << QStringLiteral(
+                   R"({"active":true,"id":"m","name":"M","type":"motionsensorcontrol",)"
+                   R"("isLinkable":true,"motionDetected":false,)"
+                   R"("isMotionControlSwitchedOn":true,)"
+                   R"("generalParameters":{"shutOffDelay":300,"switchMode":"SwitchBoth"},)"
+                   R"("input":"","url":"","scenes":[],)"
+                   R"("baseLight":{"followUpTime":60,"level":100},)")
                    + noLinks + QStringLiteral(R"(,"tags":[]})");
         QTest::newRow("threshold control writes reals")
             << QStringLiteral("TaskModule")
-            << QStringLiteral(R"({"type": "thresholdcontrol", "active": true, "id": "th", "name": "T",
+            << QStringLiteral(
+                   R"({"type": "thresholdcontrol", "active": true, "id": "th", "name": "T",
                                   "isLinkable": false, "value": true, "hysteresis": 5,
                                   "setLevel": 200, "switchOffScenes": [], "sceneCount": 0,
                                   "switchOnScenes": [{"url": "rest/devices/scenes/3", "name": "S"}]})")
-            << QStringLiteral(R"({"active":true,"id":"th","name":"T","type":"thresholdcontrol",)"
-                              R"("isLinkable":false,"value":true,"hysteresis":5.0,"setLevel":200.0,)"
-                              R"("switchOffScenes":[],)"
-                              R"("switchOnScenes":[{"name":"S","url":"rest/devices/scenes/3"}],)"
-                              R"("sceneCount":0,"scenes":[],"url":"",)")
+            << QStringLiteral(
+                   R"({"active":true,"id":"th","name":"T","type":"thresholdcontrol",)"
+                   R"("isLinkable":false,"value":true,"hysteresis":5.0,"setLevel":200.0,)"
+                   R"("switchOffScenes":[],)"
+                   R"("switchOnScenes":[{"name":"S","url":"rest/devices/scenes/3"}],)"
+                   R"("sceneCount":0,"scenes":[],"url":"",)")
                    + noLinks + QStringLiteral(R"(,"tags":[]})");
         QTest::newRow("sparse colour sequencer writes its defaults")
             << QStringLiteral("TaskModule")
-            << QStringLiteral(R"({"type": "colorsequencer", "active": true, "id": "cs", "name": "HCL"})")
+            << QStringLiteral(
+                   R"({"type": "colorsequencer", "active": true, "id": "cs", "name": "HCL"})")
             << QStringLiteral(R"({"active":true,"id":"cs","name":"HCL","type":"colorsequencer",)"
                               R"("url":"","operateWithoutOutputs":false,"colorSequenceCount":-1,)"
                               R"("colorSequenceCurrentIndex":-1,"colorSequence":[],)"
@@ -194,16 +200,18 @@ private Q_SLOTS:
                    + noLinks + QStringLiteral(R"(,"tags":[]})");
         QTest::newRow("boolean sequencer with a scene of its own memory kind")
             << QStringLiteral("TaskModule")
-            << QStringLiteral(R"({"type": "booleansequencer", "active": false, "id": "b", "name": "B",
+            << QStringLiteral(
+                   R"({"type": "booleansequencer", "active": false, "id": "b", "name": "B",
                                   "isLinkable": true, "currentValue": true, "sceneCount": 1,
                                   "sequenceCount": 0,
                                   "scenes": [{"id": "s", "name": "S", "url": "u",
                                               "sceneMemory": {"active": true, "type": "x", "more": 1}}]})")
-            << QStringLiteral(R"({"active":false,"id":"b","name":"B","type":"booleansequencer",)"
-                              R"("isLinkable":true,"currentValue":true,"sceneCount":1,)"
-                              R"("sequenceCount":0,"scenes":[{"id":"s","name":"S","url":"u",)"
-                              R"("sceneMemory":{"active":true,"type":"x"}}],"sequence":[],)"
-                              R"("sequenceCurrentIndex":0,"url":"","generalParameters":{"eventing":)")
+            << QStringLiteral(
+                   R"({"active":false,"id":"b","name":"B","type":"booleansequencer",)"
+                   R"("isLinkable":true,"currentValue":true,"sceneCount":1,)"
+                   R"("sequenceCount":0,"scenes":[{"id":"s","name":"S","url":"u",)"
+                   R"("sceneMemory":{"active":true,"type":"x"}}],"sequence":[],)"
+                   R"("sequenceCurrentIndex":0,"url":"","generalParameters":{"eventing":)")
                    + emptyEventing + QStringLiteral("},") + noLinks
                    + QStringLiteral(R"(,"tags":[]})");
         QTest::newRow("scene sequencer keeps the order of its categories")
@@ -236,10 +244,11 @@ private Q_SLOTS:
                                       "onLevel": {"value": "200", "runtimeType": "minMax"},
                                       "outputLevelRatio": [], "shutOffDelay": 600}}],
                                   "tags": ["switchFunction=touchDim"]})")
-            << QStringLiteral(R"({"active":true,"id":"a","name":"A","type":"automaticlightcontrol",)"
-                              R"("isLinkable":true,"tooBright":false,"generalParameters":)"
-                              R"({"turnOffThreshold":{"value":3,"minimum":-1,"maximum":-1,"runtimeType":"minMax"},)"
-                              R"("switchMode":"SwitchBoth","temporaryNominalValue":)")
+            << QStringLiteral(
+                   R"({"active":true,"id":"a","name":"A","type":"automaticlightcontrol",)"
+                   R"("isLinkable":true,"tooBright":false,"generalParameters":)"
+                   R"({"turnOffThreshold":{"value":3,"minimum":-1,"maximum":-1,"runtimeType":"minMax"},)"
+                   R"("switchMode":"SwitchBoth","temporaryNominalValue":)")
                    + temporary + QStringLiteral(R"(},"specificParameters":{"speedUp":)") + mm
                    + QStringLiteral(R"(,"speedDown":)") + mm + QStringLiteral(R"(,"slowWindow":)")
                    + mm + QStringLiteral(R"(,"slowWindowStep":)") + mm
@@ -273,19 +282,21 @@ private Q_SLOTS:
                                   "outputLevelRatio": [{"id": "o", "ratio": 50.7}],
                                   "onLevel": {"value": 254},
                                   "nominalValue": {"value": 300, "runtimeType": "minMax"}})")
-            << QStringLiteral(R"({"active":true,)"
-                              R"("nominalValue":{"value":300,"minimum":-1,"maximum":-1,"runtimeType":"minMax"},)"
-                              R"("onLevel":{"value":254,"runtimeType":"default"},)"
-                              R"("outputLevelRatio":[{"id":"o","ratio":50}],"shutOffDelay":60,)"
-                              R"("type":"automaticLightControlSceneMemory"})");
+            << QStringLiteral(
+                   R"({"active":true,)"
+                   R"("nominalValue":{"value":300,"minimum":-1,"maximum":-1,"runtimeType":"minMax"},)"
+                   R"("onLevel":{"value":254,"runtimeType":"default"},)"
+                   R"("outputLevelRatio":[{"id":"o","ratio":50}],"shutOffDelay":60,)"
+                   R"("type":"automaticLightControlSceneMemory"})");
         QTest::newRow("motion sensor control memory")
             << QStringLiteral("TaskModuleSceneMemory")
             << QStringLiteral(R"({"baseLight": {"level": 0, "followUpTime": 0}, "active": true,
                                   "type": "motionSensorControlSceneMemory",
                                   "generalParameters": {"switchMode": "Unknown", "shutOffDelay": 120}})")
-            << QStringLiteral(R"({"active":true,"generalParameters":{"shutOffDelay":120,"switchMode":"Unknown"},)"
-                              R"("baseLight":{"followUpTime":0,"level":0},)"
-                              R"("type":"motionSensorControlSceneMemory"})");
+            << QStringLiteral(
+                   R"({"active":true,"generalParameters":{"shutOffDelay":120,"switchMode":"Unknown"},)"
+                   R"("baseLight":{"followUpTime":0,"level":0},)"
+                   R"("type":"motionSensorControlSceneMemory"})");
         QTest::newRow("automatic light general parameters take their defaults")
             << QStringLiteral("AutomaticLightControlGeneralParameters")
             << QStringLiteral(R"({"turnOffThreshold": {"value": 3}})")
@@ -346,14 +357,14 @@ private Q_SLOTS:
             << QStringLiteral(R"({"modules": null, "moduleCount": 2.0, "eventSupport": {}})")
             << QStringLiteral(R"({"moduleCount":2,"modules":[],"eventSupport":{"active":false}})");
         QTest::newRow("task-module list entries of types without a class")
-            << QStringLiteral("TaskModuleList")
-            << QStringLiteral(R"({"moduleCount": 3, "modules": [
+            << QStringLiteral("TaskModuleList") << QStringLiteral(R"({"moduleCount": 3, "modules": [
                    {"url": "rest/devices/taskmodules/1", "type": "automaticcolorcontrol",
                     "name": "A", "id": "1", "active": true},
                    {"active": false, "id": "2", "name": "U", "type": "unknown", "url": "u2"}]})")
-            << QStringLiteral(R"({"moduleCount":3,"modules":[{"active":true,"id":"1","name":"A",)"
-                              R"("type":"automaticcolorcontrol","url":"rest/devices/taskmodules/1"},)"
-                              R"({"active":false,"id":"2","name":"U","type":"unknown","url":"u2"}]})");
+            << QStringLiteral(
+                   R"({"moduleCount":3,"modules":[{"active":true,"id":"1","name":"A",)"
+                   R"("type":"automaticcolorcontrol","url":"rest/devices/taskmodules/1"},)"
+                   R"({"active":false,"id":"2","name":"U","type":"unknown","url":"u2"}]})");
     }
     void encodesByteExactly()
     {
@@ -374,9 +385,9 @@ private Q_SLOTS:
         QTest::newRow("min-max runtime type that is no text")
             << QStringLiteral("MinMaxValue") << QStringLiteral(R"({"runtimeType": true})")
             << QStringLiteral("type");
-        QTest::newRow("range as text") << QStringLiteral("MinMaxValue")
-                                       << QStringLiteral(R"({"minimum": "1"})")
-                                       << QStringLiteral("type");
+        QTest::newRow("range as text")
+            << QStringLiteral("MinMaxValue") << QStringLiteral(R"({"minimum": "1"})")
+            << QStringLiteral("type");
         QTest::newRow("lightness without dali")
             << QStringLiteral("TaskModuleLightness")
             << QStringLiteral(R"({"value": 50, "maximum": 100, "minimum": 1})")
@@ -390,8 +401,8 @@ private Q_SLOTS:
             return QStringLiteral(R"({"active": true, "id": "m", "name": "M", )")
                    + QString::fromUtf8(rest) + QLatin1Char('}');
         };
-        const char *outputMode
-            = R"("outputMode": {"mode": "LightMode", "switchOn": "LightMode", "switchOff": "LightMode", "autoDefaultScene": true})";
+        const char *outputMode =
+            R"("outputMode": {"mode": "LightMode", "switchOn": "LightMode", "switchOff": "LightMode", "autoDefaultScene": true})";
         QTest::newRow("plain module without isLinkable")
             << QStringLiteral("TaskModule") << module(R"("type": "unknown")")
             << QStringLiteral("type");
@@ -452,8 +463,7 @@ private Q_SLOTS:
                          "sceneCallCategories": [])")
             << QStringLiteral("type");
         QTest::newRow("module scene whose memory is no object")
-            << QStringLiteral("TaskModule")
-            << module(R"("type": "colorsequencer",
+            << QStringLiteral("TaskModule") << module(R"("type": "colorsequencer",
                          "scenes": [{"id": "s", "name": "S", "url": "u", "sceneMemory": true}])")
             << QStringLiteral("type");
         QTest::newRow("memory type that is no text")
@@ -491,7 +501,8 @@ private Q_SLOTS:
             << QStringLiteral("argument");
         QTest::newRow("output mode without auto default scene")
             << QStringLiteral("OutputMode")
-            << QStringLiteral(R"({"mode": "MixedMode", "switchOn": "LightMode", "switchOff": "LightMode"})")
+            << QStringLiteral(
+                   R"({"mode": "MixedMode", "switchOn": "LightMode", "switchOff": "LightMode"})")
             << QStringLiteral("type");
         QTest::newRow("output mode in lower case")
             << QStringLiteral("OutputMode")
@@ -554,8 +565,7 @@ private Q_SLOTS:
     void valueUnionPicksVariantByRuntimeType()
     {
         QVERIFY(Value::fromJson(j(R"({"runtimeType": "minMax"})")).as<MinMaxValue>());
-        QVERIFY(
-            Value::fromJson(j(R"({"runtimeType": "minMaxActive"})")).as<MinMaxActiveValue>());
+        QVERIFY(Value::fromJson(j(R"({"runtimeType": "minMaxActive"})")).as<MinMaxActiveValue>());
         QVERIFY(Value::fromJson(j(R"({"runtimeType": "MinMax"})")).as<DefaultValue>());
     }
 
@@ -577,13 +587,15 @@ private Q_SLOTS:
 
     void builtValues()
     {
-        QCOMPARE(dumped(MinMaxValue().toJson()),
-                 QStringLiteral(R"({"value":-1,"minimum":-1,"maximum":-1,"runtimeType":"minMax"})"));
+        QCOMPARE(
+            dumped(MinMaxValue().toJson()),
+            QStringLiteral(R"({"value":-1,"minimum":-1,"maximum":-1,"runtimeType":"minMax"})"));
         QCOMPARE(dumped(MinMaxValue({.rawValue = RawJsonValue::null(), .maximum = 4}).toJson()),
                  QStringLiteral(R"({"minimum":-1,"maximum":4,"runtimeType":"minMax"})"));
-        QCOMPARE(dumped(Value(MinMaxActiveValue({.rawValue = 3.5, .active = true})).toJson()),
-                 QStringLiteral(
-                     R"({"value":3.5,"minimum":-1,"maximum":-1,"active":true,"runtimeType":"minMaxActive"})"));
+        QCOMPARE(
+            dumped(Value(MinMaxActiveValue({.rawValue = 3.5, .active = true})).toJson()),
+            QStringLiteral(
+                R"({"value":3.5,"minimum":-1,"maximum":-1,"active":true,"runtimeType":"minMaxActive"})"));
     }
 
     void taskModuleUnionPicksVariantByType_data()
@@ -602,12 +614,14 @@ private Q_SLOTS:
         row("motionsensorcontrol", 4, "TaskModule.motionsensorcontrol(active: true, id: m, ");
         row("scenesequencer", 5, "TaskModule.scenesequencer(active: true, id: m, ");
         row("thresholdcontrol", 6, "TaskModule.thresholdcontrol(active: true, id: m, ");
-        row("touchdim", 7, "TaskModule.touchdim(active: true, id: m, name: M, type: TaskModuleType.touchdim, ");
+        row("touchdim", 7,
+            "TaskModule.touchdim(active: true, id: m, name: M, type: TaskModuleType.touchdim, ");
         row("automaticcolorcontrol", 8,
             "TaskModule(active: true, id: m, name: M, type: TaskModuleType.automaticcolorcontrol, "
             "isLinkable: false, outputCount: null, url: , outputs: null, outputSceneCount: null, "
             "linksCount: 0, links: [], tagList: [a=b])");
-        row("unknown", 8, "TaskModule(active: true, id: m, name: M, type: TaskModuleType.unknown, ");
+        row("unknown", 8,
+            "TaskModule(active: true, id: m, name: M, type: TaskModuleType.unknown, ");
     }
     void taskModuleUnionPicksVariantByType()
     {
@@ -659,8 +673,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("variant");
         QTest::newRow("automatic light control")
             << QStringLiteral("automaticLightControlSceneMemory") << 0;
-        QTest::newRow("motion sensor control") << QStringLiteral("motionSensorControlSceneMemory")
-                                               << 1;
+        QTest::newRow("motion sensor control")
+            << QStringLiteral("motionSensorControlSceneMemory") << 1;
         QTest::newRow("colour sequencer") << QStringLiteral("colorSequencerSceneMemory") << 2;
         QTest::newRow("threshold control") << QStringLiteral("thresholdControlSceneMemory") << 3;
         QTest::newRow("boolean sequencer") << QStringLiteral("booleanSequencerSceneMemory") << 4;
@@ -693,14 +707,14 @@ private Q_SLOTS:
         const auto *control = module.as<MotionSensorControl>();
         QVERIFY(control);
         QCOMPARE(control->scenes().size(), 1);
-        const auto *memory
-            = control->scenes().first().sceneMemory().as<MotionSensorControlSceneMemory>();
+        const auto *memory =
+            control->scenes().first().sceneMemory().as<MotionSensorControlSceneMemory>();
         QVERIFY(memory);
         QCOMPARE(memory->generalParameters().shutOffDelay(), 120);
         QCOMPARE(memory->storedDiscriminator(), QStringLiteral("colorSequencerSceneMemory"));
         // Decoded on its own, the same scene follows its memory's type.
-        const TaskModuleScene scene = TaskModuleScene::fromJson(
-            j(R"({"id": "s", "name": "S", "url": "u",
+        const TaskModuleScene scene =
+            TaskModuleScene::fromJson(j(R"({"id": "s", "name": "S", "url": "u",
                   "sceneMemory": {"type": "colorSequencerSceneMemory", "active": true}})"));
         QVERIFY(scene.sceneMemory().as<ColorSequencerSceneMemory>());
     }
@@ -718,11 +732,10 @@ private Q_SLOTS:
                                    << QStringLiteral("broadcast") << none;
         QTest::newRow("slash ahead of the prefix")
             << QStringLiteral("/rest/devices/controls/switches/7") << QStringLiteral("/7") << none;
-        QTest::newRow("just the prefix") << QStringLiteral("rest/devices/controls/switches/")
-                                         << QString() << none;
-        QTest::newRow("sensor group")
-            << QStringLiteral("/rest/devices/controls/sensors/groups/g1") << none
-            << QStringLiteral("/g1");
+        QTest::newRow("just the prefix")
+            << QStringLiteral("rest/devices/controls/switches/") << QString() << none;
+        QTest::newRow("sensor group") << QStringLiteral("/rest/devices/controls/sensors/groups/g1")
+                                      << none << QStringLiteral("/g1");
         QTest::newRow("empty input") << QString() << none << none;
     }
     void inputIds()
@@ -732,14 +745,14 @@ private Q_SLOTS:
         QFETCH(QString, sensorGroupId);
         const QString none = QStringLiteral("<none>");
         const auto text = [&](const std::optional<QString> &id) { return id ? *id : none; };
-        const std::optional<QString> given
-            = input == none ? std::nullopt : std::optional<QString>(input);
+        const std::optional<QString> given =
+            input == none ? std::nullopt : std::optional<QString>(input);
         QCOMPARE(text(TouchDim({.input = given}).inputSwitchId()), switchId);
         QCOMPARE(text(ColorTouchDim({.input = given}).inputSwitchId()), switchId);
         QCOMPARE(text(AutomaticLightControl({.input = given}).inputSensorGroupId()), sensorGroupId);
-        QCOMPARE(text(MotionSensorControl({.input = given.value_or(QString())})
-                          .inputSensorGroupId()),
-                 sensorGroupId);
+        QCOMPARE(
+            text(MotionSensorControl({.input = given.value_or(QString())}).inputSensorGroupId()),
+            sensorGroupId);
     }
 
     void textForms_data()
@@ -747,9 +760,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain value") << QStringLiteral("Value")
-                                     << QStringLiteral(R"({"value": 500, "runtimeType": "x"})")
-                                     << QStringLiteral("Value(rawValue: 500)");
+        QTest::newRow("plain value")
+            << QStringLiteral("Value") << QStringLiteral(R"({"value": 500, "runtimeType": "x"})")
+            << QStringLiteral("Value(rawValue: 500)");
         QTest::newRow("min-max with text value")
             << QStringLiteral("Value")
             << QStringLiteral(R"({"value": "42", "minimum": 1, "runtimeType": "minMax"})")
@@ -767,15 +780,16 @@ private Q_SLOTS:
             << QStringLiteral(R"({"active": false, "type": "motionSensorControlSceneMemory",
                                   "generalParameters": {"shutOffDelay": 60},
                                   "baseLight": {"followUpTime": 30, "level": 100}})")
-            << QStringLiteral("TaskModuleSceneMemory.motionSensorControlSceneMemory(active: false, "
-                              "generalParameters: MotionSensorControlGeneralParameters("
-                              "shutOffDelay: 60, switchMode: GeneralParametersSwitchMode.switchBoth), "
-                              "baseLight: OrbilumeBaseLight(followUpTimeSeconds: 30, level: 100))");
+            << QStringLiteral(
+                   "TaskModuleSceneMemory.motionSensorControlSceneMemory(active: false, "
+                   "generalParameters: MotionSensorControlGeneralParameters("
+                   "shutOffDelay: 60, switchMode: GeneralParametersSwitchMode.switchBoth), "
+                   "baseLight: OrbilumeBaseLight(followUpTimeSeconds: 30, level: 100))");
         QTest::newRow("output scene")
             << QStringLiteral("OutputScene")
             << QStringLiteral(R"({"sceneUrl": "rest/devices/scenes/2", "state": "SwitchOnScene"})")
-            << QStringLiteral(
-                   "OutputScene(sceneUrl: rest/devices/scenes/2, state: OutputSceneState.switchOnScene)");
+            << QStringLiteral("OutputScene(sceneUrl: rest/devices/scenes/2, state: "
+                              "OutputSceneState.switchOnScene)");
     }
     void textForms()
     {
@@ -810,7 +824,8 @@ private Q_SLOTS:
                   "onLevel": {}, "outputLevelRatio": [], "shutOffDelay": 0})"));
         const auto *memory = own.as<AutomaticLightControlSceneMemory>();
         QVERIFY(memory);
-        const TaskModuleSceneMemory relabelled(memory->withStoredDiscriminator(QStringLiteral("x")));
+        const TaskModuleSceneMemory relabelled(
+            memory->withStoredDiscriminator(QStringLiteral("x")));
         QCOMPARE(own, relabelled);
         QCOMPARE(qHash(own), qHash(relabelled));
         QVERIFY(own != TaskModuleSceneMemory(DefaultTaskModuleSceneMemory({.active = true})));
@@ -837,8 +852,8 @@ private Q_SLOTS:
         QFETCH(int, brightness);
         QFETCH(bool, timed);
         QFETCH(int, minutes);
-        const auto baseLight
-            = OrbilumeBaseLight({.followUpTimeSeconds = seconds, .level = level}).toBaseLight();
+        const auto baseLight =
+            OrbilumeBaseLight({.followUpTimeSeconds = seconds, .level = level}).toBaseLight();
         QCOMPARE(baseLight.active.isOn, on);
         QCOMPARE(baseLight.brightness.daliValue(), brightness);
         QCOMPARE(baseLight.timeDurationMode.isOn, timed);
@@ -855,7 +870,8 @@ private Q_SLOTS:
         };
         QCOMPARE(dumped(gateway(false, true)), QStringLiteral(R"({"followUpTime":0,"level":0})"));
         QCOMPARE(dumped(gateway(true, false)), QStringLiteral(R"({"followUpTime":0,"level":120})"));
-        QCOMPARE(dumped(gateway(true, true)), QStringLiteral(R"({"followUpTime":600,"level":120})"));
+        QCOMPARE(dumped(gateway(true, true)),
+                 QStringLiteral(R"({"followUpTime":600,"level":120})"));
     }
 
     void enumerationsEncodeTheirStrings()
@@ -888,7 +904,8 @@ private Q_SLOTS:
     {
         QFETCH(orbilume::domain::AutomaticMode, mode);
         QFETCH(GeneralParametersSwitchMode, expected);
-        const GeneralParametersSwitchMode found = generalParametersSwitchModeFromAutomaticMode(mode);
+        const GeneralParametersSwitchMode found =
+            generalParametersSwitchModeFromAutomaticMode(mode);
         QCOMPARE(found, expected);
         QVERIFY(automaticModeOf(found) == mode);
     }

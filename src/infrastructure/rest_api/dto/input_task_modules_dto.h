@@ -21,8 +21,7 @@ class AutomaticLightControl : public ITaskModule
     X(std::optional<QString>, input, "input", Optional)                                            \
     X(bool, tooBright, "tooBright", Required)                                                      \
     X(AutomaticLightControlGeneralParameters, generalParameters, "generalParameters", Required)    \
-    X(AutomaticLightControlSpecificParameters, specificParameters, "specificParameters",           \
-      Required)                                                                                    \
+    X(AutomaticLightControlSpecificParameters, specificParameters, "specificParameters", Required) \
     X(qint64, sceneCount, "sceneCount", Required)                                                  \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::AutomaticLightControlConverter)    \
     X(QList<OutputLevelRatio>, outputLevelRatio, "outputLevelRatio", Default)                      \

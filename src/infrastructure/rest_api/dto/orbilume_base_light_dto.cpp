@@ -17,10 +17,10 @@ constexpr qint64 untimedFollowUpSeconds = 600;
 
 domain::BaseLight OrbilumeBaseLight::toBaseLight() const
 {
-    const qint64 seconds = followUpTimeSeconds() == 0 ? untimedFollowUpSeconds
-                                                      : followUpTimeSeconds();
-    const qint64 clamped = std::clamp<qint64>(level(), domain::Brightness::kMinDali,
-                                              domain::Brightness::kMaxDali);
+    const qint64 seconds =
+        followUpTimeSeconds() == 0 ? untimedFollowUpSeconds : followUpTimeSeconds();
+    const qint64 clamped =
+        std::clamp<qint64>(level(), domain::Brightness::kMinDali, domain::Brightness::kMaxDali);
     return domain::BaseLight{domain::OnState{level() > 0}, domain::Brightness(int(clamped)),
                              domain::OnState{followUpTimeSeconds() > 0},
                              domain::FollowUpTime(int(seconds / 60))};
@@ -30,9 +30,8 @@ OrbilumeBaseLight OrbilumeBaseLight::fromBaseLight(const domain::BaseLight &base
 {
     const bool on = baseLight.active.isOn;
     return OrbilumeBaseLight({
-        .followUpTimeSeconds = on && baseLight.timeDurationMode.isOn
-                                   ? qint64(baseLight.followUpTime.value) * 60
-                                   : 0,
+        .followUpTimeSeconds =
+            on && baseLight.timeDurationMode.isOn ? qint64(baseLight.followUpTime.value) * 60 : 0,
         .level = on ? baseLight.brightness.daliValue() : 0,
     });
 }

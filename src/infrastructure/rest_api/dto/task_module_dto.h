@@ -33,11 +33,10 @@ class DefaultTaskModule : public ITaskModule
 
 /// A task module: a union on "type"; a type without a class of its own gives
 /// the plain module, whose required `type` still rejects unknown strings.
-class TaskModule
-    : public IDto
-    , public DtoUnion<TaskModule, AutomaticLightControl, BooleanSequencer, ColorSequencer,
-                      ColorTouchDim, MotionSensorControl, SceneSequencer, ThresholdControl,
-                      TouchDim, DefaultTaskModule>
+class TaskModule : public IDto,
+                   public DtoUnion<TaskModule, AutomaticLightControl, BooleanSequencer,
+                                   ColorSequencer, ColorTouchDim, MotionSensorControl,
+                                   SceneSequencer, ThresholdControl, TouchDim, DefaultTaskModule>
 {
     ORBILUME_DTO_UNION(TaskModule)
 

@@ -12,7 +12,8 @@ namespace orbilume::infrastructure::dto {
 
 /// The type of a task module; the member names equal their JSON strings, so a
 /// member's name is also the "type" sent when a module is created.
-enum class TaskModuleType {
+enum class TaskModuleType
+{
     automaticcolorcontrol,
     automaticlightcontrol,
     booleansequencer,
@@ -41,7 +42,13 @@ constexpr detail::EnumTable<TaskModuleType, 10> enumTable(TaskModuleType)
 }
 
 /// The long-press behaviour of a touch dim.
-enum class DimMode { onlyDimUp, onlyDimDown, dimBoth, dimNone };
+enum class DimMode
+{
+    onlyDimUp,
+    onlyDimDown,
+    dimBoth,
+    dimNone
+};
 constexpr detail::EnumTable<DimMode, 4> enumTable(DimMode)
 {
     return {"DimMode",
@@ -52,7 +59,12 @@ constexpr detail::EnumTable<DimMode, 4> enumTable(DimMode)
 }
 
 /// The short-press behaviour of a touch dim.
-enum class SwitchMode { onlySwitchOn, onlySwitchOff, switchBoth };
+enum class SwitchMode
+{
+    onlySwitchOn,
+    onlySwitchOff,
+    switchBoth
+};
 constexpr detail::EnumTable<SwitchMode, 3> enumTable(SwitchMode)
 {
     return {"SwitchMode",
@@ -63,7 +75,13 @@ constexpr detail::EnumTable<SwitchMode, 3> enumTable(SwitchMode)
 
 /// How a motion sensor control switches the light; distinct from the domain
 /// enumeration of the same name.
-enum class GeneralParametersSwitchMode { onlySwitchOn, onlySwitchOff, switchBoth, unknown };
+enum class GeneralParametersSwitchMode
+{
+    onlySwitchOn,
+    onlySwitchOff,
+    switchBoth,
+    unknown
+};
 constexpr detail::EnumTable<GeneralParametersSwitchMode, 4> enumTable(GeneralParametersSwitchMode)
 {
     using M = GeneralParametersSwitchMode;
@@ -80,21 +98,29 @@ domain::AutomaticMode automaticModeOf(GeneralParametersSwitchMode mode);
 /// The first member, in declaration order, that stands for the presence
 /// mode; so `unknown` gives `onlySwitchOn`. Throws std::logic_error ("No
 /// element") for a mode no member stands for.
-GeneralParametersSwitchMode generalParametersSwitchModeFromAutomaticMode(
-    domain::AutomaticMode mode);
+GeneralParametersSwitchMode
+generalParametersSwitchModeFromAutomaticMode(domain::AutomaticMode mode);
 
 /// What a double click on a touch-dim pushbutton does.
-enum class DoubleClickAction { doNothing, dimUpDownCompletely };
+enum class DoubleClickAction
+{
+    doNothing,
+    dimUpDownCompletely
+};
 constexpr detail::EnumTable<DoubleClickAction, 2> enumTable(DoubleClickAction)
 {
-    return {"DoubleClickAction",
-            {{{DoubleClickAction::doNothing, "doNothing", "DoNothing"},
-              {DoubleClickAction::dimUpDownCompletely, "dimUpDownCompletely",
-               "DimUpDownCompletely"}}}};
+    return {
+        "DoubleClickAction",
+        {{{DoubleClickAction::doNothing, "doNothing", "DoNothing"},
+          {DoubleClickAction::dimUpDownCompletely, "dimUpDownCompletely", "DimUpDownCompletely"}}}};
 }
 
 /// What a colour touch dim changes.
-enum class ColorMode { colorTemperature, hueSaturation };
+enum class ColorMode
+{
+    colorTemperature,
+    hueSaturation
+};
 constexpr detail::EnumTable<ColorMode, 2> enumTable(ColorMode)
 {
     return {"ColorMode",
@@ -103,7 +129,8 @@ constexpr detail::EnumTable<ColorMode, 2> enumTable(ColorMode)
 }
 
 /// The kinds of scene call a scene sequencer reacts to.
-enum class SceneCallCategory {
+enum class SceneCallCategory
+{
     systemcontrol,
     systemlight,
     systemtaskmodule,
@@ -127,7 +154,12 @@ constexpr detail::EnumTable<SceneCallCategory, 6> enumTable(SceneCallCategory)
 // member of one never equals a member of another.
 
 /// The general output mode of a task module.
-enum class Mode { lightMode, sceneMode, mixedMode };
+enum class Mode
+{
+    lightMode,
+    sceneMode,
+    mixedMode
+};
 constexpr detail::EnumTable<Mode, 3> enumTable(Mode)
 {
     return {"Mode",
@@ -137,7 +169,12 @@ constexpr detail::EnumTable<Mode, 3> enumTable(Mode)
 }
 
 /// The output mode on switching on.
-enum class SwitchOn { lightMode, sceneMode, mixedMode };
+enum class SwitchOn
+{
+    lightMode,
+    sceneMode,
+    mixedMode
+};
 constexpr detail::EnumTable<SwitchOn, 3> enumTable(SwitchOn)
 {
     return {"SwitchOn",
@@ -147,7 +184,12 @@ constexpr detail::EnumTable<SwitchOn, 3> enumTable(SwitchOn)
 }
 
 /// The output mode on switching off.
-enum class SwitchOff { lightMode, sceneMode, mixedMode };
+enum class SwitchOff
+{
+    lightMode,
+    sceneMode,
+    mixedMode
+};
 constexpr detail::EnumTable<SwitchOff, 3> enumTable(SwitchOff)
 {
     return {"SwitchOff",
@@ -157,7 +199,11 @@ constexpr detail::EnumTable<SwitchOff, 3> enumTable(SwitchOff)
 }
 
 /// Whether a touch dim's output scene is called on switching on or off.
-enum class OutputSceneState { switchOnScene, switchOffScene };
+enum class OutputSceneState
+{
+    switchOnScene,
+    switchOffScene
+};
 constexpr detail::EnumTable<OutputSceneState, 2> enumTable(OutputSceneState)
 {
     return {"OutputSceneState",

@@ -17,8 +17,7 @@ class TaskModuleListEntry : public IDto
     X(QString, name, "name", Required)                                                             \
     X(TaskModuleType, type, "type", Required)                                                      \
     X(QString, url, "url", Required)
-    ORBILUME_DTO(TaskModuleListEntry, "TaskModuleListEntry",
-                 ORBILUME_TASK_MODULE_LIST_ENTRY_FIELDS)
+    ORBILUME_DTO(TaskModuleListEntry, "TaskModuleListEntry", ORBILUME_TASK_MODULE_LIST_ENTRY_FIELDS)
 #undef ORBILUME_TASK_MODULE_LIST_ENTRY_FIELDS
 };
 

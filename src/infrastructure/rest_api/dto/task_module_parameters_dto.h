@@ -58,8 +58,7 @@ class AutomaticLightControlSpecificParameters
     X(std::optional<DynamicLightControl>, dynamicLightControl, "dynamicLightControl", Optional)    \
     X(std::optional<CalculatedNominalValue>, calculatedNominalValue, "calculatedNominalValue",     \
       Optional)
-    ORBILUME_DTO(AutomaticLightControlSpecificParameters,
-                 "AutomaticLightControlSpecificParameters",
+    ORBILUME_DTO(AutomaticLightControlSpecificParameters, "AutomaticLightControlSpecificParameters",
                  ORBILUME_ALC_SPECIFIC_PARAMETERS_FIELDS)
 #undef ORBILUME_ALC_SPECIFIC_PARAMETERS_FIELDS
 };

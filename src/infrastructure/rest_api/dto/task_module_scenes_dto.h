@@ -112,15 +112,13 @@ class TaskModuleSceneMemory
         : DtoUnion(DefaultTaskModuleSceneMemory())
     {}
 
-    static constexpr detail::UnionTable<7> unionTable{"type",
-                                                      "TaskModuleSceneMemory",
-                                                      {"automaticLightControlSceneMemory",
-                                                       "motionSensorControlSceneMemory",
-                                                       "colorSequencerSceneMemory",
-                                                       "thresholdControlSceneMemory",
-                                                       "booleanSequencerSceneMemory",
-                                                       "sceneSequencerSceneMemory", "default"},
-                                                      6};
+    static constexpr detail::UnionTable<7> unionTable{
+        "type",
+        "TaskModuleSceneMemory",
+        {"automaticLightControlSceneMemory", "motionSensorControlSceneMemory",
+         "colorSequencerSceneMemory", "thresholdControlSceneMemory", "booleanSequencerSceneMemory",
+         "sceneSequencerSceneMemory", "default"},
+        6};
 
     /// Whether the scene activates the module.
     bool active() const;

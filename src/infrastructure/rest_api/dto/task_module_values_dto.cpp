@@ -40,13 +40,14 @@ qint64 integerOf(const RawJsonValue &raw)
     const Json &json = raw.json();
     if (json.is_string()) {
         bool ok = false;
-        const qint64 number
-            = QString::fromStdString(json.get_ref<const std::string &>()).trimmed().toLongLong(&ok);
+        const qint64 number =
+            QString::fromStdString(json.get_ref<const std::string &>()).trimmed().toLongLong(&ok);
         if (ok) {
             return number;
         }
         core::QvLogger::instance().logData(
-            QStringLiteral("Parsing Taskmodule Value: String for value is not a number, please check"),
+            QStringLiteral(
+                "Parsing Taskmodule Value: String for value is not a number, please check"),
             core::LogLevel::exception, valueLogSection());
         return -1;
     }

@@ -63,7 +63,10 @@ std::optional<QString> readStoredDiscriminator(const Json &json, std::string_vie
 public:                                                                                            \
     static constexpr std::string_view discriminatorKey = Key;                                      \
     static Class fromJson(const ::orbilume::infrastructure::dto::Json &json);                      \
-    const QString &storedDiscriminator() const { return m_storedDiscriminator; }                   \
+    const QString &storedDiscriminator() const                                                     \
+    {                                                                                              \
+        return m_storedDiscriminator;                                                              \
+    }                                                                                              \
     Class withStoredDiscriminator(QString text) const                                              \
     {                                                                                              \
         Class copy = *this;                                                                        \
@@ -81,7 +84,7 @@ public:
 #define ORBILUME_DTO_STORED_DISCRIMINATOR_DEFINE(Class)                                            \
     Class Class::fromJson(const ::orbilume::infrastructure::dto::Json &json)                       \
     {                                                                                              \
-        Class object(::orbilume::infrastructure::dto::detail::decodeFields<Class>(json));         \
+        Class object(::orbilume::infrastructure::dto::detail::decodeFields<Class>(json));          \
         if (auto text = ::orbilume::infrastructure::dto::detail::readStoredDiscriminator(          \
                 json, discriminatorKey)) {                                                         \
             object.m_storedDiscriminator = std::move(*text);                                       \
@@ -91,7 +94,7 @@ public:
     ::orbilume::infrastructure::dto::Json Class::toJson() const                                    \
     {                                                                                              \
         auto json = ::orbilume::infrastructure::dto::detail::encodeFields<Class>(init());          \
-        json[std::string(discriminatorKey)] = m_storedDiscriminator.toStdString();                \
+        json[std::string(discriminatorKey)] = m_storedDiscriminator.toStdString();                 \
         return json;                                                                               \
     }                                                                                              \
     QString Class::toString() const                                                                \

@@ -25,7 +25,7 @@ class ThresholdControl : public ITaskModule
     X(QList<NameAndUrl>, switchOffScenes, "switchOffScenes", Required)                             \
     X(QList<NameAndUrl>, switchOnScenes, "switchOnScenes", Required)                               \
     X(std::optional<QString>, input, "input", Optional)                                            \
-    X(qint64, sceneCount, "sceneCount", Required)                                                   \
+    X(qint64, sceneCount, "sceneCount", Required)                                                  \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::ThresholdControlConverter)         \
     X(QString, url, "url", Default)                                                                \
     X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
