@@ -209,4 +209,9 @@ QString toUri(const QList<QString> &ids, const QString &base)
     return parts.join(u'/').replace(slashes, u"/"_s);
 }
 
+QString daliInterfacesWithChildrenUri()
+{
+    return base(kDaliInterfaces) + u"?showChildren"_s;
+}
+
 } // namespace orbilume::infrastructure::paths

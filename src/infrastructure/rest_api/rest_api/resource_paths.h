@@ -79,4 +79,8 @@ QString filenameUri(const QString &fileName);
 /// "/"; runs of "/" collapse into one. The base itself for no ids.
 QString toUri(const QList<QString> &ids, const QString &base);
 
+/// The DALI interfaces with every resource below them ("?showChildren"),
+/// the source of the devices' DALI information.
+QString daliInterfacesWithChildrenUri();
+
 } // namespace orbilume::infrastructure::paths
