@@ -1,0 +1,345 @@
+#pragma once
+
+#include "i_cachable_api.h"
+#include "resource_paths.h"
+
+#include "infrastructure/rest_api/rest_caller/batched_request.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+
+#include "core/event_loop.h"
+#include "core/id_map_notifier.h"
+#include "core/ordered_set.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orbilume::infrastructure {
+
+namespace detail {
+
+/// The parameters of a batch DELETE: each member of the object as
+/// "name=value", a text value bare, any other value as its JSON text.
+QList<QString> deleteParameters(const Json &parameters);
+/// The "resourceId" of a creating POST's answer body. Throws the decoder's
+/// failure for a body that is no JSON object or has no text "resourceId".
+QString createdResourceId(const QString &body);
+/// Thrown into an operation whose API was released while its batch was on
+/// its way.
+[[noreturn]] void throwReleased();
+/// Thrown by the single-object operations when their batch read nothing back.
+[[noreturn]] void throwNothingRead();
+
+} // namespace detail
+
+/// The base of the REST APIs whose whole gateway collection lives in memory:
+/// an `IdMapNotifier` that mirrors the collection under `basePath`. Every
+/// create, read, update and delete is one batch, whose results are applied
+/// to the store as one change set; an operation returns after the store has
+/// changed and its listeners have run.
+///
+/// Subclasses say how the whole collection is read (`requestReadAll`) and
+/// how the show-children answer fills the store (`fillWithShowChildren`).
+template<core::Identified T>
+class ReactiveRestApi : public core::IdMapNotifier<T>, public ICachableApi
+{
+public:
+    using FromJson = std::function<T(const Json &)>;
+
+    ReactiveRestApi(QString basePath, FromJson fromJson, std::shared_ptr<IRestCaller> restCaller)
+        : m_basePath(std::move(basePath))
+        , m_fromJson(std::move(fromJson))
+        , m_restCaller(std::move(restCaller))
+    {}
+
+    const QString &basePath() const { return m_basePath; }
+
+    /// The whole collection, which replaces the store's content.
+    QCoro::Task<std::vector<T>> readAll()
+    {
+        const std::weak_ptr<int> alive = m_lifetime;
+        auto requesting = requestReadAll();
+        std::vector<T> objects = co_await requesting;
+        if (alive.expired()) {
+            detail::throwReleased();
+        }
+        this->init(objects);
+        co_await core::skipFrame();
+        co_return objects;
+    }
+
+    QCoro::Task<T> read(QString id)
+    {
+        auto reading = readMany(core::OrderedSet<QString>{std::move(id)});
+        const core::OrderedSet<T> objects = co_await reading;
+        co_return firstOf(objects);
+    }
+
+    /// One batch of one GET per id; an empty set sends nothing.
+    QCoro::Task<core::OrderedSet<T>> readMany(core::OrderedSet<QString> ids)
+    {
+        if (ids.isEmpty()) {
+            co_return core::OrderedSet<T>();
+        }
+        QList<BatchedRequest> messages;
+        for (const QString &id : ids) {
+            messages.append(batchRead({id}));
+        }
+        auto processing = processBatched(std::move(messages));
+        const BatchResult<T> result = co_await processing;
+        co_return core::OrderedSet<T>(result.read);
+    }
+
+    QCoro::Task<T> createRaw(Json object)
+    {
+        auto creating = createManyRaw(QList<Json>{std::move(object)});
+        const core::OrderedSet<T> objects = co_await creating;
+        co_return firstOf(objects);
+    }
+
+    /// One batch of one POST per object to the base path, then the created
+    /// objects read back (which is how they reach the store).
+    QCoro::Task<core::OrderedSet<T>> createManyRaw(QList<Json> objects)
+    {
+        const std::weak_ptr<int> alive = m_lifetime;
+        QList<BatchedRequest> messages;
+        for (const Json &object : std::as_const(objects)) {
+            messages.append(batchCreate(std::nullopt, {}, object));
+        }
+        auto processing = processBatched(std::move(messages));
+        const BatchResult<T> result = co_await processing;
+        if (alive.expired()) {
+            detail::throwReleased();
+        }
+        auto reading = readMany(result.created);
+        core::OrderedSet<T> created = co_await reading;
+        co_return created;
+    }
+
+    QCoro::Task<T> create(T dto)
+    {
+        auto creating = createRaw(dto.toJson());
+        T created = co_await creating;
+        co_return created;
+    }
+
+    /// One batch [PUT base/id with the JSON, GET base/id]; the object read back.
+    QCoro::Task<T> updateRaw(QString id, Json object)
+    {
+        auto updating = updateManyRaw({{std::move(id), std::move(object)}}, false);
+        const core::OrderedSet<T> objects = co_await updating;
+        co_return firstOf(objects);
+    }
+
+    /// As `updateRaw`, with POST instead of PUT.
+    QCoro::Task<T> addRaw(QString id, Json object)
+    {
+        auto adding = updateManyRaw({{std::move(id), std::move(object)}}, true);
+        const core::OrderedSet<T> objects = co_await adding;
+        co_return firstOf(objects);
+    }
+
+    /// One batch with one DELETE of the id. With parameters only a part of
+    /// the object is removed, and the object is read again.
+    QCoro::Task<> delete_(QString id, Json parameters = Json::object())
+    {
+        auto deleting = deleteManyWithParameters({{std::move(id), std::move(parameters)}});
+        co_await deleting;
+    }
+
+    /// One batch with one DELETE per id.
+    QCoro::Task<> deleteMany(core::OrderedSet<QString> ids)
+    {
+        QList<std::pair<QString, Json>> deletions;
+        for (const QString &id : ids) {
+            deletions.append({id, Json::object()});
+        }
+        auto deleting = deleteManyWithParameters(std::move(deletions));
+        co_await deleting;
+    }
+
+    /// A plain DELETE of the base path, outside any batch; the store is not
+    /// changed.
+    QCoro::Task<> deleteAll()
+    {
+        const std::shared_ptr<IRestCaller> caller = m_restCaller;
+        auto deleting = caller->delete_(m_basePath);
+        co_await deleting;
+    }
+
+    /// Sends any messages as one batch and applies the results as one change
+    /// set: read objects are stored, deleted ids removed. A failed message
+    /// throws `DomainErrorException` and nothing is applied; a read body of
+    /// the wrong shape throws its decoding failure and nothing is applied.
+    QCoro::Task<BatchResult<T>> processBatched(QList<BatchedRequest> messages)
+    {
+        const std::weak_ptr<int> alive = m_lifetime;
+        auto collecting = collectBatched(std::move(messages));
+        BatchResult<T> result = co_await collecting;
+        if (alive.expired()) {
+            detail::throwReleased();
+        }
+        this->updateMap(result.deleted, result.read);
+        // Lets the store's listeners react before the caller goes on.
+        co_await core::skipFrame();
+        co_return result;
+    }
+
+    /// GET of `uri`, or of the base path joined with the ids.
+    BatchedRequest batchRead(const QList<QString> &ids = {},
+                             const std::optional<QString> &uri = std::nullopt) const
+    {
+        return BatchedRequest::get(uri ? *uri : paths::toUri(ids, m_basePath));
+    }
+
+    /// POST to the base path joined with the ids; the body is the data
+    /// object's JSON when one is given, else `json`.
+    BatchedRequest batchCreate(const std::optional<T> &dto = std::nullopt,
+                               const QList<QString> &ids = {},
+                               const Json &json = Json::object()) const
+    {
+        return BatchedRequest::post(paths::toUri(ids, m_basePath), bodyOf(dto, json));
+    }
+
+    /// PUT (POST when `usePost`) to the base path joined with the ids; body
+    /// as for `batchCreate`.
+    BatchedRequest batchUpdate(const QList<QString> &ids,
+                               const std::optional<T> &dto = std::nullopt,
+                               const Json &json = Json::object(), bool usePost = false) const
+    {
+        const QString url = paths::toUri(ids, m_basePath);
+        const Json body = bodyOf(dto, json);
+        return usePost ? BatchedRequest::post(url, body) : BatchedRequest::put(url, body);
+    }
+
+    /// DELETE of the base path joined with the ids, carrying the parameters
+    /// as "name=value"; the message's id is the last id.
+    BatchedRequest batchDelete(const QList<QString> &ids,
+                               const Json &parameters = Json::object()) const
+    {
+        return BatchedRequest::delete_(paths::toUri(ids, m_basePath),
+                                       detail::deleteParameters(parameters),
+                                       ids.isEmpty() ? QString() : ids.last());
+    }
+
+protected:
+    /// Reads the whole collection from the gateway.
+    virtual QCoro::Task<std::vector<T>> requestReadAll() = 0;
+
+    const FromJson &fromJson() const { return m_fromJson; }
+    const std::shared_ptr<IRestCaller> &restCaller() const { return m_restCaller; }
+
+private:
+    static Json bodyOf(const std::optional<T> &dto, const Json &json)
+    {
+        return dto ? Json(dto->toJson()) : json;
+    }
+
+    static T firstOf(const core::OrderedSet<T> &objects)
+    {
+        if (objects.isEmpty()) {
+            detail::throwNothingRead();
+        }
+        return objects.first();
+    }
+
+    /// One batch: first a PUT (or POST) per id, then a GET per id of the
+    /// same paths; the objects read back.
+    QCoro::Task<core::OrderedSet<T>> updateManyRaw(QList<std::pair<QString, Json>> updates,
+                                                   bool usePost)
+    {
+        QList<BatchedRequest> messages;
+        for (const auto &[id, object] : std::as_const(updates)) {
+            messages.append(batchUpdate({id}, std::nullopt, object, usePost));
+        }
+        for (const auto &update : std::as_const(updates)) {
+            messages.append(batchRead({update.first}));
+        }
+        auto processing = processBatched(std::move(messages));
+        const BatchResult<T> result = co_await processing;
+        co_return core::OrderedSet<T>(result.read);
+    }
+
+    QCoro::Task<> deleteManyWithParameters(QList<std::pair<QString, Json>> deletions)
+    {
+        QList<BatchedRequest> messages;
+        for (const auto &[id, parameters] : std::as_const(deletions)) {
+            messages.append(batchDelete({id}, parameters));
+        }
+        auto processing = processBatched(std::move(messages));
+        co_await processing;
+    }
+
+    /// Sends the batch and collects what its results mean, without touching
+    /// the store. Only results with exactly 200 count.
+    QCoro::Task<BatchResult<T>> collectBatched(QList<BatchedRequest> messages)
+    {
+        const std::weak_ptr<int> alive = m_lifetime;
+        const std::shared_ptr<IRestCaller> caller = m_restCaller;
+        auto sending = caller->requestBatched(messages);
+        const QList<BatchedResponse> responses = co_await sending;
+        if (alive.expired()) {
+            detail::throwReleased();
+        }
+        BatchResult<T> result;
+        core::OrderedSet<QString> rereadUrls;
+        const qsizetype count = std::min(responses.size(), messages.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const BatchedResponse &response = responses.at(i);
+            const BatchedRequest &message = messages.at(i);
+            if (response.errorCode() != 200) {
+                continue;
+            }
+            switch (response.action()) {
+            case RequestType::get:
+                result.read.insert(m_fromJson(decodeJsonObject(response.body())));
+                break;
+            case RequestType::post:
+                if (response.body() != QStringLiteral("{}")) {
+                    result.created.insert(detail::createdResourceId(response.body()));
+                }
+                break;
+            case RequestType::delete_:
+                if (this->hasId(message.id())) {
+                    const bool partial =
+                        message.parameters().has_value() && !message.parameters()->isEmpty();
+                    if (partial) {
+                        // Only a part of the object is gone: read what is left.
+                        rereadUrls.insert(response.url());
+                    } else {
+                        result.deleted.insert(message.id());
+                    }
+                }
+                break;
+            case RequestType::put: break;
+            }
+        }
+        if (!rereadUrls.isEmpty()) {
+            QList<BatchedRequest> rereads;
+            for (const QString &url : rereadUrls) {
+                rereads.append(batchRead({}, url));
+            }
+            auto rereading = collectBatched(std::move(rereads));
+            const BatchResult<T> reread = co_await rereading;
+            for (const T &object : reread.read) {
+                result.read.insert(object);
+            }
+        }
+        co_return result;
+    }
+
+    QString m_basePath;
+    FromJson m_fromJson;
+    std::shared_ptr<IRestCaller> m_restCaller;
+    /// Expires with the API, so that an operation whose batch answers after
+    /// the session was dropped does not touch a released store.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
+
+} // namespace orbilume::infrastructure

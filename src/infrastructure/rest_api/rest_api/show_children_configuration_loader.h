@@ -1,0 +1,49 @@
+#pragma once
+
+#include "i_cachable_api.h"
+#include "rest_show_children_api.h"
+
+#include "core/stopwatch_printer.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace orbilume::infrastructure {
+
+/// The APIs filled from the show-children answer. The members are filled in
+/// their declaration order.
+struct ShowChildrenFillTargets
+{
+    std::shared_ptr<ICachableApi> taskModules;
+    std::shared_ptr<ICachableApi> sensorGroups;
+    std::shared_ptr<ICachableApi> groups;
+    std::shared_ptr<ICachableApi> devices;
+    std::shared_ptr<ICachableApi> scenes;
+    std::shared_ptr<ICachableApi> deviceTypes;
+    std::shared_ptr<ICachableApi> structures;
+};
+
+/// The session-start load: one GET "rest?showChildren" whose answer fills
+/// the caching APIs, so that the repositories start from a full cache.
+class ShowChildrenConfigurationLoader
+{
+public:
+    ShowChildrenConfigurationLoader(std::shared_ptr<IRestShowChildrenApi> showChildrenApi,
+                                    ShowChildrenFillTargets targets, core::Clock &clock);
+
+    /// Never fails. A failing request, or an answer without a "rest" object,
+    /// is printed and fills nothing; a failing fill is printed and the next
+    /// one runs. An API not given is skipped.
+    QCoro::Task<> loadConfiguration();
+
+private:
+    void fill(const Json &map);
+
+    std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
+    ShowChildrenFillTargets m_targets;
+    core::StopwatchPrinter m_stopwatch;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
+
+} // namespace orbilume::infrastructure
