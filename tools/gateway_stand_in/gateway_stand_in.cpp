@@ -655,10 +655,11 @@ nlohmann::ordered_json GatewayStandIn::demoSite()
 {
     return nlohmann::ordered_json::parse(R"json({
   "rest": {"name": "OrbiLume stand-in"},
-  "rest/devices/lights": {"actionResend": false, "deviceCount": 0, "devices": [],
-                          "disabledActionResendUntil": 0, "eventSupport": true},
-  "rest/devices/lights/groups": {"groupCount": 0, "groups": [], "eventSupport": true},
-  "rest/devices/scenes": {"scenes": [], "lastScene": "", "sceneCount": 0,
+  "rest/devices/lights": {"actionResend": [], "deviceCount": 0, "devices": [],
+                          "eventSupport": {"active": true}},
+  "rest/devices/lights/groups": {"groupCount": 0, "groups": [],
+                                 "eventSupport": {"active": true}},
+  "rest/devices/scenes": {"scenes": [], "lastScene": {}, "sceneCount": 0,
                           "defaultScenesList": []}
 })json");
 }

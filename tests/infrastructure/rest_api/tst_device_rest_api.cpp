@@ -463,6 +463,17 @@ private Q_SLOTS:
             "/rest/devices/controls/switches?deviceId=B1&username=administrator&hmac="));
     }
 
+    // The stand-in's built-in demo site answers in the gateway's shapes.
+    void demoSiteLightListDecodes()
+    {
+        test::GatewayFixture f;
+        QVERIFY(f.started);
+        DeviceRestApi api(f.caller, f.apiUtils);
+        const auto lights = f.run(api.getLightList());
+        QCOMPARE(lights.deviceCount(), 0);
+        QVERIFY(lights.devices().isEmpty());
+    }
+
     void daliInformationFromTheInterfacesTree()
     {
         test::GatewayFixture f;
