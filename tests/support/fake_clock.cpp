@@ -116,6 +116,15 @@ bool FakeClock::advanceToNextTimer()
     return true;
 }
 
+std::optional<core::Milliseconds> FakeClock::timeToNextTimer() const
+{
+    const auto next = nextDue();
+    if (!next) {
+        return std::nullopt;
+    }
+    return next->due - m_elapsed;
+}
+
 bool FakeClock::hasPendingTimers() const
 {
     return nextDue() != nullptr;

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbilume::test {
@@ -27,6 +28,8 @@ public:
     /// Moves time to the next pending timer and fires it; false when none is pending.
     bool advanceToNextTimer();
     bool hasPendingTimers() const;
+    /// How long until the next pending timer falls due; nothing when none is pending.
+    std::optional<core::Milliseconds> timeToNextTimer() const;
     void setNow(const QDateTime &now);
 
 private:

@@ -417,7 +417,12 @@ private Q_SLOTS:
         auto requesting = f.caller.request(RequestType::get, QStringLiteral("rest"));
         auto collecting = collect(std::move(requesting), outcome);
         for (size_t tries = 1; tries <= 3; ++tries) {
-            QVERIFY(waitUntil([&] { return f.standIn->requestLog().size() == tries; }));
+            // The gateway has the request, and the caller has noticed that it
+            // was sent and waits for the answer (not for the opening).
+            QVERIFY(waitUntil([&] {
+                return f.standIn->requestLog().size() == tries
+                       && f.clock.timeToNextTimer() == infrastructure::RestCaller::kAnswerTimeout;
+            }));
             QVERIFY(f.clock.advanceToNextTimer());
         }
         QVERIFY(waitUntil([&] { return outcome->has_value(); }));
