@@ -7,6 +7,7 @@
 #include "infrastructure/rest_api/rest_api/network_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/rest_caller.h"
+#include "support/loopback_host.h"
 
 #include "gateway_stand_in.h"
 
@@ -28,9 +29,7 @@ inline const QString kStandInPassword = QStringLiteral("Stand-1n!pass");
 /// and parallel test programs do not meet.
 inline QString nextStandInHost()
 {
-    static int counter = 0;
-    const int base = 120 + int(qHash(QCoreApplication::applicationName()) % 100);
-    return QStringLiteral("127.0.%1.%2").arg(base).arg(++counter);
+    return nextLoopbackHost();
 }
 
 struct GatewayFixture

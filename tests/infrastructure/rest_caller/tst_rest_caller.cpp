@@ -6,6 +6,7 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "support/fake_clock.h"
+#include "support/loopback_host.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -75,12 +76,7 @@ class TstRestCaller : public QObject
 private:
     // Each test gets its own loopback address so that the gateway's fixed
     // port stays and parallel test programs do not meet.
-    QString nextHost()
-    {
-        static int counter = 0;
-        const int base = 20 + int(qHash(QCoreApplication::applicationName()) % 100);
-        return QStringLiteral("127.0.%1.%2").arg(base).arg(++counter);
-    }
+    QString nextHost() { return test::nextLoopbackHost(); }
 
     struct Fixture
     {
