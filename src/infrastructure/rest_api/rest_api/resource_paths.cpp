@@ -214,4 +214,19 @@ QString daliInterfacesWithChildrenUri()
     return base(kDaliInterfaces) + u"?showChildren"_s;
 }
 
+QString daliEthernetUpdateStartUri()
+{
+    return base(kDaliEthernetUpdate) + u"?update"_s;
+}
+
+QString unsubscribeAllUri()
+{
+    return u"rest/system/subscriptions?unsubscribe"_s;
+}
+
+QString filenameDownloadUri(const QString &fileName)
+{
+    return filenameUri(fileName) + u"&download"_s;
+}
+
 } // namespace orbilume::infrastructure::paths

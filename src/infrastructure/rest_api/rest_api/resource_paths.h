@@ -83,4 +83,18 @@ QString toUri(const QList<QString> &ids, const QString &base);
 /// the source of the devices' DALI information.
 QString daliInterfacesWithChildrenUri();
 
+// --- DALI interfaces, device scan, events, file storage and migration -----
+
+inline constexpr auto kDaliEthernet = "rest/mods/dali/ethernet";
+inline constexpr auto kDaliEthernetUpdate = "rest/mods/dali/ethernet/update";
+inline constexpr auto kDeviceScan = "rest/devices/devicescan";
+inline constexpr auto kDbMigration = "rest/system/dbmigration";
+
+/// Starts the firmware update of the Ethernet DALI gateways.
+QString daliEthernetUpdateStartUri();
+/// Ends every event subscription of this client.
+QString unsubscribeAllUri();
+/// The stored file's content as a download.
+QString filenameDownloadUri(const QString &fileName);
+
 } // namespace orbilume::infrastructure::paths

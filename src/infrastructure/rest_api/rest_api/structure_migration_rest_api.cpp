@@ -1,0 +1,22 @@
+#include "structure_migration_rest_api.h"
+
+#include "resource_paths.h"
+
+#include "infrastructure/rest_api/dto/system_maintenance_dto.h"
+
+namespace orbilume::infrastructure {
+
+StructureMigrationRestApi::StructureMigrationRestApi(std::shared_ptr<IRestCaller> restCaller)
+    : m_restCaller(std::move(restCaller))
+{}
+
+QCoro::Task<bool> StructureMigrationRestApi::isLastMigrationDateSet()
+{
+    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
+    auto reading = restCaller->get(QString::fromLatin1(paths::kDbMigration),
+                                   &dto::IsStructureMigrationDoneResponse::fromJson, {501});
+    const dto::IsStructureMigrationDoneResponse answer = co_await reading;
+    co_return !answer.lastMigration().isEmpty();
+}
+
+} // namespace orbilume::infrastructure

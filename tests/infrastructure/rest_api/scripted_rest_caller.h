@@ -1,0 +1,119 @@
+#pragma once
+
+// A REST caller for API tests: answers from a queue and records every request
+// with all its options (statuses kept from the monitor, time-outs), and every
+// file download.
+
+#include "infrastructure/rest_api/rest_caller/batched_request.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orbilume::test {
+
+class ScriptedRestCaller final : public infrastructure::IRestCaller
+{
+public:
+    struct Call
+    {
+        infrastructure::RequestType type;
+        QString path;
+        infrastructure::RequestOptions options;
+    };
+
+    void enqueue(infrastructure::QvResponse answer) { m_answers.push_back(std::move(answer)); }
+    void enqueueBatch(QList<infrastructure::BatchedResponse> results)
+    {
+        const infrastructure::BatchResponse response({.messages = std::move(results)});
+        enqueue({QString::fromStdString(response.toJson().dump()), 200});
+    }
+    /// The message list of the batch sent by call `index`.
+    QList<infrastructure::BatchedRequest> batchOf(qsizetype index) const
+    {
+        const auto json = infrastructure::decodeJsonObject(calls.at(index).options.body);
+        return infrastructure::BatchRequest::fromJson(json).messages();
+    }
+
+    QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType type, QString path,
+                                                    infrastructure::RequestOptions options) override
+    {
+        calls.push_back({type, path, options});
+        infrastructure::QvResponse answer = fallback;
+        if (!m_answers.empty()) {
+            answer = m_answers.front();
+            m_answers.pop_front();
+        }
+        co_return answer;
+    }
+    QCoro::Task<> send(QString path, infrastructure::Json object) override
+    {
+        infrastructure::RequestOptions options;
+        options.body = QString::fromStdString(object.dump());
+        auto requesting = request(infrastructure::RequestType::post, std::move(path), options);
+        const infrastructure::QvResponse response = co_await requesting;
+        m_utils.checkResponseWithoutData(response);
+    }
+    QCoro::Task<> delete_(QString path) override
+    {
+        auto requesting = request(infrastructure::RequestType::delete_, std::move(path), {});
+        const infrastructure::QvResponse response = co_await requesting;
+        m_utils.checkResponseWithoutData(response);
+    }
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString path) override
+    {
+        downloads.append(path);
+        co_return std::optional<infrastructure::HttpAnswer>(download);
+    }
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
+                                                                        QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
+                                    const domain::Username &) override
+    {}
+    void setMacAddressFilter(const QString &) override {}
+    void resetClient() override {}
+    void cancelSaveTimer() override {}
+    const infrastructure::ApiUtils &apiUtils() const override { return m_utils; }
+
+    /// The answer when nothing is queued: no answer at all.
+    infrastructure::QvResponse fallback{QString(), 408};
+    /// What every file download gets (the real caller gives nothing for a
+    /// status other than 200).
+    std::optional<infrastructure::HttpAnswer> download;
+    std::vector<Call> calls;
+    QStringList downloads;
+
+private:
+    infrastructure::ApiUtils m_utils{nullptr};
+    std::deque<infrastructure::QvResponse> m_answers;
+};
+
+inline QString methodOf(infrastructure::RequestType type)
+{
+    switch (type) {
+    case infrastructure::RequestType::get: return QStringLiteral("GET");
+    case infrastructure::RequestType::put: return QStringLiteral("PUT");
+    case infrastructure::RequestType::post: return QStringLiteral("POST");
+    case infrastructure::RequestType::delete_: return QStringLiteral("DELETE");
+    }
+    return {};
+}
+
+/// The statuses as "500,402" in their order, for table columns.
+inline QString statusList(const core::OrderedSet<int> &statuses)
+{
+    QStringList texts;
+    for (int status : statuses) {
+        texts.append(QString::number(status));
+    }
+    return texts.join(u',');
+}
+
+} // namespace orbilume::test
