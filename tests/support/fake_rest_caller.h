@@ -1,12 +1,16 @@
 #pragma once
 
-// A scripted REST caller: answers requests from a queue, records what was
-// asked, and can hold one request back until the test lets it go.
+// A scripted REST caller for API tests: answers requests from a queue,
+// records every request with all its options (statuses kept from the
+// monitor, time-outs) and every file download, and can hold one request back
+// until the test lets it go.
 
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
 #include "core/completer.h"
+
+#include <QStringList>
 
 #include <deque>
 #include <optional>
@@ -22,7 +26,7 @@ public:
     {
         infrastructure::RequestType type;
         QString path;
-        QString body;
+        infrastructure::RequestOptions options;
     };
 
     /// The next request is answered with `answer` (in the order queued).
@@ -43,14 +47,14 @@ public:
     /// The message list of the batch sent by call `index`.
     QList<infrastructure::BatchedRequest> batchOf(qsizetype index) const
     {
-        const auto json = infrastructure::decodeJsonObject(calls.at(index).body);
+        const auto json = infrastructure::decodeJsonObject(calls.at(index).options.body);
         return infrastructure::BatchRequest::fromJson(json).messages();
     }
 
     QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType type, QString path,
                                                     infrastructure::RequestOptions options) override
     {
-        calls.push_back({type, path, options.body});
+        calls.push_back({type, path, options});
         infrastructure::QvResponse answer = fallback;
         if (!m_answers.empty()) {
             answer = m_answers.front();
@@ -78,9 +82,10 @@ public:
         const infrastructure::QvResponse response = co_await requesting;
         m_utils.checkResponseWithoutData(response);
     }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString) override
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString path) override
     {
-        co_return std::nullopt;
+        downloads.append(path);
+        co_return std::optional<infrastructure::HttpAnswer>(download);
     }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
@@ -97,12 +102,37 @@ public:
 
     /// The answer when nothing is queued: no answer at all.
     infrastructure::QvResponse fallback{QString(), 408};
+    /// What every file download gets (the real caller gives nothing for a
+    /// status other than 200).
+    std::optional<infrastructure::HttpAnswer> download;
     std::vector<Call> calls;
+    QStringList downloads;
 
 private:
     infrastructure::ApiUtils m_utils{nullptr};
     std::deque<infrastructure::QvResponse> m_answers;
     std::optional<core::Completer<>> m_gate;
 };
+
+inline QString methodOf(infrastructure::RequestType type)
+{
+    switch (type) {
+    case infrastructure::RequestType::get: return QStringLiteral("GET");
+    case infrastructure::RequestType::put: return QStringLiteral("PUT");
+    case infrastructure::RequestType::post: return QStringLiteral("POST");
+    case infrastructure::RequestType::delete_: return QStringLiteral("DELETE");
+    }
+    return {};
+}
+
+/// The statuses as "500,402" in their order, for table columns.
+inline QString statusList(const core::OrderedSet<int> &statuses)
+{
+    QStringList texts;
+    for (int status : statuses) {
+        texts.append(QString::number(status));
+    }
+    return texts.join(u',');
+}
 
 } // namespace orbilume::test

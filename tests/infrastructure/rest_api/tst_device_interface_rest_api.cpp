@@ -1,6 +1,6 @@
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 
-#include "scripted_rest_caller.h"
+#include "support/fake_rest_caller.h"
 
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -165,8 +165,8 @@ class TstDeviceInterfaceRestApi : public QObject
 
     struct Fixture
     {
-        std::shared_ptr<test::ScriptedRestCaller> caller =
-            std::make_shared<test::ScriptedRestCaller>();
+        std::shared_ptr<test::FakeRestCaller> caller =
+            std::make_shared<test::FakeRestCaller>();
         test::FakeClock clock;
         DeviceInterfaceRestApi api{caller, std::make_shared<infrastructure::ApiUtils>(nullptr),
                                    clock};

@@ -2,6 +2,7 @@
 
 #include "gateway_fixture.h"
 
+#include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -20,54 +21,6 @@ using infrastructure::RequestOptions;
 using infrastructure::RequestType;
 
 namespace {
-
-/// Records every request and answers each with the scripted `answer`.
-class ScriptedRestCaller final : public infrastructure::IRestCaller
-{
-public:
-    QCoro::Task<QvResponse> request(RequestType type, QString path, RequestOptions options) override
-    {
-        types.push_back(type);
-        paths.append(path);
-        requests.push_back(options);
-        co_return QvResponse(answer);
-    }
-    QCoro::Task<> send(QString, Json) override { co_return; }
-    QCoro::Task<> delete_(QString) override { co_return; }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
-                                                                        QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
-                                    const domain::Username &) override
-    {}
-    void setMacAddressFilter(const QString &) override {}
-    void resetClient() override {}
-    void cancelSaveTimer() override {}
-    const infrastructure::ApiUtils &apiUtils() const override { return utils; }
-
-    infrastructure::ApiUtils utils{nullptr};
-    QvResponse answer{u"{}"_s, 200};
-    std::vector<RequestType> types;
-    QStringList paths;
-    std::vector<RequestOptions> requests;
-};
-
-QString methodOf(RequestType type)
-{
-    switch (type) {
-    case RequestType::get: return u"GET"_s;
-    case RequestType::put: return u"PUT"_s;
-    case RequestType::post: return u"POST"_s;
-    case RequestType::delete_: return u"DELETE"_s;
-    }
-    return {};
-}
 
 core::OrderedSet<int> statuses(std::initializer_list<int> codes)
 {
@@ -305,18 +258,18 @@ private Q_SLOTS:
         QFETCH(QString, request);
         QFETCH(QString, body);
         QFETCH(QString, result);
-        auto caller = std::make_shared<ScriptedRestCaller>();
-        caller->answer = QvResponse{answer, 200};
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->fallback = QvResponse{answer, 200};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
 
         QCOMPARE(runOperation(api, operation, id), result);
-        QCOMPARE(caller->types.size(), size_t(1));
-        QCOMPARE(methodOf(caller->types[0]) + u' ' + caller->paths.value(0), request);
-        QCOMPARE(caller->requests[0].body, body);
+        QCOMPARE(caller->calls.size(), size_t(1));
+        QCOMPARE(test::methodOf(caller->calls[0].type) + u' ' + caller->calls.at(0).path, request);
+        QCOMPARE(caller->calls[0].options.body, body);
         // No expected statuses and the standard time-outs.
-        QVERIFY(caller->requests[0].codesIgnoredByMonitoring.isEmpty());
-        QVERIFY(!caller->requests[0].requestTimeout);
-        QCOMPARE(caller->requests[0].secondRequestTimeout.count(), 5000);
+        QVERIFY(caller->calls[0].options.codesIgnoredByMonitoring.isEmpty());
+        QVERIFY(!caller->calls[0].options.requestTimeout);
+        QCOMPARE(caller->calls[0].options.secondRequestTimeout.count(), 5000);
     }
 
     // --- failures ---------------------------------------------------------
@@ -360,8 +313,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, answer);
         QFETCH(QString, outcome);
-        auto caller = std::make_shared<ScriptedRestCaller>();
-        caller->answer = QvResponse{answer, status};
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->fallback = QvResponse{answer, status};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         QString actual;
         try {
@@ -391,36 +344,36 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         QFETCH(QString, request);
-        auto caller = std::make_shared<ScriptedRestCaller>();
-        caller->answer = QvResponse{uR"({"id":"a/b?c","type":"t"})"_s, 200};
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->fallback = QvResponse{uR"({"id":"a/b?c","type":"t"})"_s, 200};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         runOperation(api, operation, u"a/b?c"_s);
-        QCOMPARE(methodOf(caller->types.at(0)) + u' ' + caller->paths.value(0), request);
+        QCOMPARE(test::methodOf(caller->calls.at(0).type) + u' ' + caller->calls.at(0).path, request);
     }
 
     void expectedStatusesReachTheCaller()
     {
-        auto caller = std::make_shared<ScriptedRestCaller>();
-        caller->answer = QvResponse{u"{}"_s, 200};
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->fallback = QvResponse{u"{}"_s, 200};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         test::runTask(api.getSensorExtendedTechnologyInfo(u"rest/x"_s, statuses({404, 500})));
-        caller->answer = QvResponse{uR"({"rest/mods/dali/interfaces":{}})"_s, 200};
+        caller->fallback = QvResponse{uR"({"rest/mods/dali/interfaces":{}})"_s, 200};
         test::runTask(api.getDaliDeviceInformationList(statuses({404})));
-        QCOMPARE(caller->requests.size(), size_t(2));
-        QCOMPARE(caller->requests[0].codesIgnoredByMonitoring, statuses({404, 500}));
-        QCOMPARE(caller->requests[1].codesIgnoredByMonitoring, statuses({404}));
+        QCOMPARE(caller->calls.size(), size_t(2));
+        QCOMPARE(caller->calls[0].options.codesIgnoredByMonitoring, statuses({404, 500}));
+        QCOMPARE(caller->calls[1].options.codesIgnoredByMonitoring, statuses({404}));
     }
 
     void cacheHooksSendNothing()
     {
-        auto caller = std::make_shared<ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         infrastructure::IDeviceRestApi &device = api;
         device.invalidateLight(u"L1"_s);
         device.invalidateSensor(u"S1"_s);
         device.invalidateSwitch(u"B1"_s);
         device.invalidateSensorMotionDetectionCache(u"S1"_s);
-        QVERIFY(caller->paths.isEmpty());
+        QVERIFY(caller->calls.empty());
     }
 
     // --- against the stand-in gateway -----------------------------------

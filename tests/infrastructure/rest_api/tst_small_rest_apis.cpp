@@ -2,7 +2,7 @@
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 
-#include "scripted_rest_caller.h"
+#include "support/fake_rest_caller.h"
 
 #include "support/run_task.h"
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         core::ServiceRegistry registry;
         registerGateway(registry, u"installer"_s);
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         QList<BatchedResponse> results;
         for (qsizetype i = 0; i < messages.size(); ++i) {
             results.append(posted(u"x"_s, 200));
@@ -157,7 +157,7 @@ private Q_SLOTS:
     void subscriptionFailures()
     {
         core::ServiceRegistry registry;
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         infrastructure::EventingRestApi api(caller, registry);
 
         // Without a logged-in gateway there is no user to subscribe for.
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, error);
         core::ServiceRegistry registry;
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({QString(), status});
         infrastructure::EventingRestApi api(caller, registry);
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QString, body);
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({uR"({"diskSpace":{"free":10,"total":20},"fileCount":1,)"
                          uR"("files":[{"name":"migration_data.json","size":3}]})"_s,
                          200});
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void fileStorageFailures()
     {
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         infrastructure::FileStorageRestApi api(caller, nullptr);
         caller->enqueue({u"[]"_s, 200});
         expectDomainError<DomainErrorException>([&] { runTask(api.getFileList()); },
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(bool, written);
         QTemporaryDir directory;
         QVERIFY(directory.isValid());
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         if (status != 0) {
             caller->download = infrastructure::HttpAnswer{status, QByteArrayLiteral("{\"a\":1}")};
         }
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, error);
         QFETCH(bool, migrated);
-        auto caller = std::make_shared<test::ScriptedRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({answer, status});
         infrastructure::StructureMigrationRestApi api(caller);
 
