@@ -114,6 +114,37 @@ private:
     std::optional<core::Completer<>> m_gate;
 };
 
+/// One result of a batch answer.
+inline infrastructure::BatchedResponse batchResult(infrastructure::RequestType action,
+                                                   const QString &url, qint64 code,
+                                                   QString body = {})
+{
+    return infrastructure::BatchedResponse(
+        {.action = action, .url = url, .errorCode = code, .body = std::move(body)});
+}
+
+/// "METHOD url" plus " body", " [parameters]" and " id=..." where present,
+/// one line per batch message.
+inline QStringList describeMessages(const QList<infrastructure::BatchedRequest> &messages)
+{
+    QStringList lines;
+    for (const infrastructure::BatchedRequest &message : messages) {
+        QString line = QString::fromLatin1(infrastructure::httpMethod(message.action()))
+                       + u' ' + message.url();
+        if (message.body()) {
+            line += u' ' + *message.body();
+        }
+        if (message.parameters()) {
+            line += QStringLiteral(" [") + message.parameters()->join(u',') + u']';
+        }
+        if (!message.id().isEmpty()) {
+            line += QStringLiteral(" id=") + message.id();
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 inline QString methodOf(infrastructure::RequestType type)
 {
     switch (type) {

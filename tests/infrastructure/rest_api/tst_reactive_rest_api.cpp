@@ -21,6 +21,8 @@ using infrastructure::BatchedRequest;
 using infrastructure::BatchedResponse;
 using infrastructure::Json;
 using infrastructure::RequestType;
+using test::batchResult;
+using test::describeMessages;
 
 namespace modules {
 
@@ -84,37 +86,11 @@ QString bodyOf(const Module &object)
     return QString::fromStdString(object.toJson().dump());
 }
 
-BatchedResponse result(RequestType action, const QString &url, qint64 code, QString body = {})
-{
-    return BatchedResponse(
-        {.action = action, .url = url, .errorCode = code, .body = std::move(body)});
-}
-
 BatchedResponse readResult(const Module &object, qint64 code = 200)
 {
-    return result(RequestType::get, kBase + u'/' + object.id(), code, bodyOf(object));
+    return batchResult(RequestType::get, kBase + u'/' + object.id(), code, bodyOf(object));
 }
 
-/// "GET url" (plus " body" and " [parameters]" when present) per message.
-QStringList describe(const QList<BatchedRequest> &messages)
-{
-    QStringList lines;
-    for (const BatchedRequest &message : messages) {
-        QString line = QString::fromLatin1(infrastructure::httpMethod(message.action())) + u' '
-                       + message.url();
-        if (message.body()) {
-            line += u' ' + *message.body();
-        }
-        if (message.parameters()) {
-            line += u" ["_s + message.parameters()->join(u',') + u']';
-        }
-        if (!message.id().isEmpty()) {
-            line += u" id="_s + message.id();
-        }
-        lines.append(line);
-    }
-    return lines;
-}
 
 QStringList idsOf(const ModuleApi &api)
 {
@@ -234,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(api), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(caller->calls.size(), std::size_t(1));
         QCOMPARE(caller->calls.front().path, u"rest"_s);
-        QCOMPARE(describe(caller->batchOf(0)),
+        QCOMPARE(describeMessages(caller->batchOf(0)),
                  (QStringList{u"GET rest/devices/modules/a"_s, u"GET rest/devices/modules/b"_s}));
     }
 
@@ -291,7 +267,7 @@ private Q_SLOTS:
         const Module renamed = module(u"a"_s, u"Foyer"_s);
         const RequestType write = usePost ? RequestType::post : RequestType::put;
         caller->enqueueBatch(
-            {result(write, kBase + u"/a"_s, 200, writeAnswer), readResult(renamed)});
+            {batchResult(write, kBase + u"/a"_s, 200, writeAnswer), readResult(renamed)});
 
         const Json body = {{"name", "Foyer"}};
         const Module updated = usePost ? test::runTask(api.addRaw(u"a"_s, body))
@@ -301,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(api.get(u"a"_s), std::optional<Module>(renamed));
         QCOMPARE(recorder.values().size(), std::size_t(1));
         const QString verb = usePost ? u"POST"_s : u"PUT"_s;
-        QCOMPARE(describe(caller->batchOf(0)),
+        QCOMPARE(describeMessages(caller->batchOf(0)),
                  (QStringList{verb + u" rest/devices/modules/a {\"name\":\"Foyer\"}"_s,
                               u"GET rest/devices/modules/a"_s}));
     }
@@ -311,16 +287,16 @@ private Q_SLOTS:
         auto caller = std::make_shared<test::FakeRestCaller>();
         ModuleApi api(caller);
         const Module created = module(u"n1"_s, u"New"_s);
-        caller->enqueueBatch({result(RequestType::post, kBase, 200, uR"({"resourceId":"n1"})"_s)});
+        caller->enqueueBatch({batchResult(RequestType::post, kBase, 200, uR"({"resourceId":"n1"})"_s)});
         caller->enqueueBatch({readResult(created)});
 
         QCOMPARE(test::runTask(api.create(module(QString(), u"New"_s))), created);
 
         QCOMPARE(contentOf(api), QStringList{u"n1:New"_s});
         QCOMPARE(caller->calls.size(), std::size_t(2));
-        QCOMPARE(describe(caller->batchOf(0)),
+        QCOMPARE(describeMessages(caller->batchOf(0)),
                  QStringList{u"POST rest/devices/modules {\"id\":\"\",\"name\":\"New\"}"_s});
-        QCOMPARE(describe(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/n1"_s});
+        QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/n1"_s});
     }
 
     void createAnsweredWithoutIdReadsNothing()
@@ -328,7 +304,7 @@ private Q_SLOTS:
         // A POST answered "{}" created nothing: there is nothing to read back.
         auto caller = std::make_shared<test::FakeRestCaller>();
         ModuleApi api(caller);
-        caller->enqueueBatch({result(RequestType::post, kBase, 200, u"{}"_s)});
+        caller->enqueueBatch({batchResult(RequestType::post, kBase, 200, u"{}"_s)});
 
         QCOMPARE(failureOf([&] {
                      test::runTask(api.createRaw(Json{{"name", "New"}}));
@@ -356,16 +332,16 @@ private Q_SLOTS:
 
         QTest::newRow("POST answered {} creates nothing")
             << QList{BatchedRequest::post(kBase, Json::object())}
-            << QList<QList<BatchedResponse>>{{result(RequestType::post, kBase, 200, u"{}"_s)}}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, kBase, 200, u"{}"_s)}}
             << QStringList() << QStringList() << untouched;
         QTest::newRow("POST answered with a resourceId creates it")
             << QList{BatchedRequest::post(kBase, Json::object())}
-            << QList<QList<BatchedResponse>>{{result(RequestType::post, kBase, 200,
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, kBase, 200,
                                                      uR"({"resourceId":"c"})"_s)}}
             << QStringList() << QStringList{u"c"_s} << untouched;
         QTest::newRow("PUT, then GET: the GET's object counts")
             << QList{BatchedRequest::put(a, Json{{"name", "Foyer"}}), BatchedRequest::get(a)}
-            << QList<QList<BatchedResponse>>{{result(RequestType::put, a, 200, u"{}"_s),
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::put, a, 200, u"{}"_s),
                                               readResult(module(u"a"_s, u"Foyer"_s))}}
             << QStringList() << QStringList() << QStringList{u"a:Foyer"_s, u"b:Stairs"_s};
         QTest::newRow("GET answered 201 is not read")
@@ -374,19 +350,19 @@ private Q_SLOTS:
             << QStringList() << QStringList() << untouched;
         QTest::newRow("DELETE of a held id removes it")
             << QList{BatchedRequest::delete_(b, none, u"b"_s)}
-            << QList<QList<BatchedResponse>>{{result(RequestType::delete_, b, 200)}}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, b, 200)}}
             << QStringList{u"b"_s} << QStringList() << QStringList{u"a:Hall"_s};
         QTest::newRow("DELETE answered 204 removes nothing")
             << QList{BatchedRequest::delete_(b, none, u"b"_s)}
-            << QList<QList<BatchedResponse>>{{result(RequestType::delete_, b, 204)}}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, b, 204)}}
             << QStringList() << QStringList() << untouched;
         QTest::newRow("DELETE of an id not held changes nothing")
             << QList{BatchedRequest::delete_(kBase + u"/z"_s, none, u"z"_s)}
-            << QList<QList<BatchedResponse>>{{result(RequestType::delete_, kBase + u"/z"_s, 200)}}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, kBase + u"/z"_s, 200)}}
             << QStringList() << QStringList() << untouched;
         QTest::newRow("DELETE with parameters reads the object again")
             << QList{BatchedRequest::delete_(b, position, u"b"_s)}
-            << QList<QList<BatchedResponse>>{{result(RequestType::delete_, b, 200)},
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, b, 200)},
                                              {readResult(module(u"b"_s, u"Landing"_s))}}
             << QStringList() << QStringList() << QStringList{u"a:Hall"_s, u"b:Landing"_s};
     }
@@ -416,7 +392,7 @@ private Q_SLOTS:
         const bool changed = content != QStringList{u"a:Hall"_s, u"b:Stairs"_s};
         QCOMPARE(recorder.values().size(), std::size_t(changed ? 1 : 0));
         if (answers.size() == 2) {
-            QCOMPARE(describe(caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/b"_s});
+            QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/b"_s});
         }
     }
 
@@ -437,7 +413,7 @@ private Q_SLOTS:
             << QString() << 403 << domain::toString(infrastructure::ApiUtils::getDomainError(403));
         QTest::newRow("read body of the wrong shape")
             << batchOf({readResult(module(u"a"_s, u"Foyer"_s)),
-                        result(RequestType::get, kBase + u"/b"_s, 200, uR"({"id":"b"})"_s)})
+                        batchResult(RequestType::get, kBase + u"/b"_s, 200, uR"({"id":"b"})"_s)})
             << 200 << u"decoding failure"_s;
     }
     void failedBatchLeavesTheStoreUnchanged()
@@ -465,20 +441,20 @@ private Q_SLOTS:
         auto caller = std::make_shared<test::FakeRestCaller>();
         ModuleApi api(caller);
         api.init(std::vector{module(u"a"_s, u"Hall"_s), module(u"b"_s, u"Stairs"_s)});
-        caller->enqueueBatch({result(RequestType::delete_, kBase + u"/b"_s, 200)});
+        caller->enqueueBatch({batchResult(RequestType::delete_, kBase + u"/b"_s, 200)});
         caller->enqueueBatch({readResult(module(u"b"_s, u"Landing"_s))});
-        caller->enqueueBatch({result(RequestType::delete_, kBase + u"/a"_s, 200),
-                              result(RequestType::delete_, kBase + u"/b"_s, 200)});
+        caller->enqueueBatch({batchResult(RequestType::delete_, kBase + u"/a"_s, 200),
+                              batchResult(RequestType::delete_, kBase + u"/b"_s, 200)});
 
         test::runTask(api.delete_(u"b"_s, Json{{"devicePositionId", "dp1"}}));
         QCOMPARE(contentOf(api), (QStringList{u"a:Hall"_s, u"b:Landing"_s}));
         test::runTask(api.deleteMany({u"a"_s, u"b"_s}));
         QVERIFY(api.ids().isEmpty());
 
-        QCOMPARE(describe(caller->batchOf(0)),
+        QCOMPARE(describeMessages(caller->batchOf(0)),
                  QStringList{u"DELETE rest/devices/modules/b [devicePositionId=dp1] id=b"_s});
-        QCOMPARE(describe(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/b"_s});
-        QCOMPARE(describe(caller->batchOf(2)),
+        QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/b"_s});
+        QCOMPARE(describeMessages(caller->batchOf(2)),
                  (QStringList{u"DELETE rest/devices/modules/a [] id=a"_s,
                               u"DELETE rest/devices/modules/b [] id=b"_s}));
     }
@@ -514,7 +490,7 @@ private Q_SLOTS:
             api.batchDelete({u"p"_s, u"f 2"_s}, parameters),
         };
         QCOMPARE(
-            describe(messages),
+            describeMessages(messages),
             (QStringList{
                 u"GET rest/devices/modules"_s,
                 u"GET rest/devices/modules/a/part"_s,

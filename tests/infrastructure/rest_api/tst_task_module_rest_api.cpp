@@ -16,6 +16,8 @@ using infrastructure::BatchedRequest;
 using infrastructure::BatchedResponse;
 using infrastructure::Json;
 using infrastructure::RequestType;
+using test::batchResult;
+using test::describeMessages;
 using infrastructure::TaskModuleRestApi;
 using infrastructure::dto::TaskModule;
 
@@ -43,38 +45,12 @@ TaskModule module(const QString &id, const QString &name, bool active = true)
     return TaskModule::fromJson(moduleJson(id, name, active));
 }
 
-BatchedResponse result(RequestType action, const QString &url, qint64 code, QString body = {})
-{
-    return BatchedResponse(
-        {.action = action, .url = url, .errorCode = code, .body = std::move(body)});
-}
-
 BatchedResponse readResult(const TaskModule &object, qint64 code = 200)
 {
-    return result(RequestType::get, kBase + u'/' + object.id(), code,
+    return batchResult(RequestType::get, kBase + u'/' + object.id(), code,
                   QString::fromStdString(object.toJson().dump()));
 }
 
-/// "METHOD url" plus " body", " [parameters]" and " id=..." where present.
-QStringList describe(const QList<BatchedRequest> &messages)
-{
-    QStringList lines;
-    for (const BatchedRequest &message : messages) {
-        QString line = QString::fromLatin1(infrastructure::httpMethod(message.action())) + u' '
-                       + message.url();
-        if (message.body()) {
-            line += u' ' + *message.body();
-        }
-        if (message.parameters()) {
-            line += u" ["_s + message.parameters()->join(u',') + u']';
-        }
-        if (!message.id().isEmpty()) {
-            line += u" id="_s + message.id();
-        }
-        lines.append(line);
-    }
-    return lines;
-}
 
 /// "id:name" per stored module in store order; "+dim" marks touch-dim modules.
 QStringList contentOf(const TaskModuleRestApi &api)
@@ -254,13 +230,13 @@ private Q_SLOTS:
         const TaskModule reread = module(u"tm1"_s, u"Foyer"_s, false);
         const RequestType action =
             write.startsWith(u"PUT"_s) ? RequestType::put : RequestType::post;
-        f.caller->enqueueBatch({result(action, kModulePath, 200, u"{}"_s), readResult(reread)});
+        f.caller->enqueueBatch({batchResult(action, kModulePath, 200, u"{}"_s), readResult(reread)});
 
         const TaskModule answered = test::runTask(edit(&f.api));
 
         QCOMPARE(answered, reread);
         QCOMPARE(f.caller->calls.size(), std::size_t(1));
-        QCOMPARE(describe(f.caller->batchOf(0)), (QStringList{write, u"GET "_s + kModulePath}));
+        QCOMPARE(describeMessages(f.caller->batchOf(0)), (QStringList{write, u"GET "_s + kModulePath}));
         QCOMPARE(f.api.get(u"tm1"_s), std::optional<TaskModule>(reread));
         QCOMPARE(f.changes.values().size(), std::size_t(1));
         QCOMPARE(f.changes.values().front().updated(), OrderedSet<TaskModule>{reread});
@@ -293,15 +269,15 @@ private Q_SLOTS:
         QFETCH(QString, parameter);
         Fixture f;
         const TaskModule reread = module(u"tm1"_s, u"Hall"_s, false);
-        f.caller->enqueueBatch({result(RequestType::delete_, kModulePath, 200)});
+        f.caller->enqueueBatch({batchResult(RequestType::delete_, kModulePath, 200)});
         f.caller->enqueueBatch({readResult(reread)});
 
         test::runTask(removal(&f.api));
 
         QCOMPARE(f.caller->calls.size(), std::size_t(2));
-        QCOMPARE(describe(f.caller->batchOf(0)),
+        QCOMPARE(describeMessages(f.caller->batchOf(0)),
                  QStringList{u"DELETE "_s + kModulePath + u" ["_s + parameter + u"] id=tm1"_s});
-        QCOMPARE(describe(f.caller->batchOf(1)), QStringList{u"GET "_s + kModulePath});
+        QCOMPARE(describeMessages(f.caller->batchOf(1)), QStringList{u"GET "_s + kModulePath});
         // The module stays, in its re-read state.
         QCOMPARE(f.api.get(u"tm1"_s), std::optional<TaskModule>(reread));
         QCOMPARE(f.changes.values().size(), std::size_t(1));
@@ -316,17 +292,17 @@ private Q_SLOTS:
         Fixture f;
         const TaskModule created = module(u"tm9"_s, u"HCL for group A"_s);
         f.caller->enqueueBatch(
-            {result(RequestType::post, kBase, 200, uR"({"resourceId":"tm9"})"_s)});
+            {batchResult(RequestType::post, kBase, 200, uR"({"resourceId":"tm9"})"_s)});
         f.caller->enqueueBatch({readResult(created)});
 
         const QString id =
             test::runTask(f.api.createTaskModule(u"colorsequencer"_s, u"HCL for group A"_s));
 
         QCOMPARE(id, u"tm9"_s);
-        QCOMPARE(describe(f.caller->batchOf(0)),
+        QCOMPARE(describeMessages(f.caller->batchOf(0)),
                  QStringList{u"POST "_s + kBase
                              + uR"( {"name":"HCL for group A","type":"colorsequencer"})"_s});
-        QCOMPARE(describe(f.caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/tm9"_s});
+        QCOMPARE(describeMessages(f.caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/tm9"_s});
         QCOMPARE(contentOf(f.api), (QStringList{u"tm1:Hall"_s, u"tm9:HCL for group A"_s}));
         QCOMPARE(f.changes.values().size(), std::size_t(1));
         QCOMPARE(f.changes.values().front().updated(), OrderedSet<TaskModule>{created});
@@ -335,11 +311,11 @@ private Q_SLOTS:
     void deleteRemovesTheModuleAndPublishesItsId()
     {
         Fixture f;
-        f.caller->enqueueBatch({result(RequestType::delete_, kModulePath, 200)});
+        f.caller->enqueueBatch({batchResult(RequestType::delete_, kModulePath, 200)});
 
         test::runTask(f.api.deleteTaskModule(u"tm1"_s));
 
-        QCOMPARE(describe(f.caller->batchOf(0)),
+        QCOMPARE(describeMessages(f.caller->batchOf(0)),
                  QStringList{u"DELETE "_s + kModulePath + u" [] id=tm1"_s});
         QVERIFY(f.api.ids().isEmpty());
         QCOMPARE(f.changes.values().size(), std::size_t(1));
@@ -360,22 +336,22 @@ private Q_SLOTS:
         const BatchedResponse renamed = readResult(module(u"tm1"_s, u"Foyer"_s));
 
         QTest::newRow("write refused, read answered")
-            << rename << QList{result(RequestType::put, kModulePath, 403), renamed} << 403;
+            << rename << QList{batchResult(RequestType::put, kModulePath, 403), renamed} << 403;
         QTest::newRow("write done, read failed")
             << rename
-            << QList{result(RequestType::put, kModulePath, 200, u"{}"_s),
-                     result(RequestType::get, kModulePath, 500)}
+            << QList{batchResult(RequestType::put, kModulePath, 200, u"{}"_s),
+                     batchResult(RequestType::get, kModulePath, 500)}
             << 500;
         QTest::newRow("partial delete not found")
             << Removal([](TaskModuleRestApi *api) { return api->removeScene(u"tm1"_s, u"x"_s); })
-            << QList{result(RequestType::delete_, kModulePath, 404)} << 404;
+            << QList{batchResult(RequestType::delete_, kModulePath, 404)} << 404;
         QTest::newRow("delete refused")
             << Removal([](TaskModuleRestApi *api) { return api->deleteTaskModule(u"tm1"_s); })
-            << QList{result(RequestType::delete_, kModulePath, 409)} << 409;
+            << QList{batchResult(RequestType::delete_, kModulePath, 409)} << 409;
         QTest::newRow("create refused") << Removal([](TaskModuleRestApi *api) -> QCoro::Task<> {
             auto creating = api->createTaskModule(u"touchdim"_s, u"Button"_s);
             co_await creating;
-        }) << QList{result(RequestType::post, kBase, 400)}
+        }) << QList{batchResult(RequestType::post, kBase, 400)}
                                         << 400;
         QTest::newRow("no answer at all") << rename << QList<BatchedResponse>() << 408;
     }
@@ -415,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(all, (std::vector{a, b}));
         QVERIFY(f.caller->calls.front().type == RequestType::get);
         QCOMPARE(f.caller->calls.front().path, kBase);
-        QCOMPARE(describe(f.caller->batchOf(1)),
+        QCOMPARE(describeMessages(f.caller->batchOf(1)),
                  (QStringList{u"GET "_s + kBase + u"/a"_s, u"GET "_s + kBase + u"/b"_s}));
         // The module no longer listed is gone.
         QCOMPARE(contentOf(f.api), (QStringList{u"a:Hall"_s, u"b:Stairs"_s}));
