@@ -3,6 +3,7 @@
 #include "infrastructure/rest_api/dto/dto_support.h"
 
 #include <QString>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,31 @@ inline QString failureKind(Reencode reencode, const Json &json)
         return QStringLiteral("union");
     }
     return QStringLiteral("none");
+}
+
+using ReencoderLookup = Reencode (*)(const QString &className);
+
+/// The body of a re-encoding table (columns className, input, output): the
+/// input decoded as the named class and encoded again gives the output.
+inline void checkReencoding(ReencoderLookup reencoderOf)
+{
+    QFETCH(QString, className);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    const Reencode reencode = reencoderOf(className);
+    QVERIFY(reencode);
+    QCOMPARE(reencode(parse(input)), output);
+}
+
+/// The body of a decoding-failure table (columns className, input, kind).
+inline void checkDecodingFailure(ReencoderLookup reencoderOf)
+{
+    QFETCH(QString, className);
+    QFETCH(QString, input);
+    QFETCH(QString, kind);
+    const Reencode reencode = reencoderOf(className);
+    QVERIFY(reencode);
+    QCOMPARE(failureKind(reencode, parse(input)), kind);
 }
 
 } // namespace orbilume::test

@@ -105,12 +105,7 @@ private Q_SLOTS:
     }
     void encodingFollowsDeclarationOrder()
     {
-        QFETCH(QString, className);
-        QFETCH(QString, input);
-        QFETCH(QString, output);
-        const Reencode reencode = reencoderOf(className);
-        QVERIFY(reencode);
-        QCOMPARE(reencode(parse(input)), output);
+        checkReencoding(&reencoderOf);
     }
 
     void decodingFails_data()
@@ -157,12 +152,7 @@ private Q_SLOTS:
     }
     void decodingFails()
     {
-        QFETCH(QString, className);
-        QFETCH(QString, input);
-        QFETCH(QString, kind);
-        const Reencode reencode = reencoderOf(className);
-        QVERIFY(reencode);
-        QCOMPARE(failureKind(reencode, parse(input)), kind);
+        checkDecodingFailure(&reencoderOf);
     }
 
     void textForms()

@@ -368,10 +368,7 @@ private Q_SLOTS:
     }
     void encodesByteExactly()
     {
-        QFETCH(QString, className);
-        QFETCH(QString, input);
-        QFETCH(QString, output);
-        QCOMPARE(reencoderOf(className)(parse(input)), output);
+        checkReencoding(&reencoderOf);
     }
 
     void decodingFails_data()
@@ -530,10 +527,7 @@ private Q_SLOTS:
     }
     void decodingFails()
     {
-        QFETCH(QString, className);
-        QFETCH(QString, input);
-        QFETCH(QString, kind);
-        QCOMPARE(failureKind(reencoderOf(className), parse(input)), kind);
+        checkDecodingFailure(&reencoderOf);
     }
 
     void valueReadsAsInteger_data()
