@@ -6,7 +6,7 @@
 namespace orbilume::core {
 class ServiceRegistry;
 class SharedPreferencesStore;
-}
+} // namespace orbilume::core
 
 namespace orbilume::app {
 
@@ -25,7 +25,8 @@ inline constexpr auto factoryPasswordKey = "FactoryPassword";
 void applyFactoryPasswordSetting(const core::SharedPreferencesStore &preferences);
 
 /// Registers the root scope of `registry`; completes when it is complete.
-QCoro::Task<> configureEnvironment(core::ServiceRegistry &registry, EnvironmentOptions options = {});
+QCoro::Task<> configureEnvironment(core::ServiceRegistry &registry,
+                                   EnvironmentOptions options = {});
 
 /// The root scope's registrations, for the environment `environment`.
 QCoro::Task<> initRootScope(core::ServiceRegistry &registry, QString environment,

@@ -46,24 +46,25 @@ public:
     Stream<T> stream() const
     {
         std::weak_ptr<State> weak = m_state;
-        return Stream<T>([weak](typename Stream<T>::Handler onData,
-                                typename Stream<T>::DoneHandler onDone) {
-            auto state = weak.lock();
-            if (!state || state->closed) {
-                if (onDone) {
-                    postToEventLoop(std::move(onDone));
+        return Stream<T>(
+            [weak](typename Stream<T>::Handler onData, typename Stream<T>::DoneHandler onDone) {
+                auto state = weak.lock();
+                if (!state || state->closed) {
+                    if (onDone) {
+                        postToEventLoop(std::move(onDone));
+                    }
+                    return Subscription();
                 }
-                return Subscription();
-            }
-            auto listener = std::make_shared<Listener>(Listener{std::move(onData), std::move(onDone)});
-            state->listeners.push_back(listener);
-            return Subscription([weak, listener] {
-                listener->active = false;
-                if (auto state = weak.lock()) {
-                    std::erase(state->listeners, listener);
-                }
+                auto listener =
+                    std::make_shared<Listener>(Listener{std::move(onData), std::move(onDone)});
+                state->listeners.push_back(listener);
+                return Subscription([weak, listener] {
+                    listener->active = false;
+                    if (auto state = weak.lock()) {
+                        std::erase(state->listeners, listener);
+                    }
+                });
             });
-        });
     }
 
     bool hasListeners() const { return !m_state->listeners.empty(); }

@@ -53,10 +53,7 @@ public:
         struct Awaiter
         {
             std::shared_ptr<State> state;
-            bool await_ready() const noexcept
-            {
-                return state->value.has_value() || state->error;
-            }
+            bool await_ready() const noexcept { return state->value.has_value() || state->error; }
             void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
             T await_resume() const
             {

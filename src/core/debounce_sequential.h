@@ -99,10 +99,10 @@ private:
     static void logFailure(const QString &what)
     {
         // The line `detach` writes for work that failed in the background.
-        QvLogger::instance().logData(
-            what.isEmpty() ? QStringLiteral("debounced event failed")
-                           : QStringLiteral("debounced event failed: %1").arg(what),
-            LogLevel::exception);
+        QvLogger::instance().logData(what.isEmpty()
+                                         ? QStringLiteral("debounced event failed")
+                                         : QStringLiteral("debounced event failed: %1").arg(what),
+                                     LogLevel::exception);
     }
 
     std::shared_ptr<State> m_state;

@@ -24,8 +24,11 @@ protected:
 /// What the id-keyed stores and helpers need of their elements: an `id()`
 /// and value equality.
 template<typename T>
-concept Identified = std::equality_comparable<T> && requires(const T &object) {
-    { object.id() } -> std::convertible_to<QString>;
+concept Identified = std::equality_comparable<T> && requires(const T &object)
+{
+    {
+        object.id()
+        } -> std::convertible_to<QString>;
 };
 
 } // namespace orbilume::core

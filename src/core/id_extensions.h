@@ -24,8 +24,8 @@ using IdElement = std::remove_cvref_t<std::ranges::range_value_t<Range>>;
 /// A new insertion-ordered map id -> object; a later object with the same id
 /// replaces the earlier one (in the earlier one's position).
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
-OrderedMap<QString, IdElement<Range>> toIdMap(const Range &objects)
+requires Identified<IdElement<Range>> OrderedMap<QString, IdElement<Range>>
+toIdMap(const Range &objects)
 {
     OrderedMap<QString, IdElement<Range>> result;
     for (const auto &object : objects) {
@@ -36,8 +36,7 @@ OrderedMap<QString, IdElement<Range>> toIdMap(const Range &objects)
 
 /// The objects' ids, in order (duplicates kept).
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
-std::vector<QString> idsOf(const Range &objects)
+requires Identified<IdElement<Range>> std::vector<QString> idsOf(const Range &objects)
 {
     std::vector<QString> result;
     for (const auto &object : objects) {
@@ -47,7 +46,7 @@ std::vector<QString> idsOf(const Range &objects)
 }
 
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
+requires Identified<IdElement<Range>>
 bool containsId(const Range &objects, const QString &id)
 {
     for (const auto &object : objects) {
@@ -60,8 +59,8 @@ bool containsId(const Range &objects, const QString &id)
 
 /// The first object with the id, or nothing.
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
-std::optional<IdElement<Range>> getById(const Range &objects, const QString &id)
+requires Identified<IdElement<Range>> std::optional<IdElement<Range>> getById(const Range &objects,
+                                                                              const QString &id)
 {
     for (const auto &object : objects) {
         if (object.id() == id) {
@@ -73,8 +72,8 @@ std::optional<IdElement<Range>> getById(const Range &objects, const QString &id)
 
 /// The objects without those that carry the id, in order.
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
-std::vector<IdElement<Range>> removeById(const Range &objects, const QString &id)
+requires Identified<IdElement<Range>> std::vector<IdElement<Range>> removeById(const Range &objects,
+                                                                               const QString &id)
 {
     std::vector<IdElement<Range>> result;
     for (const auto &object : objects) {
@@ -87,8 +86,8 @@ std::vector<IdElement<Range>> removeById(const Range &objects, const QString &id
 
 /// The objects without those whose id is among `ids`, in order.
 template<std::ranges::input_range Range, std::ranges::input_range Ids>
-    requires Identified<IdElement<Range>>
-std::vector<IdElement<Range>> removeByIds(const Range &objects, const Ids &ids)
+requires Identified<IdElement<Range>> std::vector<IdElement<Range>>
+removeByIds(const Range &objects, const Ids &ids)
 {
     const OrderedSet<QString> removed(ids);
     std::vector<IdElement<Range>> result;
@@ -103,9 +102,8 @@ std::vector<IdElement<Range>> removeByIds(const Range &objects, const Ids &ids)
 /// A new ordered set: every object without those carrying the object's id,
 /// then the object appended at the end.
 template<std::ranges::input_range Range>
-    requires Identified<IdElement<Range>>
-OrderedSet<IdElement<Range>> replaceById(const Range &objects,
-                                         const std::type_identity_t<IdElement<Range>> &object)
+requires Identified<IdElement<Range>> OrderedSet<IdElement<Range>>
+replaceById(const Range &objects, const std::type_identity_t<IdElement<Range>> &object)
 {
     OrderedSet<IdElement<Range>> result;
     const QString id = object.id();
@@ -121,8 +119,8 @@ OrderedSet<IdElement<Range>> replaceById(const Range &objects,
 /// A new ordered set: every object whose id is not among the given objects'
 /// ids, then all given objects appended.
 template<std::ranges::input_range Range, std::ranges::input_range Replacements>
-    requires Identified<IdElement<Range>>
-OrderedSet<IdElement<Range>> replaceByIds(const Range &objects, const Replacements &replacements)
+requires Identified<IdElement<Range>> OrderedSet<IdElement<Range>>
+replaceByIds(const Range &objects, const Replacements &replacements)
 {
     OrderedSet<QString> replacedIds;
     for (const auto &replacement : replacements) {

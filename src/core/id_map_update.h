@@ -43,12 +43,14 @@ public:
     template<typename Ids>
     bool isUpdatingAny(const Ids &ids) const
     {
-        return std::any_of(ids.begin(), ids.end(), [this](const QString &id) { return isUpdating(id); });
+        return std::any_of(ids.begin(), ids.end(),
+                           [this](const QString &id) { return isUpdating(id); });
     }
     template<typename Ids>
     bool isDeletingAny(const Ids &ids) const
     {
-        return std::any_of(ids.begin(), ids.end(), [this](const QString &id) { return isDeleting(id); });
+        return std::any_of(ids.begin(), ids.end(),
+                           [this](const QString &id) { return isDeleting(id); });
     }
     template<typename Ids>
     bool isAffectingAny(const Ids &ids) const

@@ -8,12 +8,13 @@ namespace orbilume::core {
 /// Observes a store's change sets that affect the ids the getter names at
 /// delivery time, and calls back with the selected values that changed.
 template<Identified T, typename S>
-std::function<void()> listenToIdMapUpdates(
-    Listeners &listeners, const IdMapNotifier<T> &notifier,
-    std::function<OrderedSet<QString>()> idsGetter,
-    std::function<void(const OrderedMap<QString, std::optional<S>> &)> onUpdate,
-    std::function<OrderedMap<QString, std::optional<S>>(const OrderedMap<QString, std::optional<T>> &)>
-        select)
+std::function<void()>
+listenToIdMapUpdates(Listeners &listeners, const IdMapNotifier<T> &notifier,
+                     std::function<OrderedSet<QString>()> idsGetter,
+                     std::function<void(const OrderedMap<QString, std::optional<S>> &)> onUpdate,
+                     std::function<OrderedMap<QString, std::optional<S>>(
+                         const OrderedMap<QString, std::optional<T>> &)>
+                         select)
 {
     return observeStreamChanges<IdMapUpdate<T>, S>(
         listeners, notifier.stream(),
@@ -27,10 +28,11 @@ std::function<void()> listenToIdMapUpdates(
 /// The single-id form: follows the id the getter names (none: no calls) and
 /// calls back with its selected value, or nothing once it is deleted.
 template<Identified T, typename S>
-std::function<void()> listenToIdMapUpdate(Listeners &listeners, const IdMapNotifier<T> &notifier,
-                                          std::function<std::optional<QString>()> idGetter,
-                                          std::function<void(const std::optional<S> &)> onUpdate,
-                                          std::function<std::optional<S>(const std::optional<T> &)> select)
+std::function<void()>
+listenToIdMapUpdate(Listeners &listeners, const IdMapNotifier<T> &notifier,
+                    std::function<std::optional<QString>()> idGetter,
+                    std::function<void(const std::optional<S> &)> onUpdate,
+                    std::function<std::optional<S>(const std::optional<T> &)> select)
 {
     auto idsGetter = [idGetter] {
         OrderedSet<QString> ids;

@@ -9,13 +9,19 @@
 namespace orbilume::core::detail {
 
 template<typename T>
-concept QtHashable = requires(const T &value) {
-    { qHash(value, size_t{0}) } -> std::convertible_to<size_t>;
+concept QtHashable = requires(const T &value)
+{
+    {
+        qHash(value, size_t{0})
+        } -> std::convertible_to<size_t>;
 };
 
 template<typename T>
-concept StdHashable = requires(const T &value) {
-    { std::hash<T>{}(value) } -> std::convertible_to<size_t>;
+concept StdHashable = requires(const T &value)
+{
+    {
+        std::hash<T>{}(value)
+        } -> std::convertible_to<size_t>;
 };
 
 template<typename T>

@@ -22,8 +22,8 @@ public:
     OrderedSet() = default;
     OrderedSet(std::initializer_list<T> items) { insertAll(items); }
     template<typename Range>
-        requires(!std::same_as<std::remove_cvref_t<Range>, OrderedSet>)
-    explicit OrderedSet(const Range &items)
+    requires(!std::same_as<std::remove_cvref_t<Range>, OrderedSet>) explicit OrderedSet(
+        const Range &items)
     {
         insertAll(items);
     }

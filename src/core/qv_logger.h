@@ -8,7 +8,13 @@
 
 namespace orbilume::core {
 
-enum class LogLevel { verbose, info, warning, exception };
+enum class LogLevel
+{
+    verbose,
+    info,
+    warning,
+    exception
+};
 
 /// The program's logger. A message that names a section is written only when
 /// that section is switched on; nothing switches a section on, so only
@@ -22,8 +28,7 @@ public:
 
     void logData(const QString &message, std::optional<LogLevel> logLevel = std::nullopt,
                  const std::optional<QString> &logSection = std::nullopt) const;
-    bool shallBeLogged(std::optional<LogLevel> level,
-                       const std::optional<QString> &section) const;
+    bool shallBeLogged(std::optional<LogLevel> level, const std::optional<QString> &section) const;
 
     /// Where written messages go; the developer log by default. Tests swap it
     /// to read what was written and get the previous sink back.

@@ -70,10 +70,9 @@ void ServiceRegistry::refuseDuplicate(std::type_index type, const QString &name)
 {
     const Scope &top = *m_scopes.back();
     if (top.find(type, name) != nullptr) {
-        throw ServiceRegistryError(
-            QStringLiteral("%1 is already registered in scope \"%2\"")
-                .arg(describe(type, name), top.name)
-                .toStdString());
+        throw ServiceRegistryError(QStringLiteral("%1 is already registered in scope \"%2\"")
+                                       .arg(describe(type, name), top.name)
+                                       .toStdString());
     }
 }
 
@@ -83,9 +82,8 @@ void ServiceRegistry::addRegistration(std::type_index type, Kind kind, const QSt
                                       std::optional<ParamTypes> paramTypes)
 {
     refuseDuplicate(type, name);
-    m_scopes.back()->registrations.push_back(std::make_unique<Registration>(
-        Registration{type, name, kind, std::move(create), std::move(release), std::move(instance),
-                     paramTypes}));
+    m_scopes.back()->registrations.push_back(std::make_unique<Registration>(Registration{
+        type, name, kind, std::move(create), std::move(release), std::move(instance), paramTypes}));
 }
 
 ServiceRegistry::Registration *ServiceRegistry::find(std::type_index type,
@@ -112,8 +110,7 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
             QStringLiteral("%1 is not registered").arg(describe(type, name)).toStdString());
     }
     switch (registration->kind) {
-    case Kind::factory:
-        return registration->create(*this, p1, p2);
+    case Kind::factory: return registration->create(*this, p1, p2);
     case Kind::factoryParam: {
         const ParamTypes &expected = *registration->paramTypes;
         const std::type_index first = p1.has_value() ? std::type_index(p1.type()) : typeid(void);
@@ -121,8 +118,8 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
         if (first != expected.first || second != expected.second) {
             throw ServiceRegistryError(
                 QStringLiteral("%1 is built with values of the types (%2, %3), not (%4, %5)")
-                    .arg(describe(type, name), typeName(expected.first),
-                         typeName(expected.second), typeName(first), typeName(second))
+                    .arg(describe(type, name), typeName(expected.first), typeName(expected.second),
+                         typeName(first), typeName(second))
                     .toStdString());
         }
         return registration->create(*this, p1, p2);
@@ -158,8 +155,7 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
         }
         return registration->instance;
     case Kind::singleton:
-    case Kind::asyncSingleton:
-        return registration->instance;
+    case Kind::asyncSingleton: return registration->instance;
     }
     return nullptr;
 }

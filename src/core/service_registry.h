@@ -65,12 +65,13 @@ public:
     {
         using V1 = std::decay_t<P1>;
         using V2 = std::decay_t<P2>;
-        add<T>(Kind::factoryParam, name,
-               [create](ServiceRegistry &registry, const std::any &p1, const std::any &p2) {
-                   return std::shared_ptr<void>(create(registry, std::any_cast<const V1 &>(p1),
-                                                       std::any_cast<const V2 &>(p2)));
-               },
-               {}, {}, ParamTypes{typeid(V1), typeid(V2)});
+        add<T>(
+            Kind::factoryParam, name,
+            [create](ServiceRegistry &registry, const std::any &p1, const std::any &p2) {
+                return std::shared_ptr<void>(
+                    create(registry, std::any_cast<const V1 &>(p1), std::any_cast<const V2 &>(p2)));
+            },
+            {}, {}, ParamTypes{typeid(V1), typeid(V2)});
     }
 
     /// Built at the first lookup; a failed creation is tried again at the next.
@@ -78,11 +79,12 @@ public:
     void registerLazySingleton(std::function<std::shared_ptr<T>(ServiceRegistry &)> create,
                                const QString &name = {}, Dispose<T> dispose = {})
     {
-        add<T>(Kind::lazySingleton, name,
-               [create](ServiceRegistry &registry, const std::any &, const std::any &) {
-                   return std::shared_ptr<void>(create(registry));
-               },
-               releaserFor(std::move(dispose)));
+        add<T>(
+            Kind::lazySingleton, name,
+            [create](ServiceRegistry &registry, const std::any &, const std::any &) {
+                return std::shared_ptr<void>(create(registry));
+            },
+            releaserFor(std::move(dispose)));
     }
 
     /// An existing object, from now on the answer of every lookup of T.
@@ -95,9 +97,9 @@ public:
 
     /// Awaits the creation, then registers its result as singleton.
     template<typename T>
-    QCoro::Task<> registerSingletonAsync(
-        std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
-        const QString &name = {}, Dispose<T> dispose = {})
+    QCoro::Task<>
+    registerSingletonAsync(std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
+                           const QString &name = {}, Dispose<T> dispose = {})
     {
         // Refused before the creation runs, and again below in case the same
         // registration was made while it ran.
@@ -156,10 +158,17 @@ public:
     bool hasScope(const QString &name) const;
 
 private:
-    enum class Kind { factory, factoryParam, lazySingleton, singleton, asyncSingleton };
+    enum class Kind
+    {
+        factory,
+        factoryParam,
+        lazySingleton,
+        singleton,
+        asyncSingleton
+    };
 
-    using Create = std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &,
-                                                       const std::any &)>;
+    using Create =
+        std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &, const std::any &)>;
     using Release = std::function<QCoro::Task<>(std::shared_ptr<void>)>;
     struct ParamTypes
     {

@@ -17,10 +17,11 @@ namespace orbilume::core {
 /// differ from the last delivered value of their key are passed on (an absent
 /// value counts as a value). The cache lasts as long as the subscription.
 template<typename E, typename S>
-std::function<void()> observeStreamChanges(
-    Listeners &listeners, const Stream<E> &stream, std::function<bool(const E &)> filter,
-    std::function<OrderedMap<QString, std::optional<S>>(const E &)> selector,
-    std::function<void(const OrderedMap<QString, std::optional<S>> &)> onChange)
+std::function<void()>
+observeStreamChanges(Listeners &listeners, const Stream<E> &stream,
+                     std::function<bool(const E &)> filter,
+                     std::function<OrderedMap<QString, std::optional<S>>(const E &)> selector,
+                     std::function<void(const OrderedMap<QString, std::optional<S>> &)> onChange)
 {
     struct Observer
     {

@@ -19,12 +19,14 @@ QString toString(DomainError error)
 const char *DomainErrorException::what() const noexcept
 {
     switch (error) {
-    case DomainError::insufficientRights: return "DomainErrorException(DomainError.insufficientRights)";
+    case DomainError::insufficientRights:
+        return "DomainErrorException(DomainError.insufficientRights)";
     case DomainError::nameValidation: return "DomainErrorException(DomainError.nameValidation)";
     case DomainError::technicalError: return "DomainErrorException(DomainError.technicalError)";
     case DomainError::unknown: return "DomainErrorException(DomainError.unknown)";
     case DomainError::unsupported: return "DomainErrorException(DomainError.unsupported)";
-    case DomainError::wrongConfiguration: return "DomainErrorException(DomainError.wrongConfiguration)";
+    case DomainError::wrongConfiguration:
+        return "DomainErrorException(DomainError.wrongConfiguration)";
     case DomainError::wrongObjectType: return "DomainErrorException(DomainError.wrongObjectType)";
     }
     return "DomainErrorException";

@@ -8,7 +8,8 @@
 namespace orbilume::domain {
 
 /// The kinds of failure that domain and gateway operations report.
-enum class DomainError {
+enum class DomainError
+{
     insufficientRights,
     nameValidation,
     technicalError,

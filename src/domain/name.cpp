@@ -15,7 +15,8 @@ QString toString(NameValidity validity)
     case NameValidity::allowed: return QStringLiteral("NameValidity.allowed");
     case NameValidity::empty: return QStringLiteral("NameValidity.empty");
     case NameValidity::tooLong: return QStringLiteral("NameValidity.tooLong");
-    case NameValidity::forbiddenCharacters: return QStringLiteral("NameValidity.forbiddenCharacters");
+    case NameValidity::forbiddenCharacters:
+        return QStringLiteral("NameValidity.forbiddenCharacters");
     case NameValidity::nameAlreadyExists: return QStringLiteral("NameValidity.nameAlreadyExists");
     }
     return QStringLiteral("NameValidity.initial");
@@ -82,12 +83,22 @@ bool isGroupNameCharacter(char16_t c)
         return true;
     }
     switch (c) {
-    case u'ä': case u'ö': case u'ü': case u'Ä': case u'Ö': case u'Ü': case u'ß':
-    case u'.': case u'*': case u'-': case u'\\': case u' ':
-    case u'\u2026': case u'\u2013': case u'\u2014':
-        return true;
-    default:
-        return false;
+    case u'ä':
+    case u'ö':
+    case u'ü':
+    case u'Ä':
+    case u'Ö':
+    case u'Ü':
+    case u'ß':
+    case u'.':
+    case u'*':
+    case u'-':
+    case u'\\':
+    case u' ':
+    case u'\u2026':
+    case u'\u2013':
+    case u'\u2014': return true;
+    default: return false;
     }
 }
 

@@ -8,7 +8,8 @@ namespace orbilume::domain {
 
 /// The result of a name check; screens show a message for every value but
 /// `initial` (nothing checked yet) and `allowed`.
-enum class NameValidity {
+enum class NameValidity
+{
     initial,
     allowed,
     empty,

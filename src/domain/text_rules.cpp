@@ -10,8 +10,7 @@ bool isWhiteSpace(char16_t c)
     if (c >= 0x2000 && c <= 0x200A) {
         return true;
     }
-    return c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000
-           || c == 0xFEFF;
+    return c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 bool isPatternWhiteSpace(char16_t c)

@@ -29,12 +29,12 @@ QStringList subtags(QStringView locale)
 
 UnsupportedLocaleError::UnsupportedLocaleError(const QString &locale)
     : std::runtime_error(
-          QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
-                         "This is likely an issue with the localizations generation tool. "
-                         "Please report it together with a sample that shows the fault and the "
-                         "configuration used to generate the text tables.")
-              .arg(locale)
-              .toStdString())
+        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
+                       "This is likely an issue with the localizations generation tool. "
+                       "Please report it together with a sample that shows the fault and the "
+                       "configuration used to generate the text tables.")
+            .arg(locale)
+            .toStdString())
     , m_locale(locale)
 {}
 

@@ -38,8 +38,9 @@ private Q_SLOTS:
         // A second program run reads what the first stored.
         core::ServiceRegistry second;
         runTask(app::configureEnvironment(second, {dir.filePath(u"prefs.ini"_s)}));
-        QCOMPARE(second.get<core::SharedPreferencesStore>()->getString(u"LastManualConnectedAddress"_s),
-                 std::optional(u"127.0.0.1"_s));
+        QCOMPARE(
+            second.get<core::SharedPreferencesStore>()->getString(u"LastManualConnectedAddress"_s),
+            std::optional(u"127.0.0.1"_s));
     }
 
     void unreadablePreferencesFallBackToMemory()

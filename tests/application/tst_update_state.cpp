@@ -26,8 +26,8 @@ struct GroupCreated : UpdateFinished<int>
 class Updater : public UpdateStateHolder<int>
 {
 public:
-    using UpdateStateHolder::UpdateStateHolder;
     using UpdateStateHolder::emit;
+    using UpdateStateHolder::UpdateStateHolder;
 };
 
 class ScriptedPicker : public FilePicker
@@ -47,17 +47,18 @@ class TestUpdateState : public QObject
 private Q_SLOTS:
     void statesCompareByVariantAndComparedFields()
     {
-        QVERIFY(UpdateStateValue<int>(UpdateFinished<int>({})) ==
-                UpdateStateValue<int>(UpdateFinished<int>::allDataAffected()));
-        QVERIFY(UpdateStateValue<int>(UpdateInProgress<int>({})) ==
-                UpdateStateValue<int>(UpdateInProgress<int>::allDataAffected()));
-        QVERIFY(!(UpdateStateValue<int>(UpdateFinished<int>({1})) ==
-                  UpdateStateValue<int>(UpdateFinished<int>({2}))));
-        QVERIFY(!(UpdateStateValue<int>(UpdateFinished<int>({1})) ==
-                  UpdateStateValue<int>(GroupCreated({1}))));
-        QVERIFY(UpdateStateValue<int>(UpdateFailure<int>(DomainError::unknown)) ==
-                UpdateStateValue<int>(UpdateFailure<int>(DomainError::unknown)));
-        QVERIFY(UpdateStateValue<int>(UpdateInitial<int>()) == UpdateStateValue<int>(UpdateInitial<int>()));
+        QVERIFY(UpdateStateValue<int>(UpdateFinished<int>({}))
+                == UpdateStateValue<int>(UpdateFinished<int>::allDataAffected()));
+        QVERIFY(UpdateStateValue<int>(UpdateInProgress<int>({}))
+                == UpdateStateValue<int>(UpdateInProgress<int>::allDataAffected()));
+        QVERIFY(!(UpdateStateValue<int>(UpdateFinished<int>({1}))
+                  == UpdateStateValue<int>(UpdateFinished<int>({2}))));
+        QVERIFY(!(UpdateStateValue<int>(UpdateFinished<int>({1}))
+                  == UpdateStateValue<int>(GroupCreated({1}))));
+        QVERIFY(UpdateStateValue<int>(UpdateFailure<int>(DomainError::unknown))
+                == UpdateStateValue<int>(UpdateFailure<int>(DomainError::unknown)));
+        QVERIFY(UpdateStateValue<int>(UpdateInitial<int>())
+                == UpdateStateValue<int>(UpdateInitial<int>()));
     }
 
     void emittedStatesReachTheBusAndSubtypeSubscribers()
@@ -67,8 +68,10 @@ private Q_SLOTS:
         Listeners listeners;
         int finished = 0;
         int any = 0;
-        listenToEvent<UpdateFinished<int>>(listeners, bus, [&finished](const UpdateFinished<int> &) { ++finished; });
-        listenToEvent<UpdateState<int>>(listeners, bus, [&any](const UpdateState<int> &) { ++any; });
+        listenToEvent<UpdateFinished<int>>(
+            listeners, bus, [&finished](const UpdateFinished<int> &) { ++finished; });
+        listenToEvent<UpdateState<int>>(listeners, bus,
+                                        [&any](const UpdateState<int> &) { ++any; });
 
         updater.emit(UpdateInProgress<int>({1}));
         QVERIFY(updater.isCurrentlyBusy());
@@ -88,9 +91,10 @@ private Q_SLOTS:
         Updater updater(bus);
         Listeners listeners;
         std::vector<bool> allAffected;
-        listenToEvent<UpdateFinished<int>>(listeners, bus, [&allAffected](const UpdateFinished<int> &e) {
-            allAffected.push_back(e.areAllDataAffected);
-        });
+        listenToEvent<UpdateFinished<int>>(listeners, bus,
+                                           [&allAffected](const UpdateFinished<int> &e) {
+                                               allAffected.push_back(e.areAllDataAffected);
+                                           });
         updater.emit(UpdateFinished<int>({}));
         updater.emit(UpdateFinished<int>::allDataAffected());
         flushEvents();
@@ -121,7 +125,8 @@ private Q_SLOTS:
         QFETCH(bool, result);
         QTemporaryDir dir;
         ScriptedPicker picker;
-        const QString path = dir.filePath(unwritable ? u"missing/template.json"_s : u"template.json"_s);
+        const QString path =
+            dir.filePath(unwritable ? u"missing/template.json"_s : u"template.json"_s);
         if (!cancel) {
             picker.answer = path;
         }

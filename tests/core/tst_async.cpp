@@ -85,11 +85,14 @@ private Q_SLOTS:
     void detachLogsAFailureInsteadOfLosingIt()
     {
         QStringList written;
-        auto previous = QvLogger::instance().setSink([&written](const QString &m) { written << m; });
-        detach([]() -> QCoro::Task<> {
-            co_await skipFrame();
-            throw std::runtime_error("boom");
-        }(), u"background work"_s);
+        auto previous =
+            QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        detach(
+            []() -> QCoro::Task<> {
+                co_await skipFrame();
+                throw std::runtime_error("boom");
+            }(),
+            u"background work"_s);
         flushEvents();
         QvLogger::instance().setSink(previous);
         QCOMPARE(written, QStringList{u"background work failed: boom"_s});
@@ -151,8 +154,8 @@ private Q_SLOTS:
         clock.advance(Milliseconds(500)); // 2 is due at 800 and waits
         debounce.add(3);                  // replaces 2
         clock.advance(Milliseconds(3500));
-        QCOMPARE(log, (QStringList{u"start 1 at 400"_s, u"end 1"_s, u"start 3 at 2400"_s,
-                                   u"end 3"_s}));
+        QCOMPARE(log,
+                 (QStringList{u"start 1 at 400"_s, u"end 1"_s, u"start 3 at 2400"_s, u"end 3"_s}));
     }
 
     void debounceGoesOnAfterAFailedHandler()
@@ -160,7 +163,8 @@ private Q_SLOTS:
         FakeClock clock;
         std::vector<int> handled;
         QStringList written;
-        auto previous = QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        auto previous =
+            QvLogger::instance().setSink([&written](const QString &m) { written << m; });
         DebounceSequential<int> debounce(clock, [&handled](int event) -> QCoro::Task<> {
             handled.push_back(event);
             if (event == 1) {

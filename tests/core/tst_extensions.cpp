@@ -41,11 +41,14 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<LogLevel>>("level");
         QTest::addColumn<std::optional<QString>>("section");
         QTest::addColumn<bool>("written");
-        QTest::newRow("no level, no section") << std::optional<LogLevel>() << std::optional<QString>() << true;
-        QTest::newRow("verbose") << std::optional(LogLevel::verbose) << std::optional<QString>() << true;
-        QTest::newRow("exception") << std::optional(LogLevel::exception) << std::optional<QString>() << true;
-        QTest::newRow("communication section") << std::optional(LogLevel::exception)
-                                               << std::optional(u"communication"_s) << false;
+        QTest::newRow("no level, no section")
+            << std::optional<LogLevel>() << std::optional<QString>() << true;
+        QTest::newRow("verbose") << std::optional(LogLevel::verbose) << std::optional<QString>()
+                                 << true;
+        QTest::newRow("exception")
+            << std::optional(LogLevel::exception) << std::optional<QString>() << true;
+        QTest::newRow("communication section")
+            << std::optional(LogLevel::exception) << std::optional(u"communication"_s) << false;
     }
     void loggerWritesOnlyMessagesWithoutSection()
     {

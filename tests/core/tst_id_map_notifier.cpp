@@ -130,7 +130,8 @@ private Q_SLOTS:
         flushEvents();
         QCOMPARE(recorder.values().size(), size_t(1));
         QCOMPARE(recorder.values().front().deleted(), ids({"a"}));
-        QCOMPARE(recorder.values().front().updated(), (OrderedSet<Item>{item("b", 3), item("c", 1)}));
+        QCOMPARE(recorder.values().front().updated(),
+                 (OrderedSet<Item>{item("b", 3), item("c", 1)}));
     }
 
     void removingManyIdsKeepsTheOrderOfTheRest()
@@ -198,7 +199,8 @@ private Q_SLOTS:
     {
         const std::vector<Item> list{item("a", 1), item("b", 2), item("c", 3)};
         // The list form keeps the position, the set form moves to the end.
-        QCOMPARE(replaceById(list, item("b", 9)), (std::vector{item("a", 1), item("b", 9), item("c", 3)}));
+        QCOMPARE(replaceById(list, item("b", 9)),
+                 (std::vector{item("a", 1), item("b", 9), item("c", 3)}));
         QCOMPARE(replaceById(list, item("x", 9)),
                  (std::vector{item("a", 1), item("b", 2), item("c", 3), item("x", 9)}));
         const OrderedSet<Item> set(list);

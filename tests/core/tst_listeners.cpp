@@ -35,7 +35,8 @@ struct Dog : Animal
     using Animal::Animal;
 };
 struct Stone : BusEvent
-{};
+{
+};
 
 class Counter : public StateNotifier<int>
 {

@@ -186,8 +186,10 @@ private Q_SLOTS:
         registry.registerSingleton<DisposableService>(
             std::make_shared<DisposableService>(&log, QStringLiteral("first")));
         registry.registerSingleton<PlainService>(
-            std::make_shared<PlainService>(PlainService{QStringLiteral("second")}),
-            {}, [&log](PlainService &service) { log.order << service.name + QStringLiteral(" disposed"); });
+            std::make_shared<PlainService>(PlainService{QStringLiteral("second")}), {},
+            [&log](PlainService &service) {
+                log.order << service.name + QStringLiteral(" disposed");
+            });
         registry.registerLazySingleton<Api>(
             [&log](ServiceRegistry &) -> std::shared_ptr<Api> {
                 log.order << QStringLiteral("never asked for, never built");
@@ -204,9 +206,10 @@ private Q_SLOTS:
         registry.registerSingleton<Third>(std::make_shared<Third>(&log, QStringLiteral("third")));
 
         runTask(registry.dropScope());
-        QCOMPARE(log.order, (QStringList{QStringLiteral("third started"), QStringLiteral("third done"),
-                                         QStringLiteral("second disposed"),
-                                         QStringLiteral("first started"), QStringLiteral("first done")}));
+        QCOMPARE(log.order,
+                 (QStringList{QStringLiteral("third started"), QStringLiteral("third done"),
+                              QStringLiteral("second disposed"), QStringLiteral("first started"),
+                              QStringLiteral("first done")}));
     }
 
     void parametersOfTheWrongTypeAreRefusedWithAnError()
@@ -260,16 +263,19 @@ private Q_SLOTS:
             [](ServiceRegistry &) {
                 return std::make_shared<PlainService>(PlainService{QStringLiteral("lazy")});
             },
-            {}, [&log](PlainService &service) { log.order << service.name + QStringLiteral(" disposed"); });
+            {},
+            [&log](PlainService &service) {
+                log.order << service.name + QStringLiteral(" disposed");
+            });
         registry.registerLazySingleton<DisposableService>([&log](ServiceRegistry &) {
             return std::make_shared<DisposableService>(&log, QStringLiteral("notifier"));
         });
         QVERIFY(registry.get<PlainService>() != nullptr);
         QVERIFY(registry.get<DisposableService>() != nullptr);
         runTask(registry.dropScope());
-        QCOMPARE(log.order, (QStringList{QStringLiteral("notifier started"),
-                                         QStringLiteral("notifier done"),
-                                         QStringLiteral("lazy disposed")}));
+        QCOMPARE(log.order,
+                 (QStringList{QStringLiteral("notifier started"), QStringLiteral("notifier done"),
+                              QStringLiteral("lazy disposed")}));
     }
 
     void lookupsDuringTheDropDoNotRebuildReleasedObjects()
@@ -311,7 +317,8 @@ private Q_SLOTS:
             std::make_shared<PlainService>(), {},
             [](PlainService &) { throw std::runtime_error("dispose failed"); });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(registry.dropScope()));
-        QCOMPARE(log.order, (QStringList{QStringLiteral("first started"), QStringLiteral("first done")}));
+        QCOMPARE(log.order,
+                 (QStringList{QStringLiteral("first started"), QStringLiteral("first done")}));
         QCOMPARE(registry.currentScopeName(), QStringLiteral("root"));
     }
 
@@ -326,7 +333,8 @@ private Q_SLOTS:
         auto second = registry.dropScope();
         runTask(std::move(second));
         runTask(std::move(first));
-        QCOMPARE(log.order, (QStringList{QStringLiteral("only started"), QStringLiteral("only done")}));
+        QCOMPARE(log.order,
+                 (QStringList{QStringLiteral("only started"), QStringLiteral("only done")}));
         QCOMPARE(registry.currentScopeName(), QStringLiteral("root"));
         QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, runTask(registry.dropScope()));
     }

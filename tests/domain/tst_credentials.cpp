@@ -53,10 +53,13 @@ private Q_SLOTS:
         QTest::addColumn<Reason>("expected");
         QTest::newRow("empty") << QString() << Reason::empty;
         QTest::newRow("7 characters") << QStringLiteral("Abcde1!") << Reason::tooShort;
-        QTest::newRow("5 characters lacking a digit") << QStringLiteral("Abcd!") << Reason::tooShort;
+        QTest::newRow("5 characters lacking a digit")
+            << QStringLiteral("Abcd!") << Reason::tooShort;
         QTest::newRow("8 characters") << QStringLiteral("Abcdef1!") << Reason::none;
-        QTest::newRow("40 characters") << (QStringLiteral("Abcdef1!") + QString(32, u'x')) << Reason::none;
-        QTest::newRow("41 characters") << (QStringLiteral("Abcdef1!") + QString(33, u'x')) << Reason::tooLong;
+        QTest::newRow("40 characters")
+            << (QStringLiteral("Abcdef1!") + QString(32, u'x')) << Reason::none;
+        QTest::newRow("41 characters")
+            << (QStringLiteral("Abcdef1!") + QString(33, u'x')) << Reason::tooLong;
         QTest::newRow("no upper-case letter") << QStringLiteral("abcdef1!") << Reason::invalid;
         QTest::newRow("no lower-case letter") << QStringLiteral("ABCDEF1!") << Reason::invalid;
         QTest::newRow("no digit") << QStringLiteral("Abcdefg!") << Reason::invalid;
@@ -66,7 +69,8 @@ private Q_SLOTS:
         QTest::newRow("leading blank") << QStringLiteral(" Abcdef1!") << Reason::invalid;
         QTest::newRow("trailing blank") << QStringLiteral("Abcdef1! ") << Reason::invalid;
         QTest::newRow("trailing newline") << QStringLiteral("Abcdef1!\n") << Reason::invalid;
-        QTest::newRow("trailing no-break space") << QStringLiteral("Abcdef1!\u00a0") << Reason::invalid;
+        QTest::newRow("trailing no-break space")
+            << QStringLiteral("Abcdef1!\u00a0") << Reason::invalid;
         QTest::newRow("digit only after a line break")
             << QStringLiteral("Abcdefg!\n1x") << Reason::invalid;
         QTest::newRow("factory password") << QStringLiteral("pemartic") << Reason::invalid;
@@ -98,20 +102,27 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << Reason::empty << QString();
         QTest::newRow("octet 255") << QStringLiteral("255.255.255.255") << Reason::none
                                    << QStringLiteral("https://255.255.255.255:8443/");
-        QTest::newRow("octet 256") << QStringLiteral("192.168.1.256") << Reason::invalid << QString();
+        QTest::newRow("octet 256")
+            << QStringLiteral("192.168.1.256") << Reason::invalid << QString();
         QTest::newRow("octet 300") << QStringLiteral("300.1.1.1") << Reason::invalid << QString();
-        QTest::newRow("leading zero read as decimal") << QStringLiteral("010.0.0.010") << Reason::none
-                                                      << QStringLiteral("https://10.0.0.10:8443/");
+        QTest::newRow("leading zero read as decimal")
+            << QStringLiteral("010.0.0.010") << Reason::none
+            << QStringLiteral("https://10.0.0.10:8443/");
         QTest::newRow("leading zeros 099") << QStringLiteral("127.000.000.099") << Reason::none
                                            << QStringLiteral("https://127.0.0.99:8443/");
-        QTest::newRow("four digits") << QStringLiteral("0010.1.1.1") << Reason::invalid << QString();
-        QTest::newRow("three octets") << QStringLiteral("192.168.1") << Reason::invalid << QString();
+        QTest::newRow("four digits")
+            << QStringLiteral("0010.1.1.1") << Reason::invalid << QString();
+        QTest::newRow("three octets")
+            << QStringLiteral("192.168.1") << Reason::invalid << QString();
         QTest::newRow("five octets") << QStringLiteral("1.2.3.4.5") << Reason::invalid << QString();
-        QTest::newRow("leading blank") << QStringLiteral(" 192.168.1.1") << Reason::invalid << QString();
-        QTest::newRow("trailing newline") << QStringLiteral("192.168.1.1\n") << Reason::invalid << QString();
+        QTest::newRow("leading blank")
+            << QStringLiteral(" 192.168.1.1") << Reason::invalid << QString();
+        QTest::newRow("trailing newline")
+            << QStringLiteral("192.168.1.1\n") << Reason::invalid << QString();
         QTest::newRow("empty octet") << QStringLiteral("192..1.1") << Reason::invalid << QString();
         QTest::newRow("sign") << QStringLiteral("+1.1.1.1") << Reason::invalid << QString();
-        QTest::newRow("arabic-indic digit") << QStringLiteral("1.1.1.\u0661") << Reason::invalid << QString();
+        QTest::newRow("arabic-indic digit")
+            << QStringLiteral("1.1.1.\u0661") << Reason::invalid << QString();
     }
     void ip()
     {
@@ -141,7 +152,8 @@ private Q_SLOTS:
         QTest::addColumn<Reason>("expected");
         const QString label63(63, u'a');
         QTest::newRow("single letter") << QStringLiteral("a") << Reason::none;
-        QTest::newRow("hyphen inside, final full stop") << QStringLiteral("my-gw.local.") << Reason::none;
+        QTest::newRow("hyphen inside, final full stop")
+            << QStringLiteral("my-gw.local.") << Reason::none;
         QTest::newRow("empty") << QString() << Reason::empty;
         QTest::newRow("label starts with hyphen") << QStringLiteral("-gw") << Reason::invalid;
         QTest::newRow("label ends with hyphen") << QStringLiteral("gw-.local") << Reason::invalid;
@@ -150,7 +162,8 @@ private Q_SLOTS:
         QTest::newRow("label of 63") << label63 << Reason::none;
         QTest::newRow("label of 64") << QString(64, u'a') << Reason::invalid;
         QTest::newRow("underscore") << QStringLiteral("my_gw") << Reason::invalid;
-        const QString name255 = label63 + u'.' + label63 + u'.' + label63 + u'.' + QString(63, u'b');
+        const QString name255 =
+            label63 + u'.' + label63 + u'.' + label63 + u'.' + QString(63, u'b');
         QTest::newRow("255 characters") << name255 << Reason::none;
         QTest::newRow("256 characters") << (name255 + u'.') << Reason::invalid;
     }
@@ -178,7 +191,8 @@ private Q_SLOTS:
         QTest::newRow("hyphens") << QStringLiteral("AA-BB-CC-DD-EE-FF") << MacErrorReason::invalid;
         QTest::newRow("five pairs") << QStringLiteral("AA:BB:CC:DD:EE") << MacErrorReason::invalid;
         QTest::newRow("not hex") << QStringLiteral("AA:BB:CC:DD:EE:FG") << MacErrorReason::invalid;
-        QTest::newRow("trailing blank") << QStringLiteral("AA:BB:CC:DD:EE:FF ") << MacErrorReason::invalid;
+        QTest::newRow("trailing blank")
+            << QStringLiteral("AA:BB:CC:DD:EE:FF ") << MacErrorReason::invalid;
     }
     void mac()
     {
@@ -196,21 +210,23 @@ private Q_SLOTS:
 
     void credentialsValidation()
     {
-        const auto check = CredentialsValidation::check(QStringLiteral("192.168.193.1"),
-                                                        QStringLiteral("Admin"));
+        const auto check =
+            CredentialsValidation::check(QStringLiteral("192.168.193.1"), QStringLiteral("Admin"));
         QVERIFY(!check.isValid());
         QVERIFY(check.usernameValidation == Reason::invalid);
         QVERIFY(check.addressValidation == Reason::none);
         QVERIFY(check.passwordValidation == Reason::none);
         const OrbilumeAddress placeholder(IP::withoutValidation(), QStringLiteral("8443"));
         QVERIFY(placeholder.validate(QStringLiteral("admin")).addressValidation == Reason::empty);
-        QVERIFY(CredentialsValidation::check(QStringLiteral("10.0.0.1"), QStringLiteral("admin")).isValid());
+        QVERIFY(CredentialsValidation::check(QStringLiteral("10.0.0.1"), QStringLiteral("admin"))
+                    .isValid());
     }
 
     void factoryPasswordIsConfigurable()
     {
         QVERIFY(ConnectionConstants::kDefaultPassword().isNotEmpty());
-        QVERIFY(ConnectionConstants::kDefaultPassword() == ConnectionConstants::documentedDefaultPassword());
+        QVERIFY(ConnectionConstants::kDefaultPassword()
+                == ConnectionConstants::documentedDefaultPassword());
         const Password other(QStringLiteral("Other-Secret1"));
         ConnectionConstants::setDefaultPassword(other);
         QVERIFY(ConnectionConstants::kDefaultPassword() == other);

@@ -26,8 +26,8 @@ SpeedAdjustments readBack(qint64 fastWindow, qint64 fastWindowStep, qint64 slowW
                           qint64 slowWindowStep, qint64 speedUp, qint64 speedDown)
 {
     auto v = [](qint64 value) { return MinMaxValue{value, 0, 99, QStringLiteral("minMax")}; };
-    return SpeedAdjustments{v(fastWindow), v(fastWindowStep), v(slowWindow),
-                            v(slowWindowStep), v(speedDown), v(speedUp)};
+    return SpeedAdjustments{v(fastWindow),     v(fastWindowStep), v(slowWindow),
+                            v(slowWindowStep), v(speedDown),      v(speedUp)};
 }
 
 AutomaticBrightness::Args regulation()
@@ -142,7 +142,8 @@ private Q_SLOTS:
             QCOMPARE(Brightness::unit(), QString());
             QCOMPARE(Brightness::unit(true), QStringLiteral("DALI"));
         }
-        for (const auto scale : {BrightnessType::perceivedBrightness, BrightnessType::lightOutput}) {
+        for (const auto scale :
+             {BrightnessType::perceivedBrightness, BrightnessType::lightOutput}) {
             ScaleGuard guard(scale);
             QCOMPARE(Brightness::unit(), QStringLiteral("%"));
             QCOMPARE(Brightness::unit(true), QStringLiteral("%"));
@@ -158,8 +159,11 @@ private Q_SLOTS:
         QCOMPARE((LightParameter{OnState{false}, {}, {}}.combinedBrightness().daliValue()), 85);
         QCOMPARE((LightParameter{OnState{true}, {}, {}}.combinedBrightness().daliValue()), 254);
         QCOMPARE(LightParameter{}.combinedBrightness().daliValue(), 85);
-        QCOMPARE((LightParameter{OnState{false}, Brightness(120), {}}.combinedBrightness().daliValue()), 120);
-        const LightParameter full{OnState{true}, Brightness(100), ColorTemperature{3000, 2700, 6500}};
+        QCOMPARE(
+            (LightParameter{OnState{false}, Brightness(120), {}}.combinedBrightness().daliValue()),
+            120);
+        const LightParameter full{OnState{true}, Brightness(100),
+                                  ColorTemperature{3000, 2700, 6500}};
         QVERIFY(full.copyWith(Brightness(150)).newColorTemperature == full.newColorTemperature);
         QVERIFY(!full.deleteBrightness().newBrightness.has_value());
         QVERIFY(full.deleteOnState().newBrightness == full.newBrightness);
@@ -175,24 +179,33 @@ private Q_SLOTS:
         const FeatureSet dimmable{DeviceFeature::onoff, DeviceFeature::dimmable};
         QVERIFY(dimmable.supports(DeviceFeature::dimmable));
         QVERIFY(!dimmable.supports(DeviceFeature::dimmable, FeatureSet{DeviceFeature::wwcw}));
-        QVERIFY(!dimmable.supports(std::nullopt, std::nullopt,
-                                   orbilume::core::OrderedSet<DeviceFeature>{DeviceFeature::lightSensing}));
+        QVERIFY(!dimmable.supports(
+            std::nullopt, std::nullopt,
+            orbilume::core::OrderedSet<DeviceFeature>{DeviceFeature::lightSensing}));
         QVERIFY(dimmable.missing(FeatureSet{DeviceFeature::wwcw, DeviceFeature::onoff})
                 == FeatureSet{DeviceFeature::wwcw});
-        const FeatureSet folded = FeatureSet::foldFeaturesFrom({dimmable, FeatureSet{DeviceFeature::wwcw}});
-        QVERIFY((folded == FeatureSet{DeviceFeature::wwcw, DeviceFeature::dimmable, DeviceFeature::onoff}));
+        const FeatureSet folded =
+            FeatureSet::foldFeaturesFrom({dimmable, FeatureSet{DeviceFeature::wwcw}});
+        QVERIFY(
+            (folded
+             == FeatureSet{DeviceFeature::wwcw, DeviceFeature::dimmable, DeviceFeature::onoff}));
         QVERIFY(FeatureSet::foldFeaturesFrom(std::vector<FeatureSet>{}).isEmpty());
-        QCOMPARE(qHash(folded), qHash(FeatureSet{DeviceFeature::wwcw, DeviceFeature::dimmable, DeviceFeature::onoff}));
+        QCOMPARE(qHash(folded), qHash(FeatureSet{DeviceFeature::wwcw, DeviceFeature::dimmable,
+                                                 DeviceFeature::onoff}));
     }
 
     void speedReadBack_data()
     {
         QTest::addColumn<SpeedAdjustments>("parameters");
         QTest::addColumn<std::optional<AdjustmentSpeed>>("speed");
-        QTest::newRow("medium") << readBack(16, 4, 8, 1, 0, 2) << std::optional(AdjustmentSpeed::medium);
-        QTest::newRow("slow") << readBack(15, 5, 15, 1, 5, 10) << std::optional(AdjustmentSpeed::slow);
-        QTest::newRow("fast") << readBack(20, 4, 15, 1, 5, 10) << std::optional(AdjustmentSpeed::fast);
-        QTest::newRow("fastWindow 17") << readBack(17, 4, 15, 1, 5, 10) << std::optional<AdjustmentSpeed>();
+        QTest::newRow("medium") << readBack(16, 4, 8, 1, 0, 2)
+                                << std::optional(AdjustmentSpeed::medium);
+        QTest::newRow("slow") << readBack(15, 5, 15, 1, 5, 10)
+                              << std::optional(AdjustmentSpeed::slow);
+        QTest::newRow("fast") << readBack(20, 4, 15, 1, 5, 10)
+                              << std::optional(AdjustmentSpeed::fast);
+        QTest::newRow("fastWindow 17")
+            << readBack(17, 4, 15, 1, 5, 10) << std::optional<AdjustmentSpeed>();
         QTest::newRow("speedUp and speedDown swapped")
             << readBack(16, 4, 8, 1, 2, 0) << std::optional<AdjustmentSpeed>();
     }
@@ -209,19 +222,22 @@ private Q_SLOTS:
     void speedPresetsAndJson()
     {
         // A regulation without a speed is written with the fast row.
-        QVERIFY(SpeedAdjustments::forSpeed(std::nullopt) == SpeedAdjustments::forSpeed(AdjustmentSpeed::fast));
+        QVERIFY(SpeedAdjustments::forSpeed(std::nullopt)
+                == SpeedAdjustments::forSpeed(AdjustmentSpeed::fast));
         const SpeedAdjustments medium = SpeedAdjustments::forSpeed(AdjustmentSpeed::medium);
         QCOMPARE(medium.fastWindow.maximum, 40);
         QCOMPARE(medium.speedUp.maximum, 20);
         QCOMPARE(medium.speedUp.minimum, 0);
         const auto json = medium.toJson();
-        QCOMPARE(QString::fromStdString(json.dump()),
-                 QStringLiteral(R"({"fastWindow":{"value":16,"minimum":0,"maximum":40,"runtimeType":"minMax"},)"
-                                R"("fastWindowStep":{"value":4,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                                R"("slowWindow":{"value":8,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                                R"("slowWindowStep":{"value":1,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                                R"("speedDown":{"value":2,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                                R"("speedUp":{"value":0,"minimum":0,"maximum":20,"runtimeType":"minMax"}})"));
+        QCOMPARE(
+            QString::fromStdString(json.dump()),
+            QStringLiteral(
+                R"({"fastWindow":{"value":16,"minimum":0,"maximum":40,"runtimeType":"minMax"},)"
+                R"("fastWindowStep":{"value":4,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("slowWindow":{"value":8,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("slowWindowStep":{"value":1,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("speedDown":{"value":2,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("speedUp":{"value":0,"minimum":0,"maximum":20,"runtimeType":"minMax"}})"));
         QVERIFY(SpeedAdjustments::fromJson(json) == medium);
         // A real value reads back as the same speed and is written as a real.
         auto realJson = json;
@@ -230,8 +246,9 @@ private Q_SLOTS:
         QVERIFY(SpeedAdjustments::speedOf(real) == AdjustmentSpeed::medium);
         QVERIFY(real == medium);
         QCOMPARE(qHash(real), qHash(medium));
-        QCOMPARE(QString::fromStdString(real.fastWindow.toJson().dump()),
-                 QStringLiteral(R"({"value":16.0,"minimum":0,"maximum":40,"runtimeType":"minMax"})"));
+        QCOMPARE(
+            QString::fromStdString(real.fastWindow.toJson().dump()),
+            QStringLiteral(R"({"value":16.0,"minimum":0,"maximum":40,"runtimeType":"minMax"})"));
         // Missing bounds read as -1, a missing discriminator as "minMax", no value is left out.
         const MinMaxValue sparse = MinMaxValue::fromJson(nlohmann::ordered_json::object());
         QCOMPARE(QString::fromStdString(sparse.toJson().dump()),
@@ -244,7 +261,8 @@ private Q_SLOTS:
         changed.value = 300;
         QVERIFY(changed == BaseTargetValue(300));
         QCOMPARE(qHash(changed), qHash(BaseTargetValue(300)));
-        QCOMPARE(BaseTargetValue(7).toString(), QStringLiteral("BaseTargetValue(value: 7, minValue: 1, maxValue: 1000)"));
+        QCOMPARE(BaseTargetValue(7).toString(),
+                 QStringLiteral("BaseTargetValue(value: 7, minValue: 1, maxValue: 1000)"));
     }
 
     void automaticBrightnessEquality()
@@ -273,7 +291,8 @@ private Q_SLOTS:
         QVERIFY(!(OnOffFunction(true) == OnOffFunction(false)));
         // Different classes with equal base fields are never equal.
         QVERIFY(!(AutomaticColorTemperature() == FixedColorTemperature(3000, 0, 0)));
-        QVERIFY(FixedBrightness(Brightness(100)).requiredFeatures() == FeatureSet{DeviceFeature::dimmable});
+        QVERIFY(FixedBrightness(Brightness(100)).requiredFeatures()
+                == FeatureSet{DeviceFeature::dimmable});
         QVERIFY((AutomaticBrightness(regulation()).requiredFeatures()
                  == FeatureSet{DeviceFeature::lightSensing, DeviceFeature::dimmable}));
         const FixedColorTemperature color(3000, 10, 20);
@@ -293,7 +312,8 @@ private Q_SLOTS:
             std::make_shared<FixedColorTemperature>(color),
         };
         std::sort(functions.begin(), functions.end(), LightFunctionTypeLess());
-        QCOMPARE(toString(functions.front()->type()), toString(LightFunctionType::motionSensorControl));
+        QCOMPARE(toString(functions.front()->type()),
+                 toString(LightFunctionType::motionSensorControl));
         QCOMPARE(toString(functions.back()->type()), toString(LightFunctionType::invalidFunction));
     }
 };

@@ -26,8 +26,8 @@ public:
 class ThingRepository : public UpdateMixin<Thing>
 {
 public:
-    QCoro::Task<orbilume::core::OrderedSet<Thing>> findByIds(
-        orbilume::core::OrderedSet<QString> ids) override
+    QCoro::Task<orbilume::core::OrderedSet<Thing>>
+    findByIds(orbilume::core::OrderedSet<QString> ids) override
     {
         orbilume::core::OrderedSet<Thing> found;
         for (const Thing &thing : stored) {
@@ -73,11 +73,13 @@ private Q_SLOTS:
         QTest::newRow("33 characters") << QString(33, u'a') << tooLong << allowed << allowed;
         QTest::newRow("40 characters") << QString(40, u'7') << tooLong << allowed << allowed;
         QTest::newRow("41 digits") << QString(41, u'7') << tooLong << tooLong << tooLong;
-        QTest::newRow("32 plus blanks around") << (u"  "_qs + QString(32, u'a') + u"\t\n"_qs) << allowed << allowed << allowed;
+        QTest::newRow("32 plus blanks around")
+            << (u"  "_qs + QString(32, u'a') + u"\t\n"_qs) << allowed << allowed << allowed;
         QTest::newRow("blanks only") << QStringLiteral("   ") << empty << forbidden << empty;
         QTest::newRow("empty") << QString() << empty << forbidden << empty;
         QTest::newRow("underscore") << QStringLiteral("Hall_1") << allowed << forbidden << allowed;
-        QTest::newRow("german and dashes") << QStringLiteral("Flur Süd – Ost… *1.\\ß—Ä") << allowed << allowed << allowed;
+        QTest::newRow("german and dashes")
+            << QStringLiteral("Flur Süd – Ost… *1.\\ß—Ä") << allowed << allowed << allowed;
         QTest::newRow("slash") << QStringLiteral("A/B") << allowed << forbidden << allowed;
         QTest::newRow("accented e") << QStringLiteral("Café") << allowed << forbidden << allowed;
     }
@@ -126,9 +128,12 @@ private Q_SLOTS:
         QTest::newRow("numbers inside") << QStringLiteral("f2 r10") << QStringLiteral("f2 r9") << 1;
         QTest::newRow("prefix first") << QStringLiteral("room") << QStringLiteral("room 1") << -1;
         QTest::newRow("equal") << QStringLiteral("x12y") << QStringLiteral("x12y") << 0;
-        QTest::newRow("fewer leading zeros first") << QStringLiteral("a1") << QStringLiteral("a01") << -1;
-        QTest::newRow("value before zeros") << QStringLiteral("a01b") << QStringLiteral("a1c") << -1;
-        QTest::newRow("long numbers") << QStringLiteral("n99999999999999999999") << QStringLiteral("n100000000000000000000") << -1;
+        QTest::newRow("fewer leading zeros first")
+            << QStringLiteral("a1") << QStringLiteral("a01") << -1;
+        QTest::newRow("value before zeros")
+            << QStringLiteral("a01b") << QStringLiteral("a1c") << -1;
+        QTest::newRow("long numbers") << QStringLiteral("n99999999999999999999")
+                                      << QStringLiteral("n100000000000000000000") << -1;
         QTest::newRow("digit before letter") << QStringLiteral("1") << QStringLiteral("a") << -1;
     }
     void naturalOrder()
@@ -189,8 +194,8 @@ private Q_SLOTS:
     void updateOfAnUnknownEntityFails()
     {
         ThingRepository repository;
-        QVERIFY_THROWS_EXCEPTION(DomainErrorException,
-                                 orbilume::test::runTask(repository.update(Thing(u"/9"_qs, u"X"_qs))));
+        QVERIFY_THROWS_EXCEPTION(DomainErrorException, orbilume::test::runTask(repository.update(
+                                                           Thing(u"/9"_qs, u"X"_qs))));
         QCOMPARE(repository.writes, 0);
     }
 

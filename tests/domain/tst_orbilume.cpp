@@ -29,8 +29,8 @@ FirmwareVersion version(int major, int minor, int patch, int rc, std::optional<i
 OrbilumeAdvertisement advertisement(const QString &hostname, const QString &serial,
                                     const QString &id = QString())
 {
-    return OrbilumeAdvertisement(QStringLiteral("10.0.0.2"), serial, QStringLiteral("OrbiLume"),
-                                 id, hostname, Mode::master, ConfigStep::configFinished);
+    return OrbilumeAdvertisement(QStringLiteral("10.0.0.2"), serial, QStringLiteral("OrbiLume"), id,
+                                 hostname, Mode::master, ConfigStep::configFinished);
 }
 
 Orbilume gateway(std::optional<OrbilumeAdvertisement> ad, OrbilumeFeatures features = {},
@@ -91,17 +91,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("printed");
         QTest::newRow("full") << QStringLiteral("1.15.1-rc7_45") << version(1, 15, 1, 7, 45)
                               << QStringLiteral("std") << QStringLiteral("1.15.1-rc7");
-        QTest::newRow("no rc, build reads as 0") << QStringLiteral("v2.0.3") << version(2, 0, 3, 0, 0)
-                                                 << QStringLiteral("std") << QStringLiteral("2.0.3-rc0");
+        QTest::newRow("no rc, build reads as 0")
+            << QStringLiteral("v2.0.3") << version(2, 0, 3, 0, 0) << QStringLiteral("std")
+            << QStringLiteral("2.0.3-rc0");
         QTest::newRow("rc without build") << QStringLiteral("1.16.0-rc3") << version(1, 16, 0, 3, 0)
                                           << QStringLiteral("std") << QStringLiteral("1.16.0-rc3");
-        QTest::newRow("build without rc is ignored") << QStringLiteral("1.2.3_9") << version(1, 2, 3, 0, 0)
-                                                     << QStringLiteral("std") << QStringLiteral("1.2.3-rc0");
+        QTest::newRow("build without rc is ignored")
+            << QStringLiteral("1.2.3_9") << version(1, 2, 3, 0, 0) << QStringLiteral("std")
+            << QStringLiteral("1.2.3-rc0");
         QTest::newRow("inside a path, dev")
             << QStringLiteral("/C:/Users/a/Documents/firmware/dev/update_1.16.0-rc3_45.json")
             << version(1, 16, 0, 3, 45) << QStringLiteral("dev") << QStringLiteral("1.16.0-rc3");
-        QTest::newRow("first occurrence wins") << QStringLiteral("1.2.3 then 4.5.6") << version(1, 2, 3, 0, 0)
-                                               << QStringLiteral("std") << QStringLiteral("1.2.3-rc0");
+        QTest::newRow("first occurrence wins")
+            << QStringLiteral("1.2.3 then 4.5.6") << version(1, 2, 3, 0, 0) << QStringLiteral("std")
+            << QStringLiteral("1.2.3-rc0");
         QTest::newRow("not a version") << QStringLiteral("1.2") << FirmwareVersion::invalid()
                                        << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
         QTest::newRow("empty") << QString() << FirmwareVersion::invalid()
@@ -130,19 +133,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("equal");
         QTest::addColumn<bool>("greater");
         QTest::addColumn<bool>("atLeast");
-        QTest::newRow("major wins") << version(2, 0, 0, 0, 0) << version(1, 99, 99, 99, 99) << false << true << true;
-        QTest::newRow("minor") << version(1, 16, 0, 0, 0) << version(1, 15, 9, 9, 9) << false << true << true;
-        QTest::newRow("patch") << version(1, 15, 2, 0, 0) << version(1, 15, 1, 9, 9) << false << true << true;
-        QTest::newRow("rc") << version(1, 15, 1, 8, 0) << version(1, 15, 1, 7, 99) << false << true << true;
-        QTest::newRow("build") << version(1, 15, 1, 7, 46) << version(1, 15, 1, 7, 45) << false << true << true;
-        QTest::newRow("smaller build") << version(1, 15, 1, 7, 44) << version(1, 15, 1, 7, 45) << false << false << false;
-        QTest::newRow("build 0 against no build") << version(1, 15, 1, 7, 0) << version(1, 15, 1, 7, std::nullopt) << false << false << false;
-        QTest::newRow("no build against build 0") << version(1, 15, 1, 7, std::nullopt) << version(1, 15, 1, 7, 0) << false << false << false;
-        QTest::newRow("both without build") << version(1, 15, 1, 7, std::nullopt) << version(1, 15, 1, 7, std::nullopt) << true << false << true;
+        QTest::newRow("major wins")
+            << version(2, 0, 0, 0, 0) << version(1, 99, 99, 99, 99) << false << true << true;
+        QTest::newRow("minor") << version(1, 16, 0, 0, 0) << version(1, 15, 9, 9, 9) << false
+                               << true << true;
+        QTest::newRow("patch") << version(1, 15, 2, 0, 0) << version(1, 15, 1, 9, 9) << false
+                               << true << true;
+        QTest::newRow("rc") << version(1, 15, 1, 8, 0) << version(1, 15, 1, 7, 99) << false << true
+                            << true;
+        QTest::newRow("build") << version(1, 15, 1, 7, 46) << version(1, 15, 1, 7, 45) << false
+                               << true << true;
+        QTest::newRow("smaller build")
+            << version(1, 15, 1, 7, 44) << version(1, 15, 1, 7, 45) << false << false << false;
+        QTest::newRow("build 0 against no build")
+            << version(1, 15, 1, 7, 0) << version(1, 15, 1, 7, std::nullopt) << false << false
+            << false;
+        QTest::newRow("no build against build 0")
+            << version(1, 15, 1, 7, std::nullopt) << version(1, 15, 1, 7, 0) << false << false
+            << false;
+        QTest::newRow("both without build")
+            << version(1, 15, 1, 7, std::nullopt) << version(1, 15, 1, 7, std::nullopt) << true
+            << false << true;
         QTest::newRow("edition and flavour ignored")
             << version(1, 15, 1, 7, 3, QStringLiteral("dev"), FirmwareEdition::premium)
-            << version(1, 15, 1, 7, 3, QStringLiteral("std"), FirmwareEdition::wifi) << true << false << true;
-        QTest::newRow("anything above invalid") << version(0, 0, 1, 0, std::nullopt) << FirmwareVersion::invalid() << false << true << true;
+            << version(1, 15, 1, 7, 3, QStringLiteral("std"), FirmwareEdition::wifi) << true
+            << false << true;
+        QTest::newRow("anything above invalid")
+            << version(0, 0, 1, 0, std::nullopt) << FirmwareVersion::invalid() << false << true
+            << true;
     }
     void firmwareVersionOrder()
     {
@@ -172,15 +190,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withAdvertisement");
         QTest::addColumn<QString>("advertisedName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty stored, factory advertised name") << std::optional<QString>(QString()) << true
-                                                               << QStringLiteral("orbilume") << QStringLiteral("SN123");
-        QTest::newRow("nothing at all") << std::optional<QString>() << false << QString() << QStringLiteral("orbilume");
+        QTest::newRow("empty stored, factory advertised name")
+            << std::optional<QString>(QString()) << true << QStringLiteral("orbilume")
+            << QStringLiteral("SN123");
+        QTest::newRow("nothing at all")
+            << std::optional<QString>() << false << QString() << QStringLiteral("orbilume");
         QTest::newRow("stored name") << std::optional<QString>(QStringLiteral("hall")) << true
                                      << QStringLiteral("other") << QStringLiteral("hall");
         QTest::newRow("stored factory name, no advertisement")
-            << std::optional<QString>(QStringLiteral("orbilume")) << false << QString() << QStringLiteral("orbilume");
-        QTest::newRow("advertised name") << std::optional<QString>() << true << QStringLiteral("lobby")
-                                         << QStringLiteral("lobby");
+            << std::optional<QString>(QStringLiteral("orbilume")) << false << QString()
+            << QStringLiteral("orbilume");
+        QTest::newRow("advertised name") << std::optional<QString>() << true
+                                         << QStringLiteral("lobby") << QStringLiteral("lobby");
     }
     void hostname()
     {
@@ -200,14 +221,19 @@ private Q_SLOTS:
         QTest::addColumn<OrbilumeFeatures>("features");
         QTest::addColumn<OrbilumeFeature>("expected");
         QTest::addColumn<bool>("isWifi");
-        QTest::newRow("wifi and ethernet") << OrbilumeFeatures{OrbilumeFeature::wifi, OrbilumeFeature::ethernet}
-                                           << OrbilumeFeature::ethernet << true;
-        QTest::newRow("wifi alone") << OrbilumeFeatures{OrbilumeFeature::wifi} << OrbilumeFeature::wifi << true;
-        QTest::newRow("ethernet alone") << OrbilumeFeatures{OrbilumeFeature::ethernet} << OrbilumeFeature::ethernet << false;
-        QTest::newRow("premium and ethernet") << OrbilumeFeatures{OrbilumeFeature::premium, OrbilumeFeature::ethernet}
-                                              << OrbilumeFeature::premium << false;
-        QTest::newRow("premium and wifi") << OrbilumeFeatures{OrbilumeFeature::premium, OrbilumeFeature::wifi}
-                                          << OrbilumeFeature::premium << false;
+        QTest::newRow("wifi and ethernet")
+            << OrbilumeFeatures{OrbilumeFeature::wifi, OrbilumeFeature::ethernet}
+            << OrbilumeFeature::ethernet << true;
+        QTest::newRow("wifi alone")
+            << OrbilumeFeatures{OrbilumeFeature::wifi} << OrbilumeFeature::wifi << true;
+        QTest::newRow("ethernet alone")
+            << OrbilumeFeatures{OrbilumeFeature::ethernet} << OrbilumeFeature::ethernet << false;
+        QTest::newRow("premium and ethernet")
+            << OrbilumeFeatures{OrbilumeFeature::premium, OrbilumeFeature::ethernet}
+            << OrbilumeFeature::premium << false;
+        QTest::newRow("premium and wifi")
+            << OrbilumeFeatures{OrbilumeFeature::premium, OrbilumeFeature::wifi}
+            << OrbilumeFeature::premium << false;
         QTest::newRow("no features") << OrbilumeFeatures{} << OrbilumeFeature::wifi << false;
     }
     void orbilumeType()
@@ -223,20 +249,23 @@ private Q_SLOTS:
     void accessPoint()
     {
         const OrbilumeFeatures wifi{OrbilumeFeature::wifi};
-        const Orbilume own = gateway(std::nullopt, wifi, std::nullopt, QStringLiteral("192.168.193.1"));
+        const Orbilume own =
+            gateway(std::nullopt, wifi, std::nullopt, QStringLiteral("192.168.193.1"));
         QVERIFY(!own.isConnectedToExternalAccessPoint());
         QVERIFY(own.isConnectedToOwnAccessPoint());
         const Orbilume external = gateway(std::nullopt, wifi);
         QVERIFY(external.isConnectedToExternalAccessPoint());
         QVERIFY(!external.isConnectedToOwnAccessPoint());
         QVERIFY(!gateway(std::nullopt, {OrbilumeFeature::premium}, std::nullopt,
-                         QStringLiteral("192.168.193.1")).isConnectedToOwnAccessPoint());
+                         QStringLiteral("192.168.193.1"))
+                     .isConnectedToOwnAccessPoint());
     }
 
     void copyWith()
     {
-        const Orbilume original = gateway(advertisement(QStringLiteral("orbilume"), QStringLiteral("SN9")),
-                                          {OrbilumeFeature::wifi});
+        const Orbilume original =
+            gateway(advertisement(QStringLiteral("orbilume"), QStringLiteral("SN9")),
+                    {OrbilumeFeature::wifi});
         const Orbilume renamed = original.copyWith(QStringLiteral("hall"));
         QCOMPARE(renamed.hostname(), QStringLiteral("hall"));
         QVERIFY(renamed.password() == original.password());
@@ -255,7 +284,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("premium");
         QTest::addColumn<bool>("wifi");
-        QTest::newRow("uuid") << QStringLiteral("id-123e4567-e89b-12d3-a456-426614174000") << true << false;
+        QTest::newRow("uuid") << QStringLiteral("id-123e4567-e89b-12d3-a456-426614174000") << true
+                              << false;
         QTest::newRow("mac with colons") << QStringLiteral("aa:bb:cc:dd:ee:ff") << false << true;
         QTest::newRow("mac with hyphens") << QStringLiteral("AA-BB-CC-DD-EE-FF") << false << true;
         QTest::newRow("neither") << QStringLiteral("orbilume") << false << false;
@@ -278,7 +308,8 @@ private Q_SLOTS:
         QList<SessionError> received;
         auto subscription = service.sessionErrorStream().listen(
             [&received](const SessionError &error) { received << error; });
-        const SessionError error{ErrorLevel::critical, ErrorGroup::communication, CommunicationError::noAnswer};
+        const SessionError error{ErrorLevel::critical, ErrorGroup::communication,
+                                 CommunicationError::noAnswer};
         adapter->errors.add(error);
         orbilume::test::flushEvents();
         QCOMPARE(received.size(), 1);

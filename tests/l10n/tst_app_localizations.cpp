@@ -228,10 +228,10 @@ void TestAppLocalizations::lookupRejectsAnUnsupportedLanguage()
     } catch (const UnsupportedLocaleError &error) {
         QCOMPARE(error.locale(), named);
         const QString message = QString::fromStdString(error.what());
-        const QString start = u"AppLocalizations.delegate failed to load unsupported locale \""_qs +
-                              named +
-                              u"\". This is likely an issue with the localizations generation "
-                              u"tool. "_qs;
+        const QString start = u"AppLocalizations.delegate failed to load unsupported locale \""_qs
+                              + named
+                              + u"\". This is likely an issue with the localizations generation "
+                                u"tool. "_qs;
         QVERIFY2(message.startsWith(start), qPrintable(message));
     }
 }

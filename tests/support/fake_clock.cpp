@@ -63,8 +63,8 @@ void FakeClock::setNow(const QDateTime &now)
 
 core::Timer FakeClock::startTimer(core::Milliseconds delay, std::function<void()> callback)
 {
-    auto pending = std::make_shared<Pending>(
-        Pending{m_elapsed + std::max(delay, core::Milliseconds(0)), m_sequence++, std::move(callback)});
+    auto pending = std::make_shared<Pending>(Pending{
+        m_elapsed + std::max(delay, core::Milliseconds(0)), m_sequence++, std::move(callback)});
     m_timers.push_back(pending);
     return core::Timer(std::make_unique<FakeTimerControl>(pending, &pending->active));
 }

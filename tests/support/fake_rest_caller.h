@@ -115,9 +115,8 @@ private:
 };
 
 /// One result of a batch answer.
-inline infrastructure::BatchedResponse batchResult(infrastructure::RequestType action,
-                                                   const QString &url, qint64 code,
-                                                   QString body = {})
+inline infrastructure::BatchedResponse
+batchResult(infrastructure::RequestType action, const QString &url, qint64 code, QString body = {})
 {
     return infrastructure::BatchedResponse(
         {.action = action, .url = url, .errorCode = code, .body = std::move(body)});
@@ -129,8 +128,8 @@ inline QStringList describeMessages(const QList<infrastructure::BatchedRequest> 
 {
     QStringList lines;
     for (const infrastructure::BatchedRequest &message : messages) {
-        QString line = QString::fromLatin1(infrastructure::httpMethod(message.action()))
-                       + u' ' + message.url();
+        QString line = QString::fromLatin1(infrastructure::httpMethod(message.action())) + u' '
+                       + message.url();
         if (message.body()) {
             line += u' ' + *message.body();
         }

@@ -56,8 +56,8 @@ int main(int argc, char *argv[])
         if (!file.open(QIODevice::ReadOnly)) {
             return failWith(u"cannot read %1: %2"_s.arg(file.fileName(), file.errorString()));
         }
-        options.fixture = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr,
-                                                        false);
+        options.fixture =
+            nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
         if (!options.fixture.is_object()) {
             return failWith(u"%1 is no JSON object of resource paths"_s.arg(file.fileName()));
         }

@@ -6,8 +6,11 @@
 namespace orbilume::application {
 
 template<typename E>
-concept BusPublishable = requires(const E &element) {
-    { element.toEvent() } -> std::convertible_to<std::shared_ptr<const core::BusEvent>>;
+concept BusPublishable = requires(const E &element)
+{
+    {
+        element.toEvent()
+        } -> std::convertible_to<std::shared_ptr<const core::BusEvent>>;
 };
 
 /// Fires every element of the stream on the bus, in order, as it arrives.

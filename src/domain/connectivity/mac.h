@@ -7,7 +7,8 @@
 namespace orbilume::domain {
 
 /// Result of the MAC check; `none` means valid.
-enum class MacErrorReason {
+enum class MacErrorReason
+{
     empty,
     invalid,
     none,
@@ -39,7 +40,8 @@ public:
 
 private:
     struct Unchecked
-    {};
+    {
+    };
     MAC(QString address, Unchecked);
     QString m_address;
 };

@@ -35,7 +35,8 @@ struct Tables
             const int numerator = 169 + i * 99;
             perceivedOfLevel[size_t(i)] = (2 * numerator + 169) / (2 * 169);
             // The DALI logarithmic dimming curve (IEC 62386-102) in percent.
-            lightOutputOfLevel[size_t(i)] = roundHalfUp(std::pow(10.0, (d - 1) * 3.0 / 253.0 - 1.0));
+            lightOutputOfLevel[size_t(i)] =
+                roundHalfUp(std::pow(10.0, (d - 1) * 3.0 / 253.0 - 1.0));
         }
         for (int p = 1; p <= kPercents; ++p) {
             // round(85 + (p - 1) * 169 / 99), exactly in integers.
@@ -94,8 +95,8 @@ QString toPreferenceText(BrightnessType type)
 
 BrightnessType brightnessTypeFromPreferenceText(const QString &text)
 {
-    for (const auto type : {BrightnessType::dali, BrightnessType::perceivedBrightness,
-                            BrightnessType::lightOutput}) {
+    for (const auto type :
+         {BrightnessType::dali, BrightnessType::perceivedBrightness, BrightnessType::lightOutput}) {
         if (toPreferenceText(type) == text) {
             return type;
         }

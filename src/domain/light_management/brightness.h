@@ -7,7 +7,8 @@
 namespace orbilume::domain {
 
 /// The scale in which brightness values are shown and entered.
-enum class BrightnessType {
+enum class BrightnessType
+{
     dali,                // the raw arc level 85..254
     perceivedBrightness, // percent 1..100, linear over the arc levels
     lightOutput,         // percent 1..100 along the logarithmic DALI dimming curve

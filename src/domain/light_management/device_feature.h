@@ -10,7 +10,8 @@
 namespace orbilume::domain {
 
 /// A device capability; `wwcw` is tunable white (colour temperature).
-enum class DeviceFeature {
+enum class DeviceFeature
+{
     onoff,
     dimmable,
     wwcw,
@@ -40,9 +41,10 @@ public:
     /// True when none of the requested features is missing. The request is
     /// the union of `feature`, `featureSet` and `features`; an empty request
     /// is always supported.
-    bool supports(std::optional<DeviceFeature> feature = std::nullopt,
-                  const std::optional<FeatureSet> &featureSet = std::nullopt,
-                  const std::optional<core::OrderedSet<DeviceFeature>> &features = std::nullopt) const;
+    bool
+    supports(std::optional<DeviceFeature> feature = std::nullopt,
+             const std::optional<FeatureSet> &featureSet = std::nullopt,
+             const std::optional<core::OrderedSet<DeviceFeature>> &features = std::nullopt) const;
     bool supports(const FeatureSet &featureSet) const { return supports(std::nullopt, featureSet); }
 
     /// The features of `required` that this set lacks.

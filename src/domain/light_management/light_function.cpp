@@ -5,10 +5,14 @@ namespace orbilume::domain {
 QString toString(GeneralParametersSwitchMode mode)
 {
     switch (mode) {
-    case GeneralParametersSwitchMode::onlySwitchOn: return QStringLiteral("GeneralParametersSwitchMode.onlySwitchOn");
-    case GeneralParametersSwitchMode::onlySwitchOff: return QStringLiteral("GeneralParametersSwitchMode.onlySwitchOff");
-    case GeneralParametersSwitchMode::switchBoth: return QStringLiteral("GeneralParametersSwitchMode.switchBoth");
-    case GeneralParametersSwitchMode::unknown: return QStringLiteral("GeneralParametersSwitchMode.unknown");
+    case GeneralParametersSwitchMode::onlySwitchOn:
+        return QStringLiteral("GeneralParametersSwitchMode.onlySwitchOn");
+    case GeneralParametersSwitchMode::onlySwitchOff:
+        return QStringLiteral("GeneralParametersSwitchMode.onlySwitchOff");
+    case GeneralParametersSwitchMode::switchBoth:
+        return QStringLiteral("GeneralParametersSwitchMode.switchBoth");
+    case GeneralParametersSwitchMode::unknown:
+        return QStringLiteral("GeneralParametersSwitchMode.unknown");
     }
     return QStringLiteral("GeneralParametersSwitchMode.unknown");
 }
@@ -26,10 +30,9 @@ QString toJsonText(GeneralParametersSwitchMode mode)
 
 std::optional<GeneralParametersSwitchMode> switchModeFromJsonText(const QString &text)
 {
-    for (const auto mode : {GeneralParametersSwitchMode::onlySwitchOn,
-                            GeneralParametersSwitchMode::onlySwitchOff,
-                            GeneralParametersSwitchMode::switchBoth,
-                            GeneralParametersSwitchMode::unknown}) {
+    for (const auto mode :
+         {GeneralParametersSwitchMode::onlySwitchOn, GeneralParametersSwitchMode::onlySwitchOff,
+          GeneralParametersSwitchMode::switchBoth, GeneralParametersSwitchMode::unknown}) {
         if (toJsonText(mode) == text) {
             return mode;
         }
@@ -65,13 +68,17 @@ std::optional<AutomaticMode> automaticModeFromJsonText(const QString &text)
 QString toString(LightFunctionType type)
 {
     switch (type) {
-    case LightFunctionType::motionSensorControl: return QStringLiteral("LightFunctionType.motionSensorControl");
-    case LightFunctionType::automaticLightControl: return QStringLiteral("LightFunctionType.automaticLightControl");
-    case LightFunctionType::automaticColorControl: return QStringLiteral("LightFunctionType.automaticColorControl");
+    case LightFunctionType::motionSensorControl:
+        return QStringLiteral("LightFunctionType.motionSensorControl");
+    case LightFunctionType::automaticLightControl:
+        return QStringLiteral("LightFunctionType.automaticLightControl");
+    case LightFunctionType::automaticColorControl:
+        return QStringLiteral("LightFunctionType.automaticColorControl");
     case LightFunctionType::lightLevel: return QStringLiteral("LightFunctionType.lightLevel");
     case LightFunctionType::onOff: return QStringLiteral("LightFunctionType.onOff");
     case LightFunctionType::color: return QStringLiteral("LightFunctionType.color");
-    case LightFunctionType::invalidFunction: return QStringLiteral("LightFunctionType.invalidFunction");
+    case LightFunctionType::invalidFunction:
+        return QStringLiteral("LightFunctionType.invalidFunction");
     }
     return QStringLiteral("LightFunctionType.invalidFunction");
 }
@@ -84,10 +91,13 @@ int compareTo(LightFunctionType a, LightFunctionType b)
 QString toString(ControlledLightParameter parameter)
 {
     switch (parameter) {
-    case ControlledLightParameter::brightness: return QStringLiteral("ControlledLightParameter.brightness");
-    case ControlledLightParameter::colorTemperature: return QStringLiteral("ControlledLightParameter.colorTemperature");
+    case ControlledLightParameter::brightness:
+        return QStringLiteral("ControlledLightParameter.brightness");
+    case ControlledLightParameter::colorTemperature:
+        return QStringLiteral("ControlledLightParameter.colorTemperature");
     case ControlledLightParameter::onoff: return QStringLiteral("ControlledLightParameter.onoff");
-    case ControlledLightParameter::invalid: return QStringLiteral("ControlledLightParameter.invalid");
+    case ControlledLightParameter::invalid:
+        return QStringLiteral("ControlledLightParameter.invalid");
     }
     return QStringLiteral("ControlledLightParameter.invalid");
 }
@@ -141,14 +151,13 @@ FixedColorTemperature FixedColorTemperature::copyWith(std::optional<int> colorTe
                                                       std::optional<int> hue,
                                                       std::optional<int> saturation) const
 {
-    return FixedColorTemperature(colorTemperature.value_or(m_colorTemperature),
-                                 hue.value_or(m_hue), saturation.value_or(m_saturation));
+    return FixedColorTemperature(colorTemperature.value_or(m_colorTemperature), hue.value_or(m_hue),
+                                 saturation.value_or(m_saturation));
 }
 
 AutomaticColorTemperature::AutomaticColorTemperature()
     : LightFunctionBase(LightFunctionType::automaticColorControl,
-                        ControlledLightParameter::colorTemperature,
-                        FeatureSet{DeviceFeature::wwcw})
+                        ControlledLightParameter::colorTemperature, FeatureSet{DeviceFeature::wwcw})
 {}
 
 EmptyGroupLightFunction::EmptyGroupLightFunction()

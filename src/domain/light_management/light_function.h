@@ -14,7 +14,8 @@ namespace orbilume::domain {
 
 /// A task module's switch mode ("OnlySwitchOn", "OnlySwitchOff",
 /// "SwitchBoth", "Unknown" in JSON).
-enum class GeneralParametersSwitchMode {
+enum class GeneralParametersSwitchMode
+{
     onlySwitchOn,
     onlySwitchOff,
     switchBoth,
@@ -26,7 +27,8 @@ QString toJsonText(GeneralParametersSwitchMode mode);
 std::optional<GeneralParametersSwitchMode> switchModeFromJsonText(const QString &text);
 
 /// Presence detection: fully or semi-automatic ("full", "half", "unknown").
-enum class AutomaticMode {
+enum class AutomaticMode
+{
     full,
     half,
     unknown,
@@ -37,7 +39,8 @@ QString toJsonText(AutomaticMode mode);
 std::optional<AutomaticMode> automaticModeFromJsonText(const QString &text);
 
 /// The kinds of light function; the declaration order is the sort order.
-enum class LightFunctionType {
+enum class LightFunctionType
+{
     motionSensorControl,
     automaticLightControl,
     automaticColorControl,
@@ -52,7 +55,8 @@ QString toString(LightFunctionType type);
 int compareTo(LightFunctionType a, LightFunctionType b);
 
 /// The output parameter a light function drives.
-enum class ControlledLightParameter {
+enum class ControlledLightParameter
+{
     brightness,
     colorTemperature,
     onoff,

@@ -36,8 +36,8 @@ qint64 readBound(const nlohmann::ordered_json &json, const char *key)
     return it->get<qint64>();
 }
 
-const char *const kSpeedKeys[] = {"fastWindow", "fastWindowStep", "slowWindow",
-                                  "slowWindowStep", "speedDown", "speedUp"};
+const char *const kSpeedKeys[] = {"fastWindow",     "fastWindowStep", "slowWindow",
+                                  "slowWindowStep", "speedDown",      "speedUp"};
 
 // The parameter sets of the three speeds, in their JSON form; every bound is
 // 0..40 for fastWindow and 0..20 for the others.
@@ -150,7 +150,8 @@ QString toJsonText(AdjustmentSpeed speed)
 
 std::optional<AdjustmentSpeed> adjustmentSpeedFromJsonText(const QString &text)
 {
-    for (const auto speed : {AdjustmentSpeed::slow, AdjustmentSpeed::medium, AdjustmentSpeed::fast}) {
+    for (const auto speed :
+         {AdjustmentSpeed::slow, AdjustmentSpeed::medium, AdjustmentSpeed::fast}) {
         if (toJsonText(speed) == text) {
             return speed;
         }
@@ -183,8 +184,8 @@ SpeedAdjustments SpeedAdjustments::fromJson(const nlohmann::ordered_json &json)
 nlohmann::ordered_json SpeedAdjustments::toJson() const
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    const MinMaxValue *values[] = {&fastWindow, &fastWindowStep, &slowWindow,
-                                   &slowWindowStep, &speedDown, &speedUp};
+    const MinMaxValue *values[] = {&fastWindow,     &fastWindowStep, &slowWindow,
+                                   &slowWindowStep, &speedDown,      &speedUp};
     for (size_t i = 0; i < std::size(values); ++i) {
         json[kSpeedKeys[i]] = values[i]->toJson();
     }
@@ -198,14 +199,16 @@ SpeedAdjustments SpeedAdjustments::forSpeed(std::optional<AdjustmentSpeed> speed
 
 std::optional<AdjustmentSpeed> SpeedAdjustments::speedOf(const SpeedAdjustments &p)
 {
-    for (const auto speed : {AdjustmentSpeed::slow, AdjustmentSpeed::medium, AdjustmentSpeed::fast}) {
+    for (const auto speed :
+         {AdjustmentSpeed::slow, AdjustmentSpeed::medium, AdjustmentSpeed::fast}) {
         const SpeedAdjustments &row = presetOf(speed);
-        const bool same = MinMaxValue::sameNumber(row.fastWindow.value, p.fastWindow.value)
-                          && MinMaxValue::sameNumber(row.fastWindowStep.value, p.fastWindowStep.value)
-                          && MinMaxValue::sameNumber(row.slowWindow.value, p.slowWindow.value)
-                          && MinMaxValue::sameNumber(row.slowWindowStep.value, p.slowWindowStep.value)
-                          && MinMaxValue::sameNumber(row.speedUp.value, p.speedUp.value)
-                          && MinMaxValue::sameNumber(row.speedDown.value, p.speedDown.value);
+        const bool same =
+            MinMaxValue::sameNumber(row.fastWindow.value, p.fastWindow.value)
+            && MinMaxValue::sameNumber(row.fastWindowStep.value, p.fastWindowStep.value)
+            && MinMaxValue::sameNumber(row.slowWindow.value, p.slowWindow.value)
+            && MinMaxValue::sameNumber(row.slowWindowStep.value, p.slowWindowStep.value)
+            && MinMaxValue::sameNumber(row.speedUp.value, p.speedUp.value)
+            && MinMaxValue::sameNumber(row.speedDown.value, p.speedDown.value);
         if (same) {
             return speed;
         }
@@ -239,8 +242,8 @@ QString DynamicValueCorrection::toString() const
 {
     const QString activeText = active ? (*active ? QStringLiteral("true") : QStringLiteral("false"))
                                       : QStringLiteral("null");
-    const QString factorText = correctionFactor ? QString::number(*correctionFactor)
-                                                : QStringLiteral("null");
+    const QString factorText =
+        correctionFactor ? QString::number(*correctionFactor) : QStringLiteral("null");
     return QStringLiteral("DynamicValueCorrection(active: %1, correctionFactor: %2)")
         .arg(activeText, factorText);
 }

@@ -39,7 +39,8 @@ struct MinMaxValue
 
 /// How quickly the daylight regulation follows changes ("slow", "medium",
 /// "fast" in JSON).
-enum class AdjustmentSpeed {
+enum class AdjustmentSpeed
+{
     slow,
     medium,
     fast,

@@ -5,17 +5,23 @@ namespace orbilume::domain {
 QString toString(CommunicationError error)
 {
     switch (error) {
-    case CommunicationError::foreignConfiguration: return QStringLiteral("CommunicationError.foreignConfiguration");
+    case CommunicationError::foreignConfiguration:
+        return QStringLiteral("CommunicationError.foreignConfiguration");
     case CommunicationError::noAnswer: return QStringLiteral("CommunicationError.noAnswer");
     case CommunicationError::crashed: return QStringLiteral("CommunicationError.crashed");
-    case CommunicationError::insufficientRights: return QStringLiteral("CommunicationError.insufficientRights");
+    case CommunicationError::insufficientRights:
+        return QStringLiteral("CommunicationError.insufficientRights");
     case CommunicationError::notFound: return QStringLiteral("CommunicationError.notFound");
     case CommunicationError::badRequest: return QStringLiteral("CommunicationError.badRequest");
     case CommunicationError::requestError: return QStringLiteral("CommunicationError.requestError");
-    case CommunicationError::invalidAnswer: return QStringLiteral("CommunicationError.invalidAnswer");
-    case CommunicationError::configurationForbidden: return QStringLiteral("CommunicationError.configurationForbidden");
-    case CommunicationError::technicalError: return QStringLiteral("CommunicationError.technicalError");
-    case CommunicationError::missingInformation: return QStringLiteral("CommunicationError.missingInformation");
+    case CommunicationError::invalidAnswer:
+        return QStringLiteral("CommunicationError.invalidAnswer");
+    case CommunicationError::configurationForbidden:
+        return QStringLiteral("CommunicationError.configurationForbidden");
+    case CommunicationError::technicalError:
+        return QStringLiteral("CommunicationError.technicalError");
+    case CommunicationError::missingInformation:
+        return QStringLiteral("CommunicationError.missingInformation");
     case CommunicationError::none: return QStringLiteral("CommunicationError.none");
     case CommunicationError::unknown: return QStringLiteral("CommunicationError.unknown");
     }

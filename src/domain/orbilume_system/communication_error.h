@@ -8,7 +8,8 @@
 namespace orbilume::domain {
 
 /// What went wrong between the system and the gateway.
-enum class CommunicationError {
+enum class CommunicationError
+{
     foreignConfiguration,
     noAnswer,
     crashed,
@@ -24,7 +25,8 @@ enum class CommunicationError {
     unknown,
 };
 
-enum class ErrorGroup {
+enum class ErrorGroup
+{
     none,
     firmware,
     communication,
@@ -32,7 +34,8 @@ enum class ErrorGroup {
     unknown,
 };
 
-enum class ErrorLevel {
+enum class ErrorLevel
+{
     none,
     warning,
     critical,

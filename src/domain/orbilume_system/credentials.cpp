@@ -63,8 +63,7 @@ InputErrorReason Password::isValid(const QString &text)
     }
     // Neither the first nor the last code unit may be white space; a trailing
     // line break is white space too, so a pasted "secret\n" is refused.
-    if (isPatternWhiteSpace(text.front().unicode())
-        || isPatternWhiteSpace(text.back().unicode())) {
+    if (isPatternWhiteSpace(text.front().unicode()) || isPatternWhiteSpace(text.back().unicode())) {
         return InputErrorReason::invalid;
     }
     // The character classes are looked for on the first line only; the line
@@ -149,7 +148,11 @@ QString IP::normalized() const
     if (!parts) {
         return m_text;
     }
-    return QStringLiteral("%1.%2.%3.%4").arg((*parts)[0]).arg((*parts)[1]).arg((*parts)[2]).arg((*parts)[3]);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg((*parts)[0])
+        .arg((*parts)[1])
+        .arg((*parts)[2])
+        .arg((*parts)[3]);
 }
 
 CredentialsValidation CredentialsValidation::check(const QString &ipText,

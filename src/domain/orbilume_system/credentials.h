@@ -72,7 +72,8 @@ public:
 
 private:
     struct Unchecked
-    {};
+    {
+    };
     IP(QString text, Unchecked);
     QString m_text;
 };

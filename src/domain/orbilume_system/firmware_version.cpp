@@ -15,8 +15,8 @@ QString toString(FirmwareEdition edition)
     return QStringLiteral("FirmwareEdition.unknown");
 }
 
-FirmwareVersion::FirmwareVersion(FirmwareEdition edition, int major, int minor, int patch,
-                                 int rc, std::optional<int> build, QString flavour)
+FirmwareVersion::FirmwareVersion(FirmwareEdition edition, int major, int minor, int patch, int rc,
+                                 std::optional<int> build, QString flavour)
     : m_edition(edition)
     , m_major(major)
     , m_minor(minor)
@@ -38,10 +38,9 @@ FirmwareVersion FirmwareVersion::parse(const QString &text, FirmwareEdition edit
     auto number = [&match](int group) {
         return match.hasCaptured(group) ? match.captured(group).toInt() : 0;
     };
-    const QString flavour = text.contains(QStringLiteral("dev")) ? QStringLiteral("dev")
-                                                                 : QStringLiteral("std");
-    return FirmwareVersion(edition, number(1), number(2), number(3), number(5), number(7),
-                           flavour);
+    const QString flavour =
+        text.contains(QStringLiteral("dev")) ? QStringLiteral("dev") : QStringLiteral("std");
+    return FirmwareVersion(edition, number(1), number(2), number(3), number(5), number(7), flavour);
 }
 
 QString FirmwareVersion::toString() const

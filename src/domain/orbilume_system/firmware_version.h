@@ -7,7 +7,8 @@
 namespace orbilume::domain {
 
 /// The firmware edition a gateway runs; `unknown` marks an unreadable version.
-enum class FirmwareEdition {
+enum class FirmwareEdition
+{
     wifi,
     premium,
     unknown,

@@ -8,7 +8,8 @@
 namespace orbilume::domain {
 
 /// Why a credential or address input was refused; `none` means accepted.
-enum class InputErrorReason {
+enum class InputErrorReason
+{
     tooShort,
     tooLong,
     empty,
@@ -40,9 +41,8 @@ public:
 
     bool operator==(const InputError &other) const
     {
-        return address == other.address && hostname == other.hostname
-               && username == other.username && password == other.password
-               && seconds == other.seconds;
+        return address == other.address && hostname == other.hostname && username == other.username
+               && password == other.password && seconds == other.seconds;
     }
 };
 

@@ -79,8 +79,7 @@ bool Orbilume::isConnectedToOwnAccessPoint() const
     return has(OrbilumeFeature::wifi) && !isConnectedToExternalAccessPoint();
 }
 
-Orbilume Orbilume::copyWith(std::optional<QString> hostname,
-                            std::optional<Password> password) const
+Orbilume Orbilume::copyWith(std::optional<QString> hostname, std::optional<Password> password) const
 {
     return Orbilume(m_address, m_username, password.value_or(m_password), m_firmwareVersion,
                     m_advertisement, m_features, hostname ? *hostname : this->hostname());

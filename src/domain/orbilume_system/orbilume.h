@@ -14,7 +14,8 @@
 namespace orbilume::domain {
 
 /// The features by which gateway variants differ.
-enum class OrbilumeFeature {
+enum class OrbilumeFeature
+{
     premium,
     wifi,
     ethernet,

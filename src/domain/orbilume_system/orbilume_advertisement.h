@@ -5,7 +5,8 @@
 namespace orbilume::domain {
 
 /// The operating mode a gateway announces.
-enum class Mode {
+enum class Mode
+{
     unknown,
     slave,
     master,
@@ -13,13 +14,15 @@ enum class Mode {
 };
 
 /// The commissioning step a gateway announces.
-enum class ConfigStep {
+enum class ConfigStep
+{
     unknown,
     configFinished,
 };
 
 /// Progress of one discovery run.
-enum class DiscoveryStatus {
+enum class DiscoveryStatus
+{
     idle,
     searchStarted,
     listChanged,

@@ -11,8 +11,8 @@ OrbilumeConnectionService::OrbilumeConnectionService(
 
 OrbilumeConnectionService::~OrbilumeConnectionService() = default;
 
-QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address,
-                                                         Username username, Password password)
+QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address, Username username,
+                                                         Password password)
 {
     setupSessionErrorStream();
     // Keep the adapter alive for the whole call even if the service goes.
@@ -21,8 +21,7 @@ QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address
     // The login runs as a named task: g++ 12 may destroy the temporaries of a
     // suspending full-expression twice.
     try {
-        auto login = adapter->connect(std::move(address), std::move(username),
-                                      std::move(password));
+        auto login = adapter->connect(std::move(address), std::move(username), std::move(password));
         Orbilume connected = co_await login;
         co_return connected;
     } catch (const InputError &error) {

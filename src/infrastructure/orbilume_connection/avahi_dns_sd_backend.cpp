@@ -99,19 +99,14 @@ private:
     {
         auto *self = static_cast<AvahiDiscovery *>(userdata);
         switch (event) {
-        case AVAHI_BROWSER_NEW:
-            self->onServiceNew(interface, protocol, name, type, domain);
-            return;
-        case AVAHI_BROWSER_REMOVE:
-            self->onServiceRemoved(name);
-            return;
+        case AVAHI_BROWSER_NEW: self->onServiceNew(interface, protocol, name, type, domain); return;
+        case AVAHI_BROWSER_REMOVE: self->onServiceRemoved(name); return;
         case AVAHI_BROWSER_FAILURE:
             logWarning(QStringLiteral("Discovery: browsing failed: %1")
                            .arg(errorText(avahi_service_browser_get_client(browser))));
             return;
         case AVAHI_BROWSER_ALL_FOR_NOW:
-        case AVAHI_BROWSER_CACHE_EXHAUSTED:
-            return;
+        case AVAHI_BROWSER_CACHE_EXHAUSTED: return;
         }
     }
 
@@ -192,7 +187,7 @@ private:
             if (!attributes.contains(keyText)) {
                 attributes.set(keyText, value == nullptr ? std::nullopt
                                                          : std::optional<QByteArray>(
-                                                               QByteArray(value, qsizetype(size))));
+                                                             QByteArray(value, qsizetype(size))));
             }
             avahi_free(key);
             avahi_free(value);

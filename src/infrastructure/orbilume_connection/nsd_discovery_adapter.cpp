@@ -102,12 +102,8 @@ QList<domain::OrbilumeAdvertisement> NsdDiscoveryAdapter::discoveredOrbilumes() 
 void NsdDiscoveryAdapter::onServiceFound(const DnsSdService &service, DnsSdServiceStatus status)
 {
     switch (status) {
-    case DnsSdServiceStatus::found:
-        handleFoundService(service);
-        return;
-    case DnsSdServiceStatus::lost:
-        handleLostService(service);
-        return;
+    case DnsSdServiceStatus::found: handleFoundService(service); return;
+    case DnsSdServiceStatus::lost: handleLostService(service); return;
     }
 }
 

@@ -18,7 +18,8 @@ namespace detail {
 /// A channel with one listener that keeps what is added before anyone
 /// listens and hands it over, in order, once someone does. Deliveries are
 /// queued on the event loop. It can be listened to once.
-template <typename T> class SingleListenerChannel
+template<typename T>
+class SingleListenerChannel
 {
 public:
     SingleListenerChannel()

@@ -40,7 +40,8 @@ namespace {
 
 // A notifier must not be deleted from inside its own signal: an object freed
 // by its callback is deleted once the event loop has left the dispatch.
-template <typename T> void releaseAfterDispatch(T *object)
+template<typename T>
+void releaseAfterDispatch(T *object)
 {
     if (object->dispatching) {
         object->freed = true;

@@ -61,8 +61,8 @@ RestConnectionAdapter::RestConnectionAdapter(
 RestConnectionAdapter::~RestConnectionAdapter() = default;
 
 QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAddress address,
-                                                              domain::Username username,
-                                                              domain::Password password)
+                                                             domain::Username username,
+                                                             domain::Password password)
 {
     m_restCaller->updateConnectionParameters(address, password, username);
 
@@ -145,8 +145,8 @@ QCoro::Task<dto::User> RestConnectionAdapter::readUser(domain::Username username
 
 void RestConnectionAdapter::relayCommunicationErrors()
 {
-    m_errorSubscription = m_monitor->communicationError().listen(
-        [this](const domain::CommunicationError &error) {
+    m_errorSubscription =
+        m_monitor->communicationError().listen([this](const domain::CommunicationError &error) {
             ErrorLevel level = ErrorLevel::critical;
             if (error == domain::CommunicationError::none) {
                 level = ErrorLevel::none;
@@ -256,8 +256,7 @@ void RestConnectionAdapter::updatePassword(const domain::Password &password)
     if (!m_current) {
         return;
     }
-    m_restCaller->updateConnectionParameters(m_current->address(), password,
-                                             m_current->username());
+    m_restCaller->updateConnectionParameters(m_current->address(), password, m_current->username());
     m_current = m_current->copyWith(std::nullopt, password);
     renewOrbilumeRegistration(*m_current);
 }

@@ -76,9 +76,8 @@ private Q_SLOTS:
         QTest::newRow("sensor without tags")
             << QStringLiteral("Sensor") << QStringLiteral(R"({"type": "t", "id": "s"})")
             << QStringLiteral(R"({"id":"s","type":"t","tags":[]})");
-        QTest::newRow("empty sensor list")
-            << QStringLiteral("SensorList") << QStringLiteral("{}")
-            << QStringLiteral(R"({"deviceCount":-1,"devices":[]})");
+        QTest::newRow("empty sensor list") << QStringLiteral("SensorList") << QStringLiteral("{}")
+                                           << QStringLiteral(R"({"deviceCount":-1,"devices":[]})");
         QTest::newRow("empty sensor group list")
             << QStringLiteral("SensorGroupList") << QStringLiteral(R"({"groups": null})")
             << QStringLiteral(R"({"groupCount":-1,"groups":[]})");
@@ -164,10 +163,7 @@ private Q_SLOTS:
             << QStringLiteral(R"({"id":"i","isStarted":true,"progress":5,)"
                               R"("url":"rest/mods/dali/interfaces/if1/busscan","busScanTime":0})");
     }
-    void sparseObjectsEncodeTheirDefaults()
-    {
-        checkReencoding(&reencoderOf);
-    }
+    void sparseObjectsEncodeTheirDefaults() { checkReencoding(&reencoderOf); }
 
     void decodingFails_data()
     {
@@ -175,8 +171,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("kind");
         QTest::newRow("channels without warm white")
-            << QStringLiteral("Light")
-            << QStringLiteral(R"({"id": "1", "type": "t",
+            << QStringLiteral("Light") << QStringLiteral(R"({"id": "1", "type": "t",
                                   "channels": {"coldwhite": {"id": "c", "type": "t"}}})")
             << QStringLiteral("type");
         QTest::newRow("light list without action resend")
@@ -195,8 +190,8 @@ private Q_SLOTS:
             << QStringLiteral("SwitchList") << QStringLiteral(R"({"devices": []})")
             << QStringLiteral("type");
         QTest::newRow("interfaces without count")
-            << QStringLiteral("DaliInterfaces") << QStringLiteral(R"({"daliInstancesFoundCount": 0})")
-            << QStringLiteral("type");
+            << QStringLiteral("DaliInterfaces")
+            << QStringLiteral(R"({"daliInstancesFoundCount": 0})") << QStringLiteral("type");
         QTest::newRow("device information with lower-case gtin")
             << QStringLiteral("DaliDeviceInformation")
             << QStringLiteral(R"({"gtin": "G", "serialNumber": "S", "deviceIsReachable": false,
@@ -206,8 +201,8 @@ private Q_SLOTS:
             << QStringLiteral("DaliEthernetInterfaceDetailsList")
             << QStringLiteral(R"({"availableInstances": []})") << QStringLiteral("type");
         QTest::newRow("update list without gateways")
-            << QStringLiteral("DaliEthernetInterfaceUpdateList") << QStringLiteral(R"({"firmwares": []})")
-            << QStringLiteral("type");
+            << QStringLiteral("DaliEthernetInterfaceUpdateList")
+            << QStringLiteral(R"({"firmwares": []})") << QStringLiteral("type");
         QTest::newRow("bus scan without double addressing detection")
             << QStringLiteral("InterfaceDeviceScan")
             << QStringLiteral(R"({"active": true, "foundDevices": 7, "mode": "m", "progress": 4,
@@ -230,16 +225,14 @@ private Q_SLOTS:
                                   "switches": 0}})")
             << QStringLiteral("type");
     }
-    void decodingFails()
-    {
-        checkDecodingFailure(&reencoderOf);
-    }
+    void decodingFails() { checkDecodingFailure(&reencoderOf); }
 
     void requestBodyOfInterfacesToUse()
     {
         const PostDeviceInterfaces body(
             {.interfaces = {PostDeviceInterface({.macAddress = QStringLiteral("AA:BB"), .port = 1}),
-                            PostDeviceInterface({.macAddress = QStringLiteral("CC:DD"), .port = 2,
+                            PostDeviceInterface({.macAddress = QStringLiteral("CC:DD"),
+                                                 .port = 2,
                                                  .ipAddress = QStringLiteral("10.0.0.5")})}});
         QCOMPARE(dumped(body.toJson()),
                  QStringLiteral(R"({"ethernetDevicesToUse":[{"macAddress":"AA:BB","port":1},)"
@@ -259,7 +252,8 @@ private Q_SLOTS:
         for (const Sensor &sensor : list.devices()) {
             visible.append(sensor.id());
         }
-        QCOMPARE(visible, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+        QCOMPARE(visible,
+                 (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
         QCOMPARE(list.deviceList().size(), 4);
         QCOMPARE(list.deviceCount(), -1);
         QCOMPARE(list.toJson()["devices"].size(), 4U);
@@ -276,12 +270,12 @@ private Q_SLOTS:
             << std::optional<QString>(QStringLiteral("New"))
             << QStringList{QStringLiteral("type=foo"), QStringLiteral("UserDescription=New"),
                            QStringLiteral("icon=x")};
-        QTest::newRow("appends")
-            << QStringList{QStringLiteral("type=foo")} << std::optional<QString>(QStringLiteral("New"))
-            << QStringList{QStringLiteral("type=foo"), QStringLiteral("UserDescription=New")};
-        QTest::newRow("null description")
-            << QStringList{} << std::optional<QString>()
-            << QStringList{QStringLiteral("UserDescription=")};
+        QTest::newRow("appends") << QStringList{QStringLiteral("type=foo")}
+                                 << std::optional<QString>(QStringLiteral("New"))
+                                 << QStringList{QStringLiteral("type=foo"),
+                                                QStringLiteral("UserDescription=New")};
+        QTest::newRow("null description") << QStringList{} << std::optional<QString>()
+                                          << QStringList{QStringLiteral("UserDescription=")};
         QTest::newRow("drops texts that are no tags")
             << QStringList{QStringLiteral("garbage"), QStringLiteral("a: b")}
             << std::optional<QString>(QStringLiteral("Hall"))
@@ -292,7 +286,8 @@ private Q_SLOTS:
         QFETCH(QStringList, tags);
         QFETCH(std::optional<QString>, description);
         QFETCH(QStringList, expected);
-        const Sensor sensor({.id = QStringLiteral("s"), .type = QStringLiteral("t"), .tagList = tags});
+        const Sensor sensor(
+            {.id = QStringLiteral("s"), .type = QStringLiteral("t"), .tagList = tags});
         const Sensor changed = sensor.setUserDescription(description);
         QCOMPARE(changed.tagList(), expected);
         QCOMPARE(changed.userDescription(), description.value_or(QString()));
@@ -301,18 +296,23 @@ private Q_SLOTS:
 
     void motionDetected()
     {
-        QCOMPARE(Sensor::motionDetected(QStringLiteral(R"({"id": "1", "motionDetected": true})")), true);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, Sensor::motionDetected(QStringLiteral(R"({"id": "1"})")));
+        QCOMPARE(Sensor::motionDetected(QStringLiteral(R"({"id": "1", "motionDetected": true})")),
+                 true);
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+                                 Sensor::motionDetected(QStringLiteral(R"({"id": "1"})")));
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, Sensor::motionDetected(QStringLiteral("[true]")));
-        QVERIFY_THROWS_EXCEPTION(Json::parse_error, Sensor::motionDetected(QStringLiteral("no json")));
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error,
+                                 Sensor::motionDetected(QStringLiteral("no json")));
     }
 
     void switchDefaultsAndButtonState()
     {
-        const Switch button = Switch::fromJson(parse(QStringLiteral(R"({"id": "b", "type": "t"})")));
-        QCOMPARE(dumped(button.toJson()),
-                 QStringLiteral(R"({"id":"b","type":"t","url":"","broadcastConnectionEnabled":false,)"
-                                R"("buttonState":"Released"})"));
+        const Switch button =
+            Switch::fromJson(parse(QStringLiteral(R"({"id": "b", "type": "t"})")));
+        QCOMPARE(
+            dumped(button.toJson()),
+            QStringLiteral(R"({"id":"b","type":"t","url":"","broadcastConnectionEnabled":false,)"
+                           R"("buttonState":"Released"})"));
         QVERIFY(button.toString().startsWith(QStringLiteral(
             "Switch(id: b, type: t, name: null, url: , broadcastConnectionEnabled: false, "
             "buttonState: ButtonState.released")));
@@ -320,9 +320,9 @@ private Q_SLOTS:
                                       R"({"id": "b", "type": "t", "buttonState": "LongPressed"})")))
                      .buttonState(),
                  ButtonState::longPressed);
-        QVERIFY_THROWS_EXCEPTION(JsonArgumentError,
-                                 Switch::fromJson(parse(QStringLiteral(
-                                     R"({"id": "b", "type": "t", "buttonState": "longpressed"})"))));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonArgumentError, Switch::fromJson(parse(QStringLiteral(
+                                   R"({"id": "b", "type": "t", "buttonState": "longpressed"})"))));
     }
 
     void buttonStateFromString_data()
@@ -332,10 +332,11 @@ private Q_SLOTS:
         QTest::newRow("wire text") << QStringLiteral("LongPressed") << ButtonState::longPressed;
         QTest::newRow("lower case") << QStringLiteral("longpressed") << ButtonState::longPressed;
         QTest::newRow("upper case") << QStringLiteral("LONGPRESSED") << ButtonState::longPressed;
-        QTest::newRow("mixed case") << QStringLiteral("dOUBLEcLICKED") << ButtonState::doubleClicked;
+        QTest::newRow("mixed case")
+            << QStringLiteral("dOUBLEcLICKED") << ButtonState::doubleClicked;
         // The long s is already lower case; only case folding would read it as "s".
-        QTest::newRow("long s is no s") << QString::fromUtf8("pre\u017f\u017fed")
-                                        << ButtonState::released;
+        QTest::newRow("long s is no s")
+            << QString::fromUtf8("pre\u017f\u017fed") << ButtonState::released;
         QTest::newRow("empty") << QString() << ButtonState::released;
         QTest::newRow("unknown") << QStringLiteral("held") << ButtonState::released;
     }
@@ -367,8 +368,9 @@ private Q_SLOTS:
         const QString base = QStringLiteral(
             R"({"baseTechUrl": "u", "busShortCircuit": %1, "connectionState": "connected",
                 "daliInstanceType": "uart", "setupInformation": ""})");
-        QCOMPARE(DaliInstance::fromJson(parse(base.arg(QStringLiteral("\"true\"")))).busShortCircuit(),
-                 QStringLiteral("true"));
+        QCOMPARE(
+            DaliInstance::fromJson(parse(base.arg(QStringLiteral("\"true\"")))).busShortCircuit(),
+            QStringLiteral("true"));
         QVERIFY_THROWS_EXCEPTION(JsonTypeError,
                                  DaliInstance::fromJson(parse(base.arg(QStringLiteral("true")))));
     }
@@ -379,7 +381,8 @@ private Q_SLOTS:
         // a five-piece instance url give four ids; interface and bus-scan
         // resources and malformed instance urls add nothing; a later resource
         // naming the same id replaces the value in its place.
-        const QString map = QStringLiteral(R"({
+        const QString map =
+            QStringLiteral(R"({
             "rest/mods/dali/interfaces": {"daliInstancesCount": 1},
             "rest/mods/dali/interfaces/if1": {"publicUrl": "rest/devices/lights/ignored"},
             "rest/mods/dali/interfaces/if1/busscan": {"publicUrl": "rest/devices/lights/ignored2"},
@@ -395,19 +398,20 @@ private Q_SLOTS:
             "rest/mods/dali/interfaces/if1/devices/d3": {%2, "publicUrl": "rest/devices/lights/S1",
                 "buttonParameters": [{"publicUrl": "rest/devices/controls/switches/B1"}, {}]}
         })")
-                                .arg(QLatin1StringView(deviceKeys),
-                                     QString::fromLatin1(deviceKeys)
-                                         .replace(QStringLiteral("\"address\": 5"),
-                                                  QStringLiteral("\"address\": 6")));
+                .arg(QLatin1StringView(deviceKeys), QString::fromLatin1(deviceKeys)
+                                                        .replace(QStringLiteral("\"address\": 5"),
+                                                                 QStringLiteral("\"address\": 6")));
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, DaliDeviceInformationList::fromJson(parse(map)));
 
         const QString sound = QString(map).replace(
-            QStringLiteral(R"("rest/mods/dali/interfaces/if2/devices/d2": {"publicUrl": "rest/devices/lights/L9"},)"),
+            QStringLiteral(
+                R"("rest/mods/dali/interfaces/if2/devices/d2": {"publicUrl": "rest/devices/lights/L9"},)"),
             QString());
         const DaliDeviceInformationList list = DaliDeviceInformationList::fromJson(parse(sound));
         QStringList ids;
         for (const auto &[id, information] : list.deviceInformations()) {
-            ids.append(id + QLatin1Char('=') + QString::number(information.daliAddress().address()));
+            ids.append(id + QLatin1Char('=')
+                       + QString::number(information.daliAddress().address()));
         }
         QCOMPARE(ids, (QStringList{QStringLiteral("L1=5"), QStringLiteral("S1=6"),
                                    QStringLiteral("S2=5"), QStringLiteral("I1=5"),
@@ -426,20 +430,19 @@ private Q_SLOTS:
             "rest/mods/dali/interfaces/if1/devices/d2": {%1, "publicUrl": "rest/devices/lights/L2"}})")
                                    .arg(QLatin1StringView(deviceKeys));
         const auto list = DaliDeviceInformationList::fromJson(parse(nested));
-        QCOMPARE(list.deviceInformations().keys().toVector(), std::vector<QString>{QStringLiteral("L1")});
+        QCOMPARE(list.deviceInformations().keys().toVector(),
+                 std::vector<QString>{QStringLiteral("L1")});
 
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, DaliDeviceInformationList::fromJson(parse(
-                                                    QStringLiteral(R"({"rest": {}})"))));
-        QVERIFY_THROWS_EXCEPTION(
-            std::out_of_range,
-            DaliDeviceInformationList::fromJson(parse(QStringLiteral(
-                R"({"rest/mods/dali/interfaces": {},
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, DaliDeviceInformationList::fromJson(
+                                                    parse(QStringLiteral(R"({"rest": {}})"))));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                                 DaliDeviceInformationList::fromJson(parse(QStringLiteral(
+                                     R"({"rest/mods/dali/interfaces": {},
                     "rest/mods/dali/interfaces/if1/devices/d1": {"publicUrl": "rest/devices"}})"))));
         // A device lacking "GTIN" fails once an id is taken from it.
-        QVERIFY_THROWS_EXCEPTION(
-            JsonTypeError,
-            DaliDeviceInformationList::fromJson(parse(QStringLiteral(
-                R"({"rest/mods/dali/interfaces": {},
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+                                 DaliDeviceInformationList::fromJson(parse(QStringLiteral(
+                                     R"({"rest/mods/dali/interfaces": {},
                     "rest/mods/dali/interfaces/if1/devices/d1": {"publicUrl": "rest/devices/lights/L",
                     "daliAddress": {"address": 1, "is24bit": true}, "deviceIsReachable": true,
                     "serialNumber": "S", "gtin": "G"}})"))));

@@ -13,7 +13,11 @@
 using namespace orbilume::infrastructure::dto;
 
 namespace palette {
-enum class Colour { red, green };
+enum class Colour
+{
+    red,
+    green
+};
 constexpr orbilume::infrastructure::dto::detail::EnumTable<Colour, 2> enumTable(Colour)
 {
     return {"Colour", {{{Colour::red, "red", "Red"}, {Colour::green, "green", "Green"}}}};
@@ -54,10 +58,11 @@ private Q_SLOTS:
             "technologyInfo": {"url": "t/1", "location": "Internal", "type": "dali",
                                "interfaceId": "uart0"}})");
         const Light light = Light::fromJson(input);
-        QCOMPARE(dumped(light.toJson()),
-                 QStringLiteral(R"({"id":"7","type":"dimmablelight","url":"rest/devices/lights/7",)"
-                                R"("technologyInfo":{"type":"dali","location":"Internal","url":"t/1",)"
-                                R"("interfaceId":"uart0"},"virtual":false})"));
+        QCOMPARE(
+            dumped(light.toJson()),
+            QStringLiteral(R"({"id":"7","type":"dimmablelight","url":"rest/devices/lights/7",)"
+                           R"("technologyInfo":{"type":"dali","location":"Internal","url":"t/1",)"
+                           R"("interfaceId":"uart0"},"virtual":false})"));
         QCOMPARE(light.interfaceId(), QStringLiteral("uart0"));
         QCOMPARE(Light::fromJson(parse(R"({"id":"1","type":"x"})")).interfaceId(), std::nullopt);
     }
@@ -69,20 +74,22 @@ private Q_SLOTS:
         QTest::newRow("integer") << QStringLiteral("3") << qint64(3);
         QTest::newRow("integral real") << QStringLiteral("3.0") << qint64(3);
         QTest::newRow("positive real truncates") << QStringLiteral("12.9") << qint64(12);
-        QTest::newRow("negative real truncates toward zero") << QStringLiteral("-12.9") << qint64(-12);
-        QTest::newRow("beyond 64 bits saturates") << QStringLiteral("18446744073709551615")
-                                                  << std::numeric_limits<qint64>::max();
-        QTest::newRow("huge real saturates") << QStringLiteral("1e30")
-                                             << std::numeric_limits<qint64>::max();
-        QTest::newRow("huge negative real saturates") << QStringLiteral("-1e30")
-                                                      << std::numeric_limits<qint64>::min();
+        QTest::newRow("negative real truncates toward zero")
+            << QStringLiteral("-12.9") << qint64(-12);
+        QTest::newRow("beyond 64 bits saturates")
+            << QStringLiteral("18446744073709551615") << std::numeric_limits<qint64>::max();
+        QTest::newRow("huge real saturates")
+            << QStringLiteral("1e30") << std::numeric_limits<qint64>::max();
+        QTest::newRow("huge negative real saturates")
+            << QStringLiteral("-1e30") << std::numeric_limits<qint64>::min();
     }
     void decodesIntegers()
     {
         QFETCH(QString, value);
         QFETCH(qint64, expected);
-        const Json json = Json::parse(
-            QStringLiteral(R"({"minimum": 0, "maximum": 0, "value": %1})").arg(value).toStdString());
+        const Json json = Json::parse(QStringLiteral(R"({"minimum": 0, "maximum": 0, "value": %1})")
+                                          .arg(value)
+                                          .toStdString());
         QCOMPARE(Interval::fromJson(json).value(), expected);
     }
 
@@ -94,13 +101,12 @@ private Q_SLOTS:
         QTest::newRow("required key absent") << QStringLiteral(R"({"actionResend": []})");
         QTest::newRow("required key null")
             << QStringLiteral(R"({"actionResend": [], "deviceCount": null})");
-        QTest::newRow("number in a text field")
-            << QStringLiteral(R"({"actionResend": [], "deviceCount": 1, "disabledActionResendUntil": 5})");
+        QTest::newRow("number in a text field") << QStringLiteral(
+            R"({"actionResend": [], "deviceCount": 1, "disabledActionResendUntil": 5})");
         QTest::newRow("object where a list is expected")
             << QStringLiteral(R"({"actionResend": {}, "deviceCount": 1})");
-        QTest::newRow("string true in a flag field")
-            << QStringLiteral(
-                   R"({"actionResend": [], "deviceCount": 1, "eventSupport": {"active": "true"}})");
+        QTest::newRow("string true in a flag field") << QStringLiteral(
+            R"({"actionResend": [], "deviceCount": 1, "eventSupport": {"active": "true"}})");
         QTest::newRow("nested failure fails the whole")
             << QStringLiteral(R"({"actionResend": [], "deviceCount": 1,
                                   "devices": [{"id": "1", "type": "x"}, {"id": "2"}]})");
@@ -108,15 +114,16 @@ private Q_SLOTS:
     void failsWithTypeError()
     {
         QFETCH(QString, json);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LightList::fromJson(Json::parse(json.toStdString())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+                                 LightList::fromJson(Json::parse(json.toStdString())));
     }
 
     void defaultsAbsentAndNullKeys_data()
     {
         QTest::addColumn<QString>("json");
         QTest::newRow("absent") << QStringLiteral(R"({"actionResend": [], "deviceCount": 2})");
-        QTest::newRow("null")
-            << QStringLiteral(R"({"actionResend": [], "deviceCount": 2.0, "devices": null})");
+        QTest::newRow("null") << QStringLiteral(
+            R"({"actionResend": [], "deviceCount": 2.0, "devices": null})");
     }
     void defaultsAbsentAndNullKeys()
     {
@@ -129,8 +136,8 @@ private Q_SLOTS:
 
     void textForm()
     {
-        const Light light = Light::fromJson(
-            parse(R"({"id": "7", "type": "onofflight", "virtual": true,
+        const Light light =
+            Light::fromJson(parse(R"({"id": "7", "type": "onofflight", "virtual": true,
                       "channels": {"coldwhite": {"id": "c", "type": "t"},
                                    "warmwhite": {"id": "w", "type": "t", "name": "Warm"}}})"));
         QCOMPARE(light.toString(),
@@ -140,12 +147,12 @@ private Q_SLOTS:
                                 "type: t, name: null, url: null, technologyInfo: null, urlTech: "
                                 "null), warmwhite: Channel(id: w, type: t, name: Warm, url: null, "
                                 "technologyInfo: null, urlTech: null)))"));
-        const LightList list({.actionResend = {ActionResend({.active = true,
-                                                             .type = QStringLiteral("on"),
-                                                             .interval = Interval({.minimum = 1,
-                                                                                   .maximum = 9,
-                                                                                   .value = 4})})},
-                               .deviceCount = 0});
+        const LightList list(
+            {.actionResend = {ActionResend(
+                 {.active = true,
+                  .type = QStringLiteral("on"),
+                  .interval = Interval({.minimum = 1, .maximum = 9, .value = 4})})},
+             .deviceCount = 0});
         QCOMPARE(list.toString(),
                  QStringLiteral("LightList(actionResend: [ActionResend(active: true, type: on, "
                                 "interval: Interval(minimum: 1, maximum: 9, value: 4))], "
@@ -163,13 +170,12 @@ private Q_SLOTS:
         QTest::newRow("negative zero") << QStringLiteral("-0.0") << QStringLiteral("-0.0");
         QTest::newRow("large integral stays plain")
             << QStringLiteral("100000") << QStringLiteral("100000.0");
-        QTest::newRow("largest plain") << QStringLiteral("1e20")
-                                       << QStringLiteral("100000000000000000000.0");
+        QTest::newRow("largest plain")
+            << QStringLiteral("1e20") << QStringLiteral("100000000000000000000.0");
         QTest::newRow("exponent from 1e21") << QStringLiteral("1e21") << QStringLiteral("1e+21");
         QTest::newRow("exponent with fraction")
             << QStringLiteral("1.5e300") << QStringLiteral("1.5e+300");
-        QTest::newRow("smallest plain") << QStringLiteral("0.000001")
-                                        << QStringLiteral("0.000001");
+        QTest::newRow("smallest plain") << QStringLiteral("0.000001") << QStringLiteral("0.000001");
         QTest::newRow("small exponent") << QStringLiteral("1.5e-7") << QStringLiteral("1.5e-7");
         QTest::newRow("shortest round trip")
             << QStringLiteral("0.30000000000000004") << QStringLiteral("0.30000000000000004");
@@ -193,7 +199,8 @@ private Q_SLOTS:
         const Palette colours = Palette::fromJson(parse(R"({"colours": ["Green", "Red"]})"));
         QCOMPARE(colours.colours(), (QList<Colour>{Colour::green, Colour::red}));
         QCOMPARE(dumped(colours.toJson()), QStringLiteral(R"({"colours":["Green","Red"]})"));
-        QCOMPARE(colours.toString(), QStringLiteral("Palette(colours: [Colour.green, Colour.red])"));
+        QCOMPARE(colours.toString(),
+                 QStringLiteral("Palette(colours: [Colour.green, Colour.red])"));
         // A null element names no member, like an unknown string.
         QVERIFY_THROWS_EXCEPTION(JsonArgumentError,
                                  Palette::fromJson(parse(R"({"colours": ["Red", null]})")));
@@ -212,9 +219,12 @@ private Q_SLOTS:
         QVERIFY(a != c);
         QCOMPARE(a.remoteDevice(), true);
 
-        const Sensor ordered = Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["a=1", "b=2"]})"));
-        const Sensor same = Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["a=1", "b=2"]})"));
-        const Sensor swapped = Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["b=2", "a=1"]})"));
+        const Sensor ordered =
+            Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["a=1", "b=2"]})"));
+        const Sensor same =
+            Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["a=1", "b=2"]})"));
+        const Sensor swapped =
+            Sensor::fromJson(parse(R"({"id": "s", "type": "t", "tags": ["b=2", "a=1"]})"));
         QCOMPARE(ordered, same);
         QCOMPARE(qHash(ordered), qHash(same));
         QVERIFY(ordered != swapped);
@@ -225,17 +235,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expectedText");
         QTest::newRow("light group with defaults")
-            << QStringLiteral(R"({"type": "lightsensorgroup", "deviceCount": 0, "id": "g", "name": "N"})")
-            << QStringLiteral("SensorGroup.lightsensorgroup(deviceCount: 0, id: g, name: N, "
-                              "type: SensorGroupType.lightsensorgroup, measureType: MeasureType.lux, "
-                              "measureOperation: MeasureOperation.arithmeticAverage, url: , "
-                              "measureValue: -1, devices: [])");
+            << QStringLiteral(
+                   R"({"type": "lightsensorgroup", "deviceCount": 0, "id": "g", "name": "N"})")
+            << QStringLiteral(
+                   "SensorGroup.lightsensorgroup(deviceCount: 0, id: g, name: N, "
+                   "type: SensorGroupType.lightsensorgroup, measureType: MeasureType.lux, "
+                   "measureOperation: MeasureOperation.arithmeticAverage, url: , "
+                   "measureValue: -1, devices: [])");
         QTest::newRow("motion group")
             << QStringLiteral(R"({"type": "motionsensorgroup", "deviceCount": 1.0, "id": "m",
                                   "name": "M", "motionOperation": "All"})")
-            << QStringLiteral("SensorGroup.motionsensorgroup(deviceCount: 1, id: m, name: M, "
-                              "type: SensorGroupType.motionsensorgroup, url: , motionDetected: false, "
-                              "motionOperation: MotionOperation.all, devices: [])");
+            << QStringLiteral(
+                   "SensorGroup.motionsensorgroup(deviceCount: 1, id: m, name: M, "
+                   "type: SensorGroupType.motionsensorgroup, url: , motionDetected: false, "
+                   "motionOperation: MotionOperation.all, devices: [])");
     }
     void decodesUnionVariants()
     {
@@ -249,10 +262,11 @@ private Q_SLOTS:
         const SensorGroup group = SensorGroup::fromJson(
             parse(R"({"name": "N", "id": "g", "deviceCount": 2, "type": "lightsensorgroup",
                       "devices": [{"id": "s", "type": "t", "url": "u"}]})"));
-        QCOMPARE(dumped(group.toJson()),
-                 QStringLiteral(R"({"deviceCount":2,"id":"g","name":"N","type":"lightsensorgroup",)"
-                                R"("measureType":"Lux","measureOperation":"ArithmeticAverage","url":"",)"
-                                R"("measureValue":-1,"devices":[{"id":"s","type":"t","url":"u"}]})"));
+        QCOMPARE(
+            dumped(group.toJson()),
+            QStringLiteral(R"({"deviceCount":2,"id":"g","name":"N","type":"lightsensorgroup",)"
+                           R"("measureType":"Lux","measureOperation":"ArithmeticAverage","url":"",)"
+                           R"("measureValue":-1,"devices":[{"id":"s","type":"t","url":"u"}]})"));
         QCOMPARE(group.id(), QStringLiteral("g"));
         QVERIFY(group.as<LightSensorGroup>() != nullptr);
     }
@@ -264,10 +278,12 @@ private Q_SLOTS:
         QTest::newRow("unknown value")
             << QStringLiteral(R"({"type": "heatgroup", "deviceCount": 0, "id": "g", "name": "N"})")
             << QStringLiteral(R"(Invalid union type "heatgroup"!)");
-        QTest::newRow("absent key") << QStringLiteral(R"({"deviceCount": 0, "id": "g", "name": "N"})")
-                                    << QStringLiteral(R"(Invalid union type "null"!)");
+        QTest::newRow("absent key")
+            << QStringLiteral(R"({"deviceCount": 0, "id": "g", "name": "N"})")
+            << QStringLiteral(R"(Invalid union type "null"!)");
         QTest::newRow("different case")
-            << QStringLiteral(R"({"type": "LightSensorGroup", "deviceCount": 0, "id": "g", "name": "N"})")
+            << QStringLiteral(
+                   R"({"type": "LightSensorGroup", "deviceCount": 0, "id": "g", "name": "N"})")
             << QStringLiteral(R"(Invalid union type "LightSensorGroup"!)");
     }
     void unknownUnionDiscriminatorFails()

@@ -103,10 +103,7 @@ private Q_SLOTS:
             << QStringLiteral("Sequence") << QStringLiteral(R"({"value": true, "index": 1})")
             << QStringLiteral(R"({"index":1,"value":true})");
     }
-    void encodingFollowsDeclarationOrder()
-    {
-        checkReencoding(&reencoderOf);
-    }
+    void encodingFollowsDeclarationOrder() { checkReencoding(&reencoderOf); }
 
     void decodingFails_data()
     {
@@ -150,10 +147,7 @@ private Q_SLOTS:
             << QStringLiteral("Sequence") << QStringLiteral(R"({"index": 0, "value": "true"})")
             << QStringLiteral("type");
     }
-    void decodingFails()
-    {
-        checkDecodingFailure(&reencoderOf);
-    }
+    void decodingFails() { checkDecodingFailure(&reencoderOf); }
 
     void textForms()
     {

@@ -193,10 +193,7 @@ private Q_SLOTS:
             << QStringLiteral(R"({"callerCount":0,"callers":[],)"
                               R"("rest/devices/scenes/scenecallers":{}})");
     }
-    void encodingFollowsDeclarationOrder()
-    {
-        checkReencoding(&reencoderOf);
-    }
+    void encodingFollowsDeclarationOrder() { checkReencoding(&reencoderOf); }
 
     void decodingFails_data()
     {
@@ -267,10 +264,7 @@ private Q_SLOTS:
                                                                "name": "B"}], )")
             << QStringLiteral("type");
     }
-    void decodingFails()
-    {
-        checkDecodingFailure(&reencoderOf);
-    }
+    void decodingFails() { checkDecodingFailure(&reencoderOf); }
 
     void callerVariants()
     {

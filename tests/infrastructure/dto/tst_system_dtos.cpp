@@ -111,10 +111,7 @@ private Q_SLOTS:
             << QStringLiteral(R"({"avahiBrowserActive":false,"avahiServicesCount":2,)"
                               R"("txtRecordsCount":3,"avahiServices":[],"txtRecords":[]})");
     }
-    void sparseObjectsEncodeTheirDefaults()
-    {
-        checkReencoding(&reencoderOf);
-    }
+    void sparseObjectsEncodeTheirDefaults() { checkReencoding(&reencoderOf); }
 
     void decodingFails_data()
     {
@@ -137,7 +134,8 @@ private Q_SLOTS:
             << QStringLiteral("type");
         QTest::newRow("user list entry without user name")
             << QStringLiteral("UserList")
-            << QStringLiteral(R"({"superUser": {"username": "a"}, "users": [{"superUser": false}]})")
+            << QStringLiteral(
+                   R"({"superUser": {"username": "a"}, "users": [{"superUser": false}]})")
             << QStringLiteral("type");
         QTest::newRow("user list without users")
             << QStringLiteral("UserList") << QStringLiteral(R"({"superUser": {"username": "a"}})")
@@ -185,20 +183,18 @@ private Q_SLOTS:
             << QStringLiteral("TxtRecord") << QStringLiteral(R"({"key": "k", "value": 1})")
             << QStringLiteral("type");
     }
-    void decodingFails()
-    {
-        checkDecodingFailure(&reencoderOf);
-    }
+    void decodingFails() { checkDecodingFailure(&reencoderOf); }
 
     void systemInformationDefaults()
     {
         const SystemInformation info = SystemInformation::fromJson(
             parse(QStringLiteral(R"({"hardware": {"serialNumber": "x"}, "Application": null})")));
         QCOMPARE(dumped(info.toJson()),
-                 QStringLiteral(R"({"Hardware":{"baseBoardRev":"","systemBoardRev":"","daliPhy":"",)"
-                                R"("serialNumber":""},"Application":{"appVersion":"","restVersion":"",)"
-                                R"("featureFile":{"description":"","name":"","packages":[],"verMajor":0,)"
-                                R"("verMinor":0},"Plugins":{}}})"));
+                 QStringLiteral(
+                     R"({"Hardware":{"baseBoardRev":"","systemBoardRev":"","daliPhy":"",)"
+                     R"("serialNumber":""},"Application":{"appVersion":"","restVersion":"",)"
+                     R"("featureFile":{"description":"","name":"","packages":[],"verMajor":0,)"
+                     R"("verMinor":0},"Plugins":{}}})"));
     }
 
     void pluginsAndMemory()
@@ -207,7 +203,8 @@ private Q_SLOTS:
             R"({"Application": {"Plugins": {"z": {"compatVersion": "1", "description": "d",
                 "loaded": true, "vendor": "v", "version": "2"}}, "featureFile": {"verMajor": 2.7}},
                 "OperatingSystem": {"memory": {"freeKb": 2048.0}}})")));
-        QCOMPARE(info.application().plugins().find(QStringLiteral("z"))->vendor(), QStringLiteral("v"));
+        QCOMPARE(info.application().plugins().find(QStringLiteral("z"))->vendor(),
+                 QStringLiteral("v"));
         QCOMPARE(info.application().featureFile().verMajor(), 2);
         QCOMPARE(dumped(info.operatingSystem()->toJson()),
                  QStringLiteral(R"({"memory":{"totalKb":0,"freeKb":2048,"orbiLumeCurrentKb":0,)"
@@ -215,32 +212,40 @@ private Q_SLOTS:
         QCOMPARE(info.operatingSystem()->memory()->toString(),
                  QStringLiteral("Memory(totalKb: 0, freeKb: 2048, orbilumeCurrentKb: 0, "
                                 "orbilumePeakKb: 0)"));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, SystemInformation::fromJson(parse(QStringLiteral(
-                                                    R"({"Application": {"Plugins": {"z": {}}}})"))));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonTypeError, SystemInformation::fromJson(parse(
+                               QStringLiteral(R"({"Application": {"Plugins": {"z": {}}}})"))));
     }
 
     void locationKeepsReals()
     {
-        const Location location = Location::fromJson(
-            parse(QStringLiteral(R"({"latitude": 50, "longitude": 8.25})")));
-        QCOMPARE(dumped(location.toJson()), QStringLiteral(R"({"latitude":50.0,"longitude":8.25})"));
-        QCOMPARE(location.toString(),
-                 QStringLiteral("Location(latitude: 50.0, longitude: 8.25, localSunRiseToday: null, "
-                                "localSunSetToday: null)"));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, Location::fromJson(parse(QStringLiteral(
-                                                    R"({"latitude": "50", "longitude": 8})"))));
+        const Location location =
+            Location::fromJson(parse(QStringLiteral(R"({"latitude": 50, "longitude": 8.25})")));
+        QCOMPARE(dumped(location.toJson()),
+                 QStringLiteral(R"({"latitude":50.0,"longitude":8.25})"));
+        QCOMPARE(
+            location.toString(),
+            QStringLiteral("Location(latitude: 50.0, longitude: 8.25, localSunRiseToday: null, "
+                           "localSunSetToday: null)"));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonTypeError,
+            Location::fromJson(parse(QStringLiteral(R"({"latitude": "50", "longitude": 8})"))));
     }
 
     void usersUseTheirOwnKeys()
     {
         const UserList list = UserList::fromJson(parse(QStringLiteral(
             R"({"users": [{"username": "bob"}], "superUser": {"username": "admin", "superUser": true}})")));
-        QCOMPARE(dumped(list.toJson()),
-                 QStringLiteral(R"({"superUser":{"username":"admin","superUser":true,"accessList":[]},)"
-                                R"("users":[{"username":"bob","superUser":false,"accessList":[]}]})"));
-        QVERIFY(list.toString().startsWith(QStringLiteral("UserList(adminUser: User(name: admin, ")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, User::fromJson(parse(QStringLiteral(R"({"name": "bob"})"))));
-        QCOMPARE(AuthFailure::fromJson(parse(QStringLiteral(R"({"nextAuthInSecs": 30.0})"))).nextAuthInSecs(),
+        QCOMPARE(
+            dumped(list.toJson()),
+            QStringLiteral(R"({"superUser":{"username":"admin","superUser":true,"accessList":[]},)"
+                           R"("users":[{"username":"bob","superUser":false,"accessList":[]}]})"));
+        QVERIFY(
+            list.toString().startsWith(QStringLiteral("UserList(adminUser: User(name: admin, ")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+                                 User::fromJson(parse(QStringLiteral(R"({"name": "bob"})"))));
+        QCOMPARE(AuthFailure::fromJson(parse(QStringLiteral(R"({"nextAuthInSecs": 30.0})")))
+                     .nextAuthInSecs(),
                  30);
     }
 
@@ -249,34 +254,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<FirmwareUpdateStateEnum>("state");
         QTest::newRow("empty") << QString() << FirmwareUpdateStateEnum::idle;
-        QTest::newRow("other text") << QStringLiteral("Downloading") << FirmwareUpdateStateEnum::uploading;
-        QTest::newRow("lower-case flashing") << QStringLiteral("flashing") << FirmwareUpdateStateEnum::uploading;
+        QTest::newRow("other text")
+            << QStringLiteral("Downloading") << FirmwareUpdateStateEnum::uploading;
+        QTest::newRow("lower-case flashing")
+            << QStringLiteral("flashing") << FirmwareUpdateStateEnum::uploading;
         QTest::newRow("flashing wins over failed")
             << QStringLiteral("Failed Flashing") << FirmwareUpdateStateEnum::flashing;
         QTest::newRow("failed wins over ok")
             << QStringLiteral("UpdateOk Failed") << FirmwareUpdateStateEnum::error;
-        QTest::newRow("ok") << QStringLiteral("UpdateOk") << FirmwareUpdateStateEnum::readyForReboot;
+        QTest::newRow("ok") << QStringLiteral("UpdateOk")
+                            << FirmwareUpdateStateEnum::readyForReboot;
     }
     void otaUpdateState()
     {
         QFETCH(QString, message);
         QFETCH(FirmwareUpdateStateEnum, state);
-        const OtaUpdate update({.updateInfoUrl = QStringLiteral("u"), .lastUpdateMessage = message});
+        const OtaUpdate update(
+            {.updateInfoUrl = QStringLiteral("u"), .lastUpdateMessage = message});
         QCOMPARE(update.getLastUpdateMessage(), state);
     }
 
     void otaUpdateBodies()
     {
-        const OtaUpdate update = OtaUpdate::fromJson(parse(QStringLiteral(R"({"updateInfoUrl": "h/x"})")));
+        const OtaUpdate update =
+            OtaUpdate::fromJson(parse(QStringLiteral(R"({"updateInfoUrl": "h/x"})")));
         QCOMPARE(dumped(update.toJson()),
-                 QStringLiteral(R"({"updateInfoUrl":"h/x","lastUpdateMessage":"",)"
-                                R"("acceptLosingConfiguration":true,"active":true,"credentialsSet":false,)"
-                                R"("currentSystemVersion":""})"));
+                 QStringLiteral(
+                     R"({"updateInfoUrl":"h/x","lastUpdateMessage":"",)"
+                     R"("acceptLosingConfiguration":true,"active":true,"credentialsSet":false,)"
+                     R"("currentSystemVersion":""})"));
         QCOMPARE(dumped(update.toJsonForUpdate()),
                  QStringLiteral(R"({"updateInfoUrl":"h/x","acceptLosingConfiguration":true,)"
                                 R"("active":true})"));
-        const OtaUpdate withoutVersion({.updateInfoUrl = QStringLiteral("u"),
-                                        .currentSystemVersion = std::nullopt});
+        const OtaUpdate withoutVersion(
+            {.updateInfoUrl = QStringLiteral("u"), .currentSystemVersion = std::nullopt});
         QVERIFY(!withoutVersion.toJson().contains("currentSystemVersion"));
     }
 
@@ -286,7 +297,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
         QTest::newRow("file list defaults")
-            << QStringLiteral(R"({"diskSpace": {"free": 1, "total": 2}})") << QStringLiteral("files")
+            << QStringLiteral(R"({"diskSpace": {"free": 1, "total": 2}})")
+            << QStringLiteral("files")
             << QStringLiteral(R"({"diskSpace":{"free":1,"total":2},"fileCount":-1,"files":[]})");
         QTest::newRow("migration defaults to disabled")
             << QStringLiteral(R"({"lastMigration": ""})") << QStringLiteral("migration")
@@ -313,14 +325,15 @@ private Q_SLOTS:
 
     void secretsAreMaskedInTextOnly()
     {
-        const NetworkClientOutput body({.ssid = QStringLiteral("Home"),
-                                        .password = QStringLiteral("hunter2hunter2")});
+        const NetworkClientOutput body(
+            {.ssid = QStringLiteral("Home"), .password = QStringLiteral("hunter2hunter2")});
         QCOMPARE(dumped(body.toJson()),
                  QStringLiteral(R"({"ssid":"Home","password":"hunter2hunter2"})"));
         QVERIFY(!body.toString().contains(QStringLiteral("hunter2")));
-        QCOMPARE(body.toString(),
-                 QStringLiteral("NetworkClientOutput(ssid: Home, password: ********, security: null, "
-                                "ip: null, subnet: null, gateway: null)"));
+        QCOMPARE(
+            body.toString(),
+            QStringLiteral("NetworkClientOutput(ssid: Home, password: ********, security: null, "
+                           "ip: null, subnet: null, gateway: null)"));
 
         const NetworkClientData client = NetworkClientData::fromJson(parse(QStringLiteral(
             R"({"clients": [{"bssid": "b", "channel": 6.0, "signalQuality": 80, "ssid": "A",
@@ -339,15 +352,19 @@ private Q_SLOTS:
     void requestBodiesWriteOnlyTheirKeys()
     {
         QCOMPARE(dumped(NetworkHotspotOutput().toJson()), QStringLiteral("{}"));
-        QCOMPARE(dumped(NetworkHotspotOutput({.channel = 0}).toJson()), QStringLiteral(R"({"channel":0})"));
+        QCOMPARE(dumped(NetworkHotspotOutput({.channel = 0}).toJson()),
+                 QStringLiteral(R"({"channel":0})"));
         const NetworkInterfacesDataOutput output(
             {.name = QStringLiteral("eth0"),
              .mode = NetworkInterfaceMode({.role = QStringLiteral("DHCPClient")}),
              .dnsServers = QList<QString>{QStringLiteral("1.1.1.1")}});
-        QCOMPARE(dumped(output.toJson()), QStringLiteral(R"({"name":"eth0","mode":{"role":"DHCPClient"}})"));
+        QCOMPARE(dumped(output.toJson()),
+                 QStringLiteral(R"({"name":"eth0","mode":{"role":"DHCPClient"}})"));
         QVERIFY(output.toString().endsWith(QStringLiteral("dnsServers: [1.1.1.1])")));
-        QCOMPARE(dumped(EthernetSettings::fromJson(parse(QStringLiteral(R"({"mode": "dhcp"})"))).toJson()),
-                 QStringLiteral(R"({"mode":"dhcp"})"));
+        QCOMPARE(
+            dumped(
+                EthernetSettings::fromJson(parse(QStringLiteral(R"({"mode": "dhcp"})"))).toJson()),
+            QStringLiteral(R"({"mode":"dhcp"})"));
     }
 
     void zeroConfAdvertisement_data()
@@ -376,12 +393,14 @@ private Q_SLOTS:
         QFETCH(QString, hostname);
         QFETCH(Mode, mode);
         QFETCH(ConfigStep, step);
-        const ZeroConf zeroConf = ZeroConf::fromJson(parse(QStringLiteral(
-            R"({"avahiBrowserActive": true, "avahiServicesCount": 5, "txtRecordsCount": 0,
+        const ZeroConf zeroConf = ZeroConf::fromJson(
+            parse(QStringLiteral(
+                      R"({"avahiBrowserActive": true, "avahiServicesCount": 5, "txtRecordsCount": 0,
                 "avahiServices": [%1], "txtRecords": [{"key": "hostname", "value": "first"},
                 {"key": "id", "value": "abc"}, {"key": "CONFIG_STEP", "value": "config_finished"},
                 {"key": "xmodex", "value": "Master"}, {"key": "CONFIG_STEP", "value": "other"},
-                {"key": "hostname", "value": "second"}]})").arg(services)));
+                {"key": "hostname", "value": "second"}]})")
+                      .arg(services)));
         const auto advertisement = zeroConf.advertisement(QStringLiteral("10.0.0.2"));
         QCOMPARE(advertisement.hostname(), hostname);
         QVERIFY(advertisement.mode() == mode);

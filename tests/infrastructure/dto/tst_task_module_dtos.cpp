@@ -366,10 +366,7 @@ private Q_SLOTS:
                    R"("type":"automaticcolorcontrol","url":"rest/devices/taskmodules/1"},)"
                    R"({"active":false,"id":"2","name":"U","type":"unknown","url":"u2"}]})");
     }
-    void encodesByteExactly()
-    {
-        checkReencoding(&reencoderOf);
-    }
+    void encodesByteExactly() { checkReencoding(&reencoderOf); }
 
     void decodingFails_data()
     {
@@ -525,10 +522,7 @@ private Q_SLOTS:
                                                "type": "AutomaticLightControl", "url": "u"}]})")
             << QStringLiteral("argument");
     }
-    void decodingFails()
-    {
-        checkDecodingFailure(&reencoderOf);
-    }
+    void decodingFails() { checkDecodingFailure(&reencoderOf); }
 
     void valueReadsAsInteger_data()
     {

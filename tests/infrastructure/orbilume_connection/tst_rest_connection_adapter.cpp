@@ -31,9 +31,10 @@ struct AdapterFixture : test::GatewayFixture
 
     domain::Orbilume connect(const QString &user = kAdministrator)
     {
-        const QString password = user == kAdministrator ? test::kStandInPassword
-                                                        : kControllerPassword;
-        return run(adapter.connect(address, domain::Username(user), domain::Password(password, false)));
+        const QString password =
+            user == kAdministrator ? test::kStandInPassword : kControllerPassword;
+        return run(
+            adapter.connect(address, domain::Username(user), domain::Password(password, false)));
     }
 
     /// "ok", "address wrong <s>", "password wrong <s>" or the domain error.
@@ -58,7 +59,8 @@ struct AdapterFixture : test::GatewayFixture
         }
     }
 
-    std::shared_ptr<test::FakePlatformInfo> platformInfo = std::make_shared<test::FakePlatformInfo>();
+    std::shared_ptr<test::FakePlatformInfo> platformInfo =
+        std::make_shared<test::FakePlatformInfo>();
     infrastructure::RestConnectionAdapter adapter{systemApi, networkApi, platformInfo, monitor,
                                                   caller,    clock,      &registry};
 };
@@ -89,14 +91,14 @@ private Q_SLOTS:
         QTest::newRow("valid administrator") << 0 << QByteArray() << true << QStringLiteral("ok");
         QTest::newRow("wrong password: the gateway's lock-out")
             << 0 << QByteArray() << false << QStringLiteral("password wrong 30");
-        QTest::newRow("401 with empty body") << 401 << QByteArray() << true
-                                             << QStringLiteral("password wrong 0");
+        QTest::newRow("401 with empty body")
+            << 401 << QByteArray() << true << QStringLiteral("password wrong 0");
         QTest::newRow("403 with wait") << 403 << QByteArray(R"({"nextAuthInSecs": 45})") << true
                                        << QStringLiteral("password wrong 45");
         QTest::newRow("408") << 408 << QByteArray() << true << QStringLiteral("address wrong 0");
         QTest::newRow("522") << 522 << QByteArray() << true << QStringLiteral("address wrong 0");
-        QTest::newRow("no answer at all") << -1 << QByteArray() << true
-                                          << QStringLiteral("address wrong 0");
+        QTest::newRow("no answer at all")
+            << -1 << QByteArray() << true << QStringLiteral("address wrong 0");
         QTest::newRow("500") << 500 << QByteArray() << true
                              << QStringLiteral("DomainError.technicalError");
     }
@@ -137,12 +139,14 @@ private Q_SLOTS:
 
         f.connect();
 
-        QStringList expected{QStringLiteral("GET rest"), QStringLiteral("GET rest/system/users/administrator"),
-                             QStringLiteral("GET rest/system"),
-                             QStringLiteral("GET rest/system/network/zeroconf"),
-                             QStringLiteral("GET rest/system/clock")};
-        const QString now = f.clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-        QStringList bodies{QStringLiteral(R"({"currentDateTime":"%1","timeZone":"Europe/Berlin"})").arg(now)};
+        QStringList expected{
+            QStringLiteral("GET rest"), QStringLiteral("GET rest/system/users/administrator"),
+            QStringLiteral("GET rest/system"), QStringLiteral("GET rest/system/network/zeroconf"),
+            QStringLiteral("GET rest/system/clock")};
+        const QString now =
+            f.clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        QStringList bodies{
+            QStringLiteral(R"({"currentDateTime":"%1","timeZone":"Europe/Berlin"})").arg(now)};
         if (ntp) {
             bodies.prepend(QStringLiteral(R"({"ntpEnabled":false})"));
             bodies.append(QStringLiteral(R"({"ntpEnabled":true})"));
@@ -151,7 +155,8 @@ private Q_SLOTS:
             expected.append(QStringLiteral("PUT rest/system/clock"));
         }
         expected << QStringLiteral("GET rest/system/network/hotspot")
-                 << QStringLiteral("GET rest/system/network/ethernet") << QStringLiteral("GET rest/system");
+                 << QStringLiteral("GET rest/system/network/ethernet")
+                 << QStringLiteral("GET rest/system");
         QCOMPARE(f.requests(), expected);
 
         QStringList sent;
@@ -161,7 +166,9 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(sent, bodies);
-        QCOMPARE(f.standIn->resource(QStringLiteral("rest/system/clock"))->value("ntpEnabled", !ntp), ntp);
+        QCOMPARE(
+            f.standIn->resource(QStringLiteral("rest/system/clock"))->value("ntpEnabled", !ntp),
+            ntp);
     }
 
     void gatewayVariants_data()
@@ -178,7 +185,8 @@ private Q_SLOTS:
         QTest::newRow("Wi-Fi edition without Wi-Fi and Ethernet")
             << int(GatewayVariant::lan) << false << kAdministrator << QStringList{} << true << true;
         QTest::newRow("premium") << int(GatewayVariant::premium) << true << kAdministrator
-                                 << QStringList{QStringLiteral("ethernet"), QStringLiteral("premium")}
+                                 << QStringList{QStringLiteral("ethernet"),
+                                                QStringLiteral("premium")}
                                  << false << true;
         QTest::newRow("premium without Ethernet")
             << int(GatewayVariant::premium) << false << kAdministrator
@@ -373,7 +381,8 @@ private Q_SLOTS:
         QCOMPARE(f.registry.get<domain::Orbilume>()->hostname(), QStringLiteral("hall"));
 
         const domain::Password changed(QStringLiteral("Changed-pass2"), false);
-        f.run(f.systemApi->changeUserPassword(kAdministrator, test::kStandInPassword, changed.text()));
+        f.run(f.systemApi->changeUserPassword(kAdministrator, test::kStandInPassword,
+                                              changed.text()));
         f.adapter.updatePassword(changed);
         QVERIFY(f.registry.get<domain::Orbilume>()->password() == changed);
         QCOMPARE(f.registry.get<domain::Orbilume>()->hostname(), QStringLiteral("hall"));

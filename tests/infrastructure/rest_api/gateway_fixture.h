@@ -90,21 +90,22 @@ struct GatewayFixture
     std::unique_ptr<tools::GatewayStandIn> standIn;
     FakeClock clock;
     core::ServiceRegistry registry;
-    std::shared_ptr<core::MemorySharedPreferences> preferences
-        = std::make_shared<core::MemorySharedPreferences>();
-    std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore
-        = std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
-    std::shared_ptr<infrastructure::CommunicationMonitor> monitor
-        = std::make_shared<infrastructure::CommunicationMonitor>(clock);
-    std::shared_ptr<infrastructure::ApiUtils> apiUtils
-        = std::make_shared<infrastructure::ApiUtils>(monitor);
-    std::shared_ptr<infrastructure::RestCaller> caller = std::make_shared<infrastructure::RestCaller>(
-        std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor, apiUtils, clock,
-        &registry);
-    std::shared_ptr<infrastructure::SystemRestApi> systemApi
-        = std::make_shared<infrastructure::SystemRestApi>(caller, apiUtils);
-    std::shared_ptr<infrastructure::NetworkRestApi> networkApi
-        = std::make_shared<infrastructure::NetworkRestApi>(caller, apiUtils);
+    std::shared_ptr<core::MemorySharedPreferences> preferences =
+        std::make_shared<core::MemorySharedPreferences>();
+    std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore =
+        std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
+    std::shared_ptr<infrastructure::CommunicationMonitor> monitor =
+        std::make_shared<infrastructure::CommunicationMonitor>(clock);
+    std::shared_ptr<infrastructure::ApiUtils> apiUtils =
+        std::make_shared<infrastructure::ApiUtils>(monitor);
+    std::shared_ptr<infrastructure::RestCaller> caller =
+        std::make_shared<infrastructure::RestCaller>(
+            std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor, apiUtils,
+            clock, &registry);
+    std::shared_ptr<infrastructure::SystemRestApi> systemApi =
+        std::make_shared<infrastructure::SystemRestApi>(caller, apiUtils);
+    std::shared_ptr<infrastructure::NetworkRestApi> networkApi =
+        std::make_shared<infrastructure::NetworkRestApi>(caller, apiUtils);
 };
 
 } // namespace orbilume::test

@@ -165,8 +165,7 @@ class TstDeviceInterfaceRestApi : public QObject
 
     struct Fixture
     {
-        std::shared_ptr<test::FakeRestCaller> caller =
-            std::make_shared<test::FakeRestCaller>();
+        std::shared_ptr<test::FakeRestCaller> caller = std::make_shared<test::FakeRestCaller>();
         test::FakeClock clock;
         DeviceInterfaceRestApi api{caller, std::make_shared<infrastructure::ApiUtils>(nullptr),
                                    clock};

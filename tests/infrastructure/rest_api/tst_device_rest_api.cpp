@@ -348,7 +348,8 @@ private Q_SLOTS:
         caller->fallback = QvResponse{uR"({"id":"a/b?c","type":"t"})"_s, 200};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         runOperation(api, operation, u"a/b?c"_s);
-        QCOMPARE(test::methodOf(caller->calls.at(0).type) + u' ' + caller->calls.at(0).path, request);
+        QCOMPARE(test::methodOf(caller->calls.at(0).type) + u' ' + caller->calls.at(0).path,
+                 request);
     }
 
     void expectedStatusesReachTheCaller()

@@ -91,7 +91,6 @@ BatchedResponse readResult(const Module &object, qint64 code = 200)
     return batchResult(RequestType::get, kBase + u'/' + object.id(), code, bodyOf(object));
 }
 
-
 QStringList idsOf(const ModuleApi &api)
 {
     QStringList ids;
@@ -287,7 +286,8 @@ private Q_SLOTS:
         auto caller = std::make_shared<test::FakeRestCaller>();
         ModuleApi api(caller);
         const Module created = module(u"n1"_s, u"New"_s);
-        caller->enqueueBatch({batchResult(RequestType::post, kBase, 200, uR"({"resourceId":"n1"})"_s)});
+        caller->enqueueBatch(
+            {batchResult(RequestType::post, kBase, 200, uR"({"resourceId":"n1"})"_s)});
         caller->enqueueBatch({readResult(created)});
 
         QCOMPARE(test::runTask(api.create(module(QString(), u"New"_s))), created);
@@ -296,7 +296,8 @@ private Q_SLOTS:
         QCOMPARE(caller->calls.size(), std::size_t(2));
         QCOMPARE(describeMessages(caller->batchOf(0)),
                  QStringList{u"POST rest/devices/modules {\"id\":\"\",\"name\":\"New\"}"_s});
-        QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/n1"_s});
+        QCOMPARE(describeMessages(caller->batchOf(1)),
+                 QStringList{u"GET rest/devices/modules/n1"_s});
     }
 
     void createAnsweredWithoutIdReadsNothing()
@@ -337,7 +338,7 @@ private Q_SLOTS:
         QTest::newRow("POST answered with a resourceId creates it")
             << QList{BatchedRequest::post(kBase, Json::object())}
             << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, kBase, 200,
-                                                     uR"({"resourceId":"c"})"_s)}}
+                                                          uR"({"resourceId":"c"})"_s)}}
             << QStringList() << QStringList{u"c"_s} << untouched;
         QTest::newRow("PUT, then GET: the GET's object counts")
             << QList{BatchedRequest::put(a, Json{{"name", "Foyer"}}), BatchedRequest::get(a)}
@@ -358,7 +359,8 @@ private Q_SLOTS:
             << QStringList() << QStringList() << untouched;
         QTest::newRow("DELETE of an id not held changes nothing")
             << QList{BatchedRequest::delete_(kBase + u"/z"_s, none, u"z"_s)}
-            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, kBase + u"/z"_s, 200)}}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::delete_, kBase + u"/z"_s,
+                                                          200)}}
             << QStringList() << QStringList() << untouched;
         QTest::newRow("DELETE with parameters reads the object again")
             << QList{BatchedRequest::delete_(b, position, u"b"_s)}
@@ -392,7 +394,8 @@ private Q_SLOTS:
         const bool changed = content != QStringList{u"a:Hall"_s, u"b:Stairs"_s};
         QCOMPARE(recorder.values().size(), std::size_t(changed ? 1 : 0));
         if (answers.size() == 2) {
-            QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/b"_s});
+            QCOMPARE(describeMessages(caller->batchOf(1)),
+                     QStringList{u"GET "_s + kBase + u"/b"_s});
         }
     }
 
@@ -453,7 +456,8 @@ private Q_SLOTS:
 
         QCOMPARE(describeMessages(caller->batchOf(0)),
                  QStringList{u"DELETE rest/devices/modules/b [devicePositionId=dp1] id=b"_s});
-        QCOMPARE(describeMessages(caller->batchOf(1)), QStringList{u"GET rest/devices/modules/b"_s});
+        QCOMPARE(describeMessages(caller->batchOf(1)),
+                 QStringList{u"GET rest/devices/modules/b"_s});
         QCOMPARE(describeMessages(caller->batchOf(2)),
                  (QStringList{u"DELETE rest/devices/modules/a [] id=a"_s,
                               u"DELETE rest/devices/modules/b [] id=b"_s}));

@@ -10,14 +10,14 @@
 using namespace orbilume;
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+using domain::CommunicationError;
+using domain::DomainError;
+using domain::DomainErrorException;
 using infrastructure::BatchedRequest;
 using infrastructure::BatchedResponse;
 using infrastructure::ConnectionError;
 using infrastructure::ConnectionErrorException;
 using infrastructure::Json;
-using domain::CommunicationError;
-using domain::DomainError;
-using domain::DomainErrorException;
 
 namespace {
 
@@ -39,7 +39,8 @@ public:
     {
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString, QByteArray) override
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
+                                                                        QByteArray) override
     {
         co_return std::nullopt;
     }
@@ -76,11 +77,18 @@ QString goldenBatch()
     // Written with ' for " and ` for an escaped \" inside a JSON string.
     QString text = QStringLiteral(
         "{'messages':["
-        "{'action':'PUT','url':'rest/system/hostname','id':'','body':'{`hostname`:`hall`}','contentType':'text/json; charset=`utf-8`'},"
-        "{'action':'GET','url':'rest/system/hostname','id':'','contentType':'text/json; charset=`utf-8`'},"
-        "{'action':'POST','url':'rest/devices/lights/groups','id':'','body':'{`name`:`Hall`}','contentType':'text/json; charset=`utf-8`'},"
-        "{'action':'POST','url':'rest/system/network/hotspot','id':'','body':'{}','parameters':['reload'],'contentType':'text/json; charset=`utf-8`'},"
-        "{'action':'DELETE','url':'rest/devices/structures/p1/f2','id':'f2','parameters':[],'contentType':'text/json; charset=`utf-8`'}"
+        "{'action':'PUT','url':'rest/system/"
+        "hostname','id':'','body':'{`hostname`:`hall`}','contentType':'text/json; "
+        "charset=`utf-8`'},"
+        "{'action':'GET','url':'rest/system/hostname','id':'','contentType':'text/json; "
+        "charset=`utf-8`'},"
+        "{'action':'POST','url':'rest/devices/lights/"
+        "groups','id':'','body':'{`name`:`Hall`}','contentType':'text/json; charset=`utf-8`'},"
+        "{'action':'POST','url':'rest/system/network/"
+        "hotspot','id':'','body':'{}','parameters':['reload'],'contentType':'text/json; "
+        "charset=`utf-8`'},"
+        "{'action':'DELETE','url':'rest/devices/structures/p1/"
+        "f2','id':'f2','parameters':[],'contentType':'text/json; charset=`utf-8`'}"
         "],'featureFlags':'abortOnError'}");
     return text.replace(u'`', QStringLiteral("\\\"")).replace(u'\'', u'"');
 }
@@ -121,11 +129,12 @@ private Q_SLOTS:
         QList<BatchedRequest> messages{
             BatchedRequest::put(QStringLiteral("rest/system/hostname"), Json{{"hostname", "hall"}}),
             BatchedRequest::get(QStringLiteral("rest/system/hostname")),
-            BatchedRequest::post(QStringLiteral("rest/devices/lights/groups"), Json{{"name", "Hall"}}),
+            BatchedRequest::post(QStringLiteral("rest/devices/lights/groups"),
+                                 Json{{"name", "Hall"}}),
             BatchedRequest::post(QStringLiteral("rest/system/network/hotspot"), Json::object(),
                                  QList<QString>{QStringLiteral("reload")}),
-            BatchedRequest::delete_(QStringLiteral("rest/devices/structures/p1/f2"), QList<QString>{},
-                                    QStringLiteral("f2")),
+            BatchedRequest::delete_(QStringLiteral("rest/devices/structures/p1/f2"),
+                                    QList<QString>{}, QStringLiteral("f2")),
         };
         const auto results = f.run(api.requestBatch(messages));
 
@@ -193,19 +202,24 @@ private Q_SLOTS:
             << QStringLiteral("empty body");
         QTest::newRow("null body and content type")
             << 200
-            << QByteArray(R"({"messages":[{"action":"PUT","url":"rest","errorCode":200.9,"body":null,"contentType":null}]})")
+            << QByteArray(
+                   R"({"messages":[{"action":"PUT","url":"rest","errorCode":200.9,"body":null,"contentType":null}]})")
             << QStringLiteral("empty body");
         QTest::newRow("result without url")
             << 200 << QByteArray(R"({"messages":[{"action":"GET","errorCode":200}]})")
             << QStringLiteral("wrongObjectType");
         QTest::newRow("error code as text")
-            << 200 << QByteArray(R"({"messages":[{"action":"GET","url":"rest","errorCode":"200"}]})")
+            << 200
+            << QByteArray(R"({"messages":[{"action":"GET","url":"rest","errorCode":"200"}]})")
             << QStringLiteral("wrongObjectType");
-        QTest::newRow("no messages") << 200 << QByteArray("{}") << QStringLiteral("wrongObjectType");
+        QTest::newRow("no messages")
+            << 200 << QByteArray("{}") << QStringLiteral("wrongObjectType");
         QTest::newRow("unknown action")
-            << 200 << QByteArray(R"({"messages":[{"action":"PATCH","url":"rest","errorCode":200}]})")
+            << 200
+            << QByteArray(R"({"messages":[{"action":"PATCH","url":"rest","errorCode":200}]})")
             << QStringLiteral("argument error");
-        QTest::newRow("batch refused") << 500 << QByteArray("{}") << QStringLiteral("technicalError");
+        QTest::newRow("batch refused")
+            << 500 << QByteArray("{}") << QStringLiteral("technicalError");
     }
     void batchAnswerShapes()
     {
@@ -244,8 +258,8 @@ private Q_SLOTS:
         const QString hall = QStringLiteral(R"({"name":"Hall"})");
         QTest::newRow("send without a method is a PUT")
             << 0 << 200 << QString() << u"PUT "_s + group << hall << QStringLiteral("done");
-        QTest::newRow("send with a method") << 1 << 200 << QString() << u"POST "_s + group << hall
-                                            << QStringLiteral("done");
+        QTest::newRow("send with a method")
+            << 1 << 200 << QString() << u"POST "_s + group << hall << QStringLiteral("done");
         QTest::newRow("send refused") << 0 << 400 << QString() << u"PUT "_s + group << hall
                                       << QStringLiteral("DomainError.wrongConfiguration");
         QTest::newRow("tags are posted as tag strings")
@@ -268,9 +282,9 @@ private Q_SLOTS:
         QTest::newRow("get of the wrong shape")
             << 5 << 200 << QStringLiteral("[]") << QStringLiteral("GET rest/system/hostname")
             << QString() << QStringLiteral("DomainError.wrongObjectType");
-        QTest::newRow("get without answer") << 5 << 408 << QString()
-                                            << QStringLiteral("GET rest/system/hostname") << QString()
-                                            << QStringLiteral("DomainError.technicalError");
+        QTest::newRow("get without answer")
+            << 5 << 408 << QString() << QStringLiteral("GET rest/system/hostname") << QString()
+            << QStringLiteral("DomainError.technicalError");
     }
     void baseApiOperations()
     {
@@ -282,7 +296,8 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         auto caller = std::make_shared<RecordingRestCaller>();
         caller->answer = infrastructure::QvResponse{answer, status};
-        infrastructure::BaseRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
+        infrastructure::BaseRestApi api(caller,
+                                        std::make_shared<infrastructure::ApiUtils>(nullptr));
         const QString group = QStringLiteral("rest/devices/lights/groups/g1");
         const Json hall{{"name", "Hall"}};
         QString actual = QStringLiteral("done");
@@ -305,10 +320,10 @@ private Q_SLOTS:
                     api.sendAndReceive(QStringLiteral("rest/devices/lights/groups"), hall));
                 break;
             case 5:
-                actual = test::runTask(api.get(QStringLiteral("rest/system/hostname"),
-                                               [](const Json &json) {
-                                                   return infrastructure::getString(json, "hostname");
-                                               }));
+                actual = test::runTask(
+                    api.get(QStringLiteral("rest/system/hostname"), [](const Json &json) {
+                        return infrastructure::getString(json, "hostname");
+                    }));
                 break;
             }
         } catch (const DomainErrorException &error) {
@@ -331,13 +346,15 @@ private Q_SLOTS:
         namespace p = infrastructure::paths;
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("light") << p::lightUri(QStringLiteral("7")) << QStringLiteral("rest/devices/lights/7");
-        QTest::newRow("light level")
-            << p::lightsLevelControlUri(QStringLiteral("7")) << QStringLiteral("rest/devices/lights/7/levelcontrol");
-        QTest::newRow("sensor event")
-            << p::sensorsEventUri(QStringLiteral("s1")) << QStringLiteral("rest/devices/controls/sensors/s1/event");
+        QTest::newRow("light") << p::lightUri(QStringLiteral("7"))
+                               << QStringLiteral("rest/devices/lights/7");
+        QTest::newRow("light level") << p::lightsLevelControlUri(QStringLiteral("7"))
+                                     << QStringLiteral("rest/devices/lights/7/levelcontrol");
+        QTest::newRow("sensor event") << p::sensorsEventUri(QStringLiteral("s1"))
+                                      << QStringLiteral("rest/devices/controls/sensors/s1/event");
         QTest::newRow("switch delete")
-            << p::switchDeleteUri(QStringLiteral("d9")) << QStringLiteral("rest/devices/controls/switches?deviceId=d9");
+            << p::switchDeleteUri(QStringLiteral("d9"))
+            << QStringLiteral("rest/devices/controls/switches?deviceId=d9");
         QTest::newRow("group for scene")
             << p::lightGroupUriForScene(QStringLiteral("g1"), QStringLiteral("s2"))
             << QStringLiteral("rest/devices/lights/groups/g1?sceneId=s2");
@@ -345,14 +362,16 @@ private Q_SLOTS:
             << p::sensorGroupUriForDevice(QStringLiteral("sg"), QStringLiteral("d"))
             << QStringLiteral("rest/devices/controls/sensors/groups/sg?deviceId=d");
         QTest::newRow("sub-scene delete keeps its slash")
-            << p::subSceneDeleteUri(QStringLiteral("s3")) << QStringLiteral("rest/devices/scenes/s3/?subScenes");
+            << p::subSceneDeleteUri(QStringLiteral("s3"))
+            << QStringLiteral("rest/devices/scenes/s3/?subScenes");
         QTest::newRow("caller with scene")
             << p::scenecallerUriWithSceneId(QStringLiteral("c1"), QStringLiteral("s3"))
             << QStringLiteral("rest/devices/scenes/scenecallers/c1?sceneId=s3");
         QTest::newRow("app caller")
-            << p::appcallerUri(QStringLiteral("s3")) << QStringLiteral("rest/devices/scenes/scenecallers/appcaller?sceneId=s3");
-        QTest::newRow("bus scan")
-            << p::deviceScanUriForInterface(QStringLiteral("i1")) << QStringLiteral("rest/mods/dali/interfaces/i1/busscan");
+            << p::appcallerUri(QStringLiteral("s3"))
+            << QStringLiteral("rest/devices/scenes/scenecallers/appcaller?sceneId=s3");
+        QTest::newRow("bus scan") << p::deviceScanUriForInterface(QStringLiteral("i1"))
+                                  << QStringLiteral("rest/mods/dali/interfaces/i1/busscan");
         QTest::newRow("ethernet delete with decimal port")
             << p::daliEthernetDeleteUri(QStringLiteral("00-11-22-33-44-55"), 1)
             << QStringLiteral("rest/mods/dali/ethernet?macAddress=00-11-22-33-44-55&port=1");
@@ -365,7 +384,8 @@ private Q_SLOTS:
         QTest::newRow("backup archive")
             << p::backupArchiveName(QStringLiteral("backup_2026.tar.gz"))
             << QStringLiteral("rest/system/backup/archive?backupName=backup_2026.tar.gz");
-        QTest::newRow("file") << p::filenameUri(QStringLiteral("plan.dxf")) << QStringLiteral("rest/system/filestorage/file?name=plan.dxf");
+        QTest::newRow("file") << p::filenameUri(QStringLiteral("plan.dxf"))
+                              << QStringLiteral("rest/system/filestorage/file?name=plan.dxf");
         QTest::newRow("user name with slash, query and ampersand")
             << p::userUri(QStringLiteral("a/b?c&d"))
             << QStringLiteral("rest/system/users/a%2Fb%3Fc%26d");
@@ -375,11 +395,12 @@ private Q_SLOTS:
         QTest::newRow("file name with a hash and non-ASCII")
             << p::filenameUri(QStringLiteral("Büro#2.dxf"))
             << QStringLiteral("rest/system/filestorage/file?name=B%C3%BCro%232.dxf");
-        QTest::newRow("toUri of two ids")
-            << p::toUri({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("rest/devices/structures"))
-            << QStringLiteral("rest/devices/structures/a/b");
+        QTest::newRow("toUri of two ids") << p::toUri({QStringLiteral("a"), QStringLiteral("b")},
+                                                      QStringLiteral("rest/devices/structures"))
+                                          << QStringLiteral("rest/devices/structures/a/b");
         QTest::newRow("toUri skips an empty id and a trailing slash")
-            << p::toUri({QString(), QStringLiteral("b")}, QStringLiteral("rest/devices/structures/"))
+            << p::toUri({QString(), QStringLiteral("b")},
+                        QStringLiteral("rest/devices/structures/"))
             << QStringLiteral("rest/devices/structures/b");
         QTest::newRow("toUri of no ids") << p::toUri({}, QStringLiteral("rest/devices/types"))
                                          << QStringLiteral("rest/devices/types");
@@ -421,12 +442,14 @@ private Q_SLOTS:
         QTest::newRow("403 with wait")
             << 403 << QByteArray(R"({"authFailureCount": 3, "nextAuthInSecs": 60})")
             << QStringLiteral("ConnectionError.wrongPassword 60");
-        QTest::newRow("401 with empty body") << 401 << QByteArray() << QStringLiteral("ConnectionError.wrongPassword 0");
-        QTest::newRow("401 without wait")
-            << 401 << QByteArray(R"({"authFailureCount": 1})") << QStringLiteral("ConnectionError.wrongPassword 0");
+        QTest::newRow("401 with empty body")
+            << 401 << QByteArray() << QStringLiteral("ConnectionError.wrongPassword 0");
+        QTest::newRow("401 without wait") << 401 << QByteArray(R"({"authFailureCount": 1})")
+                                          << QStringLiteral("ConnectionError.wrongPassword 0");
         QTest::newRow("522") << 522 << QByteArray() << QStringLiteral("ConnectionError.notFound 0");
         QTest::newRow("500") << 500 << QByteArray() << QStringLiteral("DomainError.technicalError");
-        QTest::newRow("404") << 404 << QByteArray() << QStringLiteral("DomainError.wrongConfiguration");
+        QTest::newRow("404") << 404 << QByteArray()
+                             << QStringLiteral("DomainError.wrongConfiguration");
     }
     void loginOutcomes()
     {
@@ -494,23 +517,26 @@ private Q_SLOTS:
                                              << QStringLiteral(R"({"ntpEnabled":false})");
         QTest::newRow("clock: all keys in order")
             << 1 << QStringLiteral("PUT rest/system/clock")
-            << QStringLiteral(R"({"currentDateTime":"2026-03-01T08:30:00","timeZone":"Europe/Vienna","ntpEnabled":true})");
+            << QStringLiteral(
+                   R"({"currentDateTime":"2026-03-01T08:30:00","timeZone":"Europe/Vienna","ntpEnabled":true})");
         QTest::newRow("host name") << 2 << QStringLiteral("PUT rest/system/hostname")
                                    << QStringLiteral(R"({"hostname":"hall"})");
         QTest::newRow("persistent saving") << 3 << QStringLiteral("PUT rest/system/session")
                                            << QStringLiteral(R"({"persistentSaving":true})");
         QTest::newRow("reset") << 4 << QStringLiteral("PUT rest/system/reset")
                                << QStringLiteral(R"({"fullSystemReset":true})");
-        QTest::newRow("reboot") << 5 << QStringLiteral("POST rest/system/power?reboot") << QString();
-        QTest::newRow("hotspot reload") << 6 << QStringLiteral("POST rest/system/network/hotspot?reload")
-                                        << QString();
-        QTest::newRow("client connect") << 7 << QStringLiteral("POST rest/system/network/client?connect")
-                                        << QString();
+        QTest::newRow("reboot") << 5 << QStringLiteral("POST rest/system/power?reboot")
+                                << QString();
+        QTest::newRow("hotspot reload")
+            << 6 << QStringLiteral("POST rest/system/network/hotspot?reload") << QString();
+        QTest::newRow("client connect")
+            << 7 << QStringLiteral("POST rest/system/network/client?connect") << QString();
         QTest::newRow("interfaces apply")
             << 8 << QStringLiteral("POST rest/system/network/interfaces?apply") << QString();
         QTest::newRow("hotspot settings without empty keys")
             << 9 << QStringLiteral("PUT rest/system/network/hotspot")
-            << QStringLiteral(R"({"name":"Hall","shutOffDelayActive":true,"shutOffDelayMinutes":10})");
+            << QStringLiteral(
+                   R"({"name":"Hall","shutOffDelayActive":true,"shutOffDelayMinutes":10})");
     }
     void writesSendTheirBodies()
     {
@@ -535,8 +561,10 @@ private Q_SLOTS:
         case 7: f.run(network.postNetworkClientConnect()); break;
         case 8: f.run(network.postNetworkInterfacesApply()); break;
         case 9:
-            f.run(network.putNetworkHotspot(infrastructure::dto::NetworkHotspotOutput(
-                {.name = QStringLiteral("Hall"), .shutOffDelayActive = true, .shutOffDelayMinutes = 10})));
+            f.run(network.putNetworkHotspot(
+                infrastructure::dto::NetworkHotspotOutput({.name = QStringLiteral("Hall"),
+                                                           .shutOffDelayActive = true,
+                                                           .shutOffDelayMinutes = 10})));
             break;
         }
         QCOMPARE(f.requests(), QStringList{request});
@@ -556,7 +584,8 @@ private Q_SLOTS:
         QTest::newRow("location missing") << 0 << 404 << QStringLiteral("0,0");
         QTest::newRow("location not allowed") << 0 << 401 << QStringLiteral("0,0");
         QTest::newRow("location forbidden") << 0 << 403 << QStringLiteral("0,0 reported");
-        QTest::newRow("location failing") << 0 << 500 << QStringLiteral("DomainError.technicalError reported");
+        QTest::newRow("location failing")
+            << 0 << 500 << QStringLiteral("DomainError.technicalError reported");
         QTest::newRow("password change refused with 500")
             << 1 << 500 << QStringLiteral("ConnectionError.wrongPassword");
         QTest::newRow("password change refused with 400")
@@ -586,12 +615,14 @@ private Q_SLOTS:
                 QVERIFY(!location.localSunRiseToday());
             } else if (operation == 1) {
                 f.run(f.systemApi->changeUserPassword(QStringLiteral("administrator"),
-                                                      QStringLiteral("old"), QStringLiteral("New-pass1")));
+                                                      QStringLiteral("old"),
+                                                      QStringLiteral("New-pass1")));
                 actual = QStringLiteral("changed");
             } else {
                 infrastructure::dto::NetworkInterfacesDataOutput output(
                     {.name = QStringLiteral("eth0"),
-                     .mode = infrastructure::dto::NetworkInterfaceMode({.role = QStringLiteral("StaticIP")})});
+                     .mode = infrastructure::dto::NetworkInterfaceMode(
+                         {.role = QStringLiteral("StaticIP")})});
                 f.run(f.networkApi->putNetworkInterfaces(output));
                 actual = QStringLiteral("written");
             }
@@ -614,14 +645,17 @@ private Q_SLOTS:
         f.standIn->addUser(QStringLiteral("controller"), QStringLiteral("Old-pass1"));
         try {
             f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"),
-                                                  QStringLiteral("Not-it-1"), QStringLiteral("New-pass1")));
+                                                  QStringLiteral("Not-it-1"),
+                                                  QStringLiteral("New-pass1")));
             QFAIL("a wrong old password was accepted");
         } catch (const ConnectionErrorException &error) {
             QVERIFY(error.error == ConnectionError::wrongPassword);
         }
-        f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"), QStringLiteral("Old-pass1"),
+        f.run(f.systemApi->changeUserPassword(QStringLiteral("controller"),
+                                              QStringLiteral("Old-pass1"),
                                               QStringLiteral("New-pass1")));
-        QCOMPARE(f.standIn->user(QStringLiteral("controller"))->password, QStringLiteral("New-pass1"));
+        QCOMPARE(f.standIn->user(QStringLiteral("controller"))->password,
+                 QStringLiteral("New-pass1"));
     }
 
     void hostnameAnswers_data()
@@ -629,14 +663,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("host name") << 200 << QByteArray(R"({"hostname": "hall"})")
-                                   << QStringLiteral("hall");
+        QTest::newRow("host name")
+            << 200 << QByteArray(R"({"hostname": "hall"})") << QStringLiteral("hall");
         // The text is read as it is, not as a data object: no wrong-object
         // error and no monitor event for an answer of another shape.
         QTest::newRow("host name of another type")
             << 200 << QByteArray(R"({"hostname": 5})") << QStringLiteral("type error");
         QTest::newRow("no object") << 200 << QByteArray("[]") << QStringLiteral("type error");
-        QTest::newRow("refused") << 500 << QByteArray() << QStringLiteral("DomainError.technicalError reported");
+        QTest::newRow("refused") << 500 << QByteArray()
+                                 << QStringLiteral("DomainError.technicalError reported");
     }
     void hostnameAnswers()
     {
@@ -674,7 +709,8 @@ private Q_SLOTS:
         QFETCH(bool, increased);
         QFETCH(int, milliseconds);
         auto caller = std::make_shared<RecordingRestCaller>();
-        infrastructure::SystemRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
+        infrastructure::SystemRestApi api(caller,
+                                          std::make_shared<infrastructure::ApiUtils>(nullptr));
         QCOMPARE(domainErrorOf([&] { test::runTask(api.getOtaUpdate(increased)); }),
                  domain::toString(DomainError::technicalError));
         QCOMPARE(caller->paths, QStringList{QStringLiteral("rest/system/otaupdate")});

@@ -16,10 +16,10 @@ using infrastructure::BatchedRequest;
 using infrastructure::BatchedResponse;
 using infrastructure::Json;
 using infrastructure::RequestType;
-using test::batchResult;
-using test::describeMessages;
 using infrastructure::TaskModuleRestApi;
 using infrastructure::dto::TaskModule;
+using test::batchResult;
+using test::describeMessages;
 
 using Edit = std::function<QCoro::Task<TaskModule>(TaskModuleRestApi *)>;
 using Removal = std::function<QCoro::Task<>(TaskModuleRestApi *)>;
@@ -48,9 +48,8 @@ TaskModule module(const QString &id, const QString &name, bool active = true)
 BatchedResponse readResult(const TaskModule &object, qint64 code = 200)
 {
     return batchResult(RequestType::get, kBase + u'/' + object.id(), code,
-                  QString::fromStdString(object.toJson().dump()));
+                       QString::fromStdString(object.toJson().dump()));
 }
-
 
 /// "id:name" per stored module in store order; "+dim" marks touch-dim modules.
 QStringList contentOf(const TaskModuleRestApi &api)
@@ -230,13 +229,15 @@ private Q_SLOTS:
         const TaskModule reread = module(u"tm1"_s, u"Foyer"_s, false);
         const RequestType action =
             write.startsWith(u"PUT"_s) ? RequestType::put : RequestType::post;
-        f.caller->enqueueBatch({batchResult(action, kModulePath, 200, u"{}"_s), readResult(reread)});
+        f.caller->enqueueBatch(
+            {batchResult(action, kModulePath, 200, u"{}"_s), readResult(reread)});
 
         const TaskModule answered = test::runTask(edit(&f.api));
 
         QCOMPARE(answered, reread);
         QCOMPARE(f.caller->calls.size(), std::size_t(1));
-        QCOMPARE(describeMessages(f.caller->batchOf(0)), (QStringList{write, u"GET "_s + kModulePath}));
+        QCOMPARE(describeMessages(f.caller->batchOf(0)),
+                 (QStringList{write, u"GET "_s + kModulePath}));
         QCOMPARE(f.api.get(u"tm1"_s), std::optional<TaskModule>(reread));
         QCOMPARE(f.changes.values().size(), std::size_t(1));
         QCOMPARE(f.changes.values().front().updated(), OrderedSet<TaskModule>{reread});
@@ -302,7 +303,8 @@ private Q_SLOTS:
         QCOMPARE(describeMessages(f.caller->batchOf(0)),
                  QStringList{u"POST "_s + kBase
                              + uR"( {"name":"HCL for group A","type":"colorsequencer"})"_s});
-        QCOMPARE(describeMessages(f.caller->batchOf(1)), QStringList{u"GET "_s + kBase + u"/tm9"_s});
+        QCOMPARE(describeMessages(f.caller->batchOf(1)),
+                 QStringList{u"GET "_s + kBase + u"/tm9"_s});
         QCOMPARE(contentOf(f.api), (QStringList{u"tm1:Hall"_s, u"tm9:HCL for group A"_s}));
         QCOMPARE(f.changes.values().size(), std::size_t(1));
         QCOMPARE(f.changes.values().front().updated(), OrderedSet<TaskModule>{created});

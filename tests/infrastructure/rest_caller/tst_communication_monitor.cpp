@@ -6,10 +6,10 @@
 #include <QTest>
 
 using namespace orbilume;
+using domain::CommunicationError;
 using infrastructure::CommunicationBusyIdle;
 using infrastructure::CommunicationMonitor;
 using infrastructure::RequestType;
-using domain::CommunicationError;
 using Errors = std::vector<CommunicationError>;
 using States = std::vector<CommunicationBusyIdle>;
 
@@ -71,7 +71,8 @@ private Q_SLOTS:
         f.answer(RequestType::get, 200, 103);
         QCOMPARE(names(f.errors.values()), names(Errors{CommunicationError::foreignConfiguration}));
         f.answer(RequestType::get, 200, 4);
-        QCOMPARE(names(f.errors.values()), names((Errors{CommunicationError::foreignConfiguration, CommunicationError::crashed})));
+        QCOMPARE(names(f.errors.values()), names((Errors{CommunicationError::foreignConfiguration,
+                                                         CommunicationError::crashed})));
     }
 
     void expectedRestartSilencesOnlyAFallingCounter()
@@ -86,7 +87,8 @@ private Q_SLOTS:
         f.monitor.resetConnection();
         f.answer(RequestType::get, 200, 20);
         f.answer(RequestType::get, 200, 2);
-        QCOMPARE(names(f.errors.values()), names((Errors{CommunicationError::foreignConfiguration, CommunicationError::crashed})));
+        QCOMPARE(names(f.errors.values()), names((Errors{CommunicationError::foreignConfiguration,
+                                                         CommunicationError::crashed})));
     }
 
     void firstCounterZeroSwitchesTheCheckOff()
@@ -104,8 +106,9 @@ private Q_SLOTS:
         f.answer(RequestType::put, 200, 10, QStringLiteral("me"));
         f.answer(RequestType::get, 200, 10, QStringLiteral("other"));
         f.answer(RequestType::get, 200, 10, QStringLiteral("other"));
-        QCOMPARE(names(f.errors.values()), names((Errors{CommunicationError::foreignConfiguration,
-                                            CommunicationError::foreignConfiguration})));
+        QCOMPARE(names(f.errors.values()),
+                 names((Errors{CommunicationError::foreignConfiguration,
+                               CommunicationError::foreignConfiguration})));
         f.answer(RequestType::put, 200, 11, QStringLiteral("me"));
         f.answer(RequestType::get, 200, 11, QStringLiteral("me"));
         QCOMPARE(f.errors.values().size(), size_t(2));
@@ -116,11 +119,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QList<int>>("ignored");
         QTest::addColumn<Errors>("expected");
-        QTest::newRow("401 request error") << 401 << QList<int>{}
-                                           << Errors{CommunicationError::requestError};
-        QTest::newRow("408 no answer") << 408 << QList<int>{} << Errors{CommunicationError::notFound};
-        QTest::newRow("429 of another request") << 429 << QList<int>{}
-                                                << Errors{CommunicationError::technicalError};
+        QTest::newRow("401 request error")
+            << 401 << QList<int>{} << Errors{CommunicationError::requestError};
+        QTest::newRow("408 no answer")
+            << 408 << QList<int>{} << Errors{CommunicationError::notFound};
+        QTest::newRow("429 of another request")
+            << 429 << QList<int>{} << Errors{CommunicationError::technicalError};
         QTest::newRow("429 ignored") << 429 << QList<int>{429} << Errors{};
         QTest::newRow("ignored status feeds the counter check")
             << 429 << QList<int>{429, -1} << Errors{CommunicationError::foreignConfiguration};
@@ -159,7 +163,8 @@ private Q_SLOTS:
         f.clock.advance(core::Milliseconds(199));
         QCOMPARE(names(f.states.values()), names(States{CommunicationBusyIdle::busy}));
         f.clock.advance(core::Milliseconds(1));
-        QCOMPARE(names(f.states.values()), names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle})));
+        QCOMPARE(names(f.states.values()),
+                 names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle})));
         f.clock.advance(core::Milliseconds(10000));
         QCOMPARE(f.states.values().size(), size_t(2));
     }
@@ -171,15 +176,17 @@ private Q_SLOTS:
         f.clock.advance(core::Milliseconds(4999));
         QCOMPARE(names(f.states.values()), names(States{CommunicationBusyIdle::busy}));
         f.clock.advance(core::Milliseconds(1));
-        QCOMPARE(names(f.states.values()), names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle})));
+        QCOMPARE(names(f.states.values()),
+                 names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle})));
         // The late answer belongs to no counted write: no second idle, and the
         // next write starts a fresh busy period.
         f.monitor.registerAnswer();
         f.clock.advance(core::Milliseconds(1000));
         f.monitor.registerWritingRequest();
         test::flushEvents();
-        QCOMPARE(names(f.states.values()), names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle,
-                                            CommunicationBusyIdle::busy})));
+        QCOMPARE(names(f.states.values()),
+                 names((States{CommunicationBusyIdle::busy, CommunicationBusyIdle::idle,
+                               CommunicationBusyIdle::busy})));
     }
 };
 

@@ -47,10 +47,10 @@ QString secretMask()
 
 void throwTypeError(std::string_view key, const char *expected, const Json &value)
 {
-    throw JsonTypeError(QStringLiteral("\"%1\": expected %2, got %3")
-                            .arg(keyText(key), QLatin1StringView(expected),
-                                 QString::fromStdString(value.dump()))
-                            .toStdString());
+    throw JsonTypeError(
+        QStringLiteral("\"%1\": expected %2, got %3")
+            .arg(keyText(key), QLatin1StringView(expected), QString::fromStdString(value.dump()))
+            .toStdString());
 }
 
 void throwMissing(std::string_view key)

@@ -101,7 +101,15 @@ protected:
 
 namespace detail {
 
-enum class Rule { Required, Optional, Default, NotWritten, Discriminator, Secret };
+enum class Rule
+{
+    Required,
+    Optional,
+    Default,
+    NotWritten,
+    Discriminator,
+    Secret
+};
 
 template<typename Init, typename T, Rule R>
 struct Field
@@ -166,8 +174,7 @@ public:
         : m_value(std::move(value))
     {}
     template<typename V>
-        requires(std::is_same_v<V, Variants> || ...)
-    DtoUnion(V value)
+    requires(std::is_same_v<V, Variants> || ...) DtoUnion(V value)
         : m_value(std::move(value))
     {}
 
@@ -230,22 +237,29 @@ QString enumText(E member)
 #define ORBILUME_DTO_INIT_Custom(T, n, Converter) T n{};
 
 #define ORBILUME_DTO_RULE_FIELD(T, n, key, rule)                                                   \
-    ::orbilume::infrastructure::dto::detail::Field<Init, T,                                        \
-                                                   ::orbilume::infrastructure::dto::detail::Rule:: \
-                                                       rule>{&Init::n, #n, key},
+    ::orbilume::infrastructure::dto::detail::Field<                                                \
+        Init, T, ::orbilume::infrastructure::dto::detail::Rule::rule>{&Init::n, #n, key},
 #define ORBILUME_DTO_DESC_Required(T, n, key) ORBILUME_DTO_RULE_FIELD(T, n, key, Required)
 #define ORBILUME_DTO_DESC_Id(T, n, key) ORBILUME_DTO_RULE_FIELD(T, n, key, Required)
 #define ORBILUME_DTO_DESC_Secret(T, n, key) ORBILUME_DTO_RULE_FIELD(T, n, key, Secret)
 #define ORBILUME_DTO_DESC_Optional(T, n, key) ORBILUME_DTO_RULE_FIELD(T, n, key, Optional)
 #define ORBILUME_DTO_DESC_Default(T, n, key, ...) ORBILUME_DTO_RULE_FIELD(T, n, key, Default)
 #define ORBILUME_DTO_DESC_NotWritten(T, n, key, ...) ORBILUME_DTO_RULE_FIELD(T, n, key, NotWritten)
-#define ORBILUME_DTO_DESC_Discriminator(T, n, key, ...)                                           \
+#define ORBILUME_DTO_DESC_Discriminator(T, n, key, ...)                                            \
     ORBILUME_DTO_RULE_FIELD(T, n, key, Discriminator)
 #define ORBILUME_DTO_DESC_Custom(T, n, key, Converter)                                             \
     ::orbilume::infrastructure::dto::detail::CustomField<Init, T, Converter>{&Init::n, #n, key},
 
-#define ORBILUME_DTO_GET_Required(T, n) const T &n() const { return m_fields.n; }
-#define ORBILUME_DTO_GET_Id(T, n) QString n() const override { return m_fields.n; }
+#define ORBILUME_DTO_GET_Required(T, n)                                                            \
+    const T &n() const                                                                             \
+    {                                                                                              \
+        return m_fields.n;                                                                         \
+    }
+#define ORBILUME_DTO_GET_Id(T, n)                                                                  \
+    QString n() const override                                                                     \
+    {                                                                                              \
+        return m_fields.n;                                                                         \
+    }
 #define ORBILUME_DTO_GET_Secret(T, n) ORBILUME_DTO_GET_Required(T, n)
 #define ORBILUME_DTO_GET_Optional(T, n) ORBILUME_DTO_GET_Required(T, n)
 #define ORBILUME_DTO_GET_Default(T, n) ORBILUME_DTO_GET_Required(T, n)
@@ -253,7 +267,8 @@ QString enumText(E member)
 #define ORBILUME_DTO_GET_Discriminator(T, n) ORBILUME_DTO_GET_Required(T, n)
 #define ORBILUME_DTO_GET_Custom(T, n) ORBILUME_DTO_GET_Required(T, n)
 
-#define ORBILUME_DTO_X_INIT(T, n, key, rule, ...) ORBILUME_DTO_INIT_##rule(T, n __VA_OPT__(, ) __VA_ARGS__)
+#define ORBILUME_DTO_X_INIT(T, n, key, rule, ...)                                                  \
+    ORBILUME_DTO_INIT_##rule(T, n __VA_OPT__(, ) __VA_ARGS__)
 #define ORBILUME_DTO_X_DESC(T, n, key, rule, ...)                                                  \
     ORBILUME_DTO_DESC_##rule(T, n, key __VA_OPT__(, ) __VA_ARGS__)
 #define ORBILUME_DTO_X_GET(T, n, key, rule, ...) ORBILUME_DTO_GET_##rule(T, n)
@@ -276,11 +291,20 @@ public:                                                                         
     {}                                                                                             \
     LIST(ORBILUME_DTO_X_GET)                                                                       \
     /* The field values; change a copy and build a new object from it. */                          \
-    const Init &init() const { return m_fields; }                                                  \
-    static constexpr auto fieldTable() { return std::tuple{LIST(ORBILUME_DTO_X_DESC)}; }           \
+    const Init &init() const                                                                       \
+    {                                                                                              \
+        return m_fields;                                                                           \
+    }                                                                                              \
+    static constexpr auto fieldTable()                                                             \
+    {                                                                                              \
+        return std::tuple{LIST(ORBILUME_DTO_X_DESC)};                                              \
+    }                                                                                              \
     ::orbilume::infrastructure::dto::Json toJson() const;                                          \
     QString toString() const;                                                                      \
-    bool operator==(const Class &other) const { return m_fields == other.m_fields; }               \
+    bool operator==(const Class &other) const                                                      \
+    {                                                                                              \
+        return m_fields == other.m_fields;                                                         \
+    }                                                                                              \
     std::size_t hashValue(std::size_t seed) const;                                                 \
     friend std::size_t qHash(const Class &object, std::size_t seed = 0)                            \
     {                                                                                              \
@@ -297,7 +321,10 @@ public:
 #define ORBILUME_DTO_UNION(Class)                                                                  \
 public:                                                                                            \
     using DtoUnion::DtoUnion;                                                                      \
-    bool operator==(const Class &other) const { return value() == other.value(); }                \
+    bool operator==(const Class &other) const                                                      \
+    {                                                                                              \
+        return value() == other.value();                                                           \
+    }                                                                                              \
     static Class fromJson(const ::orbilume::infrastructure::dto::Json &json);                      \
     ::orbilume::infrastructure::dto::Json toJson() const;                                          \
     QString toString() const;                                                                      \
@@ -310,15 +337,15 @@ public:                                                                         
 #define ORBILUME_DTO_UNION_DEFINE(Class)                                                           \
     Class Class::fromJson(const ::orbilume::infrastructure::dto::Json &json)                       \
     {                                                                                              \
-        return Class(::orbilume::infrastructure::dto::detail::decodeUnion<Class>(json));          \
+        return Class(::orbilume::infrastructure::dto::detail::decodeUnion<Class>(json));           \
     }                                                                                              \
     ::orbilume::infrastructure::dto::Json Class::toJson() const                                    \
     {                                                                                              \
-        return std::visit([](const auto &variant) { return variant.toJson(); }, value());         \
+        return std::visit([](const auto &variant) { return variant.toJson(); }, value());          \
     }                                                                                              \
     QString Class::toString() const                                                                \
     {                                                                                              \
-        return std::visit([](const auto &variant) { return variant.toString(); }, value());       \
+        return std::visit([](const auto &variant) { return variant.toString(); }, value());        \
     }                                                                                              \
     std::size_t Class::hashValue(std::size_t seed) const                                           \
     {                                                                                              \
@@ -349,7 +376,7 @@ public:                                                                         
 #define ORBILUME_DTO_DEFINE(Class)                                                                 \
     Class Class::fromJson(const ::orbilume::infrastructure::dto::Json &json)                       \
     {                                                                                              \
-        return Class(::orbilume::infrastructure::dto::detail::decodeFields<Class>(json));         \
+        return Class(::orbilume::infrastructure::dto::detail::decodeFields<Class>(json));          \
     }                                                                                              \
     ORBILUME_DTO_DEFINE_BODY(Class)
 

@@ -72,7 +72,10 @@ struct Codec<bool>
 };
 
 template<typename E>
-concept DtoEnum = std::is_enum_v<E> && requires { enumTable(E{}); };
+concept DtoEnum = std::is_enum_v<E> && requires
+{
+    enumTable(E{});
+};
 
 template<DtoEnum E>
 struct Codec<E>
@@ -104,18 +107,34 @@ struct Codec<E>
 
 /// Data objects and unions bring their own conversions.
 template<typename T>
-concept DtoClass = requires(const T &object, const Json &json, std::size_t seed) {
-    { T::fromJson(json) } -> std::same_as<T>;
-    { object.toJson() } -> std::same_as<Json>;
-    { object.toString() } -> std::same_as<QString>;
-    { object.hashValue(seed) } -> std::same_as<std::size_t>;
+concept DtoClass = requires(const T &object, const Json &json, std::size_t seed)
+{
+    {
+        T::fromJson(json)
+        } -> std::same_as<T>;
+    {
+        object.toJson()
+        } -> std::same_as<Json>;
+    {
+        object.toString()
+        } -> std::same_as<QString>;
+    {
+        object.hashValue(seed)
+        } -> std::same_as<std::size_t>;
 };
 
 template<typename T>
-concept EncodableClass = requires(const T &object, std::size_t seed) {
-    { object.toJson() } -> std::same_as<Json>;
-    { object.toString() } -> std::same_as<QString>;
-    { object.hashValue(seed) } -> std::same_as<std::size_t>;
+concept EncodableClass = requires(const T &object, std::size_t seed)
+{
+    {
+        object.toJson()
+        } -> std::same_as<Json>;
+    {
+        object.toString()
+        } -> std::same_as<QString>;
+    {
+        object.hashValue(seed)
+        } -> std::same_as<std::size_t>;
 };
 
 template<EncodableClass T>
@@ -252,10 +271,12 @@ struct Codec<core::OrderedMap<QString, T>>
 
 template<typename T>
 struct IsOptional : std::false_type
-{};
+{
+};
 template<typename T>
 struct IsOptional<std::optional<T>> : std::true_type
-{};
+{
+};
 
 template<typename T>
 constexpr bool isEnumField()
@@ -385,8 +406,8 @@ template<typename Class>
 std::size_t hashFields(const typename Class::Init &init, std::size_t seed)
 {
     QtPrivate::QHashCombine combine;
-    seed = combine(seed, qHash(QByteArrayView(Class::dtoName.data(),
-                                              qsizetype(Class::dtoName.size()))));
+    seed = combine(seed,
+                   qHash(QByteArrayView(Class::dtoName.data(), qsizetype(Class::dtoName.size()))));
     std::apply(
         [&](const auto &...field) {
             ((seed = combine(seed, Codec<typename std::remove_cvref_t<decltype(field)>::Type>::hash(

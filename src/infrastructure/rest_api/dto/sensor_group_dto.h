@@ -6,7 +6,11 @@
 
 namespace orbilume::infrastructure::dto {
 
-enum class SensorGroupType { lightsensorgroup, motionsensorgroup };
+enum class SensorGroupType
+{
+    lightsensorgroup,
+    motionsensorgroup
+};
 constexpr detail::EnumTable<SensorGroupType, 2> enumTable(SensorGroupType)
 {
     return {"SensorGroupType",
@@ -14,7 +18,13 @@ constexpr detail::EnumTable<SensorGroupType, 2> enumTable(SensorGroupType)
               {SensorGroupType::motionsensorgroup, "motionsensorgroup", "motionsensorgroup"}}}};
 }
 
-enum class MeasureType { lux, lumen, relative, custom };
+enum class MeasureType
+{
+    lux,
+    lumen,
+    relative,
+    custom
+};
 constexpr detail::EnumTable<MeasureType, 4> enumTable(MeasureType)
 {
     return {"MeasureType",
@@ -24,7 +34,12 @@ constexpr detail::EnumTable<MeasureType, 4> enumTable(MeasureType)
               {MeasureType::custom, "custom", "Custom"}}}};
 }
 
-enum class MeasureOperation { minimum, maximum, arithmeticAverage };
+enum class MeasureOperation
+{
+    minimum,
+    maximum,
+    arithmeticAverage
+};
 constexpr detail::EnumTable<MeasureOperation, 3> enumTable(MeasureOperation)
 {
     return {"MeasureOperation",
@@ -33,12 +48,16 @@ constexpr detail::EnumTable<MeasureOperation, 3> enumTable(MeasureOperation)
               {MeasureOperation::arithmeticAverage, "arithmeticAverage", "ArithmeticAverage"}}}};
 }
 
-enum class MotionOperation { single, all };
+enum class MotionOperation
+{
+    single,
+    all
+};
 constexpr detail::EnumTable<MotionOperation, 2> enumTable(MotionOperation)
 {
-    return {"MotionOperation",
-            {{{MotionOperation::single, "single", "Single"},
-              {MotionOperation::all, "all", "All"}}}};
+    return {
+        "MotionOperation",
+        {{{MotionOperation::single, "single", "Single"}, {MotionOperation::all, "all", "All"}}}};
 }
 
 /// The plain variant of `SensorGroup`, reached for the discriminator "default".
@@ -91,8 +110,8 @@ class MotionSensorGroup
 
 /// One sensor group: a union on "type" without fallback.
 class SensorGroup
-    : public IDto
-    , public DtoUnion<SensorGroup, DefaultSensorGroup, LightSensorGroup, MotionSensorGroup>
+    : public IDto,
+      public DtoUnion<SensorGroup, DefaultSensorGroup, LightSensorGroup, MotionSensorGroup>
 {
     ORBILUME_DTO_UNION(SensorGroup)
 

@@ -7,7 +7,15 @@
 namespace orbilume::infrastructure::dto {
 
 /// The last state of a pushbutton as the gateway reports it.
-enum class ButtonState { pressed, longPressed, released, clicked, doubleClicked, stuck };
+enum class ButtonState
+{
+    pressed,
+    longPressed,
+    released,
+    clicked,
+    doubleClicked,
+    stuck
+};
 constexpr detail::EnumTable<ButtonState, 6> enumTable(ButtonState)
 {
     return {"ButtonState",

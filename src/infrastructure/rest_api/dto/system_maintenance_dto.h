@@ -69,7 +69,8 @@ class IsStructureMigrationDoneResponse
 };
 
 /// The states of a gateway firmware update.
-enum class FirmwareUpdateStateEnum {
+enum class FirmwareUpdateStateEnum
+{
     idle,
     uploading,
     flashing,

@@ -28,12 +28,10 @@ QCoro::Task<QString> BaseRestApi::sendAndReceive(QString path, Json body)
 {
     RequestOptions options;
     options.body = QString::fromStdString(body.dump());
-    auto requesting = m_restCaller->request(RequestType::post, std::move(path),
-                                            std::move(options));
+    auto requesting = m_restCaller->request(RequestType::post, std::move(path), std::move(options));
     const QvResponse response = co_await requesting;
-    co_return m_apiUtils->handleJsonResponse(response, [](const Json &json) {
-        return getString(json, "resourceId");
-    });
+    co_return m_apiUtils->handleJsonResponse(
+        response, [](const Json &json) { return getString(json, "resourceId"); });
 }
 
 QCoro::Task<> BaseRestApi::sendTags(QString path, core::OrderedSet<dto::Tag> tags)

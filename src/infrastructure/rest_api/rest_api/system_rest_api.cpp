@@ -70,8 +70,7 @@ SystemRestApi::SystemRestApi(std::shared_ptr<IRestCaller> restCaller,
     , m_apiUtils(std::move(apiUtils))
 {}
 
-QCoro::Task<QvResponse> SystemRestApi::call(RequestType type, QString path,
-                                            RequestOptions options)
+QCoro::Task<QvResponse> SystemRestApi::call(RequestType type, QString path, RequestOptions options)
 {
     auto requesting = m_restCaller->request(type, std::move(path), std::move(options));
     co_return co_await requesting;

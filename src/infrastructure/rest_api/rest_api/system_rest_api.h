@@ -15,7 +15,12 @@
 namespace orbilume::infrastructure {
 
 /// Why a login or a password change failed.
-enum class ConnectionError { wrongPassword, notFound, unknown };
+enum class ConnectionError
+{
+    wrongPassword,
+    notFound,
+    unknown
+};
 
 /// "ConnectionError.<member>".
 QString toString(ConnectionError error);

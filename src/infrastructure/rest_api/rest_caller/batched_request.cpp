@@ -40,8 +40,7 @@ BatchedRequest BatchedRequest::post(const QString &url, const dto::Json &body,
                            .parameters = std::move(parameters)});
 }
 
-BatchedRequest BatchedRequest::delete_(const QString &url,
-                                       std::optional<QList<QString>> parameters,
+BatchedRequest BatchedRequest::delete_(const QString &url, std::optional<QList<QString>> parameters,
                                        std::optional<QString> id)
 {
     return BatchedRequest({.action = RequestType::delete_,
@@ -70,9 +69,8 @@ QCoro::Task<QList<BatchedResponse>> IRestCaller::sendBatch(QList<BatchedRequest>
     options.body = BatchRequest::of(std::move(requests)).toJsonString();
     auto sending = request(RequestType::post, QStringLiteral("rest"), std::move(options));
     const QvResponse response = co_await sending;
-    co_return apiUtils().handleJsonResponse(response, [](const Json &json) {
-        return BatchResponse::fromJson(json).messages();
-    });
+    co_return apiUtils().handleJsonResponse(
+        response, [](const Json &json) { return BatchResponse::fromJson(json).messages(); });
 }
 
 QCoro::Task<QList<BatchedResponse>> IRestCaller::requestBatched(QList<BatchedRequest> requests)

@@ -23,7 +23,11 @@ constexpr dto::detail::EnumTable<RequestType, 4> enumTable(RequestType)
               {RequestType::delete_, "delete", "DELETE"}}}};
 }
 
-enum class BatchRequestFeatureFlags { none, abortOnError };
+enum class BatchRequestFeatureFlags
+{
+    none,
+    abortOnError
+};
 constexpr dto::detail::EnumTable<BatchRequestFeatureFlags, 2> enumTable(BatchRequestFeatureFlags)
 {
     return {"BatchRequestFeatureFlags",
@@ -91,8 +95,7 @@ class BatchedResponse
 /// The answer of a batch: result i belongs to message i.
 class BatchResponse
 {
-#define ORBILUME_BATCH_RESPONSE_FIELDS(X)                                                          \
-    X(QList<BatchedResponse>, messages, "messages", Required)
+#define ORBILUME_BATCH_RESPONSE_FIELDS(X) X(QList<BatchedResponse>, messages, "messages", Required)
     ORBILUME_DTO(BatchResponse, "BatchResponse", ORBILUME_BATCH_RESPONSE_FIELDS)
 #undef ORBILUME_BATCH_RESPONSE_FIELDS
 };

@@ -12,7 +12,8 @@ QString PreferencesCertificateTrustStore::keyFor(const QString &host)
     return QStringLiteral("trustedGatewayCertificate.") + host;
 }
 
-bool PreferencesCertificateTrustStore::isTrusted(const QString &host, const QByteArray &sha256) const
+bool PreferencesCertificateTrustStore::isTrusted(const QString &host,
+                                                 const QByteArray &sha256) const
 {
     if (host.isEmpty() || sha256.isEmpty()) {
         return false;

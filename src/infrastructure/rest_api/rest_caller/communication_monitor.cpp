@@ -112,8 +112,8 @@ void CommunicationMonitor::registerAnswer()
     }
     if (--m_openWrites == 0) {
         m_busyTimeout.cancel();
-        m_idleDelay = m_clock.startTimer(kIdleDelay,
-                                         [this] { m_states.add(CommunicationBusyIdle::idle); });
+        m_idleDelay =
+            m_clock.startTimer(kIdleDelay, [this] { m_states.add(CommunicationBusyIdle::idle); });
     }
 }
 

@@ -15,7 +15,12 @@ namespace orbilume::infrastructure {
 
 /// Whether writes are in progress: `busy` (a write is in flight), `idle`, or
 /// `saving` (the persistent save has started).
-enum class CommunicationBusyIdle { busy, idle, saving };
+enum class CommunicationBusyIdle
+{
+    busy,
+    idle,
+    saving
+};
 
 QString toString(CommunicationBusyIdle state);
 

@@ -55,15 +55,14 @@ QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
-    QNetworkReply *reply = method == "GET"
-                               ? m_manager->get(request)
-                               : m_manager->sendCustomRequest(request, method, body);
+    QNetworkReply *reply = method == "GET" ? m_manager->get(request)
+                                           : m_manager->sendCustomRequest(request, method, body);
     const std::weak_ptr<CertificateTrustStore> trust = m_trust;
     const QString gatewayHost = m_settings.gatewayHost;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
                      [reply, trust, gatewayHost](const QList<QSslError> &errors) {
-                         const QByteArray fingerprint
-                             = reply->sslConfiguration().peerCertificate().digest(
+                         const QByteArray fingerprint =
+                             reply->sslConfiguration().peerCertificate().digest(
                                  QCryptographicHash::Sha256);
                          const auto store = trust.lock();
                          if (acceptsRefusedCertificate(store.get(), gatewayHost,
@@ -83,7 +82,8 @@ std::shared_ptr<HttpClient> HttpClientProvider::createHttpClient(const QString &
     return std::make_shared<HttpClient>(HttpClientSettings{gatewayHost}, m_trust);
 }
 
-std::shared_ptr<HttpClient> HttpClientProvider::createDownloadClient(const QString &gatewayHost) const
+std::shared_ptr<HttpClient>
+HttpClientProvider::createDownloadClient(const QString &gatewayHost) const
 {
     return std::make_shared<HttpClient>(HttpClientSettings{gatewayHost}, m_trust);
 }

@@ -6,7 +6,13 @@ namespace orbilume::infrastructure {
 
 /// The REST method of a request. `delete_` is the DELETE method (`delete` is
 /// reserved in C++); it prints as "RequestType.delete".
-enum class RequestType { get, put, post, delete_ };
+enum class RequestType
+{
+    get,
+    put,
+    post,
+    delete_
+};
 
 /// "RequestType.get", ...
 QString toString(RequestType type);
