@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gateway_state.h"
+#include "http_transport.h"
+#include "router.h"
+#include "user_accounts.h"
+
 #include <QByteArray>
-#include <QDateTime>
-#include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 
@@ -13,12 +15,8 @@
 
 #include <chrono>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QSslServer;
-class QTcpSocket;
 
 namespace orbilume::tools {
 
@@ -54,29 +52,13 @@ struct GatewayStandInOptions
     bool ethernet = true;
 };
 
-/// One user account of the stand-in.
-struct StandInUser
-{
-    QString password;
-    bool superUser = false;
-    QStringList accessList;
-};
-
-/// One request as the stand-in received it.
-struct LoggedRequest
-{
-    QByteArray method;
-    /// The request target exactly as it came over the wire ("/rest?username=...").
-    QByteArray target;
-    QByteArray body;
-    QDateTime received;
-};
-
 /// A stand-in for the gateway's REST interface: HTTP/1.1 over TLS with a
-/// certificate it makes itself, a signature check of every request against
-/// the raw request target and body, an in-memory resource tree of JSON
-/// documents, and the "changecounter" and "lastchangeby" headers on every
-/// answer. Tests read what it received and turn its fault knobs.
+/// certificate it makes itself (`HttpTransport`), a signature check of every
+/// request against the raw request target and body (`verifiedSigner`), and
+/// the API families (`Router`) answering from a resource tree of JSON
+/// documents (`ResourceTree`) seeded from sites, with the "changecounter"
+/// and "lastchangeby" headers on every answer. Tests read what it received
+/// and turn its fault knobs.
 ///
 /// It shares no code with the client on purpose: a signing or encoding bug of
 /// the client must not be mirrored here and cancel itself out.
@@ -95,18 +77,18 @@ public:
 
     QHostAddress address() const { return m_options.address; }
     quint16 port() const;
-    QSslCertificate certificate() const { return m_certificate; }
+    QSslCertificate certificate() const { return m_transport.certificate(); }
     /// SHA-256 of the certificate's DER form, lower-case hex.
     QString fingerprint() const;
     /// "listening https://ADDRESS:PORT sha256=FINGERPRINT".
     QString listeningLine() const;
 
-    std::vector<LoggedRequest> requestLog() const { return m_log; }
-    void clearRequestLog() { m_log.clear(); }
+    std::vector<LoggedRequest> requestLog() const { return m_transport.requestLog(); }
+    void clearRequestLog() { m_transport.clearRequestLog(); }
     /// The highest number of requests received and not yet answered at once.
-    int maxRequestsInFlight() const { return m_maxInFlight; }
-    qint64 changeCounter() const { return m_changeCounter; }
-    QString lastChangeBy() const { return m_lastChangeBy; }
+    int maxRequestsInFlight() const { return m_transport.maxRequestsInFlight(); }
+    qint64 changeCounter() const { return m_state.tree.changeCounter(); }
+    QString lastChangeBy() const { return m_state.tree.lastChangeBy(); }
     /// The current document at `path`, or nothing.
     std::optional<nlohmann::ordered_json> resource(const QString &path) const;
     /// Puts `document` at `path`, replacing what was there.
@@ -133,15 +115,15 @@ public:
     void setStatusOverride(const QString &path, int status, QByteArray body = {});
     void clearStatusOverrides() { m_statusOverrides.clear(); }
     /// Holds every answer back for `delay` (real time).
-    void setResponseDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    void setResponseDelay(std::chrono::milliseconds delay) { m_transport.setResponseDelay(delay); }
     /// Closes the connection of the next `count` requests without an answer;
     /// a negative count drops every request.
-    void dropConnections(int count) { m_dropCount = count; }
+    void dropConnections(int count) { m_transport.dropConnections(count); }
     /// While set, requests are received and logged but never answered; their
     /// connections stay open until the client gives up.
-    void setSilent(bool silent) { m_silent = silent; }
+    void setSilent(bool silent) { m_transport.setSilent(silent); }
     /// How many connections clients have opened since the start.
-    int acceptedConnections() const { return m_acceptedConnections; }
+    int acceptedConnections() const { return m_transport.acceptedConnections(); }
     /// Another client changes the configuration: the counter rises by one and
     /// "lastchangeby" names that client.
     void makeForeignChange();
@@ -158,46 +140,15 @@ Q_SIGNALS:
     void requestReceived();
 
 private:
-    struct Connection;
-    struct Answer
-    {
-        int status = 200;
-        QByteArray body;
-    };
-
-    void onNewConnection();
-    void onReadyRead(QTcpSocket *socket);
-    void handleRequest(QTcpSocket *socket, LoggedRequest request);
-    Answer answer(const LoggedRequest &request, const QString &peer);
-    Answer route(const QByteArray &method, const QStringList &segments, const QStringList &query,
-                 const QByteArray &body, const QString &user, bool countChange);
-    Answer routeUsers(const QByteArray &method, const QStringList &segments, const QByteArray &body,
-                      const QString &user);
-    Answer batch(const QByteArray &body, const QString &user);
-    void changed();
-    std::optional<QString> verifiedUser(const QByteArray &target, const QByteArray &body) const;
-    void send(QTcpSocket *socket, const Answer &answer);
-    void finishRequest(QTcpSocket *socket);
+    HttpAnswer answer(const LoggedRequest &request, const QString &peer);
 
     GatewayStandInOptions m_options;
-    QSslCertificate m_certificate;
-    QSslServer *m_server = nullptr;
-    std::map<QTcpSocket *, std::unique_ptr<Connection>> m_connections;
-    std::map<QString, nlohmann::ordered_json> m_resources;
-    std::map<QString, Answer> m_statusOverrides;
-    std::vector<LoggedRequest> m_log;
-    std::chrono::milliseconds m_delay{0};
-    int m_dropCount = 0;
-    bool m_silent = false;
-    int m_acceptedConnections = 0;
-    int m_inFlight = 0;
-    int m_maxInFlight = 0;
+    GatewayState m_state;
+    Router m_router;
+    std::map<QString, HttpAnswer> m_statusOverrides;
     int m_authFailures = 0;
     int m_lockoutSeconds = 0;
-    qint64 m_nextId = 1;
-    std::map<QString, StandInUser> m_users;
-    qint64 m_changeCounter = 1;
-    QString m_lastChangeBy;
+    HttpTransport m_transport;
 };
 
 } // namespace orbilume::tools

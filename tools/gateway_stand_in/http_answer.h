@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <nlohmann/json.hpp>
+
+namespace orbilume::tools {
+
+/// What the stand-in answers to one request: a status and a JSON body.
+struct HttpAnswer
+{
+    int status = 200;
+    QByteArray body;
+
+    /// An answer whose body is `document` as JSON text.
+    static HttpAnswer json(int status, const nlohmann::ordered_json &document)
+    {
+        return HttpAnswer{status, QByteArray::fromStdString(document.dump())};
+    }
+    /// The gateway's answer without content: an empty JSON object.
+    static HttpAnswer empty(int status) { return HttpAnswer{status, QByteArrayLiteral("{}")}; }
+
+    bool succeeded() const { return status >= 200 && status <= 299; }
+};
+
+} // namespace orbilume::tools

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "http_answer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QSslServer;
+class QTcpSocket;
+
+namespace orbilume::tools {
+
+/// One request as the stand-in received it.
+struct LoggedRequest
+{
+    QByteArray method;
+    /// The request target exactly as it came over the wire ("/rest?username=...").
+    QByteArray target;
+    QByteArray body;
+    QDateTime received;
+};
+
+/// HTTP/1.1 over TLS on a loopback address, with a certificate made at
+/// start: reads requests (one at a time per connection; a pipelined one
+/// waits for the answer before it), logs them, asks the responder for the
+/// answer and writes it. Its fault knobs hold answers back, drop
+/// connections or never answer.
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The answer to a request from the client at `peer` (an IP address).
+    using Responder = std::function<HttpAnswer(const LoggedRequest &request, const QString &peer)>;
+    /// Headers added to every answer, read when the answer is written.
+    using HeaderSource = std::function<QList<std::pair<QByteArray, QByteArray>>()>;
+
+    HttpTransport(Responder responder, HeaderSource headers, QObject *parent = nullptr);
+    ~HttpTransport() override;
+
+    /// Makes the certificate and listens; false with `error` set when
+    /// `address` is no loopback address or cannot be bound. True when
+    /// already listening.
+    bool listen(const QHostAddress &address, quint16 port, QString *error);
+    /// Closes every connection and stops listening.
+    void close();
+    /// The bound port, or 0 when not listening.
+    quint16 serverPort() const;
+    QSslCertificate certificate() const { return m_certificate; }
+
+    /// Closes every connection without an answer.
+    void closeConnections();
+
+    const std::vector<LoggedRequest> &requestLog() const { return m_log; }
+    void clearRequestLog() { m_log.clear(); }
+    int maxRequestsInFlight() const { return m_maxInFlight; }
+    int acceptedConnections() const { return m_acceptedConnections; }
+
+    void setResponseDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    /// Closes the connection of the next `count` requests without an
+    /// answer; a negative count drops every request.
+    void dropConnections(int count) { m_dropCount = count; }
+    void setSilent(bool silent) { m_silent = silent; }
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    struct Connection;
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void handleRequest(QTcpSocket *socket, LoggedRequest request);
+    void send(QTcpSocket *socket, const HttpAnswer &answer);
+
+    Responder m_responder;
+    HeaderSource m_headers;
+    QSslCertificate m_certificate;
+    std::unique_ptr<QSslServer> m_server;
+    std::map<QTcpSocket *, std::unique_ptr<Connection>> m_connections;
+    std::vector<LoggedRequest> m_log;
+    std::chrono::milliseconds m_delay{0};
+    int m_dropCount = 0;
+    bool m_silent = false;
+    int m_acceptedConnections = 0;
+    int m_inFlight = 0;
+    int m_maxInFlight = 0;
+};
+
+} // namespace orbilume::tools

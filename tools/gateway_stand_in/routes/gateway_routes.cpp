@@ -1,0 +1,51 @@
+#include "gateway_routes.h"
+
+#include "user_routes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::tools {
+
+namespace {
+
+/// A family that answers from the resource tree alone.
+std::unique_ptr<RouteModule> treeFamily(QStringList prefixes)
+{
+    return std::make_unique<RouteModule>(std::move(prefixes));
+}
+
+} // namespace
+
+Router makeGatewayRouter()
+{
+    // One line per API family. A family with answers of its own gets a
+    // RouteModule subclass in a file of this folder, added here in place of
+    // its tree family.
+    Router router;
+    // System information, session, host name, location, clock, reset, OTA.
+    router.add(treeFamily({u"rest/system"_s}));
+    router.add(std::make_unique<UserRoutes>());
+    // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
+    router.add(treeFamily({u"rest/system/network"_s}));
+    // Devices: lights, sensors, switches.
+    router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
+                           u"rest/devices/controls/switches"_s}));
+    // Light groups and sensor groups.
+    router.add(
+        treeFamily({u"rest/devices/lights/groups"_s, u"rest/devices/controls/sensors/groups"_s}));
+    // Scenes and scene callers.
+    router.add(treeFamily({u"rest/devices/scenes"_s}));
+    router.add(treeFamily({u"rest/devices/taskmodules"_s}));
+    // Structures, device types and the structure migration.
+    router.add(treeFamily(
+        {u"rest/devices/structures"_s, u"rest/devices/types"_s, u"rest/system/dbmigration"_s}));
+    // Event subscriptions.
+    router.add(treeFamily({u"rest/system/subscriptions"_s}));
+    // Files: the file storage and backups.
+    router.add(treeFamily({u"rest/system/filestorage"_s, u"rest/system/backup"_s}));
+    // DALI interfaces, bus scans, Ethernet DALI gateways.
+    router.add(treeFamily({u"rest/mods/dali"_s}));
+    return router;
+}
+
+} // namespace orbilume::tools
