@@ -1,0 +1,169 @@
+#include "built_in_sites.h"
+#include "gateway_state.h"
+#include "route_request.h"
+#include "routes/gateway_routes.h"
+
+#include <QTest>
+
+using namespace orbilume::tools;
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json parsed(const QByteArray &text)
+{
+    return Json::parse(text.toStdString(), nullptr, false);
+}
+
+/// JSON text in one spelling, so that comparisons ignore spaces.
+QByteArray normalized(const QByteArray &text)
+{
+    return QByteArray::fromStdString(parsed(text).dump());
+}
+
+} // namespace
+
+/// The stand-in's routes and resource tree without the transport: what one
+/// signed request answers and what it leaves in the tree.
+class TestStandInRoutes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void builtInSites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("demo") << u"demo"_s << u"rest/devices/scenes"_s;
+        QTest::newRow("wifi") << u"wifi"_s << u"rest/system/network/hotspot"_s;
+        QTest::newRow("lan") << u"lan"_s << u"rest/system/network/hotspot"_s;
+        QTest::newRow("premium") << u"premium"_s << u"rest/system/network/ethernet"_s;
+    }
+
+    void builtInSites()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        const Json site = builtInSite(name);
+        QVERIFY(site.contains(path.toStdString()));
+        for (const auto &[resource, document] : site.items()) {
+            QVERIFY2(QString::fromStdString(resource).startsWith(u"rest"_s), resource.c_str());
+            QVERIFY2(document.is_object(), resource.c_str());
+        }
+    }
+
+    void answer_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        // The document at "path" afterwards; "null" when there is none.
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("document");
+
+        const QByteArray scenes = R"({"scenes":[],"sceneCount":0})";
+        QTest::newRow("get") << QByteArray("GET") << QByteArray("/rest/devices/scenes")
+                             << QByteArray() << 200 << scenes << u"rest/devices/scenes"_s << scenes;
+        QTest::newRow("get with children")
+            << QByteArray("GET") << QByteArray("/rest/devices/scenes?showChildren") << QByteArray()
+            << 200
+            << QByteArray(R"({"scenes":[],"sceneCount":0,"rest/devices/scenes":)"
+                          R"({"rest/devices/scenes/7":{"name":"Evening"},)"
+                          R"("rest/devices/scenes/7/x":{}}})")
+            << u"rest/devices/scenes"_s << scenes;
+        QTest::newRow("get of nothing")
+            << QByteArray("GET") << QByteArray("/rest/devices/scenes/8") << QByteArray() << 404
+            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+        QTest::newRow("put merges")
+            << QByteArray("PUT") << QByteArray("/rest/devices/scenes")
+            << QByteArray(R"({"sceneCount":2})") << 200 << QByteArray("{}")
+            << u"rest/devices/scenes"_s << QByteArray(R"({"scenes":[],"sceneCount":2})");
+        QTest::newRow("put of no JSON")
+            << QByteArray("PUT") << QByteArray("/rest/devices/scenes") << QByteArray("{") << 400
+            << QByteArray("{}") << u"rest/devices/scenes"_s << scenes;
+        QTest::newRow("put of nothing")
+            << QByteArray("PUT") << QByteArray("/rest/devices/scenes/8") << QByteArray("{}") << 404
+            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+        QTest::newRow("post creates a child")
+            << QByteArray("POST") << QByteArray("/rest/devices/scenes")
+            << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray(R"({"resourceId":"1"})")
+            << u"rest/devices/scenes/1"_s << QByteArray(R"({"name":"Noon"})");
+        QTest::newRow("post of an action word creates nothing")
+            << QByteArray("POST") << QByteArray("/rest/devices/scenes?save")
+            << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray("{}")
+            << u"rest/devices/scenes/1"_s << QByteArray("null");
+        QTest::newRow("delete leaves the children")
+            << QByteArray("DELETE") << QByteArray("/rest/devices/scenes/7") << QByteArray() << 200
+            << QByteArray("{}") << u"rest/devices/scenes/7/x"_s << QByteArray("{}");
+        QTest::newRow("delete of nothing")
+            << QByteArray("DELETE") << QByteArray("/rest/devices/scenes/8") << QByteArray() << 404
+            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+        QTest::newRow("unknown method")
+            << QByteArray("PATCH") << QByteArray("/rest/devices/scenes") << QByteArray("{}") << 405
+            << QByteArray("{}") << u"rest/devices/scenes"_s << scenes;
+        QTest::newRow("users answer in place of the tree")
+            << QByteArray("GET") << QByteArray("/rest/system/users/administrator") << QByteArray()
+            << 200 << QByteArray(R"({"username":"administrator","superUser":true,"accessList":[]})")
+            << u"rest/system/users/administrator"_s << QByteArray(R"({"shadowed":true})");
+        // Each message's body travels as JSON text inside the batch's JSON.
+        const Json batch{
+            {"messages",
+             {{{"action", "PUT"}, {"url", "rest/devices/scenes/7"}, {"body", R"({"name":"Late"})"}},
+              {{"action", "GET"},
+               {"url", "rest/devices/scenes/"},
+               {"parameters", {"showChildren"}}}}}};
+        const Json results{
+            {"messages",
+             {{{"action", "PUT"},
+               {"url", "rest/devices/scenes/7"},
+               {"errorCode", 200},
+               {"body", "{}"},
+               {"contentType", "application/json"}},
+              {{"action", "GET"},
+               {"url", "rest/devices/scenes/"},
+               {"errorCode", 200},
+               {"body",
+                R"({"scenes":[],"sceneCount":0,"rest/devices/scenes":)"
+                R"({"rest/devices/scenes/7":{"name":"Late"},"rest/devices/scenes/7/x":{}}})"},
+               {"contentType", "application/json"}}}}};
+        QTest::newRow("batch messages see each other")
+            << QByteArray("POST") << QByteArray("/rest") << QByteArray::fromStdString(batch.dump())
+            << 200 << QByteArray::fromStdString(results.dump()) << u"rest/devices/scenes/7"_s
+            << QByteArray(R"({"name":"Late"})");
+    }
+
+    void answer()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, document);
+
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/scenes"_s, parsed(R"({"scenes":[],"sceneCount":0})"));
+        state.tree.set(u"rest/devices/scenes/7"_s, parsed(R"({"name":"Evening"})"));
+        state.tree.set(u"rest/devices/scenes/7/x"_s, Json::object());
+        // Sorts right after the scenes and their children, yet is none of them.
+        state.tree.set(u"rest/devices/scenesake"_s, Json::object());
+        state.tree.set(u"rest/system/users/administrator"_s, parsed(R"({"shadowed":true})"));
+        const Router router = makeGatewayRouter();
+
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget(method, target, body, UserAccounts::administrator()), state);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(normalized(result.body), normalized(answer));
+        QCOMPARE(QByteArray::fromStdString(state.tree.get(path).value_or(Json()).dump()),
+                 normalized(document));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandInRoutes)
+
+#include "tst_stand_in_routes.moc"
