@@ -1,5 +1,7 @@
 #include "string_extensions.h"
 
+#include <nlohmann/json.hpp>
+
 namespace orbilume::core {
 
 nlohmann::ordered_json toJsonObject(const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +8,8 @@
 namespace orbilume::core {
 
 /// The JSON text decoded as an object; other JSON or malformed text throws
-/// nlohmann::json's errors.
+/// nlohmann::json's errors. Callers that use the result include
+/// <nlohmann/json.hpp> themselves; this header declares the type only.
 nlohmann::ordered_json toJsonObject(const QString &text);
 
 bool equalsIgnoreCase(const QString &text, const QString &other);

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using namespace orbilume::core;
 using namespace Qt::StringLiterals;
 using orbilume::test::FakeClock;

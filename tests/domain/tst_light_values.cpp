@@ -219,7 +219,7 @@ private Q_SLOTS:
         }
     }
 
-    void speedPresetsAndJson()
+    void speedPresets()
     {
         // A regulation without a speed is written with the fast row.
         QVERIFY(SpeedAdjustments::forSpeed(std::nullopt)
@@ -228,31 +228,15 @@ private Q_SLOTS:
         QCOMPARE(medium.fastWindow.maximum, 40);
         QCOMPARE(medium.speedUp.maximum, 20);
         QCOMPARE(medium.speedUp.minimum, 0);
-        const auto json = medium.toJson();
-        QCOMPARE(
-            QString::fromStdString(json.dump()),
-            QStringLiteral(
-                R"({"fastWindow":{"value":16,"minimum":0,"maximum":40,"runtimeType":"minMax"},)"
-                R"("fastWindowStep":{"value":4,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                R"("slowWindow":{"value":8,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                R"("slowWindowStep":{"value":1,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                R"("speedDown":{"value":2,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
-                R"("speedUp":{"value":0,"minimum":0,"maximum":20,"runtimeType":"minMax"}})"));
-        QVERIFY(SpeedAdjustments::fromJson(json) == medium);
-        // A real value reads back as the same speed and is written as a real.
-        auto realJson = json;
-        realJson["fastWindow"]["value"] = 16.0;
-        const SpeedAdjustments real = SpeedAdjustments::fromJson(realJson);
+        QCOMPARE(medium.fastWindow.minimum, 0);
+        QVERIFY(medium.fastWindow.value == MinMaxValue::Number(qint64(16)));
+        QCOMPARE(medium.fastWindow.runtimeType, QStringLiteral("minMax"));
+        // A real value reads back as the same speed and equals the integer.
+        SpeedAdjustments real = medium;
+        real.fastWindow.value = 16.0;
         QVERIFY(SpeedAdjustments::speedOf(real) == AdjustmentSpeed::medium);
         QVERIFY(real == medium);
         QCOMPARE(qHash(real), qHash(medium));
-        QCOMPARE(
-            QString::fromStdString(real.fastWindow.toJson().dump()),
-            QStringLiteral(R"({"value":16.0,"minimum":0,"maximum":40,"runtimeType":"minMax"})"));
-        // Missing bounds read as -1, a missing discriminator as "minMax", no value is left out.
-        const MinMaxValue sparse = MinMaxValue::fromJson(nlohmann::ordered_json::object());
-        QCOMPARE(QString::fromStdString(sparse.toJson().dump()),
-                 QStringLiteral(R"({"minimum":-1,"maximum":-1,"runtimeType":"minMax"})"));
     }
 
     void targetValues()

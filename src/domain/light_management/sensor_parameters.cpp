@@ -1,7 +1,5 @@
 #include "sensor_parameters.h"
 
-#include "domain/domain_error.h"
-
 #include <QHashFunctions>
 
 namespace orbilume::domain {
@@ -24,56 +22,24 @@ QString numberText(const std::optional<MinMaxValue::Number> &number)
     return QString::number(std::get<double>(*number));
 }
 
-qint64 readBound(const nlohmann::ordered_json &json, const char *key)
+/// A parameter set of one speed; every bound is 0..40 for fastWindow and
+/// 0..20 for the others.
+SpeedAdjustments preset(qint64 fastWindow, qint64 fastWindowStep, qint64 slowWindow,
+                        qint64 slowWindowStep, qint64 speedDown, qint64 speedUp)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null()) {
-        return -1;
-    }
-    if (!it->is_number_integer()) {
-        throw DomainErrorException(DomainError::wrongObjectType);
-    }
-    return it->get<qint64>();
+    const auto bounded = [](qint64 value, qint64 maximum) {
+        return MinMaxValue{value, 0, maximum, QStringLiteral("minMax")};
+    };
+    return SpeedAdjustments{bounded(fastWindow, 40), bounded(fastWindowStep, 20),
+                            bounded(slowWindow, 20), bounded(slowWindowStep, 20),
+                            bounded(speedDown, 20),  bounded(speedUp, 20)};
 }
-
-const char *const kSpeedKeys[] = {"fastWindow",     "fastWindowStep", "slowWindow",
-                                  "slowWindowStep", "speedDown",      "speedUp"};
-
-// The parameter sets of the three speeds, in their JSON form; every bound is
-// 0..40 for fastWindow and 0..20 for the others.
-const char *const kSlowJson = R"({
-  "fastWindow": {"value": 15, "minimum": 0, "maximum": 40, "runtimeType": "minMax"},
-  "fastWindowStep": {"value": 5, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindow": {"value": 15, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindowStep": {"value": 1, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedDown": {"value": 10, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedUp": {"value": 5, "minimum": 0, "maximum": 20, "runtimeType": "minMax"}
-})";
-const char *const kMediumJson = R"({
-  "fastWindow": {"value": 16, "minimum": 0, "maximum": 40, "runtimeType": "minMax"},
-  "fastWindowStep": {"value": 4, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindow": {"value": 8, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindowStep": {"value": 1, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedDown": {"value": 2, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedUp": {"value": 0, "minimum": 0, "maximum": 20, "runtimeType": "minMax"}
-})";
-const char *const kFastJson = R"({
-  "fastWindow": {"value": 20, "minimum": 0, "maximum": 40, "runtimeType": "minMax"},
-  "fastWindowStep": {"value": 4, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindow": {"value": 15, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "slowWindowStep": {"value": 1, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedDown": {"value": 10, "minimum": 0, "maximum": 20, "runtimeType": "minMax"},
-  "speedUp": {"value": 5, "minimum": 0, "maximum": 20, "runtimeType": "minMax"}
-})";
 
 const SpeedAdjustments &presetOf(AdjustmentSpeed speed)
 {
-    static const SpeedAdjustments slow =
-        SpeedAdjustments::fromJson(nlohmann::ordered_json::parse(kSlowJson));
-    static const SpeedAdjustments medium =
-        SpeedAdjustments::fromJson(nlohmann::ordered_json::parse(kMediumJson));
-    static const SpeedAdjustments fast =
-        SpeedAdjustments::fromJson(nlohmann::ordered_json::parse(kFastJson));
+    static const SpeedAdjustments slow = preset(15, 5, 15, 1, 10, 5);
+    static const SpeedAdjustments medium = preset(16, 4, 8, 1, 2, 0);
+    static const SpeedAdjustments fast = preset(20, 4, 15, 1, 10, 5);
     switch (speed) {
     case AdjustmentSpeed::slow: return slow;
     case AdjustmentSpeed::medium: return medium;
@@ -93,44 +59,6 @@ bool MinMaxValue::sameNumber(const std::optional<Number> &a, const std::optional
         return std::get<qint64>(*a) == std::get<qint64>(*b);
     }
     return asDouble(*a) == asDouble(*b);
-}
-
-MinMaxValue MinMaxValue::fromJson(const nlohmann::ordered_json &json)
-{
-    if (!json.is_object()) {
-        throw DomainErrorException(DomainError::wrongObjectType);
-    }
-    MinMaxValue result;
-    if (const auto it = json.find("value"); it != json.end() && !it->is_null()) {
-        if (it->is_number_integer()) {
-            result.value = it->get<qint64>();
-        } else if (it->is_number_float()) {
-            result.value = it->get<double>();
-        } else {
-            throw DomainErrorException(DomainError::wrongObjectType);
-        }
-    }
-    result.minimum = readBound(json, "minimum");
-    result.maximum = readBound(json, "maximum");
-    if (const auto it = json.find("runtimeType"); it != json.end() && !it->is_null()) {
-        if (!it->is_string()) {
-            throw DomainErrorException(DomainError::wrongObjectType);
-        }
-        result.runtimeType = QString::fromStdString(it->get<std::string>());
-    }
-    return result;
-}
-
-nlohmann::ordered_json MinMaxValue::toJson() const
-{
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    if (value) {
-        std::visit([&json](auto v) { json["value"] = v; }, *value);
-    }
-    json["minimum"] = minimum;
-    json["maximum"] = maximum;
-    json["runtimeType"] = runtimeType.toStdString();
-    return json;
 }
 
 QString toString(AdjustmentSpeed speed)
@@ -157,39 +85,6 @@ std::optional<AdjustmentSpeed> adjustmentSpeedFromJsonText(const QString &text)
         }
     }
     return std::nullopt;
-}
-
-SpeedAdjustments SpeedAdjustments::fromJson(const nlohmann::ordered_json &json)
-{
-    if (!json.is_object()) {
-        throw DomainErrorException(DomainError::wrongObjectType);
-    }
-    auto read = [&json](const char *key) {
-        const auto it = json.find(key);
-        if (it == json.end()) {
-            throw DomainErrorException(DomainError::wrongObjectType);
-        }
-        return MinMaxValue::fromJson(*it);
-    };
-    SpeedAdjustments result;
-    result.fastWindow = read("fastWindow");
-    result.fastWindowStep = read("fastWindowStep");
-    result.slowWindow = read("slowWindow");
-    result.slowWindowStep = read("slowWindowStep");
-    result.speedDown = read("speedDown");
-    result.speedUp = read("speedUp");
-    return result;
-}
-
-nlohmann::ordered_json SpeedAdjustments::toJson() const
-{
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    const MinMaxValue *values[] = {&fastWindow,     &fastWindowStep, &slowWindow,
-                                   &slowWindowStep, &speedDown,      &speedUp};
-    for (size_t i = 0; i < std::size(values); ++i) {
-        json[kSpeedKeys[i]] = values[i]->toJson();
-    }
-    return json;
 }
 
 SpeedAdjustments SpeedAdjustments::forSpeed(std::optional<AdjustmentSpeed> speed)

@@ -2,17 +2,16 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <variant>
 
 namespace orbilume::domain {
 
-/// A task-module parameter with its bounds. `value` is an untyped JSON number
-/// (integer or real, kept as read so that it is written back the same way);
-/// `minimum` and `maximum` are -1 when missing, `runtimeType` "minMax" when
-/// missing.
+/// A task-module parameter with its bounds. `value` is an untyped number
+/// (integer or real, kept as the gateway sent it so that it is written back
+/// the same way); `minimum` and `maximum` are -1 when the gateway sends none,
+/// `runtimeType` is "minMax" then. The JSON form is read and written by the
+/// data-object side (infrastructure/rest_api/dto/sensor_parameters_json.h).
 struct MinMaxValue
 {
     using Number = std::variant<qint64, double>;
@@ -21,11 +20,6 @@ struct MinMaxValue
     qint64 minimum = -1;
     qint64 maximum = -1;
     QString runtimeType = QStringLiteral("minMax");
-
-    /// Throws `DomainErrorException(wrongObjectType)` on a value of the wrong type.
-    static MinMaxValue fromJson(const nlohmann::ordered_json &json);
-    /// Keys "value" (left out when absent), "minimum", "maximum", "runtimeType".
-    nlohmann::ordered_json toJson() const;
 
     /// Numbers compare by numeric value: 5 equals 5.0.
     static bool sameNumber(const std::optional<Number> &a, const std::optional<Number> &b);
@@ -60,9 +54,6 @@ struct SpeedAdjustments
     MinMaxValue slowWindowStep;
     MinMaxValue speedDown;
     MinMaxValue speedUp;
-
-    static SpeedAdjustments fromJson(const nlohmann::ordered_json &json);
-    nlohmann::ordered_json toJson() const;
 
     /// The parameter set of a speed; an absent speed is `fast`.
     static SpeedAdjustments forSpeed(std::optional<AdjustmentSpeed> speed);

@@ -1,3 +1,4 @@
+#include "infrastructure/rest_api/dto/sensor_parameters_json.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
 #include "infrastructure/rest_api/dto/task_module_enums.h"
 #include "infrastructure/rest_api/dto/task_module_list_dto.h"
@@ -5,6 +6,7 @@
 
 #include "dto_json_helpers.h"
 
+#include "domain/domain_error.h"
 #include "domain/light_management/light_function.h"
 
 #include <QTest>
@@ -896,6 +898,67 @@ private Q_SLOTS:
             generalParametersSwitchModeFromAutomaticMode(mode);
         QCOMPARE(found, expected);
         QVERIFY(automaticModeOf(found) == mode);
+    }
+
+    void sensorParametersJson()
+    {
+        namespace domain = orbilume::domain;
+        const auto medium = domain::SpeedAdjustments::forSpeed(domain::AdjustmentSpeed::medium);
+        const Json json = speedAdjustmentsToJson(medium);
+        QCOMPARE(
+            dumped(json),
+            QStringLiteral(
+                R"({"fastWindow":{"value":16,"minimum":0,"maximum":40,"runtimeType":"minMax"},)"
+                R"("fastWindowStep":{"value":4,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("slowWindow":{"value":8,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("slowWindowStep":{"value":1,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("speedDown":{"value":2,"minimum":0,"maximum":20,"runtimeType":"minMax"},)"
+                R"("speedUp":{"value":0,"minimum":0,"maximum":20,"runtimeType":"minMax"}})"));
+        QVERIFY(speedAdjustmentsFromJson(json) == medium);
+        // A real value is kept as a real, so it is written back as one.
+        Json realJson = json;
+        realJson["fastWindow"]["value"] = 16.0;
+        const domain::SpeedAdjustments real = speedAdjustmentsFromJson(realJson);
+        QVERIFY(real == medium);
+        QCOMPARE(
+            dumped(minMaxValueToJson(real.fastWindow)),
+            QStringLiteral(R"({"value":16.0,"minimum":0,"maximum":40,"runtimeType":"minMax"})"));
+        // Missing bounds read as -1, a missing discriminator as "minMax", no value is left out.
+        QCOMPARE(dumped(minMaxValueToJson(minMaxValueFromJson(Json::object()))),
+                 QStringLiteral(R"({"minimum":-1,"maximum":-1,"runtimeType":"minMax"})"));
+        QCOMPARE(dumped(minMaxValueToJson(minMaxValueFromJson(
+                     j(R"({"value":null,"minimum":null,"runtimeType":null})")))),
+                 QStringLiteral(R"({"minimum":-1,"maximum":-1,"runtimeType":"minMax"})"));
+    }
+
+    void sensorParametersJsonRefusesWrongTypes_data()
+    {
+        QTest::addColumn<bool>("speedSet");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("parameter not an object") << false << QStringLiteral("[1]");
+        QTest::newRow("value as text") << false << QStringLiteral(R"({"value": "5"})");
+        QTest::newRow("real bound") << false << QStringLiteral(R"({"minimum": 1.5})");
+        QTest::newRow("discriminator not a text")
+            << false << QStringLiteral(R"({"runtimeType": 1})");
+        QTest::newRow("speed set not an object") << true << QStringLiteral("null");
+        QTest::newRow("speed set missing a parameter")
+            << true << QStringLiteral(R"({"fastWindow": {}})");
+    }
+    void sensorParametersJsonRefusesWrongTypes()
+    {
+        QFETCH(bool, speedSet);
+        QFETCH(QString, input);
+        const Json json = parse(input);
+        try {
+            if (speedSet) {
+                speedAdjustmentsFromJson(json);
+            } else {
+                minMaxValueFromJson(json);
+            }
+            QFAIL("the JSON was accepted");
+        } catch (const orbilume::domain::DomainErrorException &e) {
+            QVERIFY(e.error == orbilume::domain::DomainError::wrongObjectType);
+        }
     }
 };
 
