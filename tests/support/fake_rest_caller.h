@@ -1,9 +1,9 @@
 #pragma once
 
-// A scripted REST caller for API tests: answers requests from a queue,
+// The scripted REST caller of the API tests: answers requests from a queue,
 // records every request with all its options (statuses kept from the
-// monitor, time-outs) and every file download, and can hold one request back
-// until the test lets it go.
+// monitor, time-outs) and every file download, and can hold the next request
+// or download back until the test lets it go.
 
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
@@ -37,7 +37,8 @@ public:
         const infrastructure::BatchResponse response({.messages = std::move(results)});
         enqueue({QString::fromStdString(response.toJson().dump()), 200});
     }
-    /// The next request waits until the returned completer is completed.
+    /// The next request or download waits until the returned completer is
+    /// completed (its answer is taken when it arrives).
     core::Completer<> holdNextRequest()
     {
         m_gate = core::Completer<>();
@@ -60,32 +61,18 @@ public:
             answer = m_answers.front();
             m_answers.pop_front();
         }
-        std::optional<core::Completer<>> gate = std::exchange(m_gate, std::nullopt);
-        if (gate) {
-            auto waiting = gate->wait();
-            co_await waiting;
-        }
+        auto passing = passGate();
+        co_await passing;
         co_return answer;
     }
 
-    QCoro::Task<> send(QString path, infrastructure::Json object) override
-    {
-        infrastructure::RequestOptions options;
-        options.body = QString::fromStdString(object.dump());
-        auto requesting = request(infrastructure::RequestType::post, std::move(path), options);
-        const infrastructure::QvResponse response = co_await requesting;
-        m_utils.checkResponseWithoutData(response);
-    }
-    QCoro::Task<> delete_(QString path) override
-    {
-        auto requesting = request(infrastructure::RequestType::delete_, std::move(path), {});
-        const infrastructure::QvResponse response = co_await requesting;
-        m_utils.checkResponseWithoutData(response);
-    }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString path) override
     {
         downloads.append(path);
-        co_return std::optional<infrastructure::HttpAnswer>(download);
+        const std::optional<infrastructure::HttpAnswer> answer = download;
+        auto passing = passGate();
+        co_await passing;
+        co_return answer;
     }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
@@ -109,6 +96,17 @@ public:
     QStringList downloads;
 
 private:
+    /// Waits for the test when it holds this request. The frame keeps the
+    /// gate: the fake may be gone when the test lets the answer go.
+    QCoro::Task<> passGate()
+    {
+        std::optional<core::Completer<>> gate = std::exchange(m_gate, std::nullopt);
+        if (gate) {
+            auto waiting = gate->wait();
+            co_await waiting;
+        }
+    }
+
     infrastructure::ApiUtils m_utils{nullptr};
     std::deque<infrastructure::QvResponse> m_answers;
     std::optional<core::Completer<>> m_gate;

@@ -47,6 +47,26 @@ QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outco
 
 } // namespace detail
 
+/// Runs the queued deliveries and waits for real events (a loopback
+/// stand-in's sockets) until `done`, at most `wallLimit`. Answers whether
+/// `done` came.
+template<typename Predicate>
+bool runUntil(Predicate done, std::chrono::milliseconds wallLimit = std::chrono::seconds(20))
+{
+    const QDeadlineTimer deadline(wallLimit);
+    while (!done() && !deadline.hasExpired()) {
+        flushEvents();
+        if (done()) {
+            break;
+        }
+        // The wake-up only bounds each wait.
+        QTimer wake;
+        wake.start(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
 /// Drives a coroutine to completion: runs the queued deliveries and, when
 /// `clock` is given, advances its virtual time to the next timer whenever the
 /// task waits. Pass a clock only for tasks that wait for nothing but virtual
@@ -59,22 +79,16 @@ T runTask(QCoro::Task<T> task, FakeClock *clock = nullptr,
 {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     auto collector = detail::collect<T>(std::move(task), outcome);
-    const QDeadlineTimer deadline(wallLimit);
-    while (!outcome->done && !deadline.hasExpired()) {
-        flushEvents();
-        if (outcome->done) {
-            break;
-        }
-        if (clock != nullptr) {
-            if (!clock->advanceToNextTimer()) {
+    if (clock == nullptr) {
+        runUntil([&] { return outcome->done; }, wallLimit);
+    } else {
+        const QDeadlineTimer deadline(wallLimit);
+        while (!outcome->done && !deadline.hasExpired()) {
+            flushEvents();
+            if (outcome->done || !clock->advanceToNextTimer()) {
                 break;
             }
-            continue;
         }
-        // Waits for real I/O; the wake-up only bounds each wait.
-        QTimer wake;
-        wake.start(20);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     if (!outcome->done) {
         throw std::runtime_error("runTask: the task did not complete");

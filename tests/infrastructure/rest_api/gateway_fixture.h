@@ -34,8 +34,9 @@ inline QString nextStandInHost()
 
 struct GatewayFixture
 {
+    /// `trustStandIn` false leaves the stand-in's certificate untrusted.
     explicit GatewayFixture(tools::GatewayVariant variant = tools::GatewayVariant::wifi,
-                            bool ethernet = true)
+                            bool ethernet = true, bool trustStandIn = true)
         : host(nextStandInHost())
         , address(domain::IP(host), QStringLiteral("8443"))
     {
@@ -50,7 +51,9 @@ struct GatewayFixture
         if (!started) {
             qWarning() << error;
         }
-        trustStore->trust(host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        if (trustStandIn) {
+            trustStore->trust(host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        }
         caller->updateConnectionParameters(address, domain::Password(kStandInPassword, false),
                                            domain::Username(QStringLiteral("administrator")));
     }

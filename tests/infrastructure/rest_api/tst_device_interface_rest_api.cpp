@@ -1,5 +1,6 @@
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 
+#include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 
 #include "support/fake_clock.h"
@@ -310,12 +311,8 @@ private Q_SLOTS:
             QCOMPARE(runOperation(f.api, operation), u"done"_s);
             return;
         }
-        try {
-            runOperation(f.api, operation);
-            QFAIL("no error");
-        } catch (const DomainErrorException &exception) {
-            QCOMPARE(int(exception.error), error);
-        }
+        QCOMPARE(test::failureOfCall([&] { runOperation(f.api, operation); }),
+                 domain::toString(DomainError(error)));
     }
 
     void scansAreMatchedByUrlNotPosition()
@@ -405,12 +402,9 @@ private Q_SLOTS:
             f.caller->enqueue({QString(), httpStatus});
         }
 
-        try {
-            runTask(f.api.getInterfaceDeviceScans(core::OrderedSet<QString>{u"1"_s, u"2"_s}));
-            QFAIL("no error");
-        } catch (const DomainErrorException &exception) {
-            QCOMPARE(int(exception.error), error);
-        }
+        QCOMPARE(test::failureOf(
+                     f.api.getInterfaceDeviceScans(core::OrderedSet<QString>{u"1"_s, u"2"_s})),
+                 domain::toString(DomainError(error)));
     }
 
     void severalGatewaysSettleBeforeTheAnswerCounts_data()

@@ -2,6 +2,7 @@
 
 #include "gateway_fixture.h"
 
+#include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -302,10 +303,10 @@ private Q_SLOTS:
             << u"getSensorMotionDetection"_s << 404 << u"{}"_s
             << u"DomainError.wrongConfiguration"_s;
         QTest::newRow("motion answer without the flag")
-            << u"getSensorMotionDetection"_s << 200 << uR"({"id":"S1"})"_s << u"type error"_s;
+            << u"getSensorMotionDetection"_s << 200 << uR"({"id":"S1"})"_s << u"JsonTypeError"_s;
         QTest::newRow("motion flag that is no boolean")
             << u"getSensorMotionDetection"_s << 200 << uR"({"motionDetected":"yes"})"_s
-            << u"type error"_s;
+            << u"JsonTypeError"_s;
     }
     void failures()
     {
@@ -317,14 +318,9 @@ private Q_SLOTS:
         caller->fallback = QvResponse{answer, status};
         DeviceRestApi api(caller, std::make_shared<infrastructure::ApiUtils>(nullptr));
         QString actual;
-        try {
-            actual = runOperation(api, operation, u"X1"_s);
-        } catch (const DomainErrorException &error) {
-            actual = domain::toString(error.error);
-        } catch (const infrastructure::dto::JsonTypeError &) {
-            actual = u"type error"_s;
-        }
-        QCOMPARE(actual, outcome);
+        const QString failure =
+            test::failureOfCall([&] { actual = runOperation(api, operation, u"X1"_s); });
+        QCOMPARE(failure == u"none"_s ? actual : failure, outcome);
     }
 
     // --- paths and expected statuses --------------------------------------
@@ -459,16 +455,9 @@ private Q_SLOTS:
         f.standIn->removeResource(u"rest/mods/dali/interfaces"_s);
         DeviceRestApi api(f.caller, f.apiUtils);
         test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
-        QString outcome = u"read"_s;
-        try {
-            if (ignore404) {
-                f.run(api.getDaliDeviceInformationList(statuses({404})));
-            } else {
-                f.run(api.getDaliDeviceInformationList());
-            }
-        } catch (const DomainErrorException &error) {
-            outcome = domain::toString(error.error);
-        }
+        const QString outcome =
+            test::failureOf(ignore404 ? api.getDaliDeviceInformationList(statuses({404}))
+                                      : api.getDaliDeviceInformationList());
         test::flushEvents();
         QCOMPARE(outcome, u"DomainError.wrongConfiguration"_s);
         QCOMPARE(!errors.values().empty(), reported);

@@ -7,6 +7,7 @@
 
 #include "gateway_fixture.h"
 
+#include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"
 
@@ -69,10 +70,7 @@ public:
 protected:
     QCoro::Task<std::vector<Module>> requestReadAll() override
     {
-        const auto caller = restCaller();
-        auto getting = caller->get(basePath(), &ModuleApi::modulesOf);
-        std::vector<Module> modules = co_await getting;
-        co_return modules;
+        return endpoint().get(basePath(), &ModuleApi::modulesOf);
     }
 };
 
@@ -108,21 +106,6 @@ QStringList contentOf(const ModuleApi &api)
         content.append(object.id() + u':' + object.name());
     }
     return content;
-}
-
-/// The text of what `call` throws: the `DomainError`, "decoding failure"
-/// for a data object's decoding error, or "none".
-template<typename Call>
-QString failureOf(Call call)
-{
-    try {
-        call();
-    } catch (const DomainErrorException &error) {
-        return domain::toString(error.error);
-    } catch (const infrastructure::dto::JsonTypeError &) {
-        return u"decoding failure"_s;
-    }
-    return u"none"_s;
 }
 
 } // namespace modules
@@ -307,7 +290,7 @@ private Q_SLOTS:
         ModuleApi api(caller);
         caller->enqueueBatch({batchResult(RequestType::post, kBase, 200, u"{}"_s)});
 
-        QCOMPARE(failureOf([&] {
+        QCOMPARE(test::failureOfCall([&] {
                      test::runTask(api.createRaw(Json{{"name", "New"}}));
                  }),
                  u"DomainError.unknown"_s);
@@ -417,7 +400,7 @@ private Q_SLOTS:
         QTest::newRow("read body of the wrong shape")
             << batchOf({readResult(module(u"a"_s, u"Foyer"_s)),
                         batchResult(RequestType::get, kBase + u"/b"_s, 200, uR"({"id":"b"})"_s)})
-            << 200 << u"decoding failure"_s;
+            << 200 << u"JsonTypeError"_s;
     }
     void failedBatchLeavesTheStoreUnchanged()
     {
@@ -431,7 +414,10 @@ private Q_SLOTS:
         test::StreamRecorder recorder(api.stream());
         caller->enqueue({answer, status});
 
-        QCOMPARE(failureOf([&] { test::runTask(api.readMany({u"a"_s, u"b"_s})); }), failure);
+        QCOMPARE(test::failureOfCall([&] {
+                     test::runTask(api.readMany({u"a"_s, u"b"_s}));
+                 }),
+                 failure);
         test::flushEvents();
         QCOMPARE(contentOf(api), (QStringList{u"a:Hall"_s, u"b:Stairs"_s}));
         QVERIFY(recorder.values().empty());
@@ -472,7 +458,7 @@ private Q_SLOTS:
         caller->enqueue({u"{}"_s, 403});
 
         test::runTask(api.deleteAll());
-        QCOMPARE(failureOf([&] { test::runTask(api.deleteAll()); }),
+        QCOMPARE(test::failureOfCall([&] { test::runTask(api.deleteAll()); }),
                  domain::toString(infrastructure::ApiUtils::getDomainError(403)));
 
         QCOMPARE(caller->calls.size(), std::size_t(2));
@@ -503,22 +489,6 @@ private Q_SLOTS:
                 u"POST rest/devices/modules/a {\"name\":\"A\"}"_s,
                 u"DELETE rest/devices/modules/p/f%202 [devicePositionId=dp 1,index=3,keep=true] id=f 2"_s,
             }));
-    }
-
-    // --- lifetime ----------------------------------------------------------
-
-    void releasingTheApiWhileABatchIsPendingIsSafe()
-    {
-        // Dropping the session scope must not let a late answer touch the
-        // released store.
-        auto caller = std::make_shared<test::FakeRestCaller>();
-        auto api = std::make_unique<ModuleApi>(caller);
-        caller->enqueueBatch({readResult(module(u"a"_s, u"Hall"_s))});
-        core::Completer<> gate = caller->holdNextRequest();
-        auto reading = api->readMany({u"a"_s});
-        api.reset();
-        gate.complete();
-        QCOMPARE(failureOf([&] { test::runTask(std::move(reading)); }), u"DomainError.unknown"_s);
     }
 
     // --- the show-children load ----------------------------------------------

@@ -1,8 +1,10 @@
-#include "infrastructure/rest_api/rest_api/base_rest_api.h"
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
 #include "gateway_fixture.h"
 
+#include "support/failure_name.h"
+#include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"
 
 #include <QTest>
@@ -20,55 +22,6 @@ using infrastructure::ConnectionErrorException;
 using infrastructure::Json;
 
 namespace {
-
-/// Records every request and answers each with `answer`.
-class RecordingRestCaller final : public infrastructure::IRestCaller
-{
-public:
-    QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType type, QString path,
-                                                    infrastructure::RequestOptions options) override
-    {
-        types.push_back(type);
-        paths.append(path);
-        requests.push_back(options);
-        co_return infrastructure::QvResponse(answer);
-    }
-    QCoro::Task<> send(QString, Json) override { co_return; }
-    QCoro::Task<> delete_(QString) override { co_return; }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
-                                                                        QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
-                                    const domain::Username &) override
-    {}
-    void setMacAddressFilter(const QString &) override {}
-    void resetClient() override {}
-    void cancelSaveTimer() override {}
-    const infrastructure::ApiUtils &apiUtils() const override { return utils; }
-
-    infrastructure::ApiUtils utils{nullptr};
-    infrastructure::QvResponse answer{QStringLiteral("{}"), 408};
-    std::vector<infrastructure::RequestType> types;
-    QStringList paths;
-    std::vector<infrastructure::RequestOptions> requests;
-};
-
-QString methodOf(infrastructure::RequestType type)
-{
-    switch (type) {
-    case infrastructure::RequestType::get: return QStringLiteral("GET");
-    case infrastructure::RequestType::put: return QStringLiteral("PUT");
-    case infrastructure::RequestType::post: return QStringLiteral("POST");
-    case infrastructure::RequestType::delete_: return QStringLiteral("DELETE");
-    }
-    return {};
-}
 
 /// The body of the batch sent in batchBodyOnTheWireAndAnswersInOrder, written
 /// by hand.
@@ -98,18 +51,6 @@ QString bodyOf(const tools::LoggedRequest &request)
     return QString::fromUtf8(request.body);
 }
 
-/// The text of the `DomainError` that `call` throws, or "none".
-template<typename Call>
-QString domainErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const DomainErrorException &error) {
-        return domain::toString(error.error);
-    }
-    return QStringLiteral("none");
-}
-
 } // namespace
 
 class TstRestApis : public QObject
@@ -123,7 +64,7 @@ private Q_SLOTS:
     {
         test::GatewayFixture f;
         QVERIFY(f.started);
-        infrastructure::BaseRestApi api(f.caller, f.apiUtils);
+        infrastructure::RestEndpoint endpoint(f.caller, f.apiUtils);
         const qint64 counterBefore = f.standIn->changeCounter();
 
         QList<BatchedRequest> messages{
@@ -136,7 +77,7 @@ private Q_SLOTS:
             BatchedRequest::delete_(QStringLiteral("rest/devices/structures/p1/f2"),
                                     QList<QString>{}, QStringLiteral("f2")),
         };
-        const auto results = f.run(api.requestBatch(messages));
+        const auto results = f.run(endpoint.sendBatch(messages));
 
         const auto log = f.standIn->requestLog();
         QCOMPARE(log.size(), size_t(1));
@@ -165,21 +106,21 @@ private Q_SLOTS:
     {
         test::GatewayFixture f;
         QVERIFY(f.started);
+        infrastructure::RestEndpoint endpoint(f.caller, f.apiUtils);
         const QList<BatchedRequest> good{BatchedRequest::get(QStringLiteral("rest/system")),
                                          BatchedRequest::get(QStringLiteral("rest/system/clock"))};
-        QCOMPARE(f.run(f.caller->requestBatched(good)).size(), 2);
+        QCOMPARE(f.run(endpoint.batch(good)).size(), 2);
 
         // 404 (wrong configuration) comes before 403 (insufficient rights).
         const QList<BatchedRequest> bad{
             BatchedRequest::get(QStringLiteral("rest/system")),
             BatchedRequest::get(QStringLiteral("rest/not/there")),
             BatchedRequest::delete_(QStringLiteral("rest/system/users/administrator"))};
-        QCOMPARE(domainErrorOf([&] { f.run(f.caller->requestBatched(bad)); }),
+        QCOMPARE(test::failureOf(endpoint.batch(bad)),
                  domain::toString(DomainError::wrongConfiguration));
 
         // The lenient form hands every code back.
-        infrastructure::BaseRestApi api(f.caller, f.apiUtils);
-        const auto results = f.run(api.requestBatch(bad));
+        const auto results = f.run(endpoint.sendBatch(bad));
         QCOMPARE(results.size(), 3);
         QCOMPARE(results[2].errorCode(), qint64(403));
     }
@@ -188,7 +129,8 @@ private Q_SLOTS:
     {
         test::GatewayFixture f;
         QVERIFY(f.started);
-        QVERIFY(f.run(f.caller->requestBatched({})).isEmpty());
+        infrastructure::RestEndpoint endpoint(f.caller, f.apiUtils);
+        QVERIFY(f.run(endpoint.batch({})).isEmpty());
         QCOMPARE(f.standIn->requestLog().size(), size_t(0));
     }
 
@@ -207,19 +149,19 @@ private Q_SLOTS:
             << QStringLiteral("empty body");
         QTest::newRow("result without url")
             << 200 << QByteArray(R"({"messages":[{"action":"GET","errorCode":200}]})")
-            << QStringLiteral("wrongObjectType");
+            << QStringLiteral("DomainError.wrongObjectType");
         QTest::newRow("error code as text")
             << 200
             << QByteArray(R"({"messages":[{"action":"GET","url":"rest","errorCode":"200"}]})")
-            << QStringLiteral("wrongObjectType");
+            << QStringLiteral("DomainError.wrongObjectType");
         QTest::newRow("no messages")
-            << 200 << QByteArray("{}") << QStringLiteral("wrongObjectType");
+            << 200 << QByteArray("{}") << QStringLiteral("DomainError.wrongObjectType");
         QTest::newRow("unknown action")
             << 200
             << QByteArray(R"({"messages":[{"action":"PATCH","url":"rest","errorCode":200}]})")
-            << QStringLiteral("argument error");
+            << QStringLiteral("JsonArgumentError");
         QTest::newRow("batch refused")
-            << 500 << QByteArray("{}") << QStringLiteral("technicalError");
+            << 500 << QByteArray("{}") << QStringLiteral("DomainError.technicalError");
     }
     void batchAnswerShapes()
     {
@@ -230,23 +172,23 @@ private Q_SLOTS:
         QVERIFY(f.started);
         f.standIn->setStatusOverride(QStringLiteral("rest"), status, answer);
         const QList<BatchedRequest> one{BatchedRequest::get(QStringLiteral("rest"))};
-        QString actual;
-        try {
-            const auto results = f.run(f.caller->requestBatched(one));
-            actual = results.value(0).body().isEmpty() && results.value(0).contentType().isEmpty()
-                         ? QStringLiteral("empty body")
-                         : results.value(0).body();
-        } catch (const DomainErrorException &error) {
-            actual = domain::toString(error.error).section(u'.', 1);
-        } catch (const infrastructure::dto::JsonArgumentError &) {
-            actual = QStringLiteral("argument error");
+        infrastructure::RestEndpoint endpoint(f.caller, f.apiUtils);
+        QString body;
+        QString actual = test::failureOfCall([&] {
+            const auto results = f.run(endpoint.batch(one));
+            body = results.value(0).body().isEmpty() && results.value(0).contentType().isEmpty()
+                       ? QStringLiteral("empty body")
+                       : results.value(0).body();
+        });
+        if (actual == QStringLiteral("none")) {
+            actual = body;
         }
         QCOMPARE(actual, outcome);
     }
 
-    // --- base API --------------------------------------------------------
+    // --- endpoint ------------------------------------------------------
 
-    void baseApiOperations_data()
+    void endpointOperations_data()
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<int>("status");
@@ -256,37 +198,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         const QString group = QStringLiteral("rest/devices/lights/groups/g1");
         const QString hall = QStringLiteral(R"({"name":"Hall"})");
-        QTest::newRow("send without a method is a PUT")
+        QTest::newRow("JSON written with PUT")
             << 0 << 200 << QString() << u"PUT "_s + group << hall << QStringLiteral("done");
-        QTest::newRow("send with a method")
+        QTest::newRow("JSON written with POST")
             << 1 << 200 << QString() << u"POST "_s + group << hall << QStringLiteral("done");
-        QTest::newRow("send refused") << 0 << 400 << QString() << u"PUT "_s + group << hall
-                                      << QStringLiteral("DomainError.wrongConfiguration");
-        QTest::newRow("tags are posted as tag strings")
-            << 2 << 200 << QString() << u"POST "_s + group
-            << QStringLiteral(R"({"tags":["room=hall","color: 5"]})") << QStringLiteral("done");
-        QTest::newRow("delete") << 3 << 204 << QString() << u"DELETE "_s + group << QString()
+        QTest::newRow("write refused") << 0 << 400 << QString() << u"PUT "_s + group << hall
+                                       << QStringLiteral("DomainError.wrongConfiguration");
+        QTest::newRow("delete") << 2 << 204 << QString() << u"DELETE "_s + group << QString()
                                 << QStringLiteral("done");
         QTest::newRow("delete of a missing object")
-            << 3 << 404 << QString() << u"DELETE "_s + group << QString()
+            << 2 << 404 << QString() << u"DELETE "_s + group << QString()
             << QStringLiteral("DomainError.wrongConfiguration");
-        QTest::newRow("created object answers its id")
-            << 4 << 201 << QStringLiteral(R"({"resourceId":"g7"})")
-            << QStringLiteral("POST rest/devices/lights/groups") << hall << QStringLiteral("g7");
-        QTest::newRow("created object without id")
-            << 4 << 200 << QStringLiteral("{}") << QStringLiteral("POST rest/devices/lights/groups")
-            << hall << QStringLiteral("DomainError.wrongObjectType");
         QTest::newRow("get decodes the answer")
-            << 5 << 200 << QStringLiteral(R"({"hostname":"hall"})")
+            << 3 << 200 << QStringLiteral(R"({"hostname":"hall"})")
             << QStringLiteral("GET rest/system/hostname") << QString() << QStringLiteral("hall");
         QTest::newRow("get of the wrong shape")
-            << 5 << 200 << QStringLiteral("[]") << QStringLiteral("GET rest/system/hostname")
+            << 3 << 200 << QStringLiteral("[]") << QStringLiteral("GET rest/system/hostname")
             << QString() << QStringLiteral("DomainError.wrongObjectType");
         QTest::newRow("get without answer")
-            << 5 << 408 << QString() << QStringLiteral("GET rest/system/hostname") << QString()
+            << 3 << 408 << QString() << QStringLiteral("GET rest/system/hostname") << QString()
             << QStringLiteral("DomainError.technicalError");
     }
-    void baseApiOperations()
+    void endpointOperations()
     {
         QFETCH(int, operation);
         QFETCH(int, status);
@@ -294,49 +227,49 @@ private Q_SLOTS:
         QFETCH(QString, request);
         QFETCH(QString, body);
         QFETCH(QString, outcome);
-        auto caller = std::make_shared<RecordingRestCaller>();
-        caller->answer = infrastructure::QvResponse{answer, status};
-        infrastructure::BaseRestApi api(caller,
-                                        std::make_shared<infrastructure::ApiUtils>(nullptr));
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->enqueue({answer, status});
+        infrastructure::RestEndpoint endpoint(caller,
+                                              std::make_shared<infrastructure::ApiUtils>(nullptr));
         const QString group = QStringLiteral("rest/devices/lights/groups/g1");
         const Json hall{{"name", "Hall"}};
-        QString actual = QStringLiteral("done");
-        try {
-            switch (operation) {
-            case 0: test::runTask(api.send(group, hall)); break;
-            case 1: test::runTask(api.send(group, hall, infrastructure::RequestType::post)); break;
-            case 2: {
-                core::OrderedSet<infrastructure::dto::Tag> tags;
-                tags.insert(infrastructure::dto::Tag(
-                    {.key = u"room"_s, .value = u"hall"_s, .separator = u"="_s}));
-                tags.insert(infrastructure::dto::Tag(
-                    {.key = u"color"_s, .value = u"5"_s, .separator = u": "_s}));
-                test::runTask(api.sendTags(group, tags));
-                break;
-            }
-            case 3: test::runTask(api.delete_(group)); break;
-            case 4:
-                actual = test::runTask(
-                    api.sendAndReceive(QStringLiteral("rest/devices/lights/groups"), hall));
-                break;
-            case 5:
-                actual = test::runTask(
-                    api.get(QStringLiteral("rest/system/hostname"), [](const Json &json) {
+        QString actual;
+        switch (operation) {
+        case 0:
+            actual = test::failureOf(endpoint.write(infrastructure::RequestType::put, group, hall));
+            break;
+        case 1:
+            actual =
+                test::failureOf(endpoint.write(infrastructure::RequestType::post, group, hall));
+            break;
+        case 2:
+            actual = test::failureOf(endpoint.write(infrastructure::RequestType::delete_, group));
+            break;
+        case 3: {
+            QString hostname;
+            actual = test::failureOfCall([&] {
+                hostname = test::runTask(
+                    endpoint.get(QStringLiteral("rest/system/hostname"), [](const Json &json) {
                         return infrastructure::getString(json, "hostname");
                     }));
-                break;
+            });
+            if (actual == QStringLiteral("none")) {
+                actual = hostname;
             }
-        } catch (const DomainErrorException &error) {
-            actual = domain::toString(error.error);
+            break;
+        }
+        }
+        if (actual == QStringLiteral("none")) {
+            actual = QStringLiteral("done");
         }
         QCOMPARE(actual, outcome);
-        QCOMPARE(caller->types.size(), size_t(1));
-        QCOMPARE(methodOf(caller->types[0]) + u' ' + caller->paths.value(0), request);
-        QCOMPARE(caller->requests[0].body, body);
+        QCOMPARE(caller->calls.size(), size_t(1));
+        QCOMPARE(test::methodOf(caller->calls[0].type) + u' ' + caller->calls[0].path, request);
+        QCOMPARE(caller->calls[0].options.body, body);
         // No expected statuses and the standard time-outs.
-        QVERIFY(caller->requests[0].codesIgnoredByMonitoring.isEmpty());
-        QVERIFY(!caller->requests[0].requestTimeout);
-        QCOMPARE(caller->requests[0].secondRequestTimeout.count(), 5000);
+        QVERIFY(caller->calls[0].options.codesIgnoredByMonitoring.isEmpty());
+        QVERIFY(!caller->calls[0].options.requestTimeout);
+        QCOMPARE(caller->calls[0].options.secondRequestTimeout.count(), 5000);
     }
 
     // --- resource paths --------------------------------------------------
@@ -668,8 +601,8 @@ private Q_SLOTS:
         // The text is read as it is, not as a data object: no wrong-object
         // error and no monitor event for an answer of another shape.
         QTest::newRow("host name of another type")
-            << 200 << QByteArray(R"({"hostname": 5})") << QStringLiteral("type error");
-        QTest::newRow("no object") << 200 << QByteArray("[]") << QStringLiteral("type error");
+            << 200 << QByteArray(R"({"hostname": 5})") << QStringLiteral("JsonTypeError");
+        QTest::newRow("no object") << 200 << QByteArray("[]") << QStringLiteral("JsonTypeError");
         QTest::newRow("refused") << 500 << QByteArray()
                                  << QStringLiteral("DomainError.technicalError reported");
     }
@@ -683,12 +616,10 @@ private Q_SLOTS:
         f.standIn->setStatusOverride(QStringLiteral("rest/system/hostname"), status, answer);
         test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
         QString actual;
-        try {
-            actual = f.run(f.systemApi->getHostname());
-        } catch (const infrastructure::JsonTypeError &) {
-            actual = QStringLiteral("type error");
-        } catch (const DomainErrorException &error) {
-            actual = domain::toString(error.error);
+        const QString failure =
+            test::failureOfCall([&] { actual = f.run(f.systemApi->getHostname()); });
+        if (failure != QStringLiteral("none")) {
+            actual = failure;
         }
         test::flushEvents();
         if (!errors.values().empty()) {
@@ -708,14 +639,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, increased);
         QFETCH(int, milliseconds);
-        auto caller = std::make_shared<RecordingRestCaller>();
+        auto caller = std::make_shared<test::FakeRestCaller>();
         infrastructure::SystemRestApi api(caller,
                                           std::make_shared<infrastructure::ApiUtils>(nullptr));
-        QCOMPARE(domainErrorOf([&] { test::runTask(api.getOtaUpdate(increased)); }),
+        QCOMPARE(test::failureOf(api.getOtaUpdate(increased)),
                  domain::toString(DomainError::technicalError));
-        QCOMPARE(caller->paths, QStringList{QStringLiteral("rest/system/otaupdate")});
-        QCOMPARE(caller->requests[0].requestTimeout.value_or(0ms).count(), milliseconds);
-        QCOMPARE(caller->requests[0].secondRequestTimeout.count(), milliseconds);
+        QCOMPARE(caller->calls.size(), size_t(1));
+        QCOMPARE(caller->calls[0].path, QStringLiteral("rest/system/otaupdate"));
+        QCOMPARE(caller->calls[0].options.requestTimeout.value_or(0ms).count(), milliseconds);
+        QCOMPARE(caller->calls[0].options.secondRequestTimeout.count(), milliseconds);
     }
 };
 

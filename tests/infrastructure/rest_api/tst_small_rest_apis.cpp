@@ -2,14 +2,17 @@
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 
+#include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
-
 #include "support/run_task.h"
 
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,33 +48,6 @@ BatchedResponse posted(const QString &url, qint64 code)
 {
     return BatchedResponse(
         {.action = RequestType::post, .url = url, .errorCode = code, .body = u"{}"_s});
-}
-
-/// Files go into one test directory.
-class DirectoryFiles final : public infrastructure::TemporaryFileProvider
-{
-public:
-    explicit DirectoryFiles(QString directory)
-        : m_directory(std::move(directory))
-    {}
-    QString getTemporaryFile(const QString &fileName) const override
-    {
-        return m_directory + u'/' + fileName;
-    }
-
-private:
-    QString m_directory;
-};
-
-template<typename Exception>
-void expectDomainError(auto &&operation, DomainError expected)
-{
-    try {
-        operation();
-        QFAIL("no error");
-    } catch (const Exception &exception) {
-        QCOMPARE(int(exception.error), int(expected));
-    }
 }
 
 } // namespace
@@ -168,33 +144,27 @@ private Q_SLOTS:
         registerGateway(registry, u"installer"_s);
         caller->enqueueBatch({posted(u"rest/devices/controls/sensors/m1/event"_s, 200),
                               posted(u"rest/devices/controls/switches/s1/event"_s, 404)});
-        expectDomainError<DomainErrorException>(
-            [&] { runTask(api.postSubscribeDevices({u"m1"_s}, {}, {u"s1"_s}, u"r"_s)); },
-            DomainError::wrongConfiguration);
+        QCOMPARE(test::failureOf(api.postSubscribeDevices({u"m1"_s}, {}, {u"s1"_s}, u"r"_s)),
+                 u"DomainError.wrongConfiguration"_s);
     }
 
     void unsubscribesAll_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("error");
-        QTest::newRow("accepted") << 200 << -1;
-        QTest::newRow("refused") << 403 << int(DomainError::insufficientRights);
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("accepted") << 200 << u"none"_s;
+        QTest::newRow("refused") << 403 << u"DomainError.insufficientRights"_s;
     }
     void unsubscribesAll()
     {
         QFETCH(int, status);
-        QFETCH(int, error);
+        QFETCH(QString, failure);
         core::ServiceRegistry registry;
         auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({QString(), status});
         infrastructure::EventingRestApi api(caller, registry);
 
-        if (error < 0) {
-            runTask(api.postUnsubscribeAll());
-        } else {
-            expectDomainError<DomainErrorException>([&] { runTask(api.postUnsubscribeAll()); },
-                                                    DomainError(error));
-        }
+        QCOMPARE(test::failureOf(api.postUnsubscribeAll()), failure);
         QCOMPARE(caller->calls.size(), size_t(1));
         QCOMPARE(test::methodOf(caller->calls.at(0).type), u"POST"_s);
         QCOMPARE(caller->calls.at(0).path, u"rest/system/subscriptions?unsubscribe"_s);
@@ -228,7 +198,7 @@ private Q_SLOTS:
         caller->enqueue({uR"({"diskSpace":{"free":10,"total":20},"fileCount":1,)"
                          uR"("files":[{"name":"migration_data.json","size":3}]})"_s,
                          200});
-        infrastructure::FileStorageRestApi api(caller, nullptr);
+        infrastructure::FileStorageRestApi api(caller);
 
         if (operation == u"getFileList"_s) {
             const auto list = runTask(api.getFileList());
@@ -249,60 +219,92 @@ private Q_SLOTS:
     void fileStorageFailures()
     {
         auto caller = std::make_shared<test::FakeRestCaller>();
-        infrastructure::FileStorageRestApi api(caller, nullptr);
+        infrastructure::FileStorageRestApi api(caller);
         caller->enqueue({u"[]"_s, 200});
-        expectDomainError<DomainErrorException>([&] { runTask(api.getFileList()); },
-                                                DomainError::wrongObjectType);
+        QCOMPARE(test::failureOf(api.getFileList()), u"DomainError.wrongObjectType"_s);
         caller->enqueue({QString(), 500});
-        expectDomainError<DomainErrorException>([&] { runTask(api.createFile(u"a"_s, u"b"_s)); },
-                                                DomainError::technicalError);
+        QCOMPARE(test::failureOf(api.createFile(u"a"_s, u"b"_s)), u"DomainError.technicalError"_s);
         caller->enqueue({QString(), 404});
-        expectDomainError<DomainErrorException>([&] { runTask(api.deleteFile(u"a"_s)); },
-                                                DomainError::wrongConfiguration);
+        QCOMPARE(test::failureOf(api.deleteFile(u"a"_s)), u"DomainError.wrongConfiguration"_s);
     }
 
     void downloadsMigrationData_data()
     {
         QTest::addColumn<int>("status"); // 0: no answer at all
-        QTest::addColumn<bool>("written");
-        QTest::newRow("downloaded") << 200 << true;
-        QTest::newRow("not found") << 404 << false;
-        QTest::newRow("no answer") << 0 << false;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("downloaded") << 200 << u"none"_s;
+        QTest::newRow("not found") << 404 << u"FileStorageDownloadException"_s;
+        QTest::newRow("no answer") << 0 << u"FileStorageDownloadException"_s;
     }
     void downloadsMigrationData()
     {
         QFETCH(int, status);
-        QFETCH(bool, written);
+        QFETCH(QString, failure);
         QTemporaryDir directory;
         QVERIFY(directory.isValid());
         auto caller = std::make_shared<test::FakeRestCaller>();
         if (status != 0) {
             caller->download = infrastructure::HttpAnswer{status, QByteArrayLiteral("{\"a\":1}")};
         }
-        infrastructure::FileStorageRestApi api(caller,
-                                               std::make_shared<DirectoryFiles>(directory.path()));
-        const QString expectedPath = directory.filePath(u"migration_data.json"_s);
+        infrastructure::FileStorageRestApi api(
+            caller, infrastructure::PrivateTemporaryFiles(directory.path()));
 
-        if (written) {
-            const auto file = runTask(api.downloadFile());
-            QCOMPARE(file.fileName, u"migration_data.json"_s);
-            QCOMPARE(file.file, expectedPath);
-            QFile content(file.file);
-            QVERIFY(content.open(QIODevice::ReadOnly));
-            QCOMPARE(content.readAll(), QByteArrayLiteral("{\"a\":1}"));
-        } else {
-            try {
-                runTask(api.downloadFile());
-                QFAIL("no error");
-            } catch (const infrastructure::FileStorageDownloadException &exception) {
-                QCOMPARE(QString::fromUtf8(exception.what()),
-                         u"Failed to download File from FileStorage"_s);
-            }
-            QVERIFY(!QFile::exists(expectedPath));
-        }
+        std::optional<domain::TemporaryDownloadFile> file;
+        QCOMPARE(test::failureOfCall([&] { file = runTask(api.downloadFile()); }), failure);
         QCOMPARE(caller->downloads,
                  QStringList{u"rest/system/filestorage/file?name=migration_data.json&download"_s});
         QVERIFY(caller->calls.empty());
+        if (!file) {
+            QVERIFY(QDir(directory.path()).isEmpty());
+            return;
+        }
+        QCOMPARE(file->fileName, u"migration_data.json"_s);
+        const QFileInfo info(file->file);
+        QCOMPARE(info.absolutePath(), QFileInfo(directory.path()).absoluteFilePath());
+        QVERIFY(info.fileName().startsWith(u"migration_data-"_s));
+        QCOMPARE(info.suffix(), u"json"_s);
+        QFile content(file->file);
+        QVERIFY(content.open(QIODevice::ReadOnly));
+        QCOMPARE(content.readAll(), QByteArrayLiteral("{\"a\":1}"));
+    }
+
+    void migrationDataGoesToANewPrivateFile()
+    {
+        // Another local user may plant a link under the name a download
+        // would get in the shared temporary folder; it must not be followed.
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        const QByteArray previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", previousTemp); });
+        QCOMPARE(QDir::tempPath(), QFileInfo(shared.path()).canonicalFilePath());
+
+        const QString victim = shared.filePath(u"victim.txt"_s);
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("untouched");
+        victimFile.close();
+        const QString planted = shared.filePath(u"migration_data.json"_s);
+        QVERIFY(QFile::link(victim, planted));
+
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->download = infrastructure::HttpAnswer{200, QByteArrayLiteral("{\"a\":1}")};
+        infrastructure::FileStorageRestApi api(caller);
+        const auto first = runTask(api.downloadFile());
+        const auto second = runTask(api.downloadFile());
+
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), QByteArrayLiteral("untouched"));
+        QCOMPARE(QFileInfo(planted).symLinkTarget(), QFileInfo(victim).absoluteFilePath());
+        QVERIFY(first.file != second.file);
+        for (const auto &file : {first, second}) {
+            const QFileInfo info(file.file);
+            QVERIFY(!info.isSymLink());
+            QVERIFY(info.absoluteFilePath() != QFileInfo(planted).absoluteFilePath());
+            // Readable and writable by the owner only (0600).
+            QCOMPARE(int(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser)),
+                     int(QFile::ReadOwner | QFile::WriteOwner));
+        }
     }
 
     // --- structure migration ----------------------------------------------
@@ -338,8 +340,8 @@ private Q_SLOTS:
         if (error < 0) {
             QCOMPARE(runTask(api.isLastMigrationDateSet()), migrated);
         } else {
-            expectDomainError<DomainErrorException>([&] { runTask(api.isLastMigrationDateSet()); },
-                                                    DomainError(error));
+            QCOMPARE(test::failureOf(api.isLastMigrationDateSet()),
+                     domain::toString(DomainError(error)));
         }
         QCOMPARE(caller->calls.size(), size_t(1));
         QCOMPARE(test::methodOf(caller->calls.at(0).type), u"GET"_s);

@@ -1,5 +1,6 @@
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
+#include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -69,20 +70,6 @@ QStringList idsOf(const OrderedSet<QString> &ids)
         list.append(id);
     }
     return list;
-}
-
-/// The text of what `call` throws: the `DomainError`, "type error", or "none".
-template<typename Call>
-QString failureOf(Call call)
-{
-    try {
-        call();
-    } catch (const DomainErrorException &error) {
-        return domain::toString(error.error);
-    } catch (const infrastructure::dto::JsonTypeError &) {
-        return u"type error"_s;
-    }
-    return u"none"_s;
 }
 
 QString domainErrorOf(int status)
@@ -367,7 +354,8 @@ private Q_SLOTS:
             f.caller->enqueueBatch(answer);
         }
 
-        QCOMPARE(failureOf([&] { test::runTask(operation(&f.api)); }), domainErrorOf(status));
+        QCOMPARE(test::failureOfCall([&] { test::runTask(operation(&f.api)); }),
+                 domainErrorOf(status));
 
         QCOMPARE(f.caller->calls.size(), std::size_t(1));
         QCOMPARE(contentOf(f.api), QStringList{u"tm1:Hall"_s});
@@ -399,22 +387,6 @@ private Q_SLOTS:
         QCOMPARE(contentOf(f.api), (QStringList{u"a:Hall"_s, u"b:Stairs"_s}));
     }
 
-    void releasingTheApiWhileTheListIsPendingIsSafe()
-    {
-        // Dropping the session while the list is on its way must not let the
-        // late answer reach the released API.
-        auto caller = std::make_shared<test::FakeRestCaller>();
-        auto api = std::make_unique<TaskModuleRestApi>(caller);
-        caller->enqueue({uR"({"modules":[]})"_s, 200});
-        core::Completer<> gate = caller->holdNextRequest();
-        auto reading = api->readAll();
-        api.reset();
-        gate.complete();
-
-        QCOMPARE(failureOf([&] { test::runTask(std::move(reading)); }), u"DomainError.unknown"_s);
-        QCOMPARE(caller->calls.size(), std::size_t(1));
-    }
-
     // --- the show-children fill ------------------------------------------------
 
     void fillWithShowChildren_data()
@@ -435,13 +407,13 @@ private Q_SLOTS:
             << u"none"_s << QStringList{u"b:Button+dim"_s, u"a:Hall"_s};
         QTest::newRow("an empty list empties the store")
             << uR"({"rest/devices/taskmodules":{"modules":[]}})"_s << u"none"_s << QStringList();
-        QTest::newRow("no list") << uR"({"rest/devices/lights":{"lights":[]}})"_s << u"type error"_s
-                                 << before;
+        QTest::newRow("no list") << uR"({"rest/devices/lights":{"lights":[]}})"_s
+                                 << u"JsonTypeError"_s << before;
         QTest::newRow("list is no object")
-            << uR"({"rest/devices/taskmodules":[]})"_s << u"type error"_s << before;
+            << uR"({"rest/devices/taskmodules":[]})"_s << u"JsonTypeError"_s << before;
         QTest::newRow("a listed module is missing") << uR"({"rest/devices/taskmodules":{"modules":[
                       {"active":true,"id":"a","name":"Hall","type":"automaticcolorcontrol","url":"rest/devices/taskmodules/a"}]}})"_s
-                                                    << u"type error"_s << before;
+                                                    << u"JsonTypeError"_s << before;
     }
     void fillWithShowChildren()
     {
@@ -450,7 +422,8 @@ private Q_SLOTS:
         QFETCH(QStringList, content);
         Fixture f;
 
-        QCOMPARE(failureOf([&] { f.api.fillWithShowChildren(Json::parse(map.toStdString())); }),
+        QCOMPARE(test::failureOfCall(
+                     [&] { f.api.fillWithShowChildren(Json::parse(map.toStdString())); }),
                  failure);
 
         QCOMPARE(contentOf(f.api), content);

@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+// Declared before the first use of the type in a data table.
+Q_DECLARE_METATYPE(orbilume::infrastructure::QvResponse)
+
 using namespace orbilume;
 using domain::CommunicationError;
 using domain::DomainError;
@@ -221,19 +224,19 @@ private Q_SLOTS:
         QCOMPARE(ApiUtils::pruneBodyToID(QStringLiteral("{\"resourceId\":\"rest/x/1\"}")),
                  QStringLiteral("rest/x/1"));
         QCOMPARE(ApiUtils::pruneBodyToID(QStringLiteral("{}")), QString());
-        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(infrastructure::dto::JsonTypeError,
                                  ApiUtils::pruneBodyToID(QStringLiteral("{\"resourceId\":3}")));
         const Json json = Json::parse("{\"a\":{\"b\":1},\"l\":[1],\"h\":\"gw\",\"m\":true}");
         QVERIFY(infrastructure::getMap(json, "absent") == Json::object());
         QVERIFY(infrastructure::getMap(json, "a") == Json::parse("{\"b\":1}"));
-        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError, infrastructure::getMap(json, "l"));
+        QVERIFY_THROWS_EXCEPTION(infrastructure::dto::JsonTypeError,
+                                 infrastructure::getMap(json, "l"));
         QCOMPARE(infrastructure::getString(json, "h"), QStringLiteral("gw"));
         QCOMPARE(infrastructure::getBool(json, "m"), true);
-        QVERIFY_THROWS_EXCEPTION(infrastructure::JsonTypeError, infrastructure::getBool(json, "h"));
+        QVERIFY_THROWS_EXCEPTION(infrastructure::dto::JsonTypeError,
+                                 infrastructure::getBool(json, "h"));
     }
 };
-
-Q_DECLARE_METATYPE(orbilume::infrastructure::QvResponse)
 
 QTEST_GUILESS_MAIN(TstApiUtils)
 #include "tst_api_utils.moc"

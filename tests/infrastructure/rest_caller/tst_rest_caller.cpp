@@ -1,6 +1,6 @@
 #include "infrastructure/rest_api/rest_caller/rest_caller.h"
 
-#include "gateway_stand_in.h"
+#include "infrastructure/rest_api/gateway_fixture.h"
 
 #include "core/memory_shared_preferences.h"
 #include "core/service_registry.h"
@@ -11,7 +11,6 @@
 #include "support/stream_recorder.h"
 
 #include <QMessageAuthenticationCode>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTimer>
 #include <QTest>
@@ -24,7 +23,7 @@ using infrastructure::RequestType;
 
 namespace {
 
-const QString kPassword = QStringLiteral("Stand-1n!pass");
+const QString kPassword = test::kStandInPassword;
 
 QString hmacHex(const QString &password, const QByteArray &text)
 {
@@ -36,24 +35,6 @@ QString hmacHex(const QString &password, const QByteArray &text)
 QString target(const tools::LoggedRequest &request)
 {
     return QString::fromUtf8(request.target);
-}
-
-/// Waits for real events (loopback I/O) until `done`, at most `limit`.
-template<typename Predicate>
-bool waitUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    const QDeadlineTimer deadline(limit);
-    while (!done() && !deadline.hasExpired()) {
-        test::flushEvents();
-        if (done()) {
-            break;
-        }
-        // The wake-up only bounds each wait.
-        QTimer wake;
-        wake.start(20);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return done();
 }
 
 /// Processes real events (loopback I/O) until `done`, bounded by rounds.
@@ -74,46 +55,25 @@ class TstRestCaller : public QObject
     Q_OBJECT
 
 private:
-    // Each test gets its own loopback address so that the gateway's fixed
-    // port stays and parallel test programs do not meet.
-    QString nextHost() { return test::nextLoopbackHost(); }
-
-    struct Fixture
+    /// The stand-in gateway and a REST caller pointed at it.
+    struct Fixture : test::GatewayFixture
     {
-        explicit Fixture(const QString &host, bool trustStandIn = true)
-            : host(host)
-        {
-            tools::GatewayStandInOptions options;
-            options.address = QHostAddress(host);
-            options.password = kPassword;
-            standIn = std::make_unique<tools::GatewayStandIn>(options);
-            QString error;
-            started = standIn->start(&error);
-            if (!started) {
-                qWarning() << error;
-            }
-            if (trustStandIn) {
-                trustStore->trust(host, standIn->certificate().digest(QCryptographicHash::Sha256));
-            }
-            caller.updateConnectionParameters(
-                domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
-                domain::Password(kPassword, false),
-                domain::Username(QStringLiteral("administrator")));
-        }
+        explicit Fixture(bool trustStandIn = true)
+            : GatewayFixture(tools::GatewayVariant::wifi, true, trustStandIn)
+        {}
 
         void registerGateway(domain::OrbilumeFeatures features = {},
                              const QString &user = QStringLiteral("administrator"))
         {
             registry.registerSingleton(std::make_shared<domain::Orbilume>(
-                domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
-                domain::Username(user), domain::Password(kPassword, false),
+                address, domain::Username(user), domain::Password(kPassword, false),
                 domain::FirmwareVersion(), std::nullopt, features));
         }
 
         infrastructure::QvResponse run(RequestType type, const QString &path,
                                        RequestOptions options = {})
         {
-            return test::runTask(caller.request(type, path, std::move(options)));
+            return test::runTask(caller->request(type, path, std::move(options)));
         }
 
         int saveRequests() const
@@ -124,21 +84,6 @@ private:
             }
             return count;
         }
-
-        QString host;
-        bool started = false;
-        std::unique_ptr<tools::GatewayStandIn> standIn;
-        test::FakeClock clock;
-        core::ServiceRegistry registry;
-        std::shared_ptr<core::MemorySharedPreferences> preferences =
-            std::make_shared<core::MemorySharedPreferences>();
-        std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trustStore =
-            std::make_shared<infrastructure::PreferencesCertificateTrustStore>(preferences);
-        std::shared_ptr<infrastructure::CommunicationMonitor> monitor =
-            std::make_shared<infrastructure::CommunicationMonitor>(clock);
-        infrastructure::RestCaller caller{
-            std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor,
-            std::make_shared<infrastructure::ApiUtils>(monitor), clock, &registry};
     };
 
 private Q_SLOTS:
@@ -166,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, body);
         QFETCH(QString, signedText);
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         RequestOptions options;
         options.body = body;
@@ -183,9 +128,9 @@ private Q_SLOTS:
 
     void wrongKeyGets401()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
-        f.caller.updateConnectionParameters(
+        f.caller->updateConnectionParameters(
             domain::OrbilumeAddress(domain::IP(f.host), QStringLiteral("8443")),
             domain::Password(QStringLiteral("not-the-password"), false),
             domain::Username(QStringLiteral("administrator")));
@@ -201,9 +146,9 @@ private Q_SLOTS:
 
     void macFilterIsUpperCasedAndClearedByNewParameters()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
-        f.caller.setMacAddressFilter(QStringLiteral("a4:5e:60:0b:1c:ff"));
+        f.caller->setMacAddressFilter(QStringLiteral("a4:5e:60:0b:1c:ff"));
         QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
         const QString signedText =
             QStringLiteral("rest?username=administrator&macAdr=A4:5E:60:0B:1C:FF");
@@ -211,7 +156,7 @@ private Q_SLOTS:
                  u'/' + signedText + QStringLiteral("&hmac=")
                      + hmacHex(kPassword, signedText.toUtf8()));
 
-        f.caller.updateConnectionParameters(
+        f.caller->updateConnectionParameters(
             domain::OrbilumeAddress(domain::IP(f.host), QStringLiteral("8443")),
             domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
         QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, 200);
@@ -220,7 +165,7 @@ private Q_SLOTS:
 
     void droppedConnectionIsTriedThreeTimesThenAnswers408()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
         f.standIn->dropConnections(-1);
@@ -244,7 +189,7 @@ private Q_SLOTS:
     void openingTimesOutAfterFirstAndLaterTimeouts()
     {
         // A peer that accepts the connection but never speaks TLS.
-        const QString host = nextHost();
+        const QString host = test::nextLoopbackHost();
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress(host), 8443));
         test::FakeClock clock;
@@ -265,7 +210,7 @@ private Q_SLOTS:
 
     void tenWritesCauseOneSaveThirtySecondsAfterTheFirst()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         f.registerGateway();
         test::StreamRecorder<infrastructure::CommunicationBusyIdle> states(
@@ -285,7 +230,7 @@ private Q_SLOTS:
         f.clock.advance(1ms);
         test::flushEvents();
         QCOMPARE(savingStates(states), 1);
-        QVERIFY(waitUntil([&] { return f.saveRequests() == 1; }));
+        QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
         processUntil([&] { return false; });
         f.clock.advance(120s);
         processUntil([&] { return false; });
@@ -331,7 +276,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, fault);
         QFETCH(int, saves);
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         if (registered) {
             f.registerGateway(premium ? domain::OrbilumeFeatures{domain::OrbilumeFeature::premium}
@@ -359,7 +304,7 @@ private Q_SLOTS:
         f.clock.advance(1ms);
         test::flushEvents();
         QCOMPARE(savingStates(states), saves);
-        QVERIFY(waitUntil([&] { return f.saveRequests() == saves; }));
+        QVERIFY(test::runUntil([&] { return f.saveRequests() == saves; }));
         f.clock.advance(60s);
         processUntil([&] { return false; });
         QCOMPARE(f.saveRequests(), saves);
@@ -368,7 +313,7 @@ private Q_SLOTS:
 
     void saveIsOneSignedPostThenANewClient()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         f.registerGateway();
         test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
@@ -378,7 +323,7 @@ private Q_SLOTS:
         // The gateway is too busy to save: an expected answer of the save.
         f.standIn->setStatusOverride(QStringLiteral("rest/system/session"), 429);
         f.clock.advance(30s);
-        QVERIFY(waitUntil([&] { return f.saveRequests() == 1; }));
+        QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
         processUntil([&] { return false; });
         const tools::LoggedRequest save = f.standIn->requestLog().back();
         QCOMPARE(save.method, QByteArray("POST"));
@@ -400,7 +345,7 @@ private Q_SLOTS:
 
     void silentGatewayCostsOneAnswerWaitPerTry()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         f.standIn->setSilent(true);
         auto outcome = std::make_shared<std::optional<infrastructure::QvResponse>>();
@@ -410,18 +355,18 @@ private Q_SLOTS:
             infrastructure::QvResponse response = co_await task;
             *out = response;
         };
-        auto requesting = f.caller.request(RequestType::get, QStringLiteral("rest"));
+        auto requesting = f.caller->request(RequestType::get, QStringLiteral("rest"));
         auto collecting = collect(std::move(requesting), outcome);
         for (size_t tries = 1; tries <= 3; ++tries) {
             // The gateway has the request, and the caller has noticed that it
             // was sent and waits for the answer (not for the opening).
-            QVERIFY(waitUntil([&] {
+            QVERIFY(test::runUntil([&] {
                 return f.standIn->requestLog().size() == tries
                        && f.clock.timeToNextTimer() == infrastructure::RestCaller::kAnswerTimeout;
             }));
             QVERIFY(f.clock.advanceToNextTimer());
         }
-        QVERIFY(waitUntil([&] { return outcome->has_value(); }));
+        QVERIFY(test::runUntil([&] { return outcome->has_value(); }));
         // The try time-out covers only the opening: each sent try waited for
         // its answer the full answer bound, not the 8 s or 5 s of the opening.
         QCOMPARE(f.clock.monotonic(), 3 * infrastructure::RestCaller::kAnswerTimeout);
@@ -431,7 +376,7 @@ private Q_SLOTS:
 
     void oneRequestInFlightInArrivalOrder()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         f.standIn->setResponseDelay(20ms);
         std::vector<QCoro::Task<infrastructure::QvResponse>> tasks;
@@ -439,7 +384,7 @@ private Q_SLOTS:
                                 QStringLiteral("rest/devices/lights"),
                                 QStringLiteral("rest/devices/scenes")};
         for (const QString &path : paths) {
-            tasks.push_back(f.caller.request(RequestType::get, path));
+            tasks.push_back(f.caller->request(RequestType::get, path));
         }
         for (auto &task : tasks) {
             QCOMPARE(test::runTask(std::move(task)).statusCode, 200);
@@ -454,7 +399,7 @@ private Q_SLOTS:
 
     void foreignChangeAndRestartAreReported()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
         test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
         RequestOptions write;
@@ -495,7 +440,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, trustedFor);
         QFETCH(int, status);
-        Fixture f(nextHost(), false);
+        Fixture f(false);
         QVERIFY(f.started);
         if (!trustedFor.isEmpty()) {
             f.trustStore->trust(trustedFor == QStringLiteral("gateway") ? f.host : trustedFor,
@@ -507,10 +452,10 @@ private Q_SLOTS:
 
     void downloadAndBackupUploadAreSignedWithoutMacFilter()
     {
-        Fixture f(nextHost());
+        Fixture f;
         QVERIFY(f.started);
-        f.caller.setMacAddressFilter(QStringLiteral("aa:bb:cc:dd:ee:ff"));
-        const auto download = test::runTask(f.caller.downloadFile(QStringLiteral("rest/system")));
+        f.caller->setMacAddressFilter(QStringLiteral("aa:bb:cc:dd:ee:ff"));
+        const auto download = test::runTask(f.caller->downloadFile(QStringLiteral("rest/system")));
         QVERIFY(download.has_value());
         QCOMPARE(download->statusCode, 200);
         QVERIFY(download->body.contains("Hardware"));
@@ -518,11 +463,11 @@ private Q_SLOTS:
         QCOMPARE(target(f.standIn->requestLog().back()), u'/' + QString::fromLatin1(signedDownload)
                                                              + QStringLiteral("&hmac=")
                                                              + hmacHex(kPassword, signedDownload));
-        QVERIFY(!test::runTask(f.caller.downloadFile(QStringLiteral("rest/nothing/here"))));
+        QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"))));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
         const auto upload = test::runTask(
-            f.caller.uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
+            f.caller->uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
         QVERIFY(upload.has_value());
         const tools::LoggedRequest last = f.standIn->requestLog().back();
         QCOMPARE(last.body, archive);

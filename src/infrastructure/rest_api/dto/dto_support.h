@@ -47,7 +47,9 @@ namespace orbilume::infrastructure::dto {
 
 using Json = nlohmann::ordered_json;
 
-/// A key absent, null or of the wrong JSON type where the field's rule forbids it.
+/// A JSON value of another shape than its reader expects: no object where
+/// one is needed, or a key absent, null or of the wrong JSON type where the
+/// field's rule forbids it. The one type error of every JSON reader.
 class JsonTypeError : public std::runtime_error
 {
 public:

@@ -11,11 +11,6 @@ namespace orbilume::infrastructure {
 
 namespace {
 
-QString jsonText(const Json &json)
-{
-    return QString::fromStdString(json.dump());
-}
-
 QString withoutLeadingSlash(const QString &url)
 {
     return url.startsWith(u'/') ? url.mid(1) : url;
@@ -54,42 +49,19 @@ QString lastSegment(const QString &url)
 DeviceInterfaceRestApi::DeviceInterfaceRestApi(std::shared_ptr<IRestCaller> restCaller,
                                                std::shared_ptr<ApiUtils> apiUtils,
                                                core::Clock &clock)
-    : m_restCaller(std::move(restCaller))
-    , m_apiUtils(std::move(apiUtils))
+    : m_endpoint(std::move(restCaller), std::move(apiUtils))
     , m_clock(clock)
 {}
 
-template<typename Dto>
-QCoro::Task<Dto> DeviceInterfaceRestApi::read(QString path)
-{
-    // Held here so that an answer arriving after this API is gone is still safe.
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    auto requesting = m_restCaller->request(RequestType::get, std::move(path));
-    const QvResponse response = co_await requesting;
-    co_return apiUtils->handleJsonResponse(response, &Dto::fromJson);
-}
-
-QCoro::Task<> DeviceInterfaceRestApi::write(RequestType type, QString path, QString body,
-                                            core::OrderedSet<int> ignored)
-{
-    RequestOptions options;
-    options.body = std::move(body);
-    options.codesIgnoredByMonitoring = std::move(ignored);
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    auto requesting = m_restCaller->request(type, std::move(path), std::move(options));
-    const QvResponse response = co_await requesting;
-    apiUtils->checkResponseWithoutData(response);
-}
-
 QCoro::Task<dto::DaliInterfaces> DeviceInterfaceRestApi::getDaliInterfaces()
 {
-    return read<dto::DaliInterfaces>(QString::fromLatin1(paths::kDaliInterfaces));
+    return m_endpoint.read<dto::DaliInterfaces>(paths::uri(paths::kDaliInterfaces));
 }
 
 QCoro::Task<dto::InterfaceDeviceScan>
 DeviceInterfaceRestApi::getInterfaceDeviceScan(QString interfaceId)
 {
-    return read<dto::InterfaceDeviceScan>(paths::deviceScanUriForInterface(interfaceId));
+    return m_endpoint.read<dto::InterfaceDeviceScan>(paths::deviceScanUriForInterface(interfaceId));
 }
 
 QCoro::Task<core::OrderedMap<QString, dto::InterfaceDeviceScan>>
@@ -99,14 +71,14 @@ DeviceInterfaceRestApi::getInterfaceDeviceScans(core::OrderedSet<QString> interf
     for (const QString &id : interfaceIds) {
         messages.append(BatchedRequest::get(paths::deviceScanUriForInterface(id)));
     }
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    auto batching = restCaller->requestBatched(messages);
+    auto alive = m_lifetime.token();
+    auto batching = m_endpoint.batch(messages);
     const QList<BatchedResponse> results = co_await batching;
+    alive.ensure();
 
     core::OrderedMap<QString, dto::InterfaceDeviceScan> scans;
     for (const QString &id : interfaceIds) {
-        scans.set(id, decodeResult<dto::InterfaceDeviceScan>(*apiUtils, results,
+        scans.set(id, decodeResult<dto::InterfaceDeviceScan>(m_endpoint.apiUtils(), results,
                                                              paths::deviceScanUriForInterface(id)));
     }
     co_return scans;
@@ -114,16 +86,16 @@ DeviceInterfaceRestApi::getInterfaceDeviceScans(core::OrderedSet<QString> interf
 
 QCoro::Task<> DeviceInterfaceRestApi::startDeviceScan(QString interfaceId, bool fullScan)
 {
-    const Json body{{"active", true}, {"mode", fullScan ? "FullScan" : "PartialScan"}};
+    Json body{{"active", true}, {"mode", fullScan ? "FullScan" : "PartialScan"}};
     // The gateway answers 500 while it cannot scan the line; the caller shows
     // that itself, so it raises no session error.
-    return write(RequestType::put, paths::deviceScanUriForInterface(interfaceId), jsonText(body),
-                 {500});
+    return m_endpoint.write(RequestType::put, paths::deviceScanUriForInterface(interfaceId), body,
+                            {500});
 }
 
 QCoro::Task<dto::DeviceScan> DeviceInterfaceRestApi::getDeviceScan()
 {
-    return read<dto::DeviceScan>(QString::fromLatin1(paths::kDeviceScan));
+    return m_endpoint.read<dto::DeviceScan>(paths::uri(paths::kDeviceScan));
 }
 
 QCoro::Task<core::OrderedMap<QString, dto::DaliInstanceDetails>>
@@ -133,15 +105,15 @@ DeviceInterfaceRestApi::getInstanceDetails(core::OrderedSet<QString> instanceUrl
     for (const QString &url : instanceUrls) {
         messages.append(BatchedRequest::get(url));
     }
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    auto batching = restCaller->requestBatched(messages);
+    auto alive = m_lifetime.token();
+    auto batching = m_endpoint.batch(messages);
     const QList<BatchedResponse> results = co_await batching;
+    alive.ensure();
 
     core::OrderedMap<QString, dto::DaliInstanceDetails> details;
     for (const QString &url : instanceUrls) {
         details.set(lastSegment(url),
-                    decodeResult<dto::DaliInstanceDetails>(*apiUtils, results, url));
+                    decodeResult<dto::DaliInstanceDetails>(m_endpoint.apiUtils(), results, url));
     }
     co_return details;
 }
@@ -149,19 +121,19 @@ DeviceInterfaceRestApi::getInstanceDetails(core::OrderedSet<QString> instanceUrl
 QCoro::Task<dto::DaliEthernetInterfaceDetailsList>
 DeviceInterfaceRestApi::getDaliEthernetInterfaceDetailsList()
 {
-    return read<dto::DaliEthernetInterfaceDetailsList>(QString::fromLatin1(paths::kDaliEthernet));
+    return m_endpoint.read<dto::DaliEthernetInterfaceDetailsList>(paths::uri(paths::kDaliEthernet));
 }
 
 QCoro::Task<dto::DaliEthernetInterfaceUpdateList>
 DeviceInterfaceRestApi::getDaliEthernetInterfaceUpdateList()
 {
-    return read<dto::DaliEthernetInterfaceUpdateList>(
-        QString::fromLatin1(paths::kDaliEthernetUpdate));
+    return m_endpoint.read<dto::DaliEthernetInterfaceUpdateList>(
+        paths::uri(paths::kDaliEthernetUpdate));
 }
 
 QCoro::Task<> DeviceInterfaceRestApi::postDaliEthernetInterfaceUpdate()
 {
-    return write(RequestType::post, paths::daliEthernetUpdateStartUri());
+    return m_endpoint.write(RequestType::post, paths::daliEthernetUpdateStartUri());
 }
 
 QCoro::Task<> DeviceInterfaceRestApi::postEthernetDeviceInterfaces(
@@ -177,43 +149,46 @@ QCoro::Task<> DeviceInterfaceRestApi::postEthernetDeviceInterfaces(
             {.macAddress = interface.macAddress, .port = interface.port, .ipAddress = ipAddress}));
     }
     RequestOptions options;
-    options.body = jsonText(dto::PostDeviceInterfaces({.interfaces = posts}).toJson());
+    options.body =
+        QString::fromStdString(dto::PostDeviceInterfaces({.interfaces = posts}).toJson().dump());
 
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    core::Clock *clock = &m_clock;
-    auto requesting = m_restCaller->request(RequestType::post,
-                                            QString::fromLatin1(paths::kDaliEthernet), options);
+    auto alive = m_lifetime.token();
+    auto requesting =
+        m_endpoint.call(RequestType::post, paths::uri(paths::kDaliEthernet), std::move(options));
     const QvResponse response = co_await requesting;
+    alive.ensure();
     if (interfaces.size() > 1) {
         // Several gateways take the gateway a moment to connect; callers read
         // the interfaces right after this returns.
-        auto settling = clock->delay(kEthernetSettleTime);
+        auto settling = m_clock.delay(kEthernetSettleTime);
         co_await settling;
+        alive.ensure();
     }
-    apiUtils->checkResponseWithoutData(response);
+    m_endpoint.apiUtils().checkResponseWithoutData(response);
 }
 
 QCoro::Task<> DeviceInterfaceRestApi::deleteEthernetDeviceInterface(
     ManageEthernetDeviceInterfaceRequestData interface)
 {
-    return write(RequestType::delete_,
-                 paths::daliEthernetDeleteUri(interface.macAddress, interface.port));
+    return m_endpoint.write(RequestType::delete_,
+                            paths::daliEthernetDeleteUri(interface.macAddress, interface.port));
 }
 
 QCoro::Task<> DeviceInterfaceRestApi::putDaliInterfaceUpdate(QString interfaceId, QString body)
 {
+    auto alive = m_lifetime.token();
     RequestOptions options;
     options.body = std::move(body);
     options.codesIgnoredByMonitoring = {402};
-    const std::shared_ptr<ApiUtils> apiUtils = m_apiUtils;
-    auto requesting = m_restCaller->request(
+    auto requesting = m_endpoint.call(
         RequestType::put, paths::daliInterfaceBaseTechDetails(interfaceId), std::move(options));
     const QvResponse response = co_await requesting;
+    alive.ensure();
     if (response.statusCode == 402) {
         // An interface without a switchable power supply; nothing to change.
         co_return;
     }
-    apiUtils->checkResponseWithoutData(response);
+    m_endpoint.apiUtils().checkResponseWithoutData(response);
 }
 
 } // namespace orbilume::infrastructure

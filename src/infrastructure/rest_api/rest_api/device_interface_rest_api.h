@@ -3,8 +3,9 @@
 #include "infrastructure/rest_api/dto/dali_ethernet_dto.h"
 #include "infrastructure/rest_api/dto/dali_interface_dto.h"
 #include "infrastructure/rest_api/dto/device_scan_dto.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
+#include "core/lifetime.h"
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
 
@@ -103,14 +104,9 @@ public:
     QCoro::Task<> putDaliInterfaceUpdate(QString interfaceId, QString body) override;
 
 private:
-    template<typename Dto>
-    QCoro::Task<Dto> read(QString path);
-    QCoro::Task<> write(RequestType type, QString path, QString body = {},
-                        core::OrderedSet<int> ignored = {});
-
-    std::shared_ptr<IRestCaller> m_restCaller;
-    std::shared_ptr<ApiUtils> m_apiUtils;
+    RestEndpoint m_endpoint;
     core::Clock &m_clock;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

@@ -6,7 +6,7 @@
 #include "infrastructure/rest_api/dto/sensor_dto.h"
 #include "infrastructure/rest_api/dto/switch_dto.h"
 #include "infrastructure/rest_api/dto/tag.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
 #include "core/ordered_set.h"
 
@@ -115,14 +115,7 @@ public:
     void invalidateSensorMotionDetectionCache(const QString &) override {}
 
 private:
-    /// GET of `path`, the answer decoded with `Dto::fromJson`.
-    template<typename Dto>
-    QCoro::Task<Dto> read(QString path, core::OrderedSet<int> ignored = {});
-    /// `body` sent with `type`; only the status is checked.
-    QCoro::Task<> write(RequestType type, QString path, QString body = {});
-
-    std::shared_ptr<IRestCaller> m_restCaller;
-    std::shared_ptr<ApiUtils> m_apiUtils;
+    RestEndpoint m_endpoint;
 };
 
 } // namespace orbilume::infrastructure

@@ -28,7 +28,7 @@ BatchedRequest subscription(const QString &path, const QString &registrationId,
 
 EventingRestApi::EventingRestApi(std::shared_ptr<IRestCaller> restCaller,
                                  core::ServiceRegistry &registry)
-    : m_restCaller(std::move(restCaller))
+    : m_endpoint(std::move(restCaller))
     , m_registry(registry)
 {}
 
@@ -55,17 +55,13 @@ QCoro::Task<> EventingRestApi::postSubscribeDevices(QList<QString> motionSensorI
                                      {u"buttonState"_s, u"broadcastConnectionEnabled"_s},
                                      username));
     }
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    auto batching = restCaller->requestBatched(messages);
+    auto batching = m_endpoint.batch(messages);
     co_await batching;
 }
 
 QCoro::Task<> EventingRestApi::postUnsubscribeAll()
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    auto requesting = restCaller->request(RequestType::post, paths::unsubscribeAllUri());
-    const QvResponse response = co_await requesting;
-    restCaller->apiUtils().checkResponseWithoutData(response);
+    return m_endpoint.write(RequestType::post, paths::unsubscribeAllUri());
 }
 
 } // namespace orbilume::infrastructure

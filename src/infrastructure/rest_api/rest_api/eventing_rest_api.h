@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
 #include <QCoro/QCoroTask>
 
@@ -44,7 +44,7 @@ public:
     QCoro::Task<> postUnsubscribeAll() override;
 
 private:
-    std::shared_ptr<IRestCaller> m_restCaller;
+    RestEndpoint m_endpoint;
     core::ServiceRegistry &m_registry;
 };
 

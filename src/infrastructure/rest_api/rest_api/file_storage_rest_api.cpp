@@ -2,67 +2,43 @@
 
 #include "resource_paths.h"
 
-#include <QDir>
-#include <QFile>
-
-using namespace Qt::StringLiterals;
-
 namespace orbilume::infrastructure {
 
-QString TemporaryDirectoryFiles::getTemporaryFile(const QString &fileName) const
-{
-    return QDir::temp().filePath(fileName);
-}
-
 FileStorageRestApi::FileStorageRestApi(std::shared_ptr<IRestCaller> restCaller,
-                                       std::shared_ptr<const TemporaryFileProvider> temporaryFiles)
-    : m_restCaller(std::move(restCaller))
+                                       PrivateTemporaryFiles temporaryFiles)
+    : m_endpoint(std::move(restCaller))
     , m_temporaryFiles(std::move(temporaryFiles))
 {}
 
 QCoro::Task<dto::FileList> FileStorageRestApi::getFileList()
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    auto reading =
-        restCaller->get(QString::fromLatin1(paths::kFileStorage), &dto::FileList::fromJson);
-    dto::FileList files = co_await reading;
-    co_return files;
+    return m_endpoint.read<dto::FileList>(paths::uri(paths::kFileStorage));
 }
 
 QCoro::Task<> FileStorageRestApi::createFile(QString filename, QString content)
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    const Json body{{"filename", filename.toStdString()}, {"content", content.toStdString()}};
-    auto sending = restCaller->send(QString::fromLatin1(paths::kFileStorage), body);
-    co_await sending;
+    return m_endpoint.write(
+        RequestType::post, paths::uri(paths::kFileStorage),
+        Json{{"filename", filename.toStdString()}, {"content", content.toStdString()}});
 }
 
 QCoro::Task<> FileStorageRestApi::deleteFile(QString filename)
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    auto deleting = restCaller->delete_(paths::filenameUri(filename));
-    co_await deleting;
+    return m_endpoint.write(RequestType::delete_, paths::filenameUri(filename));
 }
 
 QCoro::Task<domain::TemporaryDownloadFile> FileStorageRestApi::downloadFile()
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    const std::shared_ptr<const TemporaryFileProvider> temporaryFiles = m_temporaryFiles;
+    auto alive = m_lifetime.token();
     const QString name = migrationDataFileName();
-    auto downloading = restCaller->downloadFile(paths::filenameDownloadUri(name));
+    auto downloading = m_endpoint.download(paths::filenameDownloadUri(name));
     const std::optional<HttpAnswer> answer = co_await downloading;
+    alive.ensure();
     if (!answer || answer->statusCode != 200) {
         throw FileStorageDownloadException();
     }
-    const QString path = temporaryFiles->getTemporaryFile(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(answer->body) != answer->body.size()) {
-        throw std::runtime_error("Could not write the temporary file " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
-    }
-    file.close();
-    co_return domain::TemporaryDownloadFile{.file = path, .fileName = name};
+    co_return domain::TemporaryDownloadFile{.file = m_temporaryFiles.write(name, answer->body),
+                                            .fileName = name};
 }
 
 } // namespace orbilume::infrastructure

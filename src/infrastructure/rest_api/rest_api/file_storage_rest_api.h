@@ -1,8 +1,10 @@
 #pragma once
 
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/private_temporary_files.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
+#include "core/lifetime.h"
 #include "domain/documents/temporary_download_file.h"
 
 #include <QCoro/QCoroTask>
@@ -11,23 +13,6 @@
 #include <stdexcept>
 
 namespace orbilume::infrastructure {
-
-/// Where downloaded files are put for the moment.
-class TemporaryFileProvider
-{
-public:
-    virtual ~TemporaryFileProvider() = default;
-    /// The path of the file called `fileName` in the temporary directory; the
-    /// file need not exist yet.
-    virtual QString getTemporaryFile(const QString &fileName) const = 0;
-};
-
-/// The system's temporary directory.
-class TemporaryDirectoryFiles final : public TemporaryFileProvider
-{
-public:
-    QString getTemporaryFile(const QString &fileName) const override;
-};
 
 /// A file of the gateway's file storage that could not be downloaded.
 class FileStorageDownloadException : public std::runtime_error
@@ -48,20 +33,21 @@ public:
     /// The name under which the migration data is stored and offered.
     static QString migrationDataFileName() { return QStringLiteral("migration_data.json"); }
 
-    FileStorageRestApi(std::shared_ptr<IRestCaller> restCaller,
-                       std::shared_ptr<const TemporaryFileProvider> temporaryFiles);
+    explicit FileStorageRestApi(std::shared_ptr<IRestCaller> restCaller,
+                                PrivateTemporaryFiles temporaryFiles = PrivateTemporaryFiles());
 
     QCoro::Task<dto::FileList> getFileList();
     QCoro::Task<> createFile(QString filename, QString content);
     QCoro::Task<> deleteFile(QString filename);
-    /// Downloads the stored migration data into a temporary file. Throws
-    /// `FileStorageDownloadException` when the gateway does not answer 200;
-    /// no file is written then.
+    /// Downloads the stored migration data into a new private temporary
+    /// file. Throws `FileStorageDownloadException` when the gateway does not
+    /// answer 200; no file is written then.
     QCoro::Task<domain::TemporaryDownloadFile> downloadFile();
 
 private:
-    std::shared_ptr<IRestCaller> m_restCaller;
-    std::shared_ptr<const TemporaryFileProvider> m_temporaryFiles;
+    RestEndpoint m_endpoint;
+    PrivateTemporaryFiles m_temporaryFiles;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

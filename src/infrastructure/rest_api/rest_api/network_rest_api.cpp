@@ -1,108 +1,74 @@
 #include "network_rest_api.h"
 
-using namespace Qt::StringLiterals;
+#include "resource_paths.h"
 
 namespace orbilume::infrastructure {
 
-namespace {
-
-const QString kEthernet = u"rest/system/network/ethernet"_s;
-const QString kHotspot = u"rest/system/network/hotspot"_s;
-const QString kClient = u"rest/system/network/client"_s;
-const QString kInterfaces = u"rest/system/network/interfaces"_s;
-
-QString jsonText(const Json &json)
-{
-    return QString::fromStdString(json.dump());
-}
-
-} // namespace
-
 NetworkRestApi::NetworkRestApi(std::shared_ptr<IRestCaller> restCaller,
                                std::shared_ptr<ApiUtils> apiUtils)
-    : m_restCaller(std::move(restCaller))
-    , m_apiUtils(std::move(apiUtils))
+    : m_endpoint(std::move(restCaller), std::move(apiUtils))
 {}
-
-template<typename Dto>
-QCoro::Task<Dto> NetworkRestApi::read(QString path)
-{
-    auto requesting = m_restCaller->request(RequestType::get, std::move(path));
-    const QvResponse response = co_await requesting;
-    co_return m_apiUtils->handleJsonResponse(response, &Dto::fromJson);
-}
-
-QCoro::Task<> NetworkRestApi::write(RequestType type, QString path, QString body,
-                                    core::OrderedSet<int> ignored)
-{
-    RequestOptions options;
-    options.body = std::move(body);
-    options.codesIgnoredByMonitoring = std::move(ignored);
-    auto requesting = m_restCaller->request(type, std::move(path), std::move(options));
-    const QvResponse response = co_await requesting;
-    m_apiUtils->checkResponseWithoutData(response);
-}
 
 QCoro::Task<dto::EthernetSettings> NetworkRestApi::getEthernetSettings()
 {
-    return read<dto::EthernetSettings>(kEthernet);
+    return m_endpoint.read<dto::EthernetSettings>(paths::uri(paths::kEthernet));
 }
 
 QCoro::Task<> NetworkRestApi::putEthernetSettings(dto::EthernetSettingsOutput settings)
 {
-    return write(RequestType::put, kEthernet, jsonText(settings.toJson()));
+    return m_endpoint.write(RequestType::put, paths::uri(paths::kEthernet), settings.toJson());
 }
 
 QCoro::Task<dto::NetworkHotspot> NetworkRestApi::getNetworkHotspot()
 {
-    return read<dto::NetworkHotspot>(kHotspot);
+    return m_endpoint.read<dto::NetworkHotspot>(paths::uri(paths::kHotspot));
 }
 
 QCoro::Task<> NetworkRestApi::putNetworkHotspot(dto::NetworkHotspotOutput hotspot)
 {
-    return write(RequestType::put, kHotspot, jsonText(hotspot.toJson()));
+    return m_endpoint.write(RequestType::put, paths::uri(paths::kHotspot), hotspot.toJson());
 }
 
 QCoro::Task<> NetworkRestApi::reloadHotspot()
 {
-    return write(RequestType::post, kHotspot + u"?reload"_s, QString());
+    return m_endpoint.write(RequestType::post, paths::hotspotReloadUri());
 }
 
 QCoro::Task<dto::NetworkClientData> NetworkRestApi::getNetworkClient()
 {
-    return read<dto::NetworkClientData>(kClient);
+    return m_endpoint.read<dto::NetworkClientData>(paths::uri(paths::kNetworkClient));
 }
 
 QCoro::Task<> NetworkRestApi::putNetworkClientConfiguration(dto::NetworkClientOutput client)
 {
-    return write(RequestType::put, kClient, jsonText(client.toJson()));
+    return m_endpoint.write(RequestType::put, paths::uri(paths::kNetworkClient), client.toJson());
 }
 
 QCoro::Task<> NetworkRestApi::postNetworkClientConnect()
 {
-    return write(RequestType::post, kClient + u"?connect"_s, QString());
+    return m_endpoint.write(RequestType::post, paths::networkClientConnectUri());
 }
 
 QCoro::Task<> NetworkRestApi::postNetworkClientDisconnect()
 {
-    return write(RequestType::post, kClient + u"?disconnect"_s, QString());
+    return m_endpoint.write(RequestType::post, paths::networkClientDisconnectUri());
 }
 
 QCoro::Task<dto::NetworkInterfacesData> NetworkRestApi::getNetworkInterfaces()
 {
-    return read<dto::NetworkInterfacesData>(kInterfaces);
+    return m_endpoint.read<dto::NetworkInterfacesData>(paths::uri(paths::kNetworkInterfaces));
 }
 
 QCoro::Task<> NetworkRestApi::putNetworkInterfaces(dto::NetworkInterfacesDataOutput interfaces)
 {
-    core::OrderedSet<int> ignored;
-    ignored.insert(400);
-    return write(RequestType::put, kInterfaces, jsonText(interfaces.toJson()), std::move(ignored));
+    // A configuration the gateway refuses is the caller's to show.
+    return m_endpoint.write(RequestType::put, paths::uri(paths::kNetworkInterfaces),
+                            interfaces.toJson(), {400});
 }
 
 QCoro::Task<> NetworkRestApi::postNetworkInterfacesApply()
 {
-    return write(RequestType::post, kInterfaces + u"?apply"_s, QString());
+    return m_endpoint.write(RequestType::post, paths::networkInterfacesApplyUri());
 }
 
 } // namespace orbilume::infrastructure

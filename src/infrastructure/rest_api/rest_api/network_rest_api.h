@@ -2,7 +2,7 @@
 
 #include "infrastructure/rest_api/dto/wifi_dto.h"
 #include "infrastructure/rest_api/dto/wired_network_dto.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
 #include <QCoro/QCoroTask>
 
@@ -54,13 +54,7 @@ public:
     QCoro::Task<> postNetworkInterfacesApply() override;
 
 private:
-    template<typename Dto>
-    QCoro::Task<Dto> read(QString path);
-    QCoro::Task<> write(RequestType type, QString path, QString body,
-                        core::OrderedSet<int> ignored = {});
-
-    std::shared_ptr<IRestCaller> m_restCaller;
-    std::shared_ptr<ApiUtils> m_apiUtils;
+    RestEndpoint m_endpoint;
 };
 
 } // namespace orbilume::infrastructure

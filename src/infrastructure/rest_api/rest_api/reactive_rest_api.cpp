@@ -19,11 +19,6 @@ QString createdResourceId(const QString &body)
     return getString(decodeJsonObject(body), "resourceId");
 }
 
-void throwReleased()
-{
-    throw domain::DomainErrorException(domain::DomainError::unknown);
-}
-
 void throwNothingRead()
 {
     throw domain::DomainErrorException(domain::DomainError::unknown);

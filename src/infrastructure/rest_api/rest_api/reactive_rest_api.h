@@ -2,12 +2,13 @@
 
 #include "i_cachable_api.h"
 #include "resource_paths.h"
+#include "rest_endpoint.h"
 
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
 #include "core/event_loop.h"
 #include "core/id_map_notifier.h"
+#include "core/lifetime.h"
 #include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
@@ -30,9 +31,6 @@ QList<QString> deleteParameters(const Json &parameters);
 /// The "resourceId" of a creating POST's answer body. Throws the decoder's
 /// failure for a body that is no JSON object or has no text "resourceId".
 QString createdResourceId(const QString &body);
-/// Thrown into an operation whose API was released while its batch was on
-/// its way.
-[[noreturn]] void throwReleased();
 /// Thrown by the single-object operations when their batch read nothing back.
 [[noreturn]] void throwNothingRead();
 
@@ -55,7 +53,7 @@ public:
     ReactiveRestApi(QString basePath, FromJson fromJson, std::shared_ptr<IRestCaller> restCaller)
         : m_basePath(std::move(basePath))
         , m_fromJson(std::move(fromJson))
-        , m_restCaller(std::move(restCaller))
+        , m_endpoint(std::move(restCaller))
     {}
 
     const QString &basePath() const { return m_basePath; }
@@ -63,12 +61,10 @@ public:
     /// The whole collection, which replaces the store's content.
     QCoro::Task<std::vector<T>> readAll()
     {
-        const std::weak_ptr<int> alive = m_lifetime;
+        auto alive = m_lifetime.token();
         auto requesting = requestReadAll();
         std::vector<T> objects = co_await requesting;
-        if (alive.expired()) {
-            detail::throwReleased();
-        }
+        alive.ensure();
         this->init(objects);
         co_await core::skipFrame();
         co_return objects;
@@ -107,16 +103,14 @@ public:
     /// objects read back (which is how they reach the store).
     QCoro::Task<core::OrderedSet<T>> createManyRaw(QList<Json> objects)
     {
-        const std::weak_ptr<int> alive = m_lifetime;
+        auto alive = m_lifetime.token();
         QList<BatchedRequest> messages;
         for (const Json &object : std::as_const(objects)) {
             messages.append(batchCreate(std::nullopt, {}, object));
         }
         auto processing = processBatched(std::move(messages));
         const BatchResult<T> result = co_await processing;
-        if (alive.expired()) {
-            detail::throwReleased();
-        }
+        alive.ensure();
         auto reading = readMany(result.created);
         core::OrderedSet<T> created = co_await reading;
         co_return created;
@@ -166,12 +160,7 @@ public:
 
     /// A plain DELETE of the base path, outside any batch; the store is not
     /// changed.
-    QCoro::Task<> deleteAll()
-    {
-        const std::shared_ptr<IRestCaller> caller = m_restCaller;
-        auto deleting = caller->delete_(m_basePath);
-        co_await deleting;
-    }
+    QCoro::Task<> deleteAll() { return m_endpoint.write(RequestType::delete_, m_basePath); }
 
     /// Sends any messages as one batch and applies the results as one change
     /// set: read objects are stored, deleted ids removed. A failed message
@@ -179,12 +168,10 @@ public:
     /// the wrong shape throws its decoding failure and nothing is applied.
     QCoro::Task<BatchResult<T>> processBatched(QList<BatchedRequest> messages)
     {
-        const std::weak_ptr<int> alive = m_lifetime;
+        auto alive = m_lifetime.token();
         auto collecting = collectBatched(std::move(messages));
         BatchResult<T> result = co_await collecting;
-        if (alive.expired()) {
-            detail::throwReleased();
-        }
+        alive.ensure();
         this->updateMap(result.deleted, result.read);
         // Lets the store's listeners react before the caller goes on.
         co_await core::skipFrame();
@@ -233,7 +220,7 @@ protected:
     virtual QCoro::Task<std::vector<T>> requestReadAll() = 0;
 
     const FromJson &fromJson() const { return m_fromJson; }
-    const std::shared_ptr<IRestCaller> &restCaller() const { return m_restCaller; }
+    RestEndpoint &endpoint() { return m_endpoint; }
 
 private:
     static Json bodyOf(const std::optional<T> &dto, const Json &json)
@@ -280,13 +267,10 @@ private:
     /// the store. Only results with exactly 200 count.
     QCoro::Task<BatchResult<T>> collectBatched(QList<BatchedRequest> messages)
     {
-        const std::weak_ptr<int> alive = m_lifetime;
-        const std::shared_ptr<IRestCaller> caller = m_restCaller;
-        auto sending = caller->requestBatched(messages);
+        auto alive = m_lifetime.token();
+        auto sending = m_endpoint.batch(messages);
         const QList<BatchedResponse> responses = co_await sending;
-        if (alive.expired()) {
-            detail::throwReleased();
-        }
+        alive.ensure();
         BatchResult<T> result;
         core::OrderedSet<QString> rereadUrls;
         const qsizetype count = std::min(responses.size(), messages.size());
@@ -327,6 +311,7 @@ private:
             }
             auto rereading = collectBatched(std::move(rereads));
             const BatchResult<T> reread = co_await rereading;
+            alive.ensure();
             for (const T &object : reread.read) {
                 result.read.insert(object);
             }
@@ -336,10 +321,10 @@ private:
 
     QString m_basePath;
     FromJson m_fromJson;
-    std::shared_ptr<IRestCaller> m_restCaller;
-    /// Expires with the API, so that an operation whose batch answers after
-    /// the session was dropped does not touch a released store.
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    RestEndpoint m_endpoint;
+    /// Ends with the API, so that an operation whose batch answers after the
+    /// session was dropped does not touch a released store.
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

@@ -9,14 +9,9 @@ namespace orbilume::infrastructure::paths {
 
 namespace {
 
-QString base(const char *path)
-{
-    return QString::fromLatin1(path);
-}
-
 QString below(const char *collection, const QString &id)
 {
-    return base(collection) + u'/' + encodePathSegment(id);
+    return uri(collection) + u'/' + encodePathSegment(id);
 }
 
 /// Allowed literally in a path segment and in a query value, and without
@@ -27,6 +22,11 @@ QByteArray keptLiterally()
 }
 
 } // namespace
+
+QString uri(const char *path)
+{
+    return QString::fromLatin1(path);
+}
 
 QString encodePathSegment(const QString &text)
 {
@@ -60,7 +60,7 @@ QString lightsIdentifyUri(const QString &id)
 
 QString lightDeleteUri(const QString &deviceId)
 {
-    return base(kLights) + u"?deviceId="_s + encodeQueryValue(deviceId);
+    return uri(kLights) + u"?deviceId="_s + encodeQueryValue(deviceId);
 }
 
 QString sensorDetailsUri(const QString &id)
@@ -80,7 +80,7 @@ QString sensorsEventUri(const QString &id)
 
 QString sensorDeleteUri(const QString &deviceId)
 {
-    return base(kSensors) + u"?deviceId="_s + encodeQueryValue(deviceId);
+    return uri(kSensors) + u"?deviceId="_s + encodeQueryValue(deviceId);
 }
 
 QString switchDetailsUri(const QString &id)
@@ -95,7 +95,7 @@ QString switchesEventUri(const QString &id)
 
 QString switchDeleteUri(const QString &deviceId)
 {
-    return base(kSwitches) + u"?deviceId="_s + encodeQueryValue(deviceId);
+    return uri(kSwitches) + u"?deviceId="_s + encodeQueryValue(deviceId);
 }
 
 QString lightGroupUri(const QString &groupId)
@@ -155,7 +155,7 @@ QString scenecallerUriWithSceneId(const QString &callerId, const QString &sceneI
 
 QString appcallerUri(const QString &sceneId)
 {
-    return base(kSceneCallers) + u"/appcaller?sceneId="_s + encodeQueryValue(sceneId);
+    return uri(kSceneCallers) + u"/appcaller?sceneId="_s + encodeQueryValue(sceneId);
 }
 
 QString taskmoduleUri(const QString &id)
@@ -175,28 +175,28 @@ QString deviceScanUriForInterface(const QString &interfaceId)
 
 QString daliEthernetDeleteUri(const QString &macAddress, int port)
 {
-    return u"rest/mods/dali/ethernet?macAddress="_s + encodeQueryValue(macAddress) + u"&port="_s
+    return uri(kDaliEthernet) + u"?macAddress="_s + encodeQueryValue(macAddress) + u"&port="_s
            + QString::number(port);
 }
 
 QString userUri(const QString &username)
 {
-    return u"rest/system/users/"_s + encodePathSegment(username);
+    return below(kUsers, username);
 }
 
 QString backupNameUri(const QString &backupName)
 {
-    return base(kBackup) + u"?backupName="_s + encodeQueryValue(backupName);
+    return uri(kBackup) + u"?backupName="_s + encodeQueryValue(backupName);
 }
 
 QString backupArchiveName(const QString &archiveName)
 {
-    return base(kBackupArchive) + u"?backupName="_s + encodeQueryValue(archiveName);
+    return uri(kBackupArchive) + u"?backupName="_s + encodeQueryValue(archiveName);
 }
 
 QString filenameUri(const QString &fileName)
 {
-    return base(kFileStorage) + u"/file?name="_s + encodeQueryValue(fileName);
+    return uri(kFileStorage) + u"/file?name="_s + encodeQueryValue(fileName);
 }
 
 QString toUri(const QList<QString> &ids, const QString &base)
@@ -211,12 +211,47 @@ QString toUri(const QList<QString> &ids, const QString &base)
 
 QString daliInterfacesWithChildrenUri()
 {
-    return base(kDaliInterfaces) + u"?showChildren"_s;
+    return uri(kDaliInterfaces) + u"?showChildren"_s;
+}
+
+QString showChildrenUri()
+{
+    return uri(kRest) + u"?showChildren"_s;
+}
+
+QString sessionSaveUri()
+{
+    return uri(kSession) + u"?save"_s;
+}
+
+QString rebootUri()
+{
+    return u"rest/system/power?reboot"_s;
+}
+
+QString hotspotReloadUri()
+{
+    return uri(kHotspot) + u"?reload"_s;
+}
+
+QString networkClientConnectUri()
+{
+    return uri(kNetworkClient) + u"?connect"_s;
+}
+
+QString networkClientDisconnectUri()
+{
+    return uri(kNetworkClient) + u"?disconnect"_s;
+}
+
+QString networkInterfacesApplyUri()
+{
+    return uri(kNetworkInterfaces) + u"?apply"_s;
 }
 
 QString daliEthernetUpdateStartUri()
 {
-    return base(kDaliEthernetUpdate) + u"?update"_s;
+    return uri(kDaliEthernetUpdate) + u"?update"_s;
 }
 
 QString unsubscribeAllUri()

@@ -32,6 +32,22 @@ inline constexpr auto kDaliInterfaces = "rest/mods/dali/interfaces";
 inline constexpr auto kBackup = "rest/system/backup";
 inline constexpr auto kBackupArchive = "rest/system/backup/archive";
 inline constexpr auto kFileStorage = "rest/system/filestorage";
+inline constexpr auto kSystem = "rest/system";
+inline constexpr auto kSession = "rest/system/session";
+inline constexpr auto kUsers = "rest/system/users";
+inline constexpr auto kHostname = "rest/system/hostname";
+inline constexpr auto kLocation = "rest/system/location";
+inline constexpr auto kClock = "rest/system/clock";
+inline constexpr auto kZeroConf = "rest/system/network/zeroconf";
+inline constexpr auto kOtaUpdate = "rest/system/otaupdate";
+inline constexpr auto kReset = "rest/system/reset";
+inline constexpr auto kEthernet = "rest/system/network/ethernet";
+inline constexpr auto kHotspot = "rest/system/network/hotspot";
+inline constexpr auto kNetworkClient = "rest/system/network/client";
+inline constexpr auto kNetworkInterfaces = "rest/system/network/interfaces";
+
+/// One of the fixed paths above as text.
+QString uri(const char *path);
 
 /// `text` percent-encoded so that it is one path segment: everything but
 /// letters, digits, "-", ".", "_", "~" and the harmless characters above is
@@ -89,6 +105,16 @@ inline constexpr auto kDaliEthernet = "rest/mods/dali/ethernet";
 inline constexpr auto kDaliEthernetUpdate = "rest/mods/dali/ethernet/update";
 inline constexpr auto kDeviceScan = "rest/devices/devicescan";
 inline constexpr auto kDbMigration = "rest/system/dbmigration";
+
+/// The whole configuration in one answer ("rest?showChildren").
+QString showChildrenUri();
+/// Asks the gateway to save its configuration persistently.
+QString sessionSaveUri();
+QString rebootUri();
+QString hotspotReloadUri();
+QString networkClientConnectUri();
+QString networkClientDisconnectUri();
+QString networkInterfacesApplyUri();
 
 /// Starts the firmware update of the Ethernet DALI gateways.
 QString daliEthernetUpdateStartUri();

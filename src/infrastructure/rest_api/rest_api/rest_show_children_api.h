@@ -1,6 +1,8 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
+
+#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 
@@ -28,7 +30,8 @@ public:
     QCoro::Task<Json> getShowChildren() override;
 
 private:
-    std::shared_ptr<IRestCaller> m_restCaller;
+    RestEndpoint m_endpoint;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

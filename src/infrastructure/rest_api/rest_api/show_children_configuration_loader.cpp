@@ -39,7 +39,7 @@ ShowChildrenConfigurationLoader::ShowChildrenConfigurationLoader(
 
 QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
 {
-    const std::weak_ptr<int> alive = m_lifetime;
+    auto alive = m_lifetime.token();
     m_stopwatch.printTime(u"start to load data"_s);
     Json answer;
     std::exception_ptr failure;
@@ -49,7 +49,7 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive.expired()) {
+    if (!alive) {
         // The session ended while the answer was on its way.
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "i_cachable_api.h"
 #include "rest_show_children_api.h"
 
+#include "core/lifetime.h"
 #include "core/stopwatch_printer.h"
 
 #include <QCoro/QCoroTask>
@@ -43,7 +44,7 @@ private:
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;
     core::StopwatchPrinter m_stopwatch;
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

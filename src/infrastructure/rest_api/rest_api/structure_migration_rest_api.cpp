@@ -7,14 +7,13 @@
 namespace orbilume::infrastructure {
 
 StructureMigrationRestApi::StructureMigrationRestApi(std::shared_ptr<IRestCaller> restCaller)
-    : m_restCaller(std::move(restCaller))
+    : m_endpoint(std::move(restCaller))
 {}
 
 QCoro::Task<bool> StructureMigrationRestApi::isLastMigrationDateSet()
 {
-    const std::shared_ptr<IRestCaller> restCaller = m_restCaller;
-    auto reading = restCaller->get(QString::fromLatin1(paths::kDbMigration),
-                                   &dto::IsStructureMigrationDoneResponse::fromJson, {501});
+    auto reading = m_endpoint.read<dto::IsStructureMigrationDoneResponse>(
+        paths::uri(paths::kDbMigration), {501});
     const dto::IsStructureMigrationDoneResponse answer = co_await reading;
     co_return !answer.lastMigration().isEmpty();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,7 +20,7 @@ public:
     QCoro::Task<bool> isLastMigrationDateSet();
 
 private:
-    std::shared_ptr<IRestCaller> m_restCaller;
+    RestEndpoint m_endpoint;
 };
 
 } // namespace orbilume::infrastructure

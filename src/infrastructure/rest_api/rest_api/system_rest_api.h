@@ -4,7 +4,9 @@
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
 #include "infrastructure/rest_api/dto/user_dto.h"
 #include "infrastructure/rest_api/dto/zero_conf_dto.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
+
+#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 
@@ -116,12 +118,8 @@ public:
     QCoro::Task<> resetOrbilumeToFactorySettings() override;
 
 private:
-    QCoro::Task<QvResponse> call(RequestType type, QString path, RequestOptions options = {});
-    /// Sends `body` and checks the status.
-    QCoro::Task<> write(RequestType type, QString path, Json body);
-
-    std::shared_ptr<IRestCaller> m_restCaller;
-    std::shared_ptr<ApiUtils> m_apiUtils;
+    RestEndpoint m_endpoint;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

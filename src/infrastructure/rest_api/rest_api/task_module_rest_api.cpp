@@ -34,7 +34,7 @@ dto::TaskModuleList moduleListOf(const Json &map, const QString &basePath)
 } // namespace
 
 TaskModuleRestApi::TaskModuleRestApi(std::shared_ptr<IRestCaller> restCaller)
-    : ReactiveRestApi(QString::fromLatin1(paths::kTaskModules), &dto::TaskModule::fromJson,
+    : ReactiveRestApi(paths::uri(paths::kTaskModules), &dto::TaskModule::fromJson,
                       std::move(restCaller))
 {}
 
@@ -198,13 +198,10 @@ void TaskModuleRestApi::fillWithShowChildren(const Json &map)
 
 QCoro::Task<std::vector<dto::TaskModule>> TaskModuleRestApi::requestReadAll()
 {
-    const std::weak_ptr<int> alive = m_alive;
-    const std::shared_ptr<IRestCaller> caller = restCaller();
-    auto listing = caller->get(basePath(), &dto::TaskModuleList::fromJson);
+    auto alive = m_lifetime.token();
+    auto listing = endpoint().read<dto::TaskModuleList>(basePath());
     const dto::TaskModuleList list = co_await listing;
-    if (alive.expired()) {
-        detail::throwReleased();
-    }
+    alive.ensure();
     core::OrderedSet<QString> ids;
     for (const dto::TaskModuleListEntry &entry : list.modules()) {
         ids.insert(entry.id());

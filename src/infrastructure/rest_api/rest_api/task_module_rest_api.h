@@ -6,6 +6,7 @@
 #include "infrastructure/rest_api/dto/task_module_dto.h"
 #include "infrastructure/rest_api/dto/task_module_scenes_dto.h"
 
+#include "core/lifetime.h"
 #include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
@@ -86,9 +87,7 @@ protected:
 private:
     QCoro::Task<dto::TaskModule> postOutputScene(QString id, QString state, QString sceneId);
 
-    /// Expires with this API, so that `requestReadAll` does not go on after
-    /// the session dropped it while the list was on its way.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

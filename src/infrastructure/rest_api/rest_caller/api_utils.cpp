@@ -32,7 +32,7 @@ Json decodeJsonObject(const QString &text)
 {
     Json json = Json::parse(text.toStdString());
     if (!json.is_object()) {
-        throw JsonTypeError("expected a JSON object, got " + std::string(json.type_name()));
+        throw dto::JsonTypeError("expected a JSON object, got " + std::string(json.type_name()));
     }
     return json;
 }
@@ -131,7 +131,7 @@ QString ApiUtils::pruneBodyToID(const QString &body)
         return {};
     }
     if (!it->is_string()) {
-        throw JsonTypeError("\"resourceId\" is no text");
+        throw dto::JsonTypeError("\"resourceId\" is no text");
     }
     return QString::fromStdString(it->get<std::string>());
 }
@@ -140,7 +140,7 @@ QString getString(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string()) {
-        throw JsonTypeError(std::string("member \"") + key + "\" is no text");
+        throw dto::JsonTypeError(std::string("member \"") + key + "\" is no text");
     }
     return QString::fromStdString(it->get<std::string>());
 }
@@ -149,7 +149,7 @@ bool getBool(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_boolean()) {
-        throw JsonTypeError(std::string("member \"") + key + "\" is no boolean");
+        throw dto::JsonTypeError(std::string("member \"") + key + "\" is no boolean");
     }
     return it->get<bool>();
 }
@@ -161,7 +161,7 @@ Json getMap(const Json &object, const char *key)
         return Json::object();
     }
     if (!it->is_object()) {
-        throw JsonTypeError(std::string("member \"") + key + "\" is no object");
+        throw dto::JsonTypeError(std::string("member \"") + key + "\" is no object");
     }
     return *it;
 }

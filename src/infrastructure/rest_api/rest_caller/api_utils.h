@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 
 namespace orbilume::infrastructure {
@@ -22,16 +21,8 @@ class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
 
-/// A JSON value of another shape than its reader expects: not an object, a
-/// required member missing, or a member of another type.
-class JsonTypeError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 /// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
-/// is no JSON and `JsonTypeError` for JSON that is no object.
+/// is no JSON and `dto::JsonTypeError` for JSON that is no object.
 Json decodeJsonObject(const QString &text);
 
 /// Turns answers into results or `DomainErrorException`s, and maps statuses
@@ -70,10 +61,7 @@ public:
         } catch (const Json::parse_error &) {
             logUndecodable(body);
             throw;
-        } catch (const JsonTypeError &) {
-            throw wrongShape();
         } catch (const dto::JsonTypeError &) {
-            // The data objects' own reader reports a missing or mistyped key.
             throw wrongShape();
         } catch (const Json::type_error &) {
             throw wrongShape();
@@ -83,7 +71,7 @@ public:
     }
 
     /// The body of a 2xx answer as a JSON object. A body that is no JSON is
-    /// logged and thrown on; JSON that is no object throws `JsonTypeError`.
+    /// logged and thrown on; JSON that is no object throws `dto::JsonTypeError`.
     Json handleJsonMapResponse(const QvResponse &response) const;
 
     template<typename FromBody>
@@ -113,7 +101,7 @@ private:
     std::shared_ptr<CommunicationMonitor> m_monitor;
 };
 
-/// Single members of small JSON answers. Each throws `JsonTypeError` when the
+/// Single members of small JSON answers. Each throws `dto::JsonTypeError` when the
 /// member has another type; `getString` and `getBool` also when it is absent.
 QString getString(const Json &object, const char *key);
 bool getBool(const Json &object, const char *key);

@@ -60,27 +60,4 @@ QString BatchRequest::toJsonString() const
     return QString::fromStdString(toJson().dump());
 }
 
-QCoro::Task<QList<BatchedResponse>> IRestCaller::sendBatch(QList<BatchedRequest> requests)
-{
-    if (requests.isEmpty()) {
-        co_return {};
-    }
-    RequestOptions options;
-    options.body = BatchRequest::of(std::move(requests)).toJsonString();
-    auto sending = request(RequestType::post, QStringLiteral("rest"), std::move(options));
-    const QvResponse response = co_await sending;
-    co_return apiUtils().handleJsonResponse(
-        response, [](const Json &json) { return BatchResponse::fromJson(json).messages(); });
-}
-
-QCoro::Task<QList<BatchedResponse>> IRestCaller::requestBatched(QList<BatchedRequest> requests)
-{
-    auto sending = sendBatch(std::move(requests));
-    QList<BatchedResponse> responses = co_await sending;
-    for (const BatchedResponse &response : std::as_const(responses)) {
-        ApiUtils::handleBatchedResponse(response);
-    }
-    co_return responses;
-}
-
 } // namespace orbilume::infrastructure

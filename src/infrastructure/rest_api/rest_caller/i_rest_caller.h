@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api_utils.h"
-#include "batched_request.h"
 #include "qv_response.h"
 #include "request_type.h"
 
@@ -15,7 +14,6 @@
 #include <QString>
 
 #include <optional>
-#include <type_traits>
 
 namespace orbilume::infrastructure {
 
@@ -41,7 +39,8 @@ struct HttpAnswer
     QByteArray body;
 };
 
-/// The one road to the gateway's REST interface.
+/// The one road to the gateway's REST interface. The REST APIs reach it
+/// through their `RestEndpoint`, which judges the answers.
 class IRestCaller
 {
 public:
@@ -52,33 +51,6 @@ public:
     /// and an empty body.
     virtual QCoro::Task<QvResponse> request(RequestType type, QString path,
                                             RequestOptions options = {}) = 0;
-
-    /// A GET whose 2xx JSON body is given to `fromJson`; a non-2xx status
-    /// throws `DomainErrorException`, a body of the wrong shape throws it with
-    /// `wrongObjectType`.
-    template<typename FromJson>
-    QCoro::Task<std::invoke_result_t<FromJson, const Json &>>
-    get(QString path, FromJson fromJson, core::OrderedSet<int> codesIgnoredByMonitoring = {})
-    {
-        RequestOptions options;
-        options.codesIgnoredByMonitoring = std::move(codesIgnoredByMonitoring);
-        auto requesting = request(RequestType::get, std::move(path), std::move(options));
-        const QvResponse response = co_await requesting;
-        co_return apiUtils().handleJsonResponse(response, std::move(fromJson));
-    }
-
-    /// Sends the messages as one batch (POST "rest" with "abortOnError") and
-    /// answers their results in order; throws `DomainErrorException` for the
-    /// first result whose error code is not 2xx. An empty list sends nothing.
-    QCoro::Task<QList<BatchedResponse>> requestBatched(QList<BatchedRequest> requests);
-    /// The same batch without looking at the results' error codes.
-    QCoro::Task<QList<BatchedResponse>> sendBatch(QList<BatchedRequest> requests);
-
-    /// A POST of the object's JSON text; a non-2xx status throws
-    /// `DomainErrorException`.
-    virtual QCoro::Task<> send(QString path, Json object) = 0;
-    /// A DELETE; a non-2xx status throws `DomainErrorException`.
-    virtual QCoro::Task<> delete_(QString path) = 0;
 
     /// One signed GET outside the request queue; the answer for status 200,
     /// otherwise nothing (logged).

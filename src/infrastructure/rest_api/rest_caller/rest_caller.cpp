@@ -2,6 +2,8 @@
 
 #include "secret_mask.h"
 
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
+
 #include "core/detach.h"
 #include "core/event_loop.h"
 #include "core/qv_logger.h"
@@ -125,17 +127,21 @@ QUrl RestCaller::createUri(const QString &path, const QString &body) const
 
 QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, RequestOptions options)
 {
+    auto alive = m_lifetime.token();
     std::optional<Answer> answer;
     {
         // A request waiting here keeps the lock it queued on, even when
         // `resetClient` replaces it meanwhile.
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
-        auto guard = co_await lock->lock();
+        auto locking = lock->lock();
+        auto guard = co_await locking;
+        alive.ensure();
         const QUrl url = createUri(path, options.body);
         auto requesting = threadsafeRequest(
             type, url, options.body, options.codesIgnoredByMonitoring,
             options.requestTimeout.value_or(kDefaultRequestTimeout), options.secondRequestTimeout);
         answer = co_await requesting;
+        alive.ensure();
     }
     if (type != RequestType::get) {
         startSaveTimer();
@@ -151,6 +157,7 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                               core::OrderedSet<int> codesIgnoredByMonitoring,
                               core::Milliseconds firstTimeout, core::Milliseconds laterTimeout)
 {
+    auto alive = m_lifetime.token();
     const QByteArray bodyBytes = body.toUtf8();
     const QString urlText = url.toString(QUrl::FullyEncoded);
     for (int attempt = 1; attempt <= kTries; ++attempt) {
@@ -161,6 +168,7 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
         auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType,
                                attempt == 1 ? firstTimeout : laterTimeout);
         const TryOutcome outcome = co_await trying;
+        alive.ensure();
         if (type != RequestType::get) {
             m_monitor->registerAnswer();
         }
@@ -205,6 +213,9 @@ RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl
 {
     std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType));
     QNetworkReply *raw = reply.get();
+    // The program's clock outlives every caller; the frame holds it, not this
+    // caller, so that a try ends safely after the caller was released.
+    core::Clock *clock = &m_clock;
     // Aborting finishes the reply at once; do it from the event loop, not
     // from inside a timer callback.
     auto abortLater = [raw] {
@@ -216,7 +227,7 @@ RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl
     core::Timer openTimer;
     core::Timer answerTimer;
     if (openTimeout) {
-        openTimer = m_clock.startTimer(*openTimeout, abortLater);
+        openTimer = clock->startTimer(*openTimeout, abortLater);
     }
     bool sent = false;
     bool headersReceived = false;
@@ -226,7 +237,7 @@ RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl
         }
         sent = true;
         openTimer.cancel();
-        answerTimer = m_clock.startTimer(kAnswerTimeout, abortLater);
+        answerTimer = clock->startTimer(kAnswerTimeout, abortLater);
     });
     const auto headersConnection = QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
         headersReceived = true;
@@ -269,62 +280,34 @@ RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl
     co_return outcome;
 }
 
-QCoro::Task<> RestCaller::send(QString path, Json object)
-{
-    RequestOptions options;
-    options.body = QString::fromStdString(object.dump());
-    auto requesting = request(RequestType::post, std::move(path), std::move(options));
-    const QvResponse response = co_await requesting;
-    m_apiUtils->checkResponseWithoutData(response);
-}
-
-QCoro::Task<> RestCaller::delete_(QString path)
-{
-    auto requesting = request(RequestType::delete_, std::move(path));
-    const QvResponse response = co_await requesting;
-    m_apiUtils->checkResponseWithoutData(response);
-}
-
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::downloadFile(QString path)
 {
-    const QString signedText = joinQuery(path, {usernameParameter()});
-    const QUrl url(
-        m_address.toUrlString()
-        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedText.toUtf8())}));
-    const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
-    auto downloading = sendOnce(client, "GET", url, {}, kJsonContentType, std::nullopt);
-    const TryOutcome outcome = co_await downloading;
-    if (!outcome.answer) {
-        QvLogger::instance().logData(u"Failed to download File "_s + outcome.errorText,
-                                     LogLevel::warning, kCallerSection);
-        co_return std::nullopt;
-    }
-    if (outcome.answer->statusCode != 200) {
-        QvLogger::instance().logData(u"Failed to download File"_s, LogLevel::warning,
-                                     kCallerSection);
-        co_return std::nullopt;
-    }
-    co_return HttpAnswer{outcome.answer->statusCode, outcome.answer->body};
+    return transfer("GET", std::move(path), {}, kJsonContentType, u"download File"_s);
 }
 
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
 {
+    return transfer("POST", std::move(path), std::move(archive), "application/octet-stream",
+                    u"upload backup"_s);
+}
+
+QCoro::Task<std::optional<HttpAnswer>> RestCaller::transfer(QByteArray method, QString path,
+                                                            QByteArray body, QByteArray contentType,
+                                                            QString what)
+{
+    auto alive = m_lifetime.token();
     const QString signedPath = joinQuery(path, {usernameParameter()});
     const QUrl url(
         m_address.toUrlString()
-        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + archive)}));
+        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + body)}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
-    auto uploading =
-        sendOnce(client, "POST", url, archive, "application/octet-stream", std::nullopt);
-    const TryOutcome outcome = co_await uploading;
-    if (!outcome.answer) {
-        QvLogger::instance().logData(u"Failed to upload backup "_s + outcome.errorText,
+    auto transferring = sendOnce(client, std::move(method), url, std::move(body),
+                                 std::move(contentType), std::nullopt);
+    const TryOutcome outcome = co_await transferring;
+    alive.ensure();
+    if (!outcome.answer || outcome.answer->statusCode != 200) {
+        QvLogger::instance().logData(u"Failed to "_s + what + u' ' + outcome.errorText,
                                      LogLevel::warning, kCallerSection);
-        co_return std::nullopt;
-    }
-    if (outcome.answer->statusCode != 200) {
-        QvLogger::instance().logData(u"Failed to upload backup "_s, LogLevel::warning,
-                                     kCallerSection);
         co_return std::nullopt;
     }
     co_return HttpAnswer{outcome.answer->statusCode, outcome.answer->body};
@@ -391,17 +374,26 @@ void RestCaller::startSaveTimer()
 
 QCoro::Task<> RestCaller::save()
 {
+    // Nobody awaits the save: when the caller is released meanwhile, it ends
+    // quietly.
+    auto alive = m_lifetime.token();
     m_monitor->triggerSave();
     {
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
-        auto guard = co_await lock->lock();
-        const QString path = QString::fromLatin1(kSavePath);
+        auto locking = lock->lock();
+        auto guard = co_await locking;
+        if (!alive) {
+            co_return;
+        }
         core::OrderedSet<int> ignored;
         ignored.insert(429);
         auto saving =
-            threadsafeRequest(RequestType::post, createUri(path, QString()), QString(),
+            threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
                               std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
         co_await saving;
+        if (!alive) {
+            co_return;
+        }
     }
     resetClient();
 }

@@ -5,6 +5,7 @@
 #include "i_rest_caller.h"
 
 #include "core/async_mutex.h"
+#include "core/lifetime.h"
 
 #include <QNetworkReply>
 
@@ -33,7 +34,6 @@ public:
     /// Bounds the wait for the answer's status once a request has been sent.
     static constexpr core::Milliseconds kAnswerTimeout{60000};
     static constexpr int kTries = 3;
-    static constexpr auto kSavePath = "rest/system/session?save";
 
     /// `registry` is where the session's gateway object is looked up; without
     /// one no save is ever scheduled.
@@ -44,8 +44,6 @@ public:
 
     QCoro::Task<QvResponse> request(RequestType type, QString path,
                                     RequestOptions options = {}) override;
-    QCoro::Task<> send(QString path, Json object) override;
-    QCoro::Task<> delete_(QString path) override;
     QCoro::Task<std::optional<HttpAnswer>> downloadFile(QString path) override;
     QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path, QByteArray archive) override;
 
@@ -87,6 +85,12 @@ private:
     QCoro::Task<TryOutcome> sendOnce(std::shared_ptr<HttpClient> client, QByteArray method,
                                      QUrl url, QByteArray body, QByteArray contentType,
                                      std::optional<core::Milliseconds> openTimeout);
+    /// One signed try outside the request queue on a download client, for a
+    /// file download or a backup upload (`what` names it in the log). The
+    /// signature covers the path and the body; no MAC filter is added.
+    QCoro::Task<std::optional<HttpAnswer>> transfer(QByteArray method, QString path,
+                                                    QByteArray body, QByteArray contentType,
+                                                    QString what);
     void startSaveTimer();
     bool checkShouldNotSave() const;
     QCoro::Task<> save();
@@ -104,6 +108,7 @@ private:
     std::shared_ptr<HttpClient> m_client;
     std::shared_ptr<core::AsyncMutex> m_lock;
     core::Timer m_saveTimer;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure
