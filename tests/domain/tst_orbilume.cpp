@@ -109,6 +109,19 @@ private Q_SLOTS:
                                        << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
         QTest::newRow("empty") << QString() << FirmwareVersion::invalid()
                                << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        // A number that overflowed int used to read as 0, a valid but wrong version.
+        QTest::newRow("major does not fit")
+            << QStringLiteral("99999999999.2.3") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("minor does not fit")
+            << QStringLiteral("1.2147483648.0") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("build does not fit")
+            << QStringLiteral("1.2.3-rc4_99999999999") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("largest int fits")
+            << QStringLiteral("2147483647.0.0") << version(2147483647, 0, 0, 0, 0)
+            << QStringLiteral("std") << QStringLiteral("2147483647.0.0-rc0");
     }
     void parseFirmwareVersion()
     {
