@@ -57,6 +57,16 @@ public:
         : StateHolder<int>(0)
     {}
     using StateHolder<int>::emit;
+
+    /// An operation as state holders write them: waits, then emits.
+    QCoro::Task<> load(Completer<int> answer)
+    {
+        auto alive = lifetime().token();
+        auto waiting = answer.wait();
+        const int value = co_await waiting;
+        alive.ensure();
+        emit(value);
+    }
 };
 
 using Listener = std::function<void(int)>;
@@ -340,6 +350,32 @@ private Q_SLOTS:
         QCOMPARE(thrower, (std::vector<int>{1, 2}));
         QCOMPARE(other, (std::vector<int>{1, 2}));
         QCOMPARE(written, QStringList(2, section + u" failed: listener refused"_s));
+    }
+
+    void lifetimeTokenReportsItsOwnerGone()
+    {
+        auto owner = std::make_unique<Lifetime>();
+        const LifetimeToken token = owner->token();
+        QVERIFY(token);
+        token.ensure();
+        owner.reset();
+        QVERIFY(!token);
+        QVERIFY_THROWS_EXCEPTION(ObjectReleasedError, token.ensure());
+        QVERIFY(!LifetimeToken());
+    }
+
+    // The screen releases its holder while an operation waits; the answer
+    // then must not reach the freed holder.
+    void stateHolderReleasedWhileItsOperationWaits()
+    {
+        auto holder = std::make_unique<NumberHolder>();
+        Completer<int> answer;
+        auto loading = holder->load(answer);
+        flushEvents();
+        runTask(holder->close());
+        holder.reset();
+        answer.complete(7);
+        QVERIFY_THROWS_EXCEPTION(ObjectReleasedError, runTask(std::move(loading)));
     }
 
     void uuidsAreTimeBasedVersionOne()
