@@ -7,11 +7,12 @@
 #include "core/qv_logger.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
 // Start-up stops before the window is shown when the registry cannot be set up.
-QCoro::Task<> start(orbilume::app::MainWindow *window)
+QCoro::Task<> start(QPointer<orbilume::app::MainWindow> window)
 {
     try {
         auto configuring = orbilume::app::configureEnvironment(orbilume::core::serviceRegistry());
@@ -32,7 +33,9 @@ QCoro::Task<> start(orbilume::app::MainWindow *window)
         orbilume::core::postToEventLoop([] { QCoreApplication::exit(1); });
         co_return;
     }
-    window->showCentred();
+    if (window) {
+        window->showCentred();
+    }
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace orbilume::core {
 namespace {
 
 // Trivially destructible on purpose: g++ 12 may destroy a co_await operand
-// twice, so awaiters hold no owning members.
+// twice, so an awaiter awaited inline holds no owning members (the frame's
+// named `state` owns).
 struct LockAwaiter
 {
     AsyncMutexState *state;

@@ -9,9 +9,11 @@
 namespace orbilume::core {
 
 /// An asynchronous mutex: one holder at a time, waiters served in arrival
-/// order. `co_await mutex.lock()` yields a guard that unlocks when it goes out
-/// of scope, also when an exception leaves the guarded code. A waiter is
-/// resumed from the event loop, never inside the releasing call.
+/// order. `lock()` is a task, so it is bound to a named local before it is
+/// awaited (`auto locking = mutex.lock(); auto guard = co_await locking;`);
+/// the guard unlocks when it goes out of scope, also when an exception leaves
+/// the guarded code. A waiter is resumed from the event loop, never inside
+/// the releasing call.
 class AsyncMutex
 {
 public:

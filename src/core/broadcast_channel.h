@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event_loop.h"
+#include "guarded_call.h"
 #include "stream.h"
 
 #include <QCoro/QCoroTask>
@@ -14,13 +15,17 @@ namespace orbilume::core {
 /// the listeners after the adding code has run to its end, in the order the
 /// values were added, and only listeners subscribed at the moment of adding
 /// receive it. Cancelling a subscription also drops values still on their way.
+/// A listener that throws is logged under the channel's `section`; the other
+/// listeners and later values are still delivered.
 template<typename T>
 class BroadcastChannel
 {
 public:
-    BroadcastChannel()
+    explicit BroadcastChannel(QString section = QStringLiteral("Stream listener"))
         : m_state(std::make_shared<State>())
-    {}
+    {
+        m_state->section = std::move(section);
+    }
     BroadcastChannel(const BroadcastChannel &) = delete;
     BroadcastChannel &operator=(const BroadcastChannel &) = delete;
 
@@ -34,10 +39,10 @@ public:
         if (snapshot.empty()) {
             return;
         }
-        postToEventLoop([snapshot = std::move(snapshot), shared] {
+        postToEventLoop([snapshot = std::move(snapshot), shared, section = m_state->section] {
             for (const auto &listener : snapshot) {
                 if (listener->active) {
-                    listener->onData(*shared);
+                    callGuarded(section, [&] { listener->onData(*shared); });
                 }
             }
         });
@@ -78,10 +83,10 @@ public:
         if (!m_state->closed) {
             m_state->closed = true;
             auto snapshot = std::exchange(m_state->listeners, {});
-            postToEventLoop([snapshot = std::move(snapshot)] {
+            postToEventLoop([snapshot = std::move(snapshot), section = m_state->section] {
                 for (const auto &listener : snapshot) {
                     if (listener->active && listener->onDone) {
-                        listener->onDone();
+                        callGuarded(section, listener->onDone);
                     }
                 }
             });
@@ -99,6 +104,7 @@ private:
     struct State
     {
         std::vector<std::shared_ptr<Listener>> listeners;
+        QString section;
         bool closed = false;
     };
     std::shared_ptr<State> m_state;

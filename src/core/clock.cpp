@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "guarded_call.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -38,7 +40,9 @@ public:
     SystemClock() { m_elapsed.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     Milliseconds monotonic() const override { return Milliseconds(m_elapsed.elapsed()); }
-    Timer startTimer(Milliseconds delay, std::function<void()> callback) override
+
+protected:
+    Timer schedule(Milliseconds delay, std::function<void()> callback) override
     {
         return Timer(std::make_unique<QtTimerControl>(delay, std::move(callback)));
     }
@@ -48,6 +52,13 @@ private:
 };
 
 } // namespace
+
+Timer Clock::startTimer(Milliseconds delay, std::function<void()> callback)
+{
+    return schedule(delay, [callback = std::move(callback)] {
+        callGuarded(QStringLiteral("Timer"), callback);
+    });
+}
 
 Clock &systemClock()
 {

@@ -56,6 +56,46 @@ private:
 class Clock
 {
 public:
+    /// A pause to await. It owns its timer, so it is bound to a named local
+    /// and that is awaited (`co_await clock.delay(...)` does not compile):
+    ///
+    ///     auto pause = clock.delay(Milliseconds(400));
+    ///     co_await pause;
+    class Delay
+    {
+    public:
+        Delay(const Delay &) = delete;
+        Delay &operator=(const Delay &) = delete;
+
+        /// Lvalues only: the awaiter points into this object, which the named
+        /// local keeps alive in the waiting frame until the timer resumes it.
+        auto operator co_await() &
+        {
+            struct Awaiter
+            {
+                Delay *pause;
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(std::coroutine_handle<> handle)
+                {
+                    pause->m_timer =
+                        pause->m_clock.startTimer(pause->m_delay, [handle] { handle.resume(); });
+                }
+                void await_resume() const noexcept {}
+            };
+            return Awaiter{this};
+        }
+
+    private:
+        friend class Clock;
+        Delay(Clock &clock, Milliseconds delay)
+            : m_clock(clock)
+            , m_delay(delay)
+        {}
+        Clock &m_clock;
+        Milliseconds m_delay;
+        Timer m_timer;
+    };
+
     virtual ~Clock() = default;
 
     /// The current wall-clock time.
@@ -63,28 +103,15 @@ public:
     /// A monotonic reading, for measuring elapsed time.
     virtual Milliseconds monotonic() const = 0;
     /// Calls `callback` once after `delay` on the event loop of this thread.
-    virtual Timer startTimer(Milliseconds delay, std::function<void()> callback) = 0;
+    /// An exception the callback throws is logged, never passed on to the
+    /// event loop.
+    Timer startTimer(Milliseconds delay, std::function<void()> callback);
 
-    /// Awaitable pause of `delay`; `co_await clock.delay(...)`.
-    auto delay(Milliseconds delay)
-    {
-        struct Awaiter
-        {
-            Clock &clock;
-            Milliseconds delay;
-            std::shared_ptr<Timer> timer = std::make_shared<Timer>();
+    Delay delay(Milliseconds delay) { return Delay(*this, delay); }
 
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> handle)
-            {
-                // The awaiter lives in the suspended frame, so the timer stays
-                // alive until it resumes the coroutine.
-                *timer = clock.startTimer(delay, [handle] { handle.resume(); });
-            }
-            void await_resume() const noexcept {}
-        };
-        return Awaiter{*this, delay};
-    }
+protected:
+    /// The clock's own timer: calls `callback` once after `delay`.
+    virtual Timer schedule(Milliseconds delay, std::function<void()> callback) = 0;
 };
 
 /// The real clock: system time and QTimer-based timers.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,7 @@ template<typename T = void>
 class Completer
 {
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    struct State;
 
 public:
     Completer()
@@ -47,26 +49,52 @@ public:
         resumeWaiters();
     }
 
-    /// `co_await completer.wait()` yields a copy of the value or rethrows.
-    auto wait() const
+    /// The result to await: it owns a share of the result, so it is bound to
+    /// a named local and that is awaited (`co_await completer.wait()` does
+    /// not compile):
+    ///
+    ///     auto waiting = completer.wait();
+    ///     const int value = co_await waiting; // a copy of the value, or rethrows
+    class Waiting
     {
-        struct Awaiter
+    public:
+        /// Lvalues only: the awaiter points into this object, which the named
+        /// local keeps alive in the waiting frame.
+        auto operator co_await() &
         {
-            std::shared_ptr<State> state;
-            bool await_ready() const noexcept { return state->value.has_value() || state->error; }
-            void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
-            T await_resume() const
+            struct Awaiter
             {
-                if (state->error) {
-                    std::rethrow_exception(state->error);
+                State *state;
+                bool await_ready() const noexcept
+                {
+                    return state->value.has_value() || state->error;
                 }
-                if constexpr (!std::is_void_v<T>) {
-                    return *state->value;
+                void await_suspend(std::coroutine_handle<> handle)
+                {
+                    state->waiters.push_back(handle);
                 }
-            }
-        };
-        return Awaiter{m_state};
-    }
+                T await_resume() const
+                {
+                    if (state->error) {
+                        std::rethrow_exception(state->error);
+                    }
+                    if constexpr (!std::is_void_v<T>) {
+                        return *state->value;
+                    }
+                }
+            };
+            return Awaiter{m_state.get()};
+        }
+
+    private:
+        friend class Completer;
+        explicit Waiting(std::shared_ptr<State> state)
+            : m_state(std::move(state))
+        {}
+        std::shared_ptr<State> m_state;
+    };
+
+    Waiting wait() const { return Waiting(m_state); }
 
 private:
     struct State

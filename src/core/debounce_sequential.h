@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "detach.h"
-#include "qv_logger.h"
+#include "guarded_call.h"
 
 #include <QCoro/QCoroTask>
 
@@ -87,22 +87,12 @@ private:
             try {
                 auto handling = state->handler(std::move(event));
                 co_await handling;
-            } catch (const std::exception &error) {
-                logFailure(QString::fromUtf8(error.what()));
             } catch (...) {
-                logFailure({});
+                // The line `detach` writes for work that failed in the background.
+                logEscapedException(QStringLiteral("debounced event"), std::current_exception());
             }
         }
         state->running = false;
-    }
-
-    static void logFailure(const QString &what)
-    {
-        // The line `detach` writes for work that failed in the background.
-        QvLogger::instance().logData(what.isEmpty()
-                                         ? QStringLiteral("debounced event failed")
-                                         : QStringLiteral("debounced event failed: %1").arg(what),
-                                     LogLevel::exception);
     }
 
     std::shared_ptr<State> m_state;

@@ -1,10 +1,8 @@
 #include "detach.h"
 
-#include "qv_logger.h"
+#include "guarded_call.h"
 
 #include <exception>
-
-using namespace Qt::StringLiterals;
 
 namespace orbilume::core {
 
@@ -14,11 +12,8 @@ QCoro::Task<> awaitAndLog(QCoro::Task<> task, QString what)
 {
     try {
         co_await task;
-    } catch (const std::exception &error) {
-        QvLogger::instance().logData(u"%1 failed: %2"_s.arg(what, QString::fromUtf8(error.what())),
-                                     LogLevel::exception);
     } catch (...) {
-        QvLogger::instance().logData(u"%1 failed"_s.arg(what), LogLevel::exception);
+        logEscapedException(what, std::current_exception());
     }
 }
 

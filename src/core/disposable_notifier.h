@@ -18,7 +18,8 @@ public:
     /// subscriptions. Nothing is published afterwards.
     QCoro::Task<> onDispose() override
     {
-        co_await m_channel.close();
+        auto closing = m_channel.close();
+        co_await closing;
         m_listeners.dispose();
     }
 
@@ -27,7 +28,7 @@ protected:
     Listeners &listeners() { return m_listeners; }
 
 private:
-    BroadcastChannel<T> m_channel;
+    BroadcastChannel<T> m_channel{QStringLiteral("Notifier listener")};
     Listeners m_listeners;
 };
 

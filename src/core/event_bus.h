@@ -45,7 +45,8 @@ public:
     }
 
 private:
-    BroadcastChannel<std::shared_ptr<const BusEvent>> m_channel;
+    BroadcastChannel<std::shared_ptr<const BusEvent>> m_channel{
+        QStringLiteral("Event bus listener")};
 };
 
 } // namespace orbilume::core

@@ -1,5 +1,7 @@
 #include "event_loop.h"
 
+#include "guarded_call.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -17,7 +19,9 @@ void postToEventLoop(std::function<void()> fn)
     if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
         receiver = QAbstractEventDispatcher::instance(QThread::currentThread());
     }
-    QMetaObject::invokeMethod(receiver, std::move(fn), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver, [fn = std::move(fn)] { callGuarded(QStringLiteral("Queued call"), fn); },
+        Qt::QueuedConnection);
 }
 
 } // namespace orbilume::core

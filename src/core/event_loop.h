@@ -7,7 +7,8 @@ namespace orbilume::core {
 
 /// Runs `fn` on the current thread's event loop after everything already
 /// queued there: the one queue behind every "delivered after the dispatching
-/// code has run to its end" rule, so deliveries keep their order.
+/// code has run to its end" rule, so deliveries keep their order. An
+/// exception `fn` throws is logged, never passed to the event loop.
 void postToEventLoop(std::function<void()> fn);
 
 /// Awaitable that completes after one empty turn of the event loop, so that

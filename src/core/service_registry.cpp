@@ -185,6 +185,7 @@ QCoro::Task<> ServiceRegistry::dropScope()
     if (m_scopes.size() <= 1) {
         throw ServiceRegistryError("there is no scope to drop above the root scope");
     }
+    auto alive = m_lifetime.token();
     Scope *scope = m_scopes.back().get();
     if (scope->dropped) {
         // Already being dropped: wait for that drop instead of releasing twice.
@@ -222,6 +223,11 @@ QCoro::Task<> ServiceRegistry::dropScope()
             if (!firstError) {
                 firstError = std::current_exception();
             }
+        }
+        if (!alive) {
+            // The registry went while a release ran: its scopes are gone.
+            done.complete();
+            throw ObjectReleasedError();
         }
     }
     std::erase_if(m_scopes, [scope](const auto &candidate) { return candidate.get() == scope; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disposable.h"
+#include "lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -95,17 +96,21 @@ public:
         add<T>(Kind::singleton, name, {}, releaserFor(std::move(dispose)), object);
     }
 
-    /// Awaits the creation, then registers its result as singleton.
+    /// Awaits the creation, then registers its result as singleton. A
+    /// registry released meanwhile registers nothing: the caller gets
+    /// `ObjectReleasedError`.
     template<typename T>
     QCoro::Task<>
     registerSingletonAsync(std::function<QCoro::Task<std::shared_ptr<T>>(ServiceRegistry &)> create,
-                           const QString &name = {}, Dispose<T> dispose = {})
+                           QString name = {}, Dispose<T> dispose = {})
     {
         // Refused before the creation runs, and again below in case the same
         // registration was made while it ran.
         refuseDuplicate(typeid(T), name);
+        auto alive = m_lifetime.token();
         auto creating = create(*this);
         std::shared_ptr<T> object = co_await creating;
+        alive.ensure();
         add<T>(Kind::asyncSingleton, name, {}, releaserFor(std::move(dispose)), object);
     }
 
@@ -182,19 +187,26 @@ private:
     template<typename T>
     static Release releaserFor(Dispose<T> dispose)
     {
-        return [dispose](std::shared_ptr<void> erased) -> QCoro::Task<> {
-            auto object = std::static_pointer_cast<T>(erased);
-            if constexpr (std::is_polymorphic_v<T>) {
-                if (auto *disposable = dynamic_cast<Disposable *>(object.get())) {
-                    auto disposing = disposable->onDispose();
-                    co_await disposing;
-                    co_return;
-                }
-            }
-            if (dispose) {
-                dispose(*object);
-            }
+        // Not a coroutine lambda: its captures would live in the closure, not
+        // in the frame, and the closure may go while the release waits.
+        return [dispose](std::shared_ptr<void> erased) {
+            return releaseObject<T>(std::static_pointer_cast<T>(std::move(erased)), dispose);
         };
+    }
+
+    template<typename T>
+    static QCoro::Task<> releaseObject(std::shared_ptr<T> object, Dispose<T> dispose)
+    {
+        if constexpr (std::is_polymorphic_v<T>) {
+            if (auto *disposable = dynamic_cast<Disposable *>(object.get())) {
+                auto disposing = disposable->onDispose();
+                co_await disposing;
+                co_return;
+            }
+        }
+        if (dispose) {
+            dispose(*object);
+        }
     }
 
     template<typename T>
@@ -215,6 +227,8 @@ private:
     void remove(std::type_index type);
 
     std::vector<std::unique_ptr<Scope>> m_scopes;
+    // Last, so it ends first.
+    Lifetime m_lifetime;
 };
 
 /// The program's one registry.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "broadcast_channel.h"
+#include "lifetime.h"
 #include "listeners.h"
 
 namespace orbilume::core {
@@ -10,6 +11,10 @@ namespace orbilume::core {
 /// emitted. A state equal to the current one is not published again once
 /// something was emitted, and after `close` emitting does nothing. The
 /// holder's subscriptions live in its `Listeners` and end with `close`.
+///
+/// An operation that awaits takes `lifetime().token()` before its first
+/// `co_await` and checks it after each one before it touches the holder:
+/// the screen that owns the holder may release it meanwhile.
 template<typename S>
 class StateHolder
 {
@@ -34,7 +39,8 @@ public:
         }
         m_closed = true;
         m_listeners.dispose();
-        co_await m_channel.close();
+        auto closing = m_channel.close();
+        co_await closing;
     }
 
 protected:
@@ -49,13 +55,17 @@ protected:
     }
 
     Listeners &listeners() { return m_listeners; }
+    const Lifetime &lifetime() const { return m_lifetime; }
 
 private:
     S m_state;
-    BroadcastChannel<S> m_channel;
+    BroadcastChannel<S> m_channel{QStringLiteral("State listener")};
     Listeners m_listeners;
     bool m_emitted = false;
     bool m_closed = false;
+    // Last, so it ends first: tokens report the holder gone before any
+    // other member is destroyed.
+    Lifetime m_lifetime;
 };
 
 } // namespace orbilume::core

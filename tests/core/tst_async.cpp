@@ -1,8 +1,13 @@
 #include "core/async_mutex.h"
+#include "core/broadcast_channel.h"
 #include "core/completer.h"
 #include "core/debounce_sequential.h"
 #include "core/detach.h"
+#include "core/event_bus.h"
+#include "core/id_map_notifier.h"
 #include "core/qv_logger.h"
+#include "core/state_holder.h"
+#include "core/stream_listeners.h"
 #include "core/uuid_service.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -20,7 +25,8 @@ namespace {
 
 QCoro::Task<> holdLock(AsyncMutex *mutex, QStringList *log, QString name, bool fail)
 {
-    auto guard = co_await mutex->lock();
+    auto locking = mutex->lock();
+    auto guard = co_await locking;
     *log << name + u" in"_s;
     co_await skipFrame();
     *log << name + u" out"_s;
@@ -29,7 +35,48 @@ QCoro::Task<> holdLock(AsyncMutex *mutex, QStringList *log, QString name, bool f
     }
 }
 
+struct Number
+{
+    QString id() const { return QStringLiteral("n"); }
+    int value = 0;
+    bool operator==(const Number &) const = default;
+};
+
+struct NumberEvent : BusEvent
+{
+    explicit NumberEvent(int value)
+        : value(value)
+    {}
+    int value;
+};
+
+class NumberHolder : public StateHolder<int>
+{
+public:
+    NumberHolder()
+        : StateHolder<int>(0)
+    {}
+    using StateHolder<int>::emit;
+
+    /// An operation as state holders write them: waits, then emits.
+    QCoro::Task<> load(Completer<int> answer)
+    {
+        auto alive = lifetime().token();
+        auto waiting = answer.wait();
+        const int value = co_await waiting;
+        alive.ensure();
+        emit(value);
+    }
+};
+
+using Listener = std::function<void(int)>;
+// Subscribes both listeners to one kind of event-loop delivery, delivers 1
+// and then 2 through it and runs the event loop (and the clock) until done.
+using Delivery = std::function<void(FakeClock &, Listener first, Listener second)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Delivery)
 
 class TestAsync : public QObject
 {
@@ -68,7 +115,11 @@ private Q_SLOTS:
     void completerResumesEveryWaiter()
     {
         Completer<int> completer;
-        auto waiter = [](Completer<int> c) -> QCoro::Task<int> { co_return co_await c.wait() + 1; };
+        auto waiter = [](Completer<int> c) -> QCoro::Task<int> {
+            auto waiting = c.wait();
+            const int value = co_await waiting;
+            co_return value + 1;
+        };
         auto first = waiter(completer);
         auto second = waiter(completer);
         completer.complete(41);
@@ -77,7 +128,10 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, completer.complete(1));
 
         Completer<> failing;
-        auto failed = [](Completer<> c) -> QCoro::Task<> { co_await c.wait(); }(failing);
+        auto failed = [](Completer<> c) -> QCoro::Task<> {
+            auto waiting = c.wait();
+            co_await waiting;
+        }(failing);
         failing.completeError(std::make_exception_ptr(std::runtime_error("no")));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(failed)));
     }
@@ -125,7 +179,8 @@ private Q_SLOTS:
         QStringList log;
         DebounceSequential<int> debounce(clock, [&log, &clock](int event) -> QCoro::Task<> {
             log << u"start %1"_s.arg(event);
-            co_await clock.delay(Milliseconds(1000));
+            auto pause = clock.delay(Milliseconds(1000));
+            co_await pause;
             log << u"end %1"_s.arg(event);
         });
         debounce.add(1);
@@ -145,7 +200,8 @@ private Q_SLOTS:
         QStringList log;
         DebounceSequential<int> debounce(clock, [&log, &clock](int event) -> QCoro::Task<> {
             log << u"start %1 at %2"_s.arg(event).arg(clock.monotonic().count());
-            co_await clock.delay(Milliseconds(2000));
+            auto pause = clock.delay(Milliseconds(2000));
+            co_await pause;
             log << u"end %1"_s.arg(event);
         });
         debounce.add(1);
@@ -194,6 +250,132 @@ private Q_SLOTS:
         }
         clock.advance(Milliseconds(1000));
         QVERIFY(handled.empty());
+    }
+
+    // Whatever a callback of the event loop throws is logged under its
+    // section, and the other listeners and later deliveries still run; it
+    // used to end the program ("terminate called after throwing").
+    void aThrowingListenerIsLoggedAndDeliveryGoesOn_data()
+    {
+        QTest::addColumn<Delivery>("deliver");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("broadcast channel")
+            << Delivery([](FakeClock &, Listener first, Listener second) {
+                   BroadcastChannel<int> channel;
+                   auto a = channel.stream().listen(first);
+                   auto b = channel.stream().listen(second);
+                   channel.add(1);
+                   channel.add(2);
+                   flushEvents();
+               })
+            << u"Stream listener"_s;
+        QTest::newRow("event bus") << Delivery([](FakeClock &, Listener first, Listener second) {
+            EventBus bus;
+            auto a =
+                bus.on<NumberEvent>().listen([first](const auto &event) { first(event->value); });
+            auto b =
+                bus.on<NumberEvent>().listen([second](const auto &event) { second(event->value); });
+            bus.fire(NumberEvent(1));
+            bus.fire(NumberEvent(2));
+            flushEvents();
+        }) << u"Event bus listener"_s;
+        QTest::newRow("id-map notifier")
+            << Delivery([](FakeClock &, Listener first, Listener second) {
+                   IdMapNotifier<Number> notifier;
+                   auto valueOf = [](const IdMapUpdate<Number> &update) {
+                       return update.updated().begin()->value;
+                   };
+                   auto a = notifier.stream().listen(
+                       [first, valueOf](const auto &update) { first(valueOf(update)); });
+                   auto b = notifier.stream().listen(
+                       [second, valueOf](const auto &update) { second(valueOf(update)); });
+                   notifier.updateMap(QStringList(), std::vector{Number{1}});
+                   notifier.updateMap(QStringList(), std::vector{Number{2}});
+                   flushEvents();
+               })
+            << u"Notifier listener"_s;
+        QTest::newRow("state holder") << Delivery([](FakeClock &, Listener first, Listener second) {
+            NumberHolder holder;
+            auto a = holder.stream().listen(first);
+            auto b = holder.stream().listen(second);
+            holder.emit(1);
+            holder.emit(2);
+            flushEvents();
+        }) << u"State listener"_s;
+        QTest::newRow("listenToStream")
+            << Delivery([](FakeClock &, Listener first, Listener second) {
+                   BroadcastChannel<int> channel;
+                   Listeners listeners;
+                   listenToStream<int>(listeners, channel.stream(), first);
+                   listenToStream<int>(listeners, channel.stream(), second);
+                   channel.add(1);
+                   channel.add(2);
+                   flushEvents();
+                   listeners.dispose();
+               })
+            << u"Stream listener"_s;
+        QTest::newRow("timer") << Delivery([](FakeClock &clock, Listener first, Listener second) {
+            auto a1 = clock.startTimer(Milliseconds(10), [first] { first(1); });
+            auto b1 = clock.startTimer(Milliseconds(10), [second] { second(1); });
+            auto a2 = clock.startTimer(Milliseconds(20), [first] { first(2); });
+            auto b2 = clock.startTimer(Milliseconds(20), [second] { second(2); });
+            clock.advance(Milliseconds(20));
+        }) << u"Timer"_s;
+        QTest::newRow("queued call") << Delivery([](FakeClock &, Listener first, Listener second) {
+            for (int value : {1, 2}) {
+                postToEventLoop([first, value] { first(value); });
+                postToEventLoop([second, value] { second(value); });
+            }
+            flushEvents();
+        }) << u"Queued call"_s;
+    }
+    void aThrowingListenerIsLoggedAndDeliveryGoesOn()
+    {
+        QFETCH(Delivery, deliver);
+        QFETCH(QString, section);
+        FakeClock clock;
+        std::vector<int> thrower;
+        std::vector<int> other;
+        QStringList written;
+        auto previous =
+            QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        deliver(
+            clock,
+            [&thrower](int value) {
+                thrower.push_back(value);
+                throw std::runtime_error("listener refused");
+            },
+            [&other](int value) { other.push_back(value); });
+        QvLogger::instance().setSink(previous);
+        QCOMPARE(thrower, (std::vector<int>{1, 2}));
+        QCOMPARE(other, (std::vector<int>{1, 2}));
+        QCOMPARE(written, QStringList(2, section + u" failed: listener refused"_s));
+    }
+
+    void lifetimeTokenReportsItsOwnerGone()
+    {
+        auto owner = std::make_unique<Lifetime>();
+        const LifetimeToken token = owner->token();
+        QVERIFY(token);
+        token.ensure();
+        owner.reset();
+        QVERIFY(!token);
+        QVERIFY_THROWS_EXCEPTION(ObjectReleasedError, token.ensure());
+        QVERIFY(!LifetimeToken());
+    }
+
+    // The screen releases its holder while an operation waits; the answer
+    // then must not reach the freed holder.
+    void stateHolderReleasedWhileItsOperationWaits()
+    {
+        auto holder = std::make_unique<NumberHolder>();
+        Completer<int> answer;
+        auto loading = holder->load(answer);
+        flushEvents();
+        runTask(holder->close());
+        holder.reset();
+        answer.complete(7);
+        QVERIFY_THROWS_EXCEPTION(ObjectReleasedError, runTask(std::move(loading)));
     }
 
     void uuidsAreTimeBasedVersionOne()

@@ -1,10 +1,13 @@
+#include "core/completer.h"
 #include "core/event_loop.h"
+#include "core/lifetime.h"
 #include "core/service_registry.h"
 #include "support/run_task.h"
 
 #include <QTest>
 
 using namespace orbilume::core;
+using orbilume::test::flushEvents;
 using orbilume::test::runTask;
 
 namespace {
@@ -53,6 +56,25 @@ struct PlainService
     QString name;
 };
 
+// A release that finishes only when the test answers.
+struct GatedService : Disposable
+{
+    explicit GatedService(Completer<> answer)
+        : answer(std::move(answer))
+    {}
+    QCoro::Task<> onDispose() override
+    {
+        auto waiting = answer.wait();
+        co_await waiting;
+    }
+    Completer<> answer;
+};
+
+// Starts registry work that waits for `answer`; `name` is a temporary of the
+// calling expression, as in ordinary code.
+using PendingWork =
+    std::function<QCoro::Task<>(ServiceRegistry &, Completer<> answer, const QString &name)>;
+
 struct Product
 {
     QString collaborator;
@@ -61,6 +83,8 @@ struct Product
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(PendingWork)
 
 class TestServiceRegistry : public QObject
 {
@@ -359,6 +383,64 @@ private Q_SLOTS:
                     co_return std::make_shared<PlainService>();
                 })));
         QVERIFY(!created);
+    }
+
+    // Work pending while its name's temporary ends or the registry is
+    // released, then answered: no access to freed memory, and the awaiting
+    // caller gets ObjectReleasedError or its result.
+    void releasedWhileItsWorkIsPending_data()
+    {
+        QTest::addColumn<PendingWork>("work");
+        QTest::addColumn<bool>("releaseRegistry");
+        QTest::addColumn<QString>("outcome");
+        const PendingWork creating = [](ServiceRegistry &registry, Completer<> answer,
+                                        const QString &name) {
+            return registry.registerSingletonAsync<PlainService>(
+                [answer](ServiceRegistry &) -> QCoro::Task<std::shared_ptr<PlainService>> {
+                    auto waiting = answer.wait();
+                    co_await waiting;
+                    co_return std::make_shared<PlainService>(PlainService{QStringLiteral("made")});
+                },
+                name);
+        };
+        const PendingWork dropping = [](ServiceRegistry &registry, Completer<> answer,
+                                        const QString &) {
+            registry.pushScope(QStringLiteral("loggedIn"));
+            registry.registerSingleton<GatedService>(std::make_shared<GatedService>(answer));
+            return registry.dropScope();
+        };
+        // It used to read its name parameter, a reference, after the creation.
+        QTest::newRow("async singleton, its name's temporary gone")
+            << creating << false << QStringLiteral("registered");
+        QTest::newRow("async singleton, registry released")
+            << creating << true << QStringLiteral("ObjectReleasedError");
+        QTest::newRow("drop, registry released")
+            << dropping << true << QStringLiteral("ObjectReleasedError");
+    }
+    void releasedWhileItsWorkIsPending()
+    {
+        QFETCH(PendingWork, work);
+        QFETCH(bool, releaseRegistry);
+        QFETCH(QString, outcome);
+        auto registry = std::make_unique<ServiceRegistry>();
+        Completer<> answer;
+        auto pending = work(*registry, answer, QStringLiteral("pending"));
+        flushEvents();
+        if (releaseRegistry) {
+            registry.reset();
+        }
+        answer.complete();
+        QString result = QStringLiteral("registered");
+        try {
+            runTask(std::move(pending));
+        } catch (const ObjectReleasedError &) {
+            result = QStringLiteral("ObjectReleasedError");
+        }
+        QCOMPARE(result, outcome);
+        if (registry) {
+            QCOMPARE(registry->get<PlainService>(QStringLiteral("pending"))->name,
+                     QStringLiteral("made"));
+        }
     }
 };
 

@@ -5,7 +5,9 @@
 #include "support/run_task.h"
 
 #include "core/broadcast_channel.h"
+#include "core/completer.h"
 #include "core/event_loop.h"
+#include "core/lifetime.h"
 
 #include <QTest>
 
@@ -50,13 +52,18 @@ class FakeAdapter : public OrbilumeConnectionAdapter
 public:
     QCoro::Task<Orbilume> connect(OrbilumeAddress, Username, Password) override
     {
-        co_await orbilume::core::skipFrame();
+        auto waiting = answer.wait();
+        co_await waiting;
         if (refuse) {
             throw InputError::forPassword(InputErrorReason::wrong, 30);
         }
         co_return gateway(std::nullopt);
     }
-    QCoro::Task<> disconnect() override { co_return; }
+    QCoro::Task<> disconnect() override
+    {
+        auto waiting = answer.wait();
+        co_await waiting;
+    }
     QCoro::Task<> reconnect() override { co_return; }
     orbilume::core::Stream<SessionError> sessionErrorState() const override
     {
@@ -68,7 +75,20 @@ public:
 
     bool refuse = false;
     orbilume::core::BroadcastChannel<SessionError> errors;
+    /// Every call waits for it; answered from the start unless a test replaces it.
+    orbilume::core::Completer<> answer = answered();
+
+private:
+    static orbilume::core::Completer<> answered()
+    {
+        orbilume::core::Completer<> done;
+        done.complete();
+        return done;
+    }
 };
+
+// Starts a service call that waits for the adapter's answer.
+using ServiceCall = std::function<QCoro::Task<>(OrbilumeConnectionService &)>;
 
 QCoro::Task<Orbilume> login(OrbilumeConnectionService &service)
 {
@@ -77,6 +97,8 @@ QCoro::Task<Orbilume> login(OrbilumeConnectionService &service)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ServiceCall)
 
 class TestOrbilume : public QObject
 {
@@ -109,6 +131,19 @@ private Q_SLOTS:
                                        << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
         QTest::newRow("empty") << QString() << FirmwareVersion::invalid()
                                << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        // A number that overflowed int used to read as 0, a valid but wrong version.
+        QTest::newRow("major does not fit")
+            << QStringLiteral("99999999999.2.3") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("minor does not fit")
+            << QStringLiteral("1.2147483648.0") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("build does not fit")
+            << QStringLiteral("1.2.3-rc4_99999999999") << FirmwareVersion::invalid()
+            << QStringLiteral("invalid") << QStringLiteral("0.0.0-rc0");
+        QTest::newRow("largest int fits")
+            << QStringLiteral("2147483647.0.0") << version(2147483647, 0, 0, 0, 0)
+            << QStringLiteral("std") << QStringLiteral("2147483647.0.0-rc0");
     }
     void parseFirmwareVersion()
     {
@@ -332,6 +367,47 @@ private Q_SLOTS:
             QVERIFY(error == InputError::forPassword(InputErrorReason::wrong, 30));
         }
         QVERIFY(!adapter->errors.hasListeners());
+    }
+
+    // The service released while the adapter works, then the adapter
+    // answers: no access to freed memory (the service's subscription used to
+    // be cancelled on it), the caller gets ObjectReleasedError or its result.
+    void serviceReleasedWhileTheAdapterWorks_data()
+    {
+        QTest::addColumn<ServiceCall>("call");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("outcome");
+        const ServiceCall connecting = [](OrbilumeConnectionService &service) -> QCoro::Task<> {
+            auto login = ::login(service);
+            co_await login;
+        };
+        const ServiceCall disconnecting = [](OrbilumeConnectionService &service) {
+            return service.disconnect();
+        };
+        QTest::newRow("accepted login") << connecting << false << QStringLiteral("done");
+        QTest::newRow("refused login") << connecting << true << QStringLiteral("released");
+        QTest::newRow("disconnect") << disconnecting << false << QStringLiteral("released");
+    }
+    void serviceReleasedWhileTheAdapterWorks()
+    {
+        QFETCH(ServiceCall, call);
+        QFETCH(bool, refuse);
+        QFETCH(QString, outcome);
+        auto adapter = std::make_shared<FakeAdapter>();
+        adapter->refuse = refuse;
+        adapter->answer = orbilume::core::Completer<>();
+        auto service = std::make_unique<OrbilumeConnectionService>(adapter);
+        auto pending = call(*service);
+        orbilume::test::flushEvents();
+        service.reset();
+        adapter->answer.complete();
+        QString result = QStringLiteral("done");
+        try {
+            runTask(std::move(pending));
+        } catch (const orbilume::core::ObjectReleasedError &) {
+            result = QStringLiteral("released");
+        }
+        QCOMPARE(result, outcome);
     }
 };
 

@@ -61,7 +61,7 @@ void FakeClock::setNow(const QDateTime &now)
     m_start = now.addMSecs(-m_elapsed.count());
 }
 
-core::Timer FakeClock::startTimer(core::Milliseconds delay, std::function<void()> callback)
+core::Timer FakeClock::schedule(core::Milliseconds delay, std::function<void()> callback)
 {
     auto pending = std::make_shared<Pending>(Pending{
         m_elapsed + std::max(delay, core::Milliseconds(0)), m_sequence++, std::move(callback)});

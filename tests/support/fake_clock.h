@@ -21,7 +21,6 @@ public:
 
     QDateTime now() const override;
     core::Milliseconds monotonic() const override { return m_elapsed; }
-    core::Timer startTimer(core::Milliseconds delay, std::function<void()> callback) override;
 
     /// Moves time forward by `duration`, firing every timer that falls due.
     void advance(core::Milliseconds duration);
@@ -31,6 +30,9 @@ public:
     /// How long until the next pending timer falls due; nothing when none is pending.
     std::optional<core::Milliseconds> timeToNextTimer() const;
     void setNow(const QDateTime &now);
+
+protected:
+    core::Timer schedule(core::Milliseconds delay, std::function<void()> callback) override;
 
 private:
     struct Pending;

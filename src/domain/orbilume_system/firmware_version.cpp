@@ -35,12 +35,29 @@ FirmwareVersion FirmwareVersion::parse(const QString &text, FirmwareEdition edit
     if (!match.hasMatch()) {
         return invalid();
     }
-    auto number = [&match](int group) {
-        return match.hasCaptured(group) ? match.captured(group).toInt() : 0;
+    // A number that does not fit an int is no version: reading it as 0 would
+    // make "1.99999999999.0" an old version instead of an unreadable one.
+    bool fits = true;
+    auto number = [&match, &fits](int group) {
+        if (!match.hasCaptured(group)) {
+            return 0;
+        }
+        bool ok = false;
+        const int value = match.captured(group).toInt(&ok);
+        fits = fits && ok;
+        return value;
     };
+    const int major = number(1);
+    const int minor = number(2);
+    const int patch = number(3);
+    const int rc = number(5);
+    const int build = number(7);
+    if (!fits) {
+        return invalid();
+    }
     const QString flavour =
         text.contains(QStringLiteral("dev")) ? QStringLiteral("dev") : QStringLiteral("std");
-    return FirmwareVersion(edition, number(1), number(2), number(3), number(5), number(7), flavour);
+    return FirmwareVersion(edition, major, minor, patch, rc, build, flavour);
 }
 
 QString FirmwareVersion::toString() const

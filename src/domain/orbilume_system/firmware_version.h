@@ -35,8 +35,8 @@ public:
 
     /// Reads the first "major.minor.patch[-rcN[_build]]" in the text; a
     /// missing rc or build reads as 0, the flavour is "dev" when the text
-    /// contains "dev" and "std" otherwise. A text without a version gives the
-    /// invalid version.
+    /// contains "dev" and "std" otherwise. A text without a version, or with a
+    /// number that does not fit an int, gives the invalid version.
     static FirmwareVersion parse(const QString &text, FirmwareEdition edition);
 
     FirmwareEdition edition() const { return m_edition; }

@@ -14,6 +14,7 @@ OrbilumeConnectionService::~OrbilumeConnectionService() = default;
 QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address, Username username,
                                                          Password password)
 {
+    auto alive = m_lifetime.token();
     setupSessionErrorStream();
     // Keep the adapter alive for the whole call even if the service goes.
     auto adapter = m_adapter;
@@ -27,15 +28,18 @@ QCoro::Task<Orbilume> OrbilumeConnectionService::connect(OrbilumeAddress address
     } catch (const InputError &error) {
         refused = error;
     }
+    alive.ensure();
     m_subscription.cancel();
     throw *refused;
 }
 
 QCoro::Task<> OrbilumeConnectionService::disconnect()
 {
+    auto alive = m_lifetime.token();
     auto adapter = m_adapter;
     auto disconnecting = adapter->disconnect();
     co_await disconnecting;
+    alive.ensure();
     auto closing = closeSessionErrorStream();
     co_await closing;
 }

@@ -3,6 +3,7 @@
 #include "orbilume_connection_adapter.h"
 
 #include "core/broadcast_channel.h"
+#include "core/lifetime.h"
 #include "core/subscription.h"
 
 #include <memory>
@@ -20,7 +21,9 @@ public:
 
     /// Sets up the session-error stream, then logs in. A refused input
     /// (`InputError`) cancels the session-error subscription before it is
-    /// rethrown; other errors pass unchanged.
+    /// rethrown; other errors pass unchanged. A service released while the
+    /// adapter works ends a refused login or a disconnect with
+    /// `core::ObjectReleasedError`.
     QCoro::Task<Orbilume> connect(OrbilumeAddress address, Username username, Password password);
     QCoro::Task<> disconnect();
     QCoro::Task<> reconnect();
@@ -36,6 +39,7 @@ private:
     std::shared_ptr<OrbilumeConnectionAdapter> m_adapter;
     core::Subscription m_subscription;
     std::shared_ptr<core::BroadcastChannel<SessionError>> m_channel;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::domain

@@ -2,6 +2,7 @@
 
 #include <utility> // before the core headers, which use std::exchange
 
+#include "core/guarded_call.h"
 #include "core/ordered_map.h"
 
 #include <QByteArray>
@@ -85,9 +86,11 @@ protected:
             m_pending.emplace_back(service, status);
             return;
         }
-        // A copy: the listener may replace itself.
+        // A copy: the listener may replace itself. Reports arrive from the
+        // platform's callbacks (C code under the event loop), so nothing the
+        // listener throws may pass.
         auto listener = m_listener;
-        listener(service, status);
+        core::callGuarded(QStringLiteral("Discovery listener"), [&] { listener(service, status); });
     }
 
 private:

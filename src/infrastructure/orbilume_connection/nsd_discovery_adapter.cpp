@@ -23,12 +23,10 @@ NsdDiscoveryAdapter::~NsdDiscoveryAdapter()
 
 QCoro::Task<> NsdDiscoveryAdapter::start()
 {
-    std::weak_ptr<int> alive = m_lifetime;
+    auto alive = m_lifetime.token();
     auto lockTask = m_mutex.lock();
     auto guard = co_await lockTask;
-    if (alive.expired()) {
-        co_return;
-    }
+    alive.ensure();
     m_discoveredOrbilumes.clear();
 
     std::shared_ptr<DnsSdDiscovery> discovery;
@@ -38,9 +36,9 @@ QCoro::Task<> NsdDiscoveryAdapter::start()
     } catch (const domain::DomainError &error) {
         throw domain::DomainErrorException(error);
     }
-    if (alive.expired()) {
+    if (!alive) {
         discovery->dispose();
-        co_return;
+        throw core::ObjectReleasedError();
     }
 
     // A handle replaced without a stop would go on reporting the services of
@@ -57,22 +55,19 @@ QCoro::Task<> NsdDiscoveryAdapter::start()
 
 QCoro::Task<> NsdDiscoveryAdapter::stop()
 {
-    std::weak_ptr<int> alive = m_lifetime;
+    auto alive = m_lifetime.token();
     auto lockTask = m_mutex.lock();
     auto guard = co_await lockTask;
-    if (alive.expired()) {
-        co_return;
-    }
+    alive.ensure();
     auto stopTask = stopDiscovery();
     co_await stopTask;
-    if (alive.expired()) {
-        co_return;
-    }
+    alive.ensure();
     m_statusChannel.add(DiscoveryStatus::idle);
 }
 
 QCoro::Task<> NsdDiscoveryAdapter::stopDiscovery()
 {
+    // Touches nothing of the adapter after its wait.
     auto discovery = m_discovery;
     if (!discovery) {
         co_return; // never started: nothing runs

@@ -4,6 +4,8 @@
 
 #include "core/async_mutex.h"
 #include "core/event_loop.h"
+#include "core/guarded_call.h"
+#include "core/lifetime.h"
 #include "core/stream.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 
@@ -17,7 +19,8 @@ namespace detail {
 
 /// A channel with one listener that keeps what is added before anyone
 /// listens and hands it over, in order, once someone does. Deliveries are
-/// queued on the event loop. It can be listened to once.
+/// queued on the event loop (a listener that throws is logged, and the
+/// following values are still delivered). It can be listened to once.
 template<typename T>
 class SingleListenerChannel
 {
@@ -91,7 +94,8 @@ private:
                 T value = std::move(state->pending.front());
                 state->pending.pop_front();
                 auto handler = state->handler;
-                handler(value);
+                core::callGuarded(QStringLiteral("Discovery status listener"),
+                                  [&] { handler(value); });
             }
         });
     }
@@ -114,7 +118,8 @@ public:
 
     /// Begins a new run with an empty list. A `domain::DomainError` thrown by
     /// the DNS-SD service arrives as `DomainErrorException`; other failures
-    /// unchanged.
+    /// unchanged. Start and stop end with `core::ObjectReleasedError` when
+    /// the adapter is released while they wait.
     QCoro::Task<> start() override;
     /// Ends the run; failures of the DNS-SD service are ignored.
     QCoro::Task<> stop() override;
@@ -134,8 +139,7 @@ private:
     core::AsyncMutex m_mutex;
     detail::SingleListenerChannel<domain::DiscoveryStatus> m_statusChannel;
     QList<domain::OrbilumeAdvertisement> m_discoveredOrbilumes;
-    /// Checked after every wait: the adapter may go while a call is pending.
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

@@ -64,6 +64,7 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
                                                              domain::Username username,
                                                              domain::Password password)
 {
+    auto alive = m_lifetime.token();
     m_restCaller->updateConnectionParameters(address, password, username);
 
     dto::User user;
@@ -71,10 +72,13 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
     try {
         auto login = m_systemApi->login();
         co_await login;
+        alive.ensure();
         auto reading = readUser(username);
         user = co_await reading;
+        alive.ensure();
         auto informing = m_systemApi->getSystemInformation();
         const dto::SystemInformation information = co_await informing;
+        alive.ensure();
         firmwareVersion = firmwareVersionOf(information);
     } catch (const ConnectionErrorException &error) {
         switch (error.error) {
@@ -96,13 +100,16 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
         if (user.isSuperUser()) {
             auto zeroConfReading = m_systemApi->getZeroConf();
             const dto::ZeroConf zeroConf = co_await zeroConfReading;
+            alive.ensure();
             advertisement = zeroConf.advertisement(address.ip().text());
             auto clockUpdate = updateClock();
             co_await clockUpdate;
+            alive.ensure();
         }
 
         auto featureReading = readFeatures(advertisement);
         const domain::OrbilumeFeatures features = co_await featureReading;
+        alive.ensure();
 
         m_current.emplace(address, username, password, firmwareVersion, advertisement, features);
         const bool premium = features.contains(domain::OrbilumeFeature::premium);
@@ -112,10 +119,13 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
         // Gateways that identify by a MAC address want it on every request.
         auto informing = m_systemApi->getSystemInformation();
         const dto::SystemInformation information = co_await informing;
+        alive.ensure();
         const QString serialNumber = information.hardware().serialNumber();
         if (!domain::OrbilumeAdvertisement::isIDPremium(serialNumber)) {
             m_restCaller->setMacAddressFilter(serialNumber);
         }
+    } catch (const core::ObjectReleasedError &) {
+        throw; // nothing of the adapter is left to clean up
     } catch (const std::exception &error) {
         QvLogger::instance().logData(u"Unhandled Error ("_s + describe(error)
                                      + u" thrown in connection adapter. Please check"_s);
@@ -130,6 +140,7 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
 
 QCoro::Task<dto::User> RestConnectionAdapter::readUser(domain::Username username)
 {
+    // Touches nothing of the adapter after its wait.
     std::optional<dto::User> user;
     try {
         auto reading = m_systemApi->getUser(username.text());
@@ -160,6 +171,7 @@ void RestConnectionAdapter::relayCommunicationErrors()
 QCoro::Task<domain::OrbilumeFeatures>
 RestConnectionAdapter::readFeatures(std::optional<domain::OrbilumeAdvertisement> advertisement)
 {
+    auto alive = m_lifetime.token();
     // The Wi-Fi edition without Wi-Fi has a hotspot without a name.
     bool lanVariant = false;
     try {
@@ -171,6 +183,7 @@ RestConnectionAdapter::readFeatures(std::optional<domain::OrbilumeAdvertisement>
             u"Error "_s + describe(error)
             + u" thrown in connection adapter: no system information available."_s);
     }
+    alive.ensure();
 
     domain::OrbilumeFeatures features;
     if ((!advertisement || advertisement->hasWifiId()) && !lanVariant) {
@@ -194,24 +207,31 @@ RestConnectionAdapter::readFeatures(std::optional<domain::OrbilumeAdvertisement>
 
 QCoro::Task<> RestConnectionAdapter::updateClock()
 {
+    auto alive = m_lifetime.token();
     const QString now = m_clock.now().toLocalTime().toString(u"yyyy-MM-dd'T'HH:mm:ss"_s);
     try {
         auto zoneReading = m_platformInfo->getLocalTimezone();
         const QString timeZone = co_await zoneReading;
+        alive.ensure();
         auto clockReading = m_systemApi->getSystemClock();
         const dto::Clock clock = co_await clockReading;
+        alive.ensure();
         const bool ntpEnabled = clock.ntpEnabled();
         // The gateway takes a set time only while it does not follow NTP.
         if (ntpEnabled) {
             auto off = m_systemApi->putSystemClock(std::nullopt, false, std::nullopt);
             co_await off;
+            alive.ensure();
         }
         auto setting = m_systemApi->putSystemClock(now, std::nullopt, timeZone);
         co_await setting;
+        alive.ensure();
         if (ntpEnabled) {
             auto on = m_systemApi->putSystemClock(std::nullopt, true, std::nullopt);
             co_await on;
         }
+    } catch (const core::ObjectReleasedError &) {
+        throw;
     } catch (const std::exception &error) {
         QvLogger::instance().logData(u"Error "_s + describe(error)
                                          + u" while updating clock. Please check"_s,

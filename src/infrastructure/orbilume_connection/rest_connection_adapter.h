@@ -8,6 +8,7 @@
 #include "application/platform_interfaces/platform_info.h"
 #include "core/broadcast_channel.h"
 #include "core/clock.h"
+#include "core/lifetime.h"
 #include "core/subscription.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 
@@ -42,7 +43,9 @@ public:
     /// Throws `InputError` (address `wrong` when the gateway does not answer,
     /// password `wrong` with the gateway's wait when it refuses the
     /// credentials), `DomainErrorException` for other refusals, and rethrows
-    /// whatever fails after the login was accepted.
+    /// whatever fails after the login was accepted. An adapter released
+    /// while a request is in flight ends the call with
+    /// `core::ObjectReleasedError`.
     QCoro::Task<domain::Orbilume> connect(domain::OrbilumeAddress address,
                                           domain::Username username,
                                           domain::Password password) override;
@@ -72,8 +75,10 @@ private:
     core::ServiceRegistry *m_registry;
 
     core::Subscription m_errorSubscription;
-    core::BroadcastChannel<domain::SessionError> m_sessionErrors;
+    core::BroadcastChannel<domain::SessionError> m_sessionErrors{
+        QStringLiteral("Session error listener")};
     std::optional<domain::Orbilume> m_current;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

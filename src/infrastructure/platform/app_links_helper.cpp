@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +48,15 @@ bool isOurLink(const QUrl &url)
 
 QString AppLinksHelper::defaultServerName()
 {
-    return u"orbilume-links-"_s + QDir::home().dirName();
+    // A socket in the shared temporary folder could be squatted by another
+    // local user, who would then receive the links (and their sign-in
+    // codes). The runtime folder belongs to the user alone (mode 0700, Qt
+    // refuses one owned by someone else); the home folder is the fallback.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    return folder + u"/orbilume-links"_s;
 }
 
 AppLinksHelper::AppLinksHelper(core::Clock &clock, QString serverName, QObject *parent)

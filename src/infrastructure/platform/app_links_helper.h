@@ -27,7 +27,8 @@ public:
     static constexpr auto scheme = "orbilume";
     static constexpr core::Milliseconds handOverTimeout{3000};
 
-    /// The local socket name of the current user's running instance.
+    /// The local socket of the current user's running instance: a path in a
+    /// folder only that user can enter.
     static QString defaultServerName();
 
     explicit AppLinksHelper(core::Clock &clock, QString serverName = defaultServerName(),
@@ -58,7 +59,7 @@ private:
     core::Clock &m_clock;
     QString m_serverName;
     QLocalServer *m_server = nullptr;
-    core::BroadcastChannel<QUrl> m_links;
+    core::BroadcastChannel<QUrl> m_links{QStringLiteral("Deep link listener")};
 };
 
 } // namespace orbilume::infrastructure

@@ -62,11 +62,13 @@ NativeFilePicker::NativeFilePicker(std::shared_ptr<DummyStoragePermissionInvoker
 
 QCoro::Task<QStringList> NativeFilePicker::openFiles()
 {
+    auto alive = m_lifetime.token();
     QStringList picked;
     try {
         auto picking = platformPickFiles();
         picked = co_await picking;
     } catch (const PlatformException &error) {
+        alive.ensure();
         if (error.code() != u"read_external_storage_denied"_s) {
             core::QvLogger::instance().logData(u"Unknown error: "_s
                                                    + QString::fromUtf8(error.what()),

@@ -2,6 +2,8 @@
 
 #include "application/platform_interfaces/file_picker.h"
 
+#include "core/lifetime.h"
+
 #include <memory>
 
 namespace orbilume::infrastructure {
@@ -14,7 +16,9 @@ class NativeFilePicker : public application::FilePicker
 public:
     explicit NativeFilePicker(std::shared_ptr<DummyStoragePermissionInvoker> storagePermission);
 
-    /// One file of any type; an empty list when cancelled or refused.
+    /// One file of any type; an empty list when cancelled or refused. A
+    /// picker released while its dialog is open ends the call with
+    /// `core::ObjectReleasedError`.
     QCoro::Task<QStringList> openFiles() override;
     QCoro::Task<std::optional<QString>> pickFile(QString dialogTitle, QString fileName) override;
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     std::shared_ptr<DummyStoragePermissionInvoker> m_storagePermission;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

@@ -46,13 +46,16 @@ PermissionInvoker::PermissionInvoker(Permission permission,
 
 QCoro::Task<bool> PermissionInvoker::request(Callbacks callbacks)
 {
+    auto alive = m_lifetime.token();
     auto statusReading = getPermissionStatus();
     const PermissionStatus status = co_await statusReading;
+    alive.ensure();
     const bool granted = status == PermissionStatus::granted || status == PermissionStatus::limited;
     bool explain = false;
     if (!granted) {
         auto adviceReading = getShouldShowRequestRationale();
         explain = co_await adviceReading;
+        alive.ensure();
     }
     if (explain && !m_rationaleShown) {
         m_rationaleShown = true;

@@ -2,6 +2,8 @@
 
 #include "application/platform_interfaces/permission_rationale_adapter.h"
 
+#include "core/lifetime.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -32,7 +34,8 @@ public:
     virtual ~PermissionInvoker() = default;
 
     /// True when the permission counts as granted. Never asks the platform to
-    /// grant it; the current status decides.
+    /// grant it; the current status decides. An invoker released while the
+    /// platform answers ends the call with `core::ObjectReleasedError`.
     virtual QCoro::Task<bool> request(Callbacks callbacks = {});
 
     QCoro::Task<application::PermissionStatus> getPermissionStatus();
@@ -46,6 +49,9 @@ protected:
     application::Permission m_permission;
     application::PermissionRationaleAdapter &m_rationaleAdapter;
     PermissionPlatform &m_platform;
+
+private:
+    core::Lifetime m_lifetime;
 };
 
 /// The location permission while in use, whose location service can be off;

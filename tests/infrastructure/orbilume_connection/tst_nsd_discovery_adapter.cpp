@@ -445,6 +445,42 @@ private Q_SLOTS:
                                 DiscoveryStatus::idle}));
     }
 
+    // The adapter released while a start or stop waits (for the DNS-SD
+    // service or for the lock), then the service answers: nothing of the
+    // adapter is touched, the caller gets ObjectReleasedError and no run is
+    // left reporting.
+    void releasedWhileACallIsPending_data()
+    {
+        QTest::addColumn<bool>("startBefore");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("start, service starting") << false << false;
+        QTest::newRow("start, waiting for the lock") << true << false;
+        QTest::newRow("stop, waiting for the lock") << true << true;
+    }
+    void releasedWhileACallIsPending()
+    {
+        QFETCH(bool, startBefore);
+        QFETCH(bool, stop);
+        Fixture f;
+        core::Completer<> gate;
+        f.backend->startGate = gate;
+        std::optional<QCoro::Task<>> before;
+        if (startBefore) {
+            before = f.adapter->start();
+        }
+        auto call = stop ? f.adapter->stop() : f.adapter->start();
+        test::flushEvents();
+        f.adapter.reset();
+        gate.complete();
+        if (before) {
+            QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, test::runTask(std::move(*before)));
+        }
+        QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, test::runTask(std::move(call)));
+        for (const auto &run : f.backend->discoveries) {
+            QVERIFY(run->isDisposed());
+        }
+    }
+
     void adapterGoneWhileRunIsReporting()
     {
         Fixture f;

@@ -5,7 +5,11 @@
 #include "support/platform/fake_platform_info.h"
 #include "support/stream_recorder.h"
 
+#include "core/lifetime.h"
+
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace orbilume;
 using domain::CommunicationError;
@@ -389,6 +393,43 @@ private Q_SLOTS:
         QVERIFY(f.adapter.currentOrbilume()->password() == changed);
         // Requests are signed with the new password.
         QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+    }
+
+    // The adapter released while one of its login requests is in flight
+    // (the REST APIs live on, as in the session scope), then the gateway
+    // answers: no access to freed memory, the caller gets ObjectReleasedError.
+    void releasedWhileARequestIsInFlight_data()
+    {
+        QTest::addColumn<int>("requestsSeen");
+        QTest::newRow("login") << 1;
+        QTest::newRow("user") << 2;
+        QTest::newRow("system information") << 3;
+        QTest::newRow("zero-conf") << 4;
+        QTest::newRow("clock read") << 5;
+        QTest::newRow("clock write") << 6;
+        QTest::newRow("hotspot") << 7;
+        QTest::newRow("ethernet") << 8;
+        QTest::newRow("MAC filter") << 9;
+    }
+    void releasedWhileARequestIsInFlight()
+    {
+        QFETCH(int, requestsSeen);
+        AdapterFixture f;
+        QVERIFY(f.started);
+        const auto seen = [&f] { return int(f.standIn->requestLog().size()); };
+        auto adapter = std::make_unique<infrastructure::RestConnectionAdapter>(
+            f.systemApi, f.networkApi, f.platformInfo, f.monitor, f.caller, f.clock, &f.registry);
+        auto login = adapter->connect(f.address, domain::Username(kAdministrator),
+                                      domain::Password(test::kStandInPassword, false));
+        const QDeadlineTimer deadline(std::chrono::seconds(30));
+        while (seen() < requestsSeen && !deadline.hasExpired()) {
+            QTimer wake;
+            wake.start(20);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        QCOMPARE(seen(), requestsSeen);
+        adapter.reset();
+        QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, f.run(std::move(login)));
     }
 };
 

@@ -5,8 +5,12 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QUuid>
+
+#include <unistd.h>
 
 using namespace orbilume;
 using namespace orbilume::infrastructure;
@@ -165,6 +169,32 @@ private Q_SLOTS:
             test::flushEvents();
         }
         QCOMPARE(receiver.links, QList<QUrl>{link});
+    }
+
+    // The hand-over socket used to be a fixed name in the shared temporary
+    // folder, where another user could listen first and receive the links
+    // with their sign-in codes.
+    void linkSocketIsPrivateToTheUser()
+    {
+        constexpr auto othersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                      | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                      | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileInfo socket(AppLinksHelper::defaultServerName());
+        QVERIFY2(socket.isAbsolute(), qPrintable(socket.filePath()));
+        const QFileInfo folder(socket.absolutePath());
+        QVERIFY(folder.isDir());
+        QCOMPARE(folder.ownerId(), uint(::getuid()));
+        QVERIFY(folder.absoluteFilePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QCOMPARE(int(folder.permissions() & othersAccess), 0);
+
+        // The listening socket itself admits its user only.
+        test::FakeClock clock;
+        const QString name = uniqueServerName();
+        AppLinksHelper running(clock, name);
+        QVERIFY(test::runTask(running.listen()));
+        const QFileInfo listening(QDir::temp().filePath(name));
+        QVERIFY(listening.exists());
+        QCOMPARE(int(listening.permissions() & othersAccess), 0);
     }
 
     void handOverWithoutRunningInstanceFails()

@@ -13,6 +13,8 @@
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
+#include "core/lifetime.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,20 +31,42 @@ Q_DECLARE_METATYPE(PermissionStatus)
 
 namespace {
 
-/// A file picker whose dialog fails with a platform error.
+/// A file picker whose dialog fails with a platform error; while `answer`
+/// is set, only once the test completes it.
 class FailingFilePicker final : public NativeFilePicker
 {
 public:
     using NativeFilePicker::NativeFilePicker;
     QString code;
+    std::optional<core::Completer<>> answer;
 
 protected:
     QCoro::Task<QStringList> platformPickFiles() override
     {
-        throw PlatformException(code, QStringLiteral("refused"));
-        co_return {};
+        const QString failure = code;
+        if (auto gate = answer) {
+            auto waiting = gate->wait();
+            co_await waiting;
+        }
+        throw PlatformException(failure, QStringLiteral("refused"));
     }
 };
+
+/// A call whose platform answer waits for the test, with the object that
+/// made it and what that object needs.
+struct PendingCall
+{
+    std::shared_ptr<void> collaborators;
+    std::shared_ptr<void> object;
+    QCoro::Task<> call;
+};
+using StartCall = std::function<PendingCall(core::Completer<> answer)>;
+
+template<typename T>
+QCoro::Task<> ignoreResult(QCoro::Task<T> task)
+{
+    co_await task;
+}
 
 /// A file picker whose dialog answers scripted paths.
 class ScriptedFilePicker final : public NativeFilePicker
@@ -56,6 +80,8 @@ protected:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(StartCall)
 
 class TestPlatformServices : public QObject
 {
@@ -269,6 +295,44 @@ private Q_SLOTS:
 
         picker.code = QStringLiteral("something_else");
         QVERIFY_THROWS_EXCEPTION(PlatformException, test::runTask(picker.openFiles()));
+    }
+
+    // The object released while the platform answers, then the platform
+    // answers: no access to freed memory, the caller gets ObjectReleasedError.
+    void releasedWhileThePlatformAnswers_data()
+    {
+        QTest::addColumn<StartCall>("start");
+        QTest::newRow("permission invoker") << StartCall([](core::Completer<> answer) {
+            struct Platform
+            {
+                test::FakePermissionPlatform platform;
+                NativePermissionAdapter adapter;
+            };
+            auto platform = std::make_shared<Platform>();
+            platform->platform.statusResult = PermissionStatus::denied;
+            platform->platform.statusGate = answer;
+            auto invoker =
+                std::make_shared<LocationPermissionInvoker>(platform->adapter, platform->platform);
+            return PendingCall{platform, invoker, ignoreResult(invoker->request())};
+        });
+        QTest::newRow("file picker") << StartCall([](core::Completer<> answer) {
+            auto adapter = std::make_shared<NativePermissionAdapter>();
+            auto picker = std::make_shared<FailingFilePicker>(
+                std::make_shared<DummyStoragePermissionInvoker>(*adapter));
+            picker->code = QStringLiteral("read_external_storage_denied");
+            picker->answer = answer;
+            return PendingCall{adapter, picker, ignoreResult(picker->openFiles())};
+        });
+    }
+    void releasedWhileThePlatformAnswers()
+    {
+        QFETCH(StartCall, start);
+        core::Completer<> answer;
+        PendingCall pending = start(answer);
+        test::flushEvents();
+        pending.object.reset();
+        answer.complete();
+        QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, test::runTask(std::move(pending.call)));
     }
 
     void platformInfoReadsPackageOnceAndSurvivesFailure()

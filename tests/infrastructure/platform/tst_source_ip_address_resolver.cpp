@@ -5,6 +5,8 @@
 #include "support/platform/fake_socket_connection_tester.h"
 #include "support/run_task.h"
 
+#include "core/lifetime.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -44,6 +46,26 @@ private Q_SLOTS:
         QCOMPARE(address, std::optional<QString>(QStringLiteral("10.0.0.7")));
         QCOMPARE(tester.attempts,
                  (QStringList{QStringLiteral("192.168.5.2"), QStringLiteral("10.0.0.7")}));
+    }
+
+    // Released while an address is tried, then the try answers: the next
+    // address used to be tried through the freed resolver.
+    void resolverReleasedWhileAnAddressIsTried()
+    {
+        test::FakeClock clock;
+        test::FakeSocketConnectionTester tester(clock);
+        core::Completer<> answer;
+        tester.gate = answer;
+        auto resolver = std::make_unique<SourceIpAddressResolver>(
+            tester, interfaces({{QStringLiteral("eth0"),
+                                 {QHostAddress(QStringLiteral("192.168.5.2")),
+                                  QHostAddress(QStringLiteral("10.0.0.7"))}}}));
+        auto resolving = resolver->resolveSourceIpAddress(QStringLiteral("192.168.193.20"));
+        test::flushEvents();
+        resolver.reset();
+        answer.complete();
+        QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, test::runTask(std::move(resolving)));
+        QCOMPARE(tester.attempts, QStringList{QStringLiteral("192.168.5.2")});
     }
 
     void noAddressReachesGivesNothing()

@@ -13,7 +13,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QNetworkInterface>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -104,12 +103,15 @@ NetworkManagerConnectivity::checkConnectivity()
     if (!isAvailable()) {
         co_return std::nullopt;
     }
+    auto alive = m_lifetime.token();
     QList<ConnectivityResult> results;
     auto listing = activeConnections();
     const QList<QDBusObjectPath> connections = co_await listing;
+    alive.ensure();
     for (const QDBusObjectPath &connection : connections) {
         auto typeCall = property(connection.path(), activeInterface, u"Type"_s);
         const auto type = co_await typeCall;
+        alive.ensure();
         const ConnectivityResult kind = kindOfConnectionType(type ? type->toString() : QString());
         if (!results.contains(kind)) {
             results.append(kind);
@@ -133,18 +135,22 @@ core::Stream<QList<ConnectivityResult>> NetworkManagerConnectivity::onConnectivi
 
 void NetworkManagerConnectivity::onStateChanged(uint)
 {
-    QPointer<NetworkManagerConnectivity> self(this);
-    auto reading = [](QPointer<NetworkManagerConnectivity> self) -> QCoro::Task<> {
-        if (!self) {
-            co_return;
-        }
-        auto checking = self->checkConnectivity();
-        const auto results = co_await checking;
-        if (self && results) {
-            self->m_changes.add(*results);
-        }
-    }(self);
-    core::detach(std::move(reading), u"Reading the connectivity"_s);
+    core::detach(readConnectivity(), u"Reading the connectivity"_s);
+}
+
+QCoro::Task<> NetworkManagerConnectivity::readConnectivity()
+{
+    auto alive = m_lifetime.token();
+    std::optional<QList<ConnectivityResult>> results;
+    try {
+        auto checking = checkConnectivity();
+        results = co_await checking;
+    } catch (const core::ObjectReleasedError &) {
+        co_return; // nobody waits for this reading
+    }
+    if (alive && results) {
+        m_changes.add(*results);
+    }
 }
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
@@ -152,16 +158,20 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
     if (!isAvailable()) {
         co_return std::nullopt;
     }
+    auto alive = m_lifetime.token();
     auto listing = activeConnections();
     const QList<QDBusObjectPath> connections = co_await listing;
+    alive.ensure();
     for (const QDBusObjectPath &connection : connections) {
         auto typeCall = property(connection.path(), activeInterface, u"Type"_s);
         const auto type = co_await typeCall;
+        alive.ensure();
         if (!type || kindOfConnectionType(type->toString()) != ConnectivityResult::wifi) {
             continue;
         }
         auto devicesCall = property(connection.path(), activeInterface, u"Devices"_s);
         const auto devices = co_await devicesCall;
+        alive.ensure();
         const auto paths = devices ? toPaths(*devices) : QList<QDBusObjectPath>{};
         if (!paths.isEmpty()) {
             co_return paths.constFirst().path();
@@ -172,8 +182,10 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::wifiDevice()
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
 {
+    auto alive = m_lifetime.token();
     auto deviceLookup = wifiDevice();
     const auto device = co_await deviceLookup;
+    alive.ensure();
     if (!device) {
         co_return std::nullopt;
     }
@@ -193,13 +205,16 @@ QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiIP()
 
 QCoro::Task<std::optional<QString>> NetworkManagerConnectivity::getWifiName()
 {
+    auto alive = m_lifetime.token();
     auto deviceLookup = wifiDevice();
     const auto device = co_await deviceLookup;
+    alive.ensure();
     if (!device) {
         co_return std::nullopt;
     }
     auto accessPointCall = property(*device, wirelessInterface, u"ActiveAccessPoint"_s);
     const auto accessPoint = co_await accessPointCall;
+    alive.ensure();
     if (!accessPoint) {
         co_return std::nullopt;
     }

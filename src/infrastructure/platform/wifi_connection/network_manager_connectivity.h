@@ -4,6 +4,7 @@
 
 #include "core/broadcast_channel.h"
 #include "core/clock.h"
+#include "core/lifetime.h"
 
 #include <QObject>
 
@@ -40,10 +41,14 @@ private:
     QCoro::Task<QList<QDBusObjectPath>> activeConnections();
     /// The device path of the first active Wi-Fi connection.
     QCoro::Task<std::optional<QString>> wifiDevice();
+    /// Publishes the current connectivity, unless the object is gone by then.
+    QCoro::Task<> readConnectivity();
 
     core::Clock &m_clock;
     bool m_watching = false;
-    core::BroadcastChannel<QList<ConnectivityResult>> m_changes;
+    core::BroadcastChannel<QList<ConnectivityResult>> m_changes{
+        QStringLiteral("Connectivity listener")};
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure

@@ -16,14 +16,18 @@ QCoro::Task<std::optional<QString>> SourceIpAddressResolver::resolveSourceIpAddr
 {
     // Each task is made in its own statement and then awaited: g++ 12
     // miscompiles a co_await on a call with arguments.
+    auto alive = m_lifetime.token();
     auto listing = getAllNetworkInterfaces();
     const QList<NetworkInterfaceAddresses> interfaces = co_await listing;
+    alive.ensure();
     auto collecting = getAllAddresses(interfaces);
     const QStringList addresses = co_await collecting;
+    alive.ensure();
     // One address at a time, in the platform's order.
     for (const QString &address : addresses) {
         auto checking = checkIpConnectivity(host, address);
         const std::optional<QString> reached = co_await checking;
+        alive.ensure();
         if (reached) {
             co_return reached;
         }

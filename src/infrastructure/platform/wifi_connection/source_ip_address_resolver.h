@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lifetime.h"
+
 #include <QCoro/QCoroTask>
 #include <QHostAddress>
 #include <QList>
@@ -33,7 +35,8 @@ public:
     virtual ~SourceIpAddressResolver() = default;
 
     /// The first local address from which a connection to `host` succeeds,
-    /// tried one after the other.
+    /// tried one after the other. A resolver released meanwhile ends the
+    /// call with `core::ObjectReleasedError`.
     virtual QCoro::Task<std::optional<QString>> resolveSourceIpAddress(QString host);
     QCoro::Task<std::optional<QString>> checkIpConnectivity(QString host, QString localAddress);
     QCoro::Task<QStringList> getAllAddresses(QList<NetworkInterfaceAddresses> interfaces);
@@ -44,6 +47,7 @@ public:
 private:
     SocketConnectionTester &m_tester;
     InterfaceLister m_listInterfaces;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orbilume::infrastructure
