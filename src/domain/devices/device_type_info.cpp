@@ -6,6 +6,21 @@
 
 namespace orbilume::domain {
 
+namespace {
+
+/// Real numbers always show a fraction ("0.0", "1.5"), as the text forms of
+/// the gateway's other records do.
+QString realText(double value)
+{
+    QString text = QString::number(value);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
+
+} // namespace
+
 DeviceTypeInfo::DeviceTypeInfo(DeviceType type, QString id, QString manufacturer, QString model,
                                QString toc, double height, double width, double depth)
     : m_type(type)
@@ -53,9 +68,8 @@ QString DeviceTypeInfo::toString() const
     return QStringLiteral("DeviceTypeInfo(type: ") + domain::toString(m_type)
            + QStringLiteral(", id: ") + m_id + QStringLiteral(", manufacturer: ") + m_manufacturer
            + QStringLiteral(", model: ") + m_model + QStringLiteral(", toc: ") + m_toc
-           + QStringLiteral(", height: ") + QString::number(m_height) + QStringLiteral(", width: ")
-           + QString::number(m_width) + QStringLiteral(", depth: ") + QString::number(m_depth)
-           + QLatin1Char(')');
+           + QStringLiteral(", height: ") + realText(m_height) + QStringLiteral(", width: ")
+           + realText(m_width) + QStringLiteral(", depth: ") + realText(m_depth) + QLatin1Char(')');
 }
 
 bool DeviceTypeInfo::operator==(const DeviceTypeInfo &other) const
