@@ -3,6 +3,7 @@
 #include "domain/product_catalog/product_table.h"
 
 #include "support/domain/fake_device_type_info_repository.h"
+#include "support/run_task.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -96,9 +97,11 @@ private Q_SLOTS:
         QCOMPARE(repository.getInfoIndex(sensorInfo(QString())), 4);
         QCOMPARE(sensorInfo(QString()).getIndex(), -1);
         QCOMPARE(sensorInfo(QString()).getIndex(3), 3);
-        QVERIFY_THROWS_EXCEPTION(
-            DomainErrorException,
-            repository.getInfoIndex(DeviceTypeInfo::generic(DeviceType::basicSwitch)));
+        const DeviceTypeInfo missing = DeviceTypeInfo::generic(DeviceType::basicSwitch);
+        QVERIFY_THROWS_EXCEPTION(DomainErrorException, repository.getInfoIndex(missing));
+        test::runTask(repository.sendCreateAll({missing, sensorInfo(QString())}));
+        QCOMPARE(repository.getInfoIndex(missing), 1);
+        QCOMPARE(repository.ids().size(), 2);
         QCOMPARE(
             DeviceTypeInfo::defaultInfo().toString(),
             QStringLiteral("DeviceTypeInfo(type: DeviceType.light, id: , manufacturer: , model: "

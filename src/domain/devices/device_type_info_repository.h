@@ -4,6 +4,8 @@
 
 #include "domain/repositories/reactive_repository.h"
 
+#include <vector>
+
 namespace orbilume::domain {
 
 /// The gateway's device type table, keyed by the records' decimal indexes.
@@ -39,6 +41,13 @@ public:
         }
         return index;
     }
+
+    /// Reads the whole table.
+    virtual QCoro::Task<> requestReadAll() = 0;
+    /// Stores the records among `infos` that the table lacks under new
+    /// indexes, then reads the table again. Fails with
+    /// `DomainErrorException(unknown)`.
+    virtual QCoro::Task<> sendCreateAll(std::vector<DeviceTypeInfo> infos) = 0;
 };
 
 } // namespace orbilume::domain

@@ -2,6 +2,7 @@
 
 #include "domain/devices/device_type_info_repository.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orbilume::test {
@@ -13,6 +14,22 @@ public:
     void store(const std::vector<domain::DeviceTypeInfo> &infos)
     {
         updateMap(std::vector<QString>(), infos);
+    }
+
+    QCoro::Task<> requestReadAll() override { co_return; }
+    QCoro::Task<> sendCreateAll(std::vector<domain::DeviceTypeInfo> infos) override
+    {
+        for (const domain::DeviceTypeInfo &info : infos) {
+            const std::vector<domain::DeviceTypeInfo> table = values();
+            const bool known = std::any_of(table.begin(), table.end(),
+                                           [&info](const domain::DeviceTypeInfo &stored) {
+                                               return stored.hasSameValuesAs(info);
+                                           });
+            if (!known) {
+                store({info.copyWithId(QString::number(ids().size()))});
+            }
+        }
+        co_return;
     }
 
 protected:
