@@ -3,7 +3,12 @@
 #include "domain/devices/physical_device_repository.h"
 #include "domain/domain_error.h"
 
+#include "domain/devices/basic_switch_service.h"
+
 #include "support/domain/device_samples.h"
+#include "support/domain/fake_logical_device_adapter.h"
+#include "support/domain/fake_logical_device_repository.h"
+#include "support/run_task.h"
 
 #include <QTest>
 
@@ -191,6 +196,44 @@ private Q_SLOTS:
             {AnyPhysicalDevice(hardware(QStringLiteral("s"), DeviceType::basicSwitch))});
         QCOMPARE(one.find(DeviceType::basicSwitch)->size(), 1);
         QVERIFY(one.find(DeviceType::light)->isEmpty());
+    }
+
+    void switchWritesWaitForPlugAndPlayOff_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("failDeactivation");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("written");
+        const QString ask = QStringLiteral("isPlugAndPlayActive");
+        const QString off = QStringLiteral("deactivatePlugAndPlay");
+        QTest::newRow("inactive") << false << false << QStringList{ask} << true;
+        QTest::newRow("active is switched off first")
+            << true << false << QStringList{ask, off} << true;
+        QTest::newRow("failed switch-off writes nothing")
+            << true << true << QStringList{ask, off} << false;
+    }
+    void switchWritesWaitForPlugAndPlayOff()
+    {
+        QFETCH(bool, active);
+        QFETCH(bool, failDeactivation);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, written);
+        auto repository = std::make_shared<test::FakeLogicalDeviceRepository>();
+        auto adapter = std::make_shared<test::FakeLogicalDeviceAdapter>();
+        adapter->plugAndPlayActive = active;
+        adapter->failDeactivation = failDeactivation;
+        const BasicSwitch button = test::pushbutton(QStringLiteral("s"));
+        repository->store({button});
+        BasicSwitchService service(repository, adapter);
+        const BasicSwitch assigned = button.setGroups(std::vector<Ided>{{QStringLiteral("g")}});
+        try {
+            const AnyLogicalDevice stored = test::runTask(service.update(assigned));
+            QVERIFY(stored == AnyLogicalDevice(assigned));
+        } catch (const DomainErrorException &) {
+            QVERIFY(!written);
+        }
+        QCOMPARE(adapter->calls, calls);
+        QCOMPARE(repository->writes.size(), size_t(written ? 1 : 0));
     }
 
     void logicalDevicesCompareByValue()

@@ -202,12 +202,15 @@ Building Building::moveRoom(qsizetype oldRoomIndex, qsizetype oldFloorIndex, qsi
         throw std::out_of_range("room index out of range");
     }
     const Room moved = source.rooms()[size_t(oldRoomIndex)];
-    std::vector<Floor> floors = core::replaceById(m_floors, source.removeRoomAt(oldRoomIndex));
-    // Positions, not ids: a move within one floor inserts into the floor
-    // already shortened above.
-    const Floor target = floors[size_t(newFloorIndex)].addRoomAt(newRoomIndex, moved);
-    floors.erase(floors.begin() + newFloorIndex);
-    floors.insert(floors.begin() + newFloorIndex, target);
+    // By position, not id: a move within one floor inserts into the floor
+    // already shortened.
+    std::vector<Floor> floors = m_floors;
+    const auto replaceAt = [&floors](qsizetype index, const Floor &floor) {
+        floors.erase(floors.begin() + index);
+        floors.insert(floors.begin() + index, floor);
+    };
+    replaceAt(oldFloorIndex, source.removeRoomAt(oldRoomIndex));
+    replaceAt(newFloorIndex, floors[size_t(newFloorIndex)].addRoomAt(newRoomIndex, moved));
     return copyWithFloors(std::move(floors));
 }
 
