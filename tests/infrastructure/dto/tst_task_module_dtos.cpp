@@ -850,6 +850,30 @@ private Q_SLOTS:
         QCOMPARE(baseLight.followUpTime.value, minutes);
     }
 
+    void baseLightRoundTrip_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("level");
+        QTest::addColumn<qint64>("secondsBack");
+        QTest::addColumn<qint64>("levelBack");
+        QTest::newRow("off stays off") << 0LL << 0LL << 0LL << 0LL;
+        QTest::newRow("whole minutes come back") << 600LL << 120LL << 600LL << 120LL;
+        QTest::newRow("seconds are cut to minutes") << 90LL << 120LL << 60LL << 120LL;
+        QTest::newRow("a low level comes back raised") << 60LL << 50LL << 60LL << 85LL;
+        QTest::newRow("untimed base light") << 0LL << 200LL << 0LL << 200LL;
+    }
+    void baseLightRoundTrip()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, level);
+        QFETCH(qint64, secondsBack);
+        QFETCH(qint64, levelBack);
+        const OrbilumeBaseLight back = OrbilumeBaseLight::fromBaseLight(
+            OrbilumeBaseLight({.followUpTimeSeconds = seconds, .level = level}).toBaseLight());
+        QCOMPARE(back.followUpTimeSeconds(), secondsBack);
+        QCOMPARE(back.level(), levelBack);
+    }
+
     void baseLightFromDomain()
     {
         using namespace orbilume::domain;
