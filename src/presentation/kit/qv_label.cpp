@@ -115,7 +115,8 @@ int QvLabel::naturalWidth() const
     for (const QString &line : m_text.split(QLatin1Char('\n'))) {
         widest = qMax(widest, metrics.horizontalAdvance(line));
     }
-    return static_cast<int>(std::ceil(widest));
+    // One pixel more, so that line breaking never wraps a line that was measured to fit.
+    return static_cast<int>(std::ceil(widest)) + 1;
 }
 
 QvTextStyle QvLabel::styleAt(int width) const

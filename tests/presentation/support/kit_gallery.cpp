@@ -5,7 +5,11 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_autoplay_buttons.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/qv_check_box.h"
+#include "presentation/kit/qv_dropdown_button.h"
+#include "presentation/kit/qv_radio_button.h"
+#include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
@@ -179,6 +183,35 @@ QWidget *KitGallery::selectionCard()
     boxes->addWidget(new QvCheckBoxView(CheckBoxState::mixed, CheckBoxShape::circle));
     boxes->addStretch();
     card->body()->addLayout(boxes);
+
+    auto *radios = new QHBoxLayout;
+    radios->setSpacing(0);
+    radios->addWidget(new QvRadioButton<int>(1, 1, QStringLiteral("Perceived"), [](int) {}));
+    radios->addWidget(new QvRadioButton<int>(2, 1, QStringLiteral("DALI value"), [](int) {}));
+    radios->addStretch();
+    card->body()->addLayout(radios);
+
+    auto *switches = new QHBoxLayout;
+    switches->addWidget(new QvToggleSwitch(true, [](bool) {}));
+    switches->addWidget(new QvToggleSwitch(false, [](bool) {}));
+    switches->addWidget(new QvToggleSwitch(
+        true, [](bool) {}, true));
+    switches->addWidget(caption(QStringLiteral("on · off · loading")));
+    switches->addStretch();
+    card->body()->addLayout(switches);
+
+    auto *segments = new QHBoxLayout;
+    segments->addWidget(new FloorPlanToggleButton(m_texts, true, [](bool) {}));
+    segments->addStretch();
+    card->body()->addLayout(segments);
+
+    card->body()->addWidget(new QvDropdownButton<int>(
+        1, {{1, QStringLiteral("Light output")}, {2, QStringLiteral("DALI value")}}, [](int) {}));
+    card->body()->addWidget(new QvBorderedDropdownButton<int>(
+        2, {{1, QStringLiteral("Ethernet")}, {2, QStringLiteral("Wi-Fi client")}}, [](int) {},
+        QStringLiteral("Network mode")));
+    card->body()->addWidget(new QvBorderedDropdownButton<int>(
+        1, {{1, QStringLiteral("Premium")}}, [](int) {}, QStringLiteral("Edition (one entry)")));
     return card;
 }
 
