@@ -14,6 +14,10 @@
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_loading_indicator.h"
+#include "presentation/kit/qv_mac_filter_input_field.h"
+#include "presentation/kit/qv_number_input_field.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/qv_text_input_form_field.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_select_all_button.h"
 #include "presentation/kit/qv_shimmer.h"
@@ -218,6 +222,43 @@ QWidget *KitGallery::selectionCard()
 QWidget *KitGallery::fieldsCard()
 {
     auto *card = new GalleryCard(QStringLiteral("Fields"));
+    QvTextFieldOptions plain;
+    plain.hintText = m_texts.simple_text_constant_name();
+    card->body()->addWidget(new QvTextInputField(plain));
+
+    QvTextFieldOptions withError;
+    withError.hintText = QStringLiteral("IP");
+    withError.errorText = m_texts.manual_connection_modal_error_ip_invalid();
+    auto *address = new QvTextInputField(withError);
+    address->setText(QStringLiteral("192.168.1"));
+    card->body()->addWidget(address);
+
+    QvTextFieldOptions password;
+    password.hintText = m_texts.simple_text_constant_password();
+    auto *secret = new QvPasswordInputField(password);
+    secret->setText(QStringLiteral("orbilume-admin"));
+    card->body()->addWidget(secret);
+
+    QvTextInputFormField::Options form;
+    form.label = m_texts.simple_text_constant_name();
+    auto *named = new QvTextInputFormField(form);
+    named->setText(QStringLiteral("Conference room"));
+    card->body()->addWidget(named);
+
+    card->body()->addWidget(
+        new QvSelectionFormField(QStringLiteral("Scene"), QString(), &noop, AppIcons::arrowRight2));
+    card->body()->addWidget(new QvSelectionFormField(
+        QStringLiteral("Scene"), QStringLiteral("Presentation"), &noop, AppIcons::arrowRight2));
+
+    auto *row = new QHBoxLayout;
+    QvNumberFieldOptions numberOptions;
+    numberOptions.autofocus = false;
+    auto *number = QvNumberInputField::withInteger(QStringLiteral("%"), {}, 0, 100, numberOptions);
+    number->setText(QStringLiteral("80"));
+    number->setFixedWidth(72);
+    row->addWidget(number);
+    row->addWidget(new QvMacFilterInputField(QStringLiteral("MAC"), {}, {}), 1);
+    card->body()->addLayout(row);
     return card;
 }
 
