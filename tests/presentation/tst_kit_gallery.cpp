@@ -54,7 +54,7 @@ private Q_SLOTS:
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(new test::KitGallery(*texts));
+        scroll->setWidget(new test::KitGallery(*texts, window));
         layout->addWidget(scroll);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
@@ -71,6 +71,9 @@ private Q_SLOTS:
         const QDir folder(QStringLiteral(KIT_SCREENSHOT_DIR));
         QVERIFY(folder.mkpath(QStringLiteral(".")));
         QVERIFY(shot.save(folder.filePath(name)));
+        // The whole page as well, for windows that scroll.
+        QVERIFY(scroll->widget()->grab().save(folder.filePath(
+            QString(name).replace(QStringLiteral(".png"), QStringLiteral("_page.png")))));
     }
 };
 

@@ -68,13 +68,14 @@ void GalleryCard::paintEvent(QPaintEvent *)
     BoxDecorations::stackedTile(qvTheme()).paint(painter, rect());
 }
 
-KitGallery::KitGallery(const l10n::AppLocalizations &texts, QWidget *parent)
+KitGallery::KitGallery(const l10n::AppLocalizations &texts, QSize window, QWidget *parent)
     : QWidget(parent)
     , m_texts(texts)
+    , m_phone(QvResponsive::isPhone(window))
 {
     setObjectName(QStringLiteral("KitGallery"));
     auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(QvResponsive::pageContainerPadding(QvResponsive::windowSize(this))
+    page->setContentsMargins(QvResponsive::pageContainerPadding(window)
                              + QMargins(0, Insets::px(Insets::xl()), 0, 0));
     page->setSpacing(Insets::px(Insets::lg()));
 
@@ -86,8 +87,21 @@ KitGallery::KitGallery(const l10n::AppLocalizations &texts, QWidget *parent)
     header->addWidget(caption(QStringLiteral("UI kit · Inter · Lucide")));
     page->addLayout(header);
 
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            qOverload<>(&QWidget::update));
+
     auto *grid = new QGridLayout;
     grid->setSpacing(Insets::px(Insets::lg()));
+    if (m_phone) {
+        // Phone-sized windows stack the cards in one column.
+        const QList<QWidget *> cards = {buttonsCard(), selectionCard(), fieldsCard(),
+                                        progressCard(), iconsCard()};
+        for (int i = 0; i < cards.size(); ++i) {
+            grid->addWidget(cards[i], i, 0);
+        }
+        page->addLayout(grid, 1);
+        return;
+    }
     grid->addWidget(buttonsCard(), 0, 0);
     grid->addWidget(selectionCard(), 0, 1);
     grid->addWidget(fieldsCard(), 0, 2);
@@ -97,8 +111,6 @@ KitGallery::KitGallery(const l10n::AppLocalizations &texts, QWidget *parent)
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 3);
     page->addLayout(grid, 1);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
-            qOverload<>(&QWidget::update));
 }
 
 void KitGallery::paintEvent(QPaintEvent *)
@@ -301,7 +313,7 @@ QWidget *KitGallery::iconsCard()
     auto *card = new GalleryCard(QStringLiteral("Icons"));
     auto *grid = new QGridLayout;
     grid->setSpacing(Insets::px(Insets::sm()));
-    const int columns = 19;
+    const int columns = m_phone ? 12 : 19;
     int index = 0;
     for (const AppIcons icon : allAppIcons()) {
         auto *view = new QvAppIcon(icon, 22);

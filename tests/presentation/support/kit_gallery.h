@@ -18,7 +18,8 @@ class KitGallery : public QWidget
     Q_OBJECT
 
 public:
-    explicit KitGallery(const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+    /// Lays the cards out for a window of the given size.
+    KitGallery(const l10n::AppLocalizations &texts, QSize window, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +32,7 @@ private:
     QWidget *iconsCard();
 
     const l10n::AppLocalizations &m_texts;
+    bool m_phone;
 };
 
 /// A titled card in the tile frame of the theme.
