@@ -138,6 +138,11 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QCOMPARE(changes.last(), QString());
         QVERIFY(field->suffixButton()->icon() == QvStandardIcon::search);
+
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        QTest::mouseClick(&host.window, Qt::LeftButton, {}, QPoint(2, 2));
+        QTRY_VERIFY(!field->lineEdit()->hasFocus());
     }
 
     void suggestionsListEveryOption()

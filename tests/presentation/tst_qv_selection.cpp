@@ -6,14 +6,35 @@
 #include "presentation/kit/qv_radio_button.h"
 #include "presentation/kit/qv_segmented_button.h"
 #include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/kit/structure_filter_notification.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace orbilume::presentation;
+
+// Stands for the structure-filter side sheet: it takes the floor-plan notifications.
+class NotificationCatcher : public QWidget
+{
+public:
+    QList<bool> received;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == StructureFilterNotification::eventType()) {
+            received.append(
+                static_cast<StructureFilterNotification *>(event)->isFloorPlanVisible());
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
 
 class TstQvSelection : public QObject
 {
@@ -69,14 +90,21 @@ private Q_SLOTS:
         QCOMPARE(reported, QList<int>{2});
     }
 
-    void floorPlanToggleReportsTheLogicalView()
+    void floorPlanToggleReportsTheLogicalViewAndNotifiesItsAncestors()
     {
         const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
         QList<bool> reported;
-        FloorPlanToggleButton toggle(*texts, true, [&reported](bool v) { reported.append(v); });
-        QTest::mouseClick(toggle.segment(1), Qt::LeftButton);
+        NotificationCatcher sheet;
+        auto *toggle =
+            new FloorPlanToggleButton(*texts, true, [&reported](bool v) { reported.append(v); });
+        auto *layout = new QVBoxLayout(&sheet);
+        auto *inner = new QWidget;
+        layout->addWidget(inner);
+        (new QVBoxLayout(inner))->addWidget(toggle);
+        QTest::mouseClick(toggle->segment(1), Qt::LeftButton);
         QCOMPARE(reported, QList<bool>{false});
-        QCOMPARE(toggle.selection(), std::optional<bool>(false));
+        QCOMPARE(toggle->selection(), std::optional<bool>(false));
+        QCOMPARE(sheet.received, QList<bool>{false});
     }
 
     void oneItemDropdownDoesNotOpen()

@@ -10,6 +10,8 @@ namespace orbilume::presentation {
 
 /// The switch between the floor plan ("Map", true) and the logical list
 /// ("Logical", false), starting from the structure filter's floor-plan flag.
+/// A change is reported to `onChanged` and then sent up the widget tree as a
+/// `StructureFilterNotification`.
 class FloorPlanToggleButton : public QvSegmentedButton<bool>
 {
 public:

@@ -6,6 +6,9 @@
 #include "presentation/kit/qv_suffix_button.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace orbilume::presentation {
 
 QvTextFieldOptions
@@ -50,6 +53,21 @@ QvMacFilterInputField::QvMacFilterInputField(const QString &hintText,
         }
     });
     updateSuffix();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool QvMacFilterInputField::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press anywhere outside the field takes the keyboard focus away.
+    if (event->type() == QEvent::MouseButtonPress && m_edit->hasFocus()) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target != this && !isAncestorOf(target)) {
+            if (QWidget *focused = QApplication::focusWidget()) {
+                focused->clearFocus();
+            }
+        }
+    }
+    return QvTextInputField::eventFilter(watched, event);
 }
 
 void QvMacFilterInputField::updateSuffix()

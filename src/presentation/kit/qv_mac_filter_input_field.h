@@ -21,6 +21,9 @@ public:
 
     QvSuffixButton *suffixButton() const { return m_suffix; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static QvTextFieldOptions fieldOptions(const QString &hintText,
                                            std::function<void(const QString &)> onSubmitted,
