@@ -1,10 +1,12 @@
 #include "presentation/kit/qv_check_box.h"
 
 #include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_text_style.h"
 #include "presentation/kit/state_overlay.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -15,7 +17,15 @@ QvCheckBoxView::QvCheckBoxView(CheckBoxState state, CheckBoxShape shape, QvStand
     , m_state(state)
     , m_shape(shape)
     , m_icon(icon)
+    , m_change(new QVariantAnimation(this))
 {
+    // Changes of state blend over 500 ms, fast at first and settling slowly.
+    m_change->setStartValue(0.0);
+    m_change->setEndValue(1.0);
+    m_change->setDuration(500);
+    m_change->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_change, &QVariantAnimation::finished, this, [this] { m_previous.reset(); });
     const int side = shape == CheckBoxShape::rectangle ? 30 : 25;
     setFixedSize(side, side);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
@@ -24,15 +34,30 @@ QvCheckBoxView::QvCheckBoxView(CheckBoxState state, CheckBoxShape shape, QvStand
 
 void QvCheckBoxView::setState(CheckBoxState state)
 {
+    if (state == m_state) {
+        return;
+    }
+    m_previous = m_state;
     m_state = state;
+    if (isVisible()) {
+        m_change->stop();
+        m_change->start();
+    } else {
+        m_previous.reset();
+    }
     update();
 }
 
 QvCheckBoxView::Look QvCheckBoxView::look() const
 {
+    return lookOf(m_state);
+}
+
+QvCheckBoxView::Look QvCheckBoxView::lookOf(CheckBoxState state) const
+{
     const bool dark = qvTheme().isDark();
     const QColor black(Qt::black), white(Qt::white), darkFill = QColor::fromRgba(0xFF2C2C2C);
-    switch (m_state) {
+    switch (state) {
     case CheckBoxState::checked:
         if (m_shape == CheckBoxShape::rectangle) {
             return {dark ? darkFill : black, white, white, m_icon};
@@ -50,7 +75,15 @@ void QvCheckBoxView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Look l = look();
+    Look l = look();
+    qreal iconOpacity = 1.0;
+    if (m_previous && m_change->state() == QAbstractAnimation::Running) {
+        const qreal t = m_change->currentValue().toDouble();
+        const Look from = lookOf(*m_previous);
+        l.fill = QvTextStyle::lerp(from.fill, l.fill, t);
+        l.border = QvTextStyle::lerp(from.border, l.border, t);
+        iconOpacity = t;
+    }
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath shape;
     if (m_shape == CheckBoxShape::rectangle) {
@@ -65,6 +98,7 @@ void QvCheckBoxView::paintEvent(QPaintEvent *)
         const int iconSize = m_shape == CheckBoxShape::rectangle ? 20 : 14;
         const QPixmap pixmap =
             QvIconRenderer::instance().pixmap(l.icon, iconSize, l.iconColor, devicePixelRatioF());
+        painter.setOpacity(iconOpacity);
         painter.drawPixmap(QPoint((width() - iconSize) / 2, (height() - iconSize) / 2), pixmap);
     }
 }

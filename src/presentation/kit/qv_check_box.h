@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QVariantAnimation;
 
 namespace orbilume::presentation {
 
@@ -23,6 +26,7 @@ enum class CheckBoxShape
 };
 
 /// The drawing of a check box (30 x 30, radius 6) or a round radio mark (25 x 25).
+/// A change of state blends fill, border and pictogram over 500 ms.
 class QvCheckBoxView : public QWidget
 {
     Q_OBJECT
@@ -49,9 +53,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Look lookOf(CheckBoxState state) const;
+
     CheckBoxState m_state;
     CheckBoxShape m_shape;
     QvStandardIcon m_icon;
+    std::optional<CheckBoxState> m_previous; ///< the state a running change comes from
+    QVariantAnimation *m_change;
 };
 
 /// A check box that keeps its own copy of the value it was made with: a tap

@@ -25,6 +25,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/mandatory_update_wrapper.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,12 +53,12 @@ GalleryCard::GalleryCard(const QString &title, QWidget *parent)
 {
     auto *outer = new QVBoxLayout(this);
     const int pad = Insets::px(Insets::lg());
-    outer->setContentsMargins(pad, pad, pad, pad);
-    outer->setSpacing(Insets::px(Insets::med()));
+    outer->setContentsMargins(pad, Insets::px(Insets::med()), pad, pad);
+    outer->setSpacing(Insets::px(Insets::sm()));
     outer->addWidget(new QvLabel(title, qvTheme().texts.sectionHeader));
     outer->addLayout(m_body);
     outer->addStretch();
-    m_body->setSpacing(Insets::px(Insets::med()));
+    m_body->setSpacing(Insets::px(Insets::sm()));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             qOverload<>(&QWidget::update));
 }
@@ -183,6 +184,16 @@ QWidget *KitGallery::buttonsCard()
     autoplay->addWidget(running);
     autoplay->addStretch();
     card->body()->addLayout(autoplay);
+
+    auto *premium = new QWidget;
+    auto *premiumRow = new QHBoxLayout(premium);
+    premiumRow->setContentsMargins(0, 0, 0, 0);
+    premiumRow->addWidget(new QvOutlineButton(QStringLiteral("Premium feature"), &noop));
+    premiumRow->addStretch();
+    card->body()->addWidget(new MandatoryUpdateWrapper(
+        premium, domain::FirmwareVersion(domain::FirmwareEdition::premium, 1, 15, 2, 0, 0, {}),
+        domain::FirmwareVersion(domain::FirmwareEdition::premium, 1, 15, 1, 0, 0, {}), m_texts,
+        Qt::AlignVCenter | Qt::AlignRight));
     return card;
 }
 
