@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace orbilume::presentation {
+
+class QvIconButton;
+
+/// The autoplay controls of device assignment, at the bottom right of the
+/// space they are given: a start button while inactive, previous, pause and
+/// next while active.
+class QvAutoplayButtons : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void()> onStart;
+        std::function<void()> onPrevious;
+        std::function<void()> onPause;
+        std::function<void()> onNext;
+    };
+
+    QvAutoplayButtons(bool isActive, Actions actions, QWidget *parent = nullptr);
+
+    void setActive(bool isActive);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuild();
+    QRect controlsRect() const;
+
+    bool m_isActive;
+    Actions m_actions;
+    QWidget *m_controls = nullptr;
+};
+
+} // namespace orbilume::presentation

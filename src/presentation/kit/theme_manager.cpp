@@ -1,0 +1,66 @@
+#include "presentation/kit/theme_manager.h"
+
+#include "presentation/kit/qv_themes.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace orbilume::presentation {
+
+ThemeManager &ThemeManager::instance()
+{
+    static ThemeManager *manager = new ThemeManager; // lives as long as the process
+    return *manager;
+}
+
+ThemeManager::ThemeManager()
+    : m_platformPalette(QGuiApplication::palette())
+{
+    if (auto *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
+    apply();
+}
+
+void ThemeManager::setMode(ThemeMode mode)
+{
+    if (mode == m_mode) {
+        return;
+    }
+    const bool wasDark = isDarkMode();
+    m_mode = mode;
+    if (wasDark != isDarkMode()) {
+        apply();
+    }
+}
+
+bool ThemeManager::isDarkMode() const
+{
+    switch (m_mode) {
+    case ThemeMode::light: return false;
+    case ThemeMode::dark: return true;
+    case ThemeMode::system: break;
+    }
+    return isDarkPalette(m_platformPalette);
+}
+
+const QvThemeData &ThemeManager::theme() const
+{
+    return isDarkMode() ? QvThemes::darkTheme() : QvThemes::lightTheme();
+}
+
+bool ThemeManager::isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness()
+           < palette.color(QPalette::WindowText).lightness();
+}
+
+void ThemeManager::apply()
+{
+    const QvThemeData &current = theme();
+    QApplication::setPalette(current.palette());
+    QApplication::setFont(current.texts.listEntry.font());
+    Q_EMIT themeChanged();
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,339 @@
+#include "presentation/support/kit_gallery.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/kit/box_decorations.h"
+#include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_autoplay_buttons.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/floor_plan_toggle_button.h"
+#include "presentation/kit/qv_check_box.h"
+#include "presentation/kit/qv_dropdown_button.h"
+#include "presentation/kit/qv_radio_button.h"
+#include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/kit/qv_floating_action_button.h"
+#include "presentation/kit/qv_icon_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_loading_indicator.h"
+#include "presentation/kit/qv_mac_filter_input_field.h"
+#include "presentation/kit/qv_number_input_field.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/qv_text_input_form_field.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_select_all_button.h"
+#include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/qv_status_action_button.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/space.h"
+#include "presentation/kit/theme_manager.h"
+#include "presentation/utils/mandatory_update_wrapper.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation::test {
+
+namespace {
+
+QvLabel *caption(const QString &text)
+{
+    auto *label = new QvLabel(text, qvTheme().texts.tileDetailSecondary);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
+
+void noop() {}
+
+} // namespace
+
+GalleryCard::GalleryCard(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , m_body(new QVBoxLayout)
+{
+    auto *outer = new QVBoxLayout(this);
+    const int pad = Insets::px(Insets::lg());
+    outer->setContentsMargins(pad, Insets::px(Insets::med()), pad, pad);
+    outer->setSpacing(Insets::px(Insets::sm()));
+    outer->addWidget(new QvLabel(title, qvTheme().texts.sectionHeader));
+    outer->addLayout(m_body);
+    outer->addStretch();
+    m_body->setSpacing(Insets::px(Insets::sm()));
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+void GalleryCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    BoxDecorations::stackedTile(qvTheme()).paint(painter, rect());
+}
+
+KitGallery::KitGallery(const l10n::AppLocalizations &texts, QSize window, QWidget *parent)
+    : QWidget(parent)
+    , m_texts(texts)
+    , m_phone(QvResponsive::isPhone(window))
+{
+    setObjectName(QStringLiteral("KitGallery"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(QvResponsive::pageContainerPadding(window)
+                             + QMargins(0, Insets::px(Insets::xl()), 0, 0));
+    page->setSpacing(Insets::px(Insets::lg()));
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(Insets::px(Insets::med()));
+    header->addWidget(new QvAppIcon(AppIcons::orbilumeLogo, 32));
+    header->addWidget(new QvLabel(QStringLiteral("Orbilume"), qvTheme().texts.appBarTitleLarge));
+    header->addStretch();
+    header->addWidget(caption(QStringLiteral("UI kit · Inter · Lucide")));
+    page->addLayout(header);
+
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            qOverload<>(&QWidget::update));
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(Insets::px(Insets::lg()));
+    if (m_phone) {
+        // Phone-sized windows stack the cards in one column.
+        const QList<QWidget *> cards = {buttonsCard(), selectionCard(), fieldsCard(),
+                                        progressCard(), iconsCard()};
+        for (int i = 0; i < cards.size(); ++i) {
+            grid->addWidget(cards[i], i, 0);
+        }
+        page->addLayout(grid, 1);
+        return;
+    }
+    grid->addWidget(buttonsCard(), 0, 0);
+    grid->addWidget(selectionCard(), 0, 1);
+    grid->addWidget(fieldsCard(), 0, 2);
+    grid->addWidget(progressCard(), 1, 0);
+    grid->addWidget(iconsCard(), 1, 1, 1, 2);
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 3);
+    page->addLayout(grid, 1);
+}
+
+void KitGallery::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), qvTheme().scaffoldBackgroundColor);
+}
+
+QWidget *KitGallery::buttonsCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Buttons"));
+    auto *table = new QGridLayout;
+    table->setHorizontalSpacing(Insets::px(Insets::sm()));
+    table->setVerticalSpacing(Insets::px(Insets::sm()));
+    const QStringList columns = {QStringLiteral("Normal"), QStringLiteral("Active"),
+                                 QStringLiteral("No action"), QStringLiteral("Loading")};
+    for (int c = 0; c < columns.size(); ++c) {
+        table->addWidget(caption(columns[c]), 0, c + 1, Qt::AlignHCenter);
+    }
+    const QString save = m_texts.simple_text_constant_save();
+    const auto addRow = [&](int row, const QString &name, auto make) {
+        table->addWidget(caption(name), row, 0);
+        table->addWidget(make(save, &noop, false, false), row, 1);
+        table->addWidget(make(save, &noop, false, true), row, 2);
+        table->addWidget(make(save, nullptr, false, false), row, 3);
+        table->addWidget(make(save, &noop, true, false), row, 4);
+    };
+    addRow(1, QStringLiteral("Filled"), [](const QString &t, void (*a)(), bool l, bool active) {
+        return new QvFilledButton(t, a ? QvButton::Action(a) : QvButton::Action(), l, active);
+    });
+    addRow(2, QStringLiteral("Tonal"), [](const QString &t, void (*a)(), bool l, bool active) {
+        return new QvTonalButton(t, a ? QvButton::Action(a) : QvButton::Action(), l, active);
+    });
+    addRow(3, QStringLiteral("Outline"), [](const QString &t, void (*a)(), bool l, bool active) {
+        return new QvOutlineButton(t, a ? QvButton::Action(a) : QvButton::Action(), l, active);
+    });
+    card->body()->addLayout(table);
+
+    auto *icons = new QHBoxLayout;
+    icons->setSpacing(Insets::px(Insets::xs()));
+    icons->addWidget(new QvIconButton(AppIcons::pencilWrite, &noop, 24));
+    icons->addWidget(new QvIconButton(AppIcons::deleteBin, &noop, 24));
+    icons->addWidget(new QvIconButton(AppIcons::threeDotsMenu, &noop, 24, std::nullopt, true));
+    icons->addWidget(new QvIconButton(AppIcons::refresh, {}, 24, qvTheme().colors.muted));
+    icons->addWidget(
+        new QvTextIconButton(m_texts.simple_text_constant_add(), AppIcons::addCircle, &noop));
+    icons->addWidget(new QvTextIconButton(m_texts.simple_text_constant_filter(), AppIcons::filter));
+    icons->addStretch();
+    card->body()->addLayout(icons);
+
+    auto *more = new QHBoxLayout;
+    more->setSpacing(Insets::px(Insets::med()));
+    more->addWidget(new QvSelectAllButton(
+        m_texts.simple_text_constant_select_all(), true, [](bool) {}, &noop,
+        QStringLiteral("GallerySelectAll")));
+    more->addWidget(new QvSelectAllButton(
+        m_texts.simple_text_constant_select_all(), false, [](bool) {}, &noop));
+    more->addWidget(new QvStatusActionButton(m_texts, &noop));
+    more->addStretch();
+    more->addWidget(new QvFloatingActionButton(&noop));
+    card->body()->addLayout(more);
+
+    auto *autoplay = new QHBoxLayout;
+    auto *start = new QvAutoplayButtons(false, {});
+    start->setFixedSize(100, 64);
+    auto *running = new QvAutoplayButtons(true, {&noop, &noop, &noop, &noop});
+    running->setFixedSize(260, 64);
+    autoplay->addWidget(caption(QStringLiteral("Autoplay")));
+    autoplay->addWidget(start);
+    autoplay->addWidget(running);
+    autoplay->addStretch();
+    card->body()->addLayout(autoplay);
+
+    auto *premium = new QWidget;
+    auto *premiumRow = new QHBoxLayout(premium);
+    premiumRow->setContentsMargins(0, 0, 0, 0);
+    premiumRow->addWidget(new QvOutlineButton(QStringLiteral("Premium feature"), &noop));
+    premiumRow->addStretch();
+    card->body()->addWidget(new MandatoryUpdateWrapper(
+        premium, domain::FirmwareVersion(domain::FirmwareEdition::premium, 1, 15, 2, 0, 0, {}),
+        domain::FirmwareVersion(domain::FirmwareEdition::premium, 1, 15, 1, 0, 0, {}), m_texts,
+        Qt::AlignVCenter | Qt::AlignRight));
+    return card;
+}
+
+QWidget *KitGallery::selectionCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Selection"));
+    auto *boxes = new QHBoxLayout;
+    boxes->setSpacing(Insets::px(Insets::med()));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::unchecked));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::mixed));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::checked));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::unchecked, CheckBoxShape::circle));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::checked, CheckBoxShape::circle));
+    boxes->addWidget(new QvCheckBoxView(CheckBoxState::mixed, CheckBoxShape::circle));
+    boxes->addStretch();
+    card->body()->addLayout(boxes);
+
+    auto *radios = new QHBoxLayout;
+    radios->setSpacing(0);
+    radios->addWidget(new QvRadioButton<int>(1, 1, QStringLiteral("Perceived"), [](int) {}));
+    radios->addWidget(new QvRadioButton<int>(2, 1, QStringLiteral("DALI value"), [](int) {}));
+    radios->addStretch();
+    card->body()->addLayout(radios);
+
+    auto *switches = new QHBoxLayout;
+    switches->addWidget(new QvToggleSwitch(true, [](bool) {}));
+    switches->addWidget(new QvToggleSwitch(false, [](bool) {}));
+    switches->addWidget(new QvToggleSwitch(
+        true, [](bool) {}, true));
+    switches->addWidget(caption(QStringLiteral("on · off · loading")));
+    switches->addStretch();
+    card->body()->addLayout(switches);
+
+    auto *segments = new QHBoxLayout;
+    segments->addWidget(new FloorPlanToggleButton(m_texts, true, [](bool) {}));
+    segments->addStretch();
+    card->body()->addLayout(segments);
+
+    card->body()->addWidget(new QvDropdownButton<int>(
+        1, {{1, QStringLiteral("Light output")}, {2, QStringLiteral("DALI value")}}, [](int) {}));
+    card->body()->addWidget(new QvBorderedDropdownButton<int>(
+        2, {{1, QStringLiteral("Ethernet")}, {2, QStringLiteral("Wi-Fi client")}}, [](int) {},
+        QStringLiteral("Network mode")));
+    card->body()->addWidget(new QvBorderedDropdownButton<int>(
+        1, {{1, QStringLiteral("Premium")}}, [](int) {}, QStringLiteral("Edition (one entry)")));
+    return card;
+}
+
+QWidget *KitGallery::fieldsCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Fields"));
+    QvTextFieldOptions plain;
+    plain.hintText = m_texts.simple_text_constant_name();
+    card->body()->addWidget(new QvTextInputField(plain));
+
+    QvTextFieldOptions withError;
+    withError.hintText = QStringLiteral("IP");
+    withError.errorText = m_texts.manual_connection_modal_error_ip_invalid();
+    auto *address = new QvTextInputField(withError);
+    address->setText(QStringLiteral("192.168.1"));
+    card->body()->addWidget(address);
+
+    QvTextFieldOptions password;
+    password.hintText = m_texts.simple_text_constant_password();
+    auto *secret = new QvPasswordInputField(password);
+    secret->setText(QStringLiteral("orbilume-admin"));
+    card->body()->addWidget(secret);
+
+    QvTextInputFormField::Options form;
+    form.label = m_texts.simple_text_constant_name();
+    auto *named = new QvTextInputFormField(form);
+    named->setText(QStringLiteral("Conference room"));
+    card->body()->addWidget(named);
+
+    card->body()->addWidget(
+        new QvSelectionFormField(QStringLiteral("Scene"), QString(), &noop, AppIcons::arrowRight2));
+    card->body()->addWidget(new QvSelectionFormField(
+        QStringLiteral("Scene"), QStringLiteral("Presentation"), &noop, AppIcons::arrowRight2));
+
+    auto *row = new QHBoxLayout;
+    QvNumberFieldOptions numberOptions;
+    numberOptions.autofocus = false;
+    auto *number = QvNumberInputField::withInteger(QStringLiteral("%"), {}, 0, 100, numberOptions);
+    number->setText(QStringLiteral("80"));
+    number->setFixedWidth(72);
+    row->addWidget(number);
+    row->addWidget(new QvMacFilterInputField(QStringLiteral("MAC"), {}, {}), 1);
+    card->body()->addLayout(row);
+    return card;
+}
+
+QWidget *KitGallery::progressCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Progress and text"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QvLoadingIndicator);
+    auto *bars = new QVBoxLayout;
+    bars->addWidget(caption(QStringLiteral("Progress 50 %")));
+    bars->addWidget(new QvLinearProgressIndicator(0.5));
+    bars->addWidget(caption(QStringLiteral("Progress 80 %")));
+    bars->addWidget(new QvLinearProgressIndicator(0.8));
+    row->addLayout(bars, 1);
+    card->body()->addLayout(row);
+
+    auto *shimmerRow = new QHBoxLayout;
+    shimmerRow->addWidget(caption(QStringLiteral("Shimmer")));
+    shimmerRow->addWidget(
+        new QvShimmer(new QvOutlineButton(m_texts.simple_text_constant_loading(), &noop), true));
+    shimmerRow->addStretch();
+    card->body()->addLayout(shimmerRow);
+
+    auto *twoLines =
+        new QvLabel(QStringLiteral("A long description that wraps onto at most two lines and ends "
+                                   "in an ellipsis when the space runs out, as list tiles do."),
+                    qvTheme().texts.body);
+    twoLines->setMaxLines(2);
+    card->body()->addWidget(twoLines);
+    auto *fit =
+        new QvLabel(QStringLiteral("Scaled down to fit its box"), qvTheme().texts.sliderValueText);
+    fit->setScaleDown(true);
+    fit->setFixedWidth(220);
+    card->body()->addWidget(fit);
+    return card;
+}
+
+QWidget *KitGallery::iconsCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Icons"));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(Insets::px(Insets::sm()));
+    const int columns = m_phone ? 12 : 19;
+    int index = 0;
+    for (const AppIcons icon : allAppIcons()) {
+        auto *view = new QvAppIcon(icon, 22);
+        view->setToolTip(name(icon));
+        grid->addWidget(view, index / columns, index % columns, Qt::AlignCenter);
+        ++index;
+    }
+    card->body()->addLayout(grid);
+    return card;
+}
+
+} // namespace orbilume::presentation::test

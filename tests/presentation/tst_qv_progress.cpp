@@ -1,0 +1,105 @@
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_loading_indicator.h"
+#include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orbilume::presentation;
+
+class TstQvProgress : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shimmerBlocksTapsAndDimsOnlyWhileLoading_data()
+    {
+        QTest::addColumn<bool>("isLoading");
+        QTest::addColumn<bool>("ignorePointer");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<qreal>("opacity");
+        QTest::newRow("idle") << false << false << 1 << 1.0;
+        QTest::newRow("loading") << true << false << 0 << 0.4;
+        QTest::newRow("ignoring the pointer") << false << true << 0 << 1.0;
+    }
+
+    void shimmerBlocksTapsAndDimsOnlyWhileLoading()
+    {
+        QFETCH(bool, isLoading);
+        QFETCH(bool, ignorePointer);
+        QFETCH(int, clicks);
+        QFETCH(qreal, opacity);
+        auto *button = new QPushButton(QStringLiteral("Go"));
+        QvShimmer shimmer(button, isLoading, ignorePointer);
+        shimmer.resize(200, 60);
+        shimmer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shimmer));
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        // Clicks arrive through the window, as a person's do.
+        const QPoint centre = button->mapTo(&shimmer, button->rect().center());
+        QWidget *target = shimmer.childAt(centre) ? shimmer.childAt(centre) : &shimmer;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&shimmer, centre));
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(shimmer.childOpacity(), opacity);
+        QCOMPARE(button->width(), 200);
+    }
+
+    void linearProgressFillsItsShare()
+    {
+        ThemeManager::instance().setMode(ThemeMode::light);
+        QvLinearProgressIndicator bar(0.5);
+        bar.setObjectName(QStringLiteral("FirmwareProgress"));
+        bar.resize(200, 4);
+        const QImage image = bar.grab().toImage();
+        QCOMPARE(bar.barRect().width(), 100.0);
+        QCOMPARE(image.pixelColor(50, 2), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(150, 2), QColor(Qt::white));
+        bar.setValue(2);
+        QCOMPARE(bar.value(), 1.0);
+    }
+
+    void loadingWheelTurnsOnlyWhileShown()
+    {
+        QvLoadingIndicator wheel;
+        QVERIFY(!wheel.isSpinning());
+        wheel.show();
+        QVERIFY(wheel.isSpinning());
+        wheel.hide();
+        QVERIFY(!wheel.isSpinning());
+    }
+
+    void labelLimitsItsLinesWithAnEllipsis()
+    {
+        QvLabel label(QStringLiteral("one two three four five six seven eight nine ten eleven"),
+                      QvTextStyle{16, 400, 1.0, {}});
+        label.setMaxLines(2);
+        const QStringList lines = label.layoutLines(120);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(QStringLiteral("…")));
+        QVERIFY(lines.first().startsWith(QStringLiteral("one")));
+        QCOMPARE(label.heightForWidth(120), label.heightForWidth(60));
+
+        label.setMaxLines(0);
+        QVERIFY(label.layoutLines(120).size() > 2);
+        QVERIFY(!label.layoutLines(120).last().endsWith(QStringLiteral("…")));
+    }
+
+    void lineHeightSetsTheDistanceOfLines()
+    {
+        const QvTextStyle tight{16, 400, 1.0, {}};
+        const QvTextStyle loose{16, 400, 1.5, {}};
+        // Two more lines add two line distances: 16 apart at 1.0, 24 at 1.5.
+        const auto growth = [](const QvTextStyle &style) {
+            return QvLabel(QStringLiteral("one\ntwo\nthree"), style).heightForWidth(500)
+                   - QvLabel(QStringLiteral("one"), style).heightForWidth(500);
+        };
+        QCOMPARE(growth(tight), 32);
+        QCOMPARE(growth(loose), 48);
+    }
+};
+
+QTEST_MAIN(TstQvProgress)
+#include "tst_qv_progress.moc"

@@ -1,0 +1,109 @@
+#include "presentation/kit/qv_group_colors.h"
+#include "presentation/kit/qv_themes.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+
+using namespace orbilume::presentation;
+
+class TstQvThemes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void explicitChoiceSetsTheApplicationPalette_data()
+    {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<QRgb>("window");
+        QTest::addColumn<QRgb>("text");
+        QTest::newRow("light") << ThemeMode::light << QRgb(0xFFFFFFFF) << QRgb(0xFF000000);
+        QTest::newRow("dark") << ThemeMode::dark << QRgb(0xFF121212) << QRgb(0xFFFFFFFF);
+    }
+
+    void explicitChoiceSetsTheApplicationPalette()
+    {
+        QFETCH(ThemeMode, mode);
+        QFETCH(QRgb, window);
+        QFETCH(QRgb, text);
+        ThemeManager::instance().setMode(mode);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), window);
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText).rgba(), text);
+        QCOMPARE(qvTheme().isDark(), mode == ThemeMode::dark);
+        QLabel label;
+        QCOMPARE(label.palette().color(QPalette::Window).rgba(), window);
+    }
+
+    void systemModeFollowsThePlatformPalette()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QVERIFY(ThemeManager::isDarkPalette(dark));
+        QVERIFY(!ThemeManager::isDarkPalette(QvThemes::lightTheme().palette()));
+    }
+
+    void textStylesUseInterInTheirWeights_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::newRow("regular") << 400;
+        QTest::newRow("medium") << 500;
+        QTest::newRow("semi-bold") << 600;
+    }
+
+    void textStylesUseInterInTheirWeights()
+    {
+        QFETCH(int, weight);
+        const QvTextStyle style{16, weight, 1.0, {}};
+        QLabel label(QStringLiteral("Orbilume"));
+        label.setFont(style.font());
+        const QFontInfo used(label.font());
+        QCOMPARE(used.family(), QStringLiteral("Inter"));
+        QCOMPARE(used.weight(), weight);
+        QCOMPARE(used.pixelSize(), 16);
+    }
+
+    void extensionsInterpolateOnlyWithTheirOwnKind()
+    {
+        const QvColorExtension light = QvColorExtension::light();
+        const QvColorExtension dark = QvColorExtension::dark();
+        const QvColorExtension halfway = light.lerp(dark, 0.5);
+        QCOMPARE(halfway.buttonFill, QColor(128, 128, 128));
+        QCOMPARE(light.lerp(dark, 1.0).onButtonFill, dark.onButtonFill);
+
+        const QvColorExtension unchanged = light.lerp(QvTextExtension::dark(), 0.5);
+        QCOMPARE(unchanged.buttonFill, light.buttonFill);
+        const QvTextExtension texts = QvTextExtension::light().lerp(dark, 1.0);
+        QCOMPARE(texts.body.color, QColor(Qt::black));
+    }
+
+    void groupColourById_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("hexadecimal piece ff")
+            << QStringLiteral("group-0000000000ff") << QRgb(0xFF19C758);
+        QTest::newRow("not hexadecimal") << QStringLiteral("kitchen") << QRgb(0xFFFD3B31);
+        QTest::newRow("piece 1c") << QStringLiteral("a-b-1c") << QRgb(0xFF52AAF2);
+    }
+
+    void groupColourById()
+    {
+        QFETCH(QString, id);
+        QFETCH(QRgb, color);
+        QCOMPARE(QvGroupColors::getColorById(id).rgba(), color);
+    }
+
+    void storedGroupColourWins()
+    {
+        QCOMPARE(QvGroupColors::paletteColor(-1, QStringLiteral("g-1c")).rgba(), QRgb(0xFF52AAF2));
+        QCOMPARE(QvGroupColors::paletteColor(0xFF123456, QStringLiteral("g-1c")).rgba(),
+                 QRgb(0xFF123456));
+        QCOMPARE(QvGroupColors::paletteColor(0, QStringLiteral("g-1c")).rgba(), QRgb(0x00000000));
+    }
+};
+
+QTEST_MAIN(TstQvThemes)
+#include "tst_qv_themes.moc"
