@@ -2,6 +2,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/utils/error_content.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/utils/resetting_bloc_provider.h"
 #include "presentation/utils/url_launcher.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
 using orbilume::domain::CredentialsValidation;
 using orbilume::domain::FirmwareEdition;
 using orbilume::domain::FirmwareVersion;
@@ -175,6 +177,49 @@ private Q_SLOTS:
         QVERIFY(!UrlLauncher::launchUrl(QUrl()));
         QVERIFY(UrlLauncher::closeAllTabs());
         QDesktopServices::unsetUrlHandler(QStringLiteral("orbilume-test"));
+    }
+
+    void resettingProviderRetargetsOneHolderAfterEachBuild()
+    {
+        struct Holder
+        {
+            QStringList resets;
+        };
+        QString roomId = QStringLiteral("room-a");
+        int created = 0;
+        QObject context;
+        ResettingBlocProvider<Holder> provider(
+            &context,
+            [&created] {
+                ++created;
+                return std::make_shared<Holder>();
+            },
+            [&roomId](Holder &holder) { holder.resets.append(roomId); });
+        QCOMPARE(created, 0);
+
+        provider.build();
+        QVERIFY2(provider.holder()->resets.isEmpty(), "reset waits for the end of the frame");
+        QCoreApplication::processEvents();
+        roomId = QStringLiteral("room-b");
+        provider.build();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(created, 1);
+        QCOMPARE(provider.holder()->resets, QStringList({u"room-a"_s, u"room-b"_s}));
+    }
+
+    void resettingProviderWhoseContextIsGoneResetsNothing()
+    {
+        int resets = 0;
+        auto context = std::make_unique<QObject>();
+        ResettingBlocProvider<int> provider(
+            context.get(), [] { return std::make_shared<int>(0); }, [&resets](int &) { ++resets; });
+        provider.build();
+        context.reset();
+        QCoreApplication::processEvents();
+        provider.build();
+        QCoreApplication::processEvents();
+        QCOMPARE(resets, 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "presentation/kit/center_align.h"
 #include "presentation/kit/qv_responsive.h"
 
 #include <QApplication>
@@ -118,6 +119,30 @@ private Q_SLOTS:
         QCOMPARE(
             QvResponsive::columnsInARowForTileWidth(QSize(1280, 900), QvGridViewTileWidth::triple),
             3);
+    }
+
+    void centerAlignmentsPlaceTheChildAtTheirEdge_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("CenterLeft") << true;
+        QTest::newRow("CenterRight") << false;
+    }
+
+    void centerAlignmentsPlaceTheChildAtTheirEdge()
+    {
+        QFETCH(bool, left);
+        auto *child = new QWidget;
+        child->setFixedSize(40, 20);
+        std::unique_ptr<QWidget> box;
+        if (left) {
+            box = std::make_unique<CenterLeft>(child);
+        } else {
+            box = std::make_unique<CenterRight>(child);
+        }
+        box->resize(300, 100);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(child->geometry(), QRect(left ? 0 : 260, 40, 40, 20));
     }
 };
 

@@ -45,6 +45,29 @@ private Q_SLOTS:
         QVERIFY(!ThemeManager::isDarkPalette(QvThemes::lightTheme().palette()));
     }
 
+    void systemModeFollowsAPlatformThemeChange()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        ThemeManager &manager = ThemeManager::instance();
+        manager.setMode(ThemeMode::light);
+        manager.platformPaletteChanged(dark);
+        QVERIFY2(!qvTheme().isDark(), "an explicit choice outlives the platform's change");
+
+        manager.setMode(ThemeMode::system);
+        QVERIFY(qvTheme().isDark());
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), QRgb(0xFF121212));
+
+        // The platform's own notification reads its palette again (offscreen: light).
+        QWidget window;
+        window.show();
+        QEvent change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window.windowHandle(), &change);
+        QVERIFY(!qvTheme().isDark());
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), QRgb(0xFFFFFFFF));
+    }
+
     void textStylesUseInterInTheirWeights_data()
     {
         QTest::addColumn<int>("weight");

@@ -3,6 +3,7 @@
 #include "presentation/kit/qv_themes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyleFactory>
 
 namespace orbilume::presentation {
@@ -20,6 +21,36 @@ ThemeManager::ThemeManager()
         QApplication::setStyle(fusion);
     }
     apply();
+    // Every window receives the platform's theme change; the filter on the
+    // application sees it once per window and reacts only to a new brightness.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ThemeChange && watched->isWindowType()) {
+        platformPaletteChanged(readPlatformPalette());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QPalette ThemeManager::readPlatformPalette()
+{
+    // A default palette hands the application back to the platform's own.
+    const QPalette applied = QGuiApplication::palette();
+    QApplication::setPalette(QPalette());
+    const QPalette platform = QGuiApplication::palette();
+    QApplication::setPalette(applied);
+    return platform;
+}
+
+void ThemeManager::platformPaletteChanged(const QPalette &platformPalette)
+{
+    const bool wasDark = isDarkMode();
+    m_platformPalette = platformPalette;
+    if (wasDark != isDarkMode()) {
+        apply();
+    }
 }
 
 void ThemeManager::setMode(ThemeMode mode)

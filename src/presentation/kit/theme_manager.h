@@ -17,8 +17,9 @@ enum class ThemeMode
 /// Holds the theme in force and carries it into the application: the palette
 /// and the default font of Qt's own widgets, and a change signal on which kit
 /// widgets repaint. Qt 6.4 has no colour-scheme hint, so the platform's
-/// brightness is read from the palette the platform gave the application
-/// before the first theme was applied; an explicit choice overrides it.
+/// brightness is read from the platform's palette: at start, and again
+/// whenever the platform reports a theme change; an explicit choice
+/// overrides it.
 class ThemeManager : public QObject
 {
     Q_OBJECT
@@ -35,12 +36,21 @@ public:
     /// Whether the platform's own palette is dark (window colour darker than its text).
     static bool isDarkPalette(const QPalette &palette);
 
+    /// Takes the platform's palette after a theme change; in system mode a
+    /// change of brightness switches the theme.
+    void platformPaletteChanged(const QPalette &platformPalette);
+
 Q_SIGNALS:
     void themeChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ThemeManager();
     void apply();
+    /// The platform's palette, read while the application palette is reset.
+    static QPalette readPlatformPalette();
 
     QPalette m_platformPalette;
     ThemeMode m_mode = ThemeMode::system;
