@@ -1,0 +1,20 @@
+#include "time_of_day.h"
+
+#include "value_text.h"
+
+namespace orbilume::domain {
+
+QString Time::toString() const
+{
+    return detail::TextForm(QStringLiteral("Time"))
+        .field("hour", m_hour)
+        .field("minute", m_minute)
+        .text();
+}
+
+size_t qHash(const Time &time, size_t seed)
+{
+    return detail::hashFields(seed, time.hour(), time.minute());
+}
+
+} // namespace orbilume::domain
