@@ -38,6 +38,14 @@ QString valueText(const T &value)
     }
 }
 
+/// How a secret appears in a text form: "***", whatever its length, so that
+/// text forms may reach a log.
+inline QString maskedText(const QString &secret)
+{
+    Q_UNUSED(secret);
+    return QStringLiteral("***");
+}
+
 /// Builds "ClassName(field: value, other: value)", the text form of the
 /// domain's value records.
 class TextForm
