@@ -208,6 +208,25 @@ private Q_SLOTS:
         QVERIFY(f.announcer->announcements.isEmpty());
     }
 
+    void releasedWhileSaving()
+    {
+        auto adapter = std::make_shared<test::FakeGroupAdapter>();
+        adapter->holdLightSensorReads = true;
+        auto scenes = std::make_shared<test::FakeLightSceneRepository>();
+        scenes->scenes = {scene({}, {})};
+        auto service = std::make_unique<SceneConfigurationService>(
+            adapter, std::make_shared<test::FakeGroupRepository>(), scenes,
+            std::make_shared<test::FakeUpdateAnnouncer>());
+        service->updateBrightnessConfiguration(SceneBrightnessConfiguration{}, std::nullopt);
+        auto saving = service->updateConfiguration(group(kSource), scenes->scenes.front());
+
+        service.reset();
+        adapter->lightSensorRelease.complete();
+
+        QCOMPARE(test::failureOf(std::move(saving)), QStringLiteral("ObjectReleasedError"));
+        QVERIFY(scenes->writes.empty());
+    }
+
     void transfer_data()
     {
         QTest::addColumn<LightFunctions>("source");
