@@ -1,4 +1,4 @@
-#include "domain/time.h"
+#include "domain/time_of_day.h"
 #include "infrastructure/rest_api/dto/dto_support.h"
 #include "infrastructure/rest_api/dto/time_json.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/time.h"
+#include "domain/time_of_day.h"
 
 #include <nlohmann/json_fwd.hpp>
 

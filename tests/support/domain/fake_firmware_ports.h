@@ -1,0 +1,65 @@
+#pragma once
+
+#include "domain/domain_error.h"
+#include "domain/orbilume_system/firmware_ports.h"
+
+#include <QStringList>
+
+namespace orbilume::test {
+
+/// Local storage holding one package per edition (the empty package when
+/// none is set); it records deletions as "wifi"/"premium".
+class FakeLocalFirmwareStorage : public domain::LocalFirmwareStorage
+{
+public:
+    domain::Firmware wifi;
+    domain::Firmware premium;
+    QStringList deletions;
+
+    QCoro::Task<domain::Firmware> getFirmware(domain::FirmwareEdition edition) override
+    {
+        co_return edition == domain::FirmwareEdition::wifi ? wifi : premium;
+    }
+    QCoro::Task<domain::FirmwareVersion>
+    getHighestLocalVersion(domain::FirmwareEdition edition) override
+    {
+        co_return edition == domain::FirmwareEdition::wifi ? wifi.version : premium.version;
+    }
+    QCoro::Task<> deleteDownloadedUpdateFiles(domain::FirmwareEdition edition) override
+    {
+        deletions.append(edition == domain::FirmwareEdition::wifi ? QStringLiteral("wifi")
+                                                                  : QStringLiteral("premium"));
+        co_return;
+    }
+};
+
+/// Records "reboot" and "reset" in order; `fail` makes both fail.
+class FakeOrbilumeManagementAdapter : public domain::OrbilumeManagementAdapter
+{
+public:
+    QStringList calls;
+    bool fail = false;
+
+    QCoro::Task<> reboot() override
+    {
+        calls.append(QStringLiteral("reboot"));
+        failIfAsked();
+        co_return;
+    }
+    QCoro::Task<> resetOrbilumeToFactorySettings() override
+    {
+        calls.append(QStringLiteral("reset"));
+        failIfAsked();
+        co_return;
+    }
+
+private:
+    void failIfAsked() const
+    {
+        if (fail) {
+            throw domain::DomainErrorException(domain::DomainError::technicalError);
+        }
+    }
+};
+
+} // namespace orbilume::test
