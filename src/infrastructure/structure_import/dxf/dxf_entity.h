@@ -1,0 +1,56 @@
+#pragma once
+
+#include "domain/building_structure/point.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace orbilume::infrastructure {
+
+class GroupCodeCategories;
+
+/// The kinds of drawing elements the reader tells apart; every other element
+/// (ATTRIB, SEQEND, the old POLYLINE with its VERTEX records, ...) is `other`.
+enum class DxfEntityType
+{
+    other,
+    arc,
+    circle,
+    ellipse,
+    line,
+    mtext,
+    point,
+    polyline,
+    solid,
+    text,
+    spline,
+    insert,
+};
+
+/// One drawing element with the few values the structure import needs, in
+/// drawing units. `x`, `y`, `z` are the first codes 10, 20, 30 of point-like
+/// elements (0 for `other` and `spline`); `vertices` only for polylines.
+struct DxfEntity
+{
+    DxfEntityType type = DxfEntityType::other;
+    QString handle;
+    QString layer;
+    QString ownerHandle;
+    /// The one attribute an ATTRIB carries (tag "Label", "ROOMNAME",
+    /// "ROOMHEIGHT" or "MOUNTINGHEIGHT"); empty tag for none.
+    QString attributeTag;
+    QString attributeText;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    std::vector<domain::Point> vertices;
+
+    /// The elements of the ENTITIES section in file order. An element starts
+    /// at each code-0 pair whose name is written in upper case; a name in
+    /// lower case does not start one, its pairs join the element before. The
+    /// last element, the one that closes the section, is left out.
+    static std::vector<DxfEntity> parseAll(const GroupCodeCategories &categories);
+};
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,243 @@
+#include "dxf_room_parser.h"
+
+#include "group_code_categories.h"
+
+#include "../poly_checker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+const QString kRoomLayer = QStringLiteral("qv_OBP_Room");
+const QString kLuminaireLayer = QStringLiteral("qv_OBP_Luminaire");
+const QString kSensorLayer = QStringLiteral("qv_OBP_Sensor");
+const QString kRoomName = QStringLiteral("ROOMNAME");
+const QString kRoomHeight = QStringLiteral("ROOMHEIGHT");
+const QString kLabel = QStringLiteral("Label");
+
+bool isInsertOn(const DxfEntity &entity, const QString &layerPrefix)
+{
+    return entity.type == DxfEntityType::insert
+           && entity.layer.startsWith(layerPrefix, Qt::CaseSensitive);
+}
+
+/// The attributes of the INSERT at `index`: the ATTRIB elements right after
+/// it that it owns; a later tag replaces an earlier one.
+QHash<QString, QString> attributesOf(const std::vector<DxfEntity> &entities, size_t index)
+{
+    QHash<QString, QString> attributes;
+    const QString &handle = entities[index].handle;
+    for (size_t next = index + 1; next < entities.size(); ++next) {
+        const DxfEntity &entity = entities[next];
+        if (entity.ownerHandle != handle) {
+            break;
+        }
+        if (!entity.attributeTag.isEmpty()) {
+            attributes.insert(entity.attributeTag, entity.attributeText);
+        }
+    }
+    return attributes;
+}
+
+double heightOf(const QHash<QString, QString> &attributes)
+{
+    double height = 0.0;
+    const QByteArray text = attributes.value(kRoomHeight).toUtf8();
+    return parseDxfReal(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                        height)
+               ? height
+               : 0.0;
+}
+
+struct Shape
+{
+    std::vector<domain::Point> corners;
+    QString label;
+    double height = 0.0;
+};
+
+struct Label
+{
+    QString name;
+    double height = 0.0;
+    domain::Point position;
+
+    domain::Point pos() const { return position; }
+};
+
+/// The corners of a block outline: the line ends moved by the INSERT's point,
+/// as long as they stay on the level of the first line. Rotation, scale and
+/// the block's base point are not applied.
+std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
+{
+    std::vector<domain::Point> corners;
+    if (block == nullptr || block->lineEnds.empty()) {
+        return corners;
+    }
+    const double level = block->lineEnds.front().z;
+    for (const auto &end : block->lineEnds) {
+        if (end.z != level) {
+            break;
+        }
+        corners.push_back({x + end.x, y + end.y});
+    }
+    return corners;
+}
+
+/// Labels or devices not yet taken by an outline. Taking scans the free
+/// candidates from the last to the first, as the pairing rule says; an index
+/// sorted by y narrows each scan to the band of the outline, because the
+/// crossing rule never finds a point inside that lies above, below or right
+/// of every corner. Points with a coordinate that is not a number are always
+/// tested.
+template<typename T>
+class CandidatePool
+{
+public:
+    explicit CandidatePool(std::vector<T> items)
+        : m_items(std::move(items))
+        , m_taken(m_items.size(), false)
+    {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            (std::isfinite(m_items[i].pos().y) ? m_byY : m_unsorted).push_back(i);
+        }
+        std::stable_sort(m_byY.begin(), m_byY.end(),
+                         [this](size_t a, size_t b) { return y(a) < y(b); });
+    }
+
+    /// Takes the free candidates inside the outline, or only the first hit.
+    std::vector<T> takeInside(const std::vector<domain::Point> &corners, bool firstOnly)
+    {
+        std::vector<T> taken;
+        for (const size_t i : candidatesFor(corners)) {
+            if (m_taken[i] || !PolyChecker::isPointInPolygon(m_items[i].pos(), corners)) {
+                continue;
+            }
+            m_taken[i] = true;
+            taken.push_back(m_items[i]);
+            if (firstOnly) {
+                break;
+            }
+        }
+        return taken;
+    }
+
+private:
+    double y(size_t index) const { return m_items[index].pos().y; }
+
+    /// The indices worth testing, last first.
+    std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners) const
+    {
+        std::vector<size_t> indices;
+        if (corners.empty()) {
+            return indices;
+        }
+        double minY = corners.front().y;
+        double maxY = minY;
+        double maxX = corners.front().x;
+        bool finite = true;
+        for (const auto &corner : corners) {
+            finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y);
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+            maxX = std::max(maxX, corner.x);
+        }
+        if (!finite) {
+            indices.resize(m_items.size());
+            std::iota(indices.rbegin(), indices.rend(), size_t{0});
+            return indices;
+        }
+        const auto lower = std::lower_bound(m_byY.begin(), m_byY.end(), minY,
+                                            [this](size_t i, double v) { return y(i) < v; });
+        const auto upper = std::upper_bound(lower, m_byY.end(), maxY,
+                                            [this](double v, size_t i) { return v < y(i); });
+        for (auto it = lower; it != upper; ++it) {
+            if (!m_taken[*it] && !(m_items[*it].pos().x > maxX)) {
+                indices.push_back(*it);
+            }
+        }
+        for (const size_t i : m_unsorted) {
+            if (!m_taken[i]) {
+                indices.push_back(i);
+            }
+        }
+        std::sort(indices.begin(), indices.end(), std::greater<>());
+        return indices;
+    }
+
+    std::vector<T> m_items;
+    std::vector<bool> m_taken;
+    std::vector<size_t> m_byY;
+    std::vector<size_t> m_unsorted;
+};
+
+} // namespace
+
+std::vector<DxfDevice> DxfRoomParser::parseDevices(const std::vector<DxfEntity> &entities)
+{
+    std::vector<DxfDevice> devices;
+    for (const auto &[prefix, type] : {std::pair{kLuminaireLayer, domain::DeviceType::light},
+                                       std::pair{kSensorLayer, domain::DeviceType::basicSensor}}) {
+        for (const DxfEntity &entity : entities) {
+            if (isInsertOn(entity, prefix)) {
+                devices.push_back({entity.x, entity.y, entity.z, type});
+            }
+        }
+    }
+    return devices;
+}
+
+std::vector<DxfRoom> DxfRoomParser::parse(const QHash<QString, DxfBlock> &blocks,
+                                          const std::vector<DxfEntity> &entities,
+                                          std::vector<DxfDevice> devices)
+{
+    std::vector<Shape> polylineShapes;
+    std::vector<Shape> blockShapes;
+    std::vector<Label> labels;
+    for (size_t index = 0; index < entities.size(); ++index) {
+        const DxfEntity &entity = entities[index];
+        if (entity.type == DxfEntityType::polyline && entity.layer.startsWith(kRoomLayer)) {
+            polylineShapes.push_back({entity.vertices, QString(), 0.0});
+            continue;
+        }
+        if (!isInsertOn(entity, kRoomLayer)) {
+            continue;
+        }
+        const auto attributes = attributesOf(entities, index);
+        if (attributes.contains(kRoomName)) {
+            labels.push_back({attributes.value(kRoomName), heightOf(attributes),
+                              domain::Point{entity.x, entity.y}});
+            continue;
+        }
+        const auto found = blocks.constFind(entity.handle);
+        Shape shape{cornersOf(found == blocks.cend() ? nullptr : &*found, entity.x, entity.y),
+                    attributes.value(kLabel), heightOf(attributes)};
+        if (shape.corners.size() >= 3) {
+            blockShapes.push_back(std::move(shape));
+        }
+    }
+
+    CandidatePool<Label> freeLabels(std::move(labels));
+    CandidatePool<DxfDevice> freeDevices(std::move(devices));
+    std::vector<DxfRoom> rooms;
+    for (const auto *shapes : {&polylineShapes, &blockShapes}) {
+        for (const Shape &shape : *shapes) {
+            const auto label = freeLabels.takeInside(shape.corners, true);
+            auto inside = freeDevices.takeInside(shape.corners, false);
+            const QString name = label.empty() ? shape.label : label.front().name;
+            if (name.isEmpty()) {
+                continue;
+            }
+            rooms.push_back({name, label.empty() ? shape.height : label.front().height,
+                             shape.corners, std::move(inside)});
+        }
+    }
+    return rooms;
+}
+
+} // namespace orbilume::infrastructure
