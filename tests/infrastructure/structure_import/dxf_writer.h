@@ -17,6 +17,7 @@ public:
     {
         double x;
         double y;
+        double z = 0.0;
     };
 
     DxfWriter &pair(int code, const QString &value)
@@ -46,14 +47,14 @@ public:
             .pair(330, QStringLiteral("1"))
             .pair(331, firstInsert);
     }
-    /// A block owned by the record `owner`, made of lines from corner to corner.
-    DxfWriter &block(const QString &owner, std::initializer_list<Corner> corners, double z = 0.0)
+    /// A block owned by the record `owner`, made of lines ending at the corners.
+    DxfWriter &block(const QString &owner, std::initializer_list<Corner> corners)
     {
         pair(0, QStringLiteral("BLOCK")).pair(330, owner).pair(8, QStringLiteral("0"));
         for (const Corner &corner : corners) {
             pair(0, QStringLiteral("LINE")).pair(330, owner).pair(8, QStringLiteral("0"));
-            pair(10, 0.0).pair(20, 0.0).pair(30, z);
-            pair(11, corner.x).pair(21, corner.y).pair(31, z);
+            pair(10, 0.0).pair(20, 0.0).pair(30, corner.z);
+            pair(11, corner.x).pair(21, corner.y).pair(31, corner.z);
         }
         return pair(0, QStringLiteral("ENDBLK"))
             .pair(330, owner)
