@@ -84,29 +84,29 @@ void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const Progre
         total += count;
         const char *cursor = block.data();
         const char *const end = cursor + count;
-        while (cursor < end) {
+        bool stopped = false;
+        while (cursor < end && !stopped) {
             const auto *newline = static_cast<const char *>(
                 std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
             if (newline == nullptr) {
                 m_carry.append(cursor, end);
                 break;
             }
-            bool goOn = true;
             if (m_carry.empty()) {
-                goOn =
-                    emit(std::string_view(cursor, static_cast<size_t>(newline - cursor)), onLine);
+                stopped =
+                    !emit(std::string_view(cursor, static_cast<size_t>(newline - cursor)), onLine);
             } else {
                 m_carry.append(cursor, newline);
-                goOn = emit(m_carry, onLine);
+                stopped = !emit(m_carry, onLine);
                 m_carry.clear();
-            }
-            if (!goOn) {
-                return;
             }
             cursor = newline + 1;
         }
         if (onProgress) {
             onProgress(total);
+        }
+        if (stopped) {
+            return;
         }
     }
 }
