@@ -7,6 +7,7 @@
 #include "infrastructure/structure_import/plan_generator.h"
 
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
+#include "infrastructure/structure_import/dxf/group_code_categories.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,7 +70,14 @@ int main(int argc, char **argv)
     const long rssBefore = peakRssKilobytes();
     QElapsedTimer timer;
     timer.start();
-    const auto project = orbilume::infrastructure::DxfParser::parsePath(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    using orbilume::infrastructure::DxfParser;
+    const auto categories = DxfParser::createCategories(in, {}, 1024);
+    const double readSeconds = timer.nsecsElapsed() / 1e9;
+    const auto project = DxfParser::parse(categories);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long rssAfter = peakRssKilobytes();
     if (project.rooms.size() != static_cast<size_t>(rooms)) {
@@ -78,7 +86,8 @@ int main(int argc, char **argv)
     }
     const double megabytes = size / 1e6;
     std::printf("file: %.1f MB, %d rooms, %d devices\n", megabytes, rooms, rooms * 4);
-    std::printf("import: %.3f s = %.1f MB/s\n", seconds, megabytes / seconds);
+    std::printf("import: %.3f s = %.1f MB/s (reading the pairs %.3f s, rooms %.3f s)\n", seconds,
+                megabytes / seconds, readSeconds, seconds - readSeconds);
     std::printf("peak memory growth: %.1f MB = %.2f x the file\n", (rssAfter - rssBefore) / 1e3,
                 (rssAfter - rssBefore) * 1e3 / size);
     const double ezdxf = ezdxfSeconds(file);

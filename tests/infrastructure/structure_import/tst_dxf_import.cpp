@@ -193,17 +193,17 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("others/notes.txt")), "text");
         writeFile(path(QStringLiteral("broken/broken.dxf")), "999\nSECTION\nno code\n");
         writeFile(path(QStringLiteral("broken/corrupt.zip")), "PK\x03\x04 not an archive");
-        writeFile(path(QStringLiteral("plain/no_units.dxf")),
-                  DxfWriter()
-                      .section("ENTITIES")
-                      .polyline(QStringLiteral("1"), QStringLiteral("qv_OBP_Room"),
-                                {{0, 0}, {10, 0}, {10, 10}, {0, 10}})
-                      .insert(QStringLiteral("2"), QStringLiteral("qv_OBP_Room"), 5, 5)
-                      .attrib(QStringLiteral("2"), QStringLiteral("ROOMNAME"),
-                              QStringLiteral("Hall"))
-                      .seqend(QStringLiteral("2"))
-                      .endSection()
-                      .finish());
+        writeFile(
+            path(QStringLiteral("plain/no_units.dxf")),
+            DxfWriter()
+                .section("ENTITIES")
+                .polyline(QStringLiteral("1"), QStringLiteral("qv_OBP_Room"),
+                          {{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+                .insert(QStringLiteral("2"), QStringLiteral("qv_OBP_Room"), 5, 5)
+                .attrib(QStringLiteral("2"), QStringLiteral("ROOMNAME"), QStringLiteral("Hall"))
+                .seqend(QStringLiteral("2"))
+                .endSection()
+                .finish());
     }
 
     void identify_data()

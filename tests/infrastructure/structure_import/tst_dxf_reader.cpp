@@ -12,6 +12,7 @@
 using namespace orbilume::infrastructure;
 using orbilume::domain::LinearDimensionUnit;
 using orbilume::test::DxfWriter;
+using namespace std::string_view_literals;
 
 Q_DECLARE_METATYPE(LinearDimensionUnit)
 
@@ -54,7 +55,8 @@ QString entitySummary(const std::vector<DxfEntity> &entities)
 {
     QStringList parts;
     for (const auto &entity : entities) {
-        parts.append(typeName(entity.type) + QLatin1Char('#') + entity.handle);
+        parts.append(typeName(entity.type) + QLatin1Char('#')
+                     + QString::fromUtf8(entity.handle.data(), qsizetype(entity.handle.size())));
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -181,12 +183,13 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, dxf);
         QFETCH(QString, summary);
-        QCOMPARE(entitySummary(DxfEntity::parseAll(categoriesOf(dxf))), summary);
+        const auto categories = categoriesOf(dxf);
+        QCOMPARE(entitySummary(DxfEntity::parseAll(categories)), summary);
     }
 
     void entityValues()
     {
-        const auto entities = DxfEntity::parseAll(categoriesOf(inEntities(
+        const auto categories = categoriesOf(inEntities(
             DxfWriter()
                 .pair(0, QStringLiteral("INSERT"))
                 .pair(5, QStringLiteral("A1"))
@@ -205,18 +208,19 @@ private Q_SLOTS:
                 .pair(20, QStringLiteral("5"))
                 .pair(10, QStringLiteral("3"))
                 .pair(20, QStringLiteral("4"))
-                .pair(0, QStringLiteral("SEQEND")))));
+                .pair(0, QStringLiteral("SEQEND"))));
+        const auto entities = DxfEntity::parseAll(categories);
         QCOMPARE(entities.size(), size_t(5));
         const DxfEntity &insert = entities[0];
-        QCOMPARE(insert.handle, QStringLiteral("A1"));
-        QCOMPARE(insert.layer, QStringLiteral("qv_OBP_Room"));
-        QCOMPARE(insert.ownerHandle, QStringLiteral("1F"));
+        QCOMPARE(insert.handle, "A1"sv);
+        QCOMPARE(insert.layer, "qv_OBP_Room"sv);
+        QCOMPARE(insert.ownerHandle, "1F"sv);
         QCOMPARE(insert.x, 1.5);
         QCOMPARE(insert.y, -2000.0);
         QCOMPARE(insert.z, 0.0);
-        QCOMPARE(entities[1].attributeTag, QStringLiteral("ROOMNAME"));
-        QCOMPARE(entities[1].attributeText, QStringLiteral("Lab"));
-        QVERIFY(entities[2].attributeTag.isEmpty());
+        QCOMPARE(entities[1].attributeTag, "ROOMNAME"sv);
+        QCOMPARE(entities[1].attributeText, "Lab"sv);
+        QVERIFY(entities[2].attributeTag.empty());
         const std::vector<orbilume::domain::Point> vertices{{1, 2}, {1, 5}, {3, 4}};
         QCOMPARE(entities[3].vertices, vertices);
     }

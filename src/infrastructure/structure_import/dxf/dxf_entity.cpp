@@ -87,12 +87,12 @@ DxfEntity parseEntity(const GroupCodeCategories &categories, GroupCodeCategories
         default: break;
         }
     }
-    entity.handle = categories.value(handle);
-    entity.layer = categories.value(layer);
-    entity.ownerHandle = categories.value(owner);
+    entity.handle = categories.rawValue(handle);
+    entity.layer = categories.rawValue(layer);
+    entity.ownerHandle = categories.rawValue(owner);
     if (isAttributeTag(categories.rawValue(tag))) {
-        entity.attributeTag = categories.value(tag);
-        entity.attributeText = categories.value(text);
+        entity.attributeTag = categories.rawValue(tag);
+        entity.attributeText = categories.rawValue(text);
     }
     if (withPoint) {
         entity.x = categories.valueAsDouble(x);

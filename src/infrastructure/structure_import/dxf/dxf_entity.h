@@ -2,8 +2,7 @@
 
 #include "domain/building_structure/point.h"
 
-#include <QString>
-
+#include <string_view>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -29,18 +28,21 @@ enum class DxfEntityType
 };
 
 /// One drawing element with the few values the structure import needs, in
-/// drawing units. `x`, `y`, `z` are the first codes 10, 20, 30 of point-like
-/// elements (0 for `other` and `spline`); `vertices` only for polylines.
+/// drawing units. The texts are UTF-8 views into the pairs they were read
+/// from, which must outlive the element; tens of thousands of elements thus
+/// cost no allocation of their own. `x`, `y`, `z` are the first codes 10, 20,
+/// 30 of point-like elements (0 for `other` and `spline`); `vertices` only
+/// for polylines.
 struct DxfEntity
 {
     DxfEntityType type = DxfEntityType::other;
-    QString handle;
-    QString layer;
-    QString ownerHandle;
+    std::string_view handle;
+    std::string_view layer;
+    std::string_view ownerHandle;
     /// The one attribute an ATTRIB carries (tag "Label", "ROOMNAME",
     /// "ROOMHEIGHT" or "MOUNTINGHEIGHT"); empty tag for none.
-    QString attributeTag;
-    QString attributeText;
+    std::string_view attributeTag;
+    std::string_view attributeText;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -51,6 +53,8 @@ struct DxfEntity
     /// lower case does not start one, its pairs join the element before. The
     /// last element, the one that closes the section, is left out.
     static std::vector<DxfEntity> parseAll(const GroupCodeCategories &categories);
+    /// The elements would point into the pairs after they are gone.
+    static std::vector<DxfEntity> parseAll(const GroupCodeCategories &&) = delete;
 };
 
 } // namespace orbilume::infrastructure

@@ -13,46 +13,84 @@ namespace orbilume::infrastructure {
 
 namespace {
 
-const QString kRoomLayer = QStringLiteral("qv_OBP_Room");
-const QString kLuminaireLayer = QStringLiteral("qv_OBP_Luminaire");
-const QString kSensorLayer = QStringLiteral("qv_OBP_Sensor");
-const QString kRoomName = QStringLiteral("ROOMNAME");
-const QString kRoomHeight = QStringLiteral("ROOMHEIGHT");
-const QString kLabel = QStringLiteral("Label");
+// Layer prefixes compare byte-wise, so case-sensitively.
+constexpr std::string_view kRoomLayer = "qv_OBP_Room";
+constexpr std::string_view kLuminaireLayer = "qv_OBP_Luminaire";
+constexpr std::string_view kSensorLayer = "qv_OBP_Sensor";
+constexpr std::string_view kRoomName = "ROOMNAME";
+constexpr std::string_view kRoomHeight = "ROOMHEIGHT";
+constexpr std::string_view kLabel = "Label";
 
-bool isInsertOn(const DxfEntity &entity, const QString &layerPrefix)
+bool isInsertOn(const DxfEntity &entity, std::string_view layerPrefix)
 {
-    return entity.type == DxfEntityType::insert
-           && entity.layer.startsWith(layerPrefix, Qt::CaseSensitive);
+    return entity.type == DxfEntityType::insert && entity.layer.starts_with(layerPrefix);
 }
 
-/// The attributes of the INSERT at `index`: the ATTRIB elements right after
-/// it that it owns; a later tag replaces an earlier one.
-QHash<QString, QString> attributesOf(const std::vector<DxfEntity> &entities, size_t index)
+QString toQString(std::string_view text)
 {
-    QHash<QString, QString> attributes;
-    const QString &handle = entities[index].handle;
-    for (size_t next = index + 1; next < entities.size(); ++next) {
-        const DxfEntity &entity = entities[next];
-        if (entity.ownerHandle != handle) {
-            break;
-        }
-        if (!entity.attributeTag.isEmpty()) {
-            attributes.insert(entity.attributeTag, entity.attributeText);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The attributes of an INSERT: the tags and texts of the ATTRIB elements
+/// right after it that it owns; a later tag replaces an earlier one.
+class BlockAttributes
+{
+public:
+    BlockAttributes(const std::vector<DxfEntity> &entities, size_t index)
+    {
+        const std::string_view handle = entities[index].handle;
+        for (size_t next = index + 1; next < entities.size(); ++next) {
+            const DxfEntity &entity = entities[next];
+            if (entity.ownerHandle != handle) {
+                break;
+            }
+            if (!entity.attributeTag.empty()) {
+                set(entity.attributeTag, entity.attributeText);
+            }
         }
     }
-    return attributes;
-}
 
-double heightOf(const QHash<QString, QString> &attributes)
-{
-    double height = 0.0;
-    const QByteArray text = attributes.value(kRoomHeight).toUtf8();
-    return parseDxfReal(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                        height)
-               ? height
-               : 0.0;
-}
+    bool contains(std::string_view tag) const { return find(tag) != nullptr; }
+    /// The text, or the empty string.
+    QString getStringValue(std::string_view tag) const
+    {
+        const auto *found = find(tag);
+        return found != nullptr ? toQString(found->second) : QString();
+    }
+    /// The "ROOMHEIGHT" text as a real; 0 when empty or not a number.
+    double height() const
+    {
+        const auto *found = find(kRoomHeight);
+        double height = 0.0;
+        return found != nullptr && parseDxfReal(found->second, height) ? height : 0.0;
+    }
+
+private:
+    using Entry = std::pair<std::string_view, std::string_view>;
+
+    const Entry *find(std::string_view tag) const
+    {
+        for (const Entry &entry : m_entries) {
+            if (entry.first == tag) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    void set(std::string_view tag, std::string_view text)
+    {
+        for (Entry &entry : m_entries) {
+            if (entry.first == tag) {
+                entry.second = text;
+                return;
+            }
+        }
+        m_entries.emplace_back(tag, text);
+    }
+
+    // At most the four known tags.
+    std::vector<Entry> m_entries;
+};
 
 struct Shape
 {
@@ -201,22 +239,22 @@ std::vector<DxfRoom> DxfRoomParser::parse(const QHash<QString, DxfBlock> &blocks
     std::vector<Label> labels;
     for (size_t index = 0; index < entities.size(); ++index) {
         const DxfEntity &entity = entities[index];
-        if (entity.type == DxfEntityType::polyline && entity.layer.startsWith(kRoomLayer)) {
+        if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
             polylineShapes.push_back({entity.vertices, QString(), 0.0});
             continue;
         }
         if (!isInsertOn(entity, kRoomLayer)) {
             continue;
         }
-        const auto attributes = attributesOf(entities, index);
+        const BlockAttributes attributes(entities, index);
         if (attributes.contains(kRoomName)) {
-            labels.push_back({attributes.value(kRoomName), heightOf(attributes),
+            labels.push_back({attributes.getStringValue(kRoomName), attributes.height(),
                               domain::Point{entity.x, entity.y}});
             continue;
         }
-        const auto found = blocks.constFind(entity.handle);
+        const auto found = blocks.constFind(toQString(entity.handle));
         Shape shape{cornersOf(found == blocks.cend() ? nullptr : &*found, entity.x, entity.y),
-                    attributes.value(kLabel), heightOf(attributes)};
+                    attributes.getStringValue(kLabel), attributes.height()};
         if (shape.corners.size() >= 3) {
             blockShapes.push_back(std::move(shape));
         }
