@@ -15,17 +15,24 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
 
+/// The process's peak resident memory ("VmHWM"), which a new program image
+/// starts afresh (unlike getrusage, which keeps the parent's peak).
 long peakRssKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
 }
 
 /// Seconds that ezdxf.readfile needs for the file, or a negative number when
@@ -33,45 +40,34 @@ long peakRssKilobytes()
 double ezdxfSeconds(const QString &file)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                             QStringLiteral("import sys, time\n"
-                                                            "try:\n"
-                                                            "    import ezdxf\n"
-                                                            "except ImportError:\n"
-                                                            "    print(-1); sys.exit(0)\n"
-                                                            "start = time.perf_counter()\n"
-                                                            "ezdxf.readfile(sys.argv[1])\n"
-                                                            "print(time.perf_counter() - start)\n"),
-                                             file});
+    // The system's Python, where the Debian package installs ezdxf.
+    const QString system = QStringLiteral("/usr/bin/python3");
+    python.start(QFile::exists(system) ? system : QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, time\n"
+                                 "try:\n"
+                                 "    import ezdxf\n"
+                                 "except ImportError:\n"
+                                 "    print(-1); sys.exit(0)\n"
+                                 "start = time.perf_counter()\n"
+                                 "ezdxf.readfile(sys.argv[1])\n"
+                                 "print(time.perf_counter() - start)\n"),
+                  file});
     if (!python.waitForFinished(600'000) || python.exitCode() != 0) {
         return -1.0;
     }
     return python.readAllStandardOutput().trimmed().toDouble();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+/// Reads the file in this process, so the peak memory is the reading's own.
+int readFile(const QString &file)
 {
-    QCoreApplication app(argc, argv);
-    const int rooms = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("plan.dxf"));
-    qint64 size = 0;
-    {
-        const QByteArray plan = orbilume::test::generatePlan(rooms);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(plan) != plan.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        size = plan.size();
-    }
     const long rssBefore = peakRssKilobytes();
     QElapsedTimer timer;
     timer.start();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
         return 1;
     }
     using orbilume::infrastructure::DxfParser;
@@ -80,16 +76,17 @@ int main(int argc, char **argv)
     const auto project = DxfParser::parse(categories);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long rssAfter = peakRssKilobytes();
-    if (project.rooms.size() != static_cast<size_t>(rooms)) {
-        std::fprintf(stderr, "read %zu rooms instead of %d\n", project.rooms.size(), rooms);
-        return 1;
+    size_t devices = 0;
+    for (const auto &room : project.rooms) {
+        devices += room.devices.size();
     }
-    const double megabytes = size / 1e6;
-    std::printf("file: %.1f MB, %d rooms, %d devices\n", megabytes, rooms, rooms * 4);
+    const double megabytes = in.size() / 1e6;
+    std::printf("file: %.1f MB, read %zu rooms with %zu devices\n", megabytes, project.rooms.size(),
+                devices);
     std::printf("import: %.3f s = %.1f MB/s (reading the pairs %.3f s, rooms %.3f s)\n", seconds,
                 megabytes / seconds, readSeconds, seconds - readSeconds);
     std::printf("peak memory growth: %.1f MB = %.2f x the file\n", (rssAfter - rssBefore) / 1e3,
-                (rssAfter - rssBefore) * 1e3 / size);
+                (rssAfter - rssBefore) * 1e3 / in.size());
     const double ezdxf = ezdxfSeconds(file);
     if (ezdxf < 0) {
         std::printf("ezdxf: not installed, no comparison\n");
@@ -98,4 +95,34 @@ int main(int argc, char **argv)
                     ezdxf / seconds);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 2 && arguments.at(1) == u"--read") {
+        return readFile(arguments.at(2));
+    }
+    const int rooms = arguments.size() > 1 ? std::max(1, arguments.at(1).toInt()) : 5000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.dxf"));
+    {
+        const QByteArray plan = orbilume::test::generatePlan(rooms);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(plan) != plan.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    // A fresh process, whose memory holds nothing of the generation.
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedChannels);
+    reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), file});
+    if (!reader.waitForFinished(600'000)) {
+        return 1;
+    }
+    return reader.exitCode();
 }

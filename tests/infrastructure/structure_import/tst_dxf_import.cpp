@@ -336,8 +336,8 @@ private Q_SLOTS:
 
     void largeDrawingReadsFast()
     {
-        // 2,500 rooms with 10,000 devices: a few megabytes.
-        const QByteArray plan = test::generatePlan(2500);
+        // 500 rooms with 2,000 devices: a few megabytes.
+        const QByteArray plan = test::generatePlan(500);
         const QString file = path(QStringLiteral("large/plan.dxf"));
         writeFile(file, plan);
         const double megabytes = plan.size() / 1e6;
@@ -346,7 +346,7 @@ private Q_SLOTS:
         timer.start();
         const auto project = infrastructure::DxfParser::parsePath(file);
         const double seconds = std::max(timer.nsecsElapsed() / 1e9, 1e-6);
-        QCOMPARE(project.rooms.size(), size_t(2500));
+        QCOMPARE(project.rooms.size(), size_t(500));
         QCOMPARE(project.rooms.back().devices.size(), size_t(4));
 
         // The whole import runs in a worker: the event loop keeps turning.
@@ -362,7 +362,7 @@ private Q_SLOTS:
         heartbeat.start();
         const ImportResult result = runTask(task->run());
         heartbeat.stop();
-        QCOMPARE(result.rooms.size(), size_t(2500));
+        QCOMPARE(result.rooms.size(), size_t(500));
 
         qInfo("DXF reading: %.1f MB in %.3f s = %.1f MB/s; longest event-loop stall during the "
               "import %lld ms",

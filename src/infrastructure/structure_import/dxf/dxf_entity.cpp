@@ -110,6 +110,11 @@ std::vector<DxfEntity> DxfEntity::parseAll(const GroupCodeCategories &categories
     // The section's "SECTION" and name pairs come first.
     const qsizetype begin = categories.entities.begin + 2;
     const qsizetype end = categories.entities.end;
+    size_t count = 0;
+    for (qsizetype pair = begin; pair < end; ++pair) {
+        count += categories.isEntity(pair) ? 1 : 0;
+    }
+    entities.reserve(count);
     qsizetype start = GroupCodeCategories::kMissing;
     for (qsizetype pair = begin; pair < end; ++pair) {
         if (!categories.isEntity(pair)) {

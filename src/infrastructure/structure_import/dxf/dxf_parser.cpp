@@ -43,6 +43,9 @@ GroupCodeCategories DxfParser::createCategories(QIODevice &device,
                              "imported.");
     }
     GroupCodeCategories categories;
+    if (!device.isSequential()) {
+        categories.reserveFor(device.size() - device.pos());
+    }
     GroupCodesSorter sorter(categories);
     DxfLineReader reader(blockSize);
     reader.read(

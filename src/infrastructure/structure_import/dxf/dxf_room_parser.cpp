@@ -175,27 +175,42 @@ private:
         if (corners.empty()) {
             return indices;
         }
+        double minX = corners.front().x;
+        double maxX = minX;
         double minY = corners.front().y;
         double maxY = minY;
-        double maxX = corners.front().x;
+        std::vector<double> cornerYs;
         bool finite = true;
         for (const auto &corner : corners) {
             finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y);
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
             minY = std::min(minY, corner.y);
             maxY = std::max(maxY, corner.y);
-            maxX = std::max(maxX, corner.x);
+            cornerYs.push_back(corner.y);
         }
         if (!finite) {
             indices.resize(m_items.size());
             std::iota(indices.rbegin(), indices.rend(), size_t{0});
             return indices;
         }
+        std::sort(cornerYs.begin(), cornerYs.end());
+        // Well left of the outline, a point level with no corner sees every
+        // edge it is level with cross its ray, an even number: it is outside.
+        // Level with a corner the crossing rule may count it in. The margin
+        // keeps rounding of the crossing out of the question.
+        const double farLeft = minX - 1e-6 * (std::abs(minX) + std::abs(maxX) + 1.0);
+        const auto mayBeInside = [&](const domain::Point &pos) {
+            return !(pos.x > maxX)
+                   && (pos.x >= farLeft
+                       || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
+        };
         const auto lower = std::lower_bound(m_byY.begin(), m_byY.end(), minY,
                                             [this](size_t i, double v) { return y(i) < v; });
         const auto upper = std::upper_bound(lower, m_byY.end(), maxY,
                                             [this](double v, size_t i) { return v < y(i); });
         for (auto it = lower; it != upper; ++it) {
-            if (!m_taken[*it] && !(m_items[*it].pos().x > maxX)) {
+            if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
                 indices.push_back(*it);
             }
         }

@@ -41,6 +41,18 @@ bool parseDxfInt(std::string_view text, int &result)
     return error == std::errc() && ptr == end;
 }
 
+void GroupCodeCategories::reserveFor(qint64 fileSize)
+{
+    if (fileSize <= 0 || fileSize > std::numeric_limits<uint32_t>::max()) {
+        return;
+    }
+    // The shortest pair is "0\n\n".
+    const auto pairs = static_cast<size_t>(fileSize / 3 + 1);
+    m_codes.reserve(pairs);
+    m_ends.reserve(pairs);
+    m_text.reserve(static_cast<size_t>(fileSize));
+}
+
 void GroupCodeCategories::append(int code, std::string_view value)
 {
     if (m_text.size() + value.size() > std::numeric_limits<uint32_t>::max()) {

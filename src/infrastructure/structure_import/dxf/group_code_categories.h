@@ -30,6 +30,10 @@ public:
     /// The pair number of a missing pair; its value reads as "".
     static constexpr qsizetype kMissing = -1;
 
+    /// Makes room for the pairs of a file of `fileSize` bytes at once. The
+    /// room is only address space until pairs fill it, so a generous guess
+    /// costs no memory and spares copying while growing.
+    void reserveFor(qint64 fileSize);
     void append(int code, std::string_view value);
     /// Drops the pairs from `size` on (a section that turned out unrecorded).
     void truncate(qsizetype size);
