@@ -177,6 +177,15 @@ private Q_SLOTS:
                            blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"));
                        })
             << QStringLiteral("Lab h2.5 c3:");
+        QTest::newRow("attributes end at the first element with another owner") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                d.insert(QStringLiteral("A1"), kRoom, 0, 0)
+                    .attrib(QStringLiteral("A1"), QStringLiteral("Label"), QStringLiteral("Own"))
+                    .pair(0, QStringLiteral("LINE"))
+                    .pair(330, QStringLiteral("1F"))
+                    .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"),
+                            QStringLiteral("Late"));
+            }) << QStringLiteral("Own h0 c4:");
         QTest::newRow("a room height that is not a number reads 0") << drawing(
             blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
                 blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"),

@@ -104,27 +104,28 @@ DxfEntity parseEntity(const GroupCodeCategories &categories, GroupCodeCategories
 
 } // namespace
 
-std::vector<DxfEntity> DxfEntity::parseAll(const GroupCodeCategories &categories)
+void DxfEntity::forEach(const GroupCodeCategories &categories,
+                        const std::function<void(const DxfEntity &)> &onEntity)
 {
-    std::vector<DxfEntity> entities;
     // The section's "SECTION" and name pairs come first.
     const qsizetype begin = categories.entities.begin + 2;
     const qsizetype end = categories.entities.end;
-    size_t count = 0;
-    for (qsizetype pair = begin; pair < end; ++pair) {
-        count += categories.isEntity(pair) ? 1 : 0;
-    }
-    entities.reserve(count);
     qsizetype start = GroupCodeCategories::kMissing;
     for (qsizetype pair = begin; pair < end; ++pair) {
         if (!categories.isEntity(pair)) {
             continue;
         }
         if (start != GroupCodeCategories::kMissing) {
-            entities.push_back(parseEntity(categories, {start, pair}));
+            onEntity(parseEntity(categories, {start, pair}));
         }
         start = pair;
     }
+}
+
+std::vector<DxfEntity> DxfEntity::parseAll(const GroupCodeCategories &categories)
+{
+    std::vector<DxfEntity> entities;
+    forEach(categories, [&entities](const DxfEntity &entity) { entities.push_back(entity); });
     return entities;
 }
 

@@ -2,6 +2,7 @@
 
 #include "domain/building_structure/point.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct DxfEntity
     /// lower case does not start one, its pairs join the element before. The
     /// last element, the one that closes the section, is left out.
     static std::vector<DxfEntity> parseAll(const GroupCodeCategories &categories);
+    /// The same elements handed one by one to `onEntity`, none kept.
+    static void forEach(const GroupCodeCategories &categories,
+                        const std::function<void(const DxfEntity &)> &onEntity);
     /// The elements would point into the pairs after they are gone.
     static std::vector<DxfEntity> parseAll(const GroupCodeCategories &&) = delete;
 };

@@ -64,8 +64,9 @@ DxfProject DxfParser::parse(const GroupCodeCategories &categories)
     DxfProject project;
     project.header = DxfHeader::parse(categories);
     const auto blocks = DxfBlock::parseByInsertHandle(categories);
-    const auto entities = DxfEntity::parseAll(categories);
-    project.rooms = DxfRoomParser::parse(blocks, entities, DxfRoomParser::parseDevices(entities));
+    DxfRoomParser rooms(blocks);
+    DxfEntity::forEach(categories, [&rooms](const DxfEntity &entity) { rooms.add(entity); });
+    project.rooms = rooms.finish();
     return project;
 }
 

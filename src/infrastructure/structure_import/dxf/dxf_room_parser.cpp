@@ -36,20 +36,16 @@ QString toQString(std::string_view text)
 class BlockAttributes
 {
 public:
-    BlockAttributes(const std::vector<DxfEntity> &entities, size_t index)
+    void set(std::string_view tag, std::string_view text)
     {
-        const std::string_view handle = entities[index].handle;
-        for (size_t next = index + 1; next < entities.size(); ++next) {
-            const DxfEntity &entity = entities[next];
-            if (entity.ownerHandle != handle) {
-                break;
-            }
-            if (!entity.attributeTag.empty()) {
-                set(entity.attributeTag, entity.attributeText);
+        for (Entry &entry : m_entries) {
+            if (entry.first == tag) {
+                entry.second = text;
+                return;
             }
         }
+        m_entries.emplace_back(tag, text);
     }
-
     bool contains(std::string_view tag) const { return find(tag) != nullptr; }
     /// The text, or the empty string.
     QString getStringValue(std::string_view tag) const
@@ -77,35 +73,9 @@ private:
         }
         return nullptr;
     }
-    void set(std::string_view tag, std::string_view text)
-    {
-        for (Entry &entry : m_entries) {
-            if (entry.first == tag) {
-                entry.second = text;
-                return;
-            }
-        }
-        m_entries.emplace_back(tag, text);
-    }
 
     // At most the four known tags.
     std::vector<Entry> m_entries;
-};
-
-struct Shape
-{
-    std::vector<domain::Point> corners;
-    QString label;
-    double height = 0.0;
-};
-
-struct Label
-{
-    QString name;
-    double height = 0.0;
-    domain::Point position;
-
-    domain::Point pos() const { return position; }
 };
 
 /// The corners of a block outline: the line ends moved by the INSERT's point,
@@ -231,54 +201,80 @@ private:
 
 } // namespace
 
-std::vector<DxfDevice> DxfRoomParser::parseDevices(const std::vector<DxfEntity> &entities)
+DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
+    : m_blocks(blocks)
+{}
+
+DxfRoomParser::~DxfRoomParser() = default;
+
+struct DxfRoomParser::OpenInsert
 {
-    std::vector<DxfDevice> devices;
-    for (const auto &[prefix, type] : {std::pair{kLuminaireLayer, domain::DeviceType::light},
-                                       std::pair{kSensorLayer, domain::DeviceType::basicSensor}}) {
-        for (const DxfEntity &entity : entities) {
-            if (isInsertOn(entity, prefix)) {
-                devices.push_back({entity.x, entity.y, entity.z, type});
+    size_t index = 0;
+    std::string_view handle;
+    domain::Point pos;
+    BlockAttributes attributes;
+};
+
+void DxfRoomParser::add(const DxfEntity &entity)
+{
+    const size_t index = m_count++;
+    // Each room INSERT collects the ATTRIBs right after it that it owns.
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (entity.ownerHandle == it->handle) {
+            if (!entity.attributeTag.empty()) {
+                it->attributes.set(entity.attributeTag, entity.attributeText);
             }
+            ++it;
+        } else {
+            close(*it);
+            it = m_open.erase(it);
         }
     }
-    return devices;
+    if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
+        m_polylineShapes.push_back({index, entity.vertices, QString(), 0.0});
+    } else if (isInsertOn(entity, kRoomLayer)) {
+        m_open.push_back({index, entity.handle, {entity.x, entity.y}, {}});
+    } else if (isInsertOn(entity, kLuminaireLayer)) {
+        m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
+    } else if (isInsertOn(entity, kSensorLayer)) {
+        m_sensors.push_back({entity.x, entity.y, entity.z, domain::DeviceType::basicSensor});
+    }
 }
 
-std::vector<DxfRoom> DxfRoomParser::parse(const QHash<QString, DxfBlock> &blocks,
-                                          const std::vector<DxfEntity> &entities,
-                                          std::vector<DxfDevice> devices)
+void DxfRoomParser::close(const OpenInsert &insert)
 {
-    std::vector<Shape> polylineShapes;
-    std::vector<Shape> blockShapes;
-    std::vector<Label> labels;
-    for (size_t index = 0; index < entities.size(); ++index) {
-        const DxfEntity &entity = entities[index];
-        if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
-            polylineShapes.push_back({entity.vertices, QString(), 0.0});
-            continue;
-        }
-        if (!isInsertOn(entity, kRoomLayer)) {
-            continue;
-        }
-        const BlockAttributes attributes(entities, index);
-        if (attributes.contains(kRoomName)) {
-            labels.push_back({attributes.getStringValue(kRoomName), attributes.height(),
-                              domain::Point{entity.x, entity.y}});
-            continue;
-        }
-        const auto found = blocks.constFind(toQString(entity.handle));
-        Shape shape{cornersOf(found == blocks.cend() ? nullptr : &*found, entity.x, entity.y),
-                    attributes.getStringValue(kLabel), attributes.height()};
-        if (shape.corners.size() >= 3) {
-            blockShapes.push_back(std::move(shape));
-        }
+    const BlockAttributes &attributes = insert.attributes;
+    if (attributes.contains(kRoomName)) {
+        m_labels.push_back(
+            {insert.index, attributes.getStringValue(kRoomName), attributes.height(), insert.pos});
+        return;
     }
+    const auto found = m_blocks.constFind(toQString(insert.handle));
+    Shape shape{insert.index,
+                cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
+                attributes.getStringValue(kLabel), attributes.height()};
+    if (shape.corners.size() >= 3) {
+        m_blockShapes.push_back(std::move(shape));
+    }
+}
 
-    CandidatePool<Label> freeLabels(std::move(labels));
+std::vector<DxfRoom> DxfRoomParser::finish()
+{
+    for (const OpenInsert &insert : m_open) {
+        close(insert);
+    }
+    m_open.clear();
+    // INSERTs close in the order their attributes end; the rules go by file order.
+    const auto byIndex = [](const auto &a, const auto &b) { return a.index < b.index; };
+    std::stable_sort(m_blockShapes.begin(), m_blockShapes.end(), byIndex);
+    std::stable_sort(m_labels.begin(), m_labels.end(), byIndex);
+
+    std::vector<DxfDevice> devices = std::move(m_luminaires);
+    devices.insert(devices.end(), m_sensors.begin(), m_sensors.end());
+    CandidatePool<Label> freeLabels(std::move(m_labels));
     CandidatePool<DxfDevice> freeDevices(std::move(devices));
     std::vector<DxfRoom> rooms;
-    for (const auto *shapes : {&polylineShapes, &blockShapes}) {
+    for (const auto *shapes : {&m_polylineShapes, &m_blockShapes}) {
         for (const Shape &shape : *shapes) {
             const auto label = freeLabels.takeInside(shape.corners, true);
             auto inside = freeDevices.takeInside(shape.corners, false);

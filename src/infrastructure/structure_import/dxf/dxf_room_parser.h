@@ -10,21 +10,56 @@
 
 namespace orbilume::infrastructure {
 
-/// Turns drawing elements into rooms: finds the outlines, the labels that
-/// name them and the devices, and pairs labels and devices with the outlines
-/// that contain them.
+/// Turns drawing elements, handed over one by one in file order, into rooms:
+/// finds the outlines, the labels that name them and the devices, and pairs
+/// labels and devices with the outlines that contain them. Keeps only what
+/// the rooms need, so the elements need not all be held at once.
 class DxfRoomParser
 {
 public:
-    /// Luminaire INSERTs in file order, then sensor INSERTs in file order.
-    static std::vector<DxfDevice> parseDevices(const std::vector<DxfEntity> &entities);
+    explicit DxfRoomParser(const QHash<QString, DxfBlock> &blocks);
+    ~DxfRoomParser();
+    DxfRoomParser(const DxfRoomParser &) = delete;
+    DxfRoomParser &operator=(const DxfRoomParser &) = delete;
+
+    /// The texts of the element must stay valid until `finish`.
+    void add(const DxfEntity &entity);
     /// Outlines are handled polylines first, then block rooms, each in file
     /// order; each takes the last free label inside it and every free device
-    /// inside it (last in file first). An outline without a name gives no
-    /// room, and the devices it took are dropped with it.
-    static std::vector<DxfRoom> parse(const QHash<QString, DxfBlock> &blocks,
-                                      const std::vector<DxfEntity> &entities,
-                                      std::vector<DxfDevice> devices);
+    /// inside it (last first; the devices listed luminaires, then sensors).
+    /// An outline without a name gives no room, and the devices it took are
+    /// dropped with it.
+    std::vector<DxfRoom> finish();
+
+    struct Shape
+    {
+        size_t index = 0;
+        std::vector<domain::Point> corners;
+        QString label;
+        double height = 0.0;
+    };
+    struct Label
+    {
+        size_t index = 0;
+        QString name;
+        double height = 0.0;
+        domain::Point position;
+
+        domain::Point pos() const { return position; }
+    };
+
+private:
+    struct OpenInsert;
+    void close(const OpenInsert &insert);
+
+    const QHash<QString, DxfBlock> &m_blocks;
+    size_t m_count = 0;
+    std::vector<OpenInsert> m_open;
+    std::vector<Shape> m_polylineShapes;
+    std::vector<Shape> m_blockShapes;
+    std::vector<Label> m_labels;
+    std::vector<DxfDevice> m_luminaires;
+    std::vector<DxfDevice> m_sensors;
 };
 
 } // namespace orbilume::infrastructure
