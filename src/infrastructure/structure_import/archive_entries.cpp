@@ -1,6 +1,6 @@
 #include "archive_entries.h"
 
-#include "dxf/dxf_format_error.h"
+#include "dxf/dxf_import_error.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "dxf_building_structure_importer.h"
 
 #include "archive_entries.h"
-#include "dxf/dxf_format_error.h"
+#include "dxf/dxf_import_error.h"
 #include "dxf/dxf_parser.h"
 #include "progress_relay.h"
 
@@ -116,6 +116,9 @@ void addArchiveTasks(const QString &path, ArchiveEntries::Format format,
     if (!file.open(QIODevice::ReadOnly)) {
         throw DxfImportError("The archive \"" + path.toStdString()
                              + "\" cannot be opened: " + file.errorString().toStdString());
+    }
+    if (file.size() > DxfBuildingStructureImporter::kMaxArchiveSize) {
+        throw DxfImportError("The archive \"" + path.toStdString() + "\" is too large.");
     }
     const QByteArray archive = file.readAll();
     for (const auto &entry : ArchiveEntries::listFiles(archive, format)) {

@@ -17,7 +17,8 @@ namespace orbilume::infrastructure {
 class DxfBuildingStructureImporter : public domain::FileImportTaskScanner
 {
 public:
-    /// The size up to which an archive entry is read into memory.
+    /// The sizes up to which an archive and an entry of it are read into memory.
+    static constexpr qint64 kMaxArchiveSize = qint64(1) << 30;
     static constexpr qint64 kMaxEntrySize = qint64(1) << 30;
 
     explicit DxfBuildingStructureImporter(std::shared_ptr<const core::UuidService> uuids);

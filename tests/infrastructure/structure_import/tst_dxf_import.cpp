@@ -3,7 +3,7 @@
 
 #include "support/run_task.h"
 
-#include "infrastructure/structure_import/dxf/dxf_format_error.h"
+#include "infrastructure/structure_import/dxf/dxf_import_error.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf_building_structure_importer.h"
 

@@ -2,7 +2,7 @@
 
 #include "infrastructure/structure_import/dxf/dxf_block.h"
 #include "infrastructure/structure_import/dxf/dxf_entity.h"
-#include "infrastructure/structure_import/dxf/dxf_format_error.h"
+#include "infrastructure/structure_import/dxf/dxf_import_error.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf/group_code_categories.h"
 

@@ -1,6 +1,6 @@
 #include "dxf_block.h"
 
-#include "dxf_format_error.h"
+#include "dxf_import_error.h"
 #include "group_code_categories.h"
 
 #include <utility>

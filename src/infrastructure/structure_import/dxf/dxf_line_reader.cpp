@@ -1,6 +1,6 @@
 #include "dxf_line_reader.h"
 
-#include "dxf_format_error.h"
+#include "dxf_import_error.h"
 
 #include <QIODevice>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "dxf_block.h"
 #include "dxf_entity.h"
-#include "dxf_format_error.h"
+#include "dxf_import_error.h"
 #include "dxf_room_parser.h"
 #include "group_code_categories.h"
 #include "group_codes_sorter.h"

@@ -30,9 +30,6 @@ struct DxfRoom
     double height = 0.0;
     std::vector<domain::Point> corners;
     std::vector<DxfDevice> devices;
-
-    /// "Room <name> >>> height: <height> / corners: <n> / devices: <n>".
-    QString toString() const;
 };
 
 /// Everything the structure import takes from one drawing.

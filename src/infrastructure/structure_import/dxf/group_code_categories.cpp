@@ -1,6 +1,6 @@
 #include "group_code_categories.h"
 
-#include "dxf_format_error.h"
+#include "dxf_import_error.h"
 
 #include <charconv>
 #include <limits>
@@ -118,17 +118,6 @@ double GroupCodeCategories::valueAsDouble(qsizetype pair) const
 {
     double result = 0.0;
     return parseDxfReal(rawValue(pair), result) ? result : 0.0;
-}
-
-int GroupCodeCategories::findValueAsInt(Range range) const
-{
-    return valueAsInt(findIndex(70, range));
-}
-
-int GroupCodeCategories::valueAsInt(qsizetype pair) const
-{
-    int result = 0;
-    return parseDxfInt(rawValue(pair), result) ? result : 0;
 }
 
 bool GroupCodeCategories::isEntity(qsizetype pair) const

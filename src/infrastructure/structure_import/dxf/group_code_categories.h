@@ -48,9 +48,6 @@ public:
     QString findValue(int code, Range range) const;
     double findValueAsDouble(int code, Range range) const;
     double valueAsDouble(qsizetype pair) const;
-    /// The value of code 70 as an integer; 0 when absent or not a number.
-    int findValueAsInt(Range range) const;
-    int valueAsInt(qsizetype pair) const;
 
     /// Code 0 and a value that equals its own upper-case form.
     bool isEntity(qsizetype pair) const;

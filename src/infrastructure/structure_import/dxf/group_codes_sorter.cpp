@@ -1,6 +1,6 @@
 #include "group_codes_sorter.h"
 
-#include "dxf_format_error.h"
+#include "dxf_import_error.h"
 
 #include <string>
 
