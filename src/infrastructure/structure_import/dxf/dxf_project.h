@@ -22,6 +22,28 @@ struct DxfDevice
     domain::Point pos() const { return {x, y}; }
 };
 
+/// A room outline: an LWPOLYLINE, or the lines of the block an INSERT
+/// places, with the block INSERT's own "Label" and "ROOMHEIGHT". `index` is
+/// the element's position in the file.
+struct DxfRoomShape
+{
+    size_t index = 0;
+    std::vector<domain::Point> corners;
+    QString label;
+    double height = 0.0;
+};
+
+/// A room label: an INSERT with a "ROOMNAME" attribute, at its point.
+struct DxfRoomMetadata
+{
+    size_t index = 0;
+    QString roomName;
+    double roomHeight = 0.0;
+    domain::Point position;
+
+    domain::Point pos() const { return position; }
+};
+
 /// A room found in the drawing: its outline, the name and height of its
 /// label, and the devices inside it.
 struct DxfRoom

@@ -250,9 +250,10 @@ void DxfRoomParser::close(const OpenInsert &insert)
         return;
     }
     const auto found = m_blocks.constFind(toQString(insert.handle));
-    Shape shape{insert.index,
-                cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
-                attributes.getStringValue(kLabel), attributes.height()};
+    DxfRoomShape shape{
+        insert.index,
+        cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
+        attributes.getStringValue(kLabel), attributes.height()};
     if (shape.corners.size() >= 3) {
         m_blockShapes.push_back(std::move(shape));
     }
@@ -271,18 +272,18 @@ std::vector<DxfRoom> DxfRoomParser::finish()
 
     std::vector<DxfDevice> devices = std::move(m_luminaires);
     devices.insert(devices.end(), m_sensors.begin(), m_sensors.end());
-    CandidatePool<Label> freeLabels(std::move(m_labels));
+    CandidatePool<DxfRoomMetadata> freeLabels(std::move(m_labels));
     CandidatePool<DxfDevice> freeDevices(std::move(devices));
     std::vector<DxfRoom> rooms;
     for (const auto *shapes : {&m_polylineShapes, &m_blockShapes}) {
-        for (const Shape &shape : *shapes) {
+        for (const DxfRoomShape &shape : *shapes) {
             const auto label = freeLabels.takeInside(shape.corners, true);
             auto inside = freeDevices.takeInside(shape.corners, false);
-            const QString name = label.empty() ? shape.label : label.front().name;
+            const QString name = label.empty() ? shape.label : label.front().roomName;
             if (name.isEmpty()) {
                 continue;
             }
-            rooms.push_back({name, label.empty() ? shape.height : label.front().height,
+            rooms.push_back({name, label.empty() ? shape.height : label.front().roomHeight,
                              shape.corners, std::move(inside)});
         }
     }

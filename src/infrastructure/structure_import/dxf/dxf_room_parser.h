@@ -31,23 +31,6 @@ public:
     /// dropped with it.
     std::vector<DxfRoom> finish();
 
-    struct Shape
-    {
-        size_t index = 0;
-        std::vector<domain::Point> corners;
-        QString label;
-        double height = 0.0;
-    };
-    struct Label
-    {
-        size_t index = 0;
-        QString name;
-        double height = 0.0;
-        domain::Point position;
-
-        domain::Point pos() const { return position; }
-    };
-
 private:
     struct OpenInsert;
     void close(const OpenInsert &insert);
@@ -55,9 +38,9 @@ private:
     const QHash<QString, DxfBlock> &m_blocks;
     size_t m_count = 0;
     std::vector<OpenInsert> m_open;
-    std::vector<Shape> m_polylineShapes;
-    std::vector<Shape> m_blockShapes;
-    std::vector<Label> m_labels;
+    std::vector<DxfRoomShape> m_polylineShapes;
+    std::vector<DxfRoomShape> m_blockShapes;
+    std::vector<DxfRoomMetadata> m_labels;
     std::vector<DxfDevice> m_luminaires;
     std::vector<DxfDevice> m_sensors;
 };
