@@ -8,12 +8,17 @@
 
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf/group_code_categories.h"
+#include "infrastructure/structure_import/dxf_building_structure_importer.h"
+
+#include "core/uuid_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QCoro/QCoroTask>
 
 #include <cstdio>
 
@@ -87,6 +92,29 @@ int readFile(const QString &file)
                 megabytes / seconds, readSeconds, seconds - readSeconds);
     std::printf("peak memory growth: %.1f MB = %.2f x the file\n", (rssAfter - rssBefore) / 1e3,
                 (rssAfter - rssBefore) * 1e3 / in.size());
+    // The whole import as the program runs it: search and parse in workers,
+    // conversion to rooms in metres with fresh ids; meanwhile a 1 ms timer
+    // shows how long the event loop was ever kept from turning.
+    orbilume::infrastructure::DxfBuildingStructureImporter importer(
+        std::make_shared<orbilume::core::UuidService>());
+    QElapsedTimer tick;
+    qint64 longestStall = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat,
+                     [&] { longestStall = std::max(longestStall, tick.restart()); });
+    QElapsedTimer whole;
+    whole.start();
+    tick.start();
+    heartbeat.start();
+    const auto tasks = QCoro::waitFor(importer.identifyImportTasksFromPaths({file}));
+    const auto result = QCoro::waitFor(tasks.front()->run());
+    heartbeat.stop();
+    const double wholeSeconds = whole.nsecsElapsed() / 1e9;
+    std::printf("whole import with conversion: %.3f s = %.1f MB/s, %zu rooms; longest "
+                "event-loop stall %lld ms\n",
+                wholeSeconds, megabytes / wholeSeconds, result.rooms.size(),
+                static_cast<long long>(longestStall));
     const double ezdxf = ezdxfSeconds(file);
     if (ezdxf < 0) {
         std::printf("ezdxf: not installed, no comparison\n");

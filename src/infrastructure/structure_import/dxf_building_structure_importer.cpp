@@ -40,11 +40,13 @@ struct TaskSource
 };
 
 /// A worker's answer: the value, or the message of what it threw, so that
-/// nothing is thrown across threads.
+/// nothing is thrown across threads. The value is shared, not copied, when
+/// the future hands it over: copying thousands of rooms would hold up the
+/// thread that waits.
 template<typename T>
 struct WorkerOutcome
 {
-    std::optional<T> value;
+    std::shared_ptr<T> value;
     QString error;
 };
 
@@ -53,7 +55,7 @@ auto guarded(Fn fn) -> WorkerOutcome<decltype(fn())>
 {
     WorkerOutcome<decltype(fn())> outcome;
     try {
-        outcome.value.emplace(fn());
+        outcome.value = std::make_shared<decltype(fn())>(fn());
     } catch (const std::exception &error) {
         outcome.error = QString::fromStdString(error.what());
     } catch (...) {
