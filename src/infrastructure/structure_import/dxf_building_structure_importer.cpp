@@ -239,6 +239,7 @@ QCoro::Task<ImportResult> runTask(TaskSource source, std::shared_ptr<const core:
             [&] { return toImportResult(source.name, parseSource(source, report), *uuids); });
     });
     auto outcome = co_await future;
+    relay.flush();
     co_return valueOrThrow(std::move(outcome));
 }
 

@@ -7,7 +7,35 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <mutex>
+#include <optional>
+
 namespace orbilume::infrastructure {
+
+struct ProgressRelay::State
+{
+    /// Touched only on the relay's thread.
+    domain::ImportTask::ProgressCallback callback;
+    QObject *receiver = nullptr;
+
+    std::mutex mutex;
+    std::optional<domain::ImportProgress> pending;
+    bool posted = false;
+
+    std::optional<domain::ImportProgress> take()
+    {
+        const std::lock_guard lock(mutex);
+        posted = false;
+        return std::exchange(pending, std::nullopt);
+    }
+
+    void deliver(std::optional<domain::ImportProgress> progress)
+    {
+        if (progress && callback) {
+            core::callGuarded(QStringLiteral("Import progress"), [&] { callback(*progress); });
+        }
+    }
+};
 
 ProgressRelay::ProgressRelay(domain::ImportTask::ProgressCallback callback)
     : m_state(std::make_shared<State>())
@@ -24,8 +52,13 @@ ProgressRelay::ProgressRelay(domain::ImportTask::ProgressCallback callback)
 
 ProgressRelay::~ProgressRelay()
 {
-    // Only this thread touches the callback; the worker merely holds the state.
+    // The worker may still hold the state; the callback goes with the relay.
     m_state->callback = nullptr;
+}
+
+void ProgressRelay::flush()
+{
+    m_state->deliver(m_state->take());
 }
 
 ProgressRelay::Reporter ProgressRelay::reporter() const
@@ -40,15 +73,14 @@ ProgressRelay::Reporter ProgressRelay::reporter() const
             return;
         }
         lastPercent = percent;
+        const std::lock_guard lock(state->mutex);
+        state->pending = progress;
+        if (state->posted) {
+            return;
+        }
+        state->posted = true;
         QMetaObject::invokeMethod(
-            state->receiver,
-            [state, progress] {
-                if (state->callback) {
-                    core::callGuarded(QStringLiteral("Import progress"),
-                                      [&] { state->callback(progress); });
-                }
-            },
-            Qt::QueuedConnection);
+            state->receiver, [state] { state->deliver(state->take()); }, Qt::QueuedConnection);
     };
 }
 

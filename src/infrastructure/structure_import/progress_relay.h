@@ -10,8 +10,10 @@ class QObject;
 namespace orbilume::infrastructure {
 
 /// Hands a background reader's progress to the thread that created the
-/// relay, at most once per percent. Deliveries that arrive after the relay
-/// is gone are dropped, so the callback never runs after its import ended.
+/// relay. The worker reports at most once per percent; reports that arrive
+/// faster than that thread takes them are merged into the latest. `flush`
+/// delivers what is still pending when the run ends, so the last report is
+/// never lost; after the relay is gone nothing is delivered.
 class ProgressRelay
 {
 public:
@@ -23,13 +25,11 @@ public:
     /// The reporter for the worker thread; empty without a callback.
     using Reporter = std::function<void(domain::ImportProgress)>;
     Reporter reporter() const;
+    /// Delivers a pending report now; on the relay's thread, after the worker ended.
+    void flush();
 
 private:
-    struct State
-    {
-        domain::ImportTask::ProgressCallback callback;
-        QObject *receiver = nullptr;
-    };
+    struct State;
     std::shared_ptr<State> m_state;
 };
 
