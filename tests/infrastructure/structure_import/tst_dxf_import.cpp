@@ -3,6 +3,7 @@
 
 #include "support/run_task.h"
 
+#include "infrastructure/structure_import/archive_entries.h"
 #include "infrastructure/structure_import/dxf/dxf_import_error.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf_building_structure_importer.h"
@@ -235,6 +236,30 @@ private Q_SLOTS:
             entry = path(entry);
         }
         QCOMPARE(namesOf(identify(paths)), names);
+    }
+
+    void confinedEntryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("confined");
+
+        QTest::newRow("plain") << QStringLiteral("plan.dxf") << true;
+        QTest::newRow("in folders") << QStringLiteral("floors/1/plan.dxf") << true;
+        QTest::newRow("dots inside a name") << QStringLiteral("a..b/plan..dxf") << true;
+        QTest::newRow("parent folder") << QStringLiteral("../plan.dxf") << false;
+        QTest::newRow("parent folder further in") << QStringLiteral("a/../../plan.dxf") << false;
+        QTest::newRow("parent folder, backslashes") << QStringLiteral("a\\..\\plan.dxf") << false;
+        QTest::newRow("absolute") << QStringLiteral("/etc/plan.dxf") << false;
+        QTest::newRow("absolute, backslash") << QStringLiteral("\\share\\plan.dxf") << false;
+        QTest::newRow("drive letter") << QStringLiteral("C:plan.dxf") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void confinedEntryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, confined);
+        QCOMPARE(infrastructure::ArchiveEntries::isConfinedName(name), confined);
     }
 
     void runConvertsToMetres_data()
