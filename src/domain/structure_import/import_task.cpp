@@ -1,0 +1,15 @@
+#include "import_task.h"
+
+namespace orbilume::domain {
+
+ImportTask::ImportTask(QString name, Operation operation)
+    : m_name(std::move(name))
+    , m_operation(std::move(operation))
+{}
+
+QCoro::Task<ImportResult> ImportTask::run(ProgressCallback onProgress) const
+{
+    return m_operation(std::move(onProgress));
+}
+
+} // namespace orbilume::domain

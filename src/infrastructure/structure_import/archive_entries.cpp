@@ -1,0 +1,134 @@
+#include "archive_entries.h"
+
+#include "dxf/dxf_import_error.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <functional>
+#include <memory>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+using ArchivePtr = std::unique_ptr<archive, decltype(&archive_read_free)>;
+
+std::string errorOf(archive *reader)
+{
+    const char *text = archive_error_string(reader);
+    return text != nullptr ? text : "unknown error";
+}
+
+ArchivePtr openReader(const QByteArray &bytes, ArchiveEntries::Format format)
+{
+    ArchivePtr reader(archive_read_new(), &archive_read_free);
+    if (!reader) {
+        throw DxfImportError("The archive reader cannot be created.");
+    }
+    // Only the plain formats: a compressed tar has another extension.
+    const int supported = format == ArchiveEntries::Format::zip
+                              ? archive_read_support_format_zip(reader.get())
+                              : archive_read_support_format_tar(reader.get());
+    if (supported != ARCHIVE_OK
+        || archive_read_open_memory(reader.get(), bytes.constData(),
+                                    static_cast<size_t>(bytes.size()))
+               != ARCHIVE_OK) {
+        throw DxfImportError("The archive cannot be read: " + errorOf(reader.get()));
+    }
+    return reader;
+}
+
+QString nameOf(archive_entry *entry)
+{
+    if (const char *utf8 = archive_entry_pathname_utf8(entry)) {
+        return QString::fromUtf8(utf8);
+    }
+    const char *raw = archive_entry_pathname(entry);
+    return raw != nullptr ? QString::fromLocal8Bit(raw) : QString();
+}
+
+/// Calls `onEntry` for every entry header in order until it returns false.
+void forEachEntry(archive *reader, const std::function<bool(archive_entry *, int)> &onEntry)
+{
+    archive_entry *entry = nullptr;
+    for (int index = 0;; ++index) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF) {
+            return;
+        }
+        if (status < ARCHIVE_WARN) {
+            throw DxfImportError("The archive cannot be read: " + errorOf(reader));
+        }
+        if (!onEntry(entry, index)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool ArchiveEntries::isConfinedName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+        || (name.size() > 1 && name.at(1) == QLatin1Char(':'))) {
+        return false;
+    }
+    const QStringList parts =
+        name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    return !parts.contains(QStringLiteral(".."));
+}
+
+std::vector<ArchiveEntries::Entry> ArchiveEntries::listFiles(const QByteArray &archive,
+                                                             Format format)
+{
+    std::vector<Entry> entries;
+    ArchivePtr reader = openReader(archive, format);
+    forEachEntry(reader.get(), [&](archive_entry *entry, int index) {
+        const QString name = nameOf(entry);
+        if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_hardlink(entry) == nullptr
+            && isConfinedName(name)) {
+            entries.push_back({name, index});
+        }
+        return true;
+    });
+    return entries;
+}
+
+QByteArray ArchiveEntries::read(const QByteArray &archive, Format format, int index, qint64 maxSize)
+{
+    ArchivePtr reader = openReader(archive, format);
+    QByteArray bytes;
+    bool found = false;
+    forEachEntry(reader.get(), [&](archive_entry *entry, int position) {
+        if (position != index) {
+            return true;
+        }
+        found = true;
+        char buffer[64 * 1024];
+        while (true) {
+            const la_ssize_t count = archive_read_data(reader.get(), buffer, sizeof buffer);
+            if (count < 0) {
+                throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
+                                     + "\" cannot be read: " + errorOf(reader.get()));
+            }
+            if (count == 0) {
+                return false;
+            }
+            if (bytes.size() + count > maxSize) {
+                throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
+                                     + "\" is too large.");
+            }
+            bytes.append(buffer, static_cast<qsizetype>(count));
+        }
+    });
+    if (!found) {
+        throw DxfImportError("The archive entry is missing.");
+    }
+    return bytes;
+}
+
+} // namespace orbilume::infrastructure

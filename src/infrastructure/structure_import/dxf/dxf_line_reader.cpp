@@ -1,0 +1,114 @@
+#include "dxf_line_reader.h"
+
+#include "dxf_import_error.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <cstring>
+#include <vector>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimAscii(std::string_view text)
+{
+    while (!text.empty() && isAsciiSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isAsciiSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+} // namespace
+
+DxfLineReader::DxfLineReader(qint64 blockSize)
+    : m_blockSize(blockSize > 0 ? blockSize : kDefaultBlockSize)
+{}
+
+bool DxfLineReader::emit(std::string_view line, const LineSink &onLine)
+{
+    const std::string_view trimmed = trimAscii(line);
+    if (isAscii(trimmed)) {
+        return onLine(trimmed);
+    }
+    // Rare: decode to replace malformed bytes and to trim white space and
+    // byte-order marks outside ASCII, then hand on the UTF-8 again.
+    QString text = QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text.at(begin).isSpace() || text.at(begin) == kByteOrderMark)) {
+        ++begin;
+    }
+    while (end > begin && (text.at(end - 1).isSpace() || text.at(end - 1) == kByteOrderMark)) {
+        --end;
+    }
+    m_slowLine = text.mid(begin, end - begin).toStdString();
+    return onLine(m_slowLine);
+}
+
+void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const ProgressSink &onProgress)
+{
+    m_carry.clear();
+    std::vector<char> block(static_cast<size_t>(m_blockSize));
+    qint64 total = 0;
+    while (true) {
+        const qint64 count = device.read(block.data(), m_blockSize);
+        if (count < 0) {
+            throw DxfImportError("The drawing cannot be read: "
+                                 + device.errorString().toStdString());
+        }
+        if (count == 0) {
+            return;
+        }
+        total += count;
+        const char *cursor = block.data();
+        const char *const end = cursor + count;
+        bool stopped = false;
+        while (cursor < end && !stopped) {
+            const auto *newline = static_cast<const char *>(
+                std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
+            if (newline == nullptr) {
+                m_carry.append(cursor, end);
+                break;
+            }
+            if (m_carry.empty()) {
+                stopped =
+                    !emit(std::string_view(cursor, static_cast<size_t>(newline - cursor)), onLine);
+            } else {
+                m_carry.append(cursor, newline);
+                stopped = !emit(m_carry, onLine);
+                m_carry.clear();
+            }
+            cursor = newline + 1;
+        }
+        if (onProgress) {
+            onProgress(total);
+        }
+        if (stopped) {
+            return;
+        }
+    }
+}
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,293 @@
+#include "dxf_room_parser.h"
+
+#include "group_code_categories.h"
+
+#include "../poly_checker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+// Layer prefixes compare byte-wise, so case-sensitively.
+constexpr std::string_view kRoomLayer = "qv_OBP_Room";
+constexpr std::string_view kLuminaireLayer = "qv_OBP_Luminaire";
+constexpr std::string_view kSensorLayer = "qv_OBP_Sensor";
+constexpr std::string_view kRoomName = "ROOMNAME";
+constexpr std::string_view kRoomHeight = "ROOMHEIGHT";
+constexpr std::string_view kLabel = "Label";
+
+bool isInsertOn(const DxfEntity &entity, std::string_view layerPrefix)
+{
+    return entity.type == DxfEntityType::insert && entity.layer.starts_with(layerPrefix);
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The attributes of an INSERT: the tags and texts of the ATTRIB elements
+/// right after it that it owns; a later tag replaces an earlier one.
+class BlockAttributes
+{
+public:
+    void set(std::string_view tag, std::string_view text)
+    {
+        for (Entry &entry : m_entries) {
+            if (entry.first == tag) {
+                entry.second = text;
+                return;
+            }
+        }
+        m_entries.emplace_back(tag, text);
+    }
+    bool contains(std::string_view tag) const { return find(tag) != nullptr; }
+    /// The text, or the empty string.
+    QString getStringValue(std::string_view tag) const
+    {
+        const auto *found = find(tag);
+        return found != nullptr ? toQString(found->second) : QString();
+    }
+    /// The "ROOMHEIGHT" text as a real; 0 when empty or not a number.
+    double height() const
+    {
+        const auto *found = find(kRoomHeight);
+        double height = 0.0;
+        return found != nullptr && parseDxfReal(found->second, height) ? height : 0.0;
+    }
+
+private:
+    using Entry = std::pair<std::string_view, std::string_view>;
+
+    const Entry *find(std::string_view tag) const
+    {
+        for (const Entry &entry : m_entries) {
+            if (entry.first == tag) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // At most the four known tags.
+    std::vector<Entry> m_entries;
+};
+
+/// The corners of a block outline: the line ends moved by the INSERT's point,
+/// as long as they stay on the level of the first line. Rotation, scale and
+/// the block's base point are not applied.
+std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
+{
+    std::vector<domain::Point> corners;
+    if (block == nullptr || block->lineEnds.empty()) {
+        return corners;
+    }
+    const double level = block->lineEnds.front().z;
+    for (const auto &end : block->lineEnds) {
+        if (end.z != level) {
+            break;
+        }
+        corners.push_back({x + end.x, y + end.y});
+    }
+    return corners;
+}
+
+/// Labels or devices not yet taken by an outline. Taking scans the free
+/// candidates from the last to the first, as the pairing rule says; an index
+/// sorted by y narrows each scan to the band of the outline, because the
+/// crossing rule never finds a point inside that lies above, below or right
+/// of every corner. Points with a coordinate that is not a number are always
+/// tested.
+template<typename T>
+class CandidatePool
+{
+public:
+    explicit CandidatePool(std::vector<T> items)
+        : m_items(std::move(items))
+        , m_taken(m_items.size(), false)
+    {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            (std::isfinite(m_items[i].pos().y) ? m_byY : m_unsorted).push_back(i);
+        }
+        std::stable_sort(m_byY.begin(), m_byY.end(),
+                         [this](size_t a, size_t b) { return y(a) < y(b); });
+    }
+
+    /// Takes the free candidates inside the outline, or only the first hit.
+    std::vector<T> takeInside(const std::vector<domain::Point> &corners, bool firstOnly)
+    {
+        std::vector<T> taken;
+        for (const size_t i : candidatesFor(corners)) {
+            if (m_taken[i] || !PolyChecker::isPointInPolygon(m_items[i].pos(), corners)) {
+                continue;
+            }
+            m_taken[i] = true;
+            taken.push_back(m_items[i]);
+            if (firstOnly) {
+                break;
+            }
+        }
+        return taken;
+    }
+
+private:
+    double y(size_t index) const { return m_items[index].pos().y; }
+
+    /// The indices worth testing, last first.
+    std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners) const
+    {
+        std::vector<size_t> indices;
+        if (corners.empty()) {
+            return indices;
+        }
+        double minX = corners.front().x;
+        double maxX = minX;
+        double minY = corners.front().y;
+        double maxY = minY;
+        std::vector<double> cornerYs;
+        bool finite = true;
+        for (const auto &corner : corners) {
+            finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y);
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+            cornerYs.push_back(corner.y);
+        }
+        if (!finite) {
+            indices.resize(m_items.size());
+            std::iota(indices.rbegin(), indices.rend(), size_t{0});
+            return indices;
+        }
+        std::sort(cornerYs.begin(), cornerYs.end());
+        // Well left of the outline, a point level with no corner sees every
+        // edge it is level with cross its ray, an even number: it is outside.
+        // Level with a corner the crossing rule may count it in. The margin
+        // keeps rounding of the crossing out of the question.
+        const double farLeft = minX - 1e-6 * (std::abs(minX) + std::abs(maxX) + 1.0);
+        const auto mayBeInside = [&](const domain::Point &pos) {
+            return !(pos.x > maxX)
+                   && (pos.x >= farLeft
+                       || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
+        };
+        const auto lower = std::lower_bound(m_byY.begin(), m_byY.end(), minY,
+                                            [this](size_t i, double v) { return y(i) < v; });
+        const auto upper = std::upper_bound(lower, m_byY.end(), maxY,
+                                            [this](double v, size_t i) { return v < y(i); });
+        for (auto it = lower; it != upper; ++it) {
+            if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
+                indices.push_back(*it);
+            }
+        }
+        for (const size_t i : m_unsorted) {
+            if (!m_taken[i]) {
+                indices.push_back(i);
+            }
+        }
+        std::sort(indices.begin(), indices.end(), std::greater<>());
+        return indices;
+    }
+
+    std::vector<T> m_items;
+    std::vector<bool> m_taken;
+    std::vector<size_t> m_byY;
+    std::vector<size_t> m_unsorted;
+};
+
+} // namespace
+
+DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
+    : m_blocks(blocks)
+{}
+
+DxfRoomParser::~DxfRoomParser() = default;
+
+struct DxfRoomParser::OpenInsert
+{
+    size_t index = 0;
+    std::string_view handle;
+    domain::Point pos;
+    BlockAttributes attributes;
+};
+
+void DxfRoomParser::add(const DxfEntity &entity)
+{
+    const size_t index = m_count++;
+    // Each room INSERT collects the ATTRIBs right after it that it owns.
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (entity.ownerHandle == it->handle) {
+            if (!entity.attributeTag.empty()) {
+                it->attributes.set(entity.attributeTag, entity.attributeText);
+            }
+            ++it;
+        } else {
+            close(*it);
+            it = m_open.erase(it);
+        }
+    }
+    if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
+        m_polylineShapes.push_back({index, entity.vertices, QString(), 0.0});
+    } else if (isInsertOn(entity, kRoomLayer)) {
+        m_open.push_back({index, entity.handle, {entity.x, entity.y}, {}});
+    } else if (isInsertOn(entity, kLuminaireLayer)) {
+        m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
+    } else if (isInsertOn(entity, kSensorLayer)) {
+        m_sensors.push_back({entity.x, entity.y, entity.z, domain::DeviceType::basicSensor});
+    }
+}
+
+void DxfRoomParser::close(const OpenInsert &insert)
+{
+    const BlockAttributes &attributes = insert.attributes;
+    if (attributes.contains(kRoomName)) {
+        m_labels.push_back(
+            {insert.index, attributes.getStringValue(kRoomName), attributes.height(), insert.pos});
+        return;
+    }
+    const auto found = m_blocks.constFind(toQString(insert.handle));
+    DxfRoomShape shape{
+        insert.index,
+        cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
+        attributes.getStringValue(kLabel), attributes.height()};
+    if (shape.corners.size() >= 3) {
+        m_blockShapes.push_back(std::move(shape));
+    }
+}
+
+std::vector<DxfRoom> DxfRoomParser::finish()
+{
+    for (const OpenInsert &insert : m_open) {
+        close(insert);
+    }
+    m_open.clear();
+    // INSERTs close in the order their attributes end; the rules go by file order.
+    const auto byIndex = [](const auto &a, const auto &b) { return a.index < b.index; };
+    std::stable_sort(m_blockShapes.begin(), m_blockShapes.end(), byIndex);
+    std::stable_sort(m_labels.begin(), m_labels.end(), byIndex);
+
+    std::vector<DxfDevice> devices = std::move(m_luminaires);
+    devices.insert(devices.end(), m_sensors.begin(), m_sensors.end());
+    CandidatePool<DxfRoomMetadata> freeLabels(std::move(m_labels));
+    CandidatePool<DxfDevice> freeDevices(std::move(devices));
+    std::vector<DxfRoom> rooms;
+    for (const auto *shapes : {&m_polylineShapes, &m_blockShapes}) {
+        for (const DxfRoomShape &shape : *shapes) {
+            const auto label = freeLabels.takeInside(shape.corners, true);
+            auto inside = freeDevices.takeInside(shape.corners, false);
+            const QString name = label.empty() ? shape.label : label.front().roomName;
+            if (name.isEmpty()) {
+                continue;
+            }
+            rooms.push_back({name, label.empty() ? shape.height : label.front().roomHeight,
+                             shape.corners, std::move(inside)});
+        }
+    }
+    return rooms;
+}
+
+} // namespace orbilume::infrastructure

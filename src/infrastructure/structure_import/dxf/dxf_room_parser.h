@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dxf_block.h"
+#include "dxf_entity.h"
+#include "dxf_project.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace orbilume::infrastructure {
+
+/// Turns drawing elements, handed over one by one in file order, into rooms:
+/// finds the outlines, the labels that name them and the devices, and pairs
+/// labels and devices with the outlines that contain them. Keeps only what
+/// the rooms need, so the elements need not all be held at once.
+class DxfRoomParser
+{
+public:
+    explicit DxfRoomParser(const QHash<QString, DxfBlock> &blocks);
+    ~DxfRoomParser();
+    DxfRoomParser(const DxfRoomParser &) = delete;
+    DxfRoomParser &operator=(const DxfRoomParser &) = delete;
+
+    /// The texts of the element must stay valid until `finish`.
+    void add(const DxfEntity &entity);
+    /// Outlines are handled polylines first, then block rooms, each in file
+    /// order; each takes the last free label inside it and every free device
+    /// inside it (last first; the devices listed luminaires, then sensors).
+    /// An outline without a name gives no room, and the devices it took are
+    /// dropped with it.
+    std::vector<DxfRoom> finish();
+
+private:
+    struct OpenInsert;
+    void close(const OpenInsert &insert);
+
+    const QHash<QString, DxfBlock> &m_blocks;
+    size_t m_count = 0;
+    std::vector<OpenInsert> m_open;
+    std::vector<DxfRoomShape> m_polylineShapes;
+    std::vector<DxfRoomShape> m_blockShapes;
+    std::vector<DxfRoomMetadata> m_labels;
+    std::vector<DxfDevice> m_luminaires;
+    std::vector<DxfDevice> m_sensors;
+};
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,276 @@
+#include "dxf_building_structure_importer.h"
+
+#include "archive_entries.h"
+#include "dxf/dxf_import_error.h"
+#include "dxf/dxf_parser.h"
+#include "progress_relay.h"
+
+#include "core/uuid_service.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+using domain::ImportResult;
+using domain::ImportTask;
+
+/// Where a task's drawing is: a file, or an entry of an archive in memory.
+struct TaskSource
+{
+    QString name;
+    QString path;
+    struct ArchiveEntry
+    {
+        QByteArray archive;
+        ArchiveEntries::Format format = ArchiveEntries::Format::zip;
+        int index = 0;
+    };
+    std::optional<ArchiveEntry> entry;
+};
+
+/// A worker's answer: the value, or the message of what it threw, so that
+/// nothing is thrown across threads. The value is shared, not copied, when
+/// the future hands it over: copying thousands of rooms would hold up the
+/// thread that waits.
+template<typename T>
+struct WorkerOutcome
+{
+    std::shared_ptr<T> value;
+    QString error;
+};
+
+template<typename Fn>
+auto guarded(Fn fn) -> WorkerOutcome<decltype(fn())>
+{
+    WorkerOutcome<decltype(fn())> outcome;
+    try {
+        outcome.value = std::make_shared<decltype(fn())>(fn());
+    } catch (const std::exception &error) {
+        outcome.error = QString::fromStdString(error.what());
+    } catch (...) {
+        outcome.error = QStringLiteral("unknown error");
+    }
+    return outcome;
+}
+
+template<typename T>
+T valueOrThrow(WorkerOutcome<T> outcome)
+{
+    if (!outcome.value) {
+        throw DxfImportError(outcome.error.toStdString());
+    }
+    return std::move(*outcome.value);
+}
+
+bool isHidden(const QString &baseName)
+{
+    return baseName.startsWith(QLatin1Char('.'));
+}
+
+QString extensionOf(const QString &baseName)
+{
+    const qsizetype dot = baseName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : baseName.mid(dot + 1).toLower();
+}
+
+std::optional<ArchiveEntries::Format> archiveFormatOf(const QString &extension)
+{
+    if (extension == u"zip") {
+        return ArchiveEntries::Format::zip;
+    }
+    if (extension == u"tar") {
+        return ArchiveEntries::Format::tar;
+    }
+    return std::nullopt;
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    QStringList entries;
+    try {
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::filesystem::path(folder.toStdString()))) {
+            entries.append(QString::fromStdString(entry.path().string()));
+        }
+    } catch (const std::filesystem::filesystem_error &error) {
+        throw DxfImportError("The folder \"" + folder.toStdString()
+                             + "\" cannot be listed: " + error.code().message());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void addArchiveTasks(const QString &path, ArchiveEntries::Format format,
+                     std::vector<TaskSource> &sources)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw DxfImportError("The archive \"" + path.toStdString()
+                             + "\" cannot be opened: " + file.errorString().toStdString());
+    }
+    if (file.size() > DxfBuildingStructureImporter::kMaxArchiveSize) {
+        throw DxfImportError("The archive \"" + path.toStdString() + "\" is too large.");
+    }
+    const QByteArray archive = file.readAll();
+    for (const auto &entry : ArchiveEntries::listFiles(archive, format)) {
+        const QString baseName = entry.name.section(QLatin1Char('/'), -1);
+        if (!isHidden(baseName) && extensionOf(baseName) == u"dxf") {
+            sources.push_back(
+                {entry.name, path, TaskSource::ArchiveEntry{archive, format, entry.index}});
+        }
+    }
+}
+
+/// Adds the tasks under `path`; `descent` holds the folders being searched,
+/// so a symbolic link back to one of them ends the descent.
+void addTasks(const QString &path, QStringList &descent, std::vector<TaskSource> &sources)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+    const QString baseName = info.fileName();
+    if (isHidden(baseName)) {
+        return;
+    }
+    if (info.isDir()) {
+        const QString canonical = info.canonicalFilePath();
+        if (descent.contains(canonical)) {
+            return;
+        }
+        descent.append(canonical);
+        for (const QString &entry : folderEntries(info.filePath())) {
+            addTasks(entry, descent, sources);
+        }
+        descent.removeLast();
+        return;
+    }
+    if (!info.exists()) {
+        return;
+    }
+    const QString extension = extensionOf(baseName);
+    if (extension == u"dxf") {
+        sources.push_back({baseName, info.filePath(), std::nullopt});
+    } else if (const auto format = archiveFormatOf(extension)) {
+        addArchiveTasks(info.filePath(), *format, sources);
+    }
+}
+
+std::vector<TaskSource> findSources(const QStringList &paths)
+{
+    std::vector<TaskSource> sources;
+    QStringList descent;
+    for (const QString &path : paths) {
+        addTasks(path, descent, sources);
+    }
+    return sources;
+}
+
+ImportResult toImportResult(const QString &source, const DxfProject &project,
+                            const core::UuidService &uuids)
+{
+    const double f = domain::factorToMeters(project.header.unit);
+    const DxfHeader &header = project.header;
+    domain::ProjectMetaData metadata{header.projectNumber, header.projectName, header.floor,
+                                     header.author, header.description,
+                                     // Every length is converted below.
+                                     domain::LinearDimensionUnit::meters, header.drawingVersion};
+    std::vector<domain::Room> rooms;
+    rooms.reserve(project.rooms.size());
+    for (const DxfRoom &room : project.rooms) {
+        std::vector<domain::Point> corners;
+        corners.reserve(room.corners.size());
+        for (const auto &corner : room.corners) {
+            corners.push_back({corner.x * f, corner.y * f});
+        }
+        core::OrderedSet<domain::DevicePosition> positions;
+        for (const DxfDevice &device : room.devices) {
+            positions.insert(domain::DevicePosition(uuids.getId(), {device.x * f, device.y * f}, {},
+                                                    device.z * f,
+                                                    domain::DeviceTypeInfo::generic(device.type)));
+        }
+        rooms.emplace_back(uuids.getId(), domain::Name::withoutValidation(room.name.trimmed()),
+                           domain::RoomGeometry(std::move(corners), room.height * f, {}, {}), 0,
+                           std::move(positions));
+    }
+    return ImportResult{source, metadata, std::move(rooms)};
+}
+
+DxfLineReader::ProgressSink progressSink(const ProgressRelay::Reporter &report, qint64 total)
+{
+    if (!report) {
+        return {};
+    }
+    return [&report, total](qint64 bytesRead) { report({bytesRead, total}); };
+}
+
+DxfProject parseSource(const TaskSource &source, const ProgressRelay::Reporter &report)
+{
+    if (!source.entry) {
+        QFile file(source.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw DxfImportError("The drawing \"" + source.path.toStdString()
+                                 + "\" cannot be opened: " + file.errorString().toStdString());
+        }
+        return DxfParser::parseDevice(file, progressSink(report, file.size()));
+    }
+    QByteArray bytes =
+        ArchiveEntries::read(source.entry->archive, source.entry->format, source.entry->index,
+                             DxfBuildingStructureImporter::kMaxEntrySize);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DxfParser::parseDevice(buffer, progressSink(report, bytes.size()));
+}
+
+QCoro::Task<ImportResult> runTask(TaskSource source, std::shared_ptr<const core::UuidService> uuids,
+                                  ImportTask::ProgressCallback onProgress)
+{
+    ProgressRelay relay(std::move(onProgress));
+    auto future = QtConcurrent::run([source, uuids, report = relay.reporter()] {
+        return guarded(
+            [&] { return toImportResult(source.name, parseSource(source, report), *uuids); });
+    });
+    auto outcome = co_await future;
+    relay.flush();
+    co_return valueOrThrow(std::move(outcome));
+}
+
+QCoro::Task<domain::FileImportTaskScanner::Tasks>
+identify(QStringList paths, std::shared_ptr<const core::UuidService> uuids)
+{
+    auto future =
+        QtConcurrent::run([paths] { return guarded([&] { return findSources(paths); }); });
+    auto outcome = co_await future;
+    domain::FileImportTaskScanner::Tasks tasks;
+    for (TaskSource &source : valueOrThrow(std::move(outcome))) {
+        QString name = source.name;
+        tasks.push_back(std::make_shared<const ImportTask>(
+            std::move(name), [source = std::move(source), uuids](ImportTask::ProgressCallback cb) {
+                return runTask(source, uuids, std::move(cb));
+            }));
+    }
+    co_return tasks;
+}
+
+} // namespace
+
+DxfBuildingStructureImporter::DxfBuildingStructureImporter(
+    std::shared_ptr<const core::UuidService> uuids)
+    : m_uuids(std::move(uuids))
+{}
+
+QCoro::Task<domain::FileImportTaskScanner::Tasks>
+DxfBuildingStructureImporter::identifyImportTasksFromPaths(QStringList paths)
+{
+    return identify(std::move(paths), m_uuids);
+}
+
+} // namespace orbilume::infrastructure

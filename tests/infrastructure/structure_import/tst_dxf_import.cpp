@@ -1,0 +1,406 @@
+#include "dxf_writer.h"
+#include "plan_generator.h"
+
+#include "support/run_task.h"
+
+#include "infrastructure/structure_import/archive_entries.h"
+#include "infrastructure/structure_import/dxf/dxf_import_error.h"
+#include "infrastructure/structure_import/dxf/dxf_parser.h"
+#include "infrastructure/structure_import/dxf_building_structure_importer.h"
+
+#include "core/uuid_service.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+using namespace orbilume;
+using domain::DeviceType;
+using domain::ImportProgress;
+using domain::ImportResult;
+using domain::ImportTask;
+using infrastructure::DxfBuildingStructureImporter;
+using infrastructure::DxfImportError;
+using test::DxfWriter;
+using test::runTask;
+
+namespace {
+
+const QString kFixture = QStringLiteral(DXF_FIXTURES "/floor_mm.dxf");
+
+struct ArchiveItem
+{
+    QByteArray name;
+    QByteArray data;
+    /// Non-empty: the entry is a symbolic link to this target.
+    QByteArray linkTarget;
+};
+
+void writeArchive(const QString &path, bool zip, const std::vector<ArchiveItem> &items)
+{
+    archive *writer = archive_write_new();
+    QVERIFY(writer != nullptr);
+    QCOMPARE(zip ? archive_write_set_format_zip(writer) : archive_write_set_format_pax(writer),
+             ARCHIVE_OK);
+    QCOMPARE(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const ArchiveItem &item : items) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, item.name.constData());
+        archive_entry_set_perm(entry, 0644);
+        if (item.linkTarget.isEmpty()) {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, item.data.size());
+        } else {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, item.linkTarget.constData());
+        }
+        QCOMPARE(archive_write_header(writer, entry), ARCHIVE_OK);
+        if (!item.data.isEmpty()) {
+            QCOMPARE(archive_write_data(writer, item.data.constData(),
+                                        static_cast<size_t>(item.data.size())),
+                     static_cast<la_ssize_t>(item.data.size()));
+        }
+        archive_entry_free(entry);
+    }
+    QCOMPARE(archive_write_close(writer), ARCHIVE_OK);
+    archive_write_free(writer);
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QByteArray fixture()
+{
+    QFile file(kFixture);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList namesOf(const domain::FileImportTaskScanner::Tasks &tasks)
+{
+    QStringList names;
+    for (const auto &task : tasks) {
+        names.append(task->name());
+    }
+    return names;
+}
+
+/// The rooms of the fixture in metres, ids left out.
+std::vector<domain::Room> fixtureRooms()
+{
+    using domain::DevicePosition;
+    using domain::DeviceTypeInfo;
+    using domain::Room;
+    using domain::RoomGeometry;
+    const double f = 0.001;
+    const auto position = [f](double x, double y, double z, DeviceType type) {
+        return DevicePosition(QString(), {x * f, y * f}, {}, z * f, DeviceTypeInfo::generic(type));
+    };
+    return {
+        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Office 1")),
+             RoomGeometry({{0, 0}, {5000 * f, 0}, {5000 * f, 4000 * f}, {0, 4000 * f}}, 2800 * f,
+                          {}, {}),
+             0,
+             {position(3000, 1000, 2800, DeviceType::basicSensor),
+              position(2000, 2000, 2500, DeviceType::light)}),
+        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Meeting")),
+             RoomGeometry(
+                 {{14000 * f, 0}, {14000 * f, 3000 * f}, {10000 * f, 3000 * f}, {10000 * f, 0}},
+                 3000 * f, {}, {}),
+             0, {position(12000, 1500, 2600, DeviceType::light)}),
+    };
+}
+
+std::vector<domain::Room> withoutIds(const std::vector<domain::Room> &rooms)
+{
+    std::vector<domain::Room> result;
+    for (const auto &room : rooms) {
+        result.push_back(room.toValueObject());
+    }
+    return result;
+}
+
+QStringList idsOf(const ImportResult &result)
+{
+    QStringList ids;
+    for (const auto &room : result.rooms) {
+        ids.append(room.id());
+        for (const auto &position : room.devicePositions()) {
+            ids.append(position.id());
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestDxfImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    DxfBuildingStructureImporter m_importer{std::make_shared<core::UuidService>()};
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    domain::FileImportTaskScanner::Tasks identify(const QStringList &paths)
+    {
+        return runTask(m_importer.identifyImportTasksFromPaths(paths));
+    }
+
+    std::shared_ptr<const ImportTask> onlyTask(const QString &file)
+    {
+        const auto tasks = identify({file});
+        return tasks.size() == 1 ? tasks.front() : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QByteArray plan = fixture();
+        QVERIFY(!plan.isEmpty());
+        writeFile(path(QStringLiteral("tree/plan.DXF")), plan);
+        writeFile(path(QStringLiteral("tree/.hidden.dxf")), plan);
+        writeFile(path(QStringLiteral("tree/.git/inside.dxf")), plan);
+        writeFile(path(QStringLiteral("tree/notes.txt")), "text");
+        writeFile(path(QStringLiteral("tree/packed.tar.gz")), "not read");
+        writeFile(path(QStringLiteral("tree/sub/inner.dxf")), plan);
+        // A link back up: the search must end instead of going round.
+        QVERIFY(QFile::link(path(QStringLiteral("tree")), path(QStringLiteral("tree/sub/loop"))));
+        writeArchive(path(QStringLiteral("tree/bundle.zip")), true,
+                     {{"floors/a.dxf", plan, {}},
+                      {"floors/.b.dxf", plan, {}},
+                      {"../x.dxf", plan, {}},
+                      {"/abs.dxf", plan, {}},
+                      {"floors/readme.txt", "text", {}}});
+        writeArchive(
+            path(QStringLiteral("tree/bundle.tar")), false,
+            {{"t/c.dxf", plan, {}}, {"t/link.dxf", {}, "c.dxf"}, {"t/../../y.dxf", plan, {}}});
+        QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
+        writeFile(path(QStringLiteral("others/notes.txt")), "text");
+        writeFile(path(QStringLiteral("broken/broken.dxf")), "999\nSECTION\nno code\n");
+        writeFile(path(QStringLiteral("broken/corrupt.zip")), "PK\x03\x04 not an archive");
+        writeFile(
+            path(QStringLiteral("plain/no_units.dxf")),
+            DxfWriter()
+                .section("ENTITIES")
+                .polyline(QStringLiteral("1"), QStringLiteral("qv_OBP_Room"),
+                          {{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+                .insert(QStringLiteral("2"), QStringLiteral("qv_OBP_Room"), 5, 5)
+                .attrib(QStringLiteral("2"), QStringLiteral("ROOMNAME"), QStringLiteral("Hall"))
+                .seqend(QStringLiteral("2"))
+                .endSection()
+                .finish());
+    }
+
+    void identify_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("names");
+
+        QTest::newRow("a folder with files, a subfolder, archives and a link cycle")
+            << QStringList{QStringLiteral("tree")}
+            << QStringList{QStringLiteral("t/c.dxf"), QStringLiteral("floors/a.dxf"),
+                           QStringLiteral("plan.DXF"), QStringLiteral("inner.dxf")};
+        QTest::newRow("the same file twice gives two tasks")
+            << QStringList{QStringLiteral("tree/plan.DXF"), QStringLiteral("tree/plan.DXF")}
+            << QStringList{QStringLiteral("plan.DXF"), QStringLiteral("plan.DXF")};
+        QTest::newRow("a path that does not exist is skipped")
+            << QStringList{QStringLiteral("tree/missing.dxf")} << QStringList{};
+        QTest::newRow("a hidden folder given directly is skipped")
+            << QStringList{QStringLiteral("tree/.git")} << QStringList{};
+        QTest::newRow("an empty folder") << QStringList{QStringLiteral("empty")} << QStringList{};
+        QTest::newRow("a folder of other files")
+            << QStringList{QStringLiteral("others")} << QStringList{};
+    }
+
+    void identify()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, names);
+        for (QString &entry : paths) {
+            entry = path(entry);
+        }
+        QCOMPARE(namesOf(identify(paths)), names);
+    }
+
+    void confinedEntryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("confined");
+
+        QTest::newRow("plain") << QStringLiteral("plan.dxf") << true;
+        QTest::newRow("in folders") << QStringLiteral("floors/1/plan.dxf") << true;
+        QTest::newRow("dots inside a name") << QStringLiteral("a..b/plan..dxf") << true;
+        QTest::newRow("parent folder") << QStringLiteral("../plan.dxf") << false;
+        QTest::newRow("parent folder further in") << QStringLiteral("a/../../plan.dxf") << false;
+        QTest::newRow("parent folder, backslashes") << QStringLiteral("a\\..\\plan.dxf") << false;
+        QTest::newRow("absolute") << QStringLiteral("/etc/plan.dxf") << false;
+        QTest::newRow("absolute, backslash") << QStringLiteral("\\share\\plan.dxf") << false;
+        QTest::newRow("drive letter") << QStringLiteral("C:plan.dxf") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void confinedEntryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, confined);
+        QCOMPARE(infrastructure::ArchiveEntries::isConfinedName(name), confined);
+    }
+
+    void runConvertsToMetres_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("a file") << QStringLiteral("tree/plan.DXF") << QStringLiteral("plan.DXF");
+        QTest::newRow("a zip entry, read in memory")
+            << QStringLiteral("tree/bundle.zip") << QStringLiteral("floors/a.dxf");
+        QTest::newRow("a tar entry, read in memory")
+            << QStringLiteral("tree/bundle.tar") << QStringLiteral("t/c.dxf");
+    }
+
+    void runConvertsToMetres()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        const auto task = onlyTask(path(file));
+        QVERIFY(task);
+        QCOMPARE(task->name(), name);
+
+        const ImportResult first = runTask(task->run());
+        QCOMPARE(first.source, name);
+        const domain::ProjectMetaData metadata{
+            QStringLiteral("P-42"),          QStringLiteral("Office building"),
+            QStringLiteral("Ground floor"),  QStringLiteral("Lighting designer"),
+            QStringLiteral("Lighting plan"), domain::LinearDimensionUnit::meters,
+            QStringLiteral("AC1027")};
+        QCOMPARE(first.metadata, metadata);
+        QCOMPARE(withoutIds(first.rooms), withoutIds(fixtureRooms()));
+
+        // Every room and position gets its own id, also in a second run.
+        const ImportResult second = runTask(task->run());
+        const QStringList ids = idsOf(first) + idsOf(second);
+        QCOMPARE(ids.size(), 10);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QVERIFY(!ids.contains(QString()));
+    }
+
+    void drawingWithoutUnitIsInMetres()
+    {
+        const auto task = onlyTask(path(QStringLiteral("plain/no_units.dxf")));
+        QVERIFY(task);
+        const ImportResult result = runTask(task->run());
+        QCOMPARE(result.rooms.size(), size_t(1));
+        const std::vector<domain::Point> corners{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        QCOMPARE(result.rooms.front().geometry().corners(), corners);
+        QCOMPARE(result.metadata.unit, domain::LinearDimensionUnit::meters);
+    }
+
+    void progress()
+    {
+        const auto task = onlyTask(path(QStringLiteral("tree/plan.DXF")));
+        QVERIFY(task);
+        std::vector<ImportProgress> reports;
+        runTask(task->run([&reports](ImportProgress progress) { reports.push_back(progress); }));
+        // Reports may be merged while the thread is busy, but the last one
+        // arrives before the run ends.
+        const qint64 size = QFileInfo(kFixture).size();
+        QVERIFY(!reports.empty());
+        QCOMPARE(reports.back(), (ImportProgress{size, size}));
+        for (size_t i = 1; i < reports.size(); ++i) {
+            QVERIFY(reports[i].bytesRead > reports[i - 1].bytesRead);
+        }
+    }
+
+    void brokenDrawingFailsItsTask()
+    {
+        const auto task = onlyTask(path(QStringLiteral("broken/broken.dxf")));
+        QVERIFY(task);
+        try {
+            runTask(task->run());
+            QFAIL("no error");
+        } catch (const DxfImportError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"group code"), error.what());
+        }
+    }
+
+    void corruptArchiveFailsTheSearch()
+    {
+        QVERIFY_THROWS_EXCEPTION(DxfImportError,
+                                 identify({path(QStringLiteral("broken/corrupt.zip"))}));
+    }
+
+    void unlistableFolderFailsTheSearch()
+    {
+        if (geteuid() == 0) {
+            QSKIP("root lists every folder");
+        }
+        const QString locked = path(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
+        });
+        QVERIFY_THROWS_EXCEPTION(DxfImportError, identify({locked}));
+    }
+
+    void largeDrawingReadsFast()
+    {
+        // 500 rooms with 2,000 devices: a few megabytes.
+        const QByteArray plan = test::generatePlan(500);
+        const QString file = path(QStringLiteral("large/plan.dxf"));
+        writeFile(file, plan);
+        const double megabytes = plan.size() / 1e6;
+
+        QElapsedTimer timer;
+        timer.start();
+        const auto project = infrastructure::DxfParser::parsePath(file);
+        const double seconds = std::max(timer.nsecsElapsed() / 1e9, 1e-6);
+        QCOMPARE(project.rooms.size(), size_t(500));
+        QCOMPARE(project.rooms.back().devices.size(), size_t(4));
+
+        // The whole import runs in a worker: the event loop keeps turning.
+        const auto task = onlyTask(file);
+        QVERIFY(task);
+        QElapsedTimer tick;
+        qint64 longestStall = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        connect(&heartbeat, &QTimer::timeout, this,
+                [&] { longestStall = std::max(longestStall, tick.restart()); });
+        tick.start();
+        heartbeat.start();
+        const ImportResult result = runTask(task->run());
+        heartbeat.stop();
+        QCOMPARE(result.rooms.size(), size_t(500));
+
+        qInfo("DXF reading: %.1f MB in %.3f s = %.1f MB/s; longest event-loop stall during the "
+              "import %lld ms",
+              megabytes, seconds, megabytes / seconds, static_cast<long long>(longestStall));
+        // Linear reading stays far above this even in a loaded sanitizer build;
+        // building strings quadratically would not finish in time.
+        QVERIFY2(megabytes / seconds > 0.5, "reading the drawing is too slow");
+        // Parsing on this thread would stall it for about the parse time.
+        const qint64 allowedStall = std::max<qint64>(50, qint64(seconds * 1000 / 3));
+        QVERIFY2(longestStall < allowedStall, "the import blocked the event loop");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDxfImport)
+#include "tst_dxf_import.moc"

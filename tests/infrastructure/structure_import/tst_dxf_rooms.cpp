@@ -1,0 +1,207 @@
+#include "dxf_writer.h"
+
+#include "infrastructure/structure_import/dxf/dxf_parser.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace orbilume::infrastructure;
+using orbilume::domain::DeviceType;
+using orbilume::test::DxfWriter;
+
+namespace {
+
+const QString kRoom = QStringLiteral("qv_OBP_Room");
+const QString kLuminaire = QStringLiteral("qv_OBP_Luminaire");
+const QString kSensor = QStringLiteral("qv_OBP_Sensor");
+
+/// "<name> h<height> c<corners>: L(x,y) S(x,y) ..." per room, joined by " | ".
+QString summary(const std::vector<DxfRoom> &rooms)
+{
+    QStringList parts;
+    for (const DxfRoom &room : rooms) {
+        QString text =
+            QStringLiteral("%1 h%2 c%3:").arg(room.name).arg(room.height).arg(room.corners.size());
+        for (const DxfDevice &device : room.devices) {
+            text += QStringLiteral(" %1(%2,%3)")
+                        .arg(QChar(device.type == DeviceType::light ? u'L' : u'S'))
+                        .arg(device.x)
+                        .arg(device.y);
+        }
+        parts.append(text);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+/// A room label: an INSERT with its ROOMNAME and ROOMHEIGHT attributes.
+DxfWriter &label(DxfWriter &dxf, const QString &handle, double x, double y, const QString &name,
+                 const QString &height = QString(), const QString &layer = kRoom)
+{
+    dxf.insert(handle, layer, x, y).attrib(handle, QStringLiteral("ROOMNAME"), name);
+    if (!height.isEmpty()) {
+        dxf.attrib(handle, QStringLiteral("ROOMHEIGHT"), height);
+    }
+    return dxf.seqend(handle);
+}
+
+/// A block room: an INSERT of a line block with a "Label" attribute.
+DxfWriter &blockRoom(DxfWriter &dxf, const QString &handle, double x, double y, const QString &name,
+                     const QString &height = QStringLiteral("2.5"))
+{
+    return dxf.insert(handle, kRoom, x, y)
+        .attrib(handle, QStringLiteral("Label"), name)
+        .attrib(handle, QStringLiteral("ROOMHEIGHT"), height)
+        .seqend(handle);
+}
+
+/// The tables and blocks for block rooms: record "1F" lists `firstInsert`,
+/// and its block is the outline given.
+DxfWriter blockHead(const QString &firstInsert, std::initializer_list<DxfWriter::Corner> outline)
+{
+    DxfWriter head;
+    head.section("TABLES")
+        .pair(0, QStringLiteral("TABLE"))
+        .pair(2, QStringLiteral("BLOCK_RECORD"))
+        .blockRecord(QStringLiteral("1F"), firstInsert)
+        .pair(0, QStringLiteral("ENDTAB"))
+        .endSection()
+        .section("BLOCKS")
+        .block(QStringLiteral("1F"), outline)
+        .endSection();
+    return head;
+}
+
+const std::initializer_list<DxfWriter::Corner> kTenSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+QByteArray drawing(DxfWriter head, const std::function<void(DxfWriter &)> &entities)
+{
+    head.section("ENTITIES");
+    entities(head);
+    return head.endSection().section("OBJECTS").endSection().finish();
+}
+
+} // namespace
+
+class TestDxfRooms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rooms_data()
+    {
+        QTest::addColumn<QByteArray>("dxf");
+        QTest::addColumn<QString>("rooms");
+
+        QTest::newRow("polyline room named by the label inside") << drawing({}, [](DxfWriter &d) {
+            d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+            label(d, QStringLiteral("L1"), 5, 5, QStringLiteral("Office"), QStringLiteral("3.2"));
+        }) << QStringLiteral("Office h3.2 c4:");
+        QTest::newRow("a label outside every outline is dropped, so is the nameless outline")
+            << drawing({},
+                       [](DxfWriter &d) {
+                           d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                           label(d, QStringLiteral("L1"), 50, 5, QStringLiteral("Office"));
+                       })
+            << QString();
+        QTest::newRow("a polyline with two vertices is still an outline") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, {{0, 0}, {10, 10}});
+                label(d, QStringLiteral("L1"), -1, 10, QStringLiteral("Line"));
+            }) << QStringLiteral("Line h0 c2:");
+        QTest::newRow("block room named by its own label") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 100, 0, QStringLiteral("Lab"));
+                d.insert(QStringLiteral("D1"), kLuminaire, 105, 5);
+            }) << QStringLiteral("Lab h2.5 c4: L(105,5)");
+        QTest::newRow("block room with two corners is no outline") << drawing(
+            blockHead(QStringLiteral("A1"), {{10, 0}, {10, 10}}), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"));
+            }) << QString();
+        QTest::newRow("two room inserts share a block: only the first listed gets it") << drawing(
+            blockHead(QStringLiteral("A2"), kTenSquare), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("First"));
+                blockRoom(d, QStringLiteral("A2"), 20, 0, QStringLiteral("Second"));
+            }) << QStringLiteral("Second h2.5 c4:");
+        QTest::newRow("a label names the block room over its own label") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Own"));
+                label(d, QStringLiteral("L1"), 5, 5, QStringLiteral("Named"), QStringLiteral("4"));
+            }) << QStringLiteral("Named h4 c4:");
+        QTest::newRow("two labels in one outline: the later names it, the other stays free")
+            << drawing(
+                   {},
+                   [](DxfWriter &d) {
+                       d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                       d.polyline(QStringLiteral("P2"), kRoom, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+                       label(d, QStringLiteral("L1"), 1, 1, QStringLiteral("Small"));
+                       label(d, QStringLiteral("L2"), 5, 5, QStringLiteral("Big"));
+                   })
+            << QStringLiteral("Big h0 c4: | Small h0 c4:");
+        QTest::newRow("a device in overlapping outlines goes to the polyline room") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Block"));
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                label(d, QStringLiteral("L1"), 5, 5, QStringLiteral("Poly"));
+                d.insert(QStringLiteral("D1"), kSensor, 6, 6);
+            }) << QStringLiteral("Poly h0 c4: S(6,6) | Block h2.5 c4:");
+        QTest::newRow("an empty room name drops the room and its devices") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                d.polyline(QStringLiteral("P2"), kRoom, kTenSquare);
+                label(d, QStringLiteral("L2"), 5, 5, QStringLiteral("Second"));
+                label(d, QStringLiteral("L1"), 5, 5, QString());
+                d.insert(QStringLiteral("D1"), kLuminaire, 6, 6);
+            }) << QStringLiteral("Second h0 c4:");
+        QTest::newRow("layer prefixes match case-sensitively") << drawing({}, [](DxfWriter &d) {
+            d.polyline(QStringLiteral("P1"), QStringLiteral("qv_OBP_Room_Walls"), kTenSquare);
+            label(d, QStringLiteral("L1"), 5, 5, QStringLiteral("Upper"), QString(),
+                  QStringLiteral("QV_OBP_ROOM"));
+            label(d, QStringLiteral("L2"), 4, 4, QStringLiteral("Kept"), QString(),
+                  QStringLiteral("qv_OBP_Room_Names"));
+            d.insert(QStringLiteral("D1"), QStringLiteral("qv_obp_luminaire"), 6, 6);
+            d.insert(QStringLiteral("D2"), QStringLiteral("qv_OBP_Luminaire_2"), 7, 7);
+        }) << QStringLiteral("Kept h0 c4: L(7,7)");
+        QTest::newRow("devices come last first, sensors before luminaires") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                label(d, QStringLiteral("L1"), 5, 5, QStringLiteral("Room"));
+                d.insert(QStringLiteral("D1"), kLuminaire, 1, 1);
+                d.insert(QStringLiteral("D2"), kSensor, 2, 2);
+                d.insert(QStringLiteral("D3"), kLuminaire, 3, 3);
+                d.insert(QStringLiteral("D4"), kLuminaire, 30, 3);
+            }) << QStringLiteral("Room h0 c4: S(2,2) L(3,3) L(1,1)");
+        QTest::newRow("block outlines stop at the first line on another level")
+            << drawing(blockHead(QStringLiteral("A1"),
+                                 {{10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 2}, {5, 5, 1}}),
+                       [](DxfWriter &d) {
+                           blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"));
+                       })
+            << QStringLiteral("Lab h2.5 c3:");
+        QTest::newRow("attributes end at the first element with another owner") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                d.insert(QStringLiteral("A1"), kRoom, 0, 0)
+                    .attrib(QStringLiteral("A1"), QStringLiteral("Label"), QStringLiteral("Own"))
+                    .pair(0, QStringLiteral("LINE"))
+                    .pair(330, QStringLiteral("1F"))
+                    .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"),
+                            QStringLiteral("Late"));
+            }) << QStringLiteral("Own h0 c4:");
+        QTest::newRow("a room height that is not a number reads 0") << drawing(
+            blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"),
+                          QStringLiteral("high"));
+            }) << QStringLiteral("Lab h0 c4:");
+    }
+
+    void rooms()
+    {
+        QFETCH(QByteArray, dxf);
+        QFETCH(QString, rooms);
+        QBuffer buffer(&dxf);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(summary(DxfParser::parseDevice(buffer).rooms), rooms);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDxfRooms)
+#include "tst_dxf_rooms.moc"
