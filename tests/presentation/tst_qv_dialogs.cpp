@@ -8,7 +8,7 @@
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/save_reminder_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
-#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/overlay_test_window.h"
@@ -392,7 +392,8 @@ private Q_SLOTS:
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), QStringLiteral("Hall"));
         QVERIFY(!confirm->isEnabled());
-        QVERIFY(field->findChild<QvLabel *>() != nullptr);
+        QCOMPARE(field->box()->errorText(),
+                 std::optional(m_texts->simple_text_constant_name_already_exists()));
 
         QTest::keyClicks(field->lineEdit(), QStringLiteral("way"));
         QVERIFY(confirm->isEnabled());
