@@ -118,11 +118,7 @@ void QvBaseDialog::close(const QWidget *inside)
 
 void QvBaseDialog::closeWithResult(std::any result, const QWidget *inside)
 {
-    QvRoute *route = QvRoute::containing(inside);
-    QvOverlayHost *host = QvOverlayHost::of(route);
-    if (host != nullptr) {
-        host->popRoute(route, std::move(result));
-    }
+    QvOverlayHost::popRouteOf(inside, std::move(result));
 }
 
 void QvBaseDialog::adaptToWindow(QSize window)

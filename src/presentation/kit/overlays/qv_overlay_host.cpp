@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace orbilume::presentation {
 
@@ -60,9 +59,14 @@ QvOverlayHost::~QvOverlayHost()
     // result as they are destroyed, before the members they report to.
     disconnect(qApp, nullptr, this, nullptr);
     m_window->removeEventFilter(this);
-    for (const auto &route : std::exchange(m_routes, {})) {
-        delete route.data();
+    // Popped routes still waiting for their deferred deletion go as well;
+    // their ends need no bookkeeping in a host that goes.
+    const auto routes = findChildren<QvRoute *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QvRoute *route : routes) {
+        disconnect(route, nullptr, this, nullptr);
     }
+    m_routes.clear();
+    qDeleteAll(routes);
 }
 
 QvOverlayHost *QvOverlayHost::of(const QWidget *widget)
@@ -116,6 +120,13 @@ std::vector<QvRoute *> QvOverlayHost::routes() const
 bool QvOverlayHost::pop(std::any result)
 {
     return popRoute(topRoute(), std::move(result));
+}
+
+bool QvOverlayHost::popRouteOf(const QWidget *inside, std::any result)
+{
+    QvRoute *route = QvRoute::containing(inside);
+    QvOverlayHost *host = of(route);
+    return host != nullptr && host->popRoute(route, std::move(result));
 }
 
 bool QvOverlayHost::maybePop()

@@ -37,6 +37,8 @@ public:
     bool pop(std::any result = {});
     /// Ends `route` (and nothing else) with `result`; false when it is not open.
     bool popRoute(QvRoute *route, std::any result = {});
+    /// Ends the route that holds `inside` (in whichever window) with `result`.
+    static bool popRouteOf(const QWidget *inside, std::any result = {});
     /// Back navigation: ends the topmost route without a result when it
     /// allows that; answers whether it did.
     bool maybePop();
