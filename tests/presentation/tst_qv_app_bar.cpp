@@ -125,7 +125,8 @@ private Q_SLOTS:
         auto window = windowWith({1280, 900}, bar);
         QWidget *badge = withBadge->findChild<QWidget *>(QStringLiteral("QvTabErrorBadge"));
         QVERIFY(badge != nullptr);
-        QCOMPARE(badge->pos(), QPoint(-3, -8));
+        // Anchored 3 left of and 8 above the top-left corner of the tab's row.
+        QCOMPARE(withBadge->layout()->contentsRect().topLeft() - badge->pos(), QPoint(3, 8));
         QCOMPARE(badge->height(), 16);
         QVERIFY(without->errorBadge() == nullptr);
 

@@ -15,6 +15,8 @@ namespace orbilume::presentation {
 namespace {
 
 constexpr int kBadgeHeight = 16;
+constexpr int kBadgeLeft = 3;
+constexpr int kBadgeUp = 8;
 
 /// The toolkit's small badge: "!" on the error colour.
 class ErrorBadge : public QWidget
@@ -70,6 +72,9 @@ QvTab::QvTab(std::optional<AppIcons> icon, const QString &text, bool hideTextOnP
         row->addWidget(m_text);
     }
     if (showErrorBadge) {
+        // The badge hangs 3 left of and 8 above the row's corner: the tab
+        // leaves it that room (and as much below, to stay centred).
+        row->setContentsMargins(kBadgeLeft, kBadgeUp, 0, kBadgeUp);
         m_badge = new ErrorBadge(this);
         m_badge->raise();
     }
@@ -98,15 +103,6 @@ void QvTab::adaptToWindow(QSize window)
     if (m_gap != nullptr) {
         m_gap->setVisible(!hidden);
     }
-}
-
-void QvTab::resizeEvent(QResizeEvent *event)
-{
-    if (m_badge != nullptr) {
-        // The badge hangs over the row's top-left corner, so the row leaves it room.
-        m_badge->move(-3, -8);
-    }
-    QWidget::resizeEvent(event);
 }
 
 QvTabBar::QvTabBar(std::vector<QvTab *> tabs, QWidget *parent)
@@ -173,6 +169,10 @@ void QvTabBar::mousePressEvent(QMouseEvent *event)
 void QvTabBar::resizeEvent(QResizeEvent *event)
 {
     const QSize window = QvResponsive::windowSize(this);
+    // The tabs start where the page's content starts.
+    QMargins margins = layout()->contentsMargins();
+    margins.setLeft(QvResponsive::pageContainerPadding(window).left());
+    layout()->setContentsMargins(margins);
     for (QvTab *tab : m_tabs) {
         tab->adaptToWindow(window);
     }

@@ -33,9 +33,6 @@ public:
     void setSelected(bool selected);
     void adaptToWindow(QSize window);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QvAppIcon *m_icon = nullptr;
     QvLabel *m_text = nullptr;

@@ -77,9 +77,10 @@ QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidget(m_body);
+        // The scroll area fills both with the palette; the surface shows through instead.
         m_scroll->viewport()->setAutoFillBackground(false);
         m_body->setAutoFillBackground(false);
-        m_scroll->setWidget(m_body);
         outer->addWidget(m_scroll);
     } else {
         outer->addWidget(m_body);

@@ -2,6 +2,7 @@
 
 #include "core/event_loop.h"
 #include "core/guarded_call.h"
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_icon_button.h"
@@ -10,6 +11,7 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +28,13 @@ QvSnackBarView::QvSnackBarView(const QvSnackBarRequest &request, QSize window,
 {
     setObjectName(request.key.isEmpty() ? QStringLiteral("QvSnackBar") : request.key);
     const auto &theme = qvTheme();
+    // Lifted off the page like the bottom sheets.
+    const QvShadow shadow = Shadows::bottomSheetShadow().front();
+    auto *lift = new QGraphicsDropShadowEffect(this);
+    lift->setColor(shadow.color);
+    lift->setBlurRadius(shadow.blur * 2);
+    lift->setOffset(shadow.offset);
+    setGraphicsEffect(lift);
     const int gap = Insets::px(Insets::med());
 
     auto *title = new QvLabel(request.title, theme.snackBar.primaryTextStyle);
