@@ -1,5 +1,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
+#include "presentation/kit/dialogs/qv_error_dialog.h"
+#include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
@@ -30,6 +32,8 @@ enum class Scene
     page,
     alert,
     selection,
+    errorDialog,
+    progress,
     snackBar,
     sideSheet,
     bottomSheet,
@@ -41,6 +45,8 @@ QString sceneName(Scene scene)
     case Scene::page: return QStringLiteral("page");
     case Scene::alert: return QStringLiteral("alert_dialog");
     case Scene::selection: return QStringLiteral("selection_dialog");
+    case Scene::errorDialog: return QStringLiteral("error_dialog");
+    case Scene::progress: return QStringLiteral("progress_dialog");
     case Scene::snackBar: return QStringLiteral("snack_bar");
     case Scene::sideSheet: return QStringLiteral("side_sheet");
     case Scene::bottomSheet: return QStringLiteral("bottom_sheet");
@@ -92,8 +98,9 @@ private Q_SLOTS:
         QTest::addColumn<Scene>("scene");
         QTest::addColumn<ThemeMode>("mode");
         QTest::addColumn<QSize>("window");
-        for (Scene scene : {Scene::page, Scene::alert, Scene::selection, Scene::snackBar,
-                            Scene::sideSheet, Scene::bottomSheet}) {
+        for (Scene scene :
+             {Scene::page, Scene::alert, Scene::selection, Scene::errorDialog, Scene::progress,
+              Scene::snackBar, Scene::sideSheet, Scene::bottomSheet}) {
             for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
                 for (QSize window : {QSize(1280, 900), QSize(640, 480)}) {
                     const QString row = QStringLiteral("%1 %2 %3x%4")
@@ -136,13 +143,15 @@ private Q_SLOTS:
         case Scene::page: break;
         case Scene::alert:
             open.emplace(showQvDialog<int>(page, [&l10n] {
-                return new QvAlertDialog(
-                    l10n,
-                    {.title = l10n.dialog_save_reminder_title(),
-                     .text = l10n.dialog_save_reminder_text(),
-                     .icon = AppIcons::warning,
-                     .buttonData = {l10n.simple_text_constant_discard(), false},
-                     .secondButtonData = QvButtonData<bool>{l10n.simple_text_constant_save(), {}}});
+                // Member by member: g++ 12 -O3 misreads a designated initializer here.
+                QvAlertDialogOptions options;
+                options.title = l10n.dialog_save_reminder_title();
+                options.text = l10n.dialog_save_reminder_text();
+                options.icon = AppIcons::warning;
+                options.buttonData = {l10n.simple_text_constant_discard(), false};
+                options.secondButtonData =
+                    QvButtonData<bool>{l10n.simple_text_constant_save(), std::nullopt};
+                return new QvAlertDialog(l10n, options);
             }));
             break;
         case Scene::selection:
@@ -154,6 +163,22 @@ private Q_SLOTS:
                      {QStringLiteral("15 minutes"), 15},
                      {QStringLiteral("30 minutes"), 30}},
                     QvButtonData<int>{{}, 15});
+            }));
+            break;
+        case Scene::errorDialog:
+            open.emplace(showQvDialog<int>(page, [&l10n] {
+                const domain::SessionError error{domain::ErrorLevel::critical,
+                                                 domain::ErrorGroup::connection, std::nullopt};
+                return new QvErrorDialog(
+                    l10n, error, new QvTonalButton(l10n.simple_text_constant_logout(), [] {}),
+                    new QvTonalButton(l10n.simple_text_constant_reload(), [] {}));
+            }));
+            break;
+        case Scene::progress:
+            open.emplace(showQvDialog<int>(page, [] {
+                return new QvProgressDialog(QStringLiteral("Updating the firmware"),
+                                            QStringLiteral("Transferring the update: 42 %"),
+                                            QStringLiteral("Keep the gateway powered on."));
             }));
             break;
         case Scene::snackBar:

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,6 +86,9 @@ QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
     } else {
         outer->addWidget(m_body);
     }
+    // Content that grows or shrinks (an error text, buttons laid out anew)
+    // changes the dialog's height; the scroll area would keep that to itself.
+    m_body->installEventFilter(this);
     // The desktop look until the dialog stands in its window.
     adaptToWindow(QSize(1280, 900));
     m_window.reset();
@@ -162,6 +166,14 @@ int QvBaseDialog::heightForWidth(int width) const
 QSize QvBaseDialog::sizeHint() const
 {
     return m_column->totalSizeHint();
+}
+
+bool QvBaseDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QvBaseDialog::paintEvent(QPaintEvent *)

@@ -64,6 +64,7 @@ public:
 protected:
     void setAllowsBackNavigation(bool allowed) { m_allowsBackNavigation = allowed; }
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
