@@ -47,6 +47,12 @@ void endSession(const std::weak_ptr<PageContainerSources> &weakSources, const QW
     }
 }
 
+/// Awaits the error dialog; its buttons do the work, so its result is not needed.
+QCoro::Task<> dropResult(QCoro::Task<std::optional<bool>> dialog)
+{
+    co_await std::move(dialog);
+}
+
 } // namespace
 
 bool ShownSnackBars::contains(PageSnackBar kind)
@@ -163,11 +169,7 @@ void QvPageContainer::requestErrorDialog(SessionError error, bool reloadAvailabl
         };
         auto showing = self->m_errorDialogs.showConnectionErrorDialog<bool>(
             QPointer<QWidget>(self.data()), std::move(builder), error.group);
-        core::detach(
-            [](QCoro::Task<std::optional<bool>> task) -> QCoro::Task<> {
-                co_await std::move(task);
-            }(std::move(showing)),
-            QStringLiteral("session error dialog"));
+        core::detach(dropResult(std::move(showing)), QStringLiteral("session error dialog"));
     });
 }
 
