@@ -3,6 +3,7 @@
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/page/qv_split_page_container.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/support/overlay_test_window.h"
@@ -229,6 +230,34 @@ private Q_SLOTS:
         OverlayTestWindow::settle();
         QCOMPARE(s.ui.host->depth(), ignoreCommunicationError ? 0 : 1);
         s.ui.host->popUntilFirst();
+    }
+
+    void splitPage_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("landscape: 40 beside the divider") << QSize(1280, 900) << 40;
+        QTest::newRow("portrait: 24 beside the divider") << QSize(900, 1280) << 24;
+    }
+
+    void splitPage()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, gap);
+        OverlayTestWindow ui(window);
+        QvConnectionErrorDialogs dialogs;
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        auto *content = new QWidget;
+        auto *pane = new QWidget;
+        auto *page = new QvSplitPageContainer(
+            nullptr, content, pane, std::make_shared<FakeSources>(), dialogs, *texts, ui.page);
+        page->resize(window);
+        page->show();
+        OverlayTestWindow::settle();
+        QCOMPARE(QvSplitPane::gap(window), gap);
+        // Both panes get half of what the divider and its gaps leave.
+        QVERIFY(qAbs(content->width() - pane->width()) <= 1);
+        QCOMPARE(pane->x() - (content->x() + content->width()), 2 * gap + 1);
     }
 };
 
