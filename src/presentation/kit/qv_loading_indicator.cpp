@@ -69,7 +69,13 @@ void QvLoadingIndicator::paintEvent(QPaintEvent *)
 QvLinearProgressIndicator::QvLinearProgressIndicator(qreal value, QWidget *parent)
     : QWidget(parent)
     , m_value(qBound(0.0, value, 1.0))
+    , m_sweep(new QVariantAnimation(this))
 {
+    m_sweep->setStartValue(0.0);
+    m_sweep->setEndValue(1.0);
+    m_sweep->setDuration(1500);
+    m_sweep->setLoopCount(-1);
+    connect(m_sweep, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     setFixedHeight(4);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
@@ -82,9 +88,43 @@ void QvLinearProgressIndicator::setValue(qreal value)
     update();
 }
 
+void QvLinearProgressIndicator::setIndeterminate(bool indeterminate)
+{
+    m_indeterminate = indeterminate;
+    if (m_indeterminate && isVisible()) {
+        m_sweep->start();
+    } else if (!m_indeterminate) {
+        m_sweep->stop();
+    }
+    update();
+}
+
 QRectF QvLinearProgressIndicator::barRect() const
 {
+    if (m_indeterminate) {
+        // A segment of 0.4 of the track enters at the left and leaves at the right.
+        constexpr qreal kSegment = 0.4;
+        // It starts near the middle, so the bar shows at once.
+        const qreal t = std::fmod(m_sweep->currentValue().toDouble() + 0.45, 1.0);
+        const qreal left = qMax(0.0, (t * (1 + kSegment) - kSegment) * width());
+        const qreal right = qMin(qreal(width()), t * (1 + kSegment) * width());
+        return QRectF(left, 0, qMax(0.0, right - left), height());
+    }
     return QRectF(0, 0, width() * m_value, height());
+}
+
+void QvLinearProgressIndicator::showEvent(QShowEvent *event)
+{
+    if (m_indeterminate) {
+        m_sweep->start();
+    }
+    QWidget::showEvent(event);
+}
+
+void QvLinearProgressIndicator::hideEvent(QHideEvent *event)
+{
+    m_sweep->stop();
+    QWidget::hideEvent(event);
 }
 
 void QvLinearProgressIndicator::paintEvent(QPaintEvent *)

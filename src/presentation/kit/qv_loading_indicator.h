@@ -27,8 +27,9 @@ private:
     QVariantAnimation *m_animation;
 };
 
-/// A determinate progress bar filled to `value` (0 to 1): the bar in the
-/// scheme's primary colour on a track in its surface colour.
+/// A progress bar filled to `value` (0 to 1): the bar in the scheme's
+/// primary colour on a track in its surface colour. An indeterminate bar
+/// runs a segment across the track, over and over, while it is shown.
 class QvLinearProgressIndicator : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
     qreal value() const { return m_value; }
     void setValue(qreal value);
+    void setIndeterminate(bool indeterminate);
+    bool isIndeterminate() const { return m_indeterminate; }
     /// The filled part's rectangle.
     QRectF barRect() const;
 
@@ -45,9 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     qreal m_value;
+    bool m_indeterminate = false;
+    QVariantAnimation *m_sweep;
 };
 
 } // namespace orbilume::presentation

@@ -32,6 +32,7 @@ public:
     {
         return new QSpacerItem(Insets::px(width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
+    static QSpacerItem *xs() { return make(Insets::xs()); }
     static QSpacerItem *sm() { return make(Insets::sm()); }
     static QSpacerItem *med() { return make(Insets::med()); }
     static QSpacerItem *lg() { return make(Insets::lg()); }

@@ -1,0 +1,202 @@
+#include "presentation/kit/dialogs/qv_base_dialog.h"
+
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_primary_svg_icon_button.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+constexpr qreal kSurfaceRadius = 20;
+
+int gap(QSize window)
+{
+    const bool compact = QvResponsive::isMobileDevice(window) && QvResponsive::isLandscape(window);
+    return Insets::px(compact ? Insets::sm() : Insets::xl());
+}
+
+} // namespace
+
+QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_body(new QWidget)
+    , m_column(new QVBoxLayout(m_body))
+    , m_title(new QvLabel(m_options.title))
+{
+    setObjectName(QStringLiteral("QvDialog"));
+    const Qt::Alignment alignment = m_options.centered ? Qt::AlignHCenter : Qt::AlignLeft;
+    m_column->setSpacing(0);
+
+    if (m_options.icon) {
+        m_column->addWidget(new QvAppIcon(*m_options.icon, 30), 0, alignment);
+        m_column->addSpacing(Insets::px(Insets::lg()));
+    }
+    m_title->setObjectName(QStringLiteral("QvDialogTitle"));
+    m_title->setAlignment(alignment | Qt::AlignVCenter);
+    if (m_options.showCloseButton) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_title, 1);
+        auto *closeButton = new QvPrimarySvgIconButton(
+            AppIcons::close, [this] { close(this); }, QColor(Qt::transparent),
+            qvTheme().primaryColor);
+        closeButton->setObjectName(QStringLiteral("DialogCloseButton"));
+        row->addWidget(closeButton, 0, Qt::AlignTop);
+        m_column->addLayout(row);
+    } else {
+        m_column->addWidget(m_title);
+    }
+    m_column->addSpacing(0); // the gap G, set by adaptToWindow
+    if (!m_options.text.isEmpty()) {
+        m_subtitle = new QvLabel(m_options.text);
+        m_subtitle->setObjectName(QStringLiteral("QvDialogSubitle"));
+        m_subtitle->setAlignment(alignment | Qt::AlignVCenter);
+        m_column->addWidget(m_subtitle);
+        m_column->addSpacing(0);
+    }
+    if (m_options.shrinkWrap) {
+        m_column->addStretch();
+    }
+    setContent(m_options.content);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (m_options.shrinkWrap) {
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidget(m_body);
+        // The scroll area fills both with the palette; the surface shows through instead.
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_body->setAutoFillBackground(false);
+        outer->addWidget(m_scroll);
+    } else {
+        outer->addWidget(m_body);
+    }
+    // Content that grows or shrinks (an error text, buttons laid out anew)
+    // changes the dialog's height; the scroll area would keep that to itself.
+    m_body->installEventFilter(this);
+    // The desktop look until the dialog stands in its window.
+    adaptToWindow(QSize(1280, 900));
+    m_window.reset();
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+        if (m_window) {
+            const QSize window = *m_window;
+            m_window.reset();
+            adaptToWindow(window);
+        }
+    });
+}
+
+void QvBaseDialog::setContent(QWidget *content)
+{
+    if (m_content != nullptr) {
+        m_column->removeWidget(m_content);
+        delete m_content;
+    }
+    m_content = content;
+    if (m_content != nullptr) {
+        // Before the closing stretch of a shrink-wrapped column.
+        const int index = m_column->count() - (m_options.shrinkWrap ? 1 : 0);
+        m_column->insertWidget(index, m_content, m_options.shrinkWrap ? 0 : 1);
+    }
+    updateGeometry();
+}
+
+void QvBaseDialog::close(const QWidget *inside)
+{
+    closeWithResult({}, inside);
+}
+
+void QvBaseDialog::closeWithResult(std::any result, const QWidget *inside)
+{
+    QvOverlayHost::popRouteOf(inside, std::move(result));
+}
+
+void QvBaseDialog::adaptToWindow(QSize window)
+{
+    if (m_window == window) {
+        return;
+    }
+    m_window = window;
+    const bool phone = QvResponsive::isPhone(window);
+    const auto &texts = qvTheme().texts;
+    const int padding = Insets::px(phone ? Insets::xxl() : Insets::xxxl());
+    m_column->setContentsMargins(padding, padding, padding, padding);
+    m_title->setStyle(phone ? texts.dialogTitle : texts.dialogTitleLarge);
+    if (m_subtitle != nullptr) {
+        QvTextStyle subtitle = texts.body;
+        subtitle.lineHeight = 1.5;
+        m_subtitle->setStyle(subtitle);
+    }
+    // The gaps G follow the title and the subtitle.
+    const int g = gap(window);
+    for (int i = 0; i < m_column->count(); ++i) {
+        QLayoutItem *item = m_column->itemAt(i);
+        const bool afterText = i > 0
+                               && (m_column->itemAt(i - 1)->widget() == m_title
+                                   || m_column->itemAt(i - 1)->widget() == m_subtitle
+                                   || m_column->itemAt(i - 1)->layout() != nullptr);
+        if (auto *spacer = item->spacerItem(); spacer != nullptr && afterText) {
+            spacer->changeSize(0, g, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+    }
+    m_column->invalidate();
+    updateGeometry();
+}
+
+int QvBaseDialog::heightForWidth(int width) const
+{
+    return m_column->totalHeightForWidth(width);
+}
+
+QSize QvBaseDialog::sizeHint() const
+{
+    return m_column->totalSizeHint();
+}
+
+bool QvBaseDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QvBaseDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath surface;
+    surface.addRoundedRect(QRectF(rect()), kSurfaceRadius, kSurfaceRadius);
+    painter.fillPath(surface, qvTheme().colorScheme.surface);
+}
+
+void QvBaseDialog::showEvent(QShowEvent *event)
+{
+    adaptToWindow(QvResponsive::windowSize(this));
+    QWidget::showEvent(event);
+}
+
+void QvBaseDialog::resizeEvent(QResizeEvent *event)
+{
+    if (isVisible()) {
+        adaptToWindow(QvResponsive::windowSize(this));
+    }
+    QWidget::resizeEvent(event);
+}
+
+} // namespace orbilume::presentation

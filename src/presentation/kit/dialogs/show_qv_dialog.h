@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/qv_logger.h"
+#include "presentation/kit/dialogs/qv_base_dialog.h"
+#include "presentation/kit/overlays/qv_dialog_route.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+
+#include <QPointer>
+#include <QCoro/QCoroTask>
+
+#include <any>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace orbilume::presentation {
+
+/// Builds the dialog to show; the route takes it.
+using QvDialogBuilder = std::function<QvBaseDialog *()>;
+
+/// How `showQvDialog` shows a dialog and what it runs afterwards.
+template<typename T>
+struct QvDialogOptions
+{
+    /// A press beside the dialog closes it without a result.
+    bool barrierDismissible = true;
+    /// Non-empty: ">>> open <label>" and ">>> close <label>" go to the log.
+    QString logLabel;
+    /// Run with a result (never together with onResult).
+    std::function<QCoro::Task<>()> onConfirm;
+    /// Run with the result when there is no onConfirm.
+    std::function<QCoro::Task<>(T)> onResult;
+    /// Run when the dialog ended without a result.
+    std::function<QCoro::Task<>()> onCancel;
+    /// The loading overlay blocks the window while a callback runs.
+    bool showLoaderOverlay = true;
+};
+
+namespace detail {
+
+/// The dialog's result as T; a value of another type counts as none.
+template<typename T>
+std::optional<T> resultAs(const std::any &result)
+{
+    if (const T *value = std::any_cast<T>(&result)) {
+        return *value;
+    }
+    return std::nullopt;
+}
+
+void logDialog(const QString &what, const QString &label);
+
+/// Shows `dialog` on the host of `context`'s window and waits for its end.
+/// The result is empty when there is no host or the dialog ended without one.
+QCoro::Task<std::any> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
+                                  bool barrierDismissible);
+
+} // namespace detail
+
+/// The one way to open a dialog: shows what `builder` makes on the overlay
+/// host of `context`'s window and returns its result (`false` is a result;
+/// none means cancelled, dismissed or closed by back navigation). While the
+/// dialog is open the loading overlay is hidden. Afterwards, only while
+/// `context` still exists, the matching callback runs under the loading
+/// overlay: onConfirm or else onResult with a result, onCancel without one.
+template<typename T>
+QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, QvDialogBuilder builder,
+                                           QvDialogOptions<T> options = {})
+{
+    if (!options.logLabel.isEmpty()) {
+        detail::logDialog(QStringLiteral("open"), options.logLabel);
+    }
+    auto showing = detail::awaitDialog(context, builder(), options.barrierDismissible);
+    const std::any raw = co_await showing;
+    const std::optional<T> result = detail::resultAs<T>(raw);
+
+    std::exception_ptr failure;
+    if (context) {
+        QPointer<QvOverlayHost> host = QvOverlayHost::of(context);
+        if (options.showLoaderOverlay && host) {
+            host->showLoader();
+        }
+        try {
+            if (result && options.onConfirm) {
+                auto confirming = options.onConfirm();
+                co_await confirming;
+            } else if (result && options.onResult) {
+                auto handling = options.onResult(*result);
+                co_await handling;
+            } else if (!result && options.onCancel) {
+                auto cancelling = options.onCancel();
+                co_await cancelling;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (options.showLoaderOverlay && host) {
+            host->hideLoader();
+        }
+    }
+    if (!options.logLabel.isEmpty()) {
+        detail::logDialog(QStringLiteral("close"), options.logLabel);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+/// Opens dialogs that a press beside them cannot close, without log lines
+/// or callbacks (the session's error dialogs). It has no state.
+class QvDialogs
+{
+public:
+    template<typename T>
+    QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QvDialogBuilder builder)
+    {
+        auto showing = detail::awaitDialog(context, builder(), false);
+        const std::any raw = co_await showing;
+        co_return detail::resultAs<T>(raw);
+    }
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,41 @@
+#include "presentation/kit/overlays/qv_dialog_route.h"
+
+#include "presentation/kit/qv_responsive.h"
+
+#include <QEvent>
+
+namespace orbilume::presentation {
+
+QvDialogRoute::QvDialogRoute(QWidget *dialog, Options options, QWidget *parent)
+    : QvRoute(dialog, options, parent)
+{}
+
+int QvDialogRoute::dialogWidth(QSize window)
+{
+    if (QvResponsive::isPhone(window)) {
+        return window.width() - 2 * Insets::px(Insets::sm());
+    }
+    return qRound(QvResponsive::getDialogWidth(window));
+}
+
+QRect QvDialogRoute::panelGeometry(QRect area) const
+{
+    const int vertical = QvResponsive::isPhone(area.size()) ? 0 : 24;
+    const int width = qMin(dialogWidth(area.size()), area.width());
+    const int natural = panel()->hasHeightForWidth() ? panel()->heightForWidth(width)
+                                                     : panel()->sizeHint().height();
+    const int height = qMin(natural, area.height() - 2 * vertical);
+    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
+                 width, height);
+}
+
+bool QvDialogRoute::event(QEvent *event)
+{
+    // The dialog grows or shrinks with its content (an error text, a choice).
+    if (event->type() == QEvent::LayoutRequest) {
+        placePanel();
+    }
+    return QvRoute::event(event);
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,115 @@
+#include "presentation/kit/overlays/qv_route.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace orbilume::presentation {
+
+QvRoute::QvRoute(QWidget *panel, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_panel(panel)
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("QvRoute"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_panel->setParent(this);
+    // A press on the panel's own background must not reach the barrier.
+    m_panel->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+QvRoute::~QvRoute()
+{
+    end({});
+}
+
+void QvRoute::end(std::any result)
+{
+    if (!m_completion.isCompleted()) {
+        m_completion.complete(std::move(result));
+    }
+}
+
+QvRoute *QvRoute::containing(const QWidget *widget)
+{
+    for (auto *w = const_cast<QWidget *>(widget); w != nullptr; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<QvRoute *>(w)) {
+            return route;
+        }
+    }
+    return nullptr;
+}
+
+QList<QWidget *> QvRoute::focusableControls() const
+{
+    QList<QWidget *> controls;
+    // The focus chain runs through the route's descendants in tab order.
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            controls.append(w);
+        }
+    }
+    return controls;
+}
+
+void QvRoute::focusFirst()
+{
+    const auto controls = focusableControls();
+    if (controls.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        controls.first()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool QvRoute::focusNextPrevChild(bool next)
+{
+    // Tab cycles inside the route: the page below is out of reach.
+    const auto controls = focusableControls();
+    if (controls.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const auto current = controls.indexOf(focusWidget());
+    const auto count = controls.size();
+    const auto target =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void QvRoute::placePanel()
+{
+    m_panel->setGeometry(panelGeometry(rect()));
+}
+
+void QvRoute::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_options.barrierColor);
+}
+
+void QvRoute::resizeEvent(QResizeEvent *)
+{
+    placePanel();
+}
+
+void QvRoute::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_panel->geometry().contains(event->position().toPoint())) {
+        Q_EMIT barrierPressed();
+    }
+}
+
+void QvRoute::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Q_EMIT backRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,120 @@
+#include "presentation/kit/overlays/qv_side_sheet.h"
+
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace orbilume::presentation {
+
+QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("QvSideSheet"));
+    auto *column = new QVBoxLayout(this);
+    const int margin = Insets::px(Insets::xxl());
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(0);
+    if (header != nullptr) {
+        column->addWidget(header, 0, Qt::AlignRight);
+    }
+    column->addWidget(content, 1);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+int QvSideSheet::responsiveSideSheetWidth(QSize window)
+{
+    return qRound(window.width() * (QvResponsive::isTablet(window) ? 0.5 : 0.8));
+}
+
+void QvSideSheet::closeWithResult(std::any result, const QWidget *inside)
+{
+    QvOverlayHost::popRouteOf(inside, std::move(result));
+}
+
+void QvSideSheet::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), qvTheme().scaffoldBackgroundColor);
+}
+
+QvSideSheetRoute::QvSideSheetRoute(QvSideSheet *sheet, QWidget *parent)
+    : QvRoute(sheet,
+              {.barrierDismissible = true,
+               .backDismissible = true,
+               .barrierColor = QColor::fromRgba(0x52000000)},
+              parent)
+    , m_slide(new QVariantAnimation(this))
+{
+    m_slide->setStartValue(0.0);
+    m_slide->setEndValue(1.0);
+    m_slide->setDuration(200);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this] {
+        placePanel();
+        update();
+    });
+}
+
+void QvSideSheetRoute::finishTransition()
+{
+    m_slide->setCurrentTime(m_slide->duration());
+    m_slide->stop();
+    placePanel();
+}
+
+bool QvSideSheetRoute::isSliding() const
+{
+    return m_slide->state() == QAbstractAnimation::Running;
+}
+
+QRect QvSideSheetRoute::panelGeometry(QRect area) const
+{
+    const int width = QvSideSheet::responsiveSideSheetWidth(area.size());
+    const qreal shown = m_slide->currentValue().isValid() ? m_slide->currentValue().toDouble() : 0;
+    // The offset runs from one sheet width (outside the window) to none.
+    const int offset = qRound((1 - shown) * width);
+    return QRect(area.right() + 1 - width + offset, area.top(), width, area.height());
+}
+
+void QvSideSheetRoute::paintEvent(QPaintEvent *event)
+{
+    QvRoute::paintEvent(event);
+    // The sheet's elevation: a soft shadow along its left edge.
+    const QRect sheet = panel()->geometry();
+    constexpr int kShadow = 15;
+    QLinearGradient shade(sheet.left() - kShadow, 0, sheet.left(), 0);
+    shade.setColorAt(0, QColor::fromRgba(0x00000000));
+    shade.setColorAt(1, QColor::fromRgba(0x33000000));
+    QPainter(this).fillRect(QRect(sheet.left() - kShadow, 0, kShadow, height()), shade);
+}
+
+void QvSideSheetRoute::showEvent(QShowEvent *event)
+{
+    QvRoute::showEvent(event);
+    if (m_slide->state() != QAbstractAnimation::Running && m_slide->currentTime() == 0) {
+        m_slide->start();
+    }
+}
+
+namespace detail {
+
+QCoro::Task<std::any> awaitSideSheet(QPointer<QWidget> context, QWidget *content, QWidget *header)
+{
+    auto *sheet = new QvSideSheet(content, header);
+    QvOverlayHost *host = QvOverlayHost::of(context);
+    if (host == nullptr) {
+        delete sheet;
+        co_return std::any();
+    }
+    auto ending = host->push(new QvSideSheetRoute(sheet));
+    const std::any result = co_await ending;
+    co_return result;
+}
+
+} // namespace detail
+
+} // namespace orbilume::presentation

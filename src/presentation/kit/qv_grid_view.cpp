@@ -1,0 +1,98 @@
+#include "presentation/kit/qv_grid_view.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+QvGridView::QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
+                       QvGridViewOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_tileHeight(tileHeight)
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("QvGridView"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (int i = 0; i < itemCount; ++i) {
+        QWidget *item = itemBuilder(i);
+        item->setParent(this);
+        m_items.push_back(item);
+    }
+}
+
+int QvGridView::columns() const
+{
+    // Below two minimum columns the count is 0; one column still shows the tiles.
+    return qMax(1, QvResponsive::columnsInARowForTileWidth(QvResponsive::windowSize(this),
+                                                           m_options.tileWidth));
+}
+
+qreal QvGridView::spacing() const
+{
+    return 15 * Insets::scale();
+}
+
+QSizeF QvGridView::cellSize(int width) const
+{
+    const int count = columns();
+    const qreal inner = width - m_options.padding.left() - m_options.padding.right();
+    const qreal cellWidth = qMax(0.0, (inner - spacing() * (count - 1)) / count);
+    const qreal ratio = m_options.aspectRatio.value_or(QvResponsive::windowSize(this).width()
+                                                       / qreal(count) / m_tileHeight);
+    return {cellWidth, ratio > 0 ? cellWidth / ratio : m_tileHeight};
+}
+
+QRect QvGridView::cellRect(int index) const
+{
+    const QSizeF cell = cellSize(width());
+    const int count = columns();
+    const int row = index / count;
+    const int column = index % count;
+    const QPointF origin(m_options.padding.left() + column * (cell.width() + spacing()),
+                         m_options.padding.top() + row * (cell.height() + spacing()));
+    return QRectF(origin, cell).toRect();
+}
+
+int QvGridView::heightForWidth(int width) const
+{
+    const int count = columns();
+    const int rows = (static_cast<int>(m_items.size()) + count - 1) / count;
+    const QSizeF cell = cellSize(width);
+    const qreal content = rows > 0 ? rows * cell.height() + (rows - 1) * spacing() : 0;
+    return qCeil(content) + m_options.padding.top() + m_options.padding.bottom();
+}
+
+QSize QvGridView::sizeHint() const
+{
+    const int width = QvResponsive::windowSize(this).width();
+    return {width, heightForWidth(width)};
+}
+
+void QvGridView::resizeEvent(QResizeEvent *event)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i]->setGeometry(cellRect(static_cast<int>(i)));
+    }
+    QWidget::resizeEvent(event);
+}
+
+QvSeparatedSections::QvSeparatedSections(QWidget *top, QWidget *middle, QWidget *bottom,
+                                         int flexFactor, QWidget *parent)
+    : QWidget(parent)
+{
+    const int flex = effectiveFlex(flexFactor);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(top, flex);
+    column->addWidget(middle, 0);
+    column->addWidget(bottom, 100 - flex);
+}
+
+int QvSeparatedSections::effectiveFlex(int flexFactor)
+{
+    return flexFactor >= 0 && flexFactor <= 100 ? flexFactor : 50;
+}
+
+} // namespace orbilume::presentation

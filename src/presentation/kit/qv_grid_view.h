@@ -1,0 +1,72 @@
+#pragma once
+
+#include "presentation/kit/qv_responsive.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orbilume::presentation {
+
+/// How a grid lays out its tiles.
+struct QvGridViewOptions
+{
+    /// Width / height of every cell; by default the window's width per
+    /// column over the tile height.
+    std::optional<qreal> aspectRatio = std::nullopt;
+    QMargins padding = {};
+    QvGridViewTileWidth tileWidth = QvGridViewTileWidth::single;
+};
+
+/// The tile grid of the overview pages: as many columns as the window's
+/// width allows for the tile width, 15 (scaled) between rows and columns,
+/// every cell of the same aspect ratio. It does not scroll by itself; its
+/// page does.
+class QvGridView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ItemBuilder = std::function<QWidget *(int index)>;
+
+    QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
+               QvGridViewOptions options = {}, QWidget *parent = nullptr);
+
+    /// Columns for the window the grid stands in (at least one).
+    int columns() const;
+    qreal spacing() const;
+    /// The cell geometry at `index` for the grid's current width.
+    QRect cellRect(int index) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSizeF cellSize(int width) const;
+
+    std::vector<QWidget *> m_items;
+    qreal m_tileHeight;
+    QvGridViewOptions m_options;
+};
+
+/// A column of `top` taking f hundredths of the free height, `middle` at
+/// its own height and `bottom` taking the rest; f is `flexFactor` when it
+/// lies between 0 and 100, else 50.
+class QvSeparatedSections : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QvSeparatedSections(QWidget *top, QWidget *middle, QWidget *bottom, int flexFactor,
+                        QWidget *parent = nullptr);
+
+    static int effectiveFlex(int flexFactor);
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,140 @@
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_tab.h"
+#include "presentation/kit/qv_text_icon_button.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace orbilume::presentation;
+
+namespace {
+
+/// A window of `size` holding `content` at the top.
+std::unique_ptr<QWidget> windowWith(QSize size, QWidget *content)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(size);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    layout->addStretch();
+    window->show();
+    return window;
+}
+
+} // namespace
+
+// The app bar's keyed actions, back arrow and responsive labels, and the tab
+// label with its error badge.
+class TstQvAppBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void actionKeysAndOrder()
+    {
+        std::vector<QWidget *> actions;
+        for (int i = 0; i < 5; ++i) {
+            actions.push_back(new QvTonalButton(QString::number(i)));
+        }
+        auto *bar = new QvAppBar({.title = QStringLiteral("Groups"), .actions = actions});
+        auto window = windowWith({1280, 900}, bar);
+        QCOMPARE(bar->height(), QvAppBar::kHeight);
+
+        const QStringList keys{
+            QStringLiteral("AppBarActionButton"), QStringLiteral("AppBarSecondActionButton"),
+            QStringLiteral("AppBarThirdActionButton"), QStringLiteral("AppBarFourthActionButton"),
+            QStringLiteral("AppBarDefaultButton")};
+        int previousLeft = bar->width();
+        for (int i = 0; i < 5; ++i) {
+            QWidget *wrapper = actions[i]->parentWidget();
+            QCOMPARE(wrapper->objectName(), keys[i]);
+            // The first action stands outermost right; each next one left of it.
+            QVERIFY(wrapper->geometry().right() < previousLeft);
+            previousLeft = wrapper->geometry().left();
+        }
+        QVERIFY(bar->findChild<QWidget *>(QStringLiteral("AppBarBackButton")) == nullptr);
+        QCOMPARE(bar->findChild<QvLabel *>(QStringLiteral("QvAppBarTitle"))->text(),
+                 QStringLiteral("Groups"));
+    }
+
+    void backArrow_data()
+    {
+        QTest::addColumn<bool>("withOnBack");
+        QTest::newRow("onBack runs") << true;
+        QTest::newRow("without onBack the router is asked") << false;
+    }
+
+    void backArrow()
+    {
+        QFETCH(bool, withOnBack);
+        int backs = 0;
+        QvAppBarOptions options{.showBackButton = true, .title = QStringLiteral("Details")};
+        if (withOnBack) {
+            options.onBack = [&backs] { ++backs; };
+        }
+        auto *bar = new QvAppBar(options);
+        QSignalSpy requested(bar, &QvAppBar::backRequested);
+        auto window = windowWith({1280, 900}, bar);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("AppBarBackButton")),
+                          Qt::LeftButton);
+        QCOMPARE(backs, withOnBack ? 1 : 0);
+        QCOMPARE(requested.count(), withOnBack ? 0 : 1);
+    }
+
+    void responsiveLabels_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("labelsShown");
+        QTest::addColumn<qreal>("titleSize");
+        QTest::newRow("phone: icons only, small title") << QSize(500, 800) << false << 20.0;
+        QTest::newRow("tablet: labels, large title") << QSize(1000, 700) << true << 30.0;
+        QTest::newRow("desktop: labels, small title") << QSize(1600, 1100) << true << 20.0;
+    }
+
+    void responsiveLabels()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, labelsShown);
+        auto *action = new QvAppBarActionButton(QStringLiteral("Add"), AppIcons::addCircle, [] {});
+        auto *bar = new QvAppBar({.title = QStringLiteral("Rooms"), .actions = {action}});
+        auto *tab = new QvTab(AppIcons::groups, QStringLiteral("Groups"), true, true);
+        auto *plainTab = new QvTab(std::nullopt, QStringLiteral("Scenes"));
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->addWidget(bar);
+        column->addWidget(new QvTabBar({tab, plainTab}));
+        auto shown = windowWith(window, page);
+
+        QCOMPARE(action->button()->title()->isVisibleTo(action), labelsShown);
+        QCOMPARE(tab->textLabel()->isVisibleTo(tab), labelsShown);
+        QVERIFY(plainTab->textLabel()->isVisibleTo(plainTab));
+        const auto *title = bar->findChild<QvLabel *>(QStringLiteral("QvAppBarTitle"));
+        QTEST(title->style().size, "titleSize");
+    }
+
+    void tabErrorBadge()
+    {
+        auto *withBadge = new QvTab(std::nullopt, QStringLiteral("Inputs"), false, true);
+        auto *without = new QvTab(std::nullopt, QStringLiteral("Outputs"));
+        auto *bar = new QvTabBar({withBadge, without});
+        QSignalSpy changed(bar, &QvTabBar::currentChanged);
+        auto window = windowWith({1280, 900}, bar);
+        QWidget *badge = withBadge->findChild<QWidget *>(QStringLiteral("QvTabErrorBadge"));
+        QVERIFY(badge != nullptr);
+        // Anchored 3 left of and 8 above the top-left corner of the tab's row.
+        QCOMPARE(withBadge->layout()->contentsRect().topLeft() - badge->pos(), QPoint(3, 8));
+        QCOMPARE(badge->height(), 16);
+        QVERIFY(without->errorBadge() == nullptr);
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, without->geometry().center());
+        QCOMPARE(bar->currentIndex(), 1);
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TstQvAppBar)
+#include "tst_qv_app_bar.moc"

@@ -1,0 +1,482 @@
+#include "core/completer.h"
+#include "core/qv_logger.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/dialogs/qv_alert_dialog.h"
+#include "presentation/kit/dialogs/qv_hint_dialog.h"
+#include "presentation/kit/dialogs/qv_progress_dialog.h"
+#include "presentation/kit/dialogs/qv_selection_dialog.h"
+#include "presentation/kit/dialogs/save_reminder_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/support/overlay_test_window.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using presentation::test::OverlayTestWindow;
+using presentation::test::Started;
+
+namespace {
+
+enum class Ending
+{
+    confirmButton,
+    cancelButton,
+    barrier,
+    escape,
+};
+
+enum class Kind
+{
+    confirmation,
+    hintUnticked,
+};
+
+struct Calls
+{
+    int confirm = 0;
+    int result = 0;
+    int cancel = 0;
+    std::optional<bool> received;
+};
+
+QCoro::Task<> count(int *counter)
+{
+    ++*counter;
+    co_return;
+}
+
+QCoro::Task<> receive(Calls *calls, bool value)
+{
+    ++calls->result;
+    calls->received = value;
+    co_return;
+}
+
+/// Waits for `gate` (a callback that keeps the loading overlay up).
+QCoro::Task<> waitFor(core::Completer<> gate)
+{
+    auto waiting = gate.wait();
+    co_await waiting;
+}
+
+void click(QWidget *button)
+{
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+// The dialog kit over a real overlay host: results, callbacks, dismissal
+// rules, enabling rules of the ready dialogs, and release while awaiting.
+class TstQvDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_texts = l10n::lookupAppLocalizations(u"en"); }
+    void cleanup() { OverlayTestWindow::settle(); }
+
+    void resultsAndCallbacks_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("withOnConfirm");
+        QTest::addColumn<int>("expected"); // -1 none, 0 false, 1 true
+        QTest::addColumn<int>("confirms");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("false is a result: onConfirm runs")
+            << Kind::hintUnticked << Ending::confirmButton << true << 0 << 1 << 0 << 0;
+        QTest::newRow("false reaches onResult without onConfirm")
+            << Kind::hintUnticked << Ending::confirmButton << false << 0 << 0 << 1 << 0;
+        QTest::newRow("both callbacks: only onConfirm")
+            << Kind::confirmation << Ending::confirmButton << true << 1 << 1 << 0 << 0;
+        QTest::newRow("cancel button: nothing, onCancel")
+            << Kind::confirmation << Ending::cancelButton << true << -1 << 0 << 0 << 1;
+        QTest::newRow("barrier press: nothing, onCancel")
+            << Kind::confirmation << Ending::barrier << true << -1 << 0 << 0 << 1;
+        QTest::newRow("escape: nothing, onCancel")
+            << Kind::hintUnticked << Ending::escape << true << -1 << 0 << 0 << 1;
+    }
+
+    void resultsAndCallbacks()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(Ending, ending);
+        QFETCH(bool, withOnConfirm);
+        QFETCH(int, expected);
+        OverlayTestWindow ui;
+        Calls calls;
+        QvDialogOptions<bool> options;
+        if (withOnConfirm) {
+            options.onConfirm = [&calls] { return count(&calls.confirm); };
+        }
+        options.onResult = [&calls](bool value) { return receive(&calls, value); };
+        options.onCancel = [&calls] { return count(&calls.cancel); };
+        const auto &texts = *m_texts;
+        QvDialogBuilder builder = [&texts, kind]() -> QvBaseDialog * {
+            if (kind == Kind::confirmation) {
+                return makeQvConfirmationDialog(texts, QStringLiteral("Delete"),
+                                                QStringLiteral("Delete the group?"));
+            }
+            return new QvHintDialog(texts, QStringLiteral("Hint"), QStringLiteral("Text"), true,
+                                    QStringLiteral("Close"));
+        };
+        Started<std::optional<bool>> shown(showQvDialog<bool>(ui.page, builder, options));
+        QCOMPARE(ui.host->depth(), 1);
+        QVERIFY(ui.find<QvBaseDialog>(QStringLiteral("QvDialog")) != nullptr);
+
+        switch (ending) {
+        case Ending::confirmButton:
+            click(ui.find<QWidget>(QStringLiteral("QvDialogConfirm")));
+            break;
+        case Ending::cancelButton: click(ui.find<QWidget>(QStringLiteral("QvDialogCancel"))); break;
+        case Ending::barrier: ui.pressBarrier(); break;
+        case Ending::escape: ui.pressEscape(); break;
+        }
+        OverlayTestWindow::settle();
+
+        QVERIFY(shown.done());
+        QCOMPARE(ui.host->depth(), 0);
+        const std::optional<bool> result = shown.value();
+        QCOMPARE(result.has_value() ? int(*result) : -1, expected);
+        QTEST(calls.confirm, "confirms");
+        QTEST(calls.result, "results");
+        QTEST(calls.cancel, "cancels");
+        if (calls.result > 0) {
+            QCOMPARE(calls.received, std::optional<bool>(false));
+        }
+        QVERIFY(!ui.host->isLoaderVisible());
+    }
+
+    void undismissibleDialogsStay_data()
+    {
+        QTest::addColumn<bool>("throughQvDialogs");
+        QTest::newRow("progress dialog without cancel data") << false;
+        QTest::newRow("QvDialogs ignores the barrier") << true;
+    }
+
+    void undismissibleDialogsStay()
+    {
+        QFETCH(bool, throughQvDialogs);
+        OverlayTestWindow ui;
+        QvDialogBuilder builder = [] {
+            return new QvProgressDialog(QStringLiteral("Updating"), QStringLiteral("Please wait"));
+        };
+        QvDialogs dialogs;
+        QvDialogOptions<bool> options;
+        options.barrierDismissible = false;
+        Started<std::optional<bool>> shown(throughQvDialogs
+                                               ? dialogs.show<bool>(ui.page, builder)
+                                               : showQvDialog<bool>(ui.page, builder, options));
+        ui.pressBarrier();
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(!shown.done());
+        QCOMPARE(ui.host->depth(), 1);
+
+        // Its opener closes it.
+        QVERIFY(ui.host->pop());
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(shown.value(), std::optional<bool>());
+    }
+
+    void progressDialogWithCancelDataLeavesOnEscape()
+    {
+        OverlayTestWindow ui;
+        QvDialogBuilder builder = [] {
+            return new QvProgressDialog(QStringLiteral("Updating"), QStringLiteral("Please wait"),
+                                        {}, QvButtonData<bool>{});
+        };
+        Started<std::optional<bool>> shown(showQvDialog<bool>(ui.page, builder));
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+    }
+
+    void logLines_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("labelled: one open and one close line")
+            << QStringLiteral("DeleteGroup")
+            << QStringList{QStringLiteral(">>> open DeleteGroup"),
+                           QStringLiteral(">>> close DeleteGroup")};
+        QTest::newRow("empty label: no lines") << QString() << QStringList();
+    }
+
+    void logLines()
+    {
+        QFETCH(QString, label);
+        QStringList written;
+        auto previous = core::QvLogger::instance().setSink(
+            [&written](const QString &line) { written << line; });
+        {
+            OverlayTestWindow ui;
+            QvDialogOptions<bool> options;
+            options.logLabel = label;
+            const auto &texts = *m_texts;
+            Started<std::optional<bool>> shown(showQvDialog<bool>(
+                ui.page, [&texts] { return makeQvConfirmationDialog(texts, {}, {}); }, options));
+            click(ui.find<QWidget>(QStringLiteral("QvDialogConfirm")));
+            OverlayTestWindow::settle();
+            QVERIFY(shown.done());
+        }
+        core::QvLogger::instance().setSink(previous);
+        QTEST(written, "lines");
+    }
+
+    void loaderCoversTheCallback()
+    {
+        OverlayTestWindow ui;
+        core::Completer<> gate;
+        QvDialogOptions<bool> options;
+        options.onConfirm = [gate] { return waitFor(gate); };
+        const auto &texts = *m_texts;
+        ui.host->showLoader();
+        Started<std::optional<bool>> shown(showQvDialog<bool>(
+            ui.page, [&texts] { return makeQvConfirmationDialog(texts, {}, {}); }, options));
+        // The dialog hides a visible loading overlay while it is open.
+        QVERIFY(!ui.host->isLoaderVisible());
+        click(ui.find<QWidget>(QStringLiteral("QvDialogConfirm")));
+        OverlayTestWindow::settle();
+        QVERIFY(ui.host->isLoaderVisible());
+        QVERIFY(!shown.done());
+        gate.complete();
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QVERIFY(!ui.host->isLoaderVisible());
+    }
+
+    // Regression: a callback must not reach a page that was closed while its
+    // dialog was open.
+    void goneOpenerGetsNoCallback()
+    {
+        OverlayTestWindow ui;
+        Calls calls;
+        QvDialogOptions<bool> options;
+        options.onConfirm = [&calls] { return count(&calls.confirm); };
+        options.onCancel = [&calls] { return count(&calls.cancel); };
+        const auto &texts = *m_texts;
+        Started<std::optional<bool>> shown(showQvDialog<bool>(
+            ui.page, [&texts] { return makeQvConfirmationDialog(texts, {}, {}); }, options));
+        delete ui.page.data();
+        click(ui.find<QWidget>(QStringLiteral("QvDialogConfirm")));
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(shown.value(), std::optional<bool>(true));
+        QCOMPARE(calls.confirm, 0);
+        QVERIFY(!ui.host->isLoaderVisible());
+    }
+
+    // Regression: releasing the window (and its host) while a coroutine
+    // awaits a dialog must resume it with no result, not leave it dangling.
+    void releasedHostEndsTheDialog()
+    {
+        auto ui = std::make_unique<OverlayTestWindow>();
+        Calls calls;
+        QvDialogOptions<bool> options;
+        options.onCancel = [&calls] { return count(&calls.cancel); };
+        const auto &texts = *m_texts;
+        Started<std::optional<bool>> shown(showQvDialog<bool>(
+            ui->page, [&texts] { return makeQvConfirmationDialog(texts, {}, {}); }, options));
+        ui.reset();
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(shown.value(), std::optional<bool>());
+        QCOMPARE(calls.cancel, 0);
+    }
+
+    void navigatorAndFocus()
+    {
+        OverlayTestWindow ui;
+        const auto &texts = *m_texts;
+        QvDialogBuilder builder = [&texts] { return makeQvConfirmationDialog(texts, {}, {}); };
+        Started<std::optional<bool>> first(showQvDialog<bool>(ui.page, builder));
+        Started<std::optional<bool>> second(showQvDialog<bool>(ui.page, builder));
+        QCOMPARE(ui.host->depth(), 2);
+        QvRoute *top = ui.host->topRoute();
+
+        // Tab cycles inside the topmost route; the page never gets the focus.
+        for (int i = 0; i < 5; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus != nullptr);
+            QVERIFY2(top->isAncestorOf(focus) || focus == top, qPrintable(focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        ui.page->setFocus();
+        QVERIFY(QApplication::focusWidget() != ui.page);
+
+        // A barrier press reaches only the topmost route.
+        ui.pressBarrier();
+        OverlayTestWindow::settle();
+        QVERIFY(second.done());
+        QVERIFY(!first.done());
+        QCOMPARE(ui.host->depth(), 1);
+
+        Started<std::optional<bool>> third(showQvDialog<bool>(ui.page, builder));
+        ui.host->popUntilFirst();
+        OverlayTestWindow::settle();
+        QVERIFY(first.done() && third.done());
+        QCOMPARE(ui.host->depth(), 0);
+        QVERIFY(ui.host->isHidden());
+    }
+
+    void selectionDialog_data()
+    {
+        QTest::addColumn<std::optional<int>>("preselected");
+        QTest::newRow("no preselection: disabled until a choice") << std::optional<int>();
+        QTest::newRow("preselected: enabled at once") << std::optional<int>(20);
+    }
+
+    void selectionDialog()
+    {
+        QFETCH(std::optional<int>, preselected);
+        OverlayTestWindow ui;
+        const auto &texts = *m_texts;
+        QvDialogBuilder builder = [&texts, preselected] {
+            return new QvSelectionDialog<int>(texts, QStringLiteral("Interval"), {},
+                                              {{QStringLiteral("Ten"), 10},
+                                               {QStringLiteral("Twenty"), 20},
+                                               {QStringLiteral("Thirty"), 30}},
+                                              QvButtonData<int>{{}, preselected});
+        };
+        Started<std::optional<int>> shown(showQvDialog<int>(ui.page, builder));
+        auto *confirm = ui.find<QvDialogConfirmButton>(QStringLiteral("QvDialogConfirm"));
+        QCOMPARE(confirm->isEnabled(), preselected.has_value());
+        auto *option = ui.find<QvRadioButtonBase>(QStringLiteral("SelectionOption_2"));
+        QVERIFY(option != nullptr);
+        click(option->mark());
+        QVERIFY(confirm->isEnabled());
+        QVERIFY(option->mark()->isSelected());
+        QVERIFY(
+            !ui.find<QvRadioButtonBase>(QStringLiteral("SelectionOption_1"))->mark()->isSelected());
+        click(confirm);
+        OverlayTestWindow::settle();
+        QCOMPARE(shown.value(), std::optional<int>(30));
+    }
+
+    void namingDialog()
+    {
+        OverlayTestWindow ui;
+        std::optional<QString> accepted;
+        auto onResult = [&accepted](QString name) -> QCoro::Task<> {
+            accepted = name;
+            co_return;
+        };
+        NamingDialogRequest request{
+            QStringLiteral("Rename"),
+            {},
+            QStringLiteral("Rename"),
+            [](const QString &name, const core::OrderedSet<QString> &existing) {
+                return existing.contains(name) ? domain::NameValidity::nameAlreadyExists
+                                               : domain::Name::validate(name);
+            },
+            QStringLiteral("Office"),
+            core::OrderedSet<QString>{QStringLiteral("Office"), QStringLiteral("Hall")}};
+        Started<std::optional<QString>> shown(
+            showNamingDialog(ui.page, *m_texts, request, onResult));
+        auto *confirm = ui.find<QvDialogConfirmButton>(QStringLiteral("QvDialogConfirm"));
+        auto *field = ui.find<QvTextInputField>(QStringLiteral("QvDialogTextField"));
+        QVERIFY(field != nullptr);
+        QCOMPARE(field->lineEdit()->selectedText(), QStringLiteral("Office"));
+        QVERIFY(!confirm->isEnabled());
+
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("Hall"));
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(field->box()->errorText(),
+                 std::optional(m_texts->simple_text_constant_name_already_exists()));
+
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("way"));
+        QVERIFY(confirm->isEnabled());
+        click(confirm);
+        OverlayTestWindow::settle();
+        QCOMPARE(shown.value(), std::optional<QString>(QStringLiteral("Hallway")));
+        QCOMPARE(accepted, std::optional<QString>(QStringLiteral("Hallway")));
+    }
+
+    void alertButtons_data()
+    {
+        QTest::addColumn<bool>("twoButtons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("expected"); // -1 none, 0 false, 1 true
+        QTest::newRow("one button returns true") << false << QStringLiteral("QvDialogConfirm") << 1;
+        QTest::newRow("two: the first is the cancel button with its value")
+            << true << QStringLiteral("QvDialogCancel") << 0;
+        QTest::newRow("two: the second returns true")
+            << true << QStringLiteral("QvDialogConfirm") << 1;
+    }
+
+    void alertButtons()
+    {
+        QFETCH(bool, twoButtons);
+        QFETCH(QString, press);
+        QFETCH(int, expected);
+        OverlayTestWindow ui;
+        const auto &texts = *m_texts;
+        QvDialogBuilder builder = [&texts, twoButtons] {
+            QvAlertDialogOptions options{.title = QStringLiteral("Alert"),
+                                         .text = QStringLiteral("Text"),
+                                         .icon = AppIcons::warning,
+                                         .content = nullptr,
+                                         .buttonData = {QStringLiteral("No"), false},
+                                         .secondButtonData = std::nullopt};
+            if (twoButtons) {
+                options.secondButtonData = QvButtonData<bool>{QStringLiteral("Yes"), {}};
+            }
+            return new QvAlertDialog(texts, options);
+        };
+        Started<std::optional<bool>> shown(showQvDialog<bool>(ui.page, builder));
+        QCOMPARE(ui.find<QWidget>(QStringLiteral("QvDialogCancel")) != nullptr, twoButtons);
+        click(ui.find<QWidget>(press));
+        OverlayTestWindow::settle();
+        const auto result = shown.value();
+        QCOMPARE(result.has_value() ? int(*result) : -1, expected);
+    }
+
+    void saveReminderOrder_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("openDuringCallback");
+        QTest::newRow("save: onSave runs before the dialog closes")
+            << QStringLiteral("SaveReminderDialogSaveButton") << int(SaveReminderAction::save)
+            << true;
+        QTest::newRow("discard: the dialog closes before onCancel")
+            << QStringLiteral("SaveReminderDialogCancelButton") << int(SaveReminderAction::cancel)
+            << false;
+    }
+
+    void saveReminderOrder()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, expected);
+        OverlayTestWindow ui;
+        std::optional<bool> openDuringCallback;
+        QPointer<QvOverlayHost> host = ui.host;
+        auto record = [&openDuringCallback, host] {
+            openDuringCallback = host->topRoute() != nullptr && !host->topRoute()->hasEnded();
+        };
+        const auto &texts = *m_texts;
+        Started<std::optional<SaveReminderAction>> shown(showQvDialog<SaveReminderAction>(
+            ui.page, [&texts, record] { return new SaveReminderDialog(texts, record, record); }));
+        click(ui.find<QWidget>(button));
+        OverlayTestWindow::settle();
+        QCOMPARE(int(shown.value().value()), expected);
+        QTEST(openDuringCallback.value(), "openDuringCallback");
+    }
+
+private:
+    std::unique_ptr<l10n::AppLocalizations> m_texts;
+};
+
+QTEST_MAIN(TstQvDialogs)
+#include "tst_qv_dialogs.moc"
