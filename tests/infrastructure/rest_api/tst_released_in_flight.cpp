@@ -3,6 +3,7 @@
 // build turns any such access into a failure), and the awaiting caller gets
 // a clear failure or nothing.
 
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
@@ -233,6 +234,15 @@ const std::map<QString, Starter> &starters()
                  [&] { return std::make_shared<RestDeviceTypeInfoApi>(c.caller); },
                  [](RestDeviceTypeInfoApi &api) { return api.createAll({}); });
          }},
+        {u"cached device write"_s,
+         [](Context &c) {
+             return start<CachedDeviceRestApi>(
+                 [&] {
+                     return std::make_shared<CachedDeviceRestApi>(
+                         std::make_shared<DeviceRestApi>(c.caller, c.apiUtils));
+                 },
+                 [](CachedDeviceRestApi &api) { return api.deleteLight(u"1"_s); });
+         }},
         {u"cached group read"_s,
          [](Context &c) {
              return start<CachedGroupRestApi>(
@@ -336,6 +346,8 @@ private Q_SLOTS:
         // The shared load ends with the released raw API; the reader gets that.
         QTest::newRow("CachedGroupRestApi read")
             << u"cached group read"_s << uR"({"name":"Hall"})"_s << released;
+        QTest::newRow("CachedDeviceRestApi write")
+            << u"cached device write"_s << u"{}"_s << released;
         QTest::newRow("CachedGroupRestApi write") << u"cached group write"_s << u"{}"_s << released;
         QTest::newRow("CachedGroupRestApi reload")
             << u"cached group reload"_s << uR"({"rest/devices/lights/groups":{}})"_s << released;
