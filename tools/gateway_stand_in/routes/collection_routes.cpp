@@ -108,6 +108,9 @@ HttpAnswer CollectionRoutes::create(const RouteRequest &request, ResourceTree &t
     const QString path = elementPath(id);
     Json element{{"id", id.toStdString()}, {"url", path.toStdString()}};
     element.update(m_shape.elementDefaults);
+    if (const auto type = body.find("type"); type != body.end() && type->is_string()) {
+        element.update(m_shape.typeDefaults.value(type->get<std::string>(), Json::object()));
+    }
     element.update(body);
     tree.set(path, std::move(element));
     for (const auto &[name, resource] : m_shape.subResources.items()) {
@@ -290,6 +293,31 @@ std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes()
                             {"scenes", Json::array()}},
         .references = {{.bodyKey = "deviceUrl", .listKey = "devices", .queryKey = u"deviceId"_s},
                        {.bodyKey = "sceneUrl", .listKey = "scenes", .queryKey = u"sceneId"_s}},
+    }));
+    const Json outputMode{{"mode", "LightMode"},
+                          {"switchOn", "LightMode"},
+                          {"switchOff", "LightMode"},
+                          {"autoDefaultScene", true}};
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/taskmodules"_s,
+        .listKey = "modules",
+        .countKey = "moduleCount",
+        .entryKeys = {"active", "id", "name", "type", "url"},
+        .elementDefaults = {{"active", false},
+                            {"isLinkable", true},
+                            {"links", Json::array()},
+                            {"linksCount", 0},
+                            {"tags", Json::array()}},
+        .typeDefaults = {{"touchdim", {{"outputMode", outputMode}}},
+                         {"colortouchdim", {{"colorMode", "ColorTemperature"}}}},
+        .references = {{.bodyKey = "outputUrl",
+                        .listKey = "outputs",
+                        .queryKey = u"outputId"_s,
+                        .countKey = "outputCount"},
+                       {.bodyKey = "linkUrl",
+                        .listKey = "links",
+                        .queryKey = u"linkId"_s,
+                        .countKey = "linksCount"}},
     }));
     return routes;
 }

@@ -39,6 +39,8 @@ struct CollectionShape
     std::vector<std::string> entryKeys;
     /// What a new element holds before the created body is merged in.
     Json elementDefaults = Json::object();
+    /// More defaults by the created body's "type" (a task module's kind).
+    Json typeDefaults = Json::object();
     /// Resources created below each new element, by name ("onoff").
     Json subResources = Json::object();
     std::vector<ElementReference> references = {};
@@ -78,7 +80,7 @@ private:
     qsizetype m_depth;
 };
 
-/// The light groups, sensor groups, scenes and scene callers.
+/// The light groups, sensor groups, scenes, scene callers and task modules.
 std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes();
 
 } // namespace orbilume::tools

@@ -33,11 +33,10 @@ Router makeGatewayRouter()
     // Devices: lights, sensors, switches.
     router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
                            u"rest/devices/controls/switches"_s}));
-    // Light groups, sensor groups, scenes and scene callers.
+    // Light groups, sensor groups, scenes, scene callers and task modules.
     for (auto &collection : makeCollectionRoutes()) {
         router.add(std::move(collection));
     }
-    router.add(treeFamily({u"rest/devices/taskmodules"_s}));
     // Structures, device types and the structure migration.
     router.add(std::make_unique<StructureRoutes>());
     router.add(std::make_unique<DeviceTypeRoutes>());
