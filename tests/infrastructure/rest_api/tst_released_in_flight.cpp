@@ -3,6 +3,8 @@
 // build turns any such access into a failure), and the awaiting caller gets
 // a clear failure or nothing.
 
+#include "infrastructure/mappings/aggregated_group_mapping.h"
+#include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
@@ -243,6 +245,31 @@ const std::map<QString, Starter> &starters()
                  },
                  [](CachedDeviceRestApi &api) { return api.deleteLight(u"1"_s); });
          }},
+        {u"caller mapping"_s,
+         [](Context &c) {
+             return start<CallerMapping>(
+                 [&] {
+                     return std::make_shared<CallerMapping>(
+                         std::make_shared<ScenesRestApi>(c.caller));
+                 },
+                 [](CallerMapping &mapping) {
+                     return mapping.deleteCallers({u"1"_s, u"2"_s});
+                 });
+         }},
+        {u"aggregated group look-up"_s,
+         [](Context &c) {
+             return start<AggregatedGroupMapping>(
+                 [&] {
+                     const auto taskModules = std::make_shared<TaskModuleRestApi>(c.caller);
+                     const auto sensorGroups = std::make_shared<SensorGroupRestApi>(c.caller);
+                     return std::make_shared<AggregatedGroupMapping>(AggregatedGroup::Collaborators{
+                         taskModules, sensorGroups,
+                         std::make_shared<TaskModuleMapping>(taskModules, sensorGroups),
+                         std::make_shared<GroupRestApi>(c.caller),
+                         std::make_shared<HclDefaultCurve>([] { return u"{}"_s; })});
+                 },
+                 [](AggregatedGroupMapping &mapping) { return mapping.findAll(); });
+         }},
         {u"cached group read"_s,
          [](Context &c) {
              return start<CachedGroupRestApi>(
@@ -348,6 +375,11 @@ private Q_SLOTS:
             << u"cached group read"_s << uR"({"name":"Hall"})"_s << released;
         QTest::newRow("CachedDeviceRestApi write")
             << u"cached device write"_s << u"{}"_s << released;
+        QTest::newRow("CallerMapping") << u"caller mapping"_s << u"{}"_s << released;
+        QTest::newRow("AggregatedGroupMapping look-up")
+            << u"aggregated group look-up"_s
+            << uR"({"groups":[{"id":"1","name":"G","url":"u","type":"group","deviceCount":0}]})"_s
+            << released;
         QTest::newRow("CachedGroupRestApi write") << u"cached group write"_s << u"{}"_s << released;
         QTest::newRow("CachedGroupRestApi reload")
             << u"cached group reload"_s << uR"({"rest/devices/lights/groups":{}})"_s << released;

@@ -1,0 +1,331 @@
+#include "aggregated_group.h"
+
+#include "infrastructure/rest_api/dto/input_task_modules_dto.h"
+
+#include "core/qv_logger.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+const QString kLightSensorGroup = u"lightsensorgroup"_s;
+const QString kMotionSensorGroup = u"motionsensorgroup"_s;
+
+/// The general parameters every new motion-sensor control gets.
+Json defaultMotionSensorControlSettings()
+{
+    return Json{{"generalParameters",
+                 {{"outputMode",
+                   {{"mode", "LightMode"},
+                    {"switchOn", "LightMode"},
+                    {"switchOff", "LightMode"},
+                    {"autoDefaultScene", true}}},
+                  {"switchMode", "SwitchBoth"},
+                  {"switchOffTimeout", 0}}}};
+}
+
+} // namespace
+
+AggregatedGroup::AggregatedGroup(Collaborators collaborators, QString groupId, QString groupName)
+    : m_with(std::move(collaborators))
+    , m_groupId(std::move(groupId))
+    , m_groupName(std::move(groupName))
+{}
+
+void AggregatedGroup::addTouchDimTaskModule(const QString &moduleId)
+{
+    m_touchDims.insert(moduleId);
+}
+
+void AggregatedGroup::addHclSequencerTaskModule(const QString &moduleId)
+{
+    m_hclSequencers.insert(moduleId);
+}
+
+void AggregatedGroup::setMotionSensorTaskModuleAndSensorGroup(const QString &moduleId,
+                                                              const QString &groupId)
+{
+    m_motionModule = moduleId;
+    m_motionGroup = groupId;
+}
+
+void AggregatedGroup::setLightSensorTaskModuleAndSensorGroup(const QString &moduleId,
+                                                             const QString &groupId)
+{
+    m_lightModule = moduleId;
+    m_lightGroup = groupId;
+}
+
+core::OrderedSet<QString> AggregatedGroup::touchDimInputSwitchIds() const
+{
+    core::OrderedSet<QString> ids;
+    for (const QString &moduleId : m_touchDims) {
+        const std::optional<dto::TaskModule> module = m_with.taskModules->get(moduleId);
+        if (!module) {
+            continue;
+        }
+        std::optional<QString> switchId;
+        if (const auto *touchDim = module->as<dto::TouchDim>()) {
+            switchId = touchDim->inputSwitchId();
+        } else if (const auto *colorTouchDim = module->as<dto::ColorTouchDim>()) {
+            switchId = colorTouchDim->inputSwitchId();
+        }
+        if (switchId) {
+            ids.insert(switchId->startsWith(u'/') ? switchId->mid(1) : *switchId);
+        }
+    }
+    return ids;
+}
+
+QString AggregatedGroup::nameFor(const QString &kind) const
+{
+    return kind + u" for group "_s + m_groupName;
+}
+
+QCoro::Task<> AggregatedGroup::finalizeConfiguration()
+{
+    auto alive = m_lifetime.token();
+    auto ensuringLight = ensureAutomaticLightControl();
+    co_await ensuringLight;
+    alive.ensure();
+    auto ensuringMotion = ensureMotionSensorControl();
+    co_await ensuringMotion;
+    alive.ensure();
+    auto linkingControls = ensureLink(*m_lightModule, *m_motionModule);
+    co_await linkingControls;
+    alive.ensure();
+    for (const QString &touchDim : m_touchDims.toVector()) {
+        auto fromLight = ensureLink(*m_lightModule, touchDim);
+        co_await fromLight;
+        alive.ensure();
+        auto fromMotion = ensureLink(*m_motionModule, touchDim);
+        co_await fromMotion;
+        alive.ensure();
+    }
+    for (const QString &sequencer : m_hclSequencers.toVector()) {
+        auto toLight = ensureLink(sequencer, *m_lightModule);
+        co_await toLight;
+        alive.ensure();
+    }
+}
+
+QCoro::Task<> AggregatedGroup::ensureAutomaticLightControl()
+{
+    if (m_lightModule) {
+        co_return;
+    }
+    auto alive = m_lifetime.token();
+    auto creating = m_with.taskModuleMapping->createTaskModule(
+        dto::TaskModuleType::automaticlightcontrol, nameFor(u"automaticlightcontrol"_s));
+    m_lightModule = co_await creating;
+    alive.ensure();
+    auto creatingGroup =
+        m_with.sensorGroups->createSensorGroup(nameFor(kLightSensorGroup), kLightSensorGroup);
+    m_lightGroup = co_await creatingGroup;
+    alive.ensure();
+    auto input = m_with.taskModules->setTaskModuleInputSensorGroup(*m_lightModule, *m_lightGroup);
+    co_await input;
+    alive.ensure();
+    auto output = m_with.taskModules->addOutputGroupToTaskModule(*m_lightModule, m_groupId);
+    co_await output;
+}
+
+QCoro::Task<> AggregatedGroup::ensureMotionSensorControl()
+{
+    if (m_motionModule) {
+        co_return;
+    }
+    auto alive = m_lifetime.token();
+    auto creating = m_with.taskModuleMapping->createTaskModule(
+        dto::TaskModuleType::motionsensorcontrol, nameFor(u"motionsensorcontrol"_s));
+    m_motionModule = co_await creating;
+    alive.ensure();
+    auto settings =
+        m_with.taskModules->updateRaw(*m_motionModule, defaultMotionSensorControlSettings());
+    co_await settings;
+    alive.ensure();
+    auto creatingGroup =
+        m_with.sensorGroups->createSensorGroup(nameFor(kMotionSensorGroup), kMotionSensorGroup);
+    m_motionGroup = co_await creatingGroup;
+    alive.ensure();
+    auto input = m_with.taskModules->setTaskModuleInputSensorGroup(*m_motionModule, *m_motionGroup);
+    co_await input;
+    alive.ensure();
+    auto output = m_with.taskModules->addOutputGroupToTaskModule(*m_motionModule, m_groupId);
+    co_await output;
+}
+
+QCoro::Task<> AggregatedGroup::ensureLink(QString from, QString to)
+{
+    const std::optional<dto::TaskModule> module = m_with.taskModules->get(from);
+    if (!module) {
+        throw std::logic_error("Task module " + from.toStdString() + " is not known");
+    }
+    for (const dto::Link &link : module->links()) {
+        if (link.id() == to) {
+            co_return;
+        }
+    }
+    auto linking = m_with.taskModules->linkTaskModules(from, to);
+    co_await linking;
+}
+
+QCoro::Task<bool> AggregatedGroup::groupSupportsHcl()
+{
+    auto alive = m_lifetime.token();
+    auto listing = m_with.groups->getGroupList();
+    const dto::GroupList list = co_await listing;
+    alive.ensure();
+    for (const dto::Group &group : list.groups()) {
+        if (group.id() == m_groupId) {
+            co_return group.type() == u"colorgroup";
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<> AggregatedGroup::addHclIfNecessary(bool ignoreGroupCapability)
+{
+    auto alive = m_lifetime.token();
+    if (!ignoreGroupCapability) {
+        auto checking = groupSupportsHcl();
+        const bool supported = co_await checking;
+        alive.ensure();
+        if (!supported) {
+            co_return;
+        }
+    }
+    if (!m_hclSequencers.isEmpty()) {
+        co_return;
+    }
+    auto creating = m_with.taskModules->createTaskModule(u"colorsequencer"_s, nameFor(u"HCL"_s));
+    const QString id = co_await creating;
+    alive.ensure();
+    auto loading = m_with.hclDefaultCurve->asJson();
+    const Json curve = co_await loading;
+    alive.ensure();
+    auto posting = m_with.taskModules->addRaw(id, curve);
+    co_await posting;
+    alive.ensure();
+    auto output = m_with.taskModules->addOutputGroupToTaskModule(id, m_groupId);
+    co_await output;
+    alive.ensure();
+    m_hclSequencers.insert(id);
+    auto finalizing = finalizeConfiguration();
+    co_await finalizing;
+}
+
+QCoro::Task<> AggregatedGroup::removeHcl()
+{
+    auto alive = m_lifetime.token();
+    for (const QString &id : m_hclSequencers.toVector()) {
+        auto deleting = m_with.taskModules->deleteTaskModule(id);
+        co_await deleting;
+        alive.ensure();
+    }
+    m_hclSequencers = {};
+}
+
+std::optional<QString> AggregatedGroup::touchDimIdFor(const domain::BasicSwitch &pushbutton) const
+{
+    const std::vector<dto::TaskModule> modules =
+        m_with.taskModuleMapping->getTaskModulesBySwitchId(pushbutton.id());
+    return modules.empty() ? std::nullopt : std::optional(modules.front().id());
+}
+
+QCoro::Task<> AggregatedGroup::addSwitch(domain::BasicSwitch pushbutton)
+{
+    auto alive = m_lifetime.token();
+    if (const std::optional<QString> touchDim = touchDimIdFor(pushbutton)) {
+        auto output = m_with.taskModules->addOutputGroupToTaskModule(*touchDim, m_groupId);
+        co_await output;
+        alive.ensure();
+        m_touchDims.insert(*touchDim);
+        auto activating = m_with.taskModules->activateTaskModule(*touchDim);
+        co_await activating;
+        alive.ensure();
+    }
+    auto finalizing = finalizeConfiguration();
+    co_await finalizing;
+}
+
+QCoro::Task<> AggregatedGroup::removeSwitch(domain::BasicSwitch pushbutton,
+                                            bool removeIdFromListOnly)
+{
+    auto alive = m_lifetime.token();
+    const std::optional<QString> touchDim = touchDimIdFor(pushbutton);
+    if (touchDim) {
+        m_touchDims.remove(*touchDim);
+    }
+    if (removeIdFromListOnly || !touchDim) {
+        co_return;
+    }
+    const std::vector<std::optional<QString>> controls{m_motionModule, m_lightModule};
+    try {
+        for (const std::optional<QString> &control : controls) {
+            if (control) {
+                auto unlinking = m_with.taskModules->removeLinkFromTaskModule(*control, *touchDim);
+                co_await unlinking;
+                alive.ensure();
+            }
+        }
+    } catch (const core::ObjectReleasedError &) {
+        throw;
+    } catch (...) {
+        core::QvLogger::instance().logData(
+            u"Could not resolve Links between taskmodules or Links do not exist"_s,
+            core::LogLevel::warning);
+    }
+    auto removing = m_with.taskModules->removeTaskModuleOutputGroup(*touchDim, m_groupId);
+    co_await removing;
+}
+
+QCoro::Task<> AggregatedGroup::addLightSensor(QString sensorId)
+{
+    return m_with.sensorGroups->addSensorToSensorGroup(sensorId, m_lightGroup.value_or(QString()));
+}
+
+QCoro::Task<> AggregatedGroup::removeLightSensor(QString sensorId)
+{
+    return m_with.sensorGroups->removeSensorFromSensorGroup(sensorId,
+                                                            m_lightGroup.value_or(QString()));
+}
+
+QCoro::Task<> AggregatedGroup::addMotionSensor(QString sensorId)
+{
+    return m_with.sensorGroups->addSensorToSensorGroup(sensorId, m_motionGroup.value_or(QString()));
+}
+
+QCoro::Task<> AggregatedGroup::removeMotionSensor(QString sensorId)
+{
+    return m_with.sensorGroups->removeSensorFromSensorGroup(sensorId,
+                                                            m_motionGroup.value_or(QString()));
+}
+
+QCoro::Task<> AggregatedGroup::delete_()
+{
+    auto alive = m_lifetime.token();
+    const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> functions{
+        {m_lightModule, m_lightGroup}, {m_motionModule, m_motionGroup}};
+    for (const auto &[module, group] : functions) {
+        if (!module) {
+            continue;
+        }
+        auto deleting = m_with.taskModuleMapping->deleteTaskModules({*module});
+        co_await deleting;
+        alive.ensure();
+        auto deletingGroup = m_with.sensorGroups->deleteSensorGroup(group.value_or(QString()));
+        co_await deletingGroup;
+        alive.ensure();
+    }
+    if (!m_hclSequencers.isEmpty()) {
+        auto deleting = m_with.taskModuleMapping->deleteTaskModules(m_hclSequencers.toVector());
+        co_await deleting;
+    }
+}
+
+} // namespace orbilume::infrastructure

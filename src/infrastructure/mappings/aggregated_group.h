@@ -1,0 +1,92 @@
+#pragma once
+
+#include "hcl_default_curve.h"
+#include "task_module_mapping.h"
+
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
+
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace orbilume::infrastructure {
+
+/// One gateway light group with the task modules and sensor groups of its
+/// light functions: the touch dims of its pushbuttons, the automatic light
+/// control with its light-sensor group, the motion-sensor control with its
+/// motion-sensor group and the HCL colour sequencers. Every operation sends
+/// its requests one after another; a failure ends it, and what was written
+/// and the ids already set stay.
+class AggregatedGroup
+{
+public:
+    struct Collaborators
+    {
+        std::shared_ptr<TaskModuleRestApi> taskModules;
+        std::shared_ptr<ISensorGroupRestApi> sensorGroups;
+        std::shared_ptr<TaskModuleMapping> taskModuleMapping;
+        std::shared_ptr<IGroupRestApi> groups;
+        std::shared_ptr<HclDefaultCurve> hclDefaultCurve;
+    };
+
+    AggregatedGroup(Collaborators collaborators, QString groupId, QString groupName);
+
+    const QString &groupId() const { return m_groupId; }
+    const core::OrderedSet<QString> &touchDimTaskModuleIds() const { return m_touchDims; }
+    const std::optional<QString> &motionSensorTaskModuleId() const { return m_motionModule; }
+    const std::optional<QString> &motionSensorGroupId() const { return m_motionGroup; }
+    const std::optional<QString> &lightSensorTaskModuleId() const { return m_lightModule; }
+    const std::optional<QString> &lightSensorGroupId() const { return m_lightGroup; }
+    const core::OrderedSet<QString> &hclSequencerTaskModuleIds() const { return m_hclSequencers; }
+
+    void addTouchDimTaskModule(const QString &moduleId);
+    void addHclSequencerTaskModule(const QString &moduleId);
+    void setMotionSensorTaskModuleAndSensorGroup(const QString &moduleId, const QString &groupId);
+    void setLightSensorTaskModuleAndSensorGroup(const QString &moduleId, const QString &groupId);
+
+    /// The ids of the pushbuttons of the group's touch dims, from the store.
+    core::OrderedSet<QString> touchDimInputSwitchIds() const;
+
+    /// Creates the automatic light control and the motion-sensor control
+    /// with their sensor groups when missing, and the links among the
+    /// group's modules that are missing.
+    QCoro::Task<> finalizeConfiguration();
+    /// Adds one HCL sequencer to a colour group that has none.
+    QCoro::Task<> addHclIfNecessary(bool ignoreGroupCapability = false);
+    QCoro::Task<> removeHcl();
+    QCoro::Task<> addSwitch(domain::BasicSwitch pushbutton);
+    QCoro::Task<> removeSwitch(domain::BasicSwitch pushbutton, bool removeIdFromListOnly = false);
+    QCoro::Task<> addLightSensor(QString sensorId);
+    QCoro::Task<> removeLightSensor(QString sensorId);
+    QCoro::Task<> addMotionSensor(QString sensorId);
+    QCoro::Task<> removeMotionSensor(QString sensorId);
+    /// Deletes the light functions with their sensor groups and the HCL
+    /// sequencers; the touch dims belong to their pushbuttons and stay.
+    QCoro::Task<> delete_();
+
+private:
+    QCoro::Task<> ensureAutomaticLightControl();
+    QCoro::Task<> ensureMotionSensorControl();
+    /// Links `from` to `to` unless the stored module `from` has that link.
+    QCoro::Task<> ensureLink(QString from, QString to);
+    QCoro::Task<bool> groupSupportsHcl();
+    std::optional<QString> touchDimIdFor(const domain::BasicSwitch &pushbutton) const;
+    QString nameFor(const QString &kind) const;
+
+    Collaborators m_with;
+    QString m_groupId;
+    QString m_groupName;
+    core::OrderedSet<QString> m_touchDims;
+    std::optional<QString> m_motionModule;
+    std::optional<QString> m_motionGroup;
+    std::optional<QString> m_lightModule;
+    std::optional<QString> m_lightGroup;
+    core::OrderedSet<QString> m_hclSequencers;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orbilume::infrastructure
