@@ -30,11 +30,56 @@ Json defaultMotionSensorControlSettings()
 
 } // namespace
 
+std::optional<QString> sensorGroupInputOf(const dto::TaskModule &module)
+{
+    std::optional<QString> input;
+    if (const auto *light = module.as<dto::AutomaticLightControl>()) {
+        input = light->inputSensorGroupId();
+    } else if (const auto *motion = module.as<dto::MotionSensorControl>()) {
+        input = motion->inputSensorGroupId();
+    }
+    if (input && input->startsWith(u'/')) {
+        return input->mid(1);
+    }
+    return input;
+}
+
+bool drivesGroup(const dto::TaskModule &module, const QString &groupId)
+{
+    for (const dto::Output &output : module.outputs().value_or(QList<dto::Output>{})) {
+        if (output.id() == groupId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 AggregatedGroup::AggregatedGroup(Collaborators collaborators, QString groupId, QString groupName)
     : m_with(std::move(collaborators))
     , m_groupId(std::move(groupId))
     , m_groupName(std::move(groupName))
 {}
+
+AggregatedGroup::Unfinished AggregatedGroup::unfinished() const
+{
+    return {m_lightModule, m_lightGroup, m_motionModule, m_motionGroup, m_motionSettingsPending};
+}
+
+void AggregatedGroup::resume(const Unfinished &earlier)
+{
+    const auto stored = [&](const std::optional<QString> &id) {
+        return id && m_with.taskModules->hasId(*id);
+    };
+    if (!m_lightModule && stored(earlier.lightSensorTaskModuleId)) {
+        m_lightModule = earlier.lightSensorTaskModuleId;
+        m_lightGroup = earlier.lightSensorGroupId;
+    }
+    if (!m_motionModule && stored(earlier.motionSensorTaskModuleId)) {
+        m_motionModule = earlier.motionSensorTaskModuleId;
+        m_motionGroup = earlier.motionSensorGroupId;
+        m_motionSettingsPending = earlier.motionSettingsPending;
+    }
+}
 
 void AggregatedGroup::addTouchDimTaskModule(const QString &moduleId)
 {
@@ -115,48 +160,64 @@ QCoro::Task<> AggregatedGroup::finalizeConfiguration()
 
 QCoro::Task<> AggregatedGroup::ensureAutomaticLightControl()
 {
-    if (m_lightModule) {
-        co_return;
-    }
     auto alive = m_lifetime.token();
-    auto creating = m_with.taskModuleMapping->createTaskModule(
-        dto::TaskModuleType::automaticlightcontrol, nameFor(u"automaticlightcontrol"_s));
-    m_lightModule = co_await creating;
-    alive.ensure();
-    auto creatingGroup =
-        m_with.sensorGroups->createSensorGroup(nameFor(kLightSensorGroup), kLightSensorGroup);
-    m_lightGroup = co_await creatingGroup;
-    alive.ensure();
-    auto input = m_with.taskModules->setTaskModuleInputSensorGroup(*m_lightModule, *m_lightGroup);
-    co_await input;
-    alive.ensure();
-    auto output = m_with.taskModules->addOutputGroupToTaskModule(*m_lightModule, m_groupId);
-    co_await output;
+    if (!m_lightModule) {
+        auto creating = m_with.taskModuleMapping->createTaskModule(
+            dto::TaskModuleType::automaticlightcontrol, nameFor(u"automaticlightcontrol"_s));
+        m_lightModule = co_await creating;
+        alive.ensure();
+    }
+    if (!m_lightGroup) {
+        auto creatingGroup =
+            m_with.sensorGroups->createSensorGroup(nameFor(kLightSensorGroup), kLightSensorGroup);
+        m_lightGroup = co_await creatingGroup;
+        alive.ensure();
+    }
+    auto linking = ensureInputAndOutput(*m_lightModule, *m_lightGroup);
+    co_await linking;
 }
 
 QCoro::Task<> AggregatedGroup::ensureMotionSensorControl()
 {
-    if (m_motionModule) {
-        co_return;
-    }
     auto alive = m_lifetime.token();
-    auto creating = m_with.taskModuleMapping->createTaskModule(
-        dto::TaskModuleType::motionsensorcontrol, nameFor(u"motionsensorcontrol"_s));
-    m_motionModule = co_await creating;
-    alive.ensure();
-    auto settings =
-        m_with.taskModules->updateRaw(*m_motionModule, defaultMotionSensorControlSettings());
-    co_await settings;
-    alive.ensure();
-    auto creatingGroup =
-        m_with.sensorGroups->createSensorGroup(nameFor(kMotionSensorGroup), kMotionSensorGroup);
-    m_motionGroup = co_await creatingGroup;
-    alive.ensure();
-    auto input = m_with.taskModules->setTaskModuleInputSensorGroup(*m_motionModule, *m_motionGroup);
-    co_await input;
-    alive.ensure();
-    auto output = m_with.taskModules->addOutputGroupToTaskModule(*m_motionModule, m_groupId);
-    co_await output;
+    if (!m_motionModule) {
+        auto creating = m_with.taskModuleMapping->createTaskModule(
+            dto::TaskModuleType::motionsensorcontrol, nameFor(u"motionsensorcontrol"_s));
+        m_motionModule = co_await creating;
+        alive.ensure();
+        m_motionSettingsPending = true;
+    }
+    if (m_motionSettingsPending) {
+        auto settings =
+            m_with.taskModules->updateRaw(*m_motionModule, defaultMotionSensorControlSettings());
+        co_await settings;
+        alive.ensure();
+        m_motionSettingsPending = false;
+    }
+    if (!m_motionGroup) {
+        auto creatingGroup =
+            m_with.sensorGroups->createSensorGroup(nameFor(kMotionSensorGroup), kMotionSensorGroup);
+        m_motionGroup = co_await creatingGroup;
+        alive.ensure();
+    }
+    auto linking = ensureInputAndOutput(*m_motionModule, *m_motionGroup);
+    co_await linking;
+}
+
+QCoro::Task<> AggregatedGroup::ensureInputAndOutput(QString moduleId, QString sensorGroupId)
+{
+    auto alive = m_lifetime.token();
+    const std::optional<dto::TaskModule> module = m_with.taskModules->get(moduleId);
+    if (!module || sensorGroupInputOf(*module) != sensorGroupId) {
+        auto input = m_with.taskModules->setTaskModuleInputSensorGroup(moduleId, sensorGroupId);
+        co_await input;
+        alive.ensure();
+    }
+    const std::optional<dto::TaskModule> current = m_with.taskModules->get(moduleId);
+    if (!current || !drivesGroup(*current, m_groupId)) {
+        auto output = m_with.taskModules->addOutputGroupToTaskModule(moduleId, m_groupId);
+        co_await output;
+    }
 }
 
 QCoro::Task<> AggregatedGroup::ensureLink(QString from, QString to)

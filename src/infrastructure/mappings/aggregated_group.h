@@ -15,6 +15,12 @@
 
 namespace orbilume::infrastructure {
 
+/// The sensor group a light or motion-sensor control takes its input from,
+/// as a plain id.
+std::optional<QString> sensorGroupInputOf(const dto::TaskModule &module);
+/// Whether the module has the light group among its outputs.
+bool drivesGroup(const dto::TaskModule &module, const QString &groupId);
+
 /// One gateway light group with the task modules and sensor groups of its
 /// light functions: the touch dims of its pushbuttons, the automatic light
 /// control with its light-sensor group, the motion-sensor control with its
@@ -33,7 +39,23 @@ public:
         std::shared_ptr<HclDefaultCurve> hclDefaultCurve;
     };
 
+    /// What a failed completion had already created on the gateway.
+    struct Unfinished
+    {
+        std::optional<QString> lightSensorTaskModuleId;
+        std::optional<QString> lightSensorGroupId;
+        std::optional<QString> motionSensorTaskModuleId;
+        std::optional<QString> motionSensorGroupId;
+        bool motionSettingsPending = false;
+    };
+
     AggregatedGroup(Collaborators collaborators, QString groupId, QString groupName);
+
+    /// What this object created so far, for a later attempt to go on with.
+    Unfinished unfinished() const;
+    /// Goes on with what an earlier attempt created: the ids this object has
+    /// not found itself are taken over while their modules still exist.
+    void resume(const Unfinished &earlier);
 
     const QString &groupId() const { return m_groupId; }
     const core::OrderedSet<QString> &touchDimTaskModuleIds() const { return m_touchDims; }
@@ -52,8 +74,8 @@ public:
     core::OrderedSet<QString> touchDimInputSwitchIds() const;
 
     /// Creates the automatic light control and the motion-sensor control
-    /// with their sensor groups when missing, and the links among the
-    /// group's modules that are missing.
+    /// with their sensor groups when missing, and the inputs, outputs and
+    /// links among the group's modules that are missing.
     QCoro::Task<> finalizeConfiguration();
     /// Adds one HCL sequencer to a colour group that has none.
     QCoro::Task<> addHclIfNecessary(bool ignoreGroupCapability = false);
@@ -75,6 +97,9 @@ private:
     QCoro::Task<> ensureLink(QString from, QString to);
     QCoro::Task<bool> groupSupportsHcl();
     std::optional<QString> touchDimIdFor(const domain::BasicSwitch &pushbutton) const;
+    /// Sets the module's input to the sensor group and adds the group as its
+    /// output, each only when the stored module lacks it.
+    QCoro::Task<> ensureInputAndOutput(QString moduleId, QString sensorGroupId);
     QString nameFor(const QString &kind) const;
 
     Collaborators m_with;
@@ -85,6 +110,7 @@ private:
     std::optional<QString> m_motionGroup;
     std::optional<QString> m_lightModule;
     std::optional<QString> m_lightGroup;
+    bool m_motionSettingsPending = false;
     core::OrderedSet<QString> m_hclSequencers;
     core::Lifetime m_lifetime;
 };

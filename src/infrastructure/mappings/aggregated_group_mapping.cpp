@@ -9,26 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace orbilume::infrastructure {
 
-namespace {
-
-/// A reference id as the input holds it, without a leading "/".
-QString bare(const QString &id)
-{
-    return id.startsWith(u'/') ? id.mid(1) : id;
-}
-
-bool drives(const dto::TaskModule &module, const QString &groupId)
-{
-    for (const dto::Output &output : module.outputs().value_or(QList<dto::Output>{})) {
-        if (output.id() == groupId) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 AggregatedGroupMapping::AggregatedGroupMapping(AggregatedGroup::Collaborators collaborators)
     : m_with(std::move(collaborators))
 {}
@@ -87,9 +67,22 @@ AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep, QSt
     for (const dto::Group &group : kept) {
         auto aggregated = std::make_shared<AggregatedGroup>(m_with, group.id(), group.name());
         applyExistingTaskModules(*aggregated, modules);
-        auto finalizing = aggregated->finalizeConfiguration();
-        co_await finalizing;
+        if (const auto earlier = m_unfinished.find(group.id()); earlier != m_unfinished.end()) {
+            aggregated->resume(earlier->second);
+        }
+        try {
+            auto finalizing = aggregated->finalizeConfiguration();
+            co_await finalizing;
+        } catch (const core::ObjectReleasedError &) {
+            throw;
+        } catch (...) {
+            if (alive) {
+                m_unfinished.insert_or_assign(group.id(), aggregated->unfinished());
+            }
+            throw;
+        }
         alive.ensure();
+        m_unfinished.erase(group.id());
         result.push_back(std::move(aggregated));
     }
     co_return result;
@@ -99,7 +92,7 @@ void AggregatedGroupMapping::applyExistingTaskModules(
     AggregatedGroup &group, const std::vector<dto::TaskModule> &modules) const
 {
     for (const dto::TaskModule &module : modules) {
-        if (!drives(module, group.groupId())) {
+        if (!drivesGroup(module, group.groupId())) {
             continue;
         }
         if (const auto *touchDim = module.as<dto::TouchDim>()) {
@@ -111,12 +104,14 @@ void AggregatedGroupMapping::applyExistingTaskModules(
                 group.addTouchDimTaskModule(module.id());
             }
         } else if (const auto *motion = module.as<dto::MotionSensorControl>()) {
-            if (const std::optional<QString> sensorGroup = motion->inputSensorGroupId()) {
-                group.setMotionSensorTaskModuleAndSensorGroup(module.id(), bare(*sensorGroup));
+            if (motion->inputSensorGroupId()) {
+                group.setMotionSensorTaskModuleAndSensorGroup(module.id(),
+                                                              *sensorGroupInputOf(module));
             }
         } else if (const auto *light = module.as<dto::AutomaticLightControl>()) {
-            if (const std::optional<QString> sensorGroup = light->inputSensorGroupId()) {
-                group.setLightSensorTaskModuleAndSensorGroup(module.id(), bare(*sensorGroup));
+            if (light->inputSensorGroupId()) {
+                group.setLightSensorTaskModuleAndSensorGroup(module.id(),
+                                                             *sensorGroupInputOf(module));
             }
         } else if (module.as<dto::ColorSequencer>()
                    && !module.name().contains(u"Basic Lighting"_s)) {

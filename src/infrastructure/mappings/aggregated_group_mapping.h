@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace orbilume::infrastructure {
 /// links are created before it is handed out. Look-ups run one at a time, in
 /// the order they asked (a FIFO mutex), so two look-ups never create the
 /// light functions of one group twice; the mutex is released on every way
-/// out. Nothing is cached: every look-up builds new objects.
+/// out. Nothing is cached: every look-up builds new objects. What a failed
+/// completion created stays on the gateway; the next look-up of that group
+/// goes on with it.
 class AggregatedGroupMapping
 {
 public:
@@ -43,6 +46,9 @@ private:
                                   const std::vector<dto::TaskModule> &modules) const;
 
     AggregatedGroup::Collaborators m_with;
+    /// Group id -> what a failed completion of the group created, taken up by
+    /// the next look-up instead of creating it again.
+    std::map<QString, AggregatedGroup::Unfinished> m_unfinished;
     core::AsyncMutex m_mutex;
     core::Lifetime m_lifetime;
 };

@@ -127,6 +127,25 @@ private Q_SLOTS:
         QVERIFY(found->motionSensorGroupId().has_value());
     }
 
+    void aRetryGoesOnWithWhatTheFailedLookUpCreated()
+    {
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Fixture fixture(gateway);
+        gateway.standIn->setStatusOverride(u"rest/devices/controls/sensors/groups"_s, 500);
+        QCOMPARE(test::failureOf(fixture.mapping.findByGroupId(u"101"_s)),
+                 u"DomainError.technicalError"_s);
+        gateway.standIn->clearStatusOverrides();
+        gateway.clearLog();
+
+        runTask(fixture.mapping.findByGroupId(u"101"_s));
+
+        // The automatic light control of the failed attempt is taken up, not
+        // created a second time.
+        QCOMPARE(writes(gateway), kBareGroupCompletion.mid(1));
+        QCOMPARE(fixture.taskModules->values().size(), std::size_t(2));
+    }
+
     void lookUpFailures_data()
     {
         QTest::addColumn<QStringList>("ids");
