@@ -179,6 +179,68 @@ private Q_SLOTS:
         }
     }
 
+    void pushbuttonsJoinAndLeaveTheGroup()
+    {
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Fixture fixture(gateway);
+        const domain::BasicSwitch door(
+            u"7"_s, domain::Name::withoutValidation(u"Door"_s), domain::ButtonState::released,
+            domain::SwitchFunction::touchDim, {}, {}, {}, domain::LongButtonPressAction::both,
+            domain::ShortButtonPressAction::onOff);
+        runTask(fixture.with.taskModuleMapping->createSwitchRelatedTaskModule(door));
+        const auto group = runTask(fixture.mapping.findByGroupId(u"101"_s));
+        gateway.clearLog();
+
+        runTask(group->addSwitch(door));
+        QCOMPARE(
+            writes(gateway),
+            (QStringList{
+                uR"(POST rest/devices/taskmodules/1 {"outputUrl":"/rest/devices/lights/groups/101"})"_s,
+                uR"(PUT rest/devices/taskmodules/1 {"active":true})"_s,
+                uR"(POST rest/devices/taskmodules/2 {"linkUrl":"/rest/devices/taskmodules/1"})"_s,
+                uR"(POST rest/devices/taskmodules/4 {"linkUrl":"/rest/devices/taskmodules/1"})"_s}));
+        QCOMPARE(group->touchDimInputSwitchIds().toVector(), std::vector<QString>{u"7"_s});
+        // A new look-up finds the touch dim by its output and input.
+        gateway.clearLog();
+        const auto again = runTask(fixture.mapping.findByGroupId(u"101"_s));
+        QCOMPARE(again->touchDimTaskModuleIds().toVector(), std::vector<QString>{u"1"_s});
+        QCOMPARE(writes(gateway), QStringList{});
+
+        // Unlinking fails (the motion control is gone): logged, and the group
+        // still leaves the touch dim's outputs.
+        gateway.standIn->removeResource(u"rest/devices/taskmodules/4"_s);
+        runTask(again->removeSwitch(door));
+        QVERIFY(again->touchDimTaskModuleIds().isEmpty());
+        QCOMPARE(writes(gateway).last(), u"DELETE rest/devices/taskmodules/1 outputId=101"_s);
+        QVERIFY(!drivesGroup(*fixture.taskModules->get(u"1"_s), u"101"_s));
+    }
+
+    void hclIsAddedOnlyToColourGroupsWithoutOne()
+    {
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Fixture fixture(gateway);
+        fixture.with.hclDefaultCurve = std::make_shared<HclDefaultCurve>(
+            [] { return uR"({"id":"x","name":"Curve","colorSequence":[]})"_s; });
+        AggregatedGroupMapping mapping(fixture.with);
+        const auto hall = runTask(mapping.findByGroupId(u"101"_s));
+        const auto office = runTask(mapping.findByGroupId(u"102"_s));
+        gateway.clearLog();
+
+        runTask(hall->addHclIfNecessary());
+        QCOMPARE(gateway.requests(), QStringList{u"GET rest/devices/lights/groups"_s});
+        runTask(office->addHclIfNecessary());
+        const QStringList added = writes(gateway);
+        QCOMPARE(added.size(), 4);
+        QCOMPARE(added.at(1), uR"(POST rest/devices/taskmodules/9 {"colorSequence":[]})"_s);
+        QCOMPARE(added.at(3),
+                 uR"(POST rest/devices/taskmodules/9 {"linkUrl":"/rest/devices/taskmodules/5"})"_s);
+        gateway.clearLog();
+        runTask(office->addHclIfNecessary(true));
+        QVERIFY(gateway.log().isEmpty());
+    }
+
     void deleteRemovesTheLightFunctionsButNotTheTouchDims()
     {
         test::LightingGateway gateway;
