@@ -105,6 +105,61 @@ void AggregatedGroup::setLightSensorTaskModuleAndSensorGroup(const QString &modu
     m_lightGroup = groupId;
 }
 
+template<typename Module>
+Module AggregatedGroup::storedModule(const QString &id) const
+{
+    const std::optional<dto::TaskModule> module = m_with.taskModules->get(id);
+    if (!module) {
+        throw std::logic_error("Task module " + id.toStdString() + " is not known");
+    }
+    const Module *variant = module->as<Module>();
+    if (!variant) {
+        throw std::logic_error("Task module " + id.toStdString() + " is of another kind");
+    }
+    return *variant;
+}
+
+std::optional<dto::AutomaticLightControl> AggregatedGroup::automaticLightControlDto() const
+{
+    if (!m_lightModule) {
+        return std::nullopt;
+    }
+    return storedModule<dto::AutomaticLightControl>(*m_lightModule);
+}
+
+std::optional<dto::MotionSensorControl> AggregatedGroup::motionSensorControlDto() const
+{
+    if (!m_motionModule) {
+        return std::nullopt;
+    }
+    return storedModule<dto::MotionSensorControl>(*m_motionModule);
+}
+
+std::vector<dto::ColorSequencer> AggregatedGroup::hclSequencersDtos() const
+{
+    std::vector<dto::ColorSequencer> sequencers;
+    for (const QString &id : m_hclSequencers) {
+        sequencers.push_back(storedModule<dto::ColorSequencer>(id));
+    }
+    return sequencers;
+}
+
+std::optional<QCoro::Task<dto::SensorGroup>> AggregatedGroup::lightSensorGroupDto()
+{
+    if (!m_lightGroup) {
+        return std::nullopt;
+    }
+    return m_with.sensorGroups->getSensorGroup(*m_lightGroup);
+}
+
+std::optional<QCoro::Task<dto::SensorGroup>> AggregatedGroup::motionSensorGroupDto()
+{
+    if (!m_motionGroup) {
+        return std::nullopt;
+    }
+    return m_with.sensorGroups->getSensorGroup(*m_motionGroup);
+}
+
 core::OrderedSet<QString> AggregatedGroup::touchDimInputSwitchIds() const
 {
     core::OrderedSet<QString> ids;

@@ -3,6 +3,8 @@
 #include "hcl_default_curve.h"
 #include "task_module_mapping.h"
 
+#include "infrastructure/rest_api/dto/input_task_modules_dto.h"
+#include "infrastructure/rest_api/dto/threshold_sequencer_task_modules_dto.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 
 #include "core/lifetime.h"
@@ -70,6 +72,15 @@ public:
     void setMotionSensorTaskModuleAndSensorGroup(const QString &moduleId, const QString &groupId);
     void setLightSensorTaskModuleAndSensorGroup(const QString &moduleId, const QString &groupId);
 
+    /// The group's automatic light control from the store, or nothing when
+    /// it has none; throws `std::logic_error` when the store lacks it.
+    std::optional<dto::AutomaticLightControl> automaticLightControlDto() const;
+    std::optional<dto::MotionSensorControl> motionSensorControlDto() const;
+    std::vector<dto::ColorSequencer> hclSequencersDtos() const;
+    /// The sensor group read through the sensor-group API, or nothing.
+    std::optional<QCoro::Task<dto::SensorGroup>> lightSensorGroupDto();
+    std::optional<QCoro::Task<dto::SensorGroup>> motionSensorGroupDto();
+
     /// The ids of the pushbuttons of the group's touch dims, from the store.
     core::OrderedSet<QString> touchDimInputSwitchIds() const;
 
@@ -101,6 +112,10 @@ private:
     /// output, each only when the stored module lacks it.
     QCoro::Task<> ensureInputAndOutput(QString moduleId, QString sensorGroupId);
     QString nameFor(const QString &kind) const;
+    /// The stored module of the id as the variant `Module`; throws
+    /// `std::logic_error` when the store lacks it or it is of another kind.
+    template<typename Module>
+    Module storedModule(const QString &id) const;
 
     Collaborators m_with;
     QString m_groupId;

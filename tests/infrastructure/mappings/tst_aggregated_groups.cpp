@@ -83,6 +83,12 @@ private Q_SLOTS:
         QCOMPARE(writes(gateway), kBareGroupCompletion);
         QCOMPARE(group->lightSensorTaskModuleId(), std::optional<QString>(u"1"_s));
         QCOMPARE(group->motionSensorGroupId(), std::optional<QString>(u"4"_s));
+        QCOMPARE(group->automaticLightControlDto()->links().first().id(), u"3"_s);
+        QCOMPARE(group->motionSensorControlDto()->inputSensorGroupId(),
+                 std::optional<QString>(u"/4"_s));
+        QVERIFY(group->hclSequencersDtos().empty());
+        auto reading = std::move(*group->lightSensorGroupDto());
+        QCOMPARE(runTask(std::move(reading)).name(), u"lightsensorgroup for group Hall"_s);
         gateway.clearLog();
 
         const auto again = runTask(fixture.mapping.findByGroupId(u"101"_s));

@@ -51,7 +51,6 @@ public:
             invalidateById(key);
         }
     }
-    bool isHeld(const QString &key) const { return m_held.contains(key); }
 
     /// Every held key with its load, for forgetting by content.
     std::vector<std::pair<QString, HeldLoad<T>>> held() const

@@ -27,7 +27,6 @@ public:
     /// Holds `value` as a completed answer.
     void set(T value) { m_held = HeldLoad<T>::completed(std::move(value)); }
     void invalidate() { m_held.reset(); }
-    bool isHeld() const { return m_held.has_value(); }
 
 private:
     std::optional<HeldLoad<T>> m_held;
