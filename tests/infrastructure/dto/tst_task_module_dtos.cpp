@@ -6,6 +6,7 @@
 
 #include "dto_json_helpers.h"
 
+#include "domain/devices/device_enums.h"
 #include "domain/domain_error.h"
 #include "domain/light_management/light_function.h"
 
@@ -922,6 +923,47 @@ private Q_SLOTS:
             generalParametersSwitchModeFromAutomaticMode(mode);
         QCOMPARE(found, expected);
         QVERIFY(automaticModeOf(found) == mode);
+    }
+
+    void pushbuttonSettingsFindTheirMember_data()
+    {
+        namespace domain = orbilume::domain;
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("json");
+        using Long = domain::LongButtonPressAction;
+        using Short = domain::ShortButtonPressAction;
+        const auto dim = [](Long action) {
+            const DimMode mode = dimModeFromLongButtonPressAction(action);
+            return longButtonPressActionOf(mode) == action ? enumJsonString(mode)
+                                                           : QStringLiteral("mismatch");
+        };
+        const auto press = [](Short action) {
+            const SwitchMode mode = switchModeFromShortButtonPressAction(action);
+            return shortButtonPressActionOf(mode) == action ? enumJsonString(mode)
+                                                            : QStringLiteral("mismatch");
+        };
+        QTest::newRow("long both") << dim(Long::both) << QStringLiteral("DimBoth");
+        QTest::newRow("long up") << dim(Long::up) << QStringLiteral("OnlyDimUp");
+        QTest::newRow("long down") << dim(Long::down) << QStringLiteral("OnlyDimDown");
+        QTest::newRow("long none") << dim(Long::none) << QStringLiteral("DimNone");
+        QTest::newRow("short on/off") << press(Short::onOff) << QStringLiteral("SwitchBoth");
+        QTest::newRow("short on") << press(Short::on) << QStringLiteral("OnlySwitchOn");
+        QTest::newRow("short off") << press(Short::off) << QStringLiteral("OnlySwitchOff");
+        const auto output = [](domain::OutputSceneSetting setting) {
+            const OutputSceneState state = outputSceneStateFromOutputSceneSetting(setting);
+            return outputSceneSettingOf(state) == setting ? enumJsonString(state)
+                                                          : QStringLiteral("mismatch");
+        };
+        QTest::newRow("first scene")
+            << output(domain::OutputSceneSetting::firstScene) << QStringLiteral("SwitchOnScene");
+        QTest::newRow("second scene")
+            << output(domain::OutputSceneSetting::secondScene) << QStringLiteral("SwitchOffScene");
+    }
+    void pushbuttonSettingsFindTheirMember()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, json);
+        QCOMPARE(setting, json);
     }
 
     void sensorParametersJson()

@@ -3,14 +3,25 @@
 // build turns any such access into a failure), and the awaiting caller gets
 // a clear failure or nothing.
 
+#include "infrastructure/mappings/aggregated_group_mapping.h"
+#include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/eventing_rest_api.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
+#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
+#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
@@ -183,6 +194,127 @@ const std::map<QString, Starter> &starters()
                  [&] { return std::make_shared<TaskModuleRestApi>(c.caller); },
                  [](TaskModuleRestApi &api) { return api.renameTaskModule(u"t1"_s, u"Hall"_s); });
          }},
+        {u"group read"_s,
+         [](Context &c) {
+             return start<GroupRestApi>([&] { return std::make_shared<GroupRestApi>(c.caller); },
+                                        [](GroupRestApi &api) { return api.getGroupList(); });
+         }},
+        {u"group batch"_s,
+         [](Context &c) {
+             return start<GroupRestApi>([&] { return std::make_shared<GroupRestApi>(c.caller); },
+                                        [](GroupRestApi &api) {
+                                            return api.addDevicesToGroup(
+                                                u"1"_s, core::OrderedSet<QString>{u"2"_s});
+                                        });
+         }},
+        {u"scene create"_s,
+         [](Context &c) {
+             return start<ScenesRestApi>(
+                 [&] { return std::make_shared<ScenesRestApi>(c.caller); },
+                 [](ScenesRestApi &api) { return api.createScene(u"A"_s); });
+         }},
+        {u"sensor group create"_s,
+         [](Context &c) {
+             return start<SensorGroupRestApi>(
+                 [&] { return std::make_shared<SensorGroupRestApi>(c.caller); },
+                 [](SensorGroupRestApi &api) {
+                     return api.createSensorGroup(u"A"_s, u"lightsensorgroup"_s);
+                 });
+         }},
+        {u"structure update"_s,
+         [](Context &c) {
+             return start<StructureRestApi>(
+                 [&] { return std::make_shared<StructureRestApi>(c.caller); },
+                 [](StructureRestApi &api) {
+                     return api.requestProjectUpdate(core::OrderedSet<QString>{u"1"_s},
+                                                     {api.deleteFloor(u"1"_s, u"2"_s)});
+                 });
+         }},
+        {u"device types create"_s,
+         [](Context &c) {
+             return start<RestDeviceTypeInfoApi>(
+                 [&] { return std::make_shared<RestDeviceTypeInfoApi>(c.caller); },
+                 [](RestDeviceTypeInfoApi &api) { return api.createAll({}); });
+         }},
+        {u"cached device write"_s,
+         [](Context &c) {
+             return start<CachedDeviceRestApi>(
+                 [&] {
+                     return std::make_shared<CachedDeviceRestApi>(
+                         std::make_shared<DeviceRestApi>(c.caller, c.apiUtils));
+                 },
+                 [](CachedDeviceRestApi &api) { return api.deleteLight(u"1"_s); });
+         }},
+        {u"caller mapping"_s,
+         [](Context &c) {
+             return start<CallerMapping>(
+                 [&] {
+                     return std::make_shared<CallerMapping>(
+                         std::make_shared<ScenesRestApi>(c.caller));
+                 },
+                 [](CallerMapping &mapping) {
+                     return mapping.deleteCallers({u"1"_s, u"2"_s});
+                 });
+         }},
+        {u"aggregated group look-up"_s,
+         [](Context &c) {
+             return start<AggregatedGroupMapping>(
+                 [&] {
+                     const auto taskModules = std::make_shared<TaskModuleRestApi>(c.caller);
+                     const auto sensorGroups = std::make_shared<SensorGroupRestApi>(c.caller);
+                     return std::make_shared<AggregatedGroupMapping>(AggregatedGroup::Collaborators{
+                         taskModules, sensorGroups,
+                         std::make_shared<TaskModuleMapping>(taskModules, sensorGroups),
+                         std::make_shared<GroupRestApi>(c.caller),
+                         std::make_shared<HclDefaultCurve>([] { return u"{}"_s; })});
+                 },
+                 [](AggregatedGroupMapping &mapping) { return mapping.findAll(); });
+         }},
+        {u"cached group read"_s,
+         [](Context &c) {
+             return start<CachedGroupRestApi>(
+                 [&] {
+                     return std::make_shared<CachedGroupRestApi>(
+                         std::make_shared<GroupRestApi>(c.caller), c.caller);
+                 },
+                 [](CachedGroupRestApi &api) { return api.getGroupInformation(u"1"_s); });
+         }},
+        {u"cached group write"_s,
+         [](Context &c) {
+             return start<CachedGroupRestApi>(
+                 [&] {
+                     return std::make_shared<CachedGroupRestApi>(
+                         std::make_shared<GroupRestApi>(c.caller), c.caller);
+                 },
+                 [](CachedGroupRestApi &api) { return api.putGroupOnState(u"1"_s, true); });
+         }},
+        {u"cached group reload"_s,
+         [](Context &c) {
+             return start<CachedGroupRestApi>(
+                 [&] {
+                     return std::make_shared<CachedGroupRestApi>(
+                         std::make_shared<GroupRestApi>(c.caller), c.caller);
+                 },
+                 [](CachedGroupRestApi &api) { return api.reload(); });
+         }},
+        {u"cached scene write"_s,
+         [](Context &c) {
+             return start<CachedSceneRestApi>(
+                 [&] {
+                     return std::make_shared<CachedSceneRestApi>(
+                         std::make_shared<ScenesRestApi>(c.caller));
+                 },
+                 [](CachedSceneRestApi &api) { return api.renameScene(u"1"_s, u"A"_s); });
+         }},
+        {u"cached sensor group write"_s,
+         [](Context &c) {
+             return start<CachedSensorGroupRestApi>(
+                 [&] {
+                     return std::make_shared<CachedSensorGroupRestApi>(
+                         std::make_shared<SensorGroupRestApi>(c.caller));
+                 },
+                 [](CachedSensorGroupRestApi &api) { return api.deleteSensorGroup(u"1"_s); });
+         }},
     };
     return all;
 }
@@ -227,6 +359,33 @@ private Q_SLOTS:
             << u"task module list"_s << uR"({"modules":[]})"_s << released;
         QTest::newRow("ReactiveRestApi batch")
             << u"reactive store batch"_s << uR"({"messages":[]})"_s << released;
+        QTest::newRow("GroupRestApi read") << u"group read"_s << uR"({"groups":[]})"_s << released;
+        QTest::newRow("GroupRestApi batch")
+            << u"group batch"_s << uR"({"messages":[]})"_s << released;
+        QTest::newRow("ScenesRestApi create")
+            << u"scene create"_s << uR"({"resourceId":"7"})"_s << released;
+        QTest::newRow("SensorGroupRestApi create")
+            << u"sensor group create"_s << uR"({"resourceId":"7"})"_s << released;
+        QTest::newRow("StructureRestApi project update")
+            << u"structure update"_s << uR"({"messages":[]})"_s << released;
+        QTest::newRow("RestDeviceTypeInfoApi create")
+            << u"device types create"_s << u"{}"_s << released;
+        // The shared load ends with the released raw API; the reader gets that.
+        QTest::newRow("CachedGroupRestApi read")
+            << u"cached group read"_s << uR"({"name":"Hall"})"_s << released;
+        QTest::newRow("CachedDeviceRestApi write")
+            << u"cached device write"_s << u"{}"_s << released;
+        QTest::newRow("CallerMapping") << u"caller mapping"_s << u"{}"_s << released;
+        QTest::newRow("AggregatedGroupMapping look-up")
+            << u"aggregated group look-up"_s
+            << uR"({"groups":[{"id":"1","name":"G","url":"u","type":"group","deviceCount":0}]})"_s
+            << released;
+        QTest::newRow("CachedGroupRestApi write") << u"cached group write"_s << u"{}"_s << released;
+        QTest::newRow("CachedGroupRestApi reload")
+            << u"cached group reload"_s << uR"({"rest/devices/lights/groups":{}})"_s << released;
+        QTest::newRow("CachedSceneRestApi write") << u"cached scene write"_s << u"{}"_s << released;
+        QTest::newRow("CachedSensorGroupRestApi write")
+            << u"cached sensor group write"_s << u"{}"_s << released;
     }
     void apiReleasedWhileItsRequestIsInFlight()
     {

@@ -1,5 +1,8 @@
 #include "gateway_routes.h"
 
+#include "collection_routes.h"
+#include "device_type_routes.h"
+#include "structure_routes.h"
 #include "user_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -30,15 +33,14 @@ Router makeGatewayRouter()
     // Devices: lights, sensors, switches.
     router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
                            u"rest/devices/controls/switches"_s}));
-    // Light groups and sensor groups.
-    router.add(
-        treeFamily({u"rest/devices/lights/groups"_s, u"rest/devices/controls/sensors/groups"_s}));
-    // Scenes and scene callers.
-    router.add(treeFamily({u"rest/devices/scenes"_s}));
-    router.add(treeFamily({u"rest/devices/taskmodules"_s}));
+    // Light groups, sensor groups, scenes, scene callers and task modules.
+    for (auto &collection : makeCollectionRoutes()) {
+        router.add(std::move(collection));
+    }
     // Structures, device types and the structure migration.
-    router.add(treeFamily(
-        {u"rest/devices/structures"_s, u"rest/devices/types"_s, u"rest/system/dbmigration"_s}));
+    router.add(std::make_unique<StructureRoutes>());
+    router.add(std::make_unique<DeviceTypeRoutes>());
+    router.add(treeFamily({u"rest/system/dbmigration"_s}));
     // Event subscriptions.
     router.add(treeFamily({u"rest/system/subscriptions"_s}));
     // Files: the file storage and backups.

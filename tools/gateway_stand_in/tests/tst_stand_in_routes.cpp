@@ -65,73 +65,75 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("document");
 
         const QByteArray scenes = R"({"scenes":[],"sceneCount":0})";
-        QTest::newRow("get") << QByteArray("GET") << QByteArray("/rest/devices/scenes")
-                             << QByteArray() << 200 << scenes << u"rest/devices/scenes"_s << scenes;
+        QTest::newRow("get") << QByteArray("GET") << QByteArray("/rest/system/filestorage")
+                             << QByteArray() << 200 << scenes << u"rest/system/filestorage"_s
+                             << scenes;
         QTest::newRow("get with children")
-            << QByteArray("GET") << QByteArray("/rest/devices/scenes?showChildren") << QByteArray()
-            << 200
-            << QByteArray(R"({"scenes":[],"sceneCount":0,"rest/devices/scenes":)"
-                          R"({"rest/devices/scenes/7":{"name":"Evening"},)"
-                          R"("rest/devices/scenes/7/x":{}}})")
-            << u"rest/devices/scenes"_s << scenes;
+            << QByteArray("GET") << QByteArray("/rest/system/filestorage?showChildren")
+            << QByteArray() << 200
+            << QByteArray(R"({"scenes":[],"sceneCount":0,"rest/system/filestorage":)"
+                          R"({"rest/system/filestorage/7":{"name":"Evening"},)"
+                          R"("rest/system/filestorage/7/x":{}}})")
+            << u"rest/system/filestorage"_s << scenes;
         QTest::newRow("get of nothing")
-            << QByteArray("GET") << QByteArray("/rest/devices/scenes/8") << QByteArray() << 404
-            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+            << QByteArray("GET") << QByteArray("/rest/system/filestorage/8") << QByteArray() << 404
+            << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
         QTest::newRow("put merges")
-            << QByteArray("PUT") << QByteArray("/rest/devices/scenes")
+            << QByteArray("PUT") << QByteArray("/rest/system/filestorage")
             << QByteArray(R"({"sceneCount":2})") << 200 << QByteArray("{}")
-            << u"rest/devices/scenes"_s << QByteArray(R"({"scenes":[],"sceneCount":2})");
+            << u"rest/system/filestorage"_s << QByteArray(R"({"scenes":[],"sceneCount":2})");
         QTest::newRow("put of no JSON")
-            << QByteArray("PUT") << QByteArray("/rest/devices/scenes") << QByteArray("{") << 400
-            << QByteArray("{}") << u"rest/devices/scenes"_s << scenes;
+            << QByteArray("PUT") << QByteArray("/rest/system/filestorage") << QByteArray("{") << 400
+            << QByteArray("{}") << u"rest/system/filestorage"_s << scenes;
         QTest::newRow("put of nothing")
-            << QByteArray("PUT") << QByteArray("/rest/devices/scenes/8") << QByteArray("{}") << 404
-            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+            << QByteArray("PUT") << QByteArray("/rest/system/filestorage/8") << QByteArray("{}")
+            << 404 << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
         QTest::newRow("post creates a child")
-            << QByteArray("POST") << QByteArray("/rest/devices/scenes")
+            << QByteArray("POST") << QByteArray("/rest/system/filestorage")
             << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray(R"({"resourceId":"1"})")
-            << u"rest/devices/scenes/1"_s << QByteArray(R"({"name":"Noon"})");
+            << u"rest/system/filestorage/1"_s << QByteArray(R"({"name":"Noon"})");
         QTest::newRow("post of an action word creates nothing")
-            << QByteArray("POST") << QByteArray("/rest/devices/scenes?save")
+            << QByteArray("POST") << QByteArray("/rest/system/filestorage?save")
             << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray("{}")
-            << u"rest/devices/scenes/1"_s << QByteArray("null");
+            << u"rest/system/filestorage/1"_s << QByteArray("null");
         QTest::newRow("delete leaves the children")
-            << QByteArray("DELETE") << QByteArray("/rest/devices/scenes/7") << QByteArray() << 200
-            << QByteArray("{}") << u"rest/devices/scenes/7/x"_s << QByteArray("{}");
+            << QByteArray("DELETE") << QByteArray("/rest/system/filestorage/7") << QByteArray()
+            << 200 << QByteArray("{}") << u"rest/system/filestorage/7/x"_s << QByteArray("{}");
         QTest::newRow("delete of nothing")
-            << QByteArray("DELETE") << QByteArray("/rest/devices/scenes/8") << QByteArray() << 404
-            << QByteArray("{}") << u"rest/devices/scenes/8"_s << QByteArray("null");
+            << QByteArray("DELETE") << QByteArray("/rest/system/filestorage/8") << QByteArray()
+            << 404 << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
         QTest::newRow("unknown method")
-            << QByteArray("PATCH") << QByteArray("/rest/devices/scenes") << QByteArray("{}") << 405
-            << QByteArray("{}") << u"rest/devices/scenes"_s << scenes;
+            << QByteArray("PATCH") << QByteArray("/rest/system/filestorage") << QByteArray("{}")
+            << 405 << QByteArray("{}") << u"rest/system/filestorage"_s << scenes;
         QTest::newRow("users answer in place of the tree")
             << QByteArray("GET") << QByteArray("/rest/system/users/administrator") << QByteArray()
             << 200 << QByteArray(R"({"username":"administrator","superUser":true,"accessList":[]})")
             << u"rest/system/users/administrator"_s << QByteArray(R"({"shadowed":true})");
         // Each message's body travels as JSON text inside the batch's JSON.
-        const Json batch{
-            {"messages",
-             {{{"action", "PUT"}, {"url", "rest/devices/scenes/7"}, {"body", R"({"name":"Late"})"}},
-              {{"action", "GET"},
-               {"url", "rest/devices/scenes/"},
-               {"parameters", {"showChildren"}}}}}};
+        const Json batch{{"messages",
+                          {{{"action", "PUT"},
+                            {"url", "rest/system/filestorage/7"},
+                            {"body", R"({"name":"Late"})"}},
+                           {{"action", "GET"},
+                            {"url", "rest/system/filestorage/"},
+                            {"parameters", {"showChildren"}}}}}};
         const Json results{
             {"messages",
              {{{"action", "PUT"},
-               {"url", "rest/devices/scenes/7"},
+               {"url", "rest/system/filestorage/7"},
                {"errorCode", 200},
                {"body", "{}"},
                {"contentType", "application/json"}},
               {{"action", "GET"},
-               {"url", "rest/devices/scenes/"},
+               {"url", "rest/system/filestorage/"},
                {"errorCode", 200},
                {"body",
-                R"({"scenes":[],"sceneCount":0,"rest/devices/scenes":)"
-                R"({"rest/devices/scenes/7":{"name":"Late"},"rest/devices/scenes/7/x":{}}})"},
+                R"({"scenes":[],"sceneCount":0,"rest/system/filestorage":)"
+                R"({"rest/system/filestorage/7":{"name":"Late"},"rest/system/filestorage/7/x":{}}})"},
                {"contentType", "application/json"}}}}};
         QTest::newRow("batch messages see each other")
             << QByteArray("POST") << QByteArray("/rest") << QByteArray::fromStdString(batch.dump())
-            << 200 << QByteArray::fromStdString(results.dump()) << u"rest/devices/scenes/7"_s
+            << 200 << QByteArray::fromStdString(results.dump()) << u"rest/system/filestorage/7"_s
             << QByteArray(R"({"name":"Late"})");
     }
 
@@ -146,11 +148,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
 
         GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
-        state.tree.set(u"rest/devices/scenes"_s, parsed(R"({"scenes":[],"sceneCount":0})"));
-        state.tree.set(u"rest/devices/scenes/7"_s, parsed(R"({"name":"Evening"})"));
-        state.tree.set(u"rest/devices/scenes/7/x"_s, Json::object());
-        // Sorts right after the scenes and their children, yet is none of them.
-        state.tree.set(u"rest/devices/scenesake"_s, Json::object());
+        state.tree.set(u"rest/system/filestorage"_s, parsed(R"({"scenes":[],"sceneCount":0})"));
+        state.tree.set(u"rest/system/filestorage/7"_s, parsed(R"({"name":"Evening"})"));
+        state.tree.set(u"rest/system/filestorage/7/x"_s, Json::object());
+        // Sorts right after the stored files and their children, yet is none of them.
+        state.tree.set(u"rest/system/filestorageake"_s, Json::object());
         state.tree.set(u"rest/system/users/administrator"_s, parsed(R"({"shadowed":true})"));
         const Router router = makeGatewayRouter();
 

@@ -6,7 +6,10 @@
 
 namespace orbilume::domain {
 enum class AutomaticMode;
-}
+enum class LongButtonPressAction;
+enum class ShortButtonPressAction;
+enum class OutputSceneSetting;
+} // namespace orbilume::domain
 
 namespace orbilume::infrastructure::dto {
 
@@ -58,6 +61,11 @@ constexpr detail::EnumTable<DimMode, 4> enumTable(DimMode)
               {DimMode::dimNone, "dimNone", "DimNone"}}}};
 }
 
+/// The long-press action a dim mode stands for.
+domain::LongButtonPressAction longButtonPressActionOf(DimMode mode);
+/// The one member that stands for the long-press action.
+DimMode dimModeFromLongButtonPressAction(domain::LongButtonPressAction action);
+
 /// The short-press behaviour of a touch dim.
 enum class SwitchMode
 {
@@ -72,6 +80,11 @@ constexpr detail::EnumTable<SwitchMode, 3> enumTable(SwitchMode)
               {SwitchMode::onlySwitchOff, "onlySwitchOff", "OnlySwitchOff"},
               {SwitchMode::switchBoth, "switchBoth", "SwitchBoth"}}}};
 }
+
+/// The short-press action a switch mode stands for.
+domain::ShortButtonPressAction shortButtonPressActionOf(SwitchMode mode);
+/// The one member that stands for the short-press action.
+SwitchMode switchModeFromShortButtonPressAction(domain::ShortButtonPressAction action);
 
 /// How a motion sensor control switches the light; distinct from the domain
 /// enumeration of the same name.
@@ -210,5 +223,10 @@ constexpr detail::EnumTable<OutputSceneState, 2> enumTable(OutputSceneState)
             {{{OutputSceneState::switchOnScene, "switchOnScene", "SwitchOnScene"},
               {OutputSceneState::switchOffScene, "switchOffScene", "SwitchOffScene"}}}};
 }
+
+/// The output scene of a toggle pushbutton that the state stands for:
+/// `switchOnScene` the first, `switchOffScene` the second.
+domain::OutputSceneSetting outputSceneSettingOf(OutputSceneState state);
+OutputSceneState outputSceneStateFromOutputSceneSetting(domain::OutputSceneSetting setting);
 
 } // namespace orbilume::infrastructure::dto

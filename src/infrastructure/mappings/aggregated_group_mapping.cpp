@@ -1,0 +1,131 @@
+#include "aggregated_group_mapping.h"
+
+#include "infrastructure/rest_api/dto/input_task_modules_dto.h"
+#include "infrastructure/rest_api/dto/threshold_sequencer_task_modules_dto.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+AggregatedGroupMapping::AggregatedGroupMapping(AggregatedGroup::Collaborators collaborators)
+    : m_with(std::move(collaborators))
+{}
+
+QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>> AggregatedGroupMapping::findAll()
+{
+    return lookUp([](const dto::Group &) { return true; }, QString());
+}
+
+QCoro::Task<std::shared_ptr<AggregatedGroup>> AggregatedGroupMapping::findByGroupId(QString groupId)
+{
+    auto looking =
+        lookUp([groupId](const dto::Group &group) { return group.id() == groupId; }, groupId);
+    const std::vector<std::shared_ptr<AggregatedGroup>> found = co_await looking;
+    co_return found.front();
+}
+
+QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>>
+AggregatedGroupMapping::findByGroupIds(core::OrderedSet<QString> groupIds)
+{
+    if (groupIds.isEmpty()) {
+        co_return {};
+    }
+    QStringList names;
+    for (const QString &id : groupIds) {
+        names.append(id);
+    }
+    auto looking =
+        lookUp([groupIds](const dto::Group &group) { return groupIds.contains(group.id()); },
+               u'{' + names.join(u", "_s) + u'}');
+    std::vector<std::shared_ptr<AggregatedGroup>> found = co_await looking;
+    co_return found;
+}
+
+QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>>
+AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep, QString notFound)
+{
+    auto alive = m_lifetime.token();
+    auto locking = m_mutex.lock();
+    const core::AsyncMutex::Guard guard = co_await locking;
+    alive.ensure();
+    auto listing = m_with.groups->getGroupList();
+    const dto::GroupList list = co_await listing;
+    alive.ensure();
+    std::vector<dto::Group> kept;
+    for (const dto::Group &group : list.groups()) {
+        if (keep(group)) {
+            kept.push_back(group);
+        }
+    }
+    if (kept.empty() && !notFound.isEmpty()) {
+        throw std::logic_error("Group DTO(" + notFound.toStdString() + ") not found in List.");
+    }
+    const std::vector<dto::TaskModule> modules = m_with.taskModuleMapping->getTaskModuleList();
+    std::vector<std::shared_ptr<AggregatedGroup>> result;
+    for (const dto::Group &group : kept) {
+        auto aggregated = std::make_shared<AggregatedGroup>(m_with, group.id(), group.name());
+        applyExistingTaskModules(*aggregated, modules);
+        if (const auto earlier = m_unfinished.find(group.id()); earlier != m_unfinished.end()) {
+            aggregated->resume(earlier->second);
+        }
+        try {
+            auto finalizing = aggregated->finalizeConfiguration();
+            co_await finalizing;
+        } catch (const core::ObjectReleasedError &) {
+            throw;
+        } catch (...) {
+            if (alive) {
+                m_unfinished.insert_or_assign(group.id(), aggregated->unfinished());
+            }
+            throw;
+        }
+        alive.ensure();
+        m_unfinished.erase(group.id());
+        result.push_back(std::move(aggregated));
+    }
+    co_return result;
+}
+
+void AggregatedGroupMapping::applyExistingTaskModules(
+    AggregatedGroup &group, const std::vector<dto::TaskModule> &modules) const
+{
+    for (const dto::TaskModule &module : modules) {
+        if (!drivesGroup(module, group.groupId())) {
+            continue;
+        }
+        if (const auto *touchDim = module.as<dto::TouchDim>()) {
+            if (touchDim->inputSwitchId()) {
+                group.addTouchDimTaskModule(module.id());
+            }
+        } else if (const auto *colorTouchDim = module.as<dto::ColorTouchDim>()) {
+            if (colorTouchDim->inputSwitchId()) {
+                group.addTouchDimTaskModule(module.id());
+            }
+        } else if (const auto *motion = module.as<dto::MotionSensorControl>()) {
+            if (motion->inputSensorGroupId()) {
+                group.setMotionSensorTaskModuleAndSensorGroup(module.id(),
+                                                              *sensorGroupInputOf(module));
+            }
+        } else if (const auto *light = module.as<dto::AutomaticLightControl>()) {
+            if (light->inputSensorGroupId()) {
+                group.setLightSensorTaskModuleAndSensorGroup(module.id(),
+                                                             *sensorGroupInputOf(module));
+            }
+        } else if (module.as<dto::ColorSequencer>()
+                   && !module.name().contains(u"Basic Lighting"_s)) {
+            group.addHclSequencerTaskModule(module.id());
+        }
+    }
+}
+
+QCoro::Task<> AggregatedGroupMapping::delete_(QString groupId)
+{
+    auto finding = findByGroupId(groupId);
+    const std::shared_ptr<AggregatedGroup> group = co_await finding;
+    auto deleting = group->delete_();
+    co_await deleting;
+}
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,252 @@
+#include "cached_group_rest_api.h"
+
+#include "flat_map.h"
+
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+CachedGroupRestApi::CachedGroupRestApi(std::shared_ptr<IGroupRestApi> rest,
+                                       std::shared_ptr<IRestCaller> restCaller)
+    : m_rest(std::move(rest))
+    , m_endpoint(std::move(restCaller))
+{}
+
+QCoro::Task<dto::GroupList> CachedGroupRestApi::getGroupList()
+{
+    return m_list.get([rest = m_rest] { return rest->getGroupList(); });
+}
+
+QCoro::Task<dto::GroupInformation> CachedGroupRestApi::getGroupInformation(QString groupId)
+{
+    return m_information.get([rest = m_rest](QString id) { return rest->getGroupInformation(id); },
+                             groupId);
+}
+
+QCoro::Task<dto::LightParameterOnOff> CachedGroupRestApi::getGroupOnOff(QString groupId)
+{
+    return m_onOff.get([rest = m_rest](QString id) { return rest->getGroupOnOff(id); }, groupId);
+}
+
+QCoro::Task<dto::LightParameterLevelControl>
+CachedGroupRestApi::getGroupLevelControl(QString groupId)
+{
+    return m_level.get([rest = m_rest](QString id) { return rest->getGroupLevelControl(id); },
+                       groupId);
+}
+
+QCoro::Task<dto::LightParameterColorControl>
+CachedGroupRestApi::getGroupColorControl(QString groupId)
+{
+    return m_color.get([rest = m_rest](QString id) { return rest->getGroupColorControl(id); },
+                       groupId);
+}
+
+QCoro::Task<QString> CachedGroupRestApi::addGroup(QString name)
+{
+    auto alive = m_lifetime.token();
+    auto adding = m_rest->addGroup(name);
+    QString id = co_await adding;
+    alive.ensure();
+    m_list.invalidate();
+    co_return id;
+}
+
+QCoro::Task<> CachedGroupRestApi::deleteGroup(QString groupId)
+{
+    auto alive = m_lifetime.token();
+    auto deleting = m_rest->deleteGroup(groupId);
+    co_await deleting;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+    m_list.invalidate();
+}
+
+QCoro::Task<> CachedGroupRestApi::renameGroup(QString groupId, QString name)
+{
+    auto alive = m_lifetime.token();
+    auto renaming = m_rest->renameGroup(groupId, name);
+    co_await renaming;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+    m_list.invalidate();
+}
+
+QCoro::Task<> CachedGroupRestApi::putGroupOnState(QString groupId, bool on)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->putGroupOnState(groupId, on);
+    co_await writing;
+    alive.ensure();
+    m_onOff.invalidateById(groupId);
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::putGroupBrightness(QString groupId, int level)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->putGroupBrightness(groupId, level);
+    co_await writing;
+    alive.ensure();
+    m_level.invalidateById(groupId);
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::putGroupColorTemperature(QString groupId, int kelvin)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->putGroupColorTemperature(groupId, kelvin);
+    co_await writing;
+    alive.ensure();
+    m_color.invalidateById(groupId);
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::addScene(QString groupId, QString sceneId)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->addScene(groupId, sceneId);
+    co_await writing;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::removeScene(QString groupId, QString sceneId)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->removeScene(groupId, sceneId);
+    co_await writing;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::putSceneMemory(QString groupId, QString sceneId,
+                                                 dto::GroupInformationSceneMemory sceneMemory)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->putSceneMemory(groupId, sceneId, sceneMemory);
+    co_await writing;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::setGroupTags(QString groupId, core::OrderedSet<dto::Tag> tags)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->setGroupTags(groupId, tags);
+    co_await writing;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+}
+
+QCoro::Task<> CachedGroupRestApi::addDevicesToGroup(QString groupId,
+                                                    core::OrderedSet<QString> deviceIds)
+{
+    m_information.invalidateById(groupId);
+    m_onOff.invalidateById(groupId);
+    m_level.invalidateById(groupId);
+    m_color.invalidateById(groupId);
+    m_list.invalidate();
+    return m_rest->addDevicesToGroup(groupId, deviceIds);
+}
+
+QCoro::Task<> CachedGroupRestApi::removeDevicesFromGroup(QString groupId,
+                                                         core::OrderedSet<QString> deviceIds)
+{
+    auto alive = m_lifetime.token();
+    auto writing = m_rest->removeDevicesFromGroup(groupId, deviceIds);
+    co_await writing;
+    alive.ensure();
+    m_information.invalidateById(groupId);
+    m_list.invalidate();
+}
+
+QCoro::Task<IGroupRestApi::ParameterAnswers>
+CachedGroupRestApi::updateLightParameters(std::vector<domain::Group> groups)
+{
+    auto alive = m_lifetime.token();
+    core::OrderedSet<QString> ids;
+    for (const domain::Group &group : groups) {
+        ids.insert(group.id());
+    }
+    auto updating = m_rest->updateLightParameters(std::move(groups));
+    const ParameterAnswers answers = co_await updating;
+    alive.ensure();
+    Json map = Json::object();
+    for (const auto &[path, json] : answers) {
+        map[path.toStdString()] = json;
+    }
+    updateCaches(ids, map);
+    co_return ParameterAnswers();
+}
+
+QCoro::Task<> CachedGroupRestApi::reload()
+{
+    auto alive = m_lifetime.token();
+    const QString groups = paths::uri(paths::kLightGroups);
+    auto reading =
+        m_endpoint.get(groups + u"?showChildren"_s, [](const Json &json) { return json; });
+    const Json answer = co_await reading;
+    alive.ensure();
+    // The answer holds the groups' resources under its own path: with the
+    // answer itself added there, it has the shape of the flat map.
+    Json map = requiredEntry(answer, groups);
+    map[groups.toStdString()] = answer;
+    fillWithShowChildren(map);
+}
+
+void CachedGroupRestApi::invalidateIds(const core::OrderedSet<QString> &groupIds,
+                                       bool invalidateGeneralInformation)
+{
+    for (const QString &id : groupIds) {
+        m_onOff.invalidateById(id);
+        m_level.invalidateById(id);
+        m_color.invalidateById(id);
+        if (invalidateGeneralInformation) {
+            m_information.invalidateById(id);
+        }
+    }
+}
+
+void CachedGroupRestApi::invalidateAll()
+{
+    m_list.invalidate();
+    m_information.invalidate();
+    m_onOff.invalidate();
+    m_level.invalidate();
+    m_color.invalidate();
+}
+
+void CachedGroupRestApi::fillWithShowChildren(const Json &map)
+{
+    const dto::GroupList list =
+        dto::GroupList::fromJson(requiredEntry(map, paths::uri(paths::kLightGroups)));
+    m_list.set(list);
+    core::OrderedSet<QString> ids;
+    for (const dto::Group &group : list.groups()) {
+        ids.insert(group.id());
+    }
+    updateCaches(ids, map);
+}
+
+void CachedGroupRestApi::updateCaches(const core::OrderedSet<QString> &groupIds, const Json &map)
+{
+    for (const QString &id : groupIds) {
+        if (const Json *information = optionalEntry(map, paths::lightGroupUri(id))) {
+            m_information.set(id, dto::GroupInformation::fromJson(*information));
+        }
+        if (const Json *level = optionalEntry(map, paths::lightGroupLevelControlUri(id))) {
+            m_level.set(id, dto::LightParameterLevelControl::fromJson(*level));
+        }
+        if (const Json *onOff = optionalEntry(map, paths::lightGroupOnOffUri(id))) {
+            m_onOff.set(id, dto::LightParameterOnOff::fromJson(*onOff));
+        }
+        if (const Json *color = optionalEntry(map, paths::lightGroupColorControlUri(id))) {
+            m_color.set(id, dto::LightParameterColorControl::fromJson(*color));
+        }
+    }
+}
+
+} // namespace orbilume::infrastructure

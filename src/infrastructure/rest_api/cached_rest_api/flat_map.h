@@ -1,0 +1,15 @@
+#pragma once
+
+#include "infrastructure/rest_api/rest_caller/api_utils.h"
+
+#include <QString>
+
+namespace orbilume::infrastructure {
+
+/// The object under `path` in the flat show-children map; throws
+/// `dto::JsonTypeError` when there is none.
+const Json &requiredEntry(const Json &map, const QString &path);
+/// The object under `path`, or nothing.
+const Json *optionalEntry(const Json &map, const QString &path);
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,342 @@
+#include "collection_routes.h"
+
+#include "gateway_state.h"
+#include "route_request.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::tools {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json parseBody(const QByteArray &body)
+{
+    return Json::parse(body.toStdString(), nullptr, false);
+}
+
+/// The path of a reference without its leading "/".
+QString referencedPath(const Json &value)
+{
+    QString path = QString::fromStdString(value.get<std::string>());
+    while (path.startsWith(u'/')) {
+        path.remove(0, 1);
+    }
+    return path;
+}
+
+/// The kind word of a referenced object ("light", "sensor", "switch", "scene").
+std::string kindOf(const QString &path)
+{
+    if (path.startsWith(u"rest/devices/lights/"_s)) {
+        return "light";
+    }
+    if (path.startsWith(u"rest/devices/controls/sensors/"_s)) {
+        return "sensor";
+    }
+    if (path.startsWith(u"rest/devices/controls/switches/"_s)) {
+        return "switch";
+    }
+    return "scene";
+}
+
+/// "name=value" of a query item, or the bare word with an empty value.
+std::pair<QString, QString> splitParameter(const QString &item)
+{
+    const qsizetype at = item.indexOf(u'=');
+    return at < 0 ? std::pair{item, QString()} : std::pair{item.left(at), item.mid(at + 1)};
+}
+
+} // namespace
+
+CollectionRoutes::CollectionRoutes(CollectionShape shape)
+    : RouteModule({shape.path})
+    , m_shape(std::move(shape))
+    , m_depth(m_shape.path.split(u'/').size())
+{}
+
+QString CollectionRoutes::elementPath(const QString &id) const
+{
+    return m_shape.path + u'/' + id;
+}
+
+HttpAnswer CollectionRoutes::answer(const RouteRequest &request, GatewayState &state) const
+{
+    ResourceTree &tree = state.tree;
+    const qsizetype depth = request.segments.size();
+    if (request.method == "POST" && depth == m_depth && request.query.isEmpty()) {
+        return create(request, tree);
+    }
+    if (request.method == "PUT" && depth > m_depth) {
+        const Json update = parseBody(request.body);
+        const auto document = tree.get(request.path());
+        if (!document) {
+            return HttpAnswer::empty(404);
+        }
+        if (!update.is_object()) {
+            return HttpAnswer::empty(400);
+        }
+        Json merged = *document;
+        merged.merge_patch(update);
+        tree.set(request.path(), std::move(merged));
+        refreshEntry(request.segments.at(m_depth), tree);
+        return HttpAnswer::empty(200);
+    }
+    if (depth == m_depth + 1 && tree.contains(request.path())) {
+        const QString id = request.segments.last();
+        if (request.method == "POST" && request.query.isEmpty()) {
+            return addToElement(request, id, tree);
+        }
+        if (request.method == "DELETE") {
+            return removeElement(request, id, tree);
+        }
+    }
+    return RouteModule::answer(request, state);
+}
+
+HttpAnswer CollectionRoutes::create(const RouteRequest &request, ResourceTree &tree) const
+{
+    const Json body = parseBody(request.body);
+    if (!body.is_object() || body.empty()) {
+        return HttpAnswer::empty(400);
+    }
+    if (!tree.contains(m_shape.path)) {
+        return HttpAnswer::empty(404);
+    }
+    const QString id = tree.post(m_shape.path, Json::object());
+    const QString path = elementPath(id);
+    Json element{{"id", id.toStdString()}, {"url", path.toStdString()}};
+    element.update(m_shape.elementDefaults);
+    if (const auto type = body.find("type"); type != body.end() && type->is_string()) {
+        element.update(m_shape.typeDefaults.value(type->get<std::string>(), Json::object()));
+    }
+    element.update(body);
+    tree.set(path, std::move(element));
+    for (const auto &[name, resource] : m_shape.subResources.items()) {
+        tree.set(path + u'/' + QString::fromStdString(name), resource);
+    }
+    refreshEntry(id, tree);
+    return HttpAnswer::json(200, Json{{"resourceId", id.toStdString()}});
+}
+
+HttpAnswer CollectionRoutes::addToElement(const RouteRequest &request, const QString &id,
+                                          ResourceTree &tree) const
+{
+    Json body = parseBody(request.body);
+    if (!body.is_object()) {
+        return HttpAnswer::empty(400);
+    }
+    Json element = *tree.get(elementPath(id));
+    for (const ElementReference &reference : m_shape.references) {
+        const auto value = body.find(reference.bodyKey);
+        if (value == body.end() || !value->is_string()) {
+            continue;
+        }
+        const QString path = referencedPath(*value);
+        const QString referencedId = path.section(u'/', -1);
+        Json entry{{"id", referencedId.toStdString()},
+                   {"name", ""},
+                   {"url", path.toStdString()},
+                   {"type", kindOf(path)}};
+        if (const auto referenced = tree.get(path); referenced && referenced->contains("name")) {
+            entry["name"] = (*referenced)["name"];
+        }
+        entry.update(reference.entryDefaults);
+        Json &list = element[reference.listKey];
+        if (!list.is_array()) {
+            list = Json::array();
+        }
+        list.push_back(std::move(entry));
+        if (!reference.countKey.empty()) {
+            element[reference.countKey] = list.size();
+        }
+        body.erase(value);
+    }
+    element.update(body);
+    tree.set(elementPath(id), std::move(element));
+    refreshEntry(id, tree);
+    return HttpAnswer::empty(200);
+}
+
+HttpAnswer CollectionRoutes::removeElement(const RouteRequest &request, const QString &id,
+                                           ResourceTree &tree) const
+{
+    const QString path = elementPath(id);
+    if (request.query.isEmpty()) {
+        const Json below = (*tree.get(path, true))[path.toStdString()];
+        for (const auto &[child, document] : below.items()) {
+            tree.remove(QString::fromStdString(child));
+        }
+        tree.remove(path);
+        refreshEntry(id, tree);
+        return HttpAnswer::empty(200);
+    }
+    Json element = *tree.get(path);
+    for (const QString &item : request.query) {
+        const auto [name, value] = splitParameter(item);
+        bool isReference = false;
+        for (const ElementReference &reference : m_shape.references) {
+            if (reference.queryKey != name) {
+                continue;
+            }
+            isReference = true;
+            Json kept = Json::array();
+            for (const Json &entry : element.value(reference.listKey, Json::array())) {
+                if (entry.value("id", std::string()) != value.toStdString()) {
+                    kept.push_back(entry);
+                }
+            }
+            element[reference.listKey] = kept;
+            if (!reference.countKey.empty()) {
+                element[reference.countKey] = kept.size();
+            }
+        }
+        if (!isReference) {
+            element.erase(name.toStdString());
+        }
+    }
+    tree.set(path, std::move(element));
+    refreshEntry(id, tree);
+    return HttpAnswer::empty(200);
+}
+
+void CollectionRoutes::refreshEntry(const QString &id, ResourceTree &tree) const
+{
+    auto collection = tree.get(m_shape.path);
+    if (!collection || !collection->is_object()) {
+        return;
+    }
+    const auto element = tree.get(elementPath(id));
+    Json list = Json::array();
+    bool listed = false;
+    for (const Json &entry : collection->value(m_shape.listKey, Json::array())) {
+        if (entry.value("id", std::string()) != id.toStdString()) {
+            list.push_back(entry);
+            continue;
+        }
+        listed = true;
+        if (element) {
+            Json updated = Json::object();
+            for (const std::string &key : m_shape.entryKeys) {
+                updated[key] = element->value(key, Json());
+            }
+            list.push_back(std::move(updated));
+        }
+    }
+    if (!listed && element) {
+        Json added = Json::object();
+        for (const std::string &key : m_shape.entryKeys) {
+            added[key] = element->value(key, Json());
+        }
+        list.push_back(std::move(added));
+    }
+    (*collection)[m_shape.listKey] = list;
+    if (!m_shape.countKey.empty()) {
+        (*collection)[m_shape.countKey] = list.size();
+    }
+    tree.set(m_shape.path, std::move(*collection));
+}
+
+std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes()
+{
+    std::vector<std::unique_ptr<RouteModule>> routes;
+    const ElementReference sensors{.bodyKey = "deviceUrl",
+                                   .listKey = "devices",
+                                   .queryKey = u"deviceId"_s,
+                                   .countKey = "deviceCount"};
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/lights/groups"_s,
+        .listKey = "groups",
+        .countKey = "groupCount",
+        .entryKeys = {"id", "name", "url", "type", "deviceCount"},
+        .elementDefaults = {{"type", "group"},
+                            {"deviceCount", 0},
+                            {"sceneCount", 0},
+                            {"devices", Json::array()},
+                            {"scenes", Json::array()},
+                            {"tags", Json::array()}},
+        .subResources = {{"onoff", {{"on", false}}},
+                         {"levelcontrol", {{"level", 0}, {"minLevel", 1}, {"maxLevel", 254}}},
+                         {"colorcontrol",
+                          {{"colorTemperature",
+                            {{"minimum", 2700}, {"maximum", 6500}, {"value", 4000}}}}}},
+        .references = {sensors,
+                       {.bodyKey = "sceneUrl",
+                        .listKey = "scenes",
+                        .queryKey = u"sceneId"_s,
+                        .countKey = "sceneCount",
+                        .entryDefaults = {{"sceneMemory", Json::object()}}}},
+    }));
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/controls/sensors/groups"_s,
+        .listKey = "groups",
+        .countKey = "groupCount",
+        .entryKeys = {"id", "name", "url", "type", "deviceCount"},
+        .elementDefaults = {{"deviceCount", 0}, {"devices", Json::array()}},
+        .references = {sensors},
+    }));
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/scenes"_s,
+        .listKey = "scenes",
+        .countKey = "sceneCount",
+        .entryKeys = {"id", "name", "url", "tags", "subScenes"},
+        .elementDefaults = {{"tags", Json::array()}, {"subScenes", Json::array()}},
+    }));
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/scenes/scenecallers"_s,
+        .listKey = "callers",
+        .countKey = "callerCount",
+        .entryKeys = {"id", "name", "url", "type", "active"},
+        .elementDefaults = {{"active", false},
+                            {"devices", Json::array()},
+                            {"scenes", Json::array()}},
+        .references = {{.bodyKey = "deviceUrl", .listKey = "devices", .queryKey = u"deviceId"_s},
+                       {.bodyKey = "sceneUrl", .listKey = "scenes", .queryKey = u"sceneId"_s}},
+    }));
+    const Json outputMode{{"mode", "LightMode"},
+                          {"switchOn", "LightMode"},
+                          {"switchOff", "LightMode"},
+                          {"autoDefaultScene", true}};
+    routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
+        .path = u"rest/devices/taskmodules"_s,
+        .listKey = "modules",
+        .countKey = "moduleCount",
+        .entryKeys = {"active", "id", "name", "type", "url"},
+        .elementDefaults = {{"active", false},
+                            {"isLinkable", true},
+                            {"links", Json::array()},
+                            {"linksCount", 0},
+                            {"tags", Json::array()}},
+        .typeDefaults = {{"touchdim", {{"outputMode", outputMode}}},
+                         {"colortouchdim", {{"colorMode", "ColorTemperature"}}},
+                         {"automaticlightcontrol",
+                          {{"tooBright", false},
+                           {"sceneCount", 0},
+                           {"generalParameters", {{"turnOffThreshold", {{"value", 3}}}}},
+                           {"specificParameters",
+                            {{"speedUp", Json::object()},
+                             {"speedDown", Json::object()},
+                             {"slowWindow", Json::object()},
+                             {"slowWindowStep", Json::object()},
+                             {"fastWindow", Json::object()},
+                             {"fastWindowStep", Json::object()},
+                             {"minDimLevel", Json::object()}}}}},
+                         {"motionsensorcontrol",
+                          {{"motionDetected", false},
+                           {"isMotionControlSwitchedOn", true},
+                           {"generalParameters",
+                            {{"shutOffDelay", 300}, {"outputMode", outputMode}}}}}},
+        .references = {{.bodyKey = "outputUrl",
+                        .listKey = "outputs",
+                        .queryKey = u"outputId"_s,
+                        .countKey = "outputCount"},
+                       {.bodyKey = "linkUrl",
+                        .listKey = "links",
+                        .queryKey = u"linkId"_s,
+                        .countKey = "linksCount"}},
+    }));
+    return routes;
+}
+
+} // namespace orbilume::tools
