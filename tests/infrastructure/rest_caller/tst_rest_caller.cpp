@@ -6,6 +6,7 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "support/fake_clock.h"
+#include "support/hostile_tls_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -48,7 +49,74 @@ bool processUntil(Predicate done)
     return done();
 }
 
+/// A REST caller pointed at a hostile server; answers are limited to 1 MiB
+/// so that the size bound is reached quickly.
+struct HostileFixture
+{
+    HostileFixture()
+    {
+        started = server.listen(8443);
+        trust->trust(host, server.certificate().digest(QCryptographicHash::Sha256));
+        caller.updateConnectionParameters(
+            domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
+            domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+    }
+
+    static infrastructure::RestCallerLimits limits()
+    {
+        infrastructure::RestCallerLimits limits;
+        limits.maxAnswerBytes = 1024 * 1024;
+        limits.maxDownloadBytes = 1024 * 1024;
+        return limits;
+    }
+
+    /// Runs `task` to its end. The clock moves to its next timer only while
+    /// the client is quiet (the server saw nothing from it for a moment) and
+    /// the server holds a connection whose request is in: time-outs fire
+    /// while the client waits for the server, never while it connects.
+    template<typename T>
+    T drive(QCoro::Task<T> task)
+    {
+        std::optional<T> result;
+        auto collect = [](QCoro::Task<T> inner, std::optional<T> *out) -> QCoro::Task<> {
+            T value = co_await inner;
+            *out = std::move(value);
+        };
+        auto collecting = collect(std::move(task), &result);
+        for (int step = 0; step < 2000 && !result; ++step) {
+            const quint64 events = server.clientEvents();
+            test::runUntil([&] { return result.has_value(); }, 30ms);
+            if (!result && events == server.clientEvents() && server.openConnections() > 0
+                && !server.awaitsRequest()) {
+                clock.advanceToNextTimer();
+            }
+        }
+        if (!result) {
+            throw std::runtime_error("the request did not end");
+        }
+        return std::move(*result);
+    }
+
+    QString host = test::nextLoopbackHost();
+    test::FakeClock clock;
+    test::HostileTlsServer server{QHostAddress(host), clock};
+    bool started = false;
+    std::shared_ptr<infrastructure::CommunicationMonitor> monitor =
+        std::make_shared<infrastructure::CommunicationMonitor>(clock);
+    std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trust =
+        std::make_shared<infrastructure::PreferencesCertificateTrustStore>(
+            std::make_shared<core::MemorySharedPreferences>());
+    infrastructure::RestCaller caller{std::make_shared<infrastructure::HttpClientProvider>(trust),
+                                      monitor,
+                                      std::make_shared<infrastructure::ApiUtils>(monitor),
+                                      clock,
+                                      nullptr,
+                                      limits()};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(orbilume::test::HostileBehaviour)
 
 class TstRestCaller : public QObject
 {
@@ -448,6 +516,92 @@ private Q_SLOTS:
         }
         QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, status);
         QCOMPARE(f.standIn->requestLog().empty(), status != 200);
+    }
+
+    void hostileAnswersEndBoundedAndFreeTheQueue_data()
+    {
+        using test::HostileBehaviour;
+        QTest::addColumn<HostileBehaviour>("behaviour");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requestsSeen");
+        const int get = int(RequestType::get);
+        const int post = int(RequestType::post);
+        const QString none;
+        // Bounded failures are tried three times, each try ending by a bound.
+        QTest::newRow("trickling body") << HostileBehaviour::trickleBody << get << none << 408 << 3;
+        QTest::newRow("held short body")
+            << HostileBehaviour::holdShortBody << get << none << 408 << 3;
+        QTest::newRow("endless chunked body")
+            << HostileBehaviour::endlessChunkedBody << get << none << 408 << 3;
+        QTest::newRow("header flood") << HostileBehaviour::headerFlood << get << none << 408 << 3;
+        QTest::newRow("100 MB body") << HostileBehaviour::largeBody << get << none << 408 << 3;
+        QTest::newRow("truncated body")
+            << HostileBehaviour::truncatedBody << get << none << 408 << 3;
+        // The open time-out covers only the sending of a body-less write.
+        QTest::newRow("body-less POST answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << post << none << 200 << 1;
+        QTest::newRow("body-less PUT answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << int(RequestType::put) << none << 200 << 1;
+        QTest::newRow("body-less DELETE answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << int(RequestType::delete_) << none << 200
+            << 1;
+        // A POST that went out is never sent again, neither by a try of the
+        // caller nor by the HTTP stack.
+        QTest::newRow("drop after a POST") << HostileBehaviour::dropAfterRequest << post
+                                           << QStringLiteral("{\"name\":\"Scene\"}") << 408 << 1;
+        QTest::newRow("drop after a body-less POST")
+            << HostileBehaviour::dropAfterRequest << post << none << 408 << 1;
+    }
+    void hostileAnswersEndBoundedAndFreeTheQueue()
+    {
+        QFETCH(test::HostileBehaviour, behaviour);
+        QFETCH(int, type);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(int, requestsSeen);
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(behaviour);
+        RequestOptions options;
+        options.body = body;
+        const auto response =
+            f.drive(f.caller.request(RequestType(type), QStringLiteral("rest/x"), options));
+        QCOMPARE(response.statusCode, status);
+        QCOMPARE(f.server.requestsSeen(), requestsSeen);
+        // Three tries, each bounded by the opening and the answer bound.
+        QVERIFY(f.clock.monotonic() <= 3
+                                           * (infrastructure::RestCaller::kDefaultRequestTimeout
+                                              + infrastructure::RestCaller::kAnswerTimeout));
+
+        // The queue is free for the next request.
+        f.server.setBehaviour(test::HostileBehaviour::answer);
+        QCOMPARE(f.drive(f.caller.request(RequestType::get, QStringLiteral("rest"))).statusCode,
+                 200);
+    }
+
+    void brokenDownloadsReturnNothing_data()
+    {
+        using test::HostileBehaviour;
+        QTest::addColumn<HostileBehaviour>("behaviour");
+        QTest::newRow("truncated") << HostileBehaviour::truncatedBody;
+        QTest::newRow("held") << HostileBehaviour::holdShortBody;
+        QTest::newRow("too large") << HostileBehaviour::largeBody;
+        QTest::newRow("endless") << HostileBehaviour::endlessChunkedBody;
+    }
+    void brokenDownloadsReturnNothing()
+    {
+        QFETCH(test::HostileBehaviour, behaviour);
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(behaviour);
+        QVERIFY(!f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup/archive"))));
+        QCOMPARE(f.server.requestsSeen(), 1);
+        f.server.setBehaviour(test::HostileBehaviour::answer);
+        const auto download = f.drive(f.caller.downloadFile(QStringLiteral("rest/file")));
+        QVERIFY(download.has_value());
+        QCOMPARE(download->body, QByteArray("{}"));
     }
 
     void downloadAndBackupUploadAreSignedWithoutMacFilter()
