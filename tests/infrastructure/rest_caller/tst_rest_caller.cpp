@@ -411,6 +411,57 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->acceptedConnections(), 2);
     }
 
+    void pendingSaveIsCarriedOutOnce_data()
+    {
+        QTest::addColumn<QString>("interruption");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("write then password change") << QStringLiteral("password change") << 1;
+        QTest::newRow("write then logout") << QStringLiteral("logout") << 1;
+        QTest::newRow("reconnect during the save, then write")
+            << QStringLiteral("reconnect during the save") << 2;
+    }
+    void pendingSaveIsCarriedOutOnce()
+    {
+        QFETCH(QString, interruption);
+        QFETCH(int, saves);
+        Fixture f;
+        QVERIFY(f.started);
+        f.registerGateway();
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        // Answers take a moment, so that a save is caught while in flight.
+        f.standIn->setResponseDelay(20ms);
+        RequestOptions write;
+        write.body = QStringLiteral("{\"ssid\":\"Hall\"}");
+        const QString path = QStringLiteral("rest/system/network/hotspot");
+        QCOMPARE(f.run(RequestType::put, path, write).statusCode, 200);
+
+        if (interruption == QStringLiteral("password change")) {
+            f.caller->updateConnectionParameters(f.address, domain::Password(kPassword, false),
+                                                 domain::Username(QStringLiteral("administrator")));
+        } else if (interruption == QStringLiteral("logout")) {
+            f.caller->cancelSaveTimer();
+        } else {
+            f.clock.advance(30s);
+            QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
+            f.caller->resetClient();
+            QCOMPARE(f.run(RequestType::put, path, write).statusCode, 200);
+            f.clock.advance(30s);
+        }
+        QVERIFY(test::runUntil([&] { return f.saveRequests() == saves; }));
+        processUntil([&] { return false; });
+        f.clock.advance(120s);
+        processUntil([&] { return false; });
+        QCOMPARE(f.saveRequests(), saves);
+        // The last write is saved after it, and nothing ran side by side.
+        QVERIFY(target(f.standIn->requestLog().back())
+                    .startsWith(QStringLiteral("/rest/system/session?save&")));
+        QCOMPARE(f.standIn->maxRequestsInFlight(), 1);
+        test::flushEvents();
+        QVERIFY(
+            std::find(errors.values().begin(), errors.values().end(), CommunicationError::crashed)
+            == errors.values().end());
+    }
+
     void silentGatewayCostsOneAnswerWaitPerTry()
     {
         Fixture f;
