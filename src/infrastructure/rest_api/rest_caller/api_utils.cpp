@@ -26,11 +26,45 @@ void logUnsuccessful(int statusCode)
         kSection);
 }
 
+/// Whether `text` nests arrays and objects deeper than `limit`; brackets
+/// inside strings do not count.
+bool nestsDeeperThan(const std::string &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Json decodeJsonObject(const QString &text)
 {
-    Json json = Json::parse(text.toStdString());
+    const std::string utf8 = text.toStdString();
+    // Copying and comparing JSON recurse: a hostile depth would overflow the
+    // stack long after the parser accepted it.
+    if (nestsDeeperThan(utf8, kMaxJsonDepth)) {
+        throw dto::JsonTypeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth)
+                                 + " levels");
+    }
+    Json json = Json::parse(utf8);
     if (!json.is_object()) {
         throw dto::JsonTypeError("expected a JSON object, got " + std::string(json.type_name()));
     }

@@ -21,8 +21,12 @@ class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
 
+/// The deepest nesting of arrays and objects an answer may have.
+inline constexpr int kMaxJsonDepth = 512;
+
 /// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
-/// is no JSON and `dto::JsonTypeError` for JSON that is no object.
+/// is no JSON and `dto::JsonTypeError` for JSON that is no object or nests
+/// deeper than `kMaxJsonDepth`.
 Json decodeJsonObject(const QString &text);
 
 /// Turns answers into results or `DomainErrorException`s, and maps statuses
