@@ -82,7 +82,10 @@ void HostileTlsServer::onNewConnection()
         m_connections.emplace(socket, std::make_unique<Connection>());
         QObject::connect(socket, &QIODevice::readyRead, m_server.get(),
                          [this, socket] { onReadyRead(socket); });
+        // Streams are fed as the socket drains, in plain or encrypted form.
         QObject::connect(socket, &QIODevice::bytesWritten, m_server.get(),
+                         [this, socket] { feed(socket); });
+        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, m_server.get(),
                          [this, socket] { feed(socket); });
         QObject::connect(socket, &QAbstractSocket::disconnected, m_server.get(), [this, socket] {
             ++m_clientEvents;

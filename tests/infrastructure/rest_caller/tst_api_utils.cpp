@@ -145,6 +145,26 @@ private Q_SLOTS:
         }
     }
 
+    void signatureIsMaskedInLoggedUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("last parameter")
+            << QStringLiteral("https://h/rest/system/power?reboot&username=a&hmac=0f1e")
+            << QStringLiteral("https://h/rest/system/power?reboot&username=a&hmac=********");
+        QTest::newRow("followed by another parameter")
+            << QStringLiteral("https://h/rest?hmac=0f1e&x=1")
+            << QStringLiteral("https://h/rest?hmac=********&x=1");
+        QTest::newRow("a name only ending in hmac")
+            << QStringLiteral("https://h/rest?xhmac=1") << QStringLiteral("https://h/rest?xhmac=1");
+    }
+    void signatureIsMaskedInLoggedUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, logged);
+        QCOMPARE(infrastructure::maskSignature(url), logged);
+    }
+
     void undecodableBodyIsLoggedMasked()
     {
         QStringList lines;

@@ -3,6 +3,7 @@
 #include "infrastructure/rest_api/gateway_fixture.h"
 
 #include "core/memory_shared_preferences.h"
+#include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "support/fake_clock.h"
@@ -632,6 +633,20 @@ private Q_SLOTS:
                  200);
     }
 
+    void largeAnswerWithinTheBoundArrivesWhole()
+    {
+        // Above the size decoded inline: decoded on a worker thread.
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(test::HostileBehaviour::largeBody);
+        f.server.setLargeBodyBytes(768 * 1024);
+        // Real I/O only: no time-out is to fire while the answer streams in.
+        const auto response =
+            test::runTask(f.caller.request(RequestType::get, QStringLiteral("rest?showChildren")));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body.size(), 768 * 1024);
+    }
+
     void brokenDownloadsReturnNothing_data()
     {
         using test::HostileBehaviour;
@@ -647,8 +662,15 @@ private Q_SLOTS:
         HostileFixture f;
         QVERIFY(f.started);
         f.server.setBehaviour(behaviour);
-        QVERIFY(!f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup/archive"))));
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        const auto failed = f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup")));
+        core::QvLogger::instance().setSink(previous);
+        QVERIFY(!failed);
         QCOMPARE(f.server.requestsSeen(), 1);
+        // The failure reaches the log.
+        QVERIFY(lines.join(u'\n').contains(QStringLiteral("Failed to download File")));
         f.server.setBehaviour(test::HostileBehaviour::answer);
         const auto download = f.drive(f.caller.downloadFile(QStringLiteral("rest/file")));
         QVERIFY(download.has_value());

@@ -6,7 +6,12 @@
 
 #include "core/qv_logger.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +151,31 @@ Json ApiUtils::handleJsonMapResponse(const QvResponse &response) const
         logUndecodable(response.body);
         throw;
     }
+}
+
+QCoro::Task<Json> ApiUtils::handleLargeJsonMapResponse(QvResponse response)
+{
+    throwUnlessSuccessful(response);
+    // The worker hands its failure back instead of throwing it, so that the
+    // decoder's own exception type arrives here.
+    auto decoding =
+        QtConcurrent::run([body = response.body]() -> std::pair<Json, std::exception_ptr> {
+            try {
+                return {decodeJsonObject(body), nullptr};
+            } catch (...) {
+                return {Json(), std::current_exception()};
+            }
+        });
+    std::pair<Json, std::exception_ptr> decoded = co_await decoding;
+    if (decoded.second) {
+        try {
+            std::rethrow_exception(decoded.second);
+        } catch (const Json::parse_error &) {
+            logUndecodable(response.body);
+            throw;
+        }
+    }
+    co_return std::move(decoded.first);
 }
 
 void ApiUtils::handleBatchedResponse(const BatchedResponse &response)
