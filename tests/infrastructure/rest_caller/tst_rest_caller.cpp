@@ -657,6 +657,24 @@ private Q_SLOTS:
         QCOMPARE(response.body.size(), 768 * 1024);
     }
 
+    void downloadReportsProgress()
+    {
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(test::HostileBehaviour::largeBody);
+        f.server.setLargeBodyBytes(512 * 1024);
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        // Real I/O only: no time-out is to fire while the answer streams in.
+        const auto download = test::runTask(f.caller.downloadFile(QStringLiteral("rest/file")));
+        core::QvLogger::instance().setSink(previous);
+        QVERIFY(download.has_value());
+        QCOMPARE(download->body.size(), 512 * 1024);
+        QVERIFY(lines.contains(QStringLiteral("download File: received 100 %")));
+        QVERIFY(lines.size() <= 10);
+    }
+
     void brokenDownloadsReturnNothing_data()
     {
         using test::HostileBehaviour;

@@ -17,6 +17,7 @@
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -203,7 +204,8 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                          .answer = m_limits.answerTimeout,
                          .stall = m_limits.stallTimeout,
                          .stallBeforeStatus = false,
-                         .maxBytes = m_limits.maxAnswerBytes};
+                         .maxBytes = m_limits.maxAnswerBytes,
+                         .progressName = {}};
         // Each try goes out on the client that is current when it starts.
         auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType, bounds,
                                resendable);
@@ -315,6 +317,21 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     if (bounds.stallBeforeStatus) {
         restartStall();
     }
+    // The last tenth of each direction that was reported.
+    int reportedUp = 0;
+    int reportedDown = 0;
+    auto reportProgress = [&](const char *direction, int &reported, qint64 done, qint64 total) {
+        if (bounds.progressName.isEmpty() || total <= 0) {
+            return;
+        }
+        const int tenth = int(std::clamp<qint64>(done * 10 / total, 0, 10));
+        if (tenth > reported) {
+            reported = tenth;
+            QvLogger::instance().logData(
+                u"%1: %2 %3 %"_s.arg(bounds.progressName, QLatin1String(direction)).arg(tenth * 10),
+                LogLevel::verbose);
+        }
+    };
     QList<QMetaObject::Connection> connections;
     connections << QObject::connect(raw, &QNetworkReply::requestSent, raw, markSent);
     connections << QObject::connect(raw, &QNetworkReply::socketStartedConnecting, raw,
@@ -330,6 +347,7 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
                                         if (bounds.stallBeforeStatus) {
                                             restartStall();
                                         }
+                                        reportProgress("sent", reportedUp, done, total);
                                         if (done == total) {
                                             markSent();
                                         }
@@ -344,12 +362,14 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         }
         restartStall();
     });
-    connections << QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&](qint64 done) {
-        checkSize(std::max(done, raw->bytesAvailable()));
-        if (headersReceived || bounds.stallBeforeStatus) {
-            restartStall();
-        }
-    });
+    connections << QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                                    [&](qint64 done, qint64 total) {
+                                        checkSize(std::max(done, raw->bytesAvailable()));
+                                        reportProgress("received", reportedDown, done, total);
+                                        if (headersReceived || bounds.stallBeforeStatus) {
+                                            restartStall();
+                                        }
+                                    });
 
     if (!raw->isFinished()) {
         co_await raw;
@@ -416,7 +436,8 @@ QCoro::Task<std::optional<HttpAnswer>> RestCaller::transfer(QByteArray method, Q
                            .answer = std::nullopt,
                            .stall = m_limits.transferStallTimeout,
                            .stallBeforeStatus = true,
-                           .maxBytes = m_limits.maxDownloadBytes};
+                           .maxBytes = m_limits.maxDownloadBytes,
+                           .progressName = what};
     auto transferring = sendOnce(client, std::move(method), url, std::move(body),
                                  std::move(contentType), bounds, false);
     const TryOutcome outcome = co_await transferring;

@@ -111,6 +111,8 @@ private:
         core::Milliseconds stall;
         bool stallBeforeStatus = false;
         qint64 maxBytes = 0;
+        /// When set, progress is logged under this name in steps of 10 %.
+        QString progressName;
     };
 
     QString usernameParameter() const;
