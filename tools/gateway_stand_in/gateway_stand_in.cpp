@@ -50,6 +50,7 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     if (!m_state.tree.contains(u"rest"_s)) {
         m_state.tree.set(u"rest"_s, Json::object());
     }
+    m_transport.setIdleTimeout(m_options.idleTimeout, m_options.timers);
     connect(&m_transport, &HttpTransport::requestReceived, this, &GatewayStandIn::requestReceived);
 }
 

@@ -50,6 +50,10 @@ struct GatewayStandInOptions
     GatewayVariant variant = GatewayVariant::wifi;
     /// Whether "rest/system/network/ethernet" exists.
     bool ethernet = true;
+    /// How long a connection may go without completing a request.
+    std::chrono::milliseconds idleTimeout = HttpTransport::kDefaultIdleTimeout;
+    /// The timers of the idle time-out; empty for QTimer.
+    HttpTransport::TimerFactory timers;
 };
 
 /// A stand-in for the gateway's REST interface: HTTP/1.1 over TLS with a

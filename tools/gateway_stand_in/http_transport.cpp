@@ -1,5 +1,6 @@
 #include "http_transport.h"
 
+#include "json_depth.h"
 #include "self_signed_certificate.h"
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +18,33 @@ namespace orbilume::tools {
 
 namespace {
 
-constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+/// A Content-Length value: decimal digits only, at most `limit`; -1 for
+/// anything else (a sign, spaces inside, an overflow), -2 above the limit.
+qint64 parseContentLength(const QByteArray &value, qint64 limit)
+{
+    if (value.isEmpty() || value.size() > 18) {
+        return value.size() > 18
+                       && std::all_of(value.begin(), value.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; })
+                   ? -2
+                   : -1;
+    }
+    qint64 length = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        length = length * 10 + (c - '0');
+    }
+    return length > limit ? -2 : length;
+}
+
+bool isToken(const QByteArray &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
 
 QByteArray reasonPhrase(int status)
 {
@@ -27,7 +55,9 @@ QByteArray reasonPhrase(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 413: return "Content Too Large";
     case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     case 522: return "Connection Timed Out";
@@ -42,6 +72,9 @@ struct HttpTransport::Connection
     QByteArray buffer;
     bool busy = false;
     bool closeAfterAnswer = false;
+    /// Set once the connection was refused: it reads nothing more.
+    bool closing = false;
+    std::shared_ptr<void> idleTimer;
 };
 
 HttpTransport::HttpTransport(Responder responder, HeaderSource headers, QObject *parent)
@@ -53,6 +86,37 @@ HttpTransport::HttpTransport(Responder responder, HeaderSource headers, QObject 
 HttpTransport::~HttpTransport()
 {
     close();
+}
+
+void HttpTransport::setIdleTimeout(std::chrono::milliseconds timeout, TimerFactory timers)
+{
+    m_idleTimeout = timeout;
+    m_timers = std::move(timers);
+}
+
+void HttpTransport::startIdleTimer(QTcpSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end()) {
+        return;
+    }
+    auto expire = [this, guarded = QPointer<QTcpSocket>(socket)] {
+        const auto found = m_connections.find(guarded.data());
+        // A request being answered is the stand-in's own wait, not idling.
+        if (guarded && found != m_connections.end() && !found->second->busy) {
+            found->second->closing = true;
+            guarded->abort();
+        }
+    };
+    if (m_timers) {
+        it->second->idleTimer = m_timers(m_idleTimeout, std::move(expire));
+        return;
+    }
+    auto timer = std::make_shared<QTimer>();
+    timer->setSingleShot(true);
+    connect(timer.get(), &QTimer::timeout, this, std::move(expire));
+    timer->start(m_idleTimeout);
+    it->second->idleTimer = std::move(timer);
 }
 
 bool HttpTransport::listen(const QHostAddress &address, quint16 port, QString *error)
@@ -123,6 +187,7 @@ void HttpTransport::onNewConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_connections.emplace(socket, std::make_unique<Connection>());
         ++m_acceptedConnections;
+        startIdleTimer(socket);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
             const auto it = m_connections.find(socket);
@@ -144,39 +209,69 @@ void HttpTransport::onReadyRead(QTcpSocket *socket)
         return;
     }
     Connection &connection = *it->second;
+    if (connection.closing) {
+        socket->readAll();
+        return;
+    }
     connection.buffer += socket->readAll();
+    // Even a pipelined follower may not grow the buffer beyond one request.
+    if (connection.buffer.size() > kMaxHeaderBytes + 4 + kMaxBodyBytes) {
+        reject(socket, 413);
+        return;
+    }
     // One request at a time per connection; a pipelined follower waits in
     // the buffer until the answer before it has been written.
     if (connection.busy) {
         return;
     }
     const qsizetype headerEnd = connection.buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0 ? connection.buffer.size() > kMaxHeaderBytes : headerEnd > kMaxHeaderBytes) {
+        reject(socket, 431);
+        return;
+    }
     if (headerEnd < 0) {
-        if (connection.buffer.size() > kMaxHeaderBytes) {
-            socket->abort();
-        }
         return;
     }
     const QList<QByteArray> lines = connection.buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() != 3) {
-        socket->abort();
+    if (requestLine.size() != 3 || !isToken(requestLine[0]) || !requestLine[1].startsWith('/')
+        || !requestLine[2].startsWith("HTTP/1.")) {
+        reject(socket, 400);
         return;
     }
-    qsizetype contentLength = 0;
+    qint64 contentLength = 0;
+    bool lengthSeen = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            reject(socket, 400);
+            return;
+        }
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
-            contentLength = value.toLongLong();
+            const qint64 length = parseContentLength(value, kMaxBodyBytes);
+            if (length < 0 || (lengthSeen && length != contentLength)) {
+                reject(socket, length == -2 ? 413 : 400);
+                return;
+            }
+            contentLength = length;
+            lengthSeen = true;
+        } else if (name == "transfer-encoding") {
+            // Bodies come with a length; nothing else is framed here.
+            reject(socket, 400);
+            return;
         } else if (name == "connection" && value.toLower() == "close") {
             connection.closeAfterAnswer = true;
         }
     }
     const qsizetype bodyStart = headerEnd + 4;
     if (connection.buffer.size() < bodyStart + contentLength) {
+        return;
+    }
+    if (nestsDeeperThan(connection.buffer.mid(bodyStart, contentLength))) {
+        reject(socket, 400);
         return;
     }
     LoggedRequest request{requestLine[0], requestLine[1],
@@ -245,6 +340,7 @@ void HttpTransport::send(QTcpSocket *socket, const HttpAnswer &answer)
         socket->disconnectFromHost();
         return;
     }
+    startIdleTimer(socket);
     if (!connection.buffer.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
@@ -255,6 +351,19 @@ void HttpTransport::send(QTcpSocket *socket, const HttpAnswer &answer)
             },
             Qt::QueuedConnection);
     }
+}
+
+void HttpTransport::reject(QTcpSocket *socket, int status)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end() || it->second->closing) {
+        return;
+    }
+    it->second->closing = true;
+    it->second->buffer.clear();
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+                  + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    socket->disconnectFromHost();
 }
 
 } // namespace orbilume::tools

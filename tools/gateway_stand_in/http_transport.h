@@ -36,6 +36,13 @@ struct LoggedRequest
 /// waits for the answer before it), logs them, asks the responder for the
 /// answer and writes it. Its fault knobs hold answers back, drop
 /// connections or never answer.
+///
+/// A malformed request (bad request line, bad or too large Content-Length,
+/// too many header bytes, a body nested too deeply) gets 400, 413 or 431 and
+/// the connection closes; nothing of it reaches the responder. Headers and
+/// bodies are bounded before anything is buffered beyond the bound. A
+/// connection that has not completed a request within the idle time-out of
+/// its opening or of its last answer is closed.
 class HttpTransport : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,15 @@ public:
     using Responder = std::function<HttpAnswer(const LoggedRequest &request, const QString &peer)>;
     /// Headers added to every answer, read when the answer is written.
     using HeaderSource = std::function<QList<std::pair<QByteArray, QByteArray>>()>;
+    /// Starts a one-shot timer calling the function; releasing the handle
+    /// stops it. The default runs on QTimer.
+    using TimerFactory =
+        std::function<std::shared_ptr<void>(std::chrono::milliseconds, std::function<void()>)>;
+
+    static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+    /// Far above any body the gateway takes (backup archives included).
+    static constexpr qint64 kMaxBodyBytes = qint64(64) * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kDefaultIdleTimeout{30000};
 
     HttpTransport(Responder responder, HeaderSource headers, QObject *parent = nullptr);
     ~HttpTransport() override;
@@ -72,6 +88,7 @@ public:
     /// answer; a negative count drops every request.
     void dropConnections(int count) { m_dropCount = count; }
     void setSilent(bool silent) { m_silent = silent; }
+    void setIdleTimeout(std::chrono::milliseconds timeout, TimerFactory timers = {});
 
 Q_SIGNALS:
     void requestReceived();
@@ -83,6 +100,9 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, LoggedRequest request);
     void send(QTcpSocket *socket, const HttpAnswer &answer);
+    /// Answers a malformed request with `status` and closes the connection.
+    void reject(QTcpSocket *socket, int status);
+    void startIdleTimer(QTcpSocket *socket);
 
     Responder m_responder;
     HeaderSource m_headers;
@@ -93,6 +113,8 @@ private:
     std::chrono::milliseconds m_delay{0};
     int m_dropCount = 0;
     bool m_silent = false;
+    std::chrono::milliseconds m_idleTimeout = kDefaultIdleTimeout;
+    TimerFactory m_timers;
     int m_acceptedConnections = 0;
     int m_inFlight = 0;
     int m_maxInFlight = 0;

@@ -1,5 +1,7 @@
 #include "router.h"
 
+#include "json_depth.h"
+
 #include "route_request.h"
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,9 @@ HttpAnswer Router::batch(const RouteRequest &request, GatewayState &state) const
         QByteArray messageBody;
         if (const auto it = message.find("body"); it != message.end() && it->is_string()) {
             messageBody = QByteArray::fromStdString(it->get<std::string>());
+            if (nestsDeeperThan(messageBody)) {
+                return HttpAnswer::empty(400);
+            }
         }
         const std::string action = message["action"].get<std::string>();
         const RouteRequest messageRequest = RouteRequest::fromTarget(

@@ -347,6 +347,11 @@ private Q_SLOTS:
                  QStringLiteral("topsecret"));
         QVERIFY(!client.toString().contains(QStringLiteral("topsecret")));
         QVERIFY(client.toString().startsWith(QStringLiteral("NetworkClientData(networks: [")));
+
+        // The hotspot's password is never written, and never printed either.
+        const NetworkHotspotOutput hotspot({.password = QStringLiteral("hotspot-secret")});
+        QVERIFY(!hotspot.toString().contains(QStringLiteral("hotspot-secret")));
+        QVERIFY(hotspot.toString().contains(QStringLiteral("password: ********")));
     }
 
     void requestBodiesWriteOnlyTheirKeys()

@@ -321,13 +321,14 @@ private Q_SLOTS:
         QCOMPARE(errors.values().size(), size_t(1));
     }
 
-    void logoutCancelsThePendingSave_data()
+    void pendingSaveIsCarriedOutOnce_data()
     {
         QTest::addColumn<bool>("logout");
         QTest::newRow("session goes on: the save follows") << false;
-        QTest::newRow("logout: no save follows") << true;
+        // The write is on the gateway: logging out saves it at once.
+        QTest::newRow("logout: the save is carried out before") << true;
     }
-    void logoutCancelsThePendingSave()
+    void pendingSaveIsCarriedOutOnce()
     {
         QFETCH(bool, logout);
         AdapterFixture f;
@@ -338,11 +339,14 @@ private Q_SLOTS:
         if (logout) {
             f.run(f.adapter.disconnect());
             QVERIFY(!f.adapter.currentOrbilume());
+            // Queued behind the save.
+            f.run(f.systemApi->getHostname());
+            QCOMPARE(f.requests().count(QStringLiteral("POST rest/system/session?save")), 1);
         }
         f.clock.advance(std::chrono::seconds(31));
         // Queued behind a save that may have started.
         f.run(f.systemApi->getHostname());
-        QCOMPARE(f.requests().contains(QStringLiteral("POST rest/system/session?save")), !logout);
+        QCOMPARE(f.requests().count(QStringLiteral("POST rest/system/session?save")), 1);
     }
 
     void reconnectKeepsTheSession()

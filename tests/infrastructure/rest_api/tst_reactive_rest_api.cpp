@@ -323,6 +323,16 @@ private Q_SLOTS:
             << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, kBase, 200,
                                                           uR"({"resourceId":"c"})"_s)}}
             << QStringList() << QStringList{u"c"_s} << untouched;
+        QTest::newRow("POST answered with another body was applied")
+            << QList{BatchedRequest::post(kBase, Json::object())}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, kBase, 200,
+                                                          uR"({"state":"done"})"_s)}}
+            << QStringList() << QStringList() << untouched;
+        QTest::newRow("POST to an object answered with another body reads it again")
+            << QList{BatchedRequest::post(b, Json{{"name", "Landing"}})}
+            << QList<QList<BatchedResponse>>{{batchResult(RequestType::post, b, 200, u"done"_s)},
+                                             {readResult(module(u"b"_s, u"Landing"_s))}}
+            << QStringList() << QStringList() << QStringList{u"a:Hall"_s, u"b:Landing"_s};
         QTest::newRow("PUT, then GET: the GET's object counts")
             << QList{BatchedRequest::put(a, Json{{"name", "Foyer"}}), BatchedRequest::get(a)}
             << QList<QList<BatchedResponse>>{{batchResult(RequestType::put, a, 200, u"{}"_s),

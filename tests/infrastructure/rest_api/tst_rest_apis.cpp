@@ -519,8 +519,14 @@ private Q_SLOTS:
         QTest::newRow("location forbidden") << 0 << 403 << QStringLiteral("0,0 reported");
         QTest::newRow("location failing")
             << 0 << 500 << QStringLiteral("DomainError.technicalError reported");
+        // 500 is the gateway's answer to a wrong old password; another server
+        // error is a failure of the gateway.
         QTest::newRow("password change refused with 500")
             << 1 << 500 << QStringLiteral("ConnectionError.wrongPassword");
+        QTest::newRow("password change without answer")
+            << 1 << 408 << QStringLiteral("DomainError.technicalError reported");
+        QTest::newRow("password change failing with 503")
+            << 1 << 503 << QStringLiteral("DomainError.technicalError reported");
         QTest::newRow("password change refused with 400")
             << 1 << 400 << QStringLiteral("ConnectionError.wrongPassword reported");
         QTest::newRow("interfaces refused")

@@ -112,6 +112,59 @@ private Q_SLOTS:
         }
     }
 
+    void nestingIsBounded_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << infrastructure::kMaxJsonDepth << true;
+        QTest::newRow("one level more") << infrastructure::kMaxJsonDepth + 1 << false;
+        QTest::newRow("100,000 levels") << 100000 << false;
+    }
+    void nestingIsBounded()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        // {"a":{"a":...{}...}} copied member by member, as the readers do.
+        const QString body = QStringLiteral("{\"a\":").repeated(depth - 1) + QStringLiteral("{}")
+                             + QStringLiteral("}").repeated(depth - 1);
+        test::FakeClock clock;
+        ApiUtils utils(std::make_shared<infrastructure::CommunicationMonitor>(clock));
+        auto copyAll = [](const Json &json) {
+            Json inner = json;
+            while (!inner.empty()) {
+                inner = infrastructure::getMap(inner, "a");
+            }
+            return true;
+        };
+        try {
+            QVERIFY(utils.handleJsonResponse(QvResponse{body, 200}, copyAll));
+            QVERIFY(accepted);
+        } catch (const domain::DomainErrorException &e) {
+            QVERIFY(!accepted);
+            QVERIFY(e.error == DomainError::wrongObjectType);
+        }
+    }
+
+    void signatureIsMaskedInLoggedUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("last parameter")
+            << QStringLiteral("https://h/rest/system/power?reboot&username=a&hmac=0f1e")
+            << QStringLiteral("https://h/rest/system/power?reboot&username=a&hmac=********");
+        QTest::newRow("followed by another parameter")
+            << QStringLiteral("https://h/rest?hmac=0f1e&x=1")
+            << QStringLiteral("https://h/rest?hmac=********&x=1");
+        QTest::newRow("a name only ending in hmac")
+            << QStringLiteral("https://h/rest?xhmac=1") << QStringLiteral("https://h/rest?xhmac=1");
+    }
+    void signatureIsMaskedInLoggedUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, logged);
+        QCOMPARE(infrastructure::maskSignature(url), logged);
+    }
+
     void undecodableBodyIsLoggedMasked()
     {
         QStringList lines;

@@ -3,9 +3,11 @@
 #include "infrastructure/rest_api/gateway_fixture.h"
 
 #include "core/memory_shared_preferences.h"
+#include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "support/fake_clock.h"
+#include "support/hostile_tls_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -48,7 +50,78 @@ bool processUntil(Predicate done)
     return done();
 }
 
+/// A REST caller pointed at a hostile server; answers are limited to 1 MiB
+/// so that the size bound is reached quickly.
+struct HostileFixture
+{
+    HostileFixture()
+    {
+        started = server.listen(8443);
+        trust->trust(host, server.certificate().digest(QCryptographicHash::Sha256));
+        caller.updateConnectionParameters(
+            domain::OrbilumeAddress(domain::IP(host), QStringLiteral("8443")),
+            domain::Password(kPassword, false), domain::Username(QStringLiteral("administrator")));
+    }
+
+    static infrastructure::RestCallerLimits limits()
+    {
+        infrastructure::RestCallerLimits limits;
+        limits.maxAnswerBytes = 1024 * 1024;
+        limits.maxDownloadBytes = 1024 * 1024;
+        return limits;
+    }
+
+    /// Runs `task` to its end. The clock moves to its next timer only while
+    /// the client is quiet (the server saw nothing from it for a moment) and
+    /// the server holds a connection whose request is in: time-outs fire
+    /// while the client waits for the server, never while it connects.
+    template<typename T>
+    T drive(QCoro::Task<T> task)
+    {
+        std::optional<T> result;
+        auto collect = [](QCoro::Task<T> inner, std::optional<T> *out) -> QCoro::Task<> {
+            T value = co_await inner;
+            *out = std::move(value);
+        };
+        auto collecting = collect(std::move(task), &result);
+        int quietWindows = 0;
+        for (int step = 0; step < 4000 && !result; ++step) {
+            const quint64 events = server.clientEvents();
+            test::runUntil([&] { return result.has_value(); }, 20ms);
+            const bool waiting = events == server.clientEvents() && server.openConnections() > 0
+                                 && !server.awaitsRequest();
+            quietWindows = waiting ? quietWindows + 1 : 0;
+            if (!result && quietWindows >= 3) {
+                clock.advanceToNextTimer();
+                quietWindows = 0;
+            }
+        }
+        if (!result) {
+            throw std::runtime_error("the request did not end");
+        }
+        return std::move(*result);
+    }
+
+    QString host = test::nextLoopbackHost();
+    test::FakeClock clock;
+    test::HostileTlsServer server{QHostAddress(host), clock};
+    bool started = false;
+    std::shared_ptr<infrastructure::CommunicationMonitor> monitor =
+        std::make_shared<infrastructure::CommunicationMonitor>(clock);
+    std::shared_ptr<infrastructure::PreferencesCertificateTrustStore> trust =
+        std::make_shared<infrastructure::PreferencesCertificateTrustStore>(
+            std::make_shared<core::MemorySharedPreferences>());
+    infrastructure::RestCaller caller{std::make_shared<infrastructure::HttpClientProvider>(trust),
+                                      monitor,
+                                      std::make_shared<infrastructure::ApiUtils>(monitor),
+                                      clock,
+                                      nullptr,
+                                      limits()};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(orbilume::test::HostileBehaviour)
 
 class TstRestCaller : public QObject
 {
@@ -343,6 +416,57 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->acceptedConnections(), 2);
     }
 
+    void pendingSaveIsCarriedOutOnce_data()
+    {
+        QTest::addColumn<QString>("interruption");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("write then password change") << QStringLiteral("password change") << 1;
+        QTest::newRow("write then logout") << QStringLiteral("logout") << 1;
+        QTest::newRow("reconnect during the save, then write")
+            << QStringLiteral("reconnect during the save") << 2;
+    }
+    void pendingSaveIsCarriedOutOnce()
+    {
+        QFETCH(QString, interruption);
+        QFETCH(int, saves);
+        Fixture f;
+        QVERIFY(f.started);
+        f.registerGateway();
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        // Answers take a moment, so that a save is caught while in flight.
+        f.standIn->setResponseDelay(20ms);
+        RequestOptions write;
+        write.body = QStringLiteral("{\"ssid\":\"Hall\"}");
+        const QString path = QStringLiteral("rest/system/network/hotspot");
+        QCOMPARE(f.run(RequestType::put, path, write).statusCode, 200);
+
+        if (interruption == QStringLiteral("password change")) {
+            f.caller->updateConnectionParameters(f.address, domain::Password(kPassword, false),
+                                                 domain::Username(QStringLiteral("administrator")));
+        } else if (interruption == QStringLiteral("logout")) {
+            f.caller->cancelSaveTimer();
+        } else {
+            f.clock.advance(30s);
+            QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
+            f.caller->resetClient();
+            QCOMPARE(f.run(RequestType::put, path, write).statusCode, 200);
+            f.clock.advance(30s);
+        }
+        QVERIFY(test::runUntil([&] { return f.saveRequests() == saves; }));
+        processUntil([&] { return false; });
+        f.clock.advance(120s);
+        processUntil([&] { return false; });
+        QCOMPARE(f.saveRequests(), saves);
+        // The last write is saved after it, and nothing ran side by side.
+        QVERIFY(target(f.standIn->requestLog().back())
+                    .startsWith(QStringLiteral("/rest/system/session?save&")));
+        QCOMPARE(f.standIn->maxRequestsInFlight(), 1);
+        test::flushEvents();
+        QVERIFY(
+            std::find(errors.values().begin(), errors.values().end(), CommunicationError::crashed)
+            == errors.values().end());
+    }
+
     void silentGatewayCostsOneAnswerWaitPerTry()
     {
         Fixture f;
@@ -448,6 +572,137 @@ private Q_SLOTS:
         }
         QCOMPARE(f.run(RequestType::get, QStringLiteral("rest")).statusCode, status);
         QCOMPARE(f.standIn->requestLog().empty(), status != 200);
+    }
+
+    void hostileAnswersEndBoundedAndFreeTheQueue_data()
+    {
+        using test::HostileBehaviour;
+        QTest::addColumn<HostileBehaviour>("behaviour");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requestsSeen");
+        const int get = int(RequestType::get);
+        const int post = int(RequestType::post);
+        const QString none;
+        // Bounded failures are tried three times, each try ending by a bound.
+        QTest::newRow("trickling body") << HostileBehaviour::trickleBody << get << none << 408 << 3;
+        QTest::newRow("held short body")
+            << HostileBehaviour::holdShortBody << get << none << 408 << 3;
+        QTest::newRow("endless chunked body")
+            << HostileBehaviour::endlessChunkedBody << get << none << 408 << 3;
+        QTest::newRow("header flood") << HostileBehaviour::headerFlood << get << none << 408 << 3;
+        QTest::newRow("100 MB body") << HostileBehaviour::largeBody << get << none << 408 << 3;
+        QTest::newRow("truncated body")
+            << HostileBehaviour::truncatedBody << get << none << 408 << 3;
+        // The open time-out covers only the sending of a body-less write.
+        QTest::newRow("body-less POST answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << post << none << 200 << 1;
+        QTest::newRow("body-less PUT answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << int(RequestType::put) << none << 200 << 1;
+        QTest::newRow("body-less DELETE answered after 10 s")
+            << HostileBehaviour::answerAfterTenSeconds << int(RequestType::delete_) << none << 200
+            << 1;
+        // A POST that went out is never sent again, neither by a try of the
+        // caller nor by the HTTP stack.
+        QTest::newRow("drop after a POST") << HostileBehaviour::dropAfterRequest << post
+                                           << QStringLiteral("{\"name\":\"Scene\"}") << 408 << 1;
+        QTest::newRow("drop after a body-less POST")
+            << HostileBehaviour::dropAfterRequest << post << none << 408 << 1;
+    }
+    void hostileAnswersEndBoundedAndFreeTheQueue()
+    {
+        QFETCH(test::HostileBehaviour, behaviour);
+        QFETCH(int, type);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(int, requestsSeen);
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(behaviour);
+        RequestOptions options;
+        options.body = body;
+        const auto response =
+            f.drive(f.caller.request(RequestType(type), QStringLiteral("rest/x"), options));
+        QCOMPARE(response.statusCode, status);
+        if (RequestType(type) == RequestType::get) {
+            // Never more than the three tries; on a loaded machine a try may
+            // end by its open time-out before it reaches the server.
+            QVERIFY(f.server.requestsSeen() >= 1 && f.server.requestsSeen() <= requestsSeen);
+        } else {
+            QCOMPARE(f.server.requestsSeen(), requestsSeen);
+        }
+        // Three tries, each bounded by the opening and the answer bound.
+        QVERIFY(f.clock.monotonic() <= 3
+                                           * (infrastructure::RestCaller::kDefaultRequestTimeout
+                                              + infrastructure::RestCaller::kAnswerTimeout));
+
+        // The queue is free for the next request.
+        f.server.setBehaviour(test::HostileBehaviour::answer);
+        QCOMPARE(f.drive(f.caller.request(RequestType::get, QStringLiteral("rest"))).statusCode,
+                 200);
+    }
+
+    void largeAnswerWithinTheBoundArrivesWhole()
+    {
+        // Above the size decoded inline: decoded on a worker thread.
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(test::HostileBehaviour::largeBody);
+        f.server.setLargeBodyBytes(768 * 1024);
+        // Real I/O only: no time-out is to fire while the answer streams in.
+        const auto response =
+            test::runTask(f.caller.request(RequestType::get, QStringLiteral("rest?showChildren")));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body.size(), 768 * 1024);
+    }
+
+    void downloadReportsProgress()
+    {
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(test::HostileBehaviour::largeBody);
+        f.server.setLargeBodyBytes(512 * 1024);
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        // Real I/O only: no time-out is to fire while the answer streams in.
+        const auto download = test::runTask(f.caller.downloadFile(QStringLiteral("rest/file")));
+        core::QvLogger::instance().setSink(previous);
+        QVERIFY(download.has_value());
+        QCOMPARE(download->body.size(), 512 * 1024);
+        QVERIFY(lines.contains(QStringLiteral("download File: received 100 %")));
+        QVERIFY(lines.size() <= 10);
+    }
+
+    void brokenDownloadsReturnNothing_data()
+    {
+        using test::HostileBehaviour;
+        QTest::addColumn<HostileBehaviour>("behaviour");
+        QTest::newRow("truncated") << HostileBehaviour::truncatedBody;
+        QTest::newRow("held") << HostileBehaviour::holdShortBody;
+        QTest::newRow("too large") << HostileBehaviour::largeBody;
+        QTest::newRow("endless") << HostileBehaviour::endlessChunkedBody;
+    }
+    void brokenDownloadsReturnNothing()
+    {
+        QFETCH(test::HostileBehaviour, behaviour);
+        HostileFixture f;
+        QVERIFY(f.started);
+        f.server.setBehaviour(behaviour);
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        const auto failed = f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup")));
+        core::QvLogger::instance().setSink(previous);
+        QVERIFY(!failed);
+        QCOMPARE(f.server.requestsSeen(), 1);
+        // The failure reaches the log.
+        QVERIFY(lines.join(u'\n').contains(QStringLiteral("Failed to download File")));
+        f.server.setBehaviour(test::HostileBehaviour::answer);
+        const auto download = f.drive(f.caller.downloadFile(QStringLiteral("rest/file")));
+        QVERIFY(download.has_value());
+        QCOMPARE(download->body, QByteArray("{}"));
     }
 
     void downloadAndBackupUploadAreSignedWithoutMacFilter()

@@ -45,6 +45,12 @@ QString secretMask()
     return QStringLiteral("********");
 }
 
+bool isPasswordKey(std::string_view key)
+{
+    return QLatin1StringView(key.data(), qsizetype(key.size()))
+        .contains(QLatin1StringView("password"), Qt::CaseInsensitive);
+}
+
 void throwTypeError(std::string_view key, const char *expected, const Json &value)
 {
     throw JsonTypeError(

@@ -26,6 +26,8 @@ QString fieldName(std::string_view name);
                                    const Json &value, const QStringList &supported);
 QString jsonText(const Json &value);
 QString secretMask();
+/// Whether a JSON key names a password ("password", "adminPassword", ...).
+bool isPasswordKey(std::string_view key);
 
 template<typename T>
 struct Codec;
@@ -380,7 +382,10 @@ QString printField(const Init &init, const F &field)
 {
     using T = typename F::Type;
     QString value;
-    if constexpr (requires { F::rule; }) {
+    // A password never shows in the text form, whatever the field's rule.
+    if (isPasswordKey(field.key)) {
+        value = secretMask();
+    } else if constexpr (requires { F::rule; }) {
         if constexpr (F::rule == Rule::Secret) {
             value = secretMask();
         } else {

@@ -14,9 +14,18 @@ QList<QString> deleteParameters(const Json &parameters)
     return result;
 }
 
-QString createdResourceId(const QString &body)
+std::optional<QString> createdResourceId(const QString &body)
 {
-    return getString(decodeJsonObject(body), "resourceId");
+    try {
+        const Json json = decodeJsonObject(body);
+        const auto it = json.find("resourceId");
+        if (it != json.end() && it->is_string()) {
+            return QString::fromStdString(it->get<std::string>());
+        }
+    } catch (const std::exception &) {
+        // No JSON object: no id either.
+    }
+    return std::nullopt;
 }
 
 void throwNothingRead()

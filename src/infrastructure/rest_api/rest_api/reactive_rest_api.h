@@ -28,9 +28,9 @@ namespace detail {
 /// The parameters of a batch DELETE: each member of the object as
 /// "name=value", a text value bare, any other value as its JSON text.
 QList<QString> deleteParameters(const Json &parameters);
-/// The "resourceId" of a creating POST's answer body. Throws the decoder's
-/// failure for a body that is no JSON object or has no text "resourceId".
-QString createdResourceId(const QString &body);
+/// The "resourceId" of a creating POST's answer body; nothing for a body that
+/// carries none (the POST was applied all the same).
+std::optional<QString> createdResourceId(const QString &body);
 /// Thrown by the single-object operations when their batch read nothing back.
 [[noreturn]] void throwNothingRead();
 
@@ -263,6 +263,13 @@ private:
         co_await processing;
     }
 
+    static bool readsUrl(const QList<BatchedRequest> &messages, const QString &url)
+    {
+        return std::any_of(messages.begin(), messages.end(), [&url](const BatchedRequest &m) {
+            return m.action() == RequestType::get && m.url() == url;
+        });
+    }
+
     /// Sends the batch and collects what its results mean, without touching
     /// the store. Only results with exactly 200 count.
     QCoro::Task<BatchResult<T>> collectBatched(QList<BatchedRequest> messages)
@@ -286,7 +293,13 @@ private:
                 break;
             case RequestType::post:
                 if (response.body() != QStringLiteral("{}")) {
-                    result.created.insert(detail::createdResourceId(response.body()));
+                    if (const auto id = detail::createdResourceId(response.body())) {
+                        result.created.insert(*id);
+                    } else if (message.url() != m_basePath && !readsUrl(messages, message.url())) {
+                        // Applied without telling what it made: read the
+                        // object it changed.
+                        rereadUrls.insert(message.url());
+                    }
                 }
                 break;
             case RequestType::delete_:

@@ -20,7 +20,11 @@ QCoro::Task<Json> RestShowChildrenApi::getShowChildren()
     auto requesting = m_endpoint.call(RequestType::get, paths::showChildrenUri());
     const QvResponse response = co_await requesting;
     alive.ensure();
-    co_return m_endpoint.apiUtils().handleJsonMapResponse(response);
+    // The whole configuration in one answer: decoded off the event loop.
+    auto decoding = ApiUtils::handleLargeJsonMapResponse(response);
+    Json children = co_await decoding;
+    alive.ensure();
+    co_return children;
 }
 
 } // namespace orbilume::infrastructure

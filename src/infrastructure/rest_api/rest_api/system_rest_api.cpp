@@ -122,9 +122,15 @@ QCoro::Task<> SystemRestApi::changeUserPassword(QString username, QString oldPas
     auto requesting =
         m_endpoint.call(RequestType::put, paths::userUri(username), std::move(options));
     const QvResponse response = co_await requesting;
-    if (!ApiUtils::isResponseSuccessful(response)) {
-        throw ConnectionErrorException(ConnectionError::wrongPassword, 0);
+    if (ApiUtils::isResponseSuccessful(response)) {
+        co_return;
     }
+    // The gateway answers a wrong old password with 500. No answer at all, or
+    // any other server error, is a communication failure, not a refusal.
+    if (response.statusCode == 408 || response.statusCode > 500) {
+        throw domain::DomainErrorException(ApiUtils::getDomainError(response.statusCode));
+    }
+    throw ConnectionErrorException(ConnectionError::wrongPassword, 0);
 }
 
 QCoro::Task<QString> SystemRestApi::getHostname()

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -21,8 +22,12 @@ class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
 
+/// The deepest nesting of arrays and objects an answer may have.
+inline constexpr int kMaxJsonDepth = 512;
+
 /// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
-/// is no JSON and `dto::JsonTypeError` for JSON that is no object.
+/// is no JSON and `dto::JsonTypeError` for JSON that is no object or nests
+/// deeper than `kMaxJsonDepth`.
 Json decodeJsonObject(const QString &text);
 
 /// Turns answers into results or `DomainErrorException`s, and maps statuses
@@ -73,6 +78,11 @@ public:
     /// The body of a 2xx answer as a JSON object. A body that is no JSON is
     /// logged and thrown on; JSON that is no object throws `dto::JsonTypeError`.
     Json handleJsonMapResponse(const QvResponse &response) const;
+
+    /// `handleJsonMapResponse` for answers that may be large (the
+    /// show-children answer): the body is decoded on a worker thread while
+    /// the event loop runs.
+    static QCoro::Task<Json> handleLargeJsonMapResponse(QvResponse response);
 
     template<typename FromBody>
     auto handleResponse(const QvResponse &response, FromBody &&fromBody) const

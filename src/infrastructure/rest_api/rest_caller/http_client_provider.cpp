@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QSslError>
 
+#include <algorithm>
+
 namespace orbilume::infrastructure {
 
 namespace {
@@ -21,6 +23,36 @@ bool sameHost(const QString &a, const QString &b)
     }
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+/// The body of a request that is not a GET. Giving the body as a device
+/// (rather than as bytes, which Qt wraps in a buffer it can always rewind)
+/// decides whether the HTTP stack may rewind it for a resend.
+class RequestBody final : public QIODevice
+{
+public:
+    RequestBody(QByteArray bytes, bool resendable)
+        : m_bytes(std::move(bytes))
+        , m_resendable(resendable)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return m_resendable && QIODevice::reset(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_bytes.size() - pos());
+        std::copy_n(m_bytes.constData() + pos(), count, data);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_resendable;
+};
 
 } // namespace
 
@@ -46,7 +78,7 @@ bool HttpClient::acceptsRefusedCertificate(const CertificateTrustStore *trust,
 }
 
 QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                                const QByteArray &contentType)
+                                const QByteArray &contentType, bool resendable)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -55,8 +87,14 @@ QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
-    QNetworkReply *reply = method == "GET" ? m_manager->get(request)
-                                           : m_manager->sendCustomRequest(request, method, body);
+    QNetworkReply *reply = nullptr;
+    if (method == "GET") {
+        reply = m_manager->get(request);
+    } else {
+        auto device = std::make_unique<RequestBody>(body, resendable);
+        reply = m_manager->sendCustomRequest(request, method, device.get());
+        device.release()->setParent(reply);
+    }
     const std::weak_ptr<CertificateTrustStore> trust = m_trust;
     const QString gatewayHost = m_settings.gatewayHost;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,

@@ -36,9 +36,12 @@ public:
     HttpClient &operator=(const HttpClient &) = delete;
 
     /// Starts a request. The caller deletes the reply, outside its signals,
-    /// before it releases the client.
+    /// before it releases the client. Unless `resendable`, the HTTP stack
+    /// cannot send the request a second time on its own (it does so when a
+    /// kept-alive connection closes before any answer byte): that try then
+    /// fails with `QNetworkReply::ContentReSendError`.
     QNetworkReply *send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                        const QByteArray &contentType);
+                        const QByteArray &contentType, bool resendable = true);
 
     const HttpClientSettings &settings() const { return m_settings; }
 

@@ -11,10 +11,13 @@
 #include "domain/orbilume_system/connection_constants.h"
 #include "domain/orbilume_system/orbilume.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 #include <QMessageAuthenticationCode>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -36,14 +39,35 @@ QString bodyPart(const QString &body)
     return body.isEmpty() ? QString() : u" body: "_s + maskSecrets(body) + u' ';
 }
 
-QString decodeUtf8(const QByteArray &bytes)
+constexpr auto kNoUtf8 = "the answer's body is no valid UTF-8";
+
+std::optional<QString> decodeUtf8Checked(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
     if (decoder.hasError()) {
-        throw std::runtime_error("the answer's body is no valid UTF-8");
+        return std::nullopt;
     }
     return text;
+}
+
+QString decodeUtf8(const QByteArray &bytes)
+{
+    std::optional<QString> text = decodeUtf8Checked(bytes);
+    if (!text) {
+        throw std::runtime_error(kNoUtf8);
+    }
+    return std::move(*text);
+}
+
+/// Errors of the connection rather than answers: a status that came with one
+/// belongs to an answer that broke off.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code > 0 && code < 200) || error == QNetworkReply::ContentReSendError
+           || error == QNetworkReply::ProtocolUnknownError
+           || error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -73,12 +97,13 @@ QByteArray httpMethod(RequestType type)
 RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
                        std::shared_ptr<CommunicationMonitor> monitor,
                        std::shared_ptr<ApiUtils> apiUtils, core::Clock &clock,
-                       core::ServiceRegistry *registry)
+                       core::ServiceRegistry *registry, RestCallerLimits limits)
     : m_provider(std::move(provider))
     , m_monitor(std::move(monitor))
     , m_apiUtils(std::move(apiUtils))
     , m_clock(clock)
     , m_registry(registry)
+    , m_limits(limits)
     , m_address(domain::ConnectionConstants::kDefaultIP(),
                 domain::ConnectionConstants::defaultPort())
     , m_username(domain::ConnectionConstants::defaultUsername())
@@ -130,8 +155,6 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
     auto alive = m_lifetime.token();
     std::optional<Answer> answer;
     {
-        // A request waiting here keeps the lock it queued on, even when
-        // `resetClient` replaces it meanwhile.
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto locking = lock->lock();
         auto guard = co_await locking;
@@ -149,7 +172,17 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
     if (!answer) {
         co_return QvResponse{QString(), 408};
     }
-    co_return QvResponse{decodeUtf8(answer->body), answer->statusCode};
+    if (answer->body.size() <= m_limits.inlineDecodeBytes) {
+        co_return QvResponse{decodeUtf8(answer->body), answer->statusCode};
+    }
+    // A large answer is decoded on a worker thread while the event loop runs.
+    auto decoding = QtConcurrent::run(decodeUtf8Checked, answer->body);
+    const std::optional<QString> text = co_await decoding;
+    alive.ensure();
+    if (!text) {
+        throw std::runtime_error(kNoUtf8);
+    }
+    co_return QvResponse{*text, answer->statusCode};
 }
 
 QCoro::Task<std::optional<RestCaller::Answer>>
@@ -159,14 +192,23 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
 {
     auto alive = m_lifetime.token();
     const QByteArray bodyBytes = body.toUtf8();
-    const QString urlText = url.toString(QUrl::FullyEncoded);
+    const QString urlText = maskSignature(url.toString(QUrl::FullyEncoded));
+    // A POST creates something: the HTTP stack must not send it twice, and a
+    // POST that went out is not tried again.
+    const bool resendable = type != RequestType::post;
     for (int attempt = 1; attempt <= kTries; ++attempt) {
         if (type != RequestType::get) {
             m_monitor->registerWritingRequest();
         }
+        TryBounds bounds{.open = attempt == 1 ? firstTimeout : laterTimeout,
+                         .answer = m_limits.answerTimeout,
+                         .stall = m_limits.stallTimeout,
+                         .stallBeforeStatus = false,
+                         .maxBytes = m_limits.maxAnswerBytes,
+                         .progressName = {}};
         // Each try goes out on the client that is current when it starts.
-        auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType,
-                               attempt == 1 ? firstTimeout : laterTimeout);
+        auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType, bounds,
+                               resendable);
         const TryOutcome outcome = co_await trying;
         alive.ensure();
         if (type != RequestType::get) {
@@ -198,6 +240,9 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                                              + bodyPart(body),
                                          LogLevel::warning, kCallerSection);
         }
+        if (!resendable && outcome.sent) {
+            break;
+        }
     }
     m_monitor->checkOrbilumeConfigInterrupted(type, 408, std::nullopt, std::nullopt);
     QvLogger::instance().logData(u"Rest call was not successful requesting:\n"_s + urlText
@@ -206,56 +251,139 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
     co_return std::nullopt;
 }
 
-QCoro::Task<RestCaller::TryOutcome>
-RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl url,
-                     QByteArray body, QByteArray contentType,
-                     std::optional<core::Milliseconds> openTimeout)
+QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpClient> client,
+                                                         QByteArray method, QUrl url,
+                                                         QByteArray body, QByteArray contentType,
+                                                         TryBounds bounds, bool resendable)
 {
-    std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType));
+    std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType, resendable));
     QNetworkReply *raw = reply.get();
     // The program's clock outlives every caller; the frame holds it, not this
     // caller, so that a try ends safely after the caller was released.
     core::Clock *clock = &m_clock;
+    // Why the try was given up; empty while it runs.
+    QString abortReason;
     // Aborting finishes the reply at once; do it from the event loop, not
-    // from inside a timer callback.
-    auto abortLater = [raw] {
-        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    // from inside a timer callback or a signal of the reply.
+    auto abortWith = [raw, &abortReason](const QString &reason) {
+        if (abortReason.isEmpty()) {
+            abortReason = reason;
+            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
     };
 
-    // The try time-out bounds the opening (connect, TLS, sending); once the
-    // request is out, a longer bound waits for the answer's status.
     core::Timer openTimer;
     core::Timer answerTimer;
-    if (openTimeout) {
-        openTimer = clock->startTimer(*openTimeout, abortLater);
-    }
+    core::Timer stallTimer;
     bool sent = false;
     bool headersReceived = false;
-    const auto sentConnection = QObject::connect(raw, &QNetworkReply::requestSent, raw, [&] {
-        if (sent || headersReceived) {
+    auto restartStall = [&] {
+        stallTimer = clock->startTimer(
+            bounds.stall, [&] { abortWith(u"no progress for %1 ms"_s.arg(bounds.stall.count())); });
+    };
+    auto markSent = [&] {
+        if (sent) {
             return;
         }
         sent = true;
         openTimer.cancel();
-        answerTimer = clock->startTimer(kAnswerTimeout, abortLater);
+        if (bounds.answer) {
+            answerTimer = clock->startTimer(*bounds.answer, [&] {
+                abortWith(u"no complete answer within %1 ms"_s.arg(bounds.answer->count()));
+            });
+        }
+    };
+    auto checkSize = [&](qint64 bytes) {
+        if (bytes > bounds.maxBytes) {
+            abortWith(u"answer larger than %1 bytes"_s.arg(bounds.maxBytes));
+        }
+    };
+
+    // Qt reports a request without body as sent only when it has no body
+    // device; a write always has one. Such a write is out once its connection
+    // is encrypted, or at once when it goes out on a kept-alive connection.
+    bool connecting = false;
+    bool encrypted = false;
+    const bool signalsSent = method == "GET" || !body.isEmpty();
+    if (bounds.open) {
+        openTimer = clock->startTimer(*bounds.open, [&] {
+            if (!signalsSent && (!connecting || encrypted)) {
+                markSent();
+            } else {
+                abortWith(u"not sent within %1 ms"_s.arg(bounds.open->count()));
+            }
+        });
+    }
+    if (bounds.stallBeforeStatus) {
+        restartStall();
+    }
+    // The last tenth of each direction that was reported.
+    int reportedUp = 0;
+    int reportedDown = 0;
+    auto reportProgress = [&](const char *direction, int &reported, qint64 done, qint64 total) {
+        if (bounds.progressName.isEmpty() || total <= 0) {
+            return;
+        }
+        const int tenth = int(std::clamp<qint64>(done * 10 / total, 0, 10));
+        if (tenth > reported) {
+            reported = tenth;
+            QvLogger::instance().logData(
+                u"%1: %2 %3 %"_s.arg(bounds.progressName, QLatin1String(direction)).arg(tenth * 10),
+                LogLevel::verbose);
+        }
+    };
+    QList<QMetaObject::Connection> connections;
+    connections << QObject::connect(raw, &QNetworkReply::requestSent, raw, markSent);
+    connections << QObject::connect(raw, &QNetworkReply::socketStartedConnecting, raw,
+                                    [&] { connecting = true; });
+    connections << QObject::connect(raw, &QNetworkReply::encrypted, raw, [&] {
+        encrypted = true;
+        if (!signalsSent) {
+            markSent();
+        }
     });
-    const auto headersConnection = QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+    connections << QObject::connect(raw, &QNetworkReply::uploadProgress, raw,
+                                    [&](qint64 done, qint64 total) {
+                                        if (bounds.stallBeforeStatus) {
+                                            restartStall();
+                                        }
+                                        reportProgress("sent", reportedUp, done, total);
+                                        if (done == total) {
+                                            markSent();
+                                        }
+                                    });
+    connections << QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+        // An answer proves that the request was out.
+        markSent();
         headersReceived = true;
-        openTimer.cancel();
-        answerTimer.cancel();
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) {
+            checkSize(length.toLongLong());
+        }
+        restartStall();
     });
+    connections << QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                                    [&](qint64 done, qint64 total) {
+                                        checkSize(std::max(done, raw->bytesAvailable()));
+                                        reportProgress("received", reportedDown, done, total);
+                                        if (headersReceived || bounds.stallBeforeStatus) {
+                                            restartStall();
+                                        }
+                                    });
 
     if (!raw->isFinished()) {
         co_await raw;
     }
-    QObject::disconnect(sentConnection);
-    QObject::disconnect(headersConnection);
+    for (const auto &connection : connections) {
+        QObject::disconnect(connection);
+    }
     openTimer.cancel();
     answerTimer.cancel();
+    stallTimer.cancel();
 
     TryOutcome outcome;
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
+    if (status.isValid() && abortReason.isEmpty() && !isTransportError(raw->error())) {
         Answer answer;
         answer.statusCode = status.toInt();
         answer.body = raw->readAll();
@@ -272,7 +400,10 @@ RestCaller::sendOnce(std::shared_ptr<HttpClient> client, QByteArray method, QUrl
         outcome.answer = std::move(answer);
     } else {
         outcome.error = raw->error();
-        outcome.errorText = raw->errorString();
+        outcome.errorText = abortReason.isEmpty() ? raw->errorString() : abortReason;
+        // The HTTP stack refuses to resend only a request it has sent.
+        outcome.sent =
+            sent || status.isValid() || raw->error() == QNetworkReply::ContentReSendError;
     }
     // Leave the reply's own signal emission before the reply is deleted.
     co_await core::skipFrame();
@@ -301,13 +432,21 @@ QCoro::Task<std::optional<HttpAnswer>> RestCaller::transfer(QByteArray method, Q
         m_address.toUrlString()
         + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + body)}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
+    const TryBounds bounds{.open = std::nullopt,
+                           .answer = std::nullopt,
+                           .stall = m_limits.transferStallTimeout,
+                           .stallBeforeStatus = true,
+                           .maxBytes = m_limits.maxDownloadBytes,
+                           .progressName = what};
     auto transferring = sendOnce(client, std::move(method), url, std::move(body),
-                                 std::move(contentType), std::nullopt);
+                                 std::move(contentType), bounds, false);
     const TryOutcome outcome = co_await transferring;
     alive.ensure();
     if (!outcome.answer || outcome.answer->statusCode != 200) {
-        QvLogger::instance().logData(u"Failed to "_s + what + u' ' + outcome.errorText,
-                                     LogLevel::warning, kCallerSection);
+        // Logged without a section, so that it always reaches the log.
+        const QString reason =
+            outcome.answer ? u"status %1"_s.arg(outcome.answer->statusCode) : outcome.errorText;
+        QvLogger::instance().logData(u"Failed to "_s + what + u' ' + reason, LogLevel::warning);
         co_return std::nullopt;
     }
     co_return HttpAnswer{outcome.answer->statusCode, outcome.answer->body};
@@ -319,10 +458,11 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
 {
     setMacAddressFilter(QString());
     m_address = address;
-    resetClient();
     m_username = username;
     m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
                                                                 password.text().toUtf8());
+    // A pending save is signed when it goes out, so with the new password.
+    resetClient();
 }
 
 void RestCaller::setMacAddressFilter(const QString &macAddress)
@@ -332,16 +472,31 @@ void RestCaller::setMacAddressFilter(const QString &macAddress)
 
 void RestCaller::resetClient()
 {
+    flushPendingSave();
+    replaceClient();
+}
+
+void RestCaller::replaceClient()
+{
     // Requests already on their way finish on the old client, which lives
     // as long as they hold it.
     m_client = m_provider->createHttpClient(m_address.ip().normalized());
-    m_lock = std::make_shared<core::AsyncMutex>();
-    cancelSaveTimer();
 }
 
 void RestCaller::cancelSaveTimer()
 {
+    // The writes behind a pending save are on the gateway but not yet saved:
+    // save them now rather than lose them.
+    flushPendingSave();
+}
+
+void RestCaller::flushPendingSave()
+{
+    if (!m_saveTimer.isActive()) {
+        return;
+    }
     m_saveTimer = core::Timer();
+    core::detach(save(), u"persistent save"_s);
 }
 
 bool RestCaller::checkShouldNotSave() const
@@ -368,7 +523,7 @@ void RestCaller::startSaveTimer()
         QvLogger::instance().logData(u"Could not schedule the save: "_s
                                          + QString::fromUtf8(error.what()),
                                      LogLevel::warning, kCallerSection);
-        cancelSaveTimer();
+        m_saveTimer = core::Timer();
     }
 }
 
@@ -378,24 +533,26 @@ QCoro::Task<> RestCaller::save()
     // quietly.
     auto alive = m_lifetime.token();
     m_monitor->triggerSave();
-    {
-        const std::shared_ptr<core::AsyncMutex> lock = m_lock;
-        auto locking = lock->lock();
-        auto guard = co_await locking;
-        if (!alive) {
-            co_return;
-        }
-        core::OrderedSet<int> ignored;
-        ignored.insert(429);
-        auto saving =
-            threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
-                              std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
-        co_await saving;
-        if (!alive) {
-            co_return;
-        }
+    const std::shared_ptr<core::AsyncMutex> lock = m_lock;
+    auto locking = lock->lock();
+    auto guard = co_await locking;
+    if (!alive) {
+        co_return;
     }
-    resetClient();
+    // Every write so far has been answered: this save covers them all, also
+    // those that started a timer while the save waited for its turn.
+    m_saveTimer = core::Timer();
+    core::OrderedSet<int> ignored;
+    ignored.insert(429);
+    auto saving =
+        threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
+                          std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
+    co_await saving;
+    if (!alive) {
+        co_return;
+    }
+    // Still holding the lock, so no request runs on the old client after it.
+    replaceClient();
 }
 
 } // namespace orbilume::infrastructure

@@ -19,11 +19,34 @@ class ServiceRegistry;
 
 namespace orbilume::infrastructure {
 
+/// How long and how large the answers the REST caller waits for may be. A
+/// try that passes a bound fails like a try without answer.
+struct RestCallerLimits
+{
+    /// From the moment a request is out until its whole answer is in.
+    core::Milliseconds answerTimeout{60000};
+    /// The longest pause between the bytes of an answer once its status came.
+    core::Milliseconds stallTimeout{10000};
+    /// The largest REST answer: far above a large site's show-children answer.
+    qint64 maxAnswerBytes = qint64(64) * 1024 * 1024;
+    /// The longest pause of a file download or backup upload, in either
+    /// direction, from the start of the transfer.
+    core::Milliseconds transferStallTimeout{30000};
+    /// The largest file download.
+    qint64 maxDownloadBytes = qint64(1024) * 1024 * 1024;
+    /// Answers larger than this are decoded on a worker thread, so that the
+    /// event loop keeps running meanwhile.
+    qint64 inlineDecodeBytes = 256 * 1024;
+};
+
 /// The REST caller: owns the HTTPS client, signs every request with
 /// HMAC-SHA1 over its path, query and body, lets one request be in flight at
-/// a time (arrival order), tries each up to three times, reports every answer
-/// to the communication monitor, and asks the gateway to save its
-/// configuration 30 s after the first unsaved write.
+/// a time (arrival order) for as long as it lives, tries each up to three
+/// times (a POST that was sent is never sent again), bounds every answer in
+/// time and size, reports every answer to the communication monitor, and
+/// asks the gateway to save its configuration 30 s after the first unsaved
+/// write. A save still pending when the client is reset or the timer is
+/// cancelled is carried out, not dropped.
 class RestCaller final : public IRestCaller
 {
 public:
@@ -31,15 +54,15 @@ public:
     static constexpr core::Milliseconds kSaveDelay{30000};
     static constexpr core::Milliseconds kSaveRequestTimeout{3000};
     static constexpr core::Milliseconds kSaveSecondRequestTimeout{5000};
-    /// Bounds the wait for the answer's status once a request has been sent.
-    static constexpr core::Milliseconds kAnswerTimeout{60000};
+    /// Bounds the wait for the whole answer once a request has been sent.
+    static constexpr core::Milliseconds kAnswerTimeout = RestCallerLimits().answerTimeout;
     static constexpr int kTries = 3;
 
     /// `registry` is where the session's gateway object is looked up; without
     /// one no save is ever scheduled.
     RestCaller(std::shared_ptr<HttpClientProvider> provider,
                std::shared_ptr<CommunicationMonitor> monitor, std::shared_ptr<ApiUtils> apiUtils,
-               core::Clock &clock, core::ServiceRegistry *registry);
+               core::Clock &clock, core::ServiceRegistry *registry, RestCallerLimits limits = {});
     ~RestCaller() override;
 
     QCoro::Task<QvResponse> request(RequestType type, QString path,
@@ -73,6 +96,23 @@ private:
         std::optional<Answer> answer;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QString errorText;
+        /// Whether the request may have reached the gateway.
+        bool sent = false;
+    };
+    /// The bounds of one try.
+    struct TryBounds
+    {
+        /// Until the request is out (connecting included).
+        std::optional<core::Milliseconds> open;
+        /// From the request being out until the whole answer is in.
+        std::optional<core::Milliseconds> answer;
+        /// The longest pause between answer bytes (and, for transfers, also
+        /// between uploaded bytes and before the status).
+        core::Milliseconds stall;
+        bool stallBeforeStatus = false;
+        qint64 maxBytes = 0;
+        /// When set, progress is logged under this name in steps of 10 %.
+        QString progressName;
     };
 
     QString usernameParameter() const;
@@ -84,7 +124,7 @@ private:
                       core::Milliseconds firstTimeout, core::Milliseconds laterTimeout);
     QCoro::Task<TryOutcome> sendOnce(std::shared_ptr<HttpClient> client, QByteArray method,
                                      QUrl url, QByteArray body, QByteArray contentType,
-                                     std::optional<core::Milliseconds> openTimeout);
+                                     TryBounds bounds, bool resendable);
     /// One signed try outside the request queue on a download client, for a
     /// file download or a backup upload (`what` names it in the log). The
     /// signature covers the path and the body; no MAC filter is added.
@@ -93,19 +133,26 @@ private:
                                                     QString what);
     void startSaveTimer();
     bool checkShouldNotSave() const;
+    /// Starts the save now when one is pending.
+    void flushPendingSave();
     QCoro::Task<> save();
+    void replaceClient();
 
     std::shared_ptr<HttpClientProvider> m_provider;
     std::shared_ptr<CommunicationMonitor> m_monitor;
     std::shared_ptr<ApiUtils> m_apiUtils;
     core::Clock &m_clock;
     core::ServiceRegistry *m_registry;
+    RestCallerLimits m_limits;
 
     domain::OrbilumeAddress m_address;
     domain::Username m_username;
     std::unique_ptr<QMessageAuthenticationCode> m_signingKey;
     QString m_macFilter;
     std::shared_ptr<HttpClient> m_client;
+    /// Never replaced: the gateway serves one connection at a time, so a
+    /// request queued before a client reset and one after it must not run
+    /// side by side.
     std::shared_ptr<core::AsyncMutex> m_lock;
     core::Timer m_saveTimer;
     core::Lifetime m_lifetime;

@@ -92,4 +92,23 @@ QString maskSecrets(const QString &body)
     return masked;
 }
 
+QString maskSignature(const QString &url)
+{
+    static const QString kParameter = QStringLiteral("hmac=");
+    QString masked = url;
+    for (qsizetype at = masked.indexOf(kParameter); at >= 0;
+         at = masked.indexOf(kParameter, at + 1)) {
+        if (at > 0 && masked[at - 1] != u'?' && masked[at - 1] != u'&') {
+            continue;
+        }
+        const qsizetype start = at + kParameter.size();
+        qsizetype end = masked.indexOf(u'&', start);
+        if (end < 0) {
+            end = masked.size();
+        }
+        masked.replace(start, end - start, QLatin1String(kSecretMask));
+    }
+    return masked;
+}
+
 } // namespace orbilume::infrastructure

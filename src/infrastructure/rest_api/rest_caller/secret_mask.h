@@ -16,4 +16,8 @@ inline constexpr auto kSecretMask = "********";
 /// everything else, layout included, stays as it was.
 QString maskSecrets(const QString &body);
 
+/// `url` with the value of its "hmac" parameter replaced by `kSecretMask`: a
+/// logged signed URL of a request without body could be sent again as it is.
+QString maskSignature(const QString &url);
+
 } // namespace orbilume::infrastructure
