@@ -16,6 +16,7 @@
 
 using namespace orbilume::infrastructure::dto;
 using namespace orbilume::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -574,6 +575,39 @@ private Q_SLOTS:
         // The same fields in another variant are another value.
         QVERIFY(Value(DefaultValue({.rawValue = 5})) != Value(MinMaxValue({.rawValue = 5})));
         QVERIFY(MinMaxValue({.minimum = 1}) != MinMaxValue({.minimum = 2}));
+    }
+
+    void rawValuesEqualAndHashAsJson_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("integer and integral real") << u"5"_s << u"5.0"_s << true;
+        QTest::newRow("large negative integer and its real")
+            << u"-4611686018427387904"_s << u"-4611686018427387904.0"_s << true;
+        QTest::newRow("large unsigned integer and its real")
+            << u"18446744073709549568"_s << u"18446744073709549568.0"_s << true;
+        QTest::newRow("two integers that round to one real")
+            << u"9007199254740993"_s << u"9007199254740992"_s << false;
+        QTest::newRow("largest unsigned integer is not -1")
+            << u"18446744073709551615"_s << u"-1"_s << false;
+        QTest::newRow("arrays with equal numbers") << u"[1, [2.0]]"_s << u"[1.0, [2]]"_s << true;
+        QTest::newRow("objects in another member order")
+            << uR"({"a": 1, "b": [2]})"_s << uR"({"b": [2.0], "a": 1})"_s << true;
+        QTest::newRow("text and number") << uR"("5")"_s << u"5"_s << false;
+    }
+    void rawValuesEqualAndHashAsJson()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, equal);
+        const RawJsonValue a(Json::parse(first.toStdString()));
+        const RawJsonValue b(Json::parse(second.toStdString()));
+        QCOMPARE(a == b, equal);
+        QCOMPARE(b == a, equal);
+        if (equal) {
+            QCOMPARE(qHash(a, 11), qHash(b, 11));
+        }
     }
 
     void builtValues()

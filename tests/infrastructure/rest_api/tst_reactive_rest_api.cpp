@@ -411,6 +411,11 @@ private Q_SLOTS:
             << batchOf({readResult(module(u"a"_s, u"Foyer"_s)),
                         batchResult(RequestType::get, kBase + u"/b"_s, 200, uR"({"id":"b"})"_s)})
             << 200 << u"JsonTypeError"_s;
+        QTest::newRow("answer about another object")
+            << batchOf({readResult(module(u"a"_s, u"Foyer"_s)),
+                        batchResult(RequestType::get, kBase + u"/b"_s, 200,
+                                    bodyOf(module(u"a"_s, u"Other"_s)))})
+            << 200 << u"DomainError.wrongObjectType"_s;
     }
     void failedBatchLeavesTheStoreUnchanged()
     {

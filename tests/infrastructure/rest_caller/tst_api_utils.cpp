@@ -208,6 +208,19 @@ private Q_SLOTS:
         QTest::newRow("list of secrets")
             << QStringLiteral("{\"tokens\":[\"a\",\"b\"],\"n\":1}")
             << QStringLiteral("{\"tokens\":[\"********\",\"********\"],\"n\":1}");
+        QTest::newRow("name written with escapes")
+            << QStringLiteral("{\"pass\\u0077ord\":\"x1\",\"Wifi\\\"Key\":\"x2\"}")
+            << QStringLiteral("{\"pass\\u0077ord\":\"********\",\"Wifi\\\"Key\":\"********\"}");
+        QTest::newRow("stray closing brackets before the object")
+            << QStringLiteral("]]}{\"user\":{\"password\":{\"new\":\"x1\"}},\"n\":\"v\"}")
+            << QStringLiteral("]]}{\"user\":{\"password\":{\"new\":\"********\"}},\"n\":\"v\"}");
+        QTest::newRow("numbers, booleans and null under secrets")
+            << QStringLiteral("{\"pin\":1,\"psk\":12345,\"token\":true,\"key\":[-1.5e3,null]}")
+            << QStringLiteral("{\"pin\":1,\"psk\":\"********\",\"token\":\"********\","
+                              "\"key\":[\"********\",\"********\"]}");
+        QTest::newRow("a secret's value before a colon")
+            << QStringLiteral("{\"password\":\"x1\":2}")
+            << QStringLiteral("{\"password\":\"********\":2}");
         QTest::newRow("truncated body") << QStringLiteral("{\"user\":{\"password\":\"half-writ")
                                         << QStringLiteral("{\"user\":{\"password\":\"********\"");
     }

@@ -4,8 +4,13 @@
 
 #include "core/qv_logger.h"
 
+#include <QByteArrayView>
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace orbilume::infrastructure::dto {
 
@@ -70,6 +75,96 @@ qint64 integerOf(const RawJsonValue &raw)
     return -1;
 }
 
+/// A number read exactly: an integer of either sign, or a real that is none.
+using ExactNumber = std::variant<std::int64_t, std::uint64_t, double>;
+
+ExactNumber exactNumber(const Json &json)
+{
+    if (json.is_number_unsigned()) {
+        const auto number = json.get<std::uint64_t>();
+        if (number <= std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+            return std::int64_t(number);
+        }
+        return number;
+    }
+    if (json.is_number_integer()) {
+        return json.get<std::int64_t>();
+    }
+    const double number = json.get<double>();
+    // Integral reals inside the 64-bit ranges are those integers (2^63 and
+    // 2^64 are exact doubles, so the bounds are exact too).
+    if (std::trunc(number) == number) {
+        if (number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
+            return std::int64_t(number);
+        }
+        if (number >= 0 && number < 18446744073709551616.0) {
+            return std::uint64_t(number);
+        }
+    }
+    return number;
+}
+
+bool sameJson(const Json &a, const Json &b);
+
+/// Objects are equal with the same members in any order.
+bool sameObject(const Json &a, const Json &b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (auto member = a.begin(); member != a.end(); ++member) {
+        const auto other = b.find(member.key());
+        if (other == b.end() || !sameJson(member.value(), *other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// JSON equality with numbers compared by their exact value (5 and 5.0 are
+/// equal, two integers that round to one double are not) and objects
+/// regardless of member order: an equivalence, so that it can go with a hash.
+bool sameJson(const Json &a, const Json &b)
+{
+    if (a.is_number() && b.is_number()) {
+        return exactNumber(a) == exactNumber(b);
+    }
+    if (a.type() != b.type()) {
+        return false;
+    }
+    if (a.is_array()) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameJson);
+    }
+    if (a.is_object()) {
+        return sameObject(a, b);
+    }
+    return a == b;
+}
+
+/// The hash that goes with `sameJson`.
+std::size_t jsonHash(const Json &json, std::size_t seed)
+{
+    if (json.is_number()) {
+        return std::visit([seed](auto number) { return qHash(number, seed); }, exactNumber(json));
+    }
+    if (json.is_array()) {
+        std::size_t hash = qHash(json.size(), seed);
+        for (const Json &element : json) {
+            hash = qHashMulti(seed, hash, jsonHash(element, seed));
+        }
+        return hash;
+    }
+    if (json.is_object()) {
+        // A sum, so that the member order does not count.
+        std::size_t hash = qHash(json.size(), seed) + 0x6f626aU;
+        for (auto member = json.begin(); member != json.end(); ++member) {
+            hash += qHashMulti(seed, QByteArrayView(member.key()), jsonHash(member.value(), seed));
+        }
+        return hash;
+    }
+    return qHash(QString::fromStdString(json.dump()), seed);
+}
+
 } // namespace
 
 RawJsonValue::RawJsonValue()
@@ -121,26 +216,12 @@ QString RawJsonValue::toString() const
 
 bool RawJsonValue::operator==(const RawJsonValue &other) const
 {
-    return m_json == other.m_json || *m_json == *other.m_json;
+    return m_json == other.m_json || sameJson(*m_json, *other.m_json);
 }
 
 std::size_t RawJsonValue::hashValue(std::size_t seed) const
 {
-    const Json &json = *m_json;
-    // Numbers that compare equal (5 and 5.0) must hash equally.
-    if (json.is_number()) {
-        const double number = json.get<double>();
-        if (json.is_number_integer() || std::trunc(number) == number) {
-            if (json.is_number_integer() && !json.is_number_unsigned()) {
-                return qHash(qint64(json.get<std::int64_t>()), seed);
-            }
-            if (std::abs(number) < 9.0e15) {
-                return qHash(qint64(number), seed);
-            }
-        }
-        return qHash(number, seed);
-    }
-    return qHash(QString::fromStdString(json.dump()), seed);
+    return jsonHash(*m_json, seed);
 }
 
 namespace detail {

@@ -13,7 +13,9 @@ namespace orbilume::infrastructure::dto {
 /// Any JSON value, held unchanged: the gateway sends numbers, and sometimes
 /// texts holding numbers. A default-built value is the integer -1, the value
 /// the gateway's objects take when they send none. Equality is JSON equality:
-/// the text "5" differs from the number 5, the numbers 5 and 5.0 are equal.
+/// the text "5" differs from the number 5, the numbers 5 and 5.0 are equal
+/// (numbers compare by their exact value), members of objects compare in any
+/// order; equal values hash equally.
 class RawJsonValue
 {
 public:

@@ -33,4 +33,12 @@ void throwNothingRead()
     throw domain::DomainErrorException(domain::DomainError::unknown);
 }
 
+void checkReadId(const QString &url, const QString &id)
+{
+    const QStringView path = QStringView(url).left(url.indexOf(u'?'));
+    if (path.mid(path.lastIndexOf(u'/') + 1) != paths::encodePathSegment(id)) {
+        throw domain::DomainErrorException(domain::DomainError::wrongObjectType);
+    }
+}
+
 } // namespace orbilume::infrastructure::detail

@@ -33,6 +33,10 @@ QList<QString> deleteParameters(const Json &parameters);
 std::optional<QString> createdResourceId(const QString &body);
 /// Thrown by the single-object operations when their batch read nothing back.
 [[noreturn]] void throwNothingRead();
+/// Throws `DomainError::wrongObjectType` unless the object read from `url`
+/// carries the id that is the url's last path segment: an answer about
+/// another object must not reach the store under a request for this one.
+void checkReadId(const QString &url, const QString &id);
 
 } // namespace detail
 
@@ -288,9 +292,12 @@ private:
                 continue;
             }
             switch (response.action()) {
-            case RequestType::get:
-                result.read.insert(m_fromJson(decodeJsonObject(response.body())));
+            case RequestType::get: {
+                T object = m_fromJson(decodeJsonObject(response.body()));
+                detail::checkReadId(message.url(), object.id());
+                result.read.insert(std::move(object));
                 break;
+            }
             case RequestType::post:
                 if (response.body() != QStringLiteral("{}")) {
                     if (const auto id = detail::createdResourceId(response.body())) {
@@ -308,7 +315,7 @@ private:
                         message.parameters().has_value() && !message.parameters()->isEmpty();
                     if (partial) {
                         // Only a part of the object is gone: read what is left.
-                        rereadUrls.insert(response.url());
+                        rereadUrls.insert(message.url());
                     } else {
                         result.deleted.insert(message.id());
                     }

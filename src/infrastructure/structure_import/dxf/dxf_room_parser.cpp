@@ -201,12 +201,8 @@ private:
 
 } // namespace
 
-DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
-    : m_blocks(blocks)
-{}
-
-DxfRoomParser::~DxfRoomParser() = default;
-
+// Defined before the constructor and destructor, which build and destroy
+// the list of open inserts.
 struct DxfRoomParser::OpenInsert
 {
     size_t index = 0;
@@ -214,6 +210,12 @@ struct DxfRoomParser::OpenInsert
     domain::Point pos;
     BlockAttributes attributes;
 };
+
+DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
+    : m_blocks(blocks)
+{}
+
+DxfRoomParser::~DxfRoomParser() = default;
 
 void DxfRoomParser::add(const DxfEntity &entity)
 {
