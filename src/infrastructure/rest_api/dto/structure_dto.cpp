@@ -12,6 +12,21 @@ ORBILUME_DTO_DEFINE(Floor)
 ORBILUME_DTO_DEFINE(Project)
 ORBILUME_DTO_DEFINE(ProjectList)
 
+Vector Vector::fromPoint(const domain::Point &point)
+{
+    return Vector({.x = point.x, .y = point.y});
+}
+
+qint64 Room::compareTo(const Room &other) const
+{
+    return sortIndex().value_or(0) - other.sortIndex().value_or(0);
+}
+
+qint64 Floor::compareTo(const Floor &other) const
+{
+    return sortIndex().value_or(0) - other.sortIndex().value_or(0);
+}
+
 Floor Floor::withoutRooms() const
 {
     return copyWith([](Init &fields) { fields.rooms.reset(); });

@@ -7,6 +7,8 @@
 
 #include "light_dto.h"
 
+#include "domain/building_structure/point.h"
+
 namespace orbilume::infrastructure::dto {
 
 /// One outline corner of a room, relative to the room's geometry offset.
@@ -17,6 +19,8 @@ class Vector
     X(double, y, "y", Default, 0.0)
     ORBILUME_DTO(Vector, "Vector", ORBILUME_VECTOR_FIELDS)
 #undef ORBILUME_VECTOR_FIELDS
+
+    static Vector fromPoint(const domain::Point &point);
 };
 
 /// A room's height and the placement of its outline.
@@ -65,6 +69,9 @@ class Room
     X(QList<QString>, tags, "tags", NotWritten)
     ORBILUME_DTO(Room, "Room", ORBILUME_ROOM_FIELDS)
 #undef ORBILUME_ROOM_FIELDS
+
+    /// This sortIndex minus the other's, an absent one counting as 0.
+    qint64 compareTo(const Room &other) const;
 };
 
 class Floor
@@ -82,6 +89,9 @@ class Floor
     ORBILUME_DTO(Floor, "Floor", ORBILUME_FLOOR_FIELDS)
 #undef ORBILUME_FLOOR_FIELDS
     ORBILUME_DTO_COPY_WITH(Floor)
+
+    /// This sortIndex minus the other's, an absent one counting as 0.
+    qint64 compareTo(const Floor &other) const;
 
     /// The same floor without its room list, as a floor update is written.
     Floor withoutRooms() const;
