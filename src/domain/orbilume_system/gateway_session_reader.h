@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace orbilume::domain {
+
+/// Reads the gateway's session settings.
+class GatewaySessionReader
+{
+public:
+    virtual ~GatewaySessionReader() = default;
+
+    /// Whether the gateway saves its configuration persistently; a freshly
+    /// set-up gateway does not until its administrator password is changed.
+    virtual QCoro::Task<bool> isPersistentSavingEnabled() = 0;
+};
+
+} // namespace orbilume::domain

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+
+#include "core/lifetime.h"
+#include "domain/orbilume_system/gateway_session_reader.h"
+
+#include <memory>
+
+namespace orbilume::infrastructure {
+
+/// The session settings from GET "rest/system/session".
+class RestGatewaySessionReader final : public domain::GatewaySessionReader
+{
+public:
+    explicit RestGatewaySessionReader(std::shared_ptr<ISystemRestApi> systemApi);
+
+    QCoro::Task<bool> isPersistentSavingEnabled() override;
+
+private:
+    std::shared_ptr<ISystemRestApi> m_systemApi;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orbilume::infrastructure
