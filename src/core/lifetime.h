@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -74,5 +77,16 @@ public:
 private:
     std::shared_ptr<const void> m_alive;
 };
+
+/// Awaits `work`, then calls `then` unless the owner of `alive` is gone (the
+/// caller gets `ObjectReleasedError`): the "write, then update my own state"
+/// of a member coroutine, written once. `then` may capture `this`.
+inline QCoro::Task<> thenWhileAlive(LifetimeToken alive, QCoro::Task<> work,
+                                    std::function<void()> then)
+{
+    co_await work;
+    alive.ensure();
+    then();
+}
 
 } // namespace orbilume::core

@@ -35,20 +35,14 @@ CachedDeviceRestApi::getLightLevelControlState(QString id)
 
 QCoro::Task<> CachedDeviceRestApi::putLightOnState(QString id, bool on)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putLightOnState(id, on);
-    co_await writing;
-    alive.ensure();
-    m_lightOnOff.invalidateById(id);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->putLightOnState(id, on),
+                                [=, this] { m_lightOnOff.invalidateById(id); });
 }
 
 QCoro::Task<> CachedDeviceRestApi::putLightBrightness(QString id, int level)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putLightBrightness(id, level);
-    co_await writing;
-    alive.ensure();
-    m_lightLevel.invalidateById(id);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->putLightBrightness(id, level),
+                                [=, this] { m_lightLevel.invalidateById(id); });
 }
 
 QCoro::Task<> CachedDeviceRestApi::putLightIdentify(QString id, bool identify,
@@ -59,11 +53,8 @@ QCoro::Task<> CachedDeviceRestApi::putLightIdentify(QString id, bool identify,
 
 QCoro::Task<> CachedDeviceRestApi::deleteLight(QString deviceId)
 {
-    auto alive = m_lifetime.token();
-    auto deleting = m_rest->deleteLight(deviceId);
-    co_await deleting;
-    alive.ensure();
-    invalidateLight(deviceId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->deleteLight(deviceId),
+                                [=, this] { invalidateLight(deviceId); });
 }
 
 QCoro::Task<dto::SensorList> CachedDeviceRestApi::getSensorList()
@@ -89,11 +80,8 @@ QCoro::Task<> CachedDeviceRestApi::putBasicSensorIdentify(QString id, bool ident
 
 QCoro::Task<> CachedDeviceRestApi::setSensorTags(QString id, core::OrderedSet<dto::Tag> tags)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->setSensorTags(id, tags);
-    co_await writing;
-    alive.ensure();
-    m_sensors.invalidateById(id);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->setSensorTags(id, tags),
+                                [=, this] { m_sensors.invalidateById(id); });
 }
 
 QCoro::Task<dto::SensorExtendedTechnologyInfo>
@@ -109,11 +97,8 @@ CachedDeviceRestApi::getSensorExtendedTechnologyInfo(QString url,
 
 QCoro::Task<> CachedDeviceRestApi::deleteSensor(QString deviceId)
 {
-    auto alive = m_lifetime.token();
-    auto deleting = m_rest->deleteSensor(deviceId);
-    co_await deleting;
-    alive.ensure();
-    invalidateSensor(deviceId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->deleteSensor(deviceId),
+                                [=, this] { invalidateSensor(deviceId); });
 }
 
 QCoro::Task<dto::SwitchList> CachedDeviceRestApi::getSwitchList()
@@ -128,11 +113,8 @@ QCoro::Task<dto::Switch> CachedDeviceRestApi::getSwitchDetails(QString id)
 
 QCoro::Task<> CachedDeviceRestApi::deleteSwitch(QString deviceId)
 {
-    auto alive = m_lifetime.token();
-    auto deleting = m_rest->deleteSwitch(deviceId);
-    co_await deleting;
-    alive.ensure();
-    invalidateSwitch(deviceId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->deleteSwitch(deviceId),
+                                [=, this] { invalidateSwitch(deviceId); });
 }
 
 QCoro::Task<dto::DaliDeviceInformationList>

@@ -56,89 +56,71 @@ QCoro::Task<QString> CachedGroupRestApi::addGroup(QString name)
 
 QCoro::Task<> CachedGroupRestApi::deleteGroup(QString groupId)
 {
-    auto alive = m_lifetime.token();
-    auto deleting = m_rest->deleteGroup(groupId);
-    co_await deleting;
-    alive.ensure();
-    m_information.invalidateById(groupId);
-    m_list.invalidate();
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->deleteGroup(groupId), [=, this] {
+        m_information.invalidateById(groupId);
+        m_list.invalidate();
+    });
 }
 
 QCoro::Task<> CachedGroupRestApi::renameGroup(QString groupId, QString name)
 {
-    auto alive = m_lifetime.token();
-    auto renaming = m_rest->renameGroup(groupId, name);
-    co_await renaming;
-    alive.ensure();
-    m_information.invalidateById(groupId);
-    m_list.invalidate();
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->renameGroup(groupId, name), [=, this] {
+        m_information.invalidateById(groupId);
+        m_list.invalidate();
+    });
 }
 
 QCoro::Task<> CachedGroupRestApi::putGroupOnState(QString groupId, bool on)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putGroupOnState(groupId, on);
-    co_await writing;
-    alive.ensure();
-    m_onOff.invalidateById(groupId);
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->putGroupOnState(groupId, on),
+                                [=, this] {
+                                    m_onOff.invalidateById(groupId);
+                                    m_information.invalidateById(groupId);
+                                });
 }
 
 QCoro::Task<> CachedGroupRestApi::putGroupBrightness(QString groupId, int level)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putGroupBrightness(groupId, level);
-    co_await writing;
-    alive.ensure();
-    m_level.invalidateById(groupId);
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->putGroupBrightness(groupId, level),
+                                [=, this] {
+                                    m_level.invalidateById(groupId);
+                                    m_information.invalidateById(groupId);
+                                });
 }
 
 QCoro::Task<> CachedGroupRestApi::putGroupColorTemperature(QString groupId, int kelvin)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putGroupColorTemperature(groupId, kelvin);
-    co_await writing;
-    alive.ensure();
-    m_color.invalidateById(groupId);
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(),
+                                m_rest->putGroupColorTemperature(groupId, kelvin), [=, this] {
+                                    m_color.invalidateById(groupId);
+                                    m_information.invalidateById(groupId);
+                                });
 }
 
 QCoro::Task<> CachedGroupRestApi::addScene(QString groupId, QString sceneId)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->addScene(groupId, sceneId);
-    co_await writing;
-    alive.ensure();
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->addScene(groupId, sceneId),
+                                [=, this] { m_information.invalidateById(groupId); });
 }
 
 QCoro::Task<> CachedGroupRestApi::removeScene(QString groupId, QString sceneId)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->removeScene(groupId, sceneId);
-    co_await writing;
-    alive.ensure();
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->removeScene(groupId, sceneId),
+                                [=, this] { m_information.invalidateById(groupId); });
 }
 
 QCoro::Task<> CachedGroupRestApi::putSceneMemory(QString groupId, QString sceneId,
                                                  dto::GroupInformationSceneMemory sceneMemory)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->putSceneMemory(groupId, sceneId, sceneMemory);
-    co_await writing;
-    alive.ensure();
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(),
+                                m_rest->putSceneMemory(groupId, sceneId, sceneMemory),
+                                [=, this] { m_information.invalidateById(groupId); });
 }
 
 QCoro::Task<> CachedGroupRestApi::setGroupTags(QString groupId, core::OrderedSet<dto::Tag> tags)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->setGroupTags(groupId, tags);
-    co_await writing;
-    alive.ensure();
-    m_information.invalidateById(groupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->setGroupTags(groupId, tags),
+                                [=, this] { m_information.invalidateById(groupId); });
 }
 
 QCoro::Task<> CachedGroupRestApi::addDevicesToGroup(QString groupId,
@@ -155,12 +137,11 @@ QCoro::Task<> CachedGroupRestApi::addDevicesToGroup(QString groupId,
 QCoro::Task<> CachedGroupRestApi::removeDevicesFromGroup(QString groupId,
                                                          core::OrderedSet<QString> deviceIds)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->removeDevicesFromGroup(groupId, deviceIds);
-    co_await writing;
-    alive.ensure();
-    m_information.invalidateById(groupId);
-    m_list.invalidate();
+    return core::thenWhileAlive(m_lifetime.token(),
+                                m_rest->removeDevicesFromGroup(groupId, deviceIds), [=, this] {
+                                    m_information.invalidateById(groupId);
+                                    m_list.invalidate();
+                                });
 }
 
 QCoro::Task<IGroupRestApi::ParameterAnswers>

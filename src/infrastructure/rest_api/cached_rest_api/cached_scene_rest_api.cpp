@@ -32,11 +32,10 @@ QCoro::Task<QString> CachedSceneRestApi::createScene(QString name)
 
 QCoro::Task<> CachedSceneRestApi::afterSceneWrite(QCoro::Task<> write, QString sceneId)
 {
-    auto alive = m_lifetime.token();
-    co_await write;
-    alive.ensure();
-    m_sceneList.invalidate();
-    m_scenes.invalidateIdOrAll(sceneId);
+    return core::thenWhileAlive(m_lifetime.token(), std::move(write), [=, this] {
+        m_sceneList.invalidate();
+        m_scenes.invalidateIdOrAll(sceneId);
+    });
 }
 
 QCoro::Task<> CachedSceneRestApi::renameScene(QString sceneId, QString name)
@@ -51,11 +50,8 @@ QCoro::Task<> CachedSceneRestApi::deleteScene(QString sceneId)
 
 QCoro::Task<> CachedSceneRestApi::setSceneTags(QString sceneId, core::OrderedSet<dto::Tag> tags)
 {
-    auto alive = m_lifetime.token();
-    auto writing = m_rest->setSceneTags(sceneId, tags);
-    co_await writing;
-    alive.ensure();
-    m_scenes.invalidateIdOrAll(sceneId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->setSceneTags(sceneId, tags),
+                                [=, this] { m_scenes.invalidateIdOrAll(sceneId); });
 }
 
 QCoro::Task<> CachedSceneRestApi::setDefaultScenes(core::OrderedSet<QString> sceneIds)
@@ -76,11 +72,8 @@ QCoro::Task<> CachedSceneRestApi::deleteSubScenesFromSceneGroup(QString sceneGro
 
 QCoro::Task<> CachedSceneRestApi::callScene(QString sceneId)
 {
-    auto alive = m_lifetime.token();
-    auto calling = m_rest->callScene(sceneId);
-    co_await calling;
-    alive.ensure();
-    m_sceneList.invalidate();
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->callScene(sceneId),
+                                [=, this] { m_sceneList.invalidate(); });
 }
 
 QCoro::Task<dto::SceneCallerList> CachedSceneRestApi::getSceneCallerList()
@@ -106,11 +99,10 @@ QCoro::Task<QString> CachedSceneRestApi::createCaller(QString type, QString name
 
 QCoro::Task<> CachedSceneRestApi::afterCallerWrite(QCoro::Task<> write, QString callerId)
 {
-    auto alive = m_lifetime.token();
-    co_await write;
-    alive.ensure();
-    m_callerList.invalidate();
-    m_callers.invalidateIdOrAll(callerId);
+    return core::thenWhileAlive(m_lifetime.token(), std::move(write), [=, this] {
+        m_callerList.invalidate();
+        m_callers.invalidateIdOrAll(callerId);
+    });
 }
 
 QCoro::Task<> CachedSceneRestApi::deleteCaller(QString callerId)

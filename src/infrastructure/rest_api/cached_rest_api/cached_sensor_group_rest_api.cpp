@@ -34,31 +34,26 @@ QCoro::Task<QString> CachedSensorGroupRestApi::createSensorGroup(QString name, Q
 QCoro::Task<> CachedSensorGroupRestApi::addSensorToSensorGroup(QString sensorId,
                                                                QString sensorGroupId)
 {
-    auto alive = m_lifetime.token();
-    auto adding = m_rest->addSensorToSensorGroup(sensorId, sensorGroupId);
-    co_await adding;
-    alive.ensure();
-    m_groups.invalidateById(sensorGroupId);
+    return core::thenWhileAlive(m_lifetime.token(),
+                                m_rest->addSensorToSensorGroup(sensorId, sensorGroupId),
+                                [=, this] { m_groups.invalidateById(sensorGroupId); });
 }
 
 QCoro::Task<> CachedSensorGroupRestApi::removeSensorFromSensorGroup(QString sensorId,
                                                                     QString sensorGroupId)
 {
-    auto alive = m_lifetime.token();
-    auto removing = m_rest->removeSensorFromSensorGroup(sensorId, sensorGroupId);
-    co_await removing;
-    alive.ensure();
-    m_groups.invalidateById(sensorGroupId);
+    return core::thenWhileAlive(m_lifetime.token(),
+                                m_rest->removeSensorFromSensorGroup(sensorId, sensorGroupId),
+                                [=, this] { m_groups.invalidateById(sensorGroupId); });
 }
 
 QCoro::Task<> CachedSensorGroupRestApi::deleteSensorGroup(QString sensorGroupId)
 {
-    auto alive = m_lifetime.token();
-    auto deleting = m_rest->deleteSensorGroup(sensorGroupId);
-    co_await deleting;
-    alive.ensure();
-    m_list.invalidate();
-    m_groups.invalidateById(sensorGroupId);
+    return core::thenWhileAlive(m_lifetime.token(), m_rest->deleteSensorGroup(sensorGroupId),
+                                [=, this] {
+                                    m_list.invalidate();
+                                    m_groups.invalidateById(sensorGroupId);
+                                });
 }
 
 void CachedSensorGroupRestApi::invalidateIds(const core::OrderedSet<QString> &sensorGroupIds)
