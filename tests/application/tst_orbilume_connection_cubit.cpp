@@ -365,6 +365,23 @@ private Q_SLOTS:
                  u"unauthorized address=none user=none password=none wait=0"_s);
     }
 
+    void releasedWhileALoginIsPending()
+    {
+        test::SessionFixture f;
+        QVERIFY(f.started);
+        f.standIn->setSilent(true);
+        auto login = f.cubit->connect(f.host, test::kStandInPassword, u"administrator"_s);
+        QVERIFY(test::runUntil([&] { return !f.standIn->requestLog().empty(); }));
+
+        f.cubit.reset();
+        // The unanswered login ends on the client's time-outs; the released
+        // holder is not touched and no session scope appears.
+        const QString failure = test::failureOf(std::move(login), &f.clock);
+
+        QVERIFY2(failure == u"none"_s || failure == u"ObjectReleasedError"_s, qPrintable(failure));
+        QVERIFY(!f.scopes->hasLoggedInScope());
+    }
+
     void freshGatewayGetsANewAdministratorPassword()
     {
         test::SessionFixture f(true);
