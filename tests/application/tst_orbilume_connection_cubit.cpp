@@ -365,6 +365,25 @@ private Q_SLOTS:
                  u"unauthorized address=none user=none password=none wait=0"_s);
     }
 
+    void scopeServiceKeepsOneSessionScope()
+    {
+        core::ServiceRegistry registry;
+        int pushes = 0;
+        application::ScopeService scopes(registry,
+                                         [&pushes](core::ServiceRegistry &) { ++pushes; });
+        test::runTask(scopes.dropLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+
+        scopes.initializeLoggedInScope();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, scopes.initializeLoggedInScope());
+        QCOMPARE(pushes, 1);
+        test::runTask(scopes.dropLoggedInScope());
+        QVERIFY(!scopes.hasLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+    }
+
     void releasedWhileALoginIsPending()
     {
         test::SessionFixture f;
