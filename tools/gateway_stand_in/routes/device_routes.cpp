@@ -47,8 +47,8 @@ HttpAnswer deleteDevice(const QString &list, const QString &id, ResourceTree &tr
     tree.set(list, std::move(*document));
     const QString path = list + u'/' + id;
     if (const std::optional<Json> below = tree.get(path, true)) {
-        for (const auto &[child, ignored] :
-             below->value(path.toStdString(), Json::object()).items()) {
+        const Json children = below->value(path.toStdString(), Json::object());
+        for (const auto &[child, ignored] : children.items()) {
             Q_UNUSED(ignored);
             tree.remove(QString::fromStdString(child));
         }
