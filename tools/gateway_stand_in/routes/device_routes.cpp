@@ -38,7 +38,8 @@ HttpAnswer deleteDevice(const QString &list, const QString &id, ResourceTree &tr
         return device.value("id", Json()) == Json(id.toStdString());
     });
     if (found == devices.end()) {
-        return HttpAnswer::empty(404);
+        // Already gone: deleting is idempotent.
+        return HttpAnswer::empty(200);
     }
     devices.erase(found);
     if (document->contains("deviceCount")) {
