@@ -303,6 +303,16 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), first);
     }
 
+    void theDemoSiteAnswersWithoutDevices()
+    {
+        test::GatewayFixture gateway;
+        QVERIFY(gateway.started);
+        RestPhysicalDeviceRepository repository(std::make_shared<CachedDeviceRestApi>(
+            std::make_shared<DeviceRestApi>(gateway.caller, gateway.apiUtils)));
+        QVERIFY(runTask(repository.findAll()).isEmpty());
+        QCOMPARE(runTask(repository.count()), domain::PhysicalDeviceCount());
+    }
+
     void releasedMidRequestIsSafe()
     {
         PhysicalGateway gateway;
