@@ -300,6 +300,12 @@ private Q_SLOTS:
             test::failureOf(adapter.identify(devices, start, std::chrono::seconds(30)));
         QCOMPARE(failure != u"none"_s, fails);
         QCOMPARE(gateway.log(), requests);
+        if (!fails) {
+            // The gateway keeps what it was told.
+            for (const QString &request : std::as_const(requests)) {
+                QCOMPARE(gateway.resource(request.section(u' ', 1, 1)), request.section(u' ', 2));
+            }
+        }
     }
 
     void plugAndPlayIsTheBroadcastModule()

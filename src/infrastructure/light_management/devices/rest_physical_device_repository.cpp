@@ -70,6 +70,17 @@ PhysicalDevice::Fields commonFields(const QString &key, domain::DeviceType type,
     return fields;
 }
 
+/// The product data of a sensor's or a pushbutton's device information.
+template<typename Information>
+void copyProduct(PhysicalDevice::Fields &fields, const std::optional<Information> &information)
+{
+    if (information) {
+        fields.gtin = information->gtin();
+        fields.manufacturer = information->manufacturerName();
+        fields.productName = information->productName();
+    }
+}
+
 core::OrderedSet<domain::AnyPhysicalDevice>
 physicalLights(const QList<dto::Light> &lights, const dto::DaliDeviceInformationMap &dali)
 {
@@ -102,11 +113,7 @@ core::OrderedSet<domain::AnyPhysicalDevice> sensorDevices(Groups<dto::Sensor> gr
             fields.deviceInterfaceId = technology->interfaceId().value_or(QString());
             fields.location = locationOf(technology->location().value_or(QString()));
         }
-        if (const auto &information = first.deviceInformation()) {
-            fields.gtin = information->gtin();
-            fields.manufacturer = information->manufacturerName();
-            fields.productName = information->productName();
-        }
+        copyProduct(fields, first.deviceInformation());
         fields.userDescription = first.userDescription();
         devices.insert(PhysicalDevice(std::move(fields)));
     }
@@ -143,11 +150,7 @@ core::OrderedSet<domain::AnyPhysicalDevice> switchDevices(Groups<dto::Switch> gr
         const dto::Switch &first = members.front();
         fields.deviceInterfaceId = switchInterfaceId(first);
         fields.location = locationOf(first.technologyInfo()->location());
-        if (const auto &information = first.deviceInformation()) {
-            fields.gtin = information->gtin();
-            fields.manufacturer = information->manufacturerName();
-            fields.productName = information->productName();
-        }
+        copyProduct(fields, first.deviceInformation());
         devices.insert(PhysicalDevice(std::move(fields)));
     }
     return devices;
