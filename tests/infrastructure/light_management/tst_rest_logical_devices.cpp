@@ -32,9 +32,14 @@ public:
         : devices(std::move(devices))
     {}
 
-    QCoro::Task<Devices> findAll() override { co_return Devices(devices); }
+    QCoro::Task<Devices> findAll() override
+    {
+        failIfAsked();
+        co_return Devices(devices);
+    }
     QCoro::Task<Devices> findByIds(core::OrderedSet<QString> ids) override
     {
+        failIfAsked();
         Devices found;
         for (const AnyLogicalDevice &device : devices) {
             if (ids.contains(device.id())) {
@@ -53,6 +58,15 @@ public:
 
     std::vector<AnyLogicalDevice> devices;
     QStringList writes;
+    bool failing = false;
+
+private:
+    void failIfAsked() const
+    {
+        if (failing) {
+            throw domain::DomainErrorException(domain::DomainError::technicalError);
+        }
+    }
 };
 
 Json lightJson(const QString &id, const QString &type, const std::optional<QString> &name,
@@ -206,6 +220,18 @@ private Q_SLOTS:
         QCOMPARE(resultKinds, kinds);
         // Merged into the state: what was there stays.
         QCOMPARE(gateway.stateIds(), QStringList{u"kept"_s} + found);
+    }
+
+    void aFailingKindLeavesTheStateAsItWas()
+    {
+        LogicalGateway gateway;
+        QVERIFY(gateway.started);
+        gateway.repository->add(test::light(u"kept"_s));
+        gateway.sensors->failing = true;
+        QCOMPARE(test::failureOf(gateway.repository->findAll()), u"DomainError.technicalError"_s);
+        QCOMPARE(test::failureOf(gateway.repository->findByIds({u"21"_s, u"12"_s})),
+                 u"DomainError.technicalError"_s);
+        QCOMPARE(gateway.stateIds(), QStringList{u"kept"_s});
     }
 
     void findByTypeReadsOneKind()
