@@ -1,6 +1,7 @@
 #include "gateway_routes.h"
 
 #include "collection_routes.h"
+#include "device_routes.h"
 #include "device_type_routes.h"
 #include "structure_routes.h"
 #include "user_routes.h"
@@ -31,8 +32,7 @@ Router makeGatewayRouter()
     // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
     router.add(treeFamily({u"rest/system/network"_s}));
     // Devices: lights, sensors, switches.
-    router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
-                           u"rest/devices/controls/switches"_s}));
+    router.add(std::make_unique<DeviceRoutes>());
     // Light groups, sensor groups, scenes, scene callers and task modules.
     for (auto &collection : makeCollectionRoutes()) {
         router.add(std::move(collection));

@@ -164,6 +164,63 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(state.tree.get(path).value_or(Json()).dump()),
                  normalized(document));
     }
+
+    void deviceRoutes_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        // The document at "path" afterwards; "null" when there is none.
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("document");
+        const QByteArray identify = R"({"identify":true,"identifyTime":30})";
+        QTest::newRow("delete by device id")
+            << QByteArray("DELETE") << QByteArray("/rest/devices/lights?deviceId=11")
+            << QByteArray() << 200 << u"rest/devices/lights"_s
+            << QByteArray(R"({"deviceCount":1,"devices":[{"id":"12"}]})");
+        QTest::newRow("the deleted device's documents go")
+            << QByteArray("DELETE") << QByteArray("/rest/devices/lights?deviceId=11")
+            << QByteArray() << 200 << u"rest/devices/lights/11/onoff"_s << QByteArray("null");
+        QTest::newRow("an unlisted device changes nothing")
+            << QByteArray("DELETE") << QByteArray("/rest/devices/lights?deviceId=99")
+            << QByteArray() << 200 << u"rest/devices/lights"_s
+            << QByteArray(R"({"deviceCount":2,"devices":[{"id":"11"},{"id":"12"}]})");
+        QTest::newRow("identify is kept")
+            << QByteArray("PUT") << QByteArray("/rest/devices/lights/11/identify") << identify
+            << 200 << u"rest/devices/lights/11/identify"_s << identify;
+        QTest::newRow("identify of an unknown device")
+            << QByteArray("PUT") << QByteArray("/rest/devices/lights/99/identify") << identify
+            << 404 << u"rest/devices/lights/99/identify"_s << QByteArray("null");
+        QTest::newRow("identify without a duration")
+            << QByteArray("PUT") << QByteArray("/rest/devices/lights/11/identify")
+            << QByteArray(R"({"identify":true})") << 400 << u"rest/devices/lights/11/identify"_s
+            << QByteArray("null");
+    }
+
+    void deviceRoutes()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, document);
+
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/lights"_s,
+                       parsed(R"({"deviceCount":2,"devices":[{"id":"11"},{"id":"12"}]})"));
+        state.tree.set(u"rest/devices/lights/11"_s, parsed(R"({"id":"11"})"));
+        state.tree.set(u"rest/devices/lights/11/onoff"_s, parsed(R"({"on":true})"));
+        const Router router = makeGatewayRouter();
+
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget(method, target, body, UserAccounts::administrator()), state);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(QByteArray::fromStdString(state.tree.get(path).value_or(Json()).dump()),
+                 normalized(document));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStandInRoutes)

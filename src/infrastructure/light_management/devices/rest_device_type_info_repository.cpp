@@ -1,0 +1,138 @@
+#include "rest_device_type_info_repository.h"
+
+#include "domain/domain_error.h"
+
+#include <algorithm>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+std::optional<domain::DeviceType> deviceTypeOf(qint64 category)
+{
+    for (const domain::DeviceType type :
+         {domain::DeviceType::light, domain::DeviceType::basicSwitch,
+          domain::DeviceType::basicSensor}) {
+        if (domain::categoryNumber(type) == category) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+RestDeviceTypeInfoRepository::RestDeviceTypeInfoRepository(
+    std::shared_ptr<RestDeviceTypeInfoApi> api)
+    : m_api(std::move(api))
+{
+    listenToApi(*m_api, &RestDeviceTypeInfoRepository::toData);
+}
+
+std::optional<domain::DeviceTypeInfo>
+RestDeviceTypeInfoRepository::toData(const dto::DeviceTypeInfo &dto)
+{
+    const std::optional<domain::DeviceType> type = deviceTypeOf(dto.deviceCategory());
+    if (!type) {
+        return std::nullopt;
+    }
+    return domain::DeviceTypeInfo(*type, dto.id(), dto.manufacturer(), dto.model(), dto.toc(),
+                                  dto.height(), dto.width(), dto.depth());
+}
+
+dto::DeviceTypeInfo RestDeviceTypeInfoRepository::toDto(const domain::DeviceTypeInfo &info,
+                                                        int base, int position)
+{
+    return dto::DeviceTypeInfo(dto::DeviceTypeInfo::Init{
+        .intId = info.getIndex(base + position),
+        .deviceCategory = domain::categoryNumber(info.type()),
+        .manufacturer = info.manufacturer(),
+        .model = info.model(),
+        .toc = info.toc(),
+        .height = info.height(),
+        .width = info.width(),
+        .depth = info.depth(),
+    });
+}
+
+QCoro::Task<> RestDeviceTypeInfoRepository::requestReadAll()
+{
+    auto reading = m_api->readAll();
+    co_await reading;
+}
+
+QCoro::Task<> RestDeviceTypeInfoRepository::sendCreateAll(std::vector<domain::DeviceTypeInfo> infos)
+{
+    auto alive = m_lifetime.token();
+    try {
+        const std::vector<domain::DeviceTypeInfo> stored = values();
+        core::OrderedSet<domain::DeviceTypeInfo> added;
+        for (const domain::DeviceTypeInfo &info : infos) {
+            const bool known = std::any_of(stored.begin(), stored.end(),
+                                           [&info](const domain::DeviceTypeInfo &present) {
+                                               return present.hasSameValuesAs(info);
+                                           });
+            if (!known) {
+                added.insert(info);
+            }
+        }
+        if (added.isEmpty()) {
+            co_return;
+        }
+        std::vector<domain::DeviceTypeInfo> combined = stored;
+        combined.insert(combined.end(), added.begin(), added.end());
+        int highest = -1;
+        for (const domain::DeviceTypeInfo &info : combined) {
+            highest = std::max(highest, info.getIndex());
+        }
+        QList<dto::DeviceTypeInfo> table;
+        for (qsizetype position = 0; position < qsizetype(combined.size()); ++position) {
+            table.append(toDto(combined[size_t(position)], highest + 1, int(position)));
+        }
+        auto creating = m_api->createAll(std::move(table));
+        co_await creating;
+        alive.ensure();
+        auto reading = requestReadAll();
+        co_await reading;
+    } catch (...) {
+        throw domain::DomainErrorException(domain::DomainError::unknown);
+    }
+}
+
+QCoro::Task<QString> RestDeviceTypeInfoRepository::requestCreate(domain::DeviceTypeInfo info)
+{
+    auto alive = m_lifetime.token();
+    auto creating = sendCreateAll({info});
+    co_await creating;
+    alive.ensure();
+    for (const domain::DeviceTypeInfo &stored : values()) {
+        if (stored.hasSameValuesAs(info)) {
+            co_return stored.id();
+        }
+    }
+    throw domain::DomainErrorException(domain::DomainError::unknown);
+}
+
+QCoro::Task<> RestDeviceTypeInfoRepository::requestReads(core::OrderedSet<QString> ids)
+{
+    Q_UNUSED(ids);
+    auto reading = requestReadAll();
+    co_await reading;
+}
+
+QCoro::Task<>
+RestDeviceTypeInfoRepository::requestUpdates(domain::EntityChanges<domain::DeviceTypeInfo> changes)
+{
+    Q_UNUSED(changes);
+    throw domain::DomainErrorException(domain::DomainError::unknown);
+    co_return;
+}
+
+QCoro::Task<> RestDeviceTypeInfoRepository::requestDeletes(core::OrderedSet<QString> ids)
+{
+    Q_UNUSED(ids);
+    throw domain::DomainErrorException(domain::DomainError::unknown);
+    co_return;
+}
+
+} // namespace orbilume::infrastructure
