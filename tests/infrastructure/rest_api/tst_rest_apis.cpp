@@ -396,7 +396,7 @@ private Q_SLOTS:
         try {
             f.run(f.systemApi->login());
         } catch (const ConnectionErrorException &error) {
-            actual = infrastructure::toString(error.error) + u' ' + QString::number(error.seconds);
+            actual = domain::toString(error.error) + u' ' + QString::number(error.seconds);
         } catch (const DomainErrorException &error) {
             actual = domain::toString(error.error);
         }
@@ -566,7 +566,7 @@ private Q_SLOTS:
                 actual = QStringLiteral("written");
             }
         } catch (const ConnectionErrorException &error) {
-            actual = infrastructure::toString(error.error);
+            actual = domain::toString(error.error);
         } catch (const DomainErrorException &error) {
             actual = domain::toString(error.error);
         }
