@@ -149,6 +149,9 @@ private Q_SLOTS:
                                         << QStringLiteral("Update is being performed. Please "
                                                           "try again later.")
                                         << false;
+        QTest::newRow("connection error")
+            << OrbilumeConnectionState::error(domain::ConnectionError::unknown) << QString()
+            << QStringLiteral("Unknown error") << false;
         QTest::newRow("checking") << OrbilumeConnectionState::checking() << QString() << QString()
                                   << true;
     }

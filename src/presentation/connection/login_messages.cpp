@@ -20,12 +20,13 @@ LoginMessages LoginMessages::of(const application::OrbilumeConnectionState &stat
                 ErrorContent::getPasswordErrorMessage(validation, state.authTimeout(), texts)};
     }
     case Kind::notAllowed: return {std::nullopt, texts.connection_refused_updating()};
-    case Kind::checking:
-    case Kind::authorized: return {};
-    default:
-        // A connection error, whatever its kind.
+    case Kind::error:
+        // Whatever the connection error.
         return {std::nullopt, texts.connection_modal_error_unknown()};
+    case Kind::checking:
+    case Kind::authorized: break;
     }
+    return {};
 }
 
 } // namespace orbilume::presentation
