@@ -423,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(f.started);
         QCOMPARE(f.run(f.systemApi->getSystemInformation()).hardware().serialNumber(),
                  tools::GatewayStandIn::serialNumber(tools::GatewayVariant::wifi));
-        QCOMPARE(f.run(f.systemApi->getSession()).persistentSaving(), false);
+        QCOMPARE(f.run(f.systemApi->getSession()).persistentSaving(), true);
         const auto users = f.run(f.systemApi->getUserList());
         QCOMPARE(users.adminUser().name(), QStringLiteral("administrator"));
         QVERIFY(users.adminUser().isSuperUser());
