@@ -1,8 +1,18 @@
 #include "session_fixture.h"
 
-#include "support/stream_recorder.h"
-
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "infrastructure/repositories/rest_gateway_session_reader.h"
+#include "support/domain/fake_group_repository.h"
+#include "support/domain/fake_location_service.h"
+#include "support/domain/fake_logical_device_repository.h"
+#include "support/domain/fake_physical_device_repository.h"
+#include "support/domain/fake_threshold_switch_repository.h"
+#include "support/failure_name.h"
+#include "support/stream_recorder.h"
 
 #include <QTest>
 
@@ -69,6 +79,53 @@ enum class Gateway
     readyForReboot,
     userUnknown,
 };
+
+enum class SessionWork
+{
+    preloading,
+    userChange,
+    statusCheck,
+};
+
+/// A holder of the session at work, as a step view or a settings page
+/// holds it, and its pending operation.
+struct PendingWork
+{
+    std::shared_ptr<void> holder;
+    std::optional<QCoro::Task<>> task;
+};
+
+PendingWork startWork(SessionWork work, test::SessionFixture &f)
+{
+    const domain::User admin(domain::Username(u"administrator"_s), std::nullopt,
+                             domain::UserRole::admin);
+    switch (work) {
+    case SessionWork::preloading: {
+        auto holder = std::make_shared<application::DataPreloadingCubit>(
+            f.registry.get<domain::OrbilumeInitialConfigurationLoader>(),
+            std::make_shared<domain::OrbilumeInitialRepoLoader>(
+                std::make_shared<test::FakeLogicalDeviceRepository>(),
+                std::make_shared<test::FakeGroupRepository>(),
+                std::make_shared<test::FakeLocationService>(),
+                std::make_shared<test::FakePhysicalDeviceRepository>(),
+                std::make_shared<test::FakeThresholdSwitchRepository>()));
+        return {holder, holder->init(admin)};
+    }
+    case SessionWork::userChange: {
+        auto holder = std::make_shared<application::UserManagementCubit>(
+            f.registry.get<domain::UserRepository>(), f.bus, f.clock);
+        const domain::User controller(domain::Username(test::kController), std::nullopt,
+                                      domain::UserRole::controller);
+        return {holder, holder->changePassword(controller, u"N3w-pass!x"_s, std::nullopt)};
+    }
+    case SessionWork::statusCheck: {
+        auto holder = std::make_shared<application::PasswordRequiresUpdateCubit>(
+            f.registry.get<domain::GatewaySessionReader>());
+        return {holder, holder->checkPasswordRequiresUpdate(admin)};
+    }
+    }
+    return {};
+}
 
 int requestsTo(const test::SessionFixture &f, const QString &request)
 {
@@ -252,6 +309,57 @@ private Q_SLOTS:
         f.run(f.cubit->resetFailureEvent());
         QCOMPARE(f.cubit->state(), authorized);
         f.logout();
+    }
+
+    void logoutWhileSessionWorkIsPending_data()
+    {
+        QTest::addColumn<SessionWork>("work");
+        QTest::newRow("preloading") << SessionWork::preloading;
+        QTest::newRow("user change") << SessionWork::userChange;
+        QTest::newRow("session status check") << SessionWork::statusCheck;
+    }
+    void logoutWhileSessionWorkIsPending()
+    {
+        QFETCH(SessionWork, work);
+        test::SessionFixture f;
+        QVERIFY(f.started);
+        // The session objects the work uses live in the session scope.
+        auto *fixture = &f;
+        f.sessionRegistrations = [fixture](core::ServiceRegistry &registry) {
+            registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<test::ShowChildrenLoader>(fixture->caller,
+                                                                      fixture->clock);
+                });
+            registry.registerLazySingleton<domain::UserRepository>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<infrastructure::RestUserRepository>(fixture->systemApi,
+                                                                                fixture->adapter);
+                });
+            registry.registerLazySingleton<domain::GatewaySessionReader>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<infrastructure::RestGatewaySessionReader>(
+                        fixture->systemApi);
+                });
+        };
+        f.login();
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+        const auto before = f.standIn->requestLog().size();
+        // The gateway takes the request and never answers it.
+        f.standIn->setSilent(true);
+
+        PendingWork pending = startWork(work, f);
+        QVERIFY(test::runUntil([&] { return f.standIn->requestLog().size() > before; }));
+        test::runTask(f.cubit->disconnect(), &f.clock);
+        pending.holder.reset();
+        // The request fails on the client's time-outs; nothing of the
+        // released session is touched.
+        const QString failure = test::failureOf(std::move(*pending.task), &f.clock);
+
+        QVERIFY2(failure != u"none"_s || work == SessionWork::preloading, qPrintable(failure));
+        QVERIFY(!f.scopes->hasLoggedInScope());
+        QCOMPARE(describe(f.cubit->state()),
+                 u"unauthorized address=none user=none password=none wait=0"_s);
     }
 
     void credentialsAreRememberedByTheGatewayKey_data()
