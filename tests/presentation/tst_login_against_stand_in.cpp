@@ -1,4 +1,7 @@
 #include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "infrastructure/repositories/rest_gateway_session_reader.h"
 #include "application/session_fixture.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connect_button.h"
@@ -10,6 +13,8 @@
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/startup/change_password_dialog.h"
+#include "presentation/startup/password_update_check.h"
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractItemModel>
@@ -186,6 +191,51 @@ private Q_SLOTS:
         QCOMPARE(reopened.options(), (QStringList{QStringLiteral("192.168.42.10"),
                                                   QStringLiteral("192.168.193.1"), unused}));
         QCOMPARE(reopened.address()->text(), unused);
+    }
+
+    void freshGatewayForcesANewPasswordUntilTheGatewayTookIt()
+    {
+        orbilume::test::SessionFixture f(true);
+        QVERIFY(f.started);
+        f.login();
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+
+        StartupEnvironment environment;
+        environment.texts = m_texts.get();
+        environment.loggedInUser = [&f] { return f.cubit->user(); };
+        environment.passwordCheck = [&f] {
+            return std::make_shared<application::PasswordRequiresUpdateCubit>(
+                std::make_shared<infrastructure::RestGatewaySessionReader>(f.systemApi));
+        };
+        environment.userManagement = [&f] {
+            return std::make_shared<application::UserManagementCubit>(f.users, f.bus, f.clock);
+        };
+        int finished = 0;
+        pt::ScreenWindow window;
+        window.show(new PasswordUpdateCheck(environment, [&finished] { ++finished; }));
+        QVERIFY(orbilume::test::runUntil(
+            [&window] { return window.root->findChild<ChangePasswordDialog *>() != nullptr; }));
+
+        // Only the two new-password fields of the forced dialog.
+        auto *dialog = window.root->findChild<ChangePasswordDialog *>();
+        QCOMPARE(window.host->depth(), 1);
+        QVERIFY(!dialog->oldPasswordField());
+        const QString chosen = QStringLiteral("Chosen-Pass1");
+        QTest::keyClicks(dialog->newPasswordField()->lineEdit(), chosen);
+        QTest::keyClicks(dialog->repeatPasswordField()->lineEdit(), chosen);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        // Open until the gateway answered.
+        QCOMPARE(window.host->depth(), 1);
+        QCOMPARE(finished, 0);
+        QVERIFY(orbilume::test::runUntil([&finished] { return finished == 1; }));
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 0);
+
+        // The gateway took it: the new password logs in.
+        f.logout();
+        f.login(QStringLiteral("administrator"), chosen);
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+        f.logout();
     }
 
     void pageReleasedWhileTheLoginIsPending()
