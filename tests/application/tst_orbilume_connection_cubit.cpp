@@ -1,5 +1,6 @@
 #include "session_fixture.h"
 
+#include "application/session/startup/configuration_migration_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
@@ -9,11 +10,13 @@
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_logical_device_repository.h"
+#include "support/domain/fake_migration_ports.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/failure_name.h"
 #include "support/stream_recorder.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orbilume;
@@ -360,6 +363,92 @@ private Q_SLOTS:
         QVERIFY(!f.scopes->hasLoggedInScope());
         QCOMPARE(describe(f.cubit->state()),
                  u"unauthorized address=none user=none password=none wait=0"_s);
+    }
+
+    void scopeServiceKeepsOneSessionScope()
+    {
+        core::ServiceRegistry registry;
+        int pushes = 0;
+        application::ScopeService scopes(registry,
+                                         [&pushes](core::ServiceRegistry &) { ++pushes; });
+        test::runTask(scopes.dropLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+
+        scopes.initializeLoggedInScope();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, scopes.initializeLoggedInScope());
+        QCOMPARE(pushes, 1);
+        test::runTask(scopes.dropLoggedInScope());
+        QVERIFY(!scopes.hasLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+    }
+
+    void releasedWhileALoginIsPending()
+    {
+        test::SessionFixture f;
+        QVERIFY(f.started);
+        f.standIn->setSilent(true);
+        auto login = f.cubit->connect(f.host, test::kStandInPassword, u"administrator"_s);
+        QVERIFY(test::runUntil([&] { return !f.standIn->requestLog().empty(); }));
+
+        f.cubit.reset();
+        // The unanswered login ends on the client's time-outs; the released
+        // holder is not touched and no session scope appears.
+        const QString failure = test::failureOf(std::move(login), &f.clock);
+
+        QVERIFY2(failure == u"none"_s || failure == u"ObjectReleasedError"_s, qPrintable(failure));
+        QVERIFY(!f.scopes->hasLoggedInScope());
+    }
+
+    void freshGatewayGetsANewAdministratorPassword()
+    {
+        test::SessionFixture f(true);
+        QVERIFY(f.started);
+        auto script = std::make_shared<test::MigrationScript>();
+        auto session = std::make_shared<infrastructure::RestGatewaySessionReader>(f.systemApi);
+        const QString newPassword = u"N3w-admin!pass"_s;
+        f.login();
+        const domain::User admin = *f.cubit->user();
+
+        application::PasswordRequiresUpdateCubit check(session);
+        f.run(check.checkPasswordRequiresUpdate(admin));
+        QCOMPARE(check.state(), application::PasswordRequiresUpdateState::required);
+
+        application::UserManagementCubit management(f.users, f.bus, f.clock);
+        f.run(management.changePassword(admin, newPassword, test::kStandInPassword));
+        QCOMPARE(f.standIn->user(u"administrator"_s)->password, newPassword);
+
+        // Later requests are signed with the new password; the migration
+        // check then keeps the configuration from now on.
+        application::ConfigurationMigrationCubit migration(
+            session, std::make_shared<test::FakeStructureDatabaseMigration>(script),
+            std::make_shared<test::FakeConfigurationMigrationAdapter>(script));
+        f.standIn->clearRequestLog();
+        f.run(migration.checkIfMigrationIsRequired(admin));
+        QCOMPARE(migration.state().kind,
+                 application::ConfigurationMigrationState::Kind::notRequired);
+        // (The save the password change left pending goes out first.)
+        QCOMPARE(f.requests()
+                     .filter(u"rest/system/session"_s)
+                     .filter(QRegularExpression(u"^(GET|PUT)"_s)),
+                 (QStringList{u"GET rest/system/session"_s, u"PUT rest/system/session"_s}));
+        f.logout();
+
+        // The gateway keeps both for its lifetime.
+        f.login(u"administrator"_s, test::kStandInPassword);
+        QCOMPARE(describe(f.cubit->state()),
+                 u"unauthorized address=none user=none password=wrong wait=0"_s);
+        f.login(u"administrator"_s, newPassword);
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+        application::PasswordRequiresUpdateCubit again(session);
+        f.run(again.checkPasswordRequiresUpdate(*f.cubit->user()));
+        QCOMPARE(again.state(), application::PasswordRequiresUpdateState::notRequired);
+        f.logout();
+        f.run(check.close());
+        f.run(again.close());
+        f.run(management.close());
+        f.run(migration.close());
     }
 
     void credentialsAreRememberedByTheGatewayKey_data()
