@@ -128,9 +128,12 @@ HttpAnswer setBusPower(ResourceTree &tree, const QString &path, const QByteArray
     return HttpAnswer::empty(200);
 }
 
+/// MAC addresses compare without regard to case, as the gateway reads them.
 bool sameLane(const Json &entry, const std::string &mac, qint64 port)
 {
-    return entry.value("macAddress", std::string()) == mac
+    return QString::fromStdString(entry.value("macAddress", std::string()))
+                   .compare(QString::fromStdString(mac), Qt::CaseInsensitive)
+               == 0
            && entry.value("port", qint64(-1)) == port;
 }
 
@@ -271,6 +274,8 @@ HttpAnswer releaseLane(ResourceTree &tree, const RouteRequest &request)
     if (used == inUse.end()) {
         return HttpAnswer::empty(404);
     }
+    // The interface id follows the gateway's own spelling of the address.
+    const std::string storedMac = (*used)["macAddress"].get<std::string>();
     inUse.erase(used);
     for (Json &entry : (*list)["availableInstances"]) {
         if (sameLane(entry, macText, port)) {
@@ -279,7 +284,7 @@ HttpAnswer releaseLane(ResourceTree &tree, const RouteRequest &request)
         }
     }
     tree.set(kEthernet, std::move(*list));
-    removeLaneInterface(tree, macText, port);
+    removeLaneInterface(tree, storedMac, port);
     return HttpAnswer::empty(200);
 }
 
