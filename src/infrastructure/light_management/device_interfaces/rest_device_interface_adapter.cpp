@@ -43,8 +43,6 @@ RestDeviceInterfaceAdapter::RestDeviceInterfaceAdapter(
     , m_stateController(u"Device interface adapter state"_s)
 {}
 
-RestDeviceInterfaceAdapter::~RestDeviceInterfaceAdapter() = default;
-
 core::Stream<State> RestDeviceInterfaceAdapter::stateStream() const
 {
     return m_stateController.stream();

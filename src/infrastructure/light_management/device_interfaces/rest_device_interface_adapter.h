@@ -52,7 +52,6 @@ public:
                                std::shared_ptr<CachedSceneRestApi> scenes,
                                std::shared_ptr<RestDeviceScanStreamer> scanStreamer,
                                std::shared_ptr<StructureRestApi> structures, core::Clock &clock);
-    ~RestDeviceInterfaceAdapter() override;
 
     core::Stream<domain::DeviceInterfaceAdapterState> stateStream() const override;
     domain::DeviceInterfaceAdapterState currentState() const { return m_currentState; }

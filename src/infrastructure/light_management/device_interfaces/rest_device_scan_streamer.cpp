@@ -1,12 +1,12 @@
 #include "rest_device_scan_streamer.h"
 
+#include "close_channel.h"
+
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
 #include "domain/domain_error.h"
-
-#include "close_channel.h"
 
 #include "core/detach.h"
 #include "core/qv_logger.h"
@@ -58,8 +58,6 @@ RestDeviceScanStreamer::RestDeviceScanStreamer(
     , m_sensorGroups(std::move(sensorGroups))
     , m_clock(clock)
 {}
-
-RestDeviceScanStreamer::~RestDeviceScanStreamer() = default;
 
 core::Stream<DeviceInterface>
 RestDeviceScanStreamer::startDeviceScanStream(DeviceInterface interface)

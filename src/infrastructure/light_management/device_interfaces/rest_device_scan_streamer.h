@@ -48,7 +48,6 @@ public:
                            std::shared_ptr<TaskModuleRestApi> taskModules,
                            std::shared_ptr<CachedSensorGroupRestApi> sensorGroups,
                            core::Clock &clock);
-    ~RestDeviceScanStreamer();
 
     /// The scan stream of the interface; an interface already followed keeps
     /// its stream and the one handed in is ignored.
