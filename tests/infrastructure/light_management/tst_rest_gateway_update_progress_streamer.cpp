@@ -152,6 +152,35 @@ private Q_SLOTS:
         gateway.drain();
         QCOMPARE(gateway.requests(), QStringList{u"GET rest/mods/dali/interfaces"_s});
     }
+
+    void aReleasedPollerTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("whileStarting");
+        QTest::newRow("while reading the interfaces to update") << true;
+        QTest::newRow("while a tick reads the update list") << false;
+    }
+
+    void aReleasedPollerTouchesNothing()
+    {
+        QFETCH(bool, whileStarting);
+        UpdateGateway gateway;
+        auto streamer = std::make_unique<RestGatewayUpdateProgressStreamer>(gateway.interfaceApi,
+                                                                            gateway.clock);
+        auto starting = streamer->start();
+        if (!whileStarting) {
+            runTask(std::move(starting));
+            gateway.clock.advance(kPeriod);
+        }
+        streamer.reset();
+        if (whileStarting) {
+            QCOMPARE(test::failureOf(std::move(starting)), u"ObjectReleasedError"_s);
+        }
+        gateway.drain();
+        gateway.clearLog();
+        gateway.clock.advance(kPeriod * 2);
+        gateway.drain();
+        QCOMPARE(gateway.requests(), QStringList{u"GET rest/mods/dali/interfaces"_s});
+    }
 };
 
 QTEST_GUILESS_MAIN(TstRestGatewayUpdateProgressStreamer)
