@@ -21,6 +21,8 @@ using domain::DeviceInterface;
 using Channel = core::BroadcastChannel<DeviceInterface>;
 
 const QString kSection = u"communication"_s;
+/// Names a failing listener of a scan stream in the log.
+const QString kStreamName = u"Device scan stream"_s;
 
 void logFailure(const QString &what, const std::exception &error)
 {
@@ -65,7 +67,7 @@ RestDeviceScanStreamer::startDeviceScanStream(DeviceInterface interface)
     const QString id = interface.id();
     if (isStreamDone(id)) {
         m_polledInterfaces.set(id, std::move(interface));
-        m_scanControllers.set(id, std::make_shared<Channel>(kSection));
+        m_scanControllers.set(id, std::make_shared<Channel>(kStreamName));
         if (!m_pollTimer) {
             m_pollTimer.emplace(m_clock, kPollPeriod, [this, alive = m_lifetime.token()] {
                 if (alive) {
@@ -208,7 +210,7 @@ RestDeviceScanStreamer::startDetailedDeviceScanStream(DeviceInterface interface)
                      u"Closing the detailed scan stream"_s);
     }
     m_detailedInterface = std::move(interface);
-    m_detailedController = std::make_shared<Channel>(kSection);
+    m_detailedController = std::make_shared<Channel>(kStreamName);
     m_detailedTimer.emplace(m_clock, kPollPeriod, [this, alive = m_lifetime.token()] {
         if (alive) {
             core::detach(executeSingleDeviceScanPoll(), u"Detailed device scan poll"_s);

@@ -25,7 +25,7 @@ QCoro::Task<> RestGatewayUpdateProgressStreamer::start()
         core::detach(closeChannel(std::exchange(m_progressController, nullptr)),
                      u"Closing the update progress stream"_s);
     }
-    m_progressController = std::make_shared<Channel>(u"communication"_s);
+    m_progressController = std::make_shared<Channel>(u"Firmware update progress"_s);
     auto collecting = collectGatewaysThatNeedUpdate();
     co_await collecting;
     alive.ensure();
