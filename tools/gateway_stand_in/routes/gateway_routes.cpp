@@ -2,6 +2,7 @@
 
 #include "collection_routes.h"
 #include "device_routes.h"
+#include "dali_routes.h"
 #include "device_type_routes.h"
 #include "structure_routes.h"
 #include "user_routes.h"
@@ -46,7 +47,7 @@ Router makeGatewayRouter()
     // Files: the file storage and backups.
     router.add(treeFamily({u"rest/system/filestorage"_s, u"rest/system/backup"_s}));
     // DALI interfaces, bus scans, Ethernet DALI gateways.
-    router.add(treeFamily({u"rest/mods/dali"_s}));
+    router.add(std::make_unique<DaliRoutes>());
     return router;
 }
 

@@ -39,6 +39,8 @@ private Q_SLOTS:
         QTest::newRow("wifi") << u"wifi"_s << u"rest/system/network/hotspot"_s;
         QTest::newRow("lan") << u"lan"_s << u"rest/system/network/hotspot"_s;
         QTest::newRow("premium") << u"premium"_s << u"rest/system/network/ethernet"_s;
+        QTest::newRow("dali_uart") << u"dali_uart"_s << u"rest/mods/dali/interfaces"_s;
+        QTest::newRow("dali_ethernet") << u"dali_ethernet"_s << u"rest/mods/dali/ethernet"_s;
     }
 
     void builtInSites()
