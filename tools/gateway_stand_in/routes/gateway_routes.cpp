@@ -1,8 +1,8 @@
 #include "gateway_routes.h"
 
 #include "collection_routes.h"
-#include "device_routes.h"
 #include "dali_routes.h"
+#include "device_routes.h"
 #include "device_type_routes.h"
 #include "structure_routes.h"
 #include "user_routes.h"
