@@ -3,6 +3,7 @@
 #include "collection_routes.h"
 #include "device_type_routes.h"
 #include "structure_routes.h"
+#include "task_module_routes.h"
 #include "user_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,9 @@ Router makeGatewayRouter()
     // Devices: lights, sensors, switches.
     router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
                            u"rest/devices/controls/switches"_s}));
+    // Schedules and threshold switches in the task modules (before the
+    // collections, so that it wins over the task-module collection).
+    router.add(std::make_unique<TaskModuleRoutes>());
     // Light groups, sensor groups, scenes, scene callers and task modules.
     for (auto &collection : makeCollectionRoutes()) {
         router.add(std::move(collection));
