@@ -2,6 +2,7 @@
 
 #include "collection_routes.h"
 #include "device_type_routes.h"
+#include "light_sensor_group_routes.h"
 #include "structure_routes.h"
 #include "task_module_routes.h"
 #include "user_routes.h"
@@ -37,6 +38,8 @@ Router makeGatewayRouter()
     // Schedules and threshold switches in the task modules (before the
     // collections, so that it wins over the task-module collection).
     router.add(std::make_unique<TaskModuleRoutes>());
+    // Light-sensor groups answer their member's measured value.
+    router.add(std::make_unique<LightSensorGroupRoutes>());
     // Light groups, sensor groups, scenes, scene callers and task modules.
     for (auto &collection : makeCollectionRoutes()) {
         router.add(std::move(collection));
