@@ -3,6 +3,7 @@
 #include "collection_routes.h"
 #include "device_type_routes.h"
 #include "light_sensor_group_routes.h"
+#include "sensor_routes.h"
 #include "structure_routes.h"
 #include "task_module_routes.h"
 #include "user_routes.h"
@@ -32,9 +33,9 @@ Router makeGatewayRouter()
     router.add(std::make_unique<UserRoutes>());
     // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
     router.add(treeFamily({u"rest/system/network"_s}));
-    // Devices: lights, sensors, switches.
-    router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/sensors"_s,
-                           u"rest/devices/controls/switches"_s}));
+    // Devices: lights, switches; sensors keep what is posted to them (tags).
+    router.add(treeFamily({u"rest/devices/lights"_s, u"rest/devices/controls/switches"_s}));
+    router.add(std::make_unique<SensorRoutes>());
     // Schedules and threshold switches in the task modules (before the
     // collections, so that it wins over the task-module collection).
     router.add(std::make_unique<TaskModuleRoutes>());
