@@ -160,6 +160,15 @@ void TaskModuleRoutes::applyToModule(const QString &path, const QByteArray &meth
         module["generalParameters"].merge_patch(body["generalParameters"]);
         body.erase("generalParameters");
     }
+    if (method == "POST" && body.contains("outputScene") && body["outputScene"].is_object()) {
+        Json &outputScenes = module["outputScenes"];
+        if (!outputScenes.is_array()) {
+            outputScenes = Json::array();
+        }
+        outputScenes.push_back(body["outputScene"]);
+        module["outputSceneCount"] = outputScenes.size();
+        body.erase("outputScene");
+    }
     for (const char *key : {"switchOnScenes", "switchOffScenes"}) {
         if (method == "PUT" && body.contains(key) && body[key].is_array()) {
             Json named = Json::array();

@@ -13,8 +13,8 @@ class ResourceTree;
 /// The route module of `makeCollectionRoutes()` for the collection at `path`.
 std::unique_ptr<RouteModule> collectionRoute(const QString &path);
 
-/// The task modules as the gateway keeps the schedules and threshold
-/// switches in them; every other request goes to the task-module collection.
+/// The task modules as the gateway keeps the schedules, threshold switches
+/// and toggle-scene pushbuttons in them; every other request goes to the task-module collection.
 /// - a new "scenesequencer" or "thresholdcontrol" module gets the fields of
 ///   its kind (no events, no scenes, set level and hysteresis 0);
 /// - a POST of {"sceneUrl": path} to a module adds the scene to its "scenes"
@@ -24,7 +24,9 @@ std::unique_ptr<RouteModule> collectionRoute(const QString &path);
 ///   entries by position with the scenes' ids and names; "generalParameters"
 ///   is merged deeply;
 /// - a PUT of "switchOnScenes" / "switchOffScenes" as lists of {"url"} stores
-///   each entry with the scene's name.
+///   each entry with the scene's name;
+/// - a POST of {"outputScene": {"state", "sceneUrl"}} (a pushbutton's toggled
+///   scene) appends it to the module's "outputScenes".
 class TaskModuleRoutes : public RouteModule
 {
 public:
