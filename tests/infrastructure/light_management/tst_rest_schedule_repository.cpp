@@ -242,6 +242,21 @@ private Q_SLOTS:
         QCOMPARE(runTask(schedules.repository->getStartStopSceneIds(created.id())).size(), 2);
     }
 
+    void createWritesWhatTheScheduleHasBesidesItsName()
+    {
+        Schedules schedules;
+        QVERIFY(schedules.gateway.started);
+        const Schedule wanted(u"Imported"_s, u"ignored"_s, true,
+                              {at(18, 45, {Weekday::fri, Weekday::sat}, "202")});
+
+        const Schedule created = runTask(schedules.repository->create(wanted));
+
+        QCOMPARE(describe(created), QStringList{u"18:45 fri,sat -> 202 Evening"_s});
+        QVERIFY(created.active());
+        QCOMPARE(created.name(), u"Imported"_s);
+        QCOMPARE(created.id(), u"1"_s);
+    }
+
     void writesEntriesInEventOrderAndReadsThemBack_data()
     {
         QTest::addColumn<std::vector<ScheduleEntry>>("entries");

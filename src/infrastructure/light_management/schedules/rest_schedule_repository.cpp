@@ -24,7 +24,10 @@ bool hasAstroEntry(const domain::Schedule &schedule)
 RestScheduleRepository::RestScheduleRepository(std::shared_ptr<TaskModuleRestApi> taskModules,
                                                std::shared_ptr<ISceneRestApi> scenes)
     : m_taskModules(std::move(taskModules))
-    , m_ownScenes(m_taskModules, std::move(scenes), u"schedule"_s, u"schedule"_s)
+    , m_ownScenes(m_taskModules, std::move(scenes), u"schedule"_s, u"schedule"_s,
+                  [](bool active) -> dto::TaskModuleSceneMemory {
+                      return dto::SceneSequencerSceneMemory({.active = active});
+                  })
 {
     listenToApi(*m_taskModules, &scheduleFromTaskModule);
 }
@@ -82,8 +85,18 @@ bool RestScheduleRepository::schedulesWithAstroEventsExist() const
 
 QCoro::Task<QString> RestScheduleRepository::requestCreate(domain::Schedule schedule)
 {
+    auto alive = m_lifetime.token();
     auto creating = createModule(schedule.name());
-    QString id = co_await creating;
+    const QString id = co_await creating;
+    alive.ensure();
+    // The new module has no entries and is off: what the schedule has
+    // besides its name is written as a change of it.
+    const domain::Schedule wanted(schedule.name(), id, schedule.active(), schedule.entries());
+    const std::optional<domain::Schedule> created = get(id);
+    if (created && *created != wanted) {
+        auto writing = writeChange(*created, wanted);
+        co_await writing;
+    }
     co_return id;
 }
 

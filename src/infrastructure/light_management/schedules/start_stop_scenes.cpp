@@ -17,11 +17,13 @@ dto::Tag tag(const QString &key, const QString &value)
 } // namespace
 
 StartStopScenes::StartStopScenes(std::shared_ptr<TaskModuleRestApi> taskModules,
-                                 std::shared_ptr<ISceneRestApi> scenes, QString kind, QString icon)
+                                 std::shared_ptr<ISceneRestApi> scenes, QString kind, QString icon,
+                                 MemoryOf memoryOf)
     : m_taskModules(std::move(taskModules))
     , m_scenes(std::move(scenes))
     , m_kind(std::move(kind))
     , m_icon(std::move(icon))
+    , m_memoryOf(memoryOf)
 {}
 
 QCoro::Task<> StartStopScenes::create(QString moduleId, QString ownerName)
@@ -45,8 +47,7 @@ QCoro::Task<> StartStopScenes::create(QString moduleId, QString ownerName)
         alive.ensure();
     }
     for (const auto &[sceneId, active] : {std::pair{startId, true}, std::pair{stopId, false}}) {
-        auto writing = m_taskModules->putSceneMemory(
-            moduleId, sceneId, dto::SceneSequencerSceneMemory({.active = active}));
+        auto writing = m_taskModules->putSceneMemory(moduleId, sceneId, m_memoryOf(active));
         co_await writing;
         alive.ensure();
     }

@@ -20,10 +20,14 @@ namespace orbilume::infrastructure {
 class StartStopScenes
 {
 public:
+    /// The scene memory of the owner's module kind that switches it on or off.
+    using MemoryOf = dto::TaskModuleSceneMemory (*)(bool active);
+
     /// `kind`: the "type" tag value ("schedule", "thresholdcontrol");
     /// `icon`: the "icon" tag value ("schedule", "threshold").
     StartStopScenes(std::shared_ptr<TaskModuleRestApi> taskModules,
-                    std::shared_ptr<ISceneRestApi> scenes, QString kind, QString icon);
+                    std::shared_ptr<ISceneRestApi> scenes, QString kind, QString icon,
+                    MemoryOf memoryOf);
 
     /// Creates both scenes, tags them, adds them to the module and writes
     /// their memories, each request after the previous one.
@@ -44,6 +48,7 @@ private:
     std::shared_ptr<ISceneRestApi> m_scenes;
     QString m_kind;
     QString m_icon;
+    MemoryOf m_memoryOf;
     core::Lifetime m_lifetime;
 };
 

@@ -32,7 +32,10 @@ Json sceneUrls(const QStringList &sceneIds)
 RestThresholdSwitchRepository::RestThresholdSwitchRepository(
     std::shared_ptr<TaskModuleRestApi> taskModules, std::shared_ptr<ISceneRestApi> scenes)
     : m_taskModules(std::move(taskModules))
-    , m_ownScenes(m_taskModules, std::move(scenes), u"thresholdcontrol"_s, u"threshold"_s)
+    , m_ownScenes(m_taskModules, std::move(scenes), u"thresholdcontrol"_s, u"threshold"_s,
+                  [](bool active) -> dto::TaskModuleSceneMemory {
+                      return dto::ThresholdControlSceneMemory({.active = active});
+                  })
 {}
 
 std::optional<domain::ThresholdSwitch>
