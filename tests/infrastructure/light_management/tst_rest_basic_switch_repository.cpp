@@ -387,8 +387,7 @@ private Q_SLOTS:
                                   stored.outputScenes(), domain::LongButtonPressAction::up,
                                   stored.shortButtonPressAction());
 
-        const BasicSwitch written =
-            runTask(site.repository->applyChangedAttributes(stored, changed));
+        const BasicSwitch written = runTask(site.repository->update(changed));
 
         const QStringList writes =
             test::requestSteps(site.gateway).filter(QRegularExpression(u"^(PUT|POST|DELETE)"_s));

@@ -4,6 +4,7 @@
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 
 #include "domain/devices/logical_device.h"
+#include "domain/update_mixin.h"
 
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
@@ -20,7 +21,7 @@ namespace orbilume::infrastructure {
 /// description. A sensor device is several logical sensors sharing one
 /// technology URL; its description is kept per technology URL, so every
 /// logical sensor of the device shows the description set on any of them.
-class RestBasicSensorRepository
+class RestBasicSensorRepository final : public domain::UpdateMixin<domain::AnyLogicalDevice>
 {
 public:
     using Sensors = core::OrderedSet<domain::AnyLogicalDevice>;
@@ -29,12 +30,13 @@ public:
                               std::shared_ptr<TaskModuleMapping> taskModules);
 
     QCoro::Task<Sensors> findAll();
-    QCoro::Task<Sensors> findByIds(core::OrderedSet<QString> ids);
+    QCoro::Task<Sensors> findByIds(core::OrderedSet<QString> ids) override;
     /// Writes a changed user description (nothing else is written) and
     /// answers the sensor as read back. Fails with `std::out_of_range` when
     /// the gateway no longer lists the sensor.
-    QCoro::Task<domain::AnyLogicalDevice> applyChangedAttributes(domain::AnyLogicalDevice stored,
-                                                                 domain::AnyLogicalDevice changed);
+    QCoro::Task<domain::AnyLogicalDevice>
+    applyChangedAttributes(domain::AnyLogicalDevice stored,
+                           domain::AnyLogicalDevice changed) override;
 
 private:
     /// The listed sensors (all for no ids) in list order, each read in

@@ -7,6 +7,7 @@
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 
 #include "domain/devices/basic_switch.h"
+#include "domain/update_mixin.h"
 
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
@@ -26,7 +27,7 @@ namespace orbilume::infrastructure {
 /// broadcast connection mode without a module of its own is served by the
 /// broadcast module. Writing a changed function deletes the pushbutton's
 /// modules and callers and creates the new one; nothing is rolled back.
-class RestBasicSwitchRepository
+class RestBasicSwitchRepository final : public domain::UpdateMixin<domain::BasicSwitch>
 {
 public:
     using Switches = core::OrderedSet<domain::BasicSwitch>;
@@ -38,7 +39,7 @@ public:
                               std::shared_ptr<AggregatedGroupMapping> aggregatedGroups);
 
     QCoro::Task<Switches> findAll();
-    QCoro::Task<Switches> findByIds(core::OrderedSet<QString> ids);
+    QCoro::Task<Switches> findByIds(core::OrderedSet<QString> ids) override;
     /// The pushbuttons in broadcast connection mode.
     QCoro::Task<Switches> getBroadcastSwitches();
     /// Gives a pushbutton in broadcast connection mode a module or caller of
@@ -47,7 +48,7 @@ public:
     /// Writes the differences and answers the pushbutton as read back; fails
     /// with `std::out_of_range` when the gateway no longer lists it.
     QCoro::Task<domain::BasicSwitch> applyChangedAttributes(domain::BasicSwitch stored,
-                                                            domain::BasicSwitch changed);
+                                                            domain::BasicSwitch changed) override;
 
 private:
     QCoro::Task<Switches> read(std::optional<core::OrderedSet<QString>> ids);
