@@ -377,6 +377,22 @@ private Q_SLOTS:
             true);
     }
 
+    void aFailedWriteIsReportedAsUnknownAndKeepsWhatWasSent()
+    {
+        Schedules schedules;
+        QVERIFY(schedules.gateway.started);
+        const Schedule created = schedules.create(u"Half"_s);
+        schedules.gateway.standIn->setStatusOverride(u"rest/devices/scenes/2"_s, 500);
+
+        QCOMPARE(test::failureOf(schedules.repository->update(created.copyWith(u"Whole"_s, true))),
+                 u"DomainError.unknown"_s);
+
+        const Schedule stored = *schedules.repository->get(created.id());
+        QVERIFY(stored.active());
+        QCOMPARE(stored.name(), u"Whole"_s);
+        QVERIFY(schedules.gateway.resource(u"rest/devices/scenes/3"_s).contains(u"Stop Half"_s));
+    }
+
     void deletesScenesThenModules()
     {
         Schedules schedules;
