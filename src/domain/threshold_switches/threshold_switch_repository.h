@@ -20,6 +20,9 @@ public:
     virtual QCoro::Task<core::OrderedSet<QString>> getStartStopSceneIds(QString id) = 0;
     /// Reads all threshold switches from the gateway again.
     virtual QCoro::Task<> reload() = 0;
+    /// Removes the switch with its start and stop scenes from the gateway and
+    /// the state. `delete` is a C++ keyword, hence the trailing underscore.
+    virtual QCoro::Task<> delete_(QString id) = 0;
 
     /// Switches the stored switch on or off; nothing happens when no switch
     /// with the id is stored, and nothing is written when the flag is unchanged.

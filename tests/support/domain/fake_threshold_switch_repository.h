@@ -44,6 +44,11 @@ public:
         }
         co_return;
     }
+    QCoro::Task<> delete_(QString id) override
+    {
+        remove(id);
+        co_return;
+    }
 
 protected:
     QCoro::Task<domain::ThresholdSwitch>

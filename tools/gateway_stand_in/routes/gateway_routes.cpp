@@ -4,7 +4,10 @@
 #include "dali_routes.h"
 #include "device_routes.h"
 #include "device_type_routes.h"
+#include "light_sensor_group_routes.h"
+#include "sensor_routes.h"
 #include "structure_routes.h"
+#include "task_module_routes.h"
 #include "user_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -32,8 +35,16 @@ Router makeGatewayRouter()
     router.add(std::make_unique<UserRoutes>());
     // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
     router.add(treeFamily({u"rest/system/network"_s}));
-    // Devices: lights, sensors, switches.
+    // Devices: lights, sensors, switches; sensors also keep what is posted
+    // to them (tags). The sensor family comes first, so that it wins on its
+    // prefix, and hands everything else to the device family.
+    router.add(std::make_unique<SensorRoutes>());
     router.add(std::make_unique<DeviceRoutes>());
+    // Schedules and threshold switches in the task modules (before the
+    // collections, so that it wins over the task-module collection).
+    router.add(std::make_unique<TaskModuleRoutes>());
+    // Light-sensor groups answer their member's measured value.
+    router.add(std::make_unique<LightSensorGroupRoutes>());
     // Light groups, sensor groups, scenes, scene callers and task modules.
     for (auto &collection : makeCollectionRoutes()) {
         router.add(std::move(collection));
