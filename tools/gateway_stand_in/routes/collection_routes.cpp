@@ -3,6 +3,8 @@
 #include "gateway_state.h"
 #include "route_request.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orbilume::tools {
@@ -137,8 +139,8 @@ HttpAnswer CollectionRoutes::update(const RouteRequest &request, ResourceTree &t
         return HttpAnswer::empty(400);
     }
     Json merged = *document;
-    if (request.segments.size() == m_depth + 1 && !updateEntries(update, merged)) {
-        return HttpAnswer::empty(404);
+    if (request.segments.size() == m_depth + 1) {
+        updateEntries(update, merged);
     }
     merged.merge_patch(update);
     tree.set(request.path(), std::move(merged));
@@ -146,7 +148,7 @@ HttpAnswer CollectionRoutes::update(const RouteRequest &request, ResourceTree &t
     return HttpAnswer::empty(200);
 }
 
-bool CollectionRoutes::updateEntries(Json &update, Json &element) const
+void CollectionRoutes::updateEntries(Json &update, Json &element) const
 {
     for (const ElementReference &reference : m_shape.references) {
         if (reference.updateKey.empty()) {
@@ -158,21 +160,21 @@ bool CollectionRoutes::updateEntries(Json &update, Json &element) const
         }
         Json patch = *change;
         const std::string id = patch.value("id", std::string());
-        patch.erase("id");
         update.erase(change);
-        bool found = false;
-        for (Json &entry : element[reference.listKey]) {
-            if (entry.value("id", std::string()) == id) {
-                entry.merge_patch(patch);
-                found = true;
-                break;
-            }
+        Json &list = element[reference.listKey];
+        if (!list.is_array()) {
+            list = Json::array();
         }
-        if (!found) {
-            return false;
+        const auto entry = std::find_if(list.begin(), list.end(), [&](const Json &e) {
+            return e.value("id", std::string()) == id;
+        });
+        if (entry == list.end()) {
+            list.push_back(std::move(patch));
+        } else {
+            patch.erase("id");
+            entry->merge_patch(patch);
         }
     }
-    return true;
 }
 
 HttpAnswer CollectionRoutes::addToElement(const RouteRequest &request, const QString &id,

@@ -27,7 +27,7 @@ struct ElementReference
     nlohmann::ordered_json entryDefaultsByType = nlohmann::ordered_json::object();
     /// When given, a PUT of {updateKey: {"id": id, ...}} to the element
     /// merges the rest deeply into the entry with that id (a scene memory)
-    /// instead of into the element; an id the list lacks gives 404.
+    /// instead of into the element; an id the list lacks gets an entry.
     std::string updateKey = {};
 };
 
@@ -76,9 +76,8 @@ private:
 
     HttpAnswer create(const RouteRequest &request, ResourceTree &tree) const;
     HttpAnswer update(const RouteRequest &request, ResourceTree &tree) const;
-    /// Moves the reference-entry updates out of `update` into `element`;
-    /// false when an entry is missing.
-    bool updateEntries(Json &update, Json &element) const;
+    /// Moves the reference-entry updates out of `update` into `element`.
+    void updateEntries(Json &update, Json &element) const;
     HttpAnswer addToElement(const RouteRequest &request, const QString &id,
                             ResourceTree &tree) const;
     HttpAnswer removeElement(const RouteRequest &request, const QString &id,

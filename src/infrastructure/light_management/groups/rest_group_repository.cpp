@@ -16,6 +16,8 @@ namespace {
 using domain::AnyLogicalDevice;
 using domain::Group;
 
+const QString kBroadcastSwitchId = u"broadcast"_s;
+
 /// How many physical devices provide at least one of the logical ids.
 int countProviding(const core::OrderedSet<domain::AnyPhysicalDevice> &devices,
                    const core::OrderedSet<QString> &logicalIds)
@@ -171,8 +173,9 @@ QCoro::Task<core::OrderedSet<Group>> RestGroupRepository::assemble(QList<dto::Gr
             return e.id() == group->groupId();
         });
         auto building = assembleOne(*entry, group, physical);
-        groups.insert(co_await building);
+        Group assembled = co_await building;
         alive.ensure();
+        groups.insert(assembled);
     }
     co_return groups;
 }
@@ -232,7 +235,10 @@ QCoro::Task<core::OrderedSet<QString>> RestGroupRepository::sensorIdsOf(GroupPtr
 QCoro::Task<core::OrderedSet<QString>> RestGroupRepository::switchIdsOf(GroupPtr group)
 {
     auto alive = m_lifetime.token();
+    // The pseudo-pushbutton "broadcast" stands for the broadcast switches;
+    // it is no device of the group.
     core::OrderedSet<QString> ids = group->touchDimInputSwitchIds();
+    ids.remove(kBroadcastSwitchId);
     if (!ids.isEmpty()) {
         co_return ids;
     }

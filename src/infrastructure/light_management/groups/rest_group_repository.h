@@ -59,8 +59,6 @@ public:
 
     /// Compares with the group as the gateway holds it now, not the state.
     QCoro::Task<domain::Group> update(domain::Group group) override;
-
-protected:
     /// Name, colour, devices, light values, automatic controls, in that
     /// order; then the group is read again. Answers `wanted` itself.
     QCoro::Task<domain::Group> applyChangedAttributes(domain::Group current,
