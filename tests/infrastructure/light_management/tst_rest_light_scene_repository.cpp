@@ -342,6 +342,12 @@ private Q_SLOTS:
                  uR"(PUT rest/devices/taskmodules/{alc} {"scene":{"id":"203","sceneMemory":{"active":false}}})"_s}));
     }
 
+    void triggerCallsWaitsThenRefreshes_data()
+    {
+        QTest::addColumn<std::vector<LightScene>>("triggered");
+        QTest::newRow("a scene with a group") << std::vector{scene({{u"101"_s, {}}})};
+        QTest::newRow("a scene without groups: still waits and reloads") << std::vector{scene({})};
+    }
     void triggerCallsWaitsThenRefreshes()
     {
         test::LightManagementGateway gateway;
@@ -351,20 +357,20 @@ private Q_SLOTS:
                                                        gateway.groups, gateway.taskModules,
                                                        gateway.aggregatedGroups},
                                                       gateway.clock);
-        const QStringList called{
-            u"POST rest/devices/scenes/scenecallers/appcaller?sceneId=201 {}"_s};
+        const QStringList call{u"POST rest/devices/scenes/scenecallers/appcaller?sceneId=201 {}"_s};
 
-        auto triggering = adapter.triggerScene(scene({{u"101"_s, {}}}));
+        QFETCH(std::vector<LightScene>, triggered);
+        auto triggering = adapter.triggerScene(triggered.front());
         // The call's answer starts the monitor's idle report (200 ms); then
         // the adapter waits 500 ms from that answer.
         QVERIFY(test::runUntil(
-            [&] { return gateway.log() == called && gateway.clock.timeToNextTimer() == 200ms; }));
+            [&] { return gateway.log() == call && gateway.clock.timeToNextTimer() == 200ms; }));
         test::flushEvents();
         gateway.clock.advance(200ms);
         QCOMPARE(gateway.clock.timeToNextTimer(), std::optional(core::Milliseconds(300)));
         gateway.clock.advance(299ms);
         test::flushEvents();
-        QCOMPARE(gateway.log(), called);
+        QCOMPARE(gateway.log(), call);
         gateway.clock.advance(1ms);
         runTask(std::move(triggering));
 
