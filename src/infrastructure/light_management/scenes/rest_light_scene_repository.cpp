@@ -316,9 +316,9 @@ QCoro::Task<> RestLightSceneRepository::writeGroupMembership(LightScene current,
         auto finding = m_with.aggregatedGroups->findByGroupId(groupId);
         const GroupPtr group = co_await finding;
         alive.ensure();
-        for (const std::optional<QString> &module :
-             {group->lightSensorTaskModuleId(), group->motionSensorTaskModuleId(),
-              firstHcl(*group)}) {
+        const std::vector<std::optional<QString>> modules{
+            group->lightSensorTaskModuleId(), group->motionSensorTaskModuleId(), firstHcl(*group)};
+        for (const std::optional<QString> &module : modules) {
             auto removing = removeSceneFromModule(module, sceneId);
             co_await removing;
             alive.ensure();
