@@ -202,6 +202,20 @@ private Q_SLOTS:
                  1);
     }
 
+    void aRunningLightControlIsUnavailableWithoutDimmableLights()
+    {
+        GroupGateway gateway;
+        QVERIFY(gateway.started);
+        gateway.logical->store({test::light(u"11"_s, domain::LightType::onOffLight),
+                                test::light(u"12"_s, domain::LightType::onOffLight)});
+        const auto hall = runTask(gateway.aggregatedGroups->findByGroupId(u"101"_s));
+        runTask(gateway.sensorGroups->addSensorToSensorGroup(u"22"_s, *hall->lightSensorGroupId()));
+        runTask(gateway.taskModules->activateTaskModule(*hall->lightSensorTaskModuleId()));
+
+        QVERIFY2(statesOf(gateway.hall()).contains(u"automaticLightControl=unavailable"_s),
+                 qPrintable(statesOf(gateway.hall())));
+    }
+
     void readsValuesAsTheGatewayHoldsThem_data()
     {
         QTest::addColumn<QString>("path");
