@@ -76,7 +76,7 @@ Group::Group(Fields fields)
     , m_fields(std::move(fields))
 {}
 
-Group Group::createNew(const QString &name, int color)
+Group Group::createNew(const QString &name, qint64 color)
 {
     return Group(Fields{.id = emptyId(), .name = GroupName::withValidation(name), .color = color});
 }

@@ -46,14 +46,14 @@ public:
         FeatureSet supportedFeatures = {};
         LightParameter lightParameter = {};
         LightFunctionStates lightFunctionStates = {};
-        int color = -1;
+        qint64 color = -1;
     };
 
     explicit Group(Fields fields);
 
     /// A group to create on the gateway. Throws
     /// `DomainErrorException(nameValidation)` for an invalid name.
-    static Group createNew(const QString &name, int color = -1);
+    static Group createNew(const QString &name, qint64 color = -1);
     /// The same with the trimmed name unchecked and colour -1.
     static Group createNewWithoutValidation(const QString &name);
 
@@ -70,8 +70,9 @@ public:
     const FeatureSet &supportedFeatures() const { return m_fields.supportedFeatures; }
     const LightParameter &lightParameter() const { return m_fields.lightParameter; }
     const LightFunctionStates &lightFunctionStates() const { return m_fields.lightFunctionStates; }
-    /// The colour tag; -1 when none is set.
-    int color() const { return m_fields.color; }
+    /// The colour tag (0xFFRRGGBB for "#RRGGBB", so wider than int); -1 when
+    /// none is set.
+    qint64 color() const { return m_fields.color; }
 
     /// Lights, switches and sensors, in that order.
     core::OrderedSet<QString> deviceIds() const;

@@ -99,8 +99,8 @@ public:
 
     /// Writes the entity when it differs from the stored one and answers the
     /// entity as stored afterwards. An id that is not stored is a programming
-    /// fault: it fails before anything is sent. A repository that reads the
-    /// stored entity from the gateway first overrides this.
+    /// fault: it fails before anything is sent. A repository that compares
+    /// with the gateway's current entity instead overrides it.
     virtual QCoro::Task<T> update(T entity)
     {
         const std::optional<T> stored = getById(entity.id());

@@ -15,7 +15,10 @@ public:
     QCoro::Task<core::OrderedSet<domain::AnyPhysicalDevice>> findAll() override
     {
         ++findAllCalls;
-        co_return devices;
+        // A copy: QCoro 0.8 moves from a non-const lvalue given to co_return,
+        // which would empty the member.
+        const core::OrderedSet<domain::AnyPhysicalDevice> answer = devices;
+        co_return answer;
     }
     QCoro::Task<core::OrderedSet<domain::AnyPhysicalDevice>>
     findByIds(core::OrderedSet<QString> ids) override

@@ -3,6 +3,8 @@
 #include "gateway_state.h"
 #include "route_request.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orbilume::tools {
@@ -48,6 +50,24 @@ std::pair<QString, QString> splitParameter(const QString &item)
     return at < 0 ? std::pair{item, QString()} : std::pair{item.left(at), item.mid(at + 1)};
 }
 
+/// What a task module's memory of a newly added scene holds, by the
+/// module's kind: inactive, with the settings its kind requires.
+Json moduleSceneMemories()
+{
+    return {{"automaticlightcontrol",
+             {{"sceneMemory",
+               {{"active", false},
+                {"nominalValue", {{"value", 500}}},
+                {"onLevel", {{"value", 254}}},
+                {"outputLevelRatio", Json::array()},
+                {"shutOffDelay", 0}}}}},
+            {"motionsensorcontrol",
+             {{"sceneMemory",
+               {{"active", false},
+                {"generalParameters", {{"shutOffDelay", 300}, {"switchMode", "SwitchBoth"}}},
+                {"type", "motionSensorControlSceneMemory"}}}}}};
+}
+
 } // namespace
 
 CollectionRoutes::CollectionRoutes(CollectionShape shape)
@@ -69,19 +89,7 @@ HttpAnswer CollectionRoutes::answer(const RouteRequest &request, GatewayState &s
         return create(request, tree);
     }
     if (request.method == "PUT" && depth > m_depth) {
-        const Json update = parseBody(request.body);
-        const auto document = tree.get(request.path());
-        if (!document) {
-            return HttpAnswer::empty(404);
-        }
-        if (!update.is_object()) {
-            return HttpAnswer::empty(400);
-        }
-        Json merged = *document;
-        merged.merge_patch(update);
-        tree.set(request.path(), std::move(merged));
-        refreshEntry(request.segments.at(m_depth), tree);
-        return HttpAnswer::empty(200);
+        return update(request, tree);
     }
     if (depth == m_depth + 1 && tree.contains(request.path())) {
         const QString id = request.segments.last();
@@ -120,6 +128,55 @@ HttpAnswer CollectionRoutes::create(const RouteRequest &request, ResourceTree &t
     return HttpAnswer::json(200, Json{{"resourceId", id.toStdString()}});
 }
 
+HttpAnswer CollectionRoutes::update(const RouteRequest &request, ResourceTree &tree) const
+{
+    Json update = parseBody(request.body);
+    const auto document = tree.get(request.path());
+    if (!document) {
+        return HttpAnswer::empty(404);
+    }
+    if (!update.is_object()) {
+        return HttpAnswer::empty(400);
+    }
+    Json merged = *document;
+    if (request.segments.size() == m_depth + 1) {
+        updateEntries(update, merged);
+    }
+    merged.merge_patch(update);
+    tree.set(request.path(), std::move(merged));
+    refreshEntry(request.segments.at(m_depth), tree);
+    return HttpAnswer::empty(200);
+}
+
+void CollectionRoutes::updateEntries(Json &update, Json &element) const
+{
+    for (const ElementReference &reference : m_shape.references) {
+        if (reference.updateKey.empty()) {
+            continue;
+        }
+        const auto change = update.find(reference.updateKey);
+        if (change == update.end() || !change->is_object()) {
+            continue;
+        }
+        Json patch = *change;
+        const std::string id = patch.value("id", std::string());
+        update.erase(change);
+        Json &list = element[reference.listKey];
+        if (!list.is_array()) {
+            list = Json::array();
+        }
+        const auto entry = std::find_if(list.begin(), list.end(), [&](const Json &e) {
+            return e.value("id", std::string()) == id;
+        });
+        if (entry == list.end()) {
+            list.push_back(std::move(patch));
+        } else {
+            patch.erase("id");
+            entry->merge_patch(patch);
+        }
+    }
+}
+
 HttpAnswer CollectionRoutes::addToElement(const RouteRequest &request, const QString &id,
                                           ResourceTree &tree) const
 {
@@ -143,6 +200,8 @@ HttpAnswer CollectionRoutes::addToElement(const RouteRequest &request, const QSt
             entry["name"] = (*referenced)["name"];
         }
         entry.update(reference.entryDefaults);
+        entry.update(reference.entryDefaultsByType.value(element.value("type", std::string()),
+                                                         Json::object()));
         Json &list = element[reference.listKey];
         if (!list.is_array()) {
             list = Json::array();
@@ -192,12 +251,41 @@ HttpAnswer CollectionRoutes::removeElement(const RouteRequest &request, const QS
                 element[reference.countKey] = kept.size();
             }
         }
-        if (!isReference) {
-            element.erase(name.toStdString());
+        const std::string key = name.toStdString();
+        if (!isReference && element.contains(key) && element[key].is_array()) {
+            element[key] = Json::array();
+        } else if (!isReference) {
+            element.erase(key);
         }
     }
     tree.set(path, std::move(element));
     refreshEntry(id, tree);
+    return HttpAnswer::empty(200);
+}
+
+SceneCallRoutes::SceneCallRoutes()
+    : RouteModule({u"rest/devices/scenes/scenecallers/appcaller"_s})
+{}
+
+HttpAnswer SceneCallRoutes::answer(const RouteRequest &request, GatewayState &state) const
+{
+    if (request.method != "POST") {
+        return RouteModule::answer(request, state);
+    }
+    ResourceTree &tree = state.tree;
+    QString sceneId;
+    for (const QString &item : request.query) {
+        const auto [name, value] = splitParameter(item);
+        if (name == u"sceneId"_s) {
+            sceneId = value;
+        }
+    }
+    auto scenes = tree.get(u"rest/devices/scenes"_s);
+    if (sceneId.isEmpty() || !scenes || !tree.contains(u"rest/devices/scenes/"_s + sceneId)) {
+        return HttpAnswer::empty(404);
+    }
+    (*scenes)["lastScene"] = Json{{"id", sceneId.toStdString()}};
+    tree.set(u"rest/devices/scenes"_s, std::move(*scenes));
     return HttpAnswer::empty(200);
 }
 
@@ -266,7 +354,8 @@ std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes()
                         .listKey = "scenes",
                         .queryKey = u"sceneId"_s,
                         .countKey = "sceneCount",
-                        .entryDefaults = {{"sceneMemory", Json::object()}}}},
+                        .entryDefaults = {{"sceneMemory", Json::object()}},
+                        .updateKey = "scene"}},
     }));
     routes.push_back(std::make_unique<CollectionRoutes>(CollectionShape{
         .path = u"rest/devices/controls/sensors/groups"_s,
@@ -334,8 +423,16 @@ std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes()
                        {.bodyKey = "linkUrl",
                         .listKey = "links",
                         .queryKey = u"linkId"_s,
-                        .countKey = "linksCount"}},
+                        .countKey = "linksCount"},
+                       {.bodyKey = "sceneUrl",
+                        .listKey = "scenes",
+                        .queryKey = u"sceneId"_s,
+                        .countKey = "sceneCount",
+                        .entryDefaults = {{"sceneMemory", {{"active", false}}}},
+                        .entryDefaultsByType = moduleSceneMemories(),
+                        .updateKey = "scene"}},
     }));
+    routes.push_back(std::make_unique<SceneCallRoutes>());
     return routes;
 }
 

@@ -23,6 +23,12 @@ struct ElementReference
     std::string countKey = {};
     /// Keys every entry gets besides "id", "name", "url" and "type".
     nlohmann::ordered_json entryDefaults = nlohmann::ordered_json::object();
+    /// More entry keys by the element's "type" (a task module's kind).
+    nlohmann::ordered_json entryDefaultsByType = nlohmann::ordered_json::object();
+    /// When given, a PUT of {updateKey: {"id": id, ...}} to the element
+    /// merges the rest deeply into the entry with that id (a scene memory)
+    /// instead of into the element; an id the list lacks gets an entry.
+    std::string updateKey = {};
 };
 
 /// What a stateful collection of the gateway looks like.
@@ -53,9 +59,10 @@ struct CollectionShape
 /// - POST to an element adds references (see `ElementReference`) and merges
 ///   every other key into the element;
 /// - PUT merges deeply into an element or sub-resource (so a partial
-///   "colorTemperature" keeps its bounds);
+///   "colorTemperature" keeps its bounds), or into a reference entry;
 /// - DELETE of an element removes it, everything below it and its entry;
-///   with parameters it removes references ("deviceId=7") or keys ("subScenes");
+///   with parameters it removes references ("deviceId=7") or keys, a list
+///   key ("subScenes") becoming the empty list;
 /// - every element change refreshes its list entry.
 class CollectionRoutes : public RouteModule
 {
@@ -68,6 +75,9 @@ private:
     using Json = nlohmann::ordered_json;
 
     HttpAnswer create(const RouteRequest &request, ResourceTree &tree) const;
+    HttpAnswer update(const RouteRequest &request, ResourceTree &tree) const;
+    /// Moves the reference-entry updates out of `update` into `element`.
+    void updateEntries(Json &update, Json &element) const;
     HttpAnswer addToElement(const RouteRequest &request, const QString &id,
                             ResourceTree &tree) const;
     HttpAnswer removeElement(const RouteRequest &request, const QString &id,
@@ -80,7 +90,18 @@ private:
     qsizetype m_depth;
 };
 
-/// The light groups, sensor groups, scenes, scene callers and task modules.
+/// Calling a scene from the app: a POST with "sceneId=id" answers 200 and
+/// makes the scene the scene list's "lastScene"; an unknown scene gives 404.
+class SceneCallRoutes : public RouteModule
+{
+public:
+    SceneCallRoutes();
+
+    HttpAnswer answer(const RouteRequest &request, GatewayState &state) const override;
+};
+
+/// The light groups, sensor groups, scenes, scene callers and task modules,
+/// and the scene call.
 std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes();
 
 } // namespace orbilume::tools
