@@ -1,0 +1,86 @@
+#include "app_shell.h"
+
+#include "app/session_context.h"
+#include "application/connectivity/wifi_connection_cubit.h"
+#include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/service_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/app_icons.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/devices_page_guard.h"
+#include "presentation/shell/more_page.h"
+#include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/shell/splash_page.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::app {
+
+using namespace presentation;
+
+namespace {
+
+// The dashboard's content comes with the dashboard screens; until then the
+// route shows the page scaffold with the overview's empty state.
+QWidget *dashboardPage(core::ServiceRegistry &registry, const SessionContext &session)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto *empty = new QvInfoTile(QvInfoTileOptions{
+        .title = texts->simple_text_constant_overview(),
+        .text = {},
+        .icon = AppIcons::overview,
+    });
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->addWidget(empty, 0, Qt::AlignTop);
+    layout->addStretch();
+    auto *page = new QvPageContainer(
+        QvPageContainerOptions{
+            .appBar =
+                new QvAppBar(QvAppBarOptions{.title = texts->simple_text_constant_overview()}),
+            .body = body,
+        },
+        session.sources(), session.errorDialogs(), *texts);
+    page->setObjectName(QStringLiteral("DashboardPage"));
+    return page;
+}
+
+} // namespace
+
+SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
+{
+    auto builders = std::make_shared<RouteBuilders>();
+    auto *view = new SetupView(window, registry, builders);
+    core::ServiceRegistry *services = &registry;
+    // The session of the pages being built; the session root page owns it.
+    auto session = std::make_shared<std::weak_ptr<SessionContext>>();
+
+    builders->add(SplashRoute::name(), [view, services](const PageRouteInfo &) {
+        return new SplashPage(view->holders().get<application::WifiConnectionCubit>(),
+                              *services->get<core::Clock>());
+    });
+    // Weak: the builders hold this builder.
+    std::weak_ptr<const RouteBuilders> allBuilders = builders;
+    builders->add(OrbilumeSessionRootRoute::name(),
+                  [view, services, session, allBuilders](const PageRouteInfo &) -> QWidget * {
+                      auto context = std::make_shared<SessionContext>(*services, view->holders(),
+                                                                      SessionContext::Actions{});
+                      *session = context;
+                      return new OrbilumeSessionRootPage(allBuilders.lock(),
+                                                         *services->get<core::EventBus>(), context);
+                  });
+    builders->add(DashboardRoute::name(), [services, session](const PageRouteInfo &) {
+        return dashboardPage(*services, *session->lock());
+    });
+    builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
+    builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
+    view->start();
+    return view;
+}
+
+} // namespace orbilume::app

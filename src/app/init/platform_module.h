@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+namespace orbilume::application {
+class IWifiConnectionRepository;
+}
+
+namespace orbilume::app {
+
+/// The platform services: package information, preferences, permissions
+/// and their rationales, files, sharing, deep links, the application's life
+/// cycle and the PC's connectivity (`wifiRepository`, or NetworkManager's).
+void registerPlatformModule(core::ServiceRegistry &registry,
+                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository);
+
+} // namespace orbilume::app
