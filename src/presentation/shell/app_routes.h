@@ -90,9 +90,9 @@ struct UserManagementDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::userManagementDetails;
     domain::User user;
-    std::shared_ptr<application::UserManagementCubit> userManagementCubit;
-    std::shared_ptr<application::GetUsersCubit> getUsersCubit;
-    QString key;
+    std::shared_ptr<application::UserManagementCubit> userManagementCubit = nullptr;
+    std::shared_ptr<application::GetUsersCubit> getUsersCubit = nullptr;
+    QString key = {};
     QString toString() const;
 };
 
@@ -101,7 +101,7 @@ struct StructureImportRouteArgs
     static constexpr auto routeName = route_names::structureImport;
     domain::ImportResult result;
     domain::Building building;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
@@ -109,8 +109,8 @@ struct GroupDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::groupDetails;
     /// None: the lights that belong to no group.
-    std::optional<domain::Group> group;
-    QString key;
+    std::optional<domain::Group> group = std::nullopt;
+    QString key = {};
     QString toString() const;
 };
 
@@ -118,17 +118,17 @@ struct DeviceAssignmentsRouteArgs
 {
     static constexpr auto routeName = route_names::deviceAssignments;
     bool deviceInterfaceSelected = false;
-    std::optional<QString> deviceInterfaceId;
-    QString key;
+    std::optional<QString> deviceInterfaceId = std::nullopt;
+    QString key = {};
     QString toString() const;
 };
 
 struct DeviceInterfaceDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::deviceInterfaceDetails;
-    QString key;
-    std::optional<domain::DeviceInterface> selectedInterface;
-    std::shared_ptr<const domain::PhysicalDevice> selectedPhysicalDevice;
+    QString key = {};
+    std::optional<domain::DeviceInterface> selectedInterface = std::nullopt;
+    std::shared_ptr<const domain::PhysicalDevice> selectedPhysicalDevice = nullptr;
     QString toString() const;
 };
 
@@ -136,15 +136,15 @@ struct FloorPlanGroupDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::floorPlanGroupDetails;
     domain::Group group;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
 struct InputSettingsRouteArgs
 {
     static constexpr auto routeName = route_names::inputSettings;
-    std::shared_ptr<const domain::LogicalDevice> logicalDevice;
-    QString key;
+    std::shared_ptr<const domain::LogicalDevice> logicalDevice = nullptr;
+    QString key = {};
     QString toString() const;
 };
 
@@ -152,7 +152,7 @@ struct SceneDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::sceneDetails;
     domain::LightScene scene;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
@@ -160,7 +160,7 @@ struct SceneGroupDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::sceneGroupDetails;
     domain::SceneGroup sceneGroup;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
@@ -169,7 +169,7 @@ struct SceneConfigurationRouteArgs
     static constexpr auto routeName = route_names::sceneConfiguration;
     domain::Group currentGroup;
     domain::LightScene scene;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
@@ -177,7 +177,7 @@ struct ScheduleDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::scheduleDetails;
     domain::Schedule schedule;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
@@ -186,8 +186,8 @@ struct EventConfigurationRouteArgs
     static constexpr auto routeName = route_names::eventConfiguration;
     domain::Schedule schedule;
     /// None: the editor of a new event.
-    std::optional<domain::ScheduleEntry> entry;
-    QString key;
+    std::optional<domain::ScheduleEntry> entry = std::nullopt;
+    QString key = {};
     QString toString() const;
 };
 
@@ -195,7 +195,7 @@ struct ThresholdSwitchDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::thresholdSwitchDetails;
     domain::ThresholdSwitch thresholdSwitch;
-    QString key;
+    QString key = {};
     QString toString() const;
 };
 
