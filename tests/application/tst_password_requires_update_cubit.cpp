@@ -36,6 +36,11 @@ public:
         }
         co_return *persistentSaving;
     }
+    QCoro::Task<> enablePersistentSaving() override
+    {
+        persistentSaving = true;
+        co_return;
+    }
 };
 
 User userWithRole(UserRole role)

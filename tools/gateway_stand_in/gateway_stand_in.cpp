@@ -43,6 +43,7 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     // The system resources of the variant first; the fixture (or the demo
     // site) may replace any of them.
     m_state.tree.setAll(systemSite(m_options.variant, m_options.ethernet, m_options.address));
+    setFreshlySetUp(m_options.freshlySetUp);
     m_state.tree.setAll(m_options.fixture.is_object() && !m_options.fixture.empty()
                             ? m_options.fixture
                             : demoSite());
@@ -108,6 +109,20 @@ std::optional<StandInUser> GatewayStandIn::user(const QString &name) const
 {
     const StandInUser *account = m_state.users.find(name);
     return account ? std::optional<StandInUser>(*account) : std::nullopt;
+}
+
+void GatewayStandIn::setFreshlySetUp(bool fresh)
+{
+    m_state.tree.set(u"rest/system/session"_s, Json{{"persistentSaving", !fresh}});
+}
+
+void GatewayStandIn::setFirmwareUpdateMessage(const QString &message)
+{
+    const QString path = u"rest/system/otaupdate"_s;
+    Json ota = m_state.tree.get(path).value_or(Json::object());
+    ota["lastUpdateMessage"] = message.toStdString();
+    ota["active"] = !message.isEmpty();
+    m_state.tree.set(path, std::move(ota));
 }
 
 void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body)

@@ -50,6 +50,11 @@ struct GatewayStandInOptions
     GatewayVariant variant = GatewayVariant::wifi;
     /// Whether "rest/system/network/ethernet" exists.
     bool ethernet = true;
+    /// A gateway fresh from the factory: its session reports persistent
+    /// saving off (so its administrator must choose a new password) until a
+    /// client switches it on; otherwise it is on. A fixture may still set
+    /// the session resource itself.
+    bool freshlySetUp = false;
     /// How long a connection may go without completing a request.
     std::chrono::milliseconds idleTimeout = HttpTransport::kDefaultIdleTimeout;
     /// The timers of the idle time-out; empty for QTimer.
@@ -105,6 +110,13 @@ public:
     void addUser(const QString &name, const QString &password, bool superUser = false,
                  QStringList accessList = {});
     std::optional<StandInUser> user(const QString &name) const;
+    /// Switches persistent saving off (a gateway fresh from the factory) or on.
+    void setFreshlySetUp(bool fresh);
+    /// Puts `message` into the OTA resource's "lastUpdateMessage", the text
+    /// from which clients read the state of a firmware installation
+    /// ("Flashing ...", "... Failed", "UpdateOk", any other text while the
+    /// image is uploaded, empty when idle).
+    void setFirmwareUpdateMessage(const QString &message);
     /// The wait in seconds that the answer to a refused request asks for.
     void setLockoutSeconds(int seconds) { m_lockoutSeconds = seconds; }
 

@@ -37,7 +37,9 @@ int main(int argc, char *argv[])
                                             u"password"_s, QString::fromLatin1(kDemoPassword));
     const QCommandLineOption fixtureOption(
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
-    parser.addOptions({addressOption, portOption, passwordOption, fixtureOption});
+    const QCommandLineOption freshOption(
+        u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
+    parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -51,6 +53,7 @@ int main(int argc, char *argv[])
     }
     options.port = static_cast<quint16>(port);
     options.password = parser.value(passwordOption);
+    options.freshlySetUp = parser.isSet(freshOption);
     if (parser.isSet(fixtureOption)) {
         QFile file(parser.value(fixtureOption));
         if (!file.open(QIODevice::ReadOnly)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/event_bus.h"
+#include "domain/orbilume_system/connection_error.h"
 #include "domain/orbilume_system/credentials.h"
 #include "domain/orbilume_system/orbilume_advertisement.h"
 #include "domain/orbilume_system/user.h"
@@ -14,7 +15,8 @@ namespace orbilume::application {
 /// the login without holding the login holder: `unauthorized` (the login
 /// form with its reasons and the remaining lock-out seconds; the initial
 /// state), `checking`, `authorized` (the user and, for the gateway's super
-/// user, its advertisement) and `notAllowed`.
+/// user, its advertisement), `error` (a failure other than the typed
+/// credentials) and `notAllowed`.
 class OrbilumeConnectionState : public core::BusEvent
 {
 public:
@@ -23,6 +25,7 @@ public:
         unauthorized,
         checking,
         authorized,
+        error,
         notAllowed,
     };
 
@@ -42,6 +45,12 @@ public:
         state.m_productInfo = std::move(productInfo);
         return state;
     }
+    static OrbilumeConnectionState error(domain::ConnectionError connectionError)
+    {
+        OrbilumeConnectionState state(Kind::error);
+        state.m_connectionError = connectionError;
+        return state;
+    }
     static OrbilumeConnectionState checking() { return OrbilumeConnectionState(Kind::checking); }
     static OrbilumeConnectionState notAllowed()
     {
@@ -54,6 +63,8 @@ public:
         return m_validation;
     }
     int authTimeout() const { return m_authTimeout; }
+    /// Set in `error` only.
+    std::optional<domain::ConnectionError> connectionError() const { return m_connectionError; }
     const std::optional<domain::User> &user() const { return m_user; }
     const std::optional<domain::OrbilumeAdvertisement> &productInfo() const
     {
@@ -67,7 +78,13 @@ public:
 
     /// `unauthorized` states are equal only with the very same validation
     /// object, so a repeated failure with the same reasons is published again.
-    bool operator==(const OrbilumeConnectionState &) const = default;
+    bool operator==(const OrbilumeConnectionState &other) const
+    {
+        return m_kind == other.m_kind && m_validation == other.m_validation
+               && m_authTimeout == other.m_authTimeout && m_user == other.m_user
+               && m_productInfo == other.m_productInfo
+               && m_connectionError == other.m_connectionError;
+    }
 
 private:
     explicit OrbilumeConnectionState(Kind kind)
@@ -79,6 +96,7 @@ private:
     int m_authTimeout = 0;
     std::optional<domain::User> m_user;
     std::optional<domain::OrbilumeAdvertisement> m_productInfo;
+    std::optional<domain::ConnectionError> m_connectionError;
 };
 
 } // namespace orbilume::application

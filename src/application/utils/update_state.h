@@ -82,13 +82,25 @@ protected:
     }
 };
 
+/// What every failure of the family carries, whatever the type of the
+/// objects: holders that follow the failed updates of every kind subscribe
+/// to all bus events and ask each for this.
+class AnyUpdateFailure
+{
+public:
+    virtual ~AnyUpdateFailure() = default;
+    virtual domain::DomainError failureError() const = 0;
+};
+
 template<typename T>
-class UpdateFailure : public UpdateState<T>
+class UpdateFailure : public UpdateState<T>, public AnyUpdateFailure
 {
 public:
     explicit UpdateFailure(domain::DomainError error)
         : error(error)
     {}
+
+    domain::DomainError failureError() const override { return error; }
 
     const domain::DomainError error;
 

@@ -4,7 +4,7 @@
 
 namespace orbilume::domain {
 
-/// Reads the gateway's session settings.
+/// Reads the gateway's session settings and switches persistent saving on.
 class GatewaySessionReader
 {
 public:
@@ -13,6 +13,8 @@ public:
     /// Whether the gateway saves its configuration persistently; a freshly
     /// set-up gateway does not until its administrator password is changed.
     virtual QCoro::Task<bool> isPersistentSavingEnabled() = 0;
+    /// Makes the gateway save its configuration persistently from now on.
+    virtual QCoro::Task<> enablePersistentSaving() = 0;
 };
 
 } // namespace orbilume::domain

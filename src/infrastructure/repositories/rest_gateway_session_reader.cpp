@@ -15,4 +15,10 @@ QCoro::Task<bool> RestGatewaySessionReader::isPersistentSavingEnabled()
     co_return session.persistentSaving();
 }
 
+QCoro::Task<> RestGatewaySessionReader::enablePersistentSaving()
+{
+    // Forwards only; the API keeps itself alive for the request.
+    return m_systemApi->putPersistentSaving(true);
+}
+
 } // namespace orbilume::infrastructure

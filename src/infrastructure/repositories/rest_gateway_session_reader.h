@@ -9,13 +9,15 @@
 
 namespace orbilume::infrastructure {
 
-/// The session settings from GET "rest/system/session".
+/// The session settings: GET "rest/system/session", and a PUT of
+/// {"persistentSaving": true} to switch persistent saving on.
 class RestGatewaySessionReader final : public domain::GatewaySessionReader
 {
 public:
     explicit RestGatewaySessionReader(std::shared_ptr<ISystemRestApi> systemApi);
 
     QCoro::Task<bool> isPersistentSavingEnabled() override;
+    QCoro::Task<> enablePersistentSaving() override;
 
 private:
     std::shared_ptr<ISystemRestApi> m_systemApi;

@@ -396,7 +396,7 @@ private Q_SLOTS:
         try {
             f.run(f.systemApi->login());
         } catch (const ConnectionErrorException &error) {
-            actual = infrastructure::toString(error.error) + u' ' + QString::number(error.seconds);
+            actual = domain::toString(error.error) + u' ' + QString::number(error.seconds);
         } catch (const DomainErrorException &error) {
             actual = domain::toString(error.error);
         }
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(f.started);
         QCOMPARE(f.run(f.systemApi->getSystemInformation()).hardware().serialNumber(),
                  tools::GatewayStandIn::serialNumber(tools::GatewayVariant::wifi));
-        QCOMPARE(f.run(f.systemApi->getSession()).persistentSaving(), false);
+        QCOMPARE(f.run(f.systemApi->getSession()).persistentSaving(), true);
         const auto users = f.run(f.systemApi->getUserList());
         QCOMPARE(users.adminUser().name(), QStringLiteral("administrator"));
         QVERIFY(users.adminUser().isSuperUser());
@@ -566,7 +566,7 @@ private Q_SLOTS:
                 actual = QStringLiteral("written");
             }
         } catch (const ConnectionErrorException &error) {
-            actual = infrastructure::toString(error.error);
+            actual = domain::toString(error.error);
         } catch (const DomainErrorException &error) {
             actual = domain::toString(error.error);
         }

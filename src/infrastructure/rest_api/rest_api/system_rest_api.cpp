@@ -33,26 +33,6 @@ dto::Location noLocation()
 
 } // namespace
 
-QString toString(ConnectionError error)
-{
-    switch (error) {
-    case ConnectionError::wrongPassword: return u"ConnectionError.wrongPassword"_s;
-    case ConnectionError::notFound: return u"ConnectionError.notFound"_s;
-    case ConnectionError::unknown: return u"ConnectionError.unknown"_s;
-    }
-    return {};
-}
-
-const char *ConnectionErrorException::what() const noexcept
-{
-    return "ConnectionErrorException";
-}
-
-QString ConnectionErrorException::toString() const
-{
-    return u"ConnectionErrorException(%1, %2)"_s.arg(infrastructure::toString(error)).arg(seconds);
-}
-
 SystemRestApi::SystemRestApi(std::shared_ptr<IRestCaller> restCaller,
                              std::shared_ptr<ApiUtils> apiUtils)
     : m_endpoint(std::move(restCaller), std::move(apiUtils))

@@ -6,43 +6,21 @@
 #include "infrastructure/rest_api/dto/zero_conf_dto.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 
+#include "domain/orbilume_system/connection_error.h"
+
 #include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
 namespace orbilume::infrastructure {
 
-/// Why a login or a password change failed.
-enum class ConnectionError
-{
-    wrongPassword,
-    notFound,
-    unknown
-};
-
-/// "ConnectionError.<member>".
-QString toString(ConnectionError error);
-
-/// A failed login or password change. `seconds` is the wait the gateway asks
-/// for after refused credentials; 0 otherwise.
-class ConnectionErrorException : public std::exception
-{
-public:
-    explicit ConnectionErrorException(ConnectionError error, int seconds = 0)
-        : error(error)
-        , seconds(seconds)
-    {}
-    const char *what() const noexcept override;
-    /// "ConnectionErrorException(ConnectionError.<member>, <seconds>)".
-    QString toString() const;
-
-    ConnectionError error;
-    int seconds;
-};
+// The login's error vocabulary belongs to the domain, so that the state
+// holders can tell the failures apart; the REST layer raises it.
+using domain::ConnectionError;
+using domain::ConnectionErrorException;
 
 /// The gateway's system area: login probe, system information, session,
 /// users, host name, location, clock, zero configuration, firmware update,

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <utility> // before the core headers, which use std::exchange
+
+#include "core/state_holder.h"
+#include "domain/orbilume_system/user.h"
+
+#include <memory>
+
+namespace orbilume::domain {
+class OrbilumeInitialConfigurationLoader;
+class OrbilumeInitialRepoLoader;
+} // namespace orbilume::domain
+
+namespace orbilume::application {
+
+/// `failed`: the configuration could not be loaded; the startup view shows
+/// it and offers to load again (`init`) or to log out, so a session never
+/// opens on an empty installation without the user knowing.
+enum class DataPreloadingState
+{
+    idle,
+    loading,
+    finished,
+    failed,
+};
+
+/// Loads the gateway's configuration once after the login, so that the
+/// dashboard opens on loaded data: for an administrator the session caches
+/// (one show-children request), then the repositories; other users load
+/// nothing here (their repositories fill on first use).
+class DataPreloadingCubit : public core::StateHolder<DataPreloadingState>
+{
+public:
+    DataPreloadingCubit(std::shared_ptr<domain::OrbilumeInitialConfigurationLoader> loader,
+                        std::shared_ptr<domain::OrbilumeInitialRepoLoader> repoLoader);
+
+    /// From `idle`, or again from `failed`; ignored while loading or once
+    /// finished.
+    QCoro::Task<> init(domain::User user);
+
+private:
+    std::shared_ptr<domain::OrbilumeInitialConfigurationLoader> m_loader;
+    std::shared_ptr<domain::OrbilumeInitialRepoLoader> m_repoLoader;
+};
+
+} // namespace orbilume::application

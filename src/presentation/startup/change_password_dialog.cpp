@@ -1,0 +1,169 @@
+#include "presentation/startup/change_password_dialog.h"
+
+#include "application/users/user_management_cubit.h"
+#include "core/detach.h"
+#include "domain/orbilume_system/credentials.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using domain::InputErrorReason;
+
+namespace {
+
+std::optional<QString> validityMessage(InputErrorReason validity,
+                                       const l10n::AppLocalizations &texts)
+{
+    switch (validity) {
+    case InputErrorReason::empty: return texts.simple_text_constant_error_empty_name();
+    case InputErrorReason::tooShort: return texts.user_create_error_password_too_short();
+    case InputErrorReason::tooLong: return texts.user_create_error_password_too_long();
+    case InputErrorReason::invalid: return texts.simple_text_constant_password_invalid();
+    case InputErrorReason::none:
+    case InputErrorReason::wrong: break;
+    }
+    return std::nullopt;
+}
+
+QvPasswordInputField *passwordField(const QString &hint, const QString &key,
+                                    std::function<void(const QString &)> onChanged)
+{
+    QvTextFieldOptions options;
+    options.hintText = hint;
+    options.onChanged = std::move(onChanged);
+    auto *field = new QvPasswordInputField(options);
+    field->setObjectName(key);
+    return field;
+}
+
+} // namespace
+
+ChangePasswordDialog::ChangePasswordDialog(
+    const l10n::AppLocalizations &texts,
+    std::shared_ptr<application::UserManagementCubit> userManagement, domain::User user,
+    bool forced)
+    : QvBaseDialog(frame(texts, forced))
+    , m_texts(texts)
+    , m_userManagement(std::move(userManagement))
+    , m_user(std::move(user))
+{
+    setAllowsBackNavigation(!forced);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Insets::px(Insets::sm()));
+    if (!forced) {
+        column->addWidget(
+            new QvLabel(texts.user_management_change_password_dialog_text(), qvTheme().texts.body));
+    }
+    if (showsOldPasswordField(m_user, forced)) {
+        m_oldPassword = passwordField(texts.user_create_old_password_hint(),
+                                      QStringLiteral("ChangeUserOldPasswordTextField"),
+                                      [this](const QString &) {
+                                          m_wrongOldPassword = false;
+                                          render();
+                                      });
+        column->addWidget(m_oldPassword);
+    }
+    m_newPassword = passwordField(texts.simple_text_constant_password(),
+                                  QStringLiteral("ChangeUserPassword1TextField"),
+                                  [this](const QString &text) { onNewPasswordChanged(text); });
+    column->addWidget(m_newPassword);
+    m_repeatPassword =
+        passwordField(texts.user_create_password_repeat_hint(),
+                      QStringLiteral("ChangeUserPassword2TextField"), [this](const QString &text) {
+                          m_passwordsMatch = m_newPassword->text() == text;
+                          render();
+                      });
+    column->addWidget(m_repeatPassword);
+    m_confirm = new QvTonalButton(texts.simple_text_constant_confirm(), [this] { confirm(); });
+    m_confirm->setObjectName(QStringLiteral("ChangeUserPasswordDialogButton"));
+    column->addWidget(m_confirm, 0, Qt::AlignRight);
+    setContent(content);
+
+    m_states = m_userManagement->stream().listen(
+        [this](const application::UpdateStateValue<domain::User> &state) {
+            if (state.is<application::UpdateFinished<domain::User>>()) {
+                closeWithResult(true, this);
+                return;
+            }
+            if (state.is<application::UpdateFailure<domain::User>>()) {
+                m_wrongOldPassword = true;
+            }
+            render();
+        });
+    render();
+}
+
+bool ChangePasswordDialog::showsOldPasswordField(const domain::User &user, bool forced)
+{
+    if (user.role() != domain::UserRole::admin) {
+        return false;
+    }
+    if (!forced) {
+        return true;
+    }
+    return !user.password() || user.password()->text().isEmpty();
+}
+
+QvBaseDialogOptions ChangePasswordDialog::frame(const l10n::AppLocalizations &texts, bool forced)
+{
+    QvBaseDialogOptions options;
+    options.title =
+        forced ? texts.change_password_dialog_title() : texts.user_management_change_password();
+    if (forced) {
+        options.text = texts.change_password_dialog_text();
+    }
+    return options;
+}
+
+void ChangePasswordDialog::onNewPasswordChanged(const QString &text)
+{
+    m_validity = domain::Password::isValid(text);
+    m_passwordsMatch = text == m_repeatPassword->text();
+    render();
+}
+
+void ChangePasswordDialog::confirm()
+{
+    std::optional<QString> oldPassword;
+    if (m_user.role() == domain::UserRole::admin) {
+        // Hidden in the forced variant: the password the administrator logged in with.
+        if (m_oldPassword) {
+            oldPassword = m_oldPassword->text();
+        } else if (m_user.password()) {
+            oldPassword = m_user.password()->text();
+        }
+    }
+    core::detach(m_userManagement->changePassword(m_user, m_repeatPassword->text(), oldPassword),
+                 QStringLiteral("Changing a password"));
+}
+
+void ChangePasswordDialog::render()
+{
+    m_newPassword->setErrorText(validityMessage(m_validity, m_texts));
+    const bool bothTyped = !m_newPassword->text().isEmpty() && !m_repeatPassword->text().isEmpty();
+    m_repeatPassword->setErrorText(bothTyped && !m_passwordsMatch ? std::optional(
+                                       m_texts.user_create_error_password_missmatch())
+                                                                  : std::nullopt);
+    if (m_oldPassword) {
+        m_oldPassword->setErrorText(m_wrongOldPassword
+                                        ? std::optional(m_texts.dialog_wrong_password_text())
+                                        : std::nullopt);
+    }
+    const bool busy = m_userManagement->isCurrentlyBusy();
+    m_confirm->setLoading(busy);
+    m_confirm->setOnPressed(m_validity == InputErrorReason::none && m_passwordsMatch && !busy
+                                ? QvButton::Action([this] { confirm(); })
+                                : QvButton::Action());
+}
+
+} // namespace orbilume::presentation

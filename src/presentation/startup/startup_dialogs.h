@@ -1,0 +1,31 @@
+#pragma once
+
+#include "presentation/kit/app_icons.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+/// The alerts of the startup steps, none of which a press beside it closes.
+struct StartupDialogs
+{
+    /// A failure with "Logout" and "Repeat": true when the user repeats.
+    static QCoro::Task<bool> retryOrLogout(QPointer<QWidget> context,
+                                           const l10n::AppLocalizations &texts, QString title,
+                                           QString text);
+    /// A warning with the default confirm button.
+    static QCoro::Task<> warning(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                 QString title, QString text,
+                                 std::optional<QString> buttonText = std::nullopt);
+};
+
+} // namespace orbilume::presentation

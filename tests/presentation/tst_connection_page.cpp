@@ -1,0 +1,359 @@
+#include "domain/orbilume_system/credentials.h"
+#include "l10n/app_localizations.h"
+#include "presentation/connection/connect_button.h"
+#include "presentation/connection/connection_page.h"
+#include "presentation/connection/manual_connection_page_content.h"
+#include "presentation/kit/qv_auto_complete_text_field.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_check_box.h"
+#include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/support/fake_login_sources.h"
+#include "presentation/support/screen_window.h"
+
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using application::OrbilumeConnectionState;
+using domain::CredentialsValidation;
+using domain::InputErrorReason;
+namespace pt = orbilume::presentation::test;
+
+namespace {
+
+std::shared_ptr<const CredentialsValidation> validation(InputErrorReason address,
+                                                        InputErrorReason password)
+{
+    auto result = std::make_shared<CredentialsValidation>();
+    result->addressValidation = address;
+    result->passwordValidation = password;
+    return result;
+}
+
+/// The validation the login holder makes of a typed address and user name.
+std::shared_ptr<const CredentialsValidation> checked(const QString &address)
+{
+    return std::make_shared<CredentialsValidation>(
+        CredentialsValidation::check(address, QStringLiteral("administrator")));
+}
+
+std::optional<QString> errorOf(QvTextInputField *field)
+{
+    return field->box()->errorText();
+}
+
+QStringList optionsOf(QvAutoCompleteTextField *field)
+{
+    QStringList options;
+    const QAbstractItemModel *model = field->completer()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        options.append(model->index(row, 0).data().toString());
+    }
+    return options;
+}
+
+bool showsText(const QWidget *root, const QString &text)
+{
+    const auto labels = root->findChildren<QvLabel *>();
+    return std::any_of(labels.begin(), labels.end(), [&](const QvLabel *label) {
+        return label->isVisibleTo(root->window()) && label->text() == text;
+    });
+}
+
+} // namespace
+
+// The connection page and its login form against scripted login sources:
+// the message rule, the busy connect button, the remembered logins and the
+// address suggestions, the network hint; and screenshots of the page.
+class TstConnectionPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    TstConnectionPage()
+        : m_texts(l10n::lookupAppLocalizations(u"en"))
+    {}
+
+private:
+    struct Screen
+    {
+        std::shared_ptr<pt::FakeLoginSources> sources;
+        std::unique_ptr<pt::ScreenWindow> window;
+        ConnectionPage *page;
+
+        ManualConnectionPageContent *form() const { return page->form(); }
+        QvAutoCompleteTextField *address() const
+        {
+            return window->find<QvAutoCompleteTextField>(
+                QStringLiteral("InsertCredentialsIpAddressInputField"));
+        }
+        QvButton *connectButton() const { return form()->connectButton()->button(); }
+    };
+
+    Screen open(std::shared_ptr<pt::FakeLoginSources> sources = nullptr,
+                QSize size = QSize(1280, 900))
+    {
+        if (!sources) {
+            sources = std::make_shared<pt::FakeLoginSources>();
+        }
+        Screen screen{sources, std::make_unique<pt::ScreenWindow>(size), nullptr};
+        screen.page = new ConnectionPage(sources, *m_texts);
+        screen.window->show(screen.page);
+        return screen;
+    }
+
+    std::unique_ptr<l10n::AppLocalizations> m_texts;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        pt::OverlayTestWindow::settle();
+        Insets::resetForTests();
+        ThemeManager::instance().setMode(ThemeMode::light);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<OrbilumeConnectionState>("state");
+        QTest::addColumn<QString>("addressMessage");
+        QTest::addColumn<QString>("passwordMessage");
+        QTest::addColumn<bool>("busy");
+        const QString invalidIp = QStringLiteral("Invalid IP address");
+        QTest::newRow("empty address") << OrbilumeConnectionState::unauthorized(checked({}), 0)
+                                       << invalidIp << QString() << false;
+        QTest::newRow("octet above 255")
+            << OrbilumeConnectionState::unauthorized(checked(QStringLiteral("300.1.1.1")), 0)
+            << invalidIp << QString() << false;
+        QTest::newRow("gateway not found")
+            << OrbilumeConnectionState::unauthorized(
+                   validation(InputErrorReason::wrong, InputErrorReason::none), 0)
+            << QStringLiteral("Access data (IP or password) not correct") << QString() << false;
+        QTest::newRow("wrong password")
+            << OrbilumeConnectionState::unauthorized(
+                   validation(InputErrorReason::none, InputErrorReason::wrong), 0)
+            << QString() << QStringLiteral("User name or password incorrect") << false;
+        QTest::newRow("lock-out")
+            << OrbilumeConnectionState::unauthorized(
+                   validation(InputErrorReason::none, InputErrorReason::wrong), 2)
+            << QString()
+            << QStringLiteral(
+                   "Several login attempts have failed. The login is blocked for 2 seconds.")
+            << true;
+        QTest::newRow("update running") << OrbilumeConnectionState::notAllowed() << QString()
+                                        << QStringLiteral("Update is being performed. Please "
+                                                          "try again later.")
+                                        << false;
+        QTest::newRow("connection error")
+            << OrbilumeConnectionState::error(domain::ConnectionError::unknown) << QString()
+            << QStringLiteral("Unknown error") << false;
+        QTest::newRow("checking") << OrbilumeConnectionState::checking() << QString() << QString()
+                                  << true;
+    }
+
+    void messages()
+    {
+        QFETCH(OrbilumeConnectionState, state);
+        QFETCH(QString, addressMessage);
+        QFETCH(QString, passwordMessage);
+        QFETCH(bool, busy);
+        const Screen screen = open();
+
+        screen.sources->setState(state);
+        pt::OverlayTestWindow::settle();
+
+        QCOMPARE(errorOf(screen.address()).value_or(QString()), addressMessage);
+        QCOMPARE(errorOf(screen.form()->passwordField()).value_or(QString()), passwordMessage);
+        QCOMPARE(screen.connectButton()->isLoading(), busy);
+        QCOMPARE(screen.window->host->depth(), 0); // a failed login opens no dialog
+    }
+
+    void lockOutEndsWithTheButtonActive()
+    {
+        const Screen screen = open();
+        screen.sources->setState(OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::none, InputErrorReason::wrong), 2));
+        pt::OverlayTestWindow::settle();
+        QVERIFY(screen.connectButton()->isLoading());
+        QVERIFY(!screen.connectButton()->isEnabled());
+
+        screen.sources->setState(OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::none, InputErrorReason::wrong), 0));
+        pt::OverlayTestWindow::settle();
+        QVERIFY(!screen.connectButton()->isLoading());
+        QVERIFY(screen.connectButton()->isEnabled());
+        QCOMPARE(errorOf(screen.form()->passwordField()),
+                 std::optional(QStringLiteral("User name or password incorrect")));
+    }
+
+    void connectSendsTheTypedLogin_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("connect button") << false;
+        QTest::newRow("Enter in the password field") << true;
+    }
+
+    void connectSendsTheTypedLogin()
+    {
+        QFETCH(bool, byEnter);
+        const Screen screen = open();
+        QTest::keyClicks(screen.address()->lineEdit(), QStringLiteral("127.0.0.7"));
+        screen.form()->userNameField()->setText(QStringLiteral("controller"));
+        QTest::keyClicks(screen.form()->passwordField()->lineEdit(), QStringLiteral("Secret#1"));
+        pt::OverlayTestWindow::settle();
+
+        if (byEnter) {
+            QTest::keyClick(screen.form()->passwordField()->lineEdit(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(screen.connectButton(), Qt::LeftButton);
+        }
+        pt::OverlayTestWindow::settle();
+
+        QCOMPARE(screen.sources->logins.size(), 1u);
+        const auto &login = screen.sources->logins.front();
+        QCOMPARE(login.address, QStringLiteral("127.0.0.7"));
+        QCOMPARE(login.userName, QStringLiteral("controller"));
+        QCOMPARE(login.password, QStringLiteral("Secret#1"));
+        QCOMPARE(login.serialNumber, std::nullopt);
+        QCOMPARE(screen.sources->savedOptions, QStringList{QStringLiteral("127.0.0.7")});
+    }
+
+    void suggestionsAreTheStoredOptions()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->options.options.append(QStringLiteral("10.0.0.6"));
+        const Screen screen = open(sources);
+
+        QCOMPARE(optionsOf(screen.address()),
+                 (QStringList{QStringLiteral("192.168.42.10"), QStringLiteral("192.168.193.1"),
+                              QStringLiteral("10.0.0.6")}));
+    }
+
+    void fillsFromTheRememberedLogin()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->lastAddress = QStringLiteral("10.0.0.6");
+        sources->stored.insert(QStringLiteral("10.0.0.6"),
+                               {QStringLiteral("installer"), QStringLiteral("Remembered#1")});
+        const Screen screen = open(sources);
+
+        QCOMPARE(screen.address()->text(), QStringLiteral("10.0.0.6"));
+        QCOMPARE(screen.form()->userNameField()->text(), QStringLiteral("installer"));
+        QCOMPARE(screen.form()->passwordField()->text(), QStringLiteral("Remembered#1"));
+        QVERIFY(screen.form()->rememberCheckBox()->isChecked());
+        QVERIFY(sources->rememberPassword);
+
+        // A typed address without a remembered login resets user and password.
+        QTest::keyClick(screen.address()->lineEdit(), Qt::Key_Backspace);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(screen.form()->userNameField()->text(), QStringLiteral("administrator"));
+        QCOMPARE(screen.form()->passwordField()->text(), QString());
+        QVERIFY(!screen.form()->rememberCheckBox()->isChecked());
+        QVERIFY(!sources->rememberPassword);
+
+        QTest::mouseClick(screen.form()->rememberCheckBox(), Qt::LeftButton);
+        QVERIFY(sources->rememberPassword);
+    }
+
+    void networkDecidesWhatTheBodyShows()
+    {
+        const Screen screen = open();
+        QVERIFY(screen.page->showsForm());
+        QVERIFY(showsText(screen.page, QStringLiteral("Site office")));
+        QVERIFY(screen.sources->discoveryRunning);
+
+        screen.sources->setWifi(application::WifiConnectionState::notConnected());
+        pt::OverlayTestWindow::settle();
+        QVERIFY(!screen.page->showsForm());
+        QVERIFY(!screen.sources->discoveryRunning);
+        QVERIFY(showsText(screen.page, QStringLiteral("Please connect to a network.")));
+
+        screen.sources->setWifi(application::WifiConnectionState::connected({}, false));
+        pt::OverlayTestWindow::settle();
+        QVERIFY(screen.page->showsForm());
+        QVERIFY(showsText(screen.page, QStringLiteral("Network connected")));
+    }
+
+    void noNetworkHintBeforeTheFirstReport()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->setWifi(application::WifiConnectionState::unknown());
+        const Screen screen = open(sources);
+        QVERIFY(!screen.page->showsForm());
+    }
+
+    void loginSuccessAsksForTheSession()
+    {
+        const Screen screen = open();
+        QSignalSpy session(screen.page, &ConnectionPage::sessionRequested);
+        screen.sources->setState(OrbilumeConnectionState::authorized(
+            domain::User(domain::Username(QStringLiteral("administrator")), std::nullopt,
+                         domain::UserRole::admin),
+            std::nullopt));
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(session.count(), 1);
+    }
+
+    void releasedWhileALookupIsPending()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->holdLookups = true;
+        sources->lastAddress = QStringLiteral("10.0.0.6");
+        sources->stored.insert(QStringLiteral("10.0.0.6"),
+                               {QStringLiteral("installer"), QStringLiteral("Remembered#1")});
+        {
+            const Screen screen = open(sources);
+            QTest::keyClicks(screen.address()->lineEdit(), QStringLiteral("1"));
+            pt::OverlayTestWindow::settle();
+        }
+        sources->release->complete();
+        pt::OverlayTestWindow::settle();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<QSize>("size");
+        for (const QString &scene : {QStringLiteral("page"), QStringLiteral("login_error")}) {
+            for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+                for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
+                    const QString row =
+                        QStringLiteral("%1 %2 %3x%4")
+                            .arg(scene, mode == ThemeMode::dark ? QStringLiteral("dark")
+                                                                : QStringLiteral("light"))
+                            .arg(size.width())
+                            .arg(size.height());
+                    QTest::newRow(qPrintable(row)) << scene << mode << size;
+                }
+            }
+        }
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, scene);
+        QFETCH(ThemeMode, mode);
+        QFETCH(QSize, size);
+        ThemeManager::instance().setMode(mode);
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->lastAddress = QStringLiteral("127.0.0.1");
+        const Screen screen = open(sources, size);
+        if (scene == QStringLiteral("login_error")) {
+            QTest::keyClicks(screen.form()->passwordField()->lineEdit(), QStringLiteral("wrong"));
+            sources->setState(OrbilumeConnectionState::unauthorized(
+                validation(InputErrorReason::none, InputErrorReason::wrong), 0));
+        }
+        pt::OverlayTestWindow::settle();
+        QVERIFY(screen.window->saveScreenshot(QStringLiteral(KIT_SCREENSHOT_DIR),
+                                              QStringLiteral("connection_") + scene));
+    }
+};
+
+QTEST_MAIN(TstConnectionPage)
+#include "tst_connection_page.moc"
