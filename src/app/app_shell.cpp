@@ -2,10 +2,17 @@
 
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
+#include "application/credentials/connection_preferences.h"
+#include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "core/detach.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
+#include "presentation/connection/connection_page.h"
+#include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
@@ -50,6 +57,32 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, const SessionContext &se
     return page;
 }
 
+QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
+{
+    AppStateHolders &holders = view->holders();
+    auto sources = std::make_shared<LoginHolderSources>(LoginHolderSources::Holders{
+        holders.shared<application::OrbilumeConnectionCubit>(),
+        registry.get<application::ConnectionPreferences>(),
+        registry.get<application::StoredAutocompletePreferences>(),
+        holders.shared<application::WifiConnectionCubit>(),
+        holders.shared<application::OrbilumeDiscoveryCubit>(),
+    });
+    auto *page = new ConnectionPage(sources, *registry.get<l10n::AppLocalizations>());
+    QObject::connect(page, &ConnectionPage::sessionRequested, view,
+                     [view] { view->router().push(OrbilumeSessionRootRoute()); });
+    return page;
+}
+
+// Logout and reload of the session's error dialogs go to the login holder.
+SessionContext::Actions sessionActions(SetupView *view)
+{
+    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+    return SessionContext::Actions{
+        .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
+        .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
+    };
+}
+
 } // namespace
 
 SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
@@ -69,11 +102,14 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(OrbilumeSessionRootRoute::name(),
                   [view, services, session, allBuilders](const PageRouteInfo &) -> QWidget * {
                       auto context = std::make_shared<SessionContext>(*services, view->holders(),
-                                                                      SessionContext::Actions{});
+                                                                      sessionActions(view));
                       *session = context;
                       return new OrbilumeSessionRootPage(allBuilders.lock(),
                                                          *services->get<core::EventBus>(), context);
                   });
+    builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
+        return connectionPage(*services, view);
+    });
     builders->add(DashboardRoute::name(), [services, session](const PageRouteInfo &) {
         return dashboardPage(*services, *session->lock());
     });

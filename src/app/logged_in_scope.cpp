@@ -3,6 +3,7 @@
 #include "app/init/show_children_loader_port.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
+#include "application/session/session_state_holders.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
@@ -90,21 +91,12 @@ void registerFactories(ServiceRegistry &registry)
 
 } // namespace
 
-void initLoggedInScope(ServiceRegistry &registry)
+void registerLoggedInScope(ServiceRegistry &registry)
 {
-    registry.pushScope(QString::fromLatin1(loggedInScopeName));
     registerSingletons(registry);
     registerLazySingletons(registry);
     registerFactories(registry);
-}
-
-QCoro::Task<> dropLoggedInScope(ServiceRegistry &registry)
-{
-    if (registry.currentScopeName() != QString::fromLatin1(loggedInScopeName)) {
-        throw core::ServiceRegistryError("no session scope to drop");
-    }
-    auto dropping = registry.dropScope();
-    co_await dropping;
+    application::registerSessionStateHolders(registry);
 }
 
 } // namespace orbilume::app

@@ -1,9 +1,16 @@
 #include "app/environment.h"
-#include "app/logged_in_scope.h"
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/credentials/connection_preferences.h"
+#include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "application/session/scope_service.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/users/get_users_cubit.h"
@@ -82,9 +89,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_registry->hasScope(QString::fromLatin1(app::loggedInScopeName))) {
-            test::runTask(app::dropLoggedInScope(*m_registry));
-        }
+        test::runTask(m_registry->get<application::ScopeService>()->dropLoggedInScope());
         m_registry.reset();
         test::flushEvents();
     }
@@ -121,6 +126,13 @@ private Q_SLOTS:
         QTest::newRow("user management holder") << lookup<application::UserManagementCubit>();
         QTest::newRow("password check holder")
             << lookup<application::PasswordRequiresUpdateCubit>();
+        QTest::newRow("login holder") << lookup<application::OrbilumeConnectionCubit>();
+        QTest::newRow("startup holder") << lookup<application::StartupProcessCubit>();
+        QTest::newRow("gateway reset holder")
+            << lookup<application::OrbilumeConfigurationResetCubit>();
+        QTest::newRow("remembered logins, one for the run")
+            << sameEachTime<application::ConnectionPreferences>();
+        QTest::newRow("address completion") << lookup<application::StoredAutocompletePreferences>();
     }
 
     void rootScopeBuildsEveryService()
@@ -143,12 +155,14 @@ private Q_SLOTS:
             << distinctEachTime<domain::OrbilumeInitialConfigurationLoader>();
         QTest::newRow("session health") << lookup<application::SessionHealthCubit>();
         QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
+        QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
+        QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
     }
 
     void sessionScopeBuildsEveryService()
     {
         QFETCH(Lookup, check);
-        app::initLoggedInScope(*m_registry);
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
         QVERIFY(check(*m_registry));
     }
 
@@ -156,33 +170,36 @@ private Q_SLOTS:
     {
         using namespace infrastructure;
         ServiceRegistry &registry = *m_registry;
+        const auto scopes = registry.get<application::ScopeService>();
         QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<IGroupRestApi>());
         const auto rawGroups = registry.get<IGroupRestApi>(u"rest"_s);
 
-        app::initLoggedInScope(registry);
+        scopes->initializeLoggedInScope();
         const auto firstGroups = registry.get<IGroupRestApi>();
         QVERIFY(std::dynamic_pointer_cast<CachedGroupRestApi>(firstGroups));
         QVERIFY(std::dynamic_pointer_cast<CachedDeviceRestApi>(registry.get<IDeviceRestApi>()));
         QVERIFY(std::dynamic_pointer_cast<CachedSceneRestApi>(registry.get<ISceneRestApi>()));
         const auto firstRawDevices = registry.get<IDeviceRestApi>(u"rest"_s);
         const auto firstMapping = registry.get<TaskModuleMapping>();
-        test::runTask(app::dropLoggedInScope(registry));
+        test::runTask(scopes->dropLoggedInScope());
 
         QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<IGroupRestApi>());
         QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<TaskModuleMapping>());
 
         // The next login starts from new caches over the same raw group API.
-        app::initLoggedInScope(registry);
+        scopes->initializeLoggedInScope();
         QVERIFY(registry.get<IGroupRestApi>() != firstGroups);
         QCOMPARE(registry.get<IGroupRestApi>(u"rest"_s), rawGroups);
         QVERIFY(registry.get<IDeviceRestApi>(u"rest"_s) != firstRawDevices);
         QVERIFY(registry.get<TaskModuleMapping>() != firstMapping);
     }
 
-    void droppingWithoutSessionFails()
+    void thereIsNeverASecondSessionScope()
     {
-        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError,
-                                 test::runTask(app::dropLoggedInScope(*m_registry)));
+        const auto scopes = m_registry->get<application::ScopeService>();
+        scopes->initializeLoggedInScope();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, scopes->initializeLoggedInScope());
+        QVERIFY(m_registry->get<infrastructure::IGroupRestApi>() != nullptr);
     }
 };
 

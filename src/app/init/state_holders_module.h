@@ -6,8 +6,9 @@ class ServiceRegistry;
 
 namespace orbilume::app {
 
-/// The state holders that live outside a session, each a factory: Wi-Fi,
-/// discovery, the connected gateway's information and the user holders.
+/// The root scope's state holders, each a factory (login, startup, Wi-Fi,
+/// discovery, the gateway's information and reset, the user holders), the
+/// login conveniences and the scope service that pushes the session scope.
 void registerStateHoldersModule(core::ServiceRegistry &registry);
 
 } // namespace orbilume::app

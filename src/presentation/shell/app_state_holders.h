@@ -30,14 +30,19 @@ public:
     }
 
     template<typename T>
-    T &get()
+    std::shared_ptr<T> shared()
     {
         auto found = m_held.find(typeid(T));
         if (found == m_held.end()) {
             std::shared_ptr<T> holder = m_registry.get<T>();
             found = m_held.emplace(typeid(T), Held{holder, [holder] { closeLater(holder); }}).first;
         }
-        return *std::static_pointer_cast<T>(found->second.object);
+        return std::static_pointer_cast<T>(found->second.object);
+    }
+    template<typename T>
+    T &get()
+    {
+        return *shared<T>();
     }
 
 private:

@@ -1,0 +1,164 @@
+#include "app/app_shell.h"
+#include "app/main_window.h"
+#include "app_test_environment.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "gateway_stand_in.h"
+#include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/setup_view.h"
+#include "support/fake_clock.h"
+#include "support/loopback_host.h"
+#include "support/run_task.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAdminPassword = u"Stand-1n!pass"_s;
+const QString kController = u"controller"_s;
+const QString kControllerPassword = u"Contr0l-pass"_s;
+
+/// The whole program on virtual time, in a window, against a stand-in
+/// gateway on a loopback address of its own whose certificate is trusted.
+struct Program
+{
+    test::FakeClock clock;
+    QTemporaryDir dir;
+    std::shared_ptr<test::FakeWifiConnectionRepository> wifi =
+        std::make_shared<test::FakeWifiConnectionRepository>();
+    QString host = test::nextLoopbackHost();
+    std::unique_ptr<tools::GatewayStandIn> standIn;
+    core::ServiceRegistry registry;
+    std::unique_ptr<app::MainWindow> window;
+    presentation::SetupView *view = nullptr;
+
+    explicit Program(bool freshGateway = false)
+    {
+        tools::GatewayStandInOptions options;
+        options.address = QHostAddress(host);
+        options.password = kAdminPassword;
+        options.freshlySetUp = freshGateway;
+        standIn = std::make_unique<tools::GatewayStandIn>(options);
+        QString error;
+        if (!standIn->start(&error)) {
+            qWarning() << error;
+        }
+        standIn->addUser(kController, kControllerPassword);
+        test::runTask(app::configureEnvironment(
+            registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock, wifi)));
+        registry.get<infrastructure::CertificateTrustStore>()->trust(
+            host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        window = std::make_unique<app::MainWindow>();
+        view = app::createAppShell(window.get(), registry);
+        window->showCentred();
+    }
+
+    ~Program()
+    {
+        window.reset();
+        test::flushEvents();
+        standIn.reset();
+    }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+
+    bool shows(const QString &name) const
+    {
+        const QWidget *widget = find(name);
+        return widget && widget->isVisible();
+    }
+
+    QStringList rootStack() const { return view->router().routeNames(); }
+
+    /// The splash page gives way, the PC has a network: the login form.
+    void openConnectionPage()
+    {
+        wifi->publish(application::WifiConnectivityStatus::connectedWithoutName());
+        clock.advance(500ms);
+        QVERIFY(test::runUntil([&] { return shows(u"InsertCredentialsDialogConnectButton"_s); }));
+        QCOMPARE(rootStack(), QStringList{u"ConnectionRoute"_s});
+    }
+
+    void type(const QString &field, const QString &text)
+    {
+        auto *input = find<presentation::QvTextInputField>(field);
+        QVERIFY2(input, qPrintable(field));
+        input->lineEdit()->clear();
+        QTest::keyClicks(input->lineEdit(), text);
+    }
+
+    void logIn(const QString &user, const QString &password)
+    {
+        type(u"InsertCredentialsIpAddressInputField"_s, host);
+        type(u"InsertCredentialsUsernameInputField"_s, user);
+        type(u"InsertCredentialsPasswordInputField"_s, password);
+        auto *connect = find<QAbstractButton>(u"InsertCredentialsDialogConnectButton"_s);
+        QVERIFY(connect);
+        QTest::mouseClick(connect, Qt::LeftButton);
+    }
+
+    bool sessionShown() const
+    {
+        return rootStack() == QStringList{u"ConnectionRoute"_s, u"OrbilumeSessionRootRoute"_s};
+    }
+
+    void logOut()
+    {
+        auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+        test::runTask(login->disconnect());
+        QVERIFY(test::runUntil([&] { return rootStack() == QStringList{u"ConnectionRoute"_s}; }));
+    }
+};
+
+} // namespace
+
+class TestLoginFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controllerReachesTheDashboardWithoutDialog()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.sessionShown());
+        QCOMPARE(program.view->overlayHost().depth(), 0);
+        QVERIFY(program.registry.isRegistered<domain::Orbilume>());
+    }
+
+    void logoutEndsTheSessionAndALoginStartsAFreshOne()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+
+        program.logOut();
+        QVERIFY(!program.registry.isRegistered<domain::Orbilume>());
+        QVERIFY(program.shows(u"InsertCredentialsDialogConnectButton"_s));
+
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.sessionShown());
+    }
+};
+
+QTEST_MAIN(TestLoginFlow)
+#include "tst_login_flow.moc"
