@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
 #include "presentation/connection/login_holder_sources.h"
@@ -33,18 +34,22 @@ using namespace presentation;
 namespace {
 
 // The dashboard's content comes with the dashboard screens; until then the
-// route shows the page scaffold with the overview's empty state.
+// route shows the page scaffold with the connected gateway as its empty state.
 QWidget *dashboardPage(core::ServiceRegistry &registry, const SessionContext &session)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
+    const auto gateway = registry.get<domain::Orbilume>();
     auto *empty = new QvInfoTile(QvInfoTileOptions{
-        .title = texts->simple_text_constant_overview(),
-        .text = {},
+        .title = texts->simple_text_constant_connected(),
+        .text = texts->simple_text_constant_gateway() + QStringLiteral(": ")
+                + gateway->address().toUrlString(),
         .icon = AppIcons::overview,
     });
+    empty->setObjectName(QStringLiteral("DashboardEmptyState"));
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
-    layout->addWidget(empty, 0, Qt::AlignTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(empty);
     layout->addStretch();
     auto *page = new QvPageContainer(
         QvPageContainerOptions{

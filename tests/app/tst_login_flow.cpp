@@ -9,6 +9,7 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/setup_view.h"
 #include "support/fake_clock.h"
@@ -16,6 +17,7 @@
 #include "support/run_task.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +159,34 @@ private Q_SLOTS:
         program.logIn(kController, kControllerPassword);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QVERIFY(program.sessionShown());
+    }
+
+    void dashboardRouteScreenshots_data()
+    {
+        QTest::addColumn<presentation::ThemeMode>("theme");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light_1280x900") << presentation::ThemeMode::light << QSize(1280, 900);
+        QTest::newRow("dark_1280x900") << presentation::ThemeMode::dark << QSize(1280, 900);
+        QTest::newRow("light_640x480") << presentation::ThemeMode::light << QSize(640, 480);
+        QTest::newRow("dark_640x480") << presentation::ThemeMode::dark << QSize(640, 480);
+    }
+
+    void dashboardRouteScreenshots()
+    {
+        QFETCH(presentation::ThemeMode, theme);
+        QFETCH(QSize, size);
+        Program program;
+        presentation::ThemeManager::instance().setMode(theme);
+        program.window->resize(size);
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        test::flushEvents();
+        QDir().mkpath(QStringLiteral(APP_SCREENSHOT_DIR));
+        const QString file = QStringLiteral(APP_SCREENSHOT_DIR "/dashboard_route_%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(program.window->grab().save(file));
+        presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
     }
 };
 
