@@ -15,12 +15,14 @@
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
 #include "infrastructure/repositories/rest_user_repository.h"
 #include "infrastructure/rest_api/gateway_fixture.h"
+#include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
 #include "support/domain/fake_firmware_ports.h"
 #include "support/domain/fake_secure_storage.h"
 #include "support/platform/fake_platform_info.h"
 #include "support/platform/fake_preferences.h"
 
 #include "core/event_bus.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 
 #include <stdexcept>
 
@@ -55,6 +57,22 @@ public:
 
 private:
     std::shared_ptr<infrastructure::ISystemRestApi> m_systemApi;
+};
+
+/// The current show-children loader behind the domain port.
+class ShowChildrenLoader final : public domain::OrbilumeInitialConfigurationLoader
+{
+public:
+    ShowChildrenLoader(std::shared_ptr<infrastructure::IRestCaller> caller, core::Clock &clock)
+        : m_loader(std::make_shared<infrastructure::ShowChildrenConfigurationLoader>(
+            std::make_shared<infrastructure::RestShowChildrenApi>(std::move(caller)),
+            infrastructure::ShowChildrenFillTargets{}, clock))
+    {}
+
+    QCoro::Task<> loadConfiguration() override { return m_loader->loadConfiguration(); }
+
+private:
+    std::shared_ptr<infrastructure::ShowChildrenConfigurationLoader> m_loader;
 };
 
 struct SessionFixture : GatewayFixture

@@ -2,8 +2,7 @@
 
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
-#include "infrastructure/rest_api/gateway_fixture.h"
-#include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
+#include "session_fixture.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_logical_device_repository.h"
@@ -59,23 +58,6 @@ public:
             throw std::runtime_error("configuration unreadable");
         }
     }
-};
-
-/// The current show-children loader behind the domain port.
-class ShowChildrenLoader final : public domain::OrbilumeInitialConfigurationLoader
-{
-public:
-    explicit ShowChildrenLoader(std::shared_ptr<infrastructure::IRestCaller> caller,
-                                core::Clock &clock)
-        : m_loader(std::make_shared<infrastructure::ShowChildrenConfigurationLoader>(
-            std::make_shared<infrastructure::RestShowChildrenApi>(std::move(caller)),
-            infrastructure::ShowChildrenFillTargets{}, clock))
-    {}
-
-    QCoro::Task<> loadConfiguration() override { return m_loader->loadConfiguration(); }
-
-private:
-    std::shared_ptr<infrastructure::ShowChildrenConfigurationLoader> m_loader;
 };
 
 struct Fixture
@@ -205,7 +187,7 @@ private Q_SLOTS:
         QFETCH(UserRole, role);
         test::GatewayFixture gateway;
         QVERIFY(gateway.started);
-        Fixture f(std::make_shared<ShowChildrenLoader>(gateway.caller, gateway.clock));
+        Fixture f(std::make_shared<test::ShowChildrenLoader>(gateway.caller, gateway.clock));
 
         gateway.run(f.cubit->init(userWithRole(role)));
 

@@ -1,9 +1,22 @@
 #include "session_fixture.h"
 
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "infrastructure/repositories/rest_gateway_session_reader.h"
+#include "support/domain/fake_group_repository.h"
+#include "support/domain/fake_location_service.h"
+#include "support/domain/fake_logical_device_repository.h"
+#include "support/domain/fake_migration_ports.h"
+#include "support/domain/fake_physical_device_repository.h"
+#include "support/domain/fake_threshold_switch_repository.h"
+#include "support/failure_name.h"
 #include "support/stream_recorder.h"
 
-#include "domain/orbilume_system/orbilume.h"
-
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orbilume;
@@ -69,6 +82,53 @@ enum class Gateway
     readyForReboot,
     userUnknown,
 };
+
+enum class SessionWork
+{
+    preloading,
+    userChange,
+    statusCheck,
+};
+
+/// A holder of the session at work, as a step view or a settings page
+/// holds it, and its pending operation.
+struct PendingWork
+{
+    std::shared_ptr<void> holder;
+    std::optional<QCoro::Task<>> task;
+};
+
+PendingWork startWork(SessionWork work, test::SessionFixture &f)
+{
+    const domain::User admin(domain::Username(u"administrator"_s), std::nullopt,
+                             domain::UserRole::admin);
+    switch (work) {
+    case SessionWork::preloading: {
+        auto holder = std::make_shared<application::DataPreloadingCubit>(
+            f.registry.get<domain::OrbilumeInitialConfigurationLoader>(),
+            std::make_shared<domain::OrbilumeInitialRepoLoader>(
+                std::make_shared<test::FakeLogicalDeviceRepository>(),
+                std::make_shared<test::FakeGroupRepository>(),
+                std::make_shared<test::FakeLocationService>(),
+                std::make_shared<test::FakePhysicalDeviceRepository>(),
+                std::make_shared<test::FakeThresholdSwitchRepository>()));
+        return {holder, holder->init(admin)};
+    }
+    case SessionWork::userChange: {
+        auto holder = std::make_shared<application::UserManagementCubit>(
+            f.registry.get<domain::UserRepository>(), f.bus, f.clock);
+        const domain::User controller(domain::Username(test::kController), std::nullopt,
+                                      domain::UserRole::controller);
+        return {holder, holder->changePassword(controller, u"N3w-pass!x"_s, std::nullopt)};
+    }
+    case SessionWork::statusCheck: {
+        auto holder = std::make_shared<application::PasswordRequiresUpdateCubit>(
+            f.registry.get<domain::GatewaySessionReader>());
+        return {holder, holder->checkPasswordRequiresUpdate(admin)};
+    }
+    }
+    return {};
+}
 
 int requestsTo(const test::SessionFixture &f, const QString &request)
 {
@@ -252,6 +312,143 @@ private Q_SLOTS:
         f.run(f.cubit->resetFailureEvent());
         QCOMPARE(f.cubit->state(), authorized);
         f.logout();
+    }
+
+    void logoutWhileSessionWorkIsPending_data()
+    {
+        QTest::addColumn<SessionWork>("work");
+        QTest::newRow("preloading") << SessionWork::preloading;
+        QTest::newRow("user change") << SessionWork::userChange;
+        QTest::newRow("session status check") << SessionWork::statusCheck;
+    }
+    void logoutWhileSessionWorkIsPending()
+    {
+        QFETCH(SessionWork, work);
+        test::SessionFixture f;
+        QVERIFY(f.started);
+        // The session objects the work uses live in the session scope.
+        auto *fixture = &f;
+        f.sessionRegistrations = [fixture](core::ServiceRegistry &registry) {
+            registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<test::ShowChildrenLoader>(fixture->caller,
+                                                                      fixture->clock);
+                });
+            registry.registerLazySingleton<domain::UserRepository>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<infrastructure::RestUserRepository>(fixture->systemApi,
+                                                                                fixture->adapter);
+                });
+            registry.registerLazySingleton<domain::GatewaySessionReader>(
+                [fixture](core::ServiceRegistry &) {
+                    return std::make_shared<infrastructure::RestGatewaySessionReader>(
+                        fixture->systemApi);
+                });
+        };
+        f.login();
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+        const auto before = f.standIn->requestLog().size();
+        // The gateway takes the request and never answers it.
+        f.standIn->setSilent(true);
+
+        PendingWork pending = startWork(work, f);
+        QVERIFY(test::runUntil([&] { return f.standIn->requestLog().size() > before; }));
+        test::runTask(f.cubit->disconnect(), &f.clock);
+        pending.holder.reset();
+        // The request fails on the client's time-outs; nothing of the
+        // released session is touched.
+        const QString failure = test::failureOf(std::move(*pending.task), &f.clock);
+
+        QVERIFY2(failure != u"none"_s || work == SessionWork::preloading, qPrintable(failure));
+        QVERIFY(!f.scopes->hasLoggedInScope());
+        QCOMPARE(describe(f.cubit->state()),
+                 u"unauthorized address=none user=none password=none wait=0"_s);
+    }
+
+    void scopeServiceKeepsOneSessionScope()
+    {
+        core::ServiceRegistry registry;
+        int pushes = 0;
+        application::ScopeService scopes(registry,
+                                         [&pushes](core::ServiceRegistry &) { ++pushes; });
+        test::runTask(scopes.dropLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+
+        scopes.initializeLoggedInScope();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, scopes.initializeLoggedInScope());
+        QCOMPARE(pushes, 1);
+        test::runTask(scopes.dropLoggedInScope());
+        QVERIFY(!scopes.hasLoggedInScope());
+        QCOMPARE(registry.currentScopeName(),
+                 QString::fromLatin1(core::ServiceRegistry::rootScopeName));
+    }
+
+    void releasedWhileALoginIsPending()
+    {
+        test::SessionFixture f;
+        QVERIFY(f.started);
+        f.standIn->setSilent(true);
+        auto login = f.cubit->connect(f.host, test::kStandInPassword, u"administrator"_s);
+        QVERIFY(test::runUntil([&] { return !f.standIn->requestLog().empty(); }));
+
+        f.cubit.reset();
+        // The unanswered login ends on the client's time-outs; the released
+        // holder is not touched and no session scope appears.
+        const QString failure = test::failureOf(std::move(login), &f.clock);
+
+        QVERIFY2(failure == u"none"_s || failure == u"ObjectReleasedError"_s, qPrintable(failure));
+        QVERIFY(!f.scopes->hasLoggedInScope());
+    }
+
+    void freshGatewayGetsANewAdministratorPassword()
+    {
+        test::SessionFixture f(true);
+        QVERIFY(f.started);
+        auto script = std::make_shared<test::MigrationScript>();
+        auto session = std::make_shared<infrastructure::RestGatewaySessionReader>(f.systemApi);
+        const QString newPassword = u"N3w-admin!pass"_s;
+        f.login();
+        const domain::User admin = *f.cubit->user();
+
+        application::PasswordRequiresUpdateCubit check(session);
+        f.run(check.checkPasswordRequiresUpdate(admin));
+        QCOMPARE(check.state(), application::PasswordRequiresUpdateState::required);
+
+        application::UserManagementCubit management(f.users, f.bus, f.clock);
+        f.run(management.changePassword(admin, newPassword, test::kStandInPassword));
+        QCOMPARE(f.standIn->user(u"administrator"_s)->password, newPassword);
+
+        // Later requests are signed with the new password; the migration
+        // check then keeps the configuration from now on.
+        application::ConfigurationMigrationCubit migration(
+            session, std::make_shared<test::FakeStructureDatabaseMigration>(script),
+            std::make_shared<test::FakeConfigurationMigrationAdapter>(script));
+        f.standIn->clearRequestLog();
+        f.run(migration.checkIfMigrationIsRequired(admin));
+        QCOMPARE(migration.state().kind,
+                 application::ConfigurationMigrationState::Kind::notRequired);
+        // (The save the password change left pending goes out first.)
+        QCOMPARE(f.requests()
+                     .filter(u"rest/system/session"_s)
+                     .filter(QRegularExpression(u"^(GET|PUT)"_s)),
+                 (QStringList{u"GET rest/system/session"_s, u"PUT rest/system/session"_s}));
+        f.logout();
+
+        // The gateway keeps both for its lifetime.
+        f.login(u"administrator"_s, test::kStandInPassword);
+        QCOMPARE(describe(f.cubit->state()),
+                 u"unauthorized address=none user=none password=wrong wait=0"_s);
+        f.login(u"administrator"_s, newPassword);
+        QCOMPARE(f.cubit->state().kind(), Kind::authorized);
+        application::PasswordRequiresUpdateCubit again(session);
+        f.run(again.checkPasswordRequiresUpdate(*f.cubit->user()));
+        QCOMPARE(again.state(), application::PasswordRequiresUpdateState::notRequired);
+        f.logout();
+        f.run(check.close());
+        f.run(again.close());
+        f.run(management.close());
+        f.run(migration.close());
     }
 
     void credentialsAreRememberedByTheGatewayKey_data()

@@ -64,6 +64,7 @@ public:
         }
         co_return *persistentSaving;
     }
+    QCoro::Task<> enablePersistentSaving() override { co_return; }
     std::optional<bool> persistentSaving = false;
 };
 
@@ -117,7 +118,7 @@ private:
         std::shared_ptr<FakeUserRepository> users;
         std::shared_ptr<FakeSessionReader> session;
         int finished = 0;
-        int disconnects = 0;
+        int stepFailures = 0;
 
         ChangePasswordDialog *dialog() const
         {
@@ -143,7 +144,7 @@ private:
         StartupEnvironment environment;
         environment.texts = m_texts.get();
         environment.loggedInUser = [user] { return std::optional(user); };
-        environment.disconnect = [raw] { ++raw->disconnects; };
+        environment.stepFailed = [raw] { ++raw->stepFailures; };
         environment.passwordCheck = [raw] {
             return std::make_shared<application::PasswordRequiresUpdateCubit>(raw->session);
         };
@@ -323,25 +324,12 @@ private Q_SLOTS:
         QCOMPARE(step->finished, 1);
     }
 
-    void failedCheckOffersRetryOrLogout()
+    void failedCheckReportsTheStepFailure()
     {
         auto step = openStep(administrator(), std::nullopt);
-        QCOMPARE(step->window->host->depth(), 1);
+        QCOMPARE(step->stepFailures, 1);
+        QCOMPARE(step->window->host->depth(), 0);
         QCOMPARE(step->finished, 0);
-
-        step->session->persistentSaving = true;
-        QTest::mouseClick(step->window->find<QWidget>(QStringLiteral("QvDialogConfirm")),
-                          Qt::LeftButton);
-        pt::OverlayTestWindow::settle();
-        QCOMPARE(step->finished, 1);
-        QCOMPARE(step->disconnects, 0);
-
-        auto second = openStep(administrator(), std::nullopt);
-        QTest::mouseClick(second->window->find<QWidget>(QStringLiteral("QvDialogCancel")),
-                          Qt::LeftButton);
-        pt::OverlayTestWindow::settle();
-        QCOMPARE(second->disconnects, 1);
-        QCOMPARE(second->finished, 0);
     }
 
     void screenshots_data()

@@ -16,7 +16,7 @@ namespace orbilume::presentation {
 
 /// The login sources of the program: the app-wide login, Wi-Fi and
 /// discovery state holders and the remembered logins.
-class LoginHolderSources final : public LoginSources
+class LoginHolderSources : public LoginSources
 {
 public:
     struct Holders

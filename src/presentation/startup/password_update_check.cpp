@@ -6,7 +6,6 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
-#include "presentation/startup/startup_dialogs.h"
 
 #include <QTimer>
 
@@ -50,9 +49,7 @@ void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
         break;
     }
     case PasswordRequiresUpdateState::notRequired: m_finish(); break;
-    case PasswordRequiresUpdateState::checkFailed:
-        core::detach(offerRetry(), QStringLiteral("Password check failure"));
-        break;
+    case PasswordRequiresUpdateState::checkFailed: m_environment.stepFailed(); break;
     case PasswordRequiresUpdateState::checking: break;
     }
 }
@@ -89,25 +86,6 @@ QCoro::Task<> PasswordUpdateCheck::showPasswordUpdateDialog(domain::User user)
     m_dialogOpen = false;
     // The startup view may replace this element right away: nothing after it.
     m_finish();
-}
-
-QCoro::Task<> PasswordUpdateCheck::offerRetry()
-{
-    QPointer<PasswordUpdateCheck> self(this);
-    const StartupEnvironment environment = m_environment;
-    const l10n::AppLocalizations &texts = *environment.texts;
-    auto asking = StartupDialogs::retryOrLogout(QPointer<QWidget>(this), texts,
-                                                texts.error_dialog_title_unknown_error(),
-                                                texts.error_dialog_info_unknown_error());
-    const bool retry = co_await asking;
-    if (!self) {
-        co_return;
-    }
-    if (retry) {
-        check();
-    } else {
-        environment.disconnect();
-    }
 }
 
 } // namespace orbilume::presentation

@@ -31,7 +31,6 @@ private:
     void react(application::PasswordRequiresUpdateState state);
     void check();
     QCoro::Task<> showPasswordUpdateDialog(domain::User user);
-    QCoro::Task<> offerRetry();
 
     StartupEnvironment m_environment;
     std::function<void()> m_finish;

@@ -7,7 +7,10 @@
 #include <optional>
 
 namespace orbilume::application {
+class ConfigurationMigrationCubit;
+class DataPreloadingCubit;
 class PasswordRequiresUpdateCubit;
+class StartupProcessCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
 
@@ -17,15 +20,23 @@ class AppLocalizations;
 
 namespace orbilume::presentation {
 
-/// What the elements of the startup steps take from the session: the texts,
-/// the logged-in user, the way out (ending the session) and the state
-/// holders each element makes for itself.
+/// What the startup view and the elements of its steps take from the
+/// session: the texts, the logged-in user, the way out (ending the session)
+/// and the state holders they make (each factory gives the holder the
+/// service registry hands out for it).
 struct StartupEnvironment
 {
     const l10n::AppLocalizations *texts = nullptr;
     std::function<std::optional<domain::User>()> loggedInUser;
     /// Ends the session; the connection page is shown again.
     std::function<void()> disconnect;
+    /// The check of the current step failed: the startup view offers to
+    /// repeat it or to log out.
+    std::function<void()> stepFailed;
+    std::function<std::shared_ptr<application::StartupProcessCubit>()> startupProcess;
+    std::function<std::shared_ptr<application::ConfigurationMigrationCubit>()>
+        configurationMigration;
+    std::function<std::shared_ptr<application::DataPreloadingCubit>()> dataPreloading;
     std::function<std::shared_ptr<application::PasswordRequiresUpdateCubit>()> passwordCheck;
     std::function<std::shared_ptr<application::UserManagementCubit>()> userManagement;
 };

@@ -1,0 +1,152 @@
+#include "presentation/startup/startup_process.h"
+
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/startup/data_preloading.h"
+#include "presentation/startup/migration_checks.h"
+#include "presentation/startup/migration_process.h"
+#include "presentation/startup/password_update_check.h"
+#include "presentation/startup/startup_dialogs.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace orbilume::presentation {
+
+using application::StartupStep;
+
+namespace {
+
+/// A step whose element this program does not have yet: it passes on at
+/// once, as the step does when there is nothing to do.
+QWidget *passingElement(std::function<void()> pass)
+{
+    auto *element = new QWidget;
+    QTimer::singleShot(0, element, std::move(pass));
+    return element;
+}
+
+} // namespace
+
+StartupProcess::StartupProcess(StartupEnvironment environment, QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(std::move(environment))
+    , m_process(m_environment.startupProcess())
+    , m_stack(new QStackedLayout(this))
+    , m_child(child)
+{
+    setObjectName(QStringLiteral("StartupProcess"));
+    m_environment.stepFailed = [process = m_process] { process->stepFailed(); };
+    m_stack->addWidget(m_child);
+    m_states = m_process->stream().listen(
+        [this](const application::StartupProcessState &state) { render(state); });
+    render(m_process->state());
+}
+
+StartupProcess::~StartupProcess()
+{
+    m_states.cancel();
+    core::detach(m_process->close(), QStringLiteral("Closing the startup sequence"));
+    if (m_migration) {
+        core::detach(m_migration->close(), QStringLiteral("Closing the configuration migration"));
+    }
+}
+
+StartupStep StartupProcess::step() const
+{
+    return m_process->state().step;
+}
+
+void StartupProcess::render(const application::StartupProcessState &state)
+{
+    if (state.stepFailed) {
+        if (!m_retryOpen) {
+            m_retryOpen = true;
+            core::detach(offerRetry(), QStringLiteral("A failed startup step"));
+        }
+        return;
+    }
+    if (m_element) {
+        m_stack->removeWidget(m_element);
+        m_element->deleteLater();
+        m_element = nullptr;
+    }
+    if (state.step == StartupStep::finished) {
+        if (QvOverlayHost *host = QvOverlayHost::of(this)) {
+            host->hideLoader();
+        }
+        m_stack->setCurrentWidget(m_child);
+        return;
+    }
+    m_element = elementFor(state.step);
+    m_stack->addWidget(m_element);
+    m_stack->setCurrentWidget(m_element);
+}
+
+QWidget *StartupProcess::elementFor(StartupStep step)
+{
+    const auto process = m_process;
+    switch (step) {
+    case StartupStep::structureMigrationMandatoryCheck:
+        return new MigrationExport(m_environment, migration(),
+                                   [process] { process->finishStructureExport(); });
+    case StartupStep::firmwareUpdateCheck:
+        return passingElement([process] { process->finishFirmwareUpdateCheck(false); });
+    case StartupStep::updateFirmware:
+        return passingElement([process] { process->finishFirmwareUpdate(); });
+    case StartupStep::passwordUpdate:
+        return new PasswordUpdateCheck(m_environment,
+                                       [process] { process->finishPasswordUpdate(); });
+    case StartupStep::dataPreloading:
+        return new DataPreloading(m_environment, [process] { process->finishDataPreloading(); });
+    case StartupStep::migrationMandatoryCheck:
+        return new MigrationCheck(m_environment, migration(),
+                                  [process](QList<domain::MigrationRequireInformation> migrations) {
+                                      process->finishMigrationMandatoryCheck(migrations);
+                                  });
+    case StartupStep::createBackup:
+        return passingElement([process] { process->finishCreateBackup(); });
+    case StartupStep::performMigration:
+        return new MigrationProcess(
+            m_environment, migration(), [process] { process->completeProcess(); },
+            [process] { process->finishMigration(); });
+    case StartupStep::finished: break;
+    }
+    return new QWidget;
+}
+
+std::shared_ptr<application::ConfigurationMigrationCubit> StartupProcess::migration()
+{
+    if (!m_migration) {
+        m_migration = m_environment.configurationMigration();
+    }
+    return m_migration;
+}
+
+QCoro::Task<> StartupProcess::offerRetry()
+{
+    QPointer<StartupProcess> self(this);
+    const StartupEnvironment environment = m_environment;
+    const l10n::AppLocalizations &texts = *environment.texts;
+    if (QvOverlayHost *host = QvOverlayHost::of(this)) {
+        host->hideLoader();
+    }
+    auto asking = StartupDialogs::retryOrLogout(QPointer<QWidget>(this), texts,
+                                                texts.error_dialog_title_unknown_error(),
+                                                texts.error_dialog_info_unknown_error());
+    const bool retry = co_await asking;
+    if (!self) {
+        co_return;
+    }
+    m_retryOpen = false;
+    if (retry) {
+        m_process->retryStep();
+    } else {
+        environment.disconnect();
+    }
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "application/session/startup/startup_process_cubit.h"
+#include "core/subscription.h"
+#include "presentation/startup/startup_environment.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace orbilume::presentation {
+
+/// The startup sequence after a login: for each step the element that runs
+/// it takes the place of the whole page (the elements draw nothing; they
+/// work through dialogs and the loading overlay), and only when the
+/// sequence has finished the child (the dashboard) is shown. A step whose
+/// check failed is offered again, or the user logs out.
+class StartupProcess : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Takes `child`.
+    StartupProcess(StartupEnvironment environment, QWidget *child, QWidget *parent = nullptr);
+    ~StartupProcess() override;
+
+    application::StartupStep step() const;
+    /// The element of the running step; null once finished.
+    QWidget *currentElement() const { return m_element; }
+
+private:
+    void render(const application::StartupProcessState &state);
+    QWidget *elementFor(application::StartupStep step);
+    std::shared_ptr<application::ConfigurationMigrationCubit> migration();
+    QCoro::Task<> offerRetry();
+
+    StartupEnvironment m_environment;
+    std::shared_ptr<application::StartupProcessCubit> m_process;
+    std::shared_ptr<application::ConfigurationMigrationCubit> m_migration;
+    QStackedLayout *m_stack;
+    QWidget *m_child;
+    QWidget *m_element = nullptr;
+    bool m_retryOpen = false;
+    core::Subscription m_states;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,449 @@
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/completer.h"
+#include "core/event_bus.h"
+#include "domain/documents/structure_database_migration.h"
+#include "domain/domain_error.h"
+#include "domain/orbilume_system/firmware_ports.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_base_dialog.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/startup/change_password_dialog.h"
+#include "presentation/startup/startup_process.h"
+#include "presentation/support/screen_window.h"
+#include "support/domain/fake_group_repository.h"
+#include "support/domain/fake_location_service.h"
+#include "support/domain/fake_logical_device_repository.h"
+#include "support/domain/fake_physical_device_repository.h"
+#include "support/domain/fake_threshold_switch_repository.h"
+#include "support/fake_clock.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using application::StartupStep;
+using domain::MigrationRequireInformation;
+using domain::User;
+using domain::UserRole;
+namespace pt = orbilume::presentation::test;
+
+namespace {
+
+/// A gate a fake holds its answer at until the test opens it.
+struct Gate
+{
+    bool held = false;
+    std::shared_ptr<core::Completer<>> completer = std::make_shared<core::Completer<>>();
+
+    QCoro::Task<> pass() const
+    {
+        if (!held) {
+            co_return;
+        }
+        auto waiting = completer->wait();
+        co_await waiting;
+    }
+    void open()
+    {
+        held = false;
+        completer->complete();
+    }
+};
+
+class FakeSessionReader final : public domain::GatewaySessionReader
+{
+public:
+    QCoro::Task<bool> isPersistentSavingEnabled() override { co_return persistentSaving; }
+    QCoro::Task<> enablePersistentSaving() override
+    {
+        persistentSaving = true;
+        co_return;
+    }
+    bool persistentSaving = true;
+};
+
+class FakeMigrations final : public domain::ConfigurationMigrationAdapter,
+                             public domain::StructureDatabaseMigration
+{
+public:
+    QCoro::Task<QList<MigrationRequireInformation>> getRequiredMigration() override
+    {
+        if (checkFails) {
+            throw domain::DomainErrorException(domain::DomainError::technicalError);
+        }
+        co_return required;
+    }
+    QCoro::Task<MigrationRequireInformation> getStructureMigrationRequired() override
+    {
+        co_return MigrationRequireInformation::noMigrationRequired;
+    }
+    QCoro::Task<> executeMigration() override
+    {
+        ++executions;
+        co_return;
+    }
+    QCoro::Task<> exportProjectAsJsonData() override { co_return; }
+
+    QList<MigrationRequireInformation> required;
+    bool checkFails = false;
+    int executions = 0;
+};
+
+class FakeConfigurationLoader final : public domain::OrbilumeInitialConfigurationLoader
+{
+public:
+    QCoro::Task<> loadConfiguration() override
+    {
+        ++loads;
+        auto passing = gate.pass();
+        co_await passing;
+        if (fails) {
+            throw domain::DomainErrorException(domain::DomainError::technicalError);
+        }
+    }
+    Gate gate;
+    bool fails = false;
+    int loads = 0;
+};
+
+class FakeUsers final : public domain::UserRepository
+{
+public:
+    QCoro::Task<core::OrderedSet<User>> findAll() override { co_return {}; }
+    QCoro::Task<std::optional<User>> findByName(domain::Username) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<User> create(User user, domain::Password) override { co_return user; }
+    QCoro::Task<> delete_(User) override { co_return; }
+    QCoro::Task<User> updatePassword(User user, domain::Password,
+                                     std::optional<domain::Password>) override
+    {
+        ++changes;
+        co_return user;
+    }
+    int changes = 0;
+};
+
+QStringList names(const QList<StartupStep> &steps)
+{
+    QStringList result;
+    for (StartupStep step : steps) {
+        result.append(application::toString(step));
+    }
+    return result;
+}
+
+User administrator()
+{
+    return User(domain::Username(QStringLiteral("administrator")),
+                domain::Password(QStringLiteral("factory"), false), UserRole::admin);
+}
+
+User controller()
+{
+    return User(domain::Username(QStringLiteral("controller")), std::nullopt, UserRole::controller);
+}
+
+} // namespace
+
+// The startup view against the real startup, password, preloading and
+// migration state holders over fake gateway ports: which step shows what,
+// in which order, and the ways out.
+class TstStartupProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    TstStartupProcess()
+        : m_texts(l10n::lookupAppLocalizations(u"en"))
+    {}
+
+private:
+    /// One session's startup on its own window.
+    struct Sequence
+    {
+        explicit Sequence(const l10n::AppLocalizations &texts, User loggedIn,
+                          QSize size = QSize(1280, 900))
+            : user(std::move(loggedIn))
+            , window(size)
+        {
+            StartupEnvironment environment;
+            environment.texts = &texts;
+            environment.loggedInUser = [this] { return std::optional(user); };
+            environment.disconnect = [this] { ++disconnects; };
+            environment.startupProcess = [this] {
+                auto process = std::make_shared<application::StartupProcessCubit>();
+                steps =
+                    process->stream().listen([this](const application::StartupProcessState &state) {
+                        seen.append(state.step);
+                    });
+                return process;
+            };
+            environment.configurationMigration = [this] {
+                return std::make_shared<application::ConfigurationMigrationCubit>(
+                    session, migrations, migrations);
+            };
+            environment.dataPreloading = [this] {
+                auto repositories = std::make_shared<domain::OrbilumeInitialRepoLoader>(
+                    std::make_shared<orbilume::test::FakeLogicalDeviceRepository>(),
+                    std::make_shared<orbilume::test::FakeGroupRepository>(),
+                    std::make_shared<orbilume::test::FakeLocationService>(),
+                    std::make_shared<orbilume::test::FakePhysicalDeviceRepository>(),
+                    std::make_shared<orbilume::test::FakeThresholdSwitchRepository>());
+                return std::make_shared<application::DataPreloadingCubit>(loader, repositories);
+            };
+            environment.passwordCheck = [this] {
+                return std::make_shared<application::PasswordRequiresUpdateCubit>(session);
+            };
+            environment.userManagement = [this] {
+                return std::make_shared<application::UserManagementCubit>(users, bus, clock);
+            };
+            auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
+            dashboard->setObjectName(QStringLiteral("DashboardContent"));
+            view = new StartupProcess(environment, dashboard);
+        }
+
+        /// Shows the view and lets the steps run.
+        bool start()
+        {
+            const bool shown = window.show(view);
+            settle();
+            return shown;
+        }
+        void settle() const
+        {
+            for (int i = 0; i < 4; ++i) {
+                pt::OverlayTestWindow::settle();
+            }
+        }
+        bool showsDashboard() const
+        {
+            return view->step() == StartupStep::finished
+                   && window.find<QWidget>(QStringLiteral("DashboardContent"))->isVisible();
+        }
+        void press(const QString &key) const
+        {
+            QTest::mouseClick(window.find<QWidget>(key), Qt::LeftButton);
+            settle();
+        }
+        QString dialogText() const
+        {
+            QStringList texts;
+            if (QvRoute *route = window.host->topRoute()) {
+                for (const QvLabel *label : route->findChildren<QvLabel *>()) {
+                    texts.append(label->text());
+                }
+            }
+            return texts.join(u'\n');
+        }
+
+        User user;
+        pt::ScreenWindow window;
+        core::EventBus bus;
+        orbilume::test::FakeClock clock;
+        std::shared_ptr<FakeSessionReader> session = std::make_shared<FakeSessionReader>();
+        std::shared_ptr<FakeMigrations> migrations = std::make_shared<FakeMigrations>();
+        std::shared_ptr<FakeConfigurationLoader> loader =
+            std::make_shared<FakeConfigurationLoader>();
+        std::shared_ptr<FakeUsers> users = std::make_shared<FakeUsers>();
+        QList<StartupStep> seen;
+        int disconnects = 0;
+        core::Subscription steps;
+        StartupProcess *view = nullptr;
+    };
+
+    std::unique_ptr<l10n::AppLocalizations> m_texts;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        pt::OverlayTestWindow::settle();
+        Insets::resetForTests();
+        ThemeManager::instance().setMode(ThemeMode::light);
+    }
+
+    void controllerReachesTheDashboardWithoutDialog()
+    {
+        Sequence sequence(*m_texts, controller());
+        sequence.session->persistentSaving = false; // even on a fresh gateway
+        QVERIFY(sequence.start());
+
+        QVERIFY(sequence.showsDashboard());
+        QCOMPARE(sequence.window.host->depth(), 0);
+        QVERIFY(!sequence.window.host->isLoaderVisible());
+        QCOMPARE(
+            names(sequence.seen),
+            names(QList<StartupStep>{StartupStep::firmwareUpdateCheck, StartupStep::passwordUpdate,
+                                     StartupStep::dataPreloading,
+                                     StartupStep::migrationMandatoryCheck, StartupStep::finished}));
+        QCOMPARE(sequence.loader->loads, 0);
+    }
+
+    void freshGatewayAdministratorChangesThePasswordThenPreloads()
+    {
+        Sequence sequence(*m_texts, administrator());
+        sequence.session->persistentSaving = false;
+        sequence.loader->gate.held = true;
+        QVERIFY(sequence.start());
+
+        // Only the forced password dialog, with the two new-password fields.
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::passwordUpdate));
+        QCOMPARE(sequence.window.host->depth(), 1);
+        auto *dialog = sequence.window.root->findChild<ChangePasswordDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->oldPasswordField());
+        QTest::keyClicks(dialog->newPasswordField()->lineEdit(), QStringLiteral("New-Secret1"));
+        QTest::keyClicks(dialog->repeatPasswordField()->lineEdit(), QStringLiteral("New-Secret1"));
+        sequence.press(QStringLiteral("ChangeUserPasswordDialogButton"));
+        QCOMPARE(sequence.users->changes, 1);
+
+        // Preloading runs under the loading overlay until the load is done.
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::dataPreloading));
+        QCOMPARE(sequence.window.host->depth(), 0);
+        QVERIFY(sequence.window.host->isLoaderVisible());
+        sequence.loader->gate.open();
+        sequence.settle();
+
+        QVERIFY(sequence.showsDashboard());
+        QVERIFY(!sequence.window.host->isLoaderVisible());
+        QVERIFY(sequence.session->persistentSaving);
+    }
+
+    void failedPreloadOffersRetryOrLogout_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("repeat") << true;
+        QTest::newRow("logout") << false;
+    }
+
+    void failedPreloadOffersRetryOrLogout()
+    {
+        QFETCH(bool, retry);
+        Sequence sequence(*m_texts, administrator());
+        sequence.loader->fails = true;
+        QVERIFY(sequence.start());
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::dataPreloading));
+        QCOMPARE(sequence.window.host->depth(), 1);
+        QVERIFY(!sequence.window.host->isLoaderVisible());
+
+        sequence.loader->fails = false;
+        sequence.press(retry ? QStringLiteral("QvDialogConfirm")
+                             : QStringLiteral("QvDialogCancel"));
+
+        QCOMPARE(sequence.showsDashboard(), retry);
+        QCOMPARE(sequence.loader->loads, retry ? 2 : 1);
+        QCOMPARE(sequence.disconnects, retry ? 0 : 1);
+    }
+
+    void requiredMigrationAsksForConsent_data()
+    {
+        QTest::addColumn<QList<MigrationRequireInformation>>("required");
+        QTest::addColumn<bool>("consent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time interval, confirmed")
+            << QList{MigrationRequireInformation::groupColorMigrationRequired,
+                     MigrationRequireInformation::migrationRequiredForBasicLightingTimeInterval}
+            << true << m_texts->migration_dialog_time_interval_text();
+        QTest::newRow("basic lighting, declined")
+            << QList{MigrationRequireInformation::migrationRequiredForBasicLighting} << false
+            << m_texts->migration_dialog_text();
+    }
+
+    void requiredMigrationAsksForConsent()
+    {
+        QFETCH(QList<MigrationRequireInformation>, required);
+        QFETCH(bool, consent);
+        QFETCH(QString, text);
+        Sequence sequence(*m_texts, administrator());
+        sequence.migrations->required = required;
+        QVERIFY(sequence.start());
+
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::performMigration));
+        QVERIFY(sequence.dialogText().contains(text));
+        sequence.press(consent ? QStringLiteral("QvDialogConfirm")
+                               : QStringLiteral("QvDialogCancel"));
+
+        QCOMPARE(sequence.migrations->executions, consent ? 1 : 0);
+        QCOMPARE(sequence.showsDashboard(), consent);
+        QCOMPARE(sequence.disconnects, consent ? 0 : 1);
+        if (consent) {
+            QCOMPARE(sequence.window.host->depth(), 0); // the progress dialog is gone
+        }
+    }
+
+    void failedMigrationCheckEndsTheSession()
+    {
+        Sequence sequence(*m_texts, administrator());
+        sequence.migrations->checkFails = true;
+        QVERIFY(sequence.start());
+
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::migrationMandatoryCheck));
+        QVERIFY(sequence.dialogText().contains(m_texts->migration_check_failure_title()));
+        QCOMPARE(sequence.disconnects, 0);
+        sequence.press(QStringLiteral("QvDialogConfirm"));
+        QCOMPARE(sequence.disconnects, 1);
+    }
+
+    void releasedWhilePreloading()
+    {
+        auto sequence = std::make_unique<Sequence>(*m_texts, administrator());
+        sequence->loader->gate.held = true;
+        QVERIFY(sequence->start());
+        QCOMPARE(application::toString(sequence->view->step()),
+                 application::toString(StartupStep::dataPreloading));
+        auto loader = sequence->loader;
+        sequence.reset();
+        loader->gate.open();
+        pt::OverlayTestWindow::settle();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<QSize>("size");
+        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
+                                             .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
+                                                                          : QStringLiteral("light"))
+                                             .arg(size.width())
+                                             .arg(size.height())))
+                    << mode << size;
+            }
+        }
+    }
+
+    void screenshots()
+    {
+        QFETCH(ThemeMode, mode);
+        QFETCH(QSize, size);
+        ThemeManager::instance().setMode(mode);
+        Sequence sequence(*m_texts, administrator(), size);
+        sequence.loader->gate.held = true;
+        QVERIFY(sequence.start());
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::dataPreloading));
+        QVERIFY(sequence.window.saveScreenshot(QStringLiteral(KIT_SCREENSHOT_DIR),
+                                               QStringLiteral("startup_preloading")));
+        sequence.loader->gate.open();
+        sequence.settle();
+    }
+};
+
+QTEST_MAIN(TstStartupProcess)
+#include "tst_startup_process.moc"
