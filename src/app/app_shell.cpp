@@ -6,6 +6,11 @@
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
 #include "core/detach.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
@@ -18,10 +23,12 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/startup/startup_process.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/devices_page_guard.h"
 #include "presentation/shell/more_page.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/process_container.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/splash_page.h"
 
@@ -35,7 +42,7 @@ namespace {
 
 // The dashboard's content comes with the dashboard screens; until then the
 // route shows the page scaffold with the connected gateway as its empty state.
-QWidget *dashboardPage(core::ServiceRegistry &registry, const SessionContext &session)
+QWidget *dashboardContent(core::ServiceRegistry &registry, const SessionContext &session)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
     const auto gateway = registry.get<domain::Orbilume>();
@@ -78,6 +85,47 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     return page;
 }
 
+// After every login the startup sequence runs first; the dashboard shows
+// when it has finished.
+QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
+                       const SessionContext &session)
+{
+    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+    core::ServiceRegistry *services = &registry;
+    auto *container = new ProcessContainer<application::StartupProcessCubit>(
+        registry, [services, login, &session](application::StartupProcessCubit &holder) {
+            // The container owns the holder and outlives the view it builds.
+            application::StartupProcessCubit *process = &holder;
+            StartupEnvironment environment{
+                .texts = services->get<l10n::AppLocalizations>().get(),
+                .loggedInUser = [login] { return login->user(); },
+                .disconnect =
+                    [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
+                .stepFailed = {},
+                .startupProcess =
+                    [process] {
+                        return std::shared_ptr<application::StartupProcessCubit>(
+                            process, [](application::StartupProcessCubit *) {});
+                    },
+                .configurationMigration =
+                    [services] {
+                        return services->get<application::ConfigurationMigrationCubit>();
+                    },
+                .dataPreloading =
+                    [services] { return services->get<application::DataPreloadingCubit>(); },
+                .passwordCheck =
+                    [services] {
+                        return services->get<application::PasswordRequiresUpdateCubit>();
+                    },
+                .userManagement =
+                    [services] { return services->get<application::UserManagementCubit>(); },
+            };
+            return new StartupProcess(std::move(environment), dashboardContent(*services, session));
+        });
+    container->setObjectName(QStringLiteral("DashboardRoutePage"));
+    return container;
+}
+
 // Logout and reload of the session's error dialogs go to the login holder.
 SessionContext::Actions sessionActions(SetupView *view)
 {
@@ -115,8 +163,8 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
         return connectionPage(*services, view);
     });
-    builders->add(DashboardRoute::name(), [services, session](const PageRouteInfo &) {
-        return dashboardPage(*services, *session->lock());
+    builders->add(DashboardRoute::name(), [view, services, session](const PageRouteInfo &) {
+        return dashboardPage(*services, view, *session->lock());
     });
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));

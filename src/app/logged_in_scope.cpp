@@ -1,6 +1,7 @@
 #include "logged_in_scope.h"
 
 #include "app/init/show_children_loader_port.h"
+#include "app/init/unbuilt_migrations.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -54,6 +55,8 @@ void registerSingletons(ServiceRegistry &registry)
 
 void registerLazySingletons(ServiceRegistry &registry)
 {
+    registry.registerLazySingleton<domain::StructureDatabaseMigration>(
+        [](ServiceRegistry &) { return std::make_shared<UnbuiltStructureDatabaseMigration>(); });
     registry.registerLazySingleton<TaskModuleRestApi>([](ServiceRegistry &r) {
         return std::make_shared<TaskModuleRestApi>(r.get<IRestCaller>());
     });
@@ -77,6 +80,8 @@ void registerLazySingletons(ServiceRegistry &registry)
 
 void registerFactories(ServiceRegistry &registry)
 {
+    registry.registerFactory<domain::ConfigurationMigrationAdapter>(
+        [](ServiceRegistry &) { return std::make_shared<NoConfigurationMigrations>(); });
     registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
         [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
     registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {

@@ -7,11 +7,14 @@
 #include "gateway_stand_in.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/setup_view.h"
+#include "presentation/startup/change_password_dialog.h"
+#include "presentation/startup/startup_process.h"
 #include "support/fake_clock.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
@@ -119,6 +122,32 @@ struct Program
         return rootStack() == QStringList{u"ConnectionRoute"_s, u"OrbilumeSessionRootRoute"_s};
     }
 
+    int requestsTo(const QString &part) const
+    {
+        int count = 0;
+        for (const auto &request : standIn->requestLog()) {
+            count += QString::fromUtf8(request.target).contains(part) ? 1 : 0;
+        }
+        return count;
+    }
+
+    presentation::ChangePasswordDialog *passwordDialog() const
+    {
+        return window->findChild<presentation::ChangePasswordDialog *>();
+    }
+
+    /// Chooses a new password in the forced dialog; it closes once the
+    /// gateway took it.
+    void chooseNewPassword(const QString &chosen)
+    {
+        auto *dialog = passwordDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->oldPasswordField());
+        QTest::keyClicks(dialog->newPasswordField()->lineEdit(), chosen);
+        QTest::keyClicks(dialog->repeatPasswordField()->lineEdit(), chosen);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    }
+
     void logOut()
     {
         auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
@@ -159,6 +188,56 @@ private Q_SLOTS:
         program.logIn(kController, kControllerPassword);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QVERIFY(program.sessionShown());
+    }
+
+    void administratorGoesThroughTheStartupSteps()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        // The preloading step filled the caches with one request.
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), 1);
+        QVERIFY(!program.passwordDialog());
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+    }
+
+    void freshGatewaysAdministratorChoosesAPasswordFirst()
+    {
+        Program program(true);
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.passwordDialog() != nullptr; }));
+        QCOMPARE(program.view->overlayHost().depth(), 1);
+        QVERIFY(!program.shows(u"DashboardPage"_s));
+        program.chooseNewPassword(u"Chosen-Pass1"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QCOMPARE(program.standIn->user(u"administrator"_s)->password, u"Chosen-Pass1"_s);
+    }
+
+    void disconnectingMidSequenceRestartsItAtTheFirstStep()
+    {
+        Program program(true);
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.passwordDialog() != nullptr; }));
+        const int preloadsBefore = program.requestsTo(u"rest?showChildren"_s);
+
+        program.logOut();
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+        QVERIFY(!program.find(u"StartupProcess"_s));
+
+        // The next login runs the sequence from its start: the password step again.
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] {
+            const auto *process = program.find<presentation::StartupProcess>(u"StartupProcess"_s);
+            return process && process->step() == application::StartupStep::passwordUpdate
+                   && program.passwordDialog();
+        }));
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore);
+        program.chooseNewPassword(u"Chosen-Pass1"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
     }
 
     void dashboardRouteScreenshots_data()

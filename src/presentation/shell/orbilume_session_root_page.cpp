@@ -5,6 +5,7 @@
 
 #include "application/session/orbilume_connection_state.h"
 #include "core/event_bus.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 
 #include <QVBoxLayout>
 
@@ -35,6 +36,11 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
                 return;
             }
             m_login = {};
+            // The session's dialogs go with it.
+            if (QvOverlayHost *overlays = QvOverlayHost::of(this)) {
+                overlays->popUntilFirst();
+                overlays->hideLoader();
+            }
             if (StackRouter *root = StackRouter::of(this)) {
                 root->popUntilRoot();
             }

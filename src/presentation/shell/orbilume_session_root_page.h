@@ -18,8 +18,8 @@ namespace orbilume::presentation {
 /// The session root "/main": the seven tab routes as an indexed stack, each
 /// with a navigation stack of its own that keeps its pages while another
 /// tab is shown. A tab is built when it is first opened; the dashboard tab
-/// is open from the start. When the login ends, the root stack goes back to
-/// its bottom page, the connection page.
+/// is open from the start. When the login ends, the session's dialogs close
+/// and the root stack goes back to its bottom page, the connection page.
 class OrbilumeSessionRootPage : public QWidget
 {
     Q_OBJECT
