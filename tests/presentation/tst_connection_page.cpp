@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QCompleter>
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -320,7 +321,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scene");
         QTest::addColumn<ThemeMode>("mode");
         QTest::addColumn<QSize>("size");
-        for (const QString &scene : {QStringLiteral("page"), QStringLiteral("login_error")}) {
+        for (const QString &scene : {QStringLiteral("page"), QStringLiteral("login_error"),
+                                     QStringLiteral("certificate")}) {
             for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
                 for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
                     const QString row =
@@ -344,6 +346,16 @@ private Q_SLOTS:
         auto sources = std::make_shared<pt::FakeLoginSources>();
         sources->lastAddress = QStringLiteral("127.0.0.1");
         const Screen screen = open(sources, size);
+        if (scene == QStringLiteral("certificate")) {
+            sources->refusedCertificate = domain::GatewayCertificate{
+                QStringLiteral("127.0.0.1"),
+                QCryptographicHash::hash("stand-in", QCryptographicHash::Sha256)};
+            QTest::mouseClick(screen.connectButton(), Qt::LeftButton);
+            sources->setState(OrbilumeConnectionState::unauthorized(
+                validation(InputErrorReason::wrong, InputErrorReason::none), 0));
+            pt::OverlayTestWindow::settle();
+            QCOMPARE(screen.window->host->depth(), 1);
+        }
         if (scene == QStringLiteral("login_error")) {
             QTest::keyClicks(screen.form()->passwordField()->lineEdit(), QStringLiteral("wrong"));
             sources->setState(OrbilumeConnectionState::unauthorized(

@@ -2,6 +2,7 @@
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "infrastructure/repositories/rest_gateway_session_reader.h"
+#include "infrastructure/rest_api/rest_caller/tls_gateway_certificate_check.h"
 #include "application/session_fixture.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connect_button.h"
@@ -11,6 +12,7 @@
 #include "presentation/kit/qv_auto_complete_text_field.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/startup/change_password_dialog.h"
@@ -73,7 +75,9 @@ private:
                 connection, f.connectionPreferences,
                 std::make_shared<application::StoredAutocompletePreferences>(
                     f.connectionPreferences),
-                nullptr, nullptr});
+                nullptr, nullptr,
+                std::make_shared<infrastructure::TlsGatewayCertificateCheck>(f.trustStore,
+                                                                             f.clock)});
             page = new ConnectionPage(sources, texts);
             window.show(page);
         }
@@ -236,6 +240,45 @@ private Q_SLOTS:
         f.login(QStringLiteral("administrator"), chosen);
         QCOMPARE(f.cubit->state().kind(), Kind::authorized);
         f.logout();
+    }
+
+    void untrustedCertificateIsShownAndTrustedOnlyOnConfirmation_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("trusted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void untrustedCertificateIsShownAndTrustedOnlyOnConfirmation()
+    {
+        QFETCH(bool, confirm);
+        orbilume::test::SessionFixture f;
+        QVERIFY(f.started);
+        f.trustStore->forget(f.host);
+        Screen screen(f, *m_texts);
+        QSignalSpy session(screen.page, &ConnectionPage::sessionRequested);
+        screen.login(f.host, orbilume::test::kStandInPassword);
+        QVERIFY(orbilume::test::runUntil([&screen] { return screen.window.host->depth() == 1; }));
+
+        const QString fingerprint = QString::fromLatin1(
+            f.standIn->certificate().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+        auto *shown = screen.window.find<QvLabel>(QStringLiteral("CertificateFingerprint"));
+        QVERIFY(shown);
+        QCOMPARE(shown->text().remove(u'\n'), fingerprint.left(47) + fingerprint.mid(48));
+        QTest::mouseClick(screen.window.find<QWidget>(confirm ? QStringLiteral("QvDialogConfirm")
+                                                              : QStringLiteral("QvDialogCancel")),
+                          Qt::LeftButton);
+        if (confirm) {
+            QVERIFY(orbilume::test::runUntil([&session] { return session.count() == 1; }));
+            f.logout();
+        } else {
+            pt::OverlayTestWindow::settle();
+            QCOMPARE(screen.window.host->depth(), 0);
+            QCOMPARE(session.count(), 0);
+        }
+        QCOMPARE(f.trustStore->isTrusted(
+                     f.host, f.standIn->certificate().digest(QCryptographicHash::Sha256)),
+                 confirm);
     }
 
     void pageReleasedWhileTheLoginIsPending()

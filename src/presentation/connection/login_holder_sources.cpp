@@ -89,6 +89,20 @@ core::Stream<application::WifiConnectionState> LoginHolderSources::wifiStates() 
     return m_holders.wifi->stream();
 }
 
+QCoro::Task<std::optional<domain::GatewayCertificate>>
+LoginHolderSources::untrustedCertificate(QString address)
+{
+    const auto certificates = m_holders.certificates;
+    auto checking = certificates->untrustedCertificate(address);
+    std::optional<domain::GatewayCertificate> certificate = co_await checking;
+    co_return certificate;
+}
+
+void LoginHolderSources::trustCertificate(domain::GatewayCertificate certificate)
+{
+    m_holders.certificates->trust(std::move(certificate));
+}
+
 void LoginHolderSources::discoveryStartRequested()
 {
     core::detach(m_holders.discovery->discoveryStartRequested(),

@@ -26,6 +26,7 @@ public:
         std::shared_ptr<application::StoredAutocompletePreferences> autocomplete;
         std::shared_ptr<application::WifiConnectionCubit> wifi;
         std::shared_ptr<application::OrbilumeDiscoveryCubit> discovery;
+        std::shared_ptr<domain::GatewayCertificateCheck> certificates;
     };
 
     explicit LoginHolderSources(Holders holders);
@@ -46,6 +47,9 @@ public:
 
     application::WifiConnectionState wifiState() const override;
     core::Stream<application::WifiConnectionState> wifiStates() const override;
+    QCoro::Task<std::optional<domain::GatewayCertificate>>
+    untrustedCertificate(QString address) override;
+    void trustCertificate(domain::GatewayCertificate certificate) override;
     void discoveryStartRequested() override;
     void stopDiscovery() override;
 

@@ -3,6 +3,7 @@
 #include "application/connectivity/wifi_connection_state.h"
 #include "application/session/orbilume_connection_state.h"
 #include "core/stream.h"
+#include "domain/orbilume_system/gateway_certificate_check.h"
 #include "domain/stored_credentials/ip_auto_complete_options.h"
 #include "domain/stored_credentials/user_credentials.h"
 
@@ -43,6 +44,12 @@ public:
     /// The PC's network now, and every new state after it.
     virtual application::WifiConnectionState wifiState() const = 0;
     virtual core::Stream<application::WifiConnectionState> wifiStates() const = 0;
+
+    /// The gateway's certificate when verification refuses it and the user
+    /// has not trusted it yet; trusting it lets the next login pass.
+    virtual QCoro::Task<std::optional<domain::GatewayCertificate>>
+    untrustedCertificate(QString address) = 0;
+    virtual void trustCertificate(domain::GatewayCertificate certificate) = 0;
 
     /// Discovery follows the network: it runs while the PC has one.
     virtual void discoveryStartRequested() = 0;

@@ -70,8 +70,9 @@ void StartupProcess::render(const application::StartupProcessState &state)
         return;
     }
     if (m_element) {
-        m_stack->removeWidget(m_element);
-        m_element->deleteLater();
+        // States arrive queued, never inside an element's own call: the old
+        // element goes at once, so it hears nothing of the next step.
+        delete m_element;
         m_element = nullptr;
     }
     if (state.step == StartupStep::finished) {

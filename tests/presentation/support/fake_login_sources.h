@@ -69,6 +69,17 @@ public:
     {
         return m_wifiStates.stream();
     }
+    QCoro::Task<std::optional<domain::GatewayCertificate>>
+    untrustedCertificate(QString address) override
+    {
+        certificateChecks.append(address);
+        co_return refusedCertificate;
+    }
+    void trustCertificate(domain::GatewayCertificate certificate) override
+    {
+        trusted.push_back(certificate);
+        refusedCertificate.reset();
+    }
     void discoveryStartRequested() override { discoveryRunning = true; }
     void stopDiscovery() override { discoveryRunning = false; }
 
@@ -92,6 +103,9 @@ public:
         {QStringLiteral("192.168.42.10"), QStringLiteral("192.168.193.1")}};
     QStringList savedOptions;
     bool discoveryRunning = false;
+    std::optional<domain::GatewayCertificate> refusedCertificate;
+    QStringList certificateChecks;
+    std::vector<domain::GatewayCertificate> trusted;
     bool holdLookups = false;
     std::shared_ptr<core::Completer<>> release = std::make_shared<core::Completer<>>();
 
