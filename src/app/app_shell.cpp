@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
+#include "domain/orbilume_system/gateway_certificate_check.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
@@ -78,6 +79,7 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
         registry.get<application::StoredAutocompletePreferences>(),
         holders.shared<application::WifiConnectionCubit>(),
         holders.shared<application::OrbilumeDiscoveryCubit>(),
+        registry.get<domain::GatewayCertificateCheck>(),
     });
     auto *page = new ConnectionPage(sources, *registry.get<l10n::AppLocalizations>());
     QObject::connect(page, &ConnectionPage::sessionRequested, view,

@@ -48,7 +48,7 @@ struct Program
     std::unique_ptr<app::MainWindow> window;
     presentation::SetupView *view = nullptr;
 
-    explicit Program(bool freshGateway = false)
+    explicit Program(bool freshGateway = false, bool trustStandIn = true)
     {
         tools::GatewayStandInOptions options;
         options.address = QHostAddress(host);
@@ -62,8 +62,10 @@ struct Program
         standIn->addUser(kController, kControllerPassword);
         test::runTask(app::configureEnvironment(
             registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock, wifi)));
-        registry.get<infrastructure::CertificateTrustStore>()->trust(
-            host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        if (trustStandIn) {
+            registry.get<infrastructure::CertificateTrustStore>()->trust(
+                host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        }
         window = std::make_unique<app::MainWindow>();
         view = app::createAppShell(window.get(), registry);
         window->showCentred();
@@ -238,6 +240,19 @@ private Q_SLOTS:
         program.chooseNewPassword(u"Chosen-Pass1"_s);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
+    }
+
+    void firstLoginAsksToTrustTheGatewaysCertificate()
+    {
+        Program program(false, false);
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.find(u"CertificateFingerprint"_s); }));
+        QVERIFY(!program.registry.isRegistered<domain::Orbilume>());
+        QTest::mouseClick(program.find(u"QvDialogConfirm"_s), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.registry.get<infrastructure::CertificateTrustStore>()->isTrusted(
+            program.host, program.standIn->certificate().digest(QCryptographicHash::Sha256)));
     }
 
     void dashboardRouteScreenshots_data()

@@ -16,6 +16,7 @@
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
 #include "infrastructure/rest_api/rest_caller/http_client_provider.h"
 #include "infrastructure/rest_api/rest_caller/rest_caller.h"
+#include "infrastructure/rest_api/rest_caller/tls_gateway_certificate_check.h"
 
 namespace orbilume::app {
 
@@ -29,6 +30,10 @@ void registerRestModule(ServiceRegistry &registry)
     registry.registerLazySingleton<CertificateTrustStore>([](ServiceRegistry &r) {
         return std::make_shared<PreferencesCertificateTrustStore>(
             r.get<core::SharedPreferencesStore>());
+    });
+    registry.registerLazySingleton<domain::GatewayCertificateCheck>([](ServiceRegistry &r) {
+        return std::make_shared<TlsGatewayCertificateCheck>(r.get<CertificateTrustStore>(),
+                                                            *r.get<core::Clock>());
     });
     registry.registerFactory<HttpClientProvider>([](ServiceRegistry &r) {
         return std::make_shared<HttpClientProvider>(r.get<CertificateTrustStore>());
