@@ -5,6 +5,7 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -29,6 +30,7 @@
 #include "presentation/shell/devices_page_guard.h"
 #include "presentation/shell/more_page.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/permission_listener.h"
 #include "presentation/shell/process_container.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/splash_page.h"
@@ -81,10 +83,15 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
         holders.shared<application::OrbilumeDiscoveryCubit>(),
         registry.get<domain::GatewayCertificateCheck>(),
     });
-    auto *page = new ConnectionPage(sources, *registry.get<l10n::AppLocalizations>());
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto *page = new ConnectionPage(sources, *texts);
     QObject::connect(page, &ConnectionPage::sessionRequested, view,
                      [view] { view->router().push(OrbilumeSessionRootRoute()); });
-    return page;
+    return PermissionListener::create(
+        application::Rationales::wifiName,
+        texts->permission_location_rationale_location_services_title(),
+        texts->permission_location_rationale_location_services_text(), page,
+        holders.get<application::PermissionRationaleCubit>(), *texts);
 }
 
 // After every login the startup sequence runs first; the dashboard shows
@@ -124,8 +131,14 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
             };
             return new StartupProcess(std::move(environment), dashboardContent(*services, session));
         });
-    container->setObjectName(QStringLiteral("DashboardRoutePage"));
-    return container;
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto *page = PermissionListener::create(
+        application::Rationales::storage,
+        texts->simple_text_constant_permission_rationale_local_storage_title(),
+        texts->simple_text_constant_permission_rationale_local_storage_text(), container,
+        view->holders().get<application::PermissionRationaleCubit>(), *texts);
+    page->setObjectName(QStringLiteral("DashboardRoutePage"));
+    return page;
 }
 
 // Logout and reload of the session's error dialogs go to the login holder.

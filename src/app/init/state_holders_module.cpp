@@ -5,6 +5,7 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/scope_service.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -46,6 +47,9 @@ void registerStateHoldersModule(ServiceRegistry &registry)
     registry.registerFactory<UserManagementCubit>([](ServiceRegistry &r) {
         return std::make_shared<UserManagementCubit>(
             r.get<domain::UserRepository>(), *r.get<core::EventBus>(), *r.get<core::Clock>());
+    });
+    registry.registerFactory<PermissionRationaleCubit>([](ServiceRegistry &r) {
+        return std::make_shared<PermissionRationaleCubit>(r.get<PermissionRationaleAdapter>());
     });
     registry.registerFactory<ScopeService>([](ServiceRegistry &r) {
         return std::make_shared<ScopeService>(r, registerLoggedInScope);
