@@ -7,6 +7,7 @@
 #include "application/gateway/connected_orbilume_info_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/scope_service.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
         QTest::newRow("user management holder") << lookup<application::UserManagementCubit>();
         QTest::newRow("password check holder")
             << lookup<application::PasswordRequiresUpdateCubit>();
+        QTest::newRow("permission rationale holder")
+            << lookup<application::PermissionRationaleCubit>();
         QTest::newRow("login holder") << lookup<application::OrbilumeConnectionCubit>();
         QTest::newRow("startup holder") << lookup<application::StartupProcessCubit>();
         QTest::newRow("gateway reset holder")
