@@ -48,7 +48,7 @@ int measureOnce(int argc, char *argv[])
     QApplication application(argc, argv);
     QTemporaryDir dir;
     core::ServiceRegistry registry;
-    app::MainWindow window;
+    auto window = std::make_unique<app::MainWindow>();
     presentation::SetupView *view = nullptr;
     bool done = false;
     auto starting = [](core::ServiceRegistry *services, app::MainWindow *target, QString path,
@@ -60,14 +60,15 @@ int measureOnce(int argc, char *argv[])
         *shell = app::createAppShell(target, *services);
         target->showCentred();
     };
-    core::detach(starting(&registry, &window, dir.filePath(QStringLiteral("prefs.ini")), &view),
-                 QStringLiteral("start-up"));
+    core::detach(
+        starting(&registry, window.get(), dir.filePath(QStringLiteral("prefs.ini")), &view),
+        QStringLiteral("start-up"));
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &application, [&] {
         if (done || !view) {
             return;
         }
-        const QWidget *page = window.findChild<QWidget *>(QStringLiteral("ConnectionPage"));
+        const QWidget *page = window->findChild<QWidget *>(QStringLiteral("ConnectionPage"));
         if (page && page->isVisible()) {
             done = true;
             std::printf("%.1f\n", sinceProcessStart());
@@ -75,7 +76,14 @@ int measureOnce(int argc, char *argv[])
         }
     });
     poll.start(1);
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The app-wide holders close on the event loop once the window is gone.
+    window.reset();
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return result;
 }
 
 } // namespace

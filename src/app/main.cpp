@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 using namespace orbilume;
@@ -54,7 +56,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orbilume"));
     QApplication::setOrganizationName(QStringLiteral("Orbilume"));
 
-    app::MainWindow window;
-    core::detach(start(&window), QStringLiteral("start-up"));
-    return QApplication::exec();
+    auto window = std::make_unique<app::MainWindow>();
+    core::detach(start(window.get()), QStringLiteral("start-up"));
+    const int result = QApplication::exec();
+    // The app-wide state holders close on the event loop once the root view
+    // is gone: let their closing run to its end.
+    window.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return result;
 }
