@@ -272,14 +272,19 @@ private Q_SLOTS:
         Program program;
         presentation::ThemeManager::instance().setMode(theme);
         program.window->resize(size);
+        QDir().mkpath(QStringLiteral(APP_SCREENSHOT_DIR));
+        const auto save = [&](const char *screen) {
+            test::flushEvents();
+            return program.window->grab().save(
+                QStringLiteral(APP_SCREENSHOT_DIR "/%1_%2.png")
+                    .arg(QString::fromLatin1(screen),
+                         QString::fromLatin1(QTest::currentDataTag())));
+        };
         program.openConnectionPage();
+        QVERIFY(save("program_connection_page"));
         program.logIn(kController, kControllerPassword);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
-        test::flushEvents();
-        QDir().mkpath(QStringLiteral(APP_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(APP_SCREENSHOT_DIR "/dashboard_route_%1.png")
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(program.window->grab().save(file));
+        QVERIFY(save("dashboard_route"));
         presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
     }
 };
