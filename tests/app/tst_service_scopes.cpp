@@ -15,6 +15,8 @@
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/users/get_users_cubit.h"
+#include "application/utils/save_to_file.h"
+#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "core/service_registry.h"
@@ -129,6 +131,8 @@ private Q_SLOTS:
             << lookup<application::PasswordRequiresUpdateCubit>();
         QTest::newRow("permission rationale holder")
             << lookup<application::PermissionRationaleCubit>();
+        QTest::newRow("save to file") << distinctEachTime<application::SaveToFile>();
+        QTest::newRow("source address") << lookup<infrastructure::SourceIpAddressResolver>();
         QTest::newRow("login holder") << lookup<application::OrbilumeConnectionCubit>();
         QTest::newRow("startup holder") << lookup<application::StartupProcessCubit>();
         QTest::newRow("gateway reset holder")

@@ -2,6 +2,7 @@
 
 #include "keep_alive.h"
 
+#include "application/utils/save_to_file.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
@@ -16,6 +17,8 @@
 #include "infrastructure/platform/permission_platform.h"
 #include "infrastructure/platform/shared_prefs.h"
 #include "infrastructure/platform/wifi_connection/network_manager_connectivity.h"
+#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
+#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "infrastructure/platform/wifi_connection/wifi_connection_repository.h"
 
 namespace orbilume::app {
@@ -61,6 +64,19 @@ void registerPlatformModule(ServiceRegistry &registry,
     registry.registerFactory<application::FilePicker>([](ServiceRegistry &r) {
         return std::make_shared<infra::NativeFilePicker>(
             r.get<infra::DummyStoragePermissionInvoker>());
+    });
+    registry.registerFactory<application::SaveToFile>([](ServiceRegistry &r) {
+        auto picker = r.get<application::FilePicker>();
+        return keepingAlive<application::SaveToFile>(
+            std::make_shared<application::SaveToFile>(*picker), picker);
+    });
+    registry.registerFactory<infra::SocketConnectionTester>([](ServiceRegistry &r) {
+        return std::make_shared<infra::SocketConnectionTester>(*r.get<core::Clock>());
+    });
+    registry.registerFactory<infra::SourceIpAddressResolver>([](ServiceRegistry &r) {
+        auto tester = r.get<infra::SocketConnectionTester>();
+        return keepingAlive<infra::SourceIpAddressResolver>(
+            std::make_shared<infra::SourceIpAddressResolver>(*tester), tester);
     });
     registry.registerFactory<application::Share>(
         [](ServiceRegistry &) { return std::make_shared<infra::FileShare>(); });
