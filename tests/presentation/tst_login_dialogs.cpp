@@ -171,6 +171,29 @@ private Q_SLOTS:
                  std::optional(QStringLiteral("Access data (IP or password) not correct")));
     }
 
+    void refusedCertificateIsAskedAboutAndTheLoginRepeated()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->refusedCertificate =
+            domain::GatewayCertificate{QStringLiteral("127.0.0.9"), QByteArray(32, '\x5a')};
+        pt::ScreenWindow window;
+        auto *dialog = open(window, new InsertPasswordDialog(sources, *m_texts, discovered()));
+        dialog->passwordField()->setText(QStringLiteral("Secret#1"));
+        QTest::keyClick(dialog->passwordField()->lineEdit(), Qt::Key_Return);
+        sources->setState(refused(InputErrorReason::wrong, InputErrorReason::none));
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 2);
+        QCOMPARE(sources->certificateChecks, QStringList{QStringLiteral("127.0.0.9")});
+
+        QTest::mouseClick(window.find<QWidget>(QStringLiteral("QvDialogConfirm")), Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(sources->trusted.size(), 1u);
+        QCOMPARE(sources->logins.size(), 2u);
+        QCOMPARE(sources->logins.back().serialNumber, std::optional(QStringLiteral("QV-4711")));
+        QCOMPARE(sources->logins.back().password, QStringLiteral("Secret#1"));
+        QCOMPARE(window.host->depth(), 1);
+    }
+
     void rememberRowLayout_data()
     {
         QTest::addColumn<QSize>("window");

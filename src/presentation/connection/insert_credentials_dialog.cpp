@@ -57,9 +57,7 @@ void InsertCredentialsDialog::render(const application::OrbilumeConnectionState 
 
 void InsertCredentialsDialog::connectCallback()
 {
-    core::detach(
-        m_sources->connect(m_address->text(), m_password->text(), m_userName->text(), std::nullopt),
-        QStringLiteral("Login"));
+    sendLogin(m_address->text(), std::nullopt);
 }
 
 } // namespace orbilume::presentation

@@ -49,9 +49,7 @@ void InsertPasswordDialog::render(const application::OrbilumeConnectionState &st
 
 void InsertPasswordDialog::connectCallback()
 {
-    core::detach(m_sources->connect(m_advertisement.ip(), m_password->text(), m_userName->text(),
-                                    m_advertisement.serialNumber()),
-                 QStringLiteral("Login"));
+    sendLogin(m_advertisement.ip(), m_advertisement.serialNumber());
 }
 
 } // namespace orbilume::presentation

@@ -32,6 +32,7 @@ LoginDialog::LoginDialog(std::shared_ptr<LoginSources> sources, const l10n::AppL
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_keyPrefix(keyPrefix)
+    , m_certificateQuestion(this, m_sources, texts)
 {
     QvTextFieldOptions userNameOptions;
     userNameOptions.maxLength = kMaxTextLength;
@@ -84,6 +85,7 @@ void LoginDialog::build(QWidget *first)
                 return;
             }
             render(state);
+            m_certificateQuestion.follow(state);
         });
 }
 
@@ -104,6 +106,13 @@ QCoro::Task<> LoginDialog::lookUp(QString key, bool emptyWhenNone)
         m_password->setText({});
         setRememberFlag(false);
     }
+}
+
+void LoginDialog::sendLogin(QString address, std::optional<QString> serialNumber)
+{
+    m_certificateQuestion.attempted(address, m_password->text(), m_userName->text(), serialNumber);
+    core::detach(m_sources->connect(address, m_password->text(), m_userName->text(), serialNumber),
+                 QStringLiteral("Login"));
 }
 
 void LoginDialog::setRememberFlag(bool remember)

@@ -2,6 +2,7 @@
 
 #include "application/session/orbilume_connection_state.h"
 #include "core/subscription.h"
+#include "presentation/connection/certificate_question.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -50,6 +51,8 @@ protected:
     /// `emptyWhenNone` clears the password and the flag.
     QCoro::Task<> lookUp(QString key, bool emptyWhenNone);
     void setRememberFlag(bool remember);
+    /// Logs in with these texts.
+    void sendLogin(QString address, std::optional<QString> serialNumber);
     /// The message rule: where the address message goes differs.
     virtual void render(const application::OrbilumeConnectionState &state) = 0;
     virtual void connectCallback() = 0;
@@ -70,6 +73,7 @@ private:
     QvCheckBox *m_remember = nullptr;
     ConnectButton *m_connect = nullptr;
     bool m_connectInRow = true;
+    CertificateQuestion m_certificateQuestion;
     /// Only the newest lookup of stored credentials may fill the fields.
     int m_lookup = 0;
     core::Subscription m_states;

@@ -3,11 +3,9 @@
 #include "core/detach.h"
 #include "domain/orbilume_system/connection_constants.h"
 #include "l10n/app_localizations.h"
-#include "presentation/connection/certificate_trust_dialog.h"
 #include "presentation/connection/connect_button.h"
 #include "presentation/connection/login_messages.h"
 #include "presentation/connection/login_sources.h"
-#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_auto_complete_text_field.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_label.h"
@@ -37,6 +35,7 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_column(new QVBoxLayout(this))
+    , m_certificateQuestion(this, m_sources, texts)
 {
     setMinimumWidth(kMinFormWidth);
     setMaximumWidth(kMaxFormWidth);
@@ -80,21 +79,10 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     m_states = m_sources->connectionStates().listen(
         [this](const application::OrbilumeConnectionState &state) {
             render(state);
-            using Kind = application::OrbilumeConnectionState::Kind;
-            if (state.kind() == Kind::authorized) {
+            if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
                 fillFromLastLogin();
             }
-            const bool unreached =
-                state.kind() == Kind::error
-                || (state.kind() == Kind::unauthorized && state.validation()
-                    && state.validation()->addressValidation == domain::InputErrorReason::wrong);
-            if (state.kind() != Kind::checking && m_attempt) {
-                const Attempt attempt = *std::exchange(m_attempt, std::nullopt);
-                if (unreached) {
-                    core::detach(offerCertificate(attempt),
-                                 QStringLiteral("Gateway certificate question"));
-                }
-            }
+            m_certificateQuestion.follow(state);
         });
     render(m_sources->connectionState());
 
@@ -199,36 +187,10 @@ void ManualConnectionPageContent::setRememberFlag(bool remember)
 void ManualConnectionPageContent::connectCallback()
 {
     const QString address = m_address->text();
-    m_attempt = Attempt{address, m_password->text(), m_userName->text()};
+    m_certificateQuestion.attempted(address, m_password->text(), m_userName->text(), std::nullopt);
     core::detach(m_sources->saveOptions(address), QStringLiteral("Saving the address suggestions"));
     core::detach(m_sources->connect(address, m_password->text(), m_userName->text(), std::nullopt),
                  QStringLiteral("Login"));
-}
-
-QCoro::Task<> ManualConnectionPageContent::offerCertificate(Attempt attempt)
-{
-    QPointer<ManualConnectionPageContent> self(this);
-    const std::shared_ptr<LoginSources> sources = m_sources;
-    const l10n::AppLocalizations &texts = m_texts;
-    auto checking = sources->untrustedCertificate(attempt.address);
-    const std::optional<domain::GatewayCertificate> certificate = co_await checking;
-    if (!self || !certificate) {
-        co_return;
-    }
-    QvDialogOptions<bool> options;
-    options.showLoaderOverlay = false;
-    auto asking = showQvDialog<bool>(
-        QPointer<QWidget>(this),
-        [&texts, certificate] { return new CertificateTrustDialog(texts, *certificate); }, options);
-    const std::optional<bool> trusted = co_await asking;
-    if (!self || !trusted.value_or(false)) {
-        co_return;
-    }
-    sources->trustCertificate(*certificate);
-    m_attempt = attempt;
-    core::detach(
-        sources->connect(attempt.address, attempt.password, attempt.userName, std::nullopt),
-        QStringLiteral("Login"));
 }
 
 void ManualConnectionPageContent::render(const application::OrbilumeConnectionState &state)

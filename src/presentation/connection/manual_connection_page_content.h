@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/session/orbilume_connection_state.h"
+#include "presentation/connection/certificate_question.h"
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>
@@ -50,19 +51,7 @@ private:
     void fillFromLastLogin();
     QCoro::Task<> checkForStoredCredentials(QString text);
     void setRememberFlag(bool remember);
-    /// The typed login of the last attempt.
-    struct Attempt
-    {
-        QString address;
-        QString password;
-        QString userName;
-    };
-
     void connectCallback();
-    /// After a login that did not reach the gateway: a certificate that
-    /// failed verification is shown, and trusted and tried again only when
-    /// the user confirms it.
-    QCoro::Task<> offerCertificate(Attempt attempt);
     void render(const application::OrbilumeConnectionState &state);
 
     std::shared_ptr<LoginSources> m_sources;
@@ -75,7 +64,7 @@ private:
     QHBoxLayout *m_rememberRow;
     QvCheckBox *m_remember = nullptr;
     ConnectButton *m_connect;
-    std::optional<Attempt> m_attempt;
+    CertificateQuestion m_certificateQuestion;
     /// Only the newest lookup of stored credentials may fill the fields.
     int m_lookup = 0;
     core::Subscription m_states;
