@@ -85,8 +85,14 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = new ConnectionPage(sources, *texts);
-    QObject::connect(page, &ConnectionPage::sessionRequested, view,
-                     [view] { view->router().push(OrbilumeSessionRootRoute()); });
+    // A reconnect of the running session is authorized again: the session
+    // already shows, so only a login from the connection page opens it.
+    QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
+        const PageRouteInfo *top = view->router().topRoute();
+        if (top && top->routeName() == ConnectionRoute::name()) {
+            view->router().push(OrbilumeSessionRootRoute());
+        }
+    });
     return PermissionListener::create(
         application::Rationales::wifiName,
         texts->permission_location_rationale_location_services_title(),

@@ -242,6 +242,20 @@ private Q_SLOTS:
         QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
     }
 
+    void reconnectKeepsTheOneSession()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        auto login = program.view->holders().shared<application::OrbilumeConnectionCubit>();
+        test::runTask(login->reconnect());
+        test::flushEvents();
+        QCOMPARE(login->state().kind(), application::OrbilumeConnectionState::Kind::authorized);
+        QVERIFY(program.sessionShown());
+        QVERIFY(program.shows(u"DashboardPage"_s));
+    }
+
     void firstLoginAsksToTrustTheGatewaysCertificate()
     {
         Program program(false, false);
