@@ -5,6 +5,7 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "gateway_stand_in.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
@@ -254,6 +255,14 @@ private Q_SLOTS:
         QCOMPARE(login->state().kind(), application::OrbilumeConnectionState::Kind::authorized);
         QVERIFY(program.sessionShown());
         QVERIFY(program.shows(u"DashboardPage"_s));
+
+        // The session's errors still reach the page: a gateway restart asks
+        // for the error dialog.
+        const auto system = program.registry.get<infrastructure::ISystemRestApi>();
+        test::runTask(system->getSystemInformation());
+        program.standIn->restart(0);
+        test::runTask(system->getSystemInformation());
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 1; }));
     }
 
     void firstLoginAsksToTrustTheGatewaysCertificate()

@@ -32,6 +32,10 @@ public:
 
     explicit SessionPageSources(Holders holders);
 
+    /// Follows `sessionHealth` from now on (after a reconnect the session's
+    /// errors come on a new stream, with a new holder).
+    void followSessionHealth(std::shared_ptr<application::SessionHealthCubit> sessionHealth);
+
     core::Stream<WifiConnectionState> wifiChanges() const override;
     core::Stream<int> stateChanges() const override;
     std::optional<domain::SessionError> sessionError() const override;
