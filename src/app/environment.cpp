@@ -1,7 +1,13 @@
 #include "environment.h"
 
+#include "app/init/connection_module.h"
 #include "app/init/event_bus_module.h"
+#include "app/init/platform_module.h"
 #include "app/init/register_shared_preferences_module.h"
+#include "app/init/rest_module.h"
+#include "app/init/secure_store_module.h"
+#include "app/init/state_holders_module.h"
+#include "app/init/ui_module.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
@@ -41,12 +47,24 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     co_await opening;
     applyFactoryPasswordSetting(*target->get<core::SharedPreferencesStore>());
 
+    // The secret store is chosen once: the desktop's when it answers.
+    auto choosing = chooseSecretStore(options.secretStore);
+    std::shared_ptr<infrastructure::SecretStore> secretStore = co_await choosing;
+
     // Singletons without collaborators: the UUID service, then the event bus,
     // then the clock every timer of the program runs on.
+    core::Clock *clock = options.clock ? options.clock : &core::systemClock();
     target->registerSingleton<core::UuidService>(std::make_shared<core::UuidService>());
     target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());
     target->registerSingleton<core::Clock>(
-        std::shared_ptr<core::Clock>(&core::systemClock(), [](core::Clock *) {}));
+        std::shared_ptr<core::Clock>(clock, [](core::Clock *) {}));
+
+    registerUiModule(*target);
+    registerSecureStoreModule(*target, std::move(secretStore));
+    registerPlatformModule(*target, options.wifiRepository);
+    registerRestModule(*target);
+    registerConnectionModule(*target, options.dnsSdBackend);
+    registerStateHoldersModule(*target);
 }
 
 } // namespace orbilume::app

@@ -3,18 +3,41 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
+
 namespace orbilume::core {
+class Clock;
 class ServiceRegistry;
 class SharedPreferencesStore;
 } // namespace orbilume::core
 
+namespace orbilume::application {
+class IWifiConnectionRepository;
+}
+
+namespace orbilume::infrastructure {
+class DnsSdBackend;
+class SecretStore;
+} // namespace orbilume::infrastructure
+
 namespace orbilume::app {
 
-/// Where the registration routines take their platform settings from.
+/// Where the registration routines take their platform services from. Every
+/// member left empty means the platform's own; tests put stand-ins here so
+/// that nothing reaches the desktop's services or the network beyond loopback.
 struct EnvironmentOptions
 {
     /// The preferences file; empty for the platform's default location.
     QString preferencesPath;
+    /// The clock of every timer; null for the system clock. It must outlive the registry.
+    core::Clock *clock = nullptr;
+    /// The secret store; null to use the desktop's Secret Service when one
+    /// answers, else a store in memory.
+    std::shared_ptr<infrastructure::SecretStore> secretStore;
+    /// The PC's connectivity; null for NetworkManager's.
+    std::shared_ptr<application::IWifiConnectionRepository> wifiRepository;
+    /// The DNS-SD service of the discovery; null for Avahi's.
+    std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

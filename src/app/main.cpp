@@ -1,21 +1,29 @@
+#include "app/app_shell.h"
 #include "app/environment.h"
 #include "app/main_window.h"
+#include "application/platform_interfaces/platform_info.h"
 #include "core/detach.h"
 #include "core/event_loop.h"
-#include "core/service_registry.h"
-
 #include "core/qv_logger.h"
+#include "core/service_registry.h"
 
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
-// Start-up stops before the window is shown when the registry cannot be set up.
-QCoro::Task<> start(QPointer<orbilume::app::MainWindow> window)
+using namespace orbilume;
+
+// The start-up order: the toolkit (in main), the root scope of the service
+// registry, the window, the router with the root view. Start-up stops before
+// the window is shown when the registry cannot be set up.
+QCoro::Task<> start(QPointer<app::MainWindow> window)
 {
+    core::ServiceRegistry &registry = core::serviceRegistry();
     try {
-        auto configuring = orbilume::app::configureEnvironment(orbilume::core::serviceRegistry());
+        auto configuring = app::configureEnvironment(registry);
         co_await configuring;
     } catch (...) {
         QString reason;
@@ -26,16 +34,18 @@ QCoro::Task<> start(QPointer<orbilume::app::MainWindow> window)
         } catch (...) {
             reason = QStringLiteral("unknown error");
         }
-        orbilume::core::QvLogger::instance().logData(
-            QStringLiteral("start-up failed: %1").arg(reason), orbilume::core::LogLevel::exception);
+        core::QvLogger::instance().logData(QStringLiteral("start-up failed: %1").arg(reason),
+                                           core::LogLevel::exception);
         // Configuration may fail before the event loop runs, when exit() would
         // do nothing: the exit is queued, so it ends the loop once it runs.
-        orbilume::core::postToEventLoop([] { QCoreApplication::exit(1); });
+        core::postToEventLoop([] { QCoreApplication::exit(1); });
         co_return;
     }
-    if (window) {
-        window->showCentred();
+    if (!window || !registry.get<application::PlatformInfo>()->isDesktop()) {
+        co_return;
     }
+    app::createAppShell(window, registry);
+    window->showCentred();
 }
 
 } // namespace
@@ -46,7 +56,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orbilume"));
     QApplication::setOrganizationName(QStringLiteral("Orbilume"));
 
-    orbilume::app::MainWindow window;
-    orbilume::core::detach(start(&window), QStringLiteral("start-up"));
-    return QApplication::exec();
+    auto window = std::make_unique<app::MainWindow>();
+    core::detach(start(window.get()), QStringLiteral("start-up"));
+    const int result = QApplication::exec();
+    // The app-wide state holders close on the event loop once the root view
+    // is gone: let their closing run to its end.
+    window.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return result;
 }

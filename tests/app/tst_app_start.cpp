@@ -7,6 +7,8 @@
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
 #include "core/uuid_service.h"
+#include "app_test_environment.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -21,12 +23,15 @@ class TestAppStart : public QObject
 {
     Q_OBJECT
 
+    test::FakeClock m_clock;
+
 private Q_SLOTS:
     void rootScopeIsCompleteAfterConfiguration()
     {
         QTemporaryDir dir;
         core::ServiceRegistry registry;
-        runTask(app::configureEnvironment(registry, {dir.filePath(u"prefs.ini"_s)}));
+        runTask(app::configureEnvironment(
+            registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &m_clock)));
         QVERIFY(registry.isRegistered<core::EventBus>());
         QVERIFY(registry.isRegistered<core::UuidService>());
         QCOMPARE(registry.get<core::UuidService>(), registry.get<core::UuidService>());
@@ -37,7 +42,8 @@ private Q_SLOTS:
 
         // A second program run reads what the first stored.
         core::ServiceRegistry second;
-        runTask(app::configureEnvironment(second, {dir.filePath(u"prefs.ini"_s)}));
+        runTask(app::configureEnvironment(
+            second, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &m_clock)));
         QCOMPARE(
             second.get<core::SharedPreferencesStore>()->getString(u"LastManualConnectedAddress"_s),
             std::optional(u"127.0.0.1"_s));
@@ -50,14 +56,14 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"prefs.ini"_s);
         QVERIFY(QDir().mkpath(path));
         core::ServiceRegistry registry;
-        runTask(app::configureEnvironment(registry, {path}));
+        runTask(app::configureEnvironment(registry, test::testEnvironment(path, &m_clock)));
         auto preferences = registry.get<core::SharedPreferencesStore>();
         QCOMPARE(preferences->getString(u"never written"_s), std::optional<QString>());
         QVERIFY(preferences->setString(u"key"_s, u"value"_s));
         QCOMPARE(preferences->getString(u"key"_s), std::optional(u"value"_s));
 
         core::ServiceRegistry restarted;
-        runTask(app::configureEnvironment(restarted, {path}));
+        runTask(app::configureEnvironment(restarted, test::testEnvironment(path, &m_clock)));
         QCOMPARE(restarted.get<core::SharedPreferencesStore>()->getString(u"key"_s),
                  std::optional<QString>());
     }

@@ -39,8 +39,11 @@ QCoro::Task<> DataPreloadingCubit::init(domain::User user)
     try {
         auto loadingConfiguration = loader->loadConfiguration();
         co_await loadingConfiguration;
-        auto loadingRepositories = repoLoader->load();
-        co_await loadingRepositories;
+        // Without the session's repositories only the caches are filled.
+        if (repoLoader) {
+            auto loadingRepositories = repoLoader->load();
+            co_await loadingRepositories;
+        }
         loaded = true;
     } catch (const core::ObjectReleasedError &) {
         // A session object went with the session (a logout meanwhile).

@@ -1,0 +1,99 @@
+#include "platform_module.h"
+
+#include "keep_alive.h"
+
+#include "application/utils/save_to_file.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "core/shared_preferences_store.h"
+#include "infrastructure/platform/app_links_helper.h"
+#include "infrastructure/platform/file_share.h"
+#include "infrastructure/platform/gui_app_lifecycle.h"
+#include "infrastructure/platform/native_deep_link_listener.h"
+#include "infrastructure/platform/native_file_picker.h"
+#include "infrastructure/platform/native_permission_adapter.h"
+#include "infrastructure/platform/native_platform_info.h"
+#include "infrastructure/platform/permission_invoker.h"
+#include "infrastructure/platform/permission_platform.h"
+#include "infrastructure/platform/shared_prefs.h"
+#include "infrastructure/platform/wifi_connection/network_manager_connectivity.h"
+#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
+#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
+#include "infrastructure/platform/wifi_connection/wifi_connection_repository.h"
+
+namespace orbilume::app {
+
+using core::ServiceRegistry;
+namespace infra = infrastructure;
+
+namespace {
+
+std::shared_ptr<application::IWifiConnectionRepository>
+networkManagerRepository(ServiceRegistry &registry)
+{
+    auto connectivity =
+        std::make_shared<infra::NetworkManagerConnectivity>(*registry.get<core::Clock>());
+    auto platform = registry.get<infra::PermissionPlatform>();
+    auto rationales = registry.get<application::PermissionRationaleAdapter>();
+    auto repository = std::make_shared<infra::WifiConnectionRepository>(
+        *connectivity, *connectivity,
+        std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform));
+    return keepingAlive<application::IWifiConnectionRepository>(repository, connectivity, platform,
+                                                                rationales);
+}
+
+} // namespace
+
+void registerPlatformModule(ServiceRegistry &registry,
+                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository)
+{
+    registry.registerLazySingleton<application::PlatformInfo>(
+        [](ServiceRegistry &) { return std::make_shared<infra::NativePlatformInfo>(); });
+    registry.registerLazySingleton<application::Preferences>([](ServiceRegistry &r) {
+        return std::make_shared<infra::SharedPrefs>(r.get<core::SharedPreferencesStore>());
+    });
+    registry.registerLazySingleton<infra::PermissionPlatform>(
+        [](ServiceRegistry &) { return std::make_shared<infra::DesktopPermissionPlatform>(); });
+    registry.registerLazySingleton<application::PermissionRationaleAdapter>(
+        [](ServiceRegistry &) { return std::make_shared<infra::NativePermissionAdapter>(); });
+    registry.registerFactory<infra::DummyStoragePermissionInvoker>([](ServiceRegistry &r) {
+        auto rationales = r.get<application::PermissionRationaleAdapter>();
+        return keepingAlive<infra::DummyStoragePermissionInvoker>(
+            std::make_shared<infra::DummyStoragePermissionInvoker>(*rationales), rationales);
+    });
+    registry.registerFactory<application::FilePicker>([](ServiceRegistry &r) {
+        return std::make_shared<infra::NativeFilePicker>(
+            r.get<infra::DummyStoragePermissionInvoker>());
+    });
+    registry.registerFactory<application::SaveToFile>([](ServiceRegistry &r) {
+        auto picker = r.get<application::FilePicker>();
+        return keepingAlive<application::SaveToFile>(
+            std::make_shared<application::SaveToFile>(*picker), picker);
+    });
+    registry.registerFactory<infra::SocketConnectionTester>([](ServiceRegistry &r) {
+        return std::make_shared<infra::SocketConnectionTester>(*r.get<core::Clock>());
+    });
+    registry.registerFactory<infra::SourceIpAddressResolver>([](ServiceRegistry &r) {
+        auto tester = r.get<infra::SocketConnectionTester>();
+        return keepingAlive<infra::SourceIpAddressResolver>(
+            std::make_shared<infra::SourceIpAddressResolver>(*tester), tester);
+    });
+    registry.registerFactory<application::Share>(
+        [](ServiceRegistry &) { return std::make_shared<infra::FileShare>(); });
+    registry.registerLazySingleton<infra::AppLinksHelper>([](ServiceRegistry &r) {
+        return std::make_shared<infra::AppLinksHelper>(*r.get<core::Clock>());
+    });
+    registry.registerLazySingleton<application::DeepLinkListener>([](ServiceRegistry &r) {
+        auto links = r.get<infra::AppLinksHelper>();
+        return keepingAlive<application::DeepLinkListener>(
+            std::make_shared<infra::NativeDeepLinkListener>(links->uriLinkStream()), links);
+    });
+    registry.registerLazySingleton<application::IAppLifecycle>(
+        [](ServiceRegistry &) { return std::make_shared<infra::GuiAppLifecycle>(); });
+    registry.registerLazySingleton<application::IWifiConnectionRepository>(
+        [wifiRepository](ServiceRegistry &r) {
+            return wifiRepository ? wifiRepository : networkManagerRepository(r);
+        });
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,62 @@
+#include "show_children_loader_port.h"
+
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "infrastructure/rest_api/rest_api/device_rest_api.h"
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
+#include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
+#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
+#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+
+namespace orbilume::app {
+
+using namespace infrastructure;
+
+namespace {
+
+class ShowChildrenLoaderPort final : public domain::OrbilumeInitialConfigurationLoader
+{
+public:
+    explicit ShowChildrenLoaderPort(std::shared_ptr<ShowChildrenConfigurationLoader> loader)
+        : m_loader(std::move(loader))
+    {}
+
+    QCoro::Task<> loadConfiguration() override { return run(m_loader); }
+
+private:
+    // The loader stays alive until its load has ended.
+    static QCoro::Task<> run(std::shared_ptr<ShowChildrenConfigurationLoader> loader)
+    {
+        auto loading = loader->loadConfiguration();
+        co_await loading;
+    }
+
+    std::shared_ptr<ShowChildrenConfigurationLoader> m_loader;
+};
+
+} // namespace
+
+std::shared_ptr<domain::OrbilumeInitialConfigurationLoader>
+showChildrenLoaderPort(core::ServiceRegistry &registry)
+{
+    // Every cache is the unnamed lookup: the session's decorators.
+    ShowChildrenFillTargets targets{
+        registry.get<TaskModuleRestApi>(),
+        std::dynamic_pointer_cast<ICachableApi>(registry.get<ISensorGroupRestApi>()),
+        std::dynamic_pointer_cast<ICachableApi>(registry.get<IGroupRestApi>()),
+        std::dynamic_pointer_cast<ICachableApi>(registry.get<IDeviceRestApi>()),
+        std::dynamic_pointer_cast<ICachableApi>(registry.get<ISceneRestApi>()),
+        registry.get<RestDeviceTypeInfoApi>(),
+        registry.get<StructureRestApi>(),
+    };
+    return std::make_shared<ShowChildrenLoaderPort>(
+        std::make_shared<ShowChildrenConfigurationLoader>(registry.get<IRestShowChildrenApi>(),
+                                                          std::move(targets),
+                                                          *registry.get<core::Clock>()));
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,87 @@
+#include "state_holders_module.h"
+
+#include "app/logged_in_scope.h"
+#include "application/connectivity/wifi_connection_cubit.h"
+#include "application/credentials/connection_preferences.h"
+#include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "application/session/scope_service.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
+#include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/orbilume_system/orbilume_firmware_update_service.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/orbilume_system/orbilume_management_service.h"
+#include "domain/stored_credentials/secure_storage.h"
+#include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/users/get_users_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/service_registry.h"
+
+namespace orbilume::app {
+
+using core::ServiceRegistry;
+using namespace application;
+
+void registerStateHoldersModule(ServiceRegistry &registry)
+{
+    registry.registerFactory<WifiConnectionCubit>([](ServiceRegistry &r) {
+        return std::make_shared<WifiConnectionCubit>(
+            r.get<IWifiConnectionRepository>(), *r.get<core::EventBus>(), *r.get<IAppLifecycle>(),
+            *r.get<core::Clock>());
+    });
+    registry.registerFactory<OrbilumeDiscoveryCubit>([](ServiceRegistry &r) {
+        return std::make_shared<OrbilumeDiscoveryCubit>(r.get<domain::OrbilumeDiscoveryAdapter>(),
+                                                        *r.get<core::Clock>());
+    });
+    registry.registerFactory<ConnectedOrbilumeInfoCubit>(
+        [](ServiceRegistry &r) { return std::make_shared<ConnectedOrbilumeInfoCubit>(r); });
+    registry.registerFactory<GetUsersCubit>([](ServiceRegistry &r) {
+        return std::make_shared<GetUsersCubit>(r.get<domain::UserRepository>(),
+                                               *r.get<core::EventBus>());
+    });
+    registry.registerFactory<UserManagementCubit>([](ServiceRegistry &r) {
+        return std::make_shared<UserManagementCubit>(
+            r.get<domain::UserRepository>(), *r.get<core::EventBus>(), *r.get<core::Clock>());
+    });
+    registry.registerFactory<PermissionRationaleCubit>([](ServiceRegistry &r) {
+        return std::make_shared<PermissionRationaleCubit>(r.get<PermissionRationaleAdapter>());
+    });
+    registry.registerFactory<ScopeService>([](ServiceRegistry &r) {
+        return std::make_shared<ScopeService>(r, registerLoggedInScope);
+    });
+    registry.registerLazySingleton<ConnectionPreferences>([](ServiceRegistry &r) {
+        return std::make_shared<ConnectionPreferences>(r.get<Preferences>(),
+                                                       r.get<domain::SecureStorage>());
+    });
+    registry.registerFactory<StoredAutocompletePreferences>([](ServiceRegistry &r) {
+        return std::make_shared<StoredAutocompletePreferences>(r.get<ConnectionPreferences>());
+    });
+    registry.registerFactory<OrbilumeConnectionCubit>([](ServiceRegistry &r) {
+        return std::make_shared<OrbilumeConnectionCubit>(
+            r.get<domain::OrbilumeConnectionService>(),
+            r.get<domain::OrbilumeFirmwareUpdateService>(), r.get<domain::UserRepository>(),
+            r.get<ScopeService>(), *r.get<core::EventBus>(), r.get<ConnectionPreferences>(), r,
+            *r.get<core::Clock>());
+    });
+    registry.registerFactory<StartupProcessCubit>(
+        [](ServiceRegistry &) { return std::make_shared<StartupProcessCubit>(); });
+    // Usable only during a session: the loader fills the session's caches.
+    registry.registerFactory<DataPreloadingCubit>([](ServiceRegistry &r) {
+        return std::make_shared<DataPreloadingCubit>(
+            r.get<domain::OrbilumeInitialConfigurationLoader>(), nullptr);
+    });
+    registry.registerFactory<OrbilumeConfigurationResetCubit>([](ServiceRegistry &r) {
+        return std::make_shared<OrbilumeConfigurationResetCubit>(
+            r.get<domain::OrbilumeManagementService>());
+    });
+    registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
+        return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());
+    });
+}
+
+} // namespace orbilume::app

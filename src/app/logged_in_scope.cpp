@@ -1,0 +1,107 @@
+#include "logged_in_scope.h"
+
+#include "app/init/show_children_loader_port.h"
+#include "app/init/unbuilt_migrations.h"
+#include "application/session/communication_busy_idle_cubit.h"
+#include "application/session/session_health_cubit.h"
+#include "application/session/session_state_holders.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume_connection_service.h"
+#include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/mappings/task_module_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/device_rest_api.h"
+#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
+#include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
+#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/api_utils.h"
+#include "infrastructure/rest_api/rest_caller/communication_activity_stream.h"
+#include "infrastructure/rest_api/rest_caller/communication_monitor.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
+
+namespace orbilume::app {
+
+using core::ServiceRegistry;
+using namespace infrastructure;
+
+namespace {
+
+void registerSingletons(ServiceRegistry &registry)
+{
+    const QString raw = QStringLiteral("rest");
+    auto caller = registry.get<IRestCaller>();
+    // Each raw API before its decorator; the raw group and sensor-group APIs
+    // are the root scope's.
+    registry.registerSingleton<IDeviceRestApi>(
+        std::make_shared<DeviceRestApi>(caller, registry.get<ApiUtils>()), raw);
+    registry.registerSingleton<IRestShowChildrenApi>(std::make_shared<RestShowChildrenApi>(caller));
+    registry.registerSingleton<IGroupRestApi>(
+        std::make_shared<CachedGroupRestApi>(registry.get<IGroupRestApi>(raw), caller));
+    registry.registerSingleton<ISceneRestApi>(std::make_shared<ScenesRestApi>(caller), raw);
+    registry.registerSingleton<ISensorGroupRestApi>(
+        std::make_shared<CachedSensorGroupRestApi>(registry.get<ISensorGroupRestApi>(raw)));
+    registry.registerSingleton<IDeviceRestApi>(
+        std::make_shared<CachedDeviceRestApi>(registry.get<IDeviceRestApi>(raw)));
+    registry.registerSingleton<ISceneRestApi>(
+        std::make_shared<CachedSceneRestApi>(registry.get<ISceneRestApi>(raw)));
+}
+
+void registerLazySingletons(ServiceRegistry &registry)
+{
+    registry.registerLazySingleton<domain::StructureDatabaseMigration>(
+        [](ServiceRegistry &) { return std::make_shared<UnbuiltStructureDatabaseMigration>(); });
+    registry.registerLazySingleton<TaskModuleRestApi>([](ServiceRegistry &r) {
+        return std::make_shared<TaskModuleRestApi>(r.get<IRestCaller>());
+    });
+    registry.registerLazySingleton<StructureRestApi>([](ServiceRegistry &r) {
+        return std::make_shared<StructureRestApi>(r.get<IRestCaller>());
+    });
+    registry.registerLazySingleton<RestDeviceTypeInfoApi>([](ServiceRegistry &r) {
+        return std::make_shared<RestDeviceTypeInfoApi>(r.get<IRestCaller>());
+    });
+    registry.registerLazySingleton<TaskModuleMapping>([](ServiceRegistry &r) {
+        return std::make_shared<TaskModuleMapping>(r.get<TaskModuleRestApi>(),
+                                                   r.get<ISensorGroupRestApi>());
+    });
+    registry.registerLazySingleton<CallerMapping>(
+        [](ServiceRegistry &r) { return std::make_shared<CallerMapping>(r.get<ISceneRestApi>()); });
+    registry.registerLazySingleton<presentation::QvConnectionErrorDialogs>([](ServiceRegistry &r) {
+        return std::make_shared<presentation::QvConnectionErrorDialogs>(
+            *r.get<presentation::QvDialogs>());
+    });
+}
+
+void registerFactories(ServiceRegistry &registry)
+{
+    registry.registerFactory<domain::ConfigurationMigrationAdapter>(
+        [](ServiceRegistry &) { return std::make_shared<NoConfigurationMigrations>(); });
+    registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
+        [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
+    registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::SessionHealthCubit>(
+            r.get<domain::OrbilumeConnectionService>()->sessionErrorStream());
+    });
+    registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::CommunicationBusyIdleCubit>(
+            communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
+    });
+}
+
+} // namespace
+
+void registerLoggedInScope(ServiceRegistry &registry)
+{
+    registerSingletons(registry);
+    registerLazySingletons(registry);
+    registerFactories(registry);
+    application::registerSessionStateHolders(registry);
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+
+namespace orbilume::app {
+
+/// Registers every session object into the session scope "loggedIn" that
+/// `ScopeService` has just pushed: the session's REST APIs with their
+/// caching decorators (the seven singletons exist when it returns), the
+/// mappings, the stores of task modules, structures and device types, the
+/// error-dialog session and the session's state holders.
+void registerLoggedInScope(core::ServiceRegistry &registry);
+
+} // namespace orbilume::app

@@ -1,0 +1,75 @@
+#include "session_context.h"
+
+#include "application/connectivity/wifi_connection_cubit.h"
+#include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/session/session_health_cubit.h"
+#include "application/session/orbilume_connection_state.h"
+#include "core/detach.h"
+#include "core/event_bus.h"
+#include "core/service_registry.h"
+#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
+#include "presentation/shell/app_state_holders.h"
+#include "presentation/shell/session_page_sources.h"
+
+namespace orbilume::app {
+
+namespace {
+
+template<typename T>
+QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
+{
+    auto closing = holder->close();
+    co_await closing;
+}
+
+} // namespace
+
+SessionContext::SessionContext(core::ServiceRegistry &registry,
+                               presentation::AppStateHolders &appHolders, Actions actions)
+{
+    auto health = registry.get<application::SessionHealthCubit>();
+    auto info = registry.get<application::ConnectedOrbilumeInfoCubit>();
+    m_closers = {
+        [health] { core::detach(closeHolder(health), QStringLiteral("closing session health")); },
+        [info] { core::detach(closeHolder(info), QStringLiteral("closing gateway information")); },
+    };
+    // The Wi-Fi holder is app-wide; the sources only read it.
+    std::shared_ptr<application::WifiConnectionCubit> wifi(
+        &appHolders.get<application::WifiConnectionCubit>(),
+        [](application::WifiConnectionCubit *) {});
+    m_pageSources = std::make_shared<presentation::SessionPageSources>(
+        presentation::SessionPageSources::Holders{wifi, health, info, std::move(actions.disconnect),
+                                                  std::move(actions.reconnect)});
+    m_sources = m_pageSources;
+    m_errorDialogs = registry.get<presentation::QvConnectionErrorDialogs>();
+    followReconnects(registry);
+}
+
+void SessionContext::followReconnects(core::ServiceRegistry &registry)
+{
+    // The registry outlives every session.
+    core::ServiceRegistry *services = &registry;
+    m_login = registry.get<core::EventBus>()->on<application::OrbilumeConnectionState>().listen(
+        [this, services](const std::shared_ptr<const application::OrbilumeConnectionState> &state) {
+            using Kind = application::OrbilumeConnectionState::Kind;
+            if (state->kind() == Kind::checking) {
+                m_reconnecting = true;
+            } else if (state->kind() == Kind::authorized && m_reconnecting) {
+                m_reconnecting = false;
+                auto health = services->get<application::SessionHealthCubit>();
+                m_closers.push_back([health] {
+                    core::detach(closeHolder(health), QStringLiteral("closing session health"));
+                });
+                m_pageSources->followSessionHealth(health);
+            }
+        });
+}
+
+SessionContext::~SessionContext()
+{
+    for (const auto &close : m_closers) {
+        close();
+    }
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <functional>
+
+#include "core/subscription.h"
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+namespace orbilume::presentation {
+class PageContainerSources;
+class SessionPageSources;
+class QvConnectionErrorDialogs;
+class AppStateHolders;
+} // namespace orbilume::presentation
+
+namespace orbilume::app {
+
+/// What the pages of one session share, made when the session root page
+/// opens and closed with it: the page containers' sources over the
+/// session's state holders, and the session's error-dialog keeper. After a
+/// reconnect the session's errors come from a new holder.
+class SessionContext
+{
+public:
+    struct Actions
+    {
+        std::function<void()> disconnect;
+        std::function<void()> reconnect;
+    };
+
+    SessionContext(core::ServiceRegistry &registry, presentation::AppStateHolders &appHolders,
+                   Actions actions);
+    ~SessionContext();
+    SessionContext(const SessionContext &) = delete;
+    SessionContext &operator=(const SessionContext &) = delete;
+
+    const std::shared_ptr<presentation::PageContainerSources> &sources() const { return m_sources; }
+    presentation::QvConnectionErrorDialogs &errorDialogs() const { return *m_errorDialogs; }
+
+private:
+    void followReconnects(core::ServiceRegistry &registry);
+
+    std::vector<std::function<void()>> m_closers;
+    std::shared_ptr<presentation::SessionPageSources> m_pageSources;
+    std::shared_ptr<presentation::PageContainerSources> m_sources;
+    std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;
+    bool m_reconnecting = false;
+    core::Subscription m_login;
+};
+
+} // namespace orbilume::app

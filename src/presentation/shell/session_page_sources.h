@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/broadcast_channel.h"
+#include "core/subscription.h"
+#include "presentation/kit/page/page_container_sources.h"
+
+#include <functional>
+#include <memory>
+
+namespace orbilume::application {
+class ConnectedOrbilumeInfoCubit;
+class SessionHealthCubit;
+class WifiConnectionCubit;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+/// What the page containers of a session read: the Wi-Fi, session-health
+/// and gateway-information holders adapted to `PageContainerSources`;
+/// logout and reload go to the login holder.
+class SessionPageSources final : public PageContainerSources
+{
+public:
+    struct Holders
+    {
+        std::shared_ptr<application::WifiConnectionCubit> wifi;
+        std::shared_ptr<application::SessionHealthCubit> sessionHealth;
+        std::shared_ptr<application::ConnectedOrbilumeInfoCubit> orbilumeInfo;
+        std::function<void()> disconnect;
+        std::function<void()> reconnect;
+    };
+
+    explicit SessionPageSources(Holders holders);
+
+    /// Follows `sessionHealth` from now on (after a reconnect the session's
+    /// errors come on a new stream, with a new holder).
+    void followSessionHealth(std::shared_ptr<application::SessionHealthCubit> sessionHealth);
+
+    core::Stream<WifiConnectionState> wifiChanges() const override;
+    core::Stream<int> stateChanges() const override;
+    std::optional<domain::SessionError> sessionError() const override;
+    bool isForeignConfigurationHintDismissed() const override;
+    void dismissForeignConfigurationHint() override;
+    std::optional<ConnectedOrbilumeInfo> orbilumeInfo() const override;
+    void resetOrbilumeInfo() override;
+    bool isPlugAndPlayRemoved() const override;
+    void disconnect() override;
+    void reconnect() override;
+
+private:
+    Holders m_holders;
+    core::BroadcastChannel<WifiConnectionState> m_wifiChanges;
+    core::BroadcastChannel<int> m_stateChanges;
+    core::Subscription m_wifi;
+    core::Subscription m_health;
+    core::Subscription m_info;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,40 @@
+#include "setup_view.h"
+
+#include "app_routes.h"
+
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+SetupView::SetupView(QMainWindow *window, core::ServiceRegistry &registry,
+                     std::shared_ptr<RouteBuilders> builders)
+    : QWidget(window)
+    , m_holders(registry)
+    , m_router(new StackRouter(QStringLiteral("AppRouter"), std::move(builders), this))
+{
+    setObjectName(QStringLiteral("SetupView"));
+    // The theme follows the system's brightness from the first frame on.
+    ThemeManager::instance().setMode(ThemeMode::system);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_router);
+    window->setCentralWidget(this);
+    m_overlayHost = new QvOverlayHost(window);
+}
+
+SetupView::~SetupView()
+{
+    // The pages go before the holders they read.
+    delete m_router;
+}
+
+void SetupView::start()
+{
+    m_router->push(SplashRoute());
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,139 @@
+#include "stack_router.h"
+
+#include "route_tree.h"
+
+namespace orbilume::presentation {
+
+void RouteBuilders::add(const QString &routeName, PageBuilder builder)
+{
+    m_builders[routeName] = std::move(builder);
+}
+
+void RouteBuilders::addGuard(const QString &routeName, RouteGuard guard)
+{
+    m_guards[routeName] = std::move(guard);
+}
+
+const PageBuilder *RouteBuilders::builder(const QString &routeName) const
+{
+    const auto found = m_builders.find(routeName);
+    return found == m_builders.end() ? nullptr : &found->second;
+}
+
+const RouteGuard *RouteBuilders::guard(const QString &routeName) const
+{
+    const auto found = m_guards.find(routeName);
+    return found == m_guards.end() ? nullptr : &found->second;
+}
+
+StackRouter::StackRouter(QString name, std::shared_ptr<const RouteBuilders> builders,
+                         QWidget *parent)
+    : QStackedWidget(parent)
+    , m_name(std::move(name))
+    , m_builders(std::move(builders))
+{
+    setObjectName(m_name + QStringLiteral("Page"));
+}
+
+StackRouter *StackRouter::of(const QWidget *widget)
+{
+    for (QWidget *current = widget ? widget->parentWidget() : nullptr; current;
+         current = current->parentWidget()) {
+        if (auto *router = qobject_cast<StackRouter *>(current)) {
+            return router;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *StackRouter::build(const PageRouteInfo &route, PageRouteInfo &opened)
+{
+    if (const RouteGuard *guard = m_builders->guard(route.routeName())) {
+        if (std::optional<PageRouteInfo> instead = (*guard)(route)) {
+            opened = *instead;
+            return build(*instead, opened);
+        }
+    }
+    const RouteEntry *entry = findRoute(route.routeName());
+    if (entry && entry->requiresArgs && !route.hasArgs()) {
+        throw RouteError(route.routeName().toStdString() + " needs its arguments");
+    }
+    const PageBuilder *builder = m_builders->builder(route.routeName());
+    if (!builder) {
+        throw RouteError("no page for " + route.routeName().toStdString());
+    }
+    opened = route;
+    return (*builder)(route);
+}
+
+void StackRouter::push(const PageRouteInfo &route)
+{
+    PageRouteInfo opened = route;
+    QWidget *page = build(route, opened);
+    m_routes.push_back(opened);
+    addWidget(page);
+    setCurrentWidget(page);
+    Q_EMIT stackChanged();
+}
+
+void StackRouter::replace(const PageRouteInfo &route)
+{
+    PageRouteInfo opened = route;
+    QWidget *page = build(route, opened);
+    if (!m_routes.empty()) {
+        removeTop();
+    }
+    m_routes.push_back(opened);
+    addWidget(page);
+    setCurrentWidget(page);
+    Q_EMIT stackChanged();
+}
+
+bool StackRouter::pop()
+{
+    if (m_routes.size() < 2) {
+        return false;
+    }
+    removeTop();
+    setCurrentIndex(count() - 1);
+    Q_EMIT stackChanged();
+    return true;
+}
+
+void StackRouter::popUntilRoot()
+{
+    if (m_routes.size() < 2) {
+        return;
+    }
+    while (m_routes.size() > 1) {
+        removeTop();
+    }
+    setCurrentIndex(0);
+    Q_EMIT stackChanged();
+}
+
+void StackRouter::removeTop()
+{
+    QWidget *page = widget(count() - 1);
+    removeWidget(page);
+    // The pop usually comes from a control on the page itself.
+    page->hide();
+    page->deleteLater();
+    m_routes.pop_back();
+}
+
+QStringList StackRouter::routeNames() const
+{
+    QStringList names;
+    for (const PageRouteInfo &route : m_routes) {
+        names.append(route.routeName());
+    }
+    return names;
+}
+
+const PageRouteInfo *StackRouter::topRoute() const
+{
+    return m_routes.empty() ? nullptr : &m_routes.back();
+}
+
+} // namespace orbilume::presentation

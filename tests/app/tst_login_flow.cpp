@@ -1,0 +1,316 @@
+#include "app/app_shell.h"
+#include "app/main_window.h"
+#include "app_test_environment.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "gateway_stand_in.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/theme_manager.h"
+#include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/startup/change_password_dialog.h"
+#include "presentation/startup/startup_process.h"
+#include "support/fake_clock.h"
+#include "support/loopback_host.h"
+#include "support/run_task.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAdminPassword = u"Stand-1n!pass"_s;
+const QString kController = u"controller"_s;
+const QString kControllerPassword = u"Contr0l-pass"_s;
+
+/// The whole program on virtual time, in a window, against a stand-in
+/// gateway on a loopback address of its own whose certificate is trusted.
+struct Program
+{
+    test::FakeClock clock;
+    QTemporaryDir dir;
+    std::shared_ptr<test::FakeWifiConnectionRepository> wifi =
+        std::make_shared<test::FakeWifiConnectionRepository>();
+    QString host = test::nextLoopbackHost();
+    std::unique_ptr<tools::GatewayStandIn> standIn;
+    core::ServiceRegistry registry;
+    std::unique_ptr<app::MainWindow> window;
+    presentation::SetupView *view = nullptr;
+
+    explicit Program(bool freshGateway = false, bool trustStandIn = true)
+    {
+        tools::GatewayStandInOptions options;
+        options.address = QHostAddress(host);
+        options.password = kAdminPassword;
+        options.freshlySetUp = freshGateway;
+        standIn = std::make_unique<tools::GatewayStandIn>(options);
+        QString error;
+        if (!standIn->start(&error)) {
+            qWarning() << error;
+        }
+        standIn->addUser(kController, kControllerPassword);
+        test::runTask(app::configureEnvironment(
+            registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock, wifi)));
+        if (trustStandIn) {
+            registry.get<infrastructure::CertificateTrustStore>()->trust(
+                host, standIn->certificate().digest(QCryptographicHash::Sha256));
+        }
+        window = std::make_unique<app::MainWindow>();
+        view = app::createAppShell(window.get(), registry);
+        window->showCentred();
+    }
+
+    ~Program()
+    {
+        window.reset();
+        test::flushEvents();
+        standIn.reset();
+    }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+
+    bool shows(const QString &name) const
+    {
+        const QWidget *widget = find(name);
+        return widget && widget->isVisible();
+    }
+
+    QStringList rootStack() const { return view->router().routeNames(); }
+
+    /// The splash page gives way, the PC has a network: the login form.
+    void openConnectionPage()
+    {
+        wifi->publish(application::WifiConnectivityStatus::connectedWithoutName());
+        clock.advance(500ms);
+        QVERIFY(test::runUntil([&] { return shows(u"InsertCredentialsDialogConnectButton"_s); }));
+        QCOMPARE(rootStack(), QStringList{u"ConnectionRoute"_s});
+    }
+
+    void type(const QString &field, const QString &text)
+    {
+        auto *input = find<presentation::QvTextInputField>(field);
+        QVERIFY2(input, qPrintable(field));
+        input->lineEdit()->clear();
+        QTest::keyClicks(input->lineEdit(), text);
+    }
+
+    void logIn(const QString &user, const QString &password)
+    {
+        type(u"InsertCredentialsIpAddressInputField"_s, host);
+        type(u"InsertCredentialsUsernameInputField"_s, user);
+        type(u"InsertCredentialsPasswordInputField"_s, password);
+        auto *connect = find<QAbstractButton>(u"InsertCredentialsDialogConnectButton"_s);
+        QVERIFY(connect);
+        QTest::mouseClick(connect, Qt::LeftButton);
+    }
+
+    bool sessionShown() const
+    {
+        return rootStack() == QStringList{u"ConnectionRoute"_s, u"OrbilumeSessionRootRoute"_s};
+    }
+
+    int requestsTo(const QString &part) const
+    {
+        int count = 0;
+        for (const auto &request : standIn->requestLog()) {
+            count += QString::fromUtf8(request.target).contains(part) ? 1 : 0;
+        }
+        return count;
+    }
+
+    presentation::ChangePasswordDialog *passwordDialog() const
+    {
+        return window->findChild<presentation::ChangePasswordDialog *>();
+    }
+
+    /// Chooses a new password in the forced dialog; it closes once the
+    /// gateway took it.
+    void chooseNewPassword(const QString &chosen)
+    {
+        auto *dialog = passwordDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->oldPasswordField());
+        QTest::keyClicks(dialog->newPasswordField()->lineEdit(), chosen);
+        QTest::keyClicks(dialog->repeatPasswordField()->lineEdit(), chosen);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    }
+
+    void logOut()
+    {
+        auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+        test::runTask(login->disconnect());
+        QVERIFY(test::runUntil([&] { return rootStack() == QStringList{u"ConnectionRoute"_s}; }));
+    }
+};
+
+} // namespace
+
+class TestLoginFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controllerReachesTheDashboardWithoutDialog()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.sessionShown());
+        QCOMPARE(program.view->overlayHost().depth(), 0);
+        QVERIFY(program.registry.isRegistered<domain::Orbilume>());
+    }
+
+    void logoutEndsTheSessionAndALoginStartsAFreshOne()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+
+        program.logOut();
+        QVERIFY(!program.registry.isRegistered<domain::Orbilume>());
+        QVERIFY(program.shows(u"InsertCredentialsDialogConnectButton"_s));
+
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.sessionShown());
+    }
+
+    void administratorGoesThroughTheStartupSteps()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        // The preloading step filled the caches with one request.
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), 1);
+        QVERIFY(!program.passwordDialog());
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+    }
+
+    void freshGatewaysAdministratorChoosesAPasswordFirst()
+    {
+        Program program(true);
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.passwordDialog() != nullptr; }));
+        QCOMPARE(program.view->overlayHost().depth(), 1);
+        QVERIFY(!program.shows(u"DashboardPage"_s));
+        program.chooseNewPassword(u"Chosen-Pass1"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QCOMPARE(program.standIn->user(u"administrator"_s)->password, u"Chosen-Pass1"_s);
+    }
+
+    void disconnectingMidSequenceRestartsItAtTheFirstStep()
+    {
+        Program program(true);
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.passwordDialog() != nullptr; }));
+        const int preloadsBefore = program.requestsTo(u"rest?showChildren"_s);
+
+        program.logOut();
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+        QVERIFY(!program.find(u"StartupProcess"_s));
+
+        // The next login runs the sequence from its start: the password step again.
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] {
+            const auto *process = program.find<presentation::StartupProcess>(u"StartupProcess"_s);
+            return process && process->step() == application::StartupStep::passwordUpdate
+                   && program.passwordDialog();
+        }));
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore);
+        program.chooseNewPassword(u"Chosen-Pass1"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
+    }
+
+    void reconnectKeepsTheOneSession()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        auto login = program.view->holders().shared<application::OrbilumeConnectionCubit>();
+        test::runTask(login->reconnect());
+        test::flushEvents();
+        QCOMPARE(login->state().kind(), application::OrbilumeConnectionState::Kind::authorized);
+        QVERIFY(program.sessionShown());
+        QVERIFY(program.shows(u"DashboardPage"_s));
+
+        // The session's errors still reach the page: a gateway restart asks
+        // for the error dialog.
+        const auto system = program.registry.get<infrastructure::ISystemRestApi>();
+        test::runTask(system->getSystemInformation());
+        program.standIn->restart(0);
+        test::runTask(system->getSystemInformation());
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 1; }));
+    }
+
+    void firstLoginAsksToTrustTheGatewaysCertificate()
+    {
+        Program program(false, false);
+        program.openConnectionPage();
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.find(u"CertificateFingerprint"_s); }));
+        QVERIFY(!program.registry.isRegistered<domain::Orbilume>());
+        QTest::mouseClick(program.find(u"QvDialogConfirm"_s), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(program.registry.get<infrastructure::CertificateTrustStore>()->isTrusted(
+            program.host, program.standIn->certificate().digest(QCryptographicHash::Sha256)));
+    }
+
+    void dashboardRouteScreenshots_data()
+    {
+        QTest::addColumn<presentation::ThemeMode>("theme");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light_1280x900") << presentation::ThemeMode::light << QSize(1280, 900);
+        QTest::newRow("dark_1280x900") << presentation::ThemeMode::dark << QSize(1280, 900);
+        QTest::newRow("light_640x480") << presentation::ThemeMode::light << QSize(640, 480);
+        QTest::newRow("dark_640x480") << presentation::ThemeMode::dark << QSize(640, 480);
+    }
+
+    void dashboardRouteScreenshots()
+    {
+        QFETCH(presentation::ThemeMode, theme);
+        QFETCH(QSize, size);
+        Program program;
+        presentation::ThemeManager::instance().setMode(theme);
+        program.window->resize(size);
+        QDir().mkpath(QStringLiteral(APP_SCREENSHOT_DIR));
+        const auto save = [&](const char *screen) {
+            test::flushEvents();
+            return program.window->grab().save(
+                QStringLiteral(APP_SCREENSHOT_DIR "/%1_%2.png")
+                    .arg(QString::fromLatin1(screen),
+                         QString::fromLatin1(QTest::currentDataTag())));
+        };
+        program.openConnectionPage();
+        QVERIFY(save("program_connection_page"));
+        program.logIn(kController, kControllerPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(save("dashboard_route"));
+        presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
+    }
+};
+
+QTEST_MAIN(TestLoginFlow)
+#include "tst_login_flow.moc"

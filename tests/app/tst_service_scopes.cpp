@@ -1,0 +1,214 @@
+#include "app/environment.h"
+#include "app_test_environment.h"
+#include "application/connectivity/wifi_connection_cubit.h"
+#include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/credentials/connection_preferences.h"
+#include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "application/session/scope_service.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
+#include "application/session/communication_busy_idle_cubit.h"
+#include "application/session/session_health_cubit.h"
+#include "application/users/get_users_cubit.h"
+#include "application/utils/save_to_file.h"
+#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/stored_credentials/secure_storage.h"
+#include "domain/structure_import/file_import_task_scanner.h"
+#include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/mappings/task_module_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
+#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
+#include "infrastructure/rest_api/rest_api/eventing_rest_api.h"
+#include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/communication_monitor.h"
+#include "infrastructure/rest_api/rest_caller/http_client_provider.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+using core::ServiceRegistry;
+using Lookup = std::function<bool(ServiceRegistry &)>;
+Q_DECLARE_METATYPE(Lookup)
+
+namespace {
+
+template<typename T>
+Lookup lookup(QString name = {})
+{
+    return [name](ServiceRegistry &registry) { return registry.get<T>(name) != nullptr; };
+}
+
+template<typename T>
+Lookup distinctEachTime()
+{
+    return [](ServiceRegistry &registry) { return registry.get<T>() != registry.get<T>(); };
+}
+
+template<typename T>
+Lookup sameEachTime()
+{
+    return [](ServiceRegistry &registry) { return registry.get<T>() == registry.get<T>(); };
+}
+
+} // namespace
+
+class TestServiceScopes : public QObject
+{
+    Q_OBJECT
+
+    test::FakeClock m_clock;
+    QTemporaryDir m_dir;
+    std::unique_ptr<ServiceRegistry> m_registry;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_registry = std::make_unique<ServiceRegistry>();
+        test::runTask(app::configureEnvironment(
+            *m_registry, test::testEnvironment(m_dir.filePath(u"prefs.ini"_s), &m_clock)));
+    }
+
+    void cleanup()
+    {
+        test::runTask(m_registry->get<application::ScopeService>()->dropLoggedInScope());
+        m_registry.reset();
+        test::flushEvents();
+    }
+
+    void rootScopeBuildsEveryService_data()
+    {
+        QTest::addColumn<Lookup>("check");
+        using namespace infrastructure;
+        QTest::newRow("rest caller, one for the run") << sameEachTime<IRestCaller>();
+        QTest::newRow("communication monitor, one for the run")
+            << sameEachTime<CommunicationMonitor>();
+        QTest::newRow("http client provider, new each time")
+            << distinctEachTime<HttpClientProvider>();
+        QTest::newRow("raw group api") << lookup<IGroupRestApi>(u"rest"_s);
+        QTest::newRow("raw sensor-group api") << lookup<ISensorGroupRestApi>(u"rest"_s);
+        QTest::newRow("system api") << lookup<ISystemRestApi>();
+        QTest::newRow("network api") << lookup<INetworkRestApi>();
+        QTest::newRow("dali interface api") << lookup<IDeviceInterfaceRestApi>();
+        QTest::newRow("eventing api") << lookup<IEventingRestApi>();
+        QTest::newRow("structure migration api") << lookup<StructureMigrationRestApi>();
+        QTest::newRow("connection service") << sameEachTime<domain::OrbilumeConnectionService>();
+        QTest::newRow("secure storage") << sameEachTime<domain::SecureStorage>();
+        QTest::newRow("user repository") << lookup<domain::UserRepository>();
+        QTest::newRow("file import, new each time")
+            << distinctEachTime<domain::FileImportTaskScanner>();
+        QTest::newRow("texts") << lookup<l10n::AppLocalizations>();
+        QTest::newRow("dialogs") << lookup<presentation::QvDialogs>();
+        QTest::newRow("wifi holder, new each time")
+            << distinctEachTime<application::WifiConnectionCubit>();
+        QTest::newRow("discovery holder") << lookup<application::OrbilumeDiscoveryCubit>();
+        QTest::newRow("gateway information holder")
+            << lookup<application::ConnectedOrbilumeInfoCubit>();
+        QTest::newRow("user list holder") << lookup<application::GetUsersCubit>();
+        QTest::newRow("user management holder") << lookup<application::UserManagementCubit>();
+        QTest::newRow("password check holder")
+            << lookup<application::PasswordRequiresUpdateCubit>();
+        QTest::newRow("permission rationale holder")
+            << lookup<application::PermissionRationaleCubit>();
+        QTest::newRow("save to file") << distinctEachTime<application::SaveToFile>();
+        QTest::newRow("source address") << lookup<infrastructure::SourceIpAddressResolver>();
+        QTest::newRow("login holder") << lookup<application::OrbilumeConnectionCubit>();
+        QTest::newRow("startup holder") << lookup<application::StartupProcessCubit>();
+        QTest::newRow("gateway reset holder")
+            << lookup<application::OrbilumeConfigurationResetCubit>();
+        QTest::newRow("remembered logins, one for the run")
+            << sameEachTime<application::ConnectionPreferences>();
+        QTest::newRow("address completion") << lookup<application::StoredAutocompletePreferences>();
+    }
+
+    void rootScopeBuildsEveryService()
+    {
+        QFETCH(Lookup, check);
+        QVERIFY(check(*m_registry));
+    }
+
+    void sessionScopeBuildsEveryService_data()
+    {
+        QTest::addColumn<Lookup>("check");
+        using namespace infrastructure;
+        QTest::newRow("group cache") << lookup<IGroupRestApi>();
+        QTest::newRow("sensor-group cache") << lookup<ISensorGroupRestApi>();
+        QTest::newRow("task-module mapping, one per session") << sameEachTime<TaskModuleMapping>();
+        QTest::newRow("caller mapping") << lookup<CallerMapping>();
+        QTest::newRow("error dialogs, one per session")
+            << sameEachTime<presentation::QvConnectionErrorDialogs>();
+        QTest::newRow("session-start load, new each time")
+            << distinctEachTime<domain::OrbilumeInitialConfigurationLoader>();
+        QTest::newRow("session health") << lookup<application::SessionHealthCubit>();
+        QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
+        QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
+        QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
+    }
+
+    void sessionScopeBuildsEveryService()
+    {
+        QFETCH(Lookup, check);
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        QVERIFY(check(*m_registry));
+    }
+
+    void cachesLiveExactlyAsLongAsTheSession()
+    {
+        using namespace infrastructure;
+        ServiceRegistry &registry = *m_registry;
+        const auto scopes = registry.get<application::ScopeService>();
+        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<IGroupRestApi>());
+        const auto rawGroups = registry.get<IGroupRestApi>(u"rest"_s);
+
+        scopes->initializeLoggedInScope();
+        const auto firstGroups = registry.get<IGroupRestApi>();
+        QVERIFY(std::dynamic_pointer_cast<CachedGroupRestApi>(firstGroups));
+        QVERIFY(std::dynamic_pointer_cast<CachedDeviceRestApi>(registry.get<IDeviceRestApi>()));
+        QVERIFY(std::dynamic_pointer_cast<CachedSceneRestApi>(registry.get<ISceneRestApi>()));
+        const auto firstRawDevices = registry.get<IDeviceRestApi>(u"rest"_s);
+        const auto firstMapping = registry.get<TaskModuleMapping>();
+        test::runTask(scopes->dropLoggedInScope());
+
+        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<IGroupRestApi>());
+        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, registry.get<TaskModuleMapping>());
+
+        // The next login starts from new caches over the same raw group API.
+        scopes->initializeLoggedInScope();
+        QVERIFY(registry.get<IGroupRestApi>() != firstGroups);
+        QCOMPARE(registry.get<IGroupRestApi>(u"rest"_s), rawGroups);
+        QVERIFY(registry.get<IDeviceRestApi>(u"rest"_s) != firstRawDevices);
+        QVERIFY(registry.get<TaskModuleMapping>() != firstMapping);
+    }
+
+    void thereIsNeverASecondSessionScope()
+    {
+        const auto scopes = m_registry->get<application::ScopeService>();
+        scopes->initializeLoggedInScope();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, scopes->initializeLoggedInScope());
+        QVERIFY(m_registry->get<infrastructure::IGroupRestApi>() != nullptr);
+    }
+};
+
+QTEST_MAIN(TestServiceScopes)
+#include "tst_service_scopes.moc"
