@@ -125,26 +125,6 @@ void TaskModuleRoutes::applyToModule(const QString &path, const QByteArray &meth
                                      ResourceTree &tree) const
 {
     Json module = *tree.get(path);
-    Json &scenes = module["scenes"];
-    if (!scenes.is_array()) {
-        scenes = Json::array();
-    }
-    if (method == "POST" && body.contains("sceneUrl")) {
-        Json entry = sceneEntry(scenePath(body["sceneUrl"]), tree);
-        entry["sceneMemory"] = {{"active", false}};
-        scenes.push_back(std::move(entry));
-        module["sceneCount"] = scenes.size();
-        body.erase("sceneUrl");
-    }
-    if (method == "PUT" && body.contains("scene") && body["scene"].is_object()) {
-        const Json &update = body["scene"];
-        for (Json &scene : scenes) {
-            if (scene.value("id", std::string()) == update.value("id", std::string())) {
-                scene["sceneMemory"].merge_patch(update.value("sceneMemory", Json::object()));
-            }
-        }
-        body.erase("scene");
-    }
     if (method == "POST" && body.contains("sceneSequence") && body["sceneSequence"].is_array()) {
         Json sequence = Json::array();
         for (const Json &step : body["sceneSequence"]) {

@@ -14,12 +14,10 @@ class ResourceTree;
 std::unique_ptr<RouteModule> collectionRoute(const QString &path);
 
 /// The task modules as the gateway keeps the schedules, threshold switches
-/// and toggle-scene pushbuttons in them; every other request goes to the task-module collection.
+/// and toggle-scene pushbuttons in them; every other request (scenes and
+/// their memories among them) goes to the task-module collection.
 /// - a new "scenesequencer" or "thresholdcontrol" module gets the fields of
 ///   its kind (no events, no scenes, set level and hysteresis 0);
-/// - a POST of {"sceneUrl": path} to a module adds the scene to its "scenes"
-///   with an inactive scene memory; a PUT of {"scene": {"id", "sceneMemory"}}
-///   merges that memory into the scene's entry;
 /// - a POST of {"sceneSequence": [{"url"}], ...} numbers the sequence
 ///   entries by position with the scenes' ids and names; "generalParameters"
 ///   is merged deeply;
