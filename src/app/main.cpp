@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace {
 
 // Start-up stops before the window is shown when the registry cannot be set up.
@@ -35,6 +37,15 @@ QCoro::Task<> start(QPointer<orbilume::app::MainWindow> window)
     }
     if (window) {
         window->showCentred();
+    }
+    // The start-up benchmark sets this: once the shown window has been
+    // processed, the program says so and ends.
+    if (qEnvironmentVariableIsSet("ORBILUME_EXIT_WHEN_SHOWN")) {
+        orbilume::core::postToEventLoop([] {
+            std::puts("first window shown");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     }
 }
 
