@@ -154,8 +154,11 @@ public:
     {}
 
     QCoro::Task<infrastructure::QvResponse> request(infrastructure::RequestType, QString,
-                                                    infrastructure::RequestOptions) override
+                                                    infrastructure::RequestOptions options) override
     {
+        if (options.keepBytes) {
+            co_return infrastructure::QvResponse{QString(), 200, m_answer};
+        }
         co_return infrastructure::QvResponse{QString::fromUtf8(m_answer), 200};
     }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString) override

@@ -49,10 +49,10 @@ public:
         : ReactiveRestApi(kBase, &Module::fromJson, std::move(caller))
     {}
 
-    void fillWithShowChildren(const Json &map) override
+    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        const auto list = map.find(basePath().toStdString());
-        if (list == map.end()) {
+        const Json *list = map.find(basePath());
+        if (!list) {
             return;
         }
         init(modulesOf(*list));
@@ -124,9 +124,9 @@ public:
         , m_fails(fails)
     {}
 
-    void fillWithShowChildren(const Json &map) override
+    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        m_log->append(m_name + u':' + QString::fromStdString(map.dump()));
+        m_log->append(m_name + u':' + QString::fromStdString(map.json().dump()));
         if (m_fails) {
             throw DomainErrorException(DomainError::wrongObjectType);
         }

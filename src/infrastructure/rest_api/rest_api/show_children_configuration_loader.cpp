@@ -1,6 +1,7 @@
 #include "show_children_configuration_loader.h"
 
 #include <QDebug>
+#include <QThreadPool>
 
 #include <exception>
 #include <utility>
@@ -27,6 +28,14 @@ void printToDebugConsole(const QString &message)
     qDebug().noquote() << message;
 }
 
+/// Destroys the whole configuration on a worker thread: freeing a large
+/// document would keep the event loop busy for a frame or more.
+void releaseOffEventLoop(ShowChildrenMap map)
+{
+    auto held = std::make_shared<ShowChildrenMap>(std::move(map));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 } // namespace
 
 ShowChildrenConfigurationLoader::ShowChildrenConfigurationLoader(
@@ -41,11 +50,11 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
 {
     auto alive = m_lifetime.token();
     m_stopwatch.printTime(u"start to load data"_s);
-    Json answer;
+    ShowChildrenMap map;
     std::exception_ptr failure;
     try {
         auto loading = m_showChildrenApi->getShowChildren();
-        answer = co_await loading;
+        map = co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -59,16 +68,11 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     }
     m_stopwatch.printTime(u"done"_s);
     m_stopwatch.resetTime();
-    const auto rest = answer.find("rest");
-    if (rest == answer.end() || !rest->is_object()) {
-        printToDebugConsole(
-            u"Loading the configuration failed: the answer has no \"rest\" object"_s);
-        co_return;
-    }
-    fill(*rest);
+    fill(map);
+    releaseOffEventLoop(std::move(map));
 }
 
-void ShowChildrenConfigurationLoader::fill(const Json &map)
+void ShowChildrenConfigurationLoader::fill(const ShowChildrenMap &map)
 {
     const std::pair<const char *, const std::shared_ptr<ICachableApi> &> targets[] = {
         {"task modules", m_targets.taskModules},

@@ -79,11 +79,6 @@ public:
     /// logged and thrown on; JSON that is no object throws `dto::JsonTypeError`.
     Json handleJsonMapResponse(const QvResponse &response) const;
 
-    /// `handleJsonMapResponse` for answers that may be large (the
-    /// show-children answer): the body is decoded on a worker thread while
-    /// the event loop runs.
-    static QCoro::Task<Json> handleLargeJsonMapResponse(QvResponse response);
-
     template<typename FromBody>
     auto handleResponse(const QvResponse &response, FromBody &&fromBody) const
     {
@@ -103,9 +98,13 @@ public:
     /// The "resourceId" of a JSON object body, or the empty text without one.
     static QString pruneBodyToID(const QString &body);
 
-private:
+    /// Throws `DomainErrorException` with the status's error unless the
+    /// status is 2xx.
     static void throwUnlessSuccessful(const QvResponse &response);
+    /// Logs an answer that is no JSON, its secrets masked.
     static void logUndecodable(const QString &body);
+
+private:
     domain::DomainErrorException wrongShape() const;
 
     std::shared_ptr<CommunicationMonitor> m_monitor;

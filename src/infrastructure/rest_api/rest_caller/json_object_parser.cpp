@@ -1,0 +1,164 @@
+#include "json_object_parser.h"
+
+#include "api_utils.h"
+
+#include <string>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+using Members = Json::object_t;
+
+/// Whether a key occurs twice; small objects are compared pairwise.
+bool hasDuplicateKeys(const Members &members)
+{
+    constexpr std::size_t kPairwiseLimit = 16;
+    if (members.size() <= kPairwiseLimit) {
+        for (auto first = members.begin(); first != members.end(); ++first) {
+            for (auto second = std::next(first); second != members.end(); ++second) {
+                if (first->first == second->first) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(members.size());
+    for (const auto &member : members) {
+        if (!seen.insert(member.first).second) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Each key once, at its first position, with the value of its last
+/// occurrence.
+Members withoutDuplicateKeys(Members members)
+{
+    std::unordered_map<std::string_view, std::size_t> position;
+    Members kept;
+    for (auto &member : members) {
+        const auto [found, inserted] = position.emplace(member.first, kept.size());
+        if (inserted) {
+            kept.emplace_back(member.first, std::move(member.second));
+        } else {
+            std::next(kept.begin(), std::ptrdiff_t(found->second))->second =
+                std::move(member.second);
+        }
+    }
+    return kept;
+}
+
+/// Builds the document from the parser's events. The open objects and
+/// arrays form a stack; a finished value goes into the one on top, a member
+/// at the end of its object's list (duplicates are settled when the object
+/// closes).
+class DocumentBuilder
+{
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return add(Json()); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(number_integer_t value) { return add(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) { return add(Json(value)); }
+    bool number_float(number_float_t value, const string_t &) { return add(Json(value)); }
+    bool string(string_t &value) { return add(Json(std::move(value))); }
+    bool binary(binary_t &value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(string_t &name)
+    {
+        m_open.back().key = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        Json object = close();
+        auto &members = object.get_ref<Members &>();
+        if (hasDuplicateKeys(members)) {
+            members = withoutDuplicateKeys(std::move(members));
+        }
+        return add(std::move(object));
+    }
+
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return add(close()); }
+
+    template<typename Exception>
+    bool parse_error(std::size_t, const std::string &, const Exception &error)
+    {
+        throw error;
+    }
+
+    Json takeDocument() { return std::move(m_document); }
+
+private:
+    struct Open
+    {
+        Json value;
+        std::string key;
+    };
+
+    bool open(Json value)
+    {
+        if (m_open.size() >= std::size_t(kMaxJsonDepth)) {
+            // Copying and comparing JSON recurse: a hostile depth would
+            // overflow the stack long after parsing.
+            throw dto::JsonTypeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth)
+                                     + " levels");
+        }
+        m_open.push_back({std::move(value), {}});
+        return true;
+    }
+
+    Json close()
+    {
+        Json value = std::move(m_open.back().value);
+        m_open.pop_back();
+        return value;
+    }
+
+    bool add(Json value)
+    {
+        if (m_open.empty()) {
+            m_document = std::move(value);
+        } else if (Open &top = m_open.back(); top.value.is_object()) {
+            top.value.get_ref<Members &>().emplace_back(std::move(top.key), std::move(value));
+        } else {
+            top.value.get_ref<Json::array_t &>().push_back(std::move(value));
+        }
+        return true;
+    }
+
+    std::vector<Open> m_open;
+    Json m_document;
+};
+
+} // namespace
+
+Json parseJsonObject(std::string_view utf8)
+{
+    DocumentBuilder builder;
+    Json::sax_parse(utf8.begin(), utf8.end(), &builder);
+    Json document = builder.takeDocument();
+    if (!document.is_object()) {
+        throw dto::JsonTypeError("expected a JSON object, got "
+                                 + std::string(document.type_name()));
+    }
+    return document;
+}
+
+} // namespace orbilume::infrastructure
