@@ -17,7 +17,10 @@ std::optional<ResourceTree::Json> ResourceTree::get(const QString &path, bool sh
         for (auto child = first; child != last; ++child) {
             members.emplace_back(child->first.toStdString(), child->second);
         }
-        document[path.toStdString()] = std::move(children);
+        // Under its own path, after the document's other members.
+        const std::string key = path.toStdString();
+        document.erase(key);
+        document[key] = std::move(children);
     }
     return document;
 }

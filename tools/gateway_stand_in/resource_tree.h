@@ -25,7 +25,8 @@ public:
 
     bool contains(const QString &path) const { return m_documents.contains(path); }
     /// The document at `path`. With `showChildren`, an object document also
-    /// holds, under the key `path`, every document below it by its full path.
+    /// holds, under the key `path` and after its other members, every
+    /// document below it by its full path.
     std::optional<Json> get(const QString &path, bool showChildren = false) const;
     /// The JSON text of `get(path, true)`, written as it goes instead of
     /// built as one document: the show-children answer of a whole site.

@@ -550,6 +550,7 @@ private Q_SLOTS:
         QTest::newRow("no answer at all") << QString() << 408;
         QTest::newRow("answer without rest") << uR"({"name":"gw"})"_s << 200;
         QTest::newRow("rest is no object") << uR"({"rest":[1]})"_s << 200;
+        QTest::newRow("no JSON") << u"<html>"_s << 200;
     }
     void loadWithoutAUsableAnswerFillsNothing()
     {
@@ -568,6 +569,29 @@ private Q_SLOTS:
         test::runTask(loader.loadConfiguration());
 
         QVERIFY(log->isEmpty());
+    }
+
+    void showChildrenMapFindsEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("object") << u"rest/a"_s << uR"({"x":1})"_s;
+        QTest::newRow("path written with escapes") << u"rest/a/b"_s << uR"({"y":2})"_s;
+        QTest::newRow("no object") << u"rest/list"_s << u"[1]"_s;
+        QTest::newRow("outside rest") << u"name"_s << u"none"_s;
+        QTest::newRow("no such path") << u"rest/none"_s << u"none"_s;
+    }
+    void showChildrenMapFindsEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, found);
+        const infrastructure::ShowChildrenMap map = infrastructure::ShowChildrenMap::fromAnswer(
+            "{\"name\":\"gw\",\"rest\":{\"rest/a\":{\"x\":1},\"rest\\/a\\u002fb\":{\"y\":2},"
+            "\"rest/list\":[1]}}");
+
+        const Json *entry = map.find(path);
+
+        QCOMPARE(entry ? QString::fromStdString(entry->dump()) : u"none"_s, found);
     }
 
     void loadFillsFromTheStandInGateway()
