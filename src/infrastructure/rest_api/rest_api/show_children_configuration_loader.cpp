@@ -1,9 +1,12 @@
 #include "show_children_configuration_loader.h"
 
+#include "core/event_loop.h"
+
 #include <QDebug>
 #include <QThreadPool>
 
 #include <exception>
+#include <vector>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -68,13 +71,7 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     }
     m_stopwatch.printTime(u"done"_s);
     m_stopwatch.resetTime();
-    fill(map);
-    releaseOffEventLoop(std::move(map));
-}
-
-void ShowChildrenConfigurationLoader::fill(const ShowChildrenMap &map)
-{
-    const std::pair<const char *, const std::shared_ptr<ICachableApi> &> targets[] = {
+    const std::vector<std::pair<const char *, std::shared_ptr<ICachableApi>>> targets = {
         {"task modules", m_targets.taskModules},
         {"sensor groups", m_targets.sensorGroups},
         {"groups", m_targets.groups},
@@ -87,12 +84,25 @@ void ShowChildrenConfigurationLoader::fill(const ShowChildrenMap &map)
         if (!api) {
             continue;
         }
-        try {
-            api->fillWithShowChildren(map);
-        } catch (...) {
-            printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
-                QLatin1StringView(name), describe(std::current_exception())));
+        fill(name, *api, map);
+        // The event loop runs between two fills, so that a large
+        // configuration does not hold it up for all of them at once.
+        co_await core::skipFrame();
+        if (!alive) {
+            co_return;
         }
+    }
+    releaseOffEventLoop(std::move(map));
+}
+
+void ShowChildrenConfigurationLoader::fill(const char *name, ICachableApi &api,
+                                           const ShowChildrenMap &map)
+{
+    try {
+        api.fillWithShowChildren(map);
+    } catch (...) {
+        printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
+            QLatin1StringView(name), describe(std::current_exception())));
     }
 }
 

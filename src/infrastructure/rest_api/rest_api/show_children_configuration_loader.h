@@ -37,12 +37,14 @@ public:
 
     /// Never fails. A failing request, or an answer without a "rest" object,
     /// is printed and fills nothing; a failing fill is printed and the next
-    /// one runs. An API not given is skipped. The answer is released on a
-    /// worker thread once every API is filled.
+    /// one runs. An API not given is skipped. The event loop runs between
+    /// two fills; the answer is released on a worker thread once every API
+    /// is filled.
     QCoro::Task<> loadConfiguration() override;
 
 private:
-    void fill(const ShowChildrenMap &map);
+    /// Fills one API; a failure is printed.
+    static void fill(const char *name, ICachableApi &api, const ShowChildrenMap &map);
 
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;
