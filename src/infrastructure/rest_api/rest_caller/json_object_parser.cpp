@@ -3,6 +3,7 @@
 #include "api_utils.h"
 
 #include <string>
+#include <algorithm>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,10 +58,10 @@ Members withoutDuplicateKeys(Members members)
     return kept;
 }
 
-/// Builds the document from the parser's events. The open objects and
-/// arrays form a stack; a finished value goes into the one on top, a member
-/// at the end of its object's list (duplicates are settled when the object
-/// closes).
+/// Builds the document from the parser's events. The members of the open
+/// objects and the elements of the open arrays wait on two stacks; when an
+/// object or array closes, its part of the stack is moved into it at once,
+/// into storage of exactly its size (duplicate keys are settled then).
 class DocumentBuilder
 {
 public:
@@ -78,24 +79,41 @@ public:
     bool string(string_t &value) { return add(Json(std::move(value))); }
     bool binary(binary_t &value) { return add(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_object(std::size_t) { return open(true); }
     bool key(string_t &name)
     {
-        m_open.back().key = std::move(name);
+        m_key = std::move(name);
         return true;
     }
     bool end_object()
     {
-        Json object = close();
+        const std::size_t start = close();
+        Json object = Json::object();
         auto &members = object.get_ref<Members &>();
+        members.reserve(m_members.size() - start);
+        for (auto member = m_members.begin() + std::ptrdiff_t(start); member != m_members.end();
+             ++member) {
+            members.emplace_back(std::move(member->first), std::move(member->second));
+        }
+        m_members.resize(start);
         if (hasDuplicateKeys(members)) {
             members = withoutDuplicateKeys(std::move(members));
         }
         return add(std::move(object));
     }
 
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return add(close()); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array()
+    {
+        const std::size_t start = close();
+        Json array = Json::array();
+        auto &elements = array.get_ref<Json::array_t &>();
+        elements.reserve(m_elements.size() - start);
+        std::move(m_elements.begin() + std::ptrdiff_t(start), m_elements.end(),
+                  std::back_inserter(elements));
+        m_elements.resize(start);
+        return add(std::move(array));
+    }
 
     template<typename Exception>
     bool parse_error(std::size_t, const std::string &, const Exception &error)
@@ -106,13 +124,16 @@ public:
     Json takeDocument() { return std::move(m_document); }
 
 private:
+    /// An open object or array: where its members or elements start, and
+    /// the key it has in the object around it.
     struct Open
     {
-        Json value;
+        bool isObject = false;
+        std::size_t start = 0;
         std::string key;
     };
 
-    bool open(Json value)
+    bool open(bool isObject)
     {
         if (m_open.size() >= std::size_t(kMaxJsonDepth)) {
             // Copying and comparing JSON recurse: a hostile depth would
@@ -120,30 +141,36 @@ private:
             throw dto::JsonTypeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth)
                                      + " levels");
         }
-        m_open.push_back({std::move(value), {}});
+        m_open.push_back(
+            {isObject, isObject ? m_members.size() : m_elements.size(), std::move(m_key)});
         return true;
     }
 
-    Json close()
+    /// Ends the innermost object or array: its key is pending again.
+    std::size_t close()
     {
-        Json value = std::move(m_open.back().value);
+        const std::size_t start = m_open.back().start;
+        m_key = std::move(m_open.back().key);
         m_open.pop_back();
-        return value;
+        return start;
     }
 
     bool add(Json value)
     {
         if (m_open.empty()) {
             m_document = std::move(value);
-        } else if (Open &top = m_open.back(); top.value.is_object()) {
-            top.value.get_ref<Members &>().emplace_back(std::move(top.key), std::move(value));
+        } else if (m_open.back().isObject) {
+            m_members.emplace_back(std::move(m_key), std::move(value));
         } else {
-            top.value.get_ref<Json::array_t &>().push_back(std::move(value));
+            m_elements.push_back(std::move(value));
         }
         return true;
     }
 
     std::vector<Open> m_open;
+    std::vector<std::pair<std::string, Json>> m_members;
+    std::vector<Json> m_elements;
+    std::string m_key;
     Json m_document;
 };
 
