@@ -594,6 +594,62 @@ private Q_SLOTS:
         QCOMPARE(entry ? QString::fromStdString(entry->dump()) : u"none"_s, found);
     }
 
+    void showChildrenAnswerParsedInPartsAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray nested = QByteArray("[").repeated(infrastructure::kMaxJsonDepth - 2)
+                                  + QByteArray("]").repeated(infrastructure::kMaxJsonDepth - 2);
+        QTest::newRow("values of every kind")
+            << QByteArray("{\"name\":\"gw\",\"rest\":{\"rest/a\":{\"x\":1},\"rest/b\":[1,2],"
+                          "\"rest/c\":\"s}]\\\"{\",\"rest/d\":null,\"rest/e\":-1.5e3,"
+                          "\"rest/f\":{\"g\":[{}]}}}");
+        QTest::newRow("white space everywhere")
+            << QByteArray(" {\n \"rest\" : { \"a\" : 1 ,\t\"b\" : { } } , \"x\" : [ ] }\r\n");
+        QTest::newRow("a path repeated in another part")
+            << QByteArray(R"({"rest":{"a":1,"b":2,"c":3,"d":4,"a":5}})");
+        QTest::newRow("rest repeated") << QByteArray(R"({"rest":{"a":1},"rest":{"b":2}})");
+        QTest::newRow("rest written with escapes") << QByteArray("{\"r\\u0065st\":{\"a\":1}}");
+        QTest::newRow("empty rest") << QByteArray(R"({"rest":{}})");
+        QTest::newRow("nested to the limit") << QByteArray(R"({"rest":{"a":)") + nested + "}}";
+        QTest::newRow("nested one level deeper")
+            << QByteArray(R"({"rest":{"a":[)") + nested + "]}}";
+        QTest::newRow("a broken value") << QByteArray(R"({"rest":{"a":1,"b":tru,"c":3}})");
+        QTest::newRow("a broken member beside rest") << QByteArray(R"({"name":tru,"rest":{}})");
+        QTest::newRow("text after the answer") << QByteArray(R"({"rest":{"a":1}} x)");
+        QTest::newRow("a comma too many") << QByteArray(R"({"rest":{"a":1,}})");
+        QTest::newRow("brackets that do not pair") << QByteArray(R"({"rest":{"a":[1},"b":2]}})");
+        QTest::newRow("rest is no object") << QByteArray(R"({"rest":[1]})");
+        QTest::newRow("no rest") << QByteArray(R"({"name":"gw"})");
+        QTest::newRow("cut off") << QByteArray(R"({"rest":{"a":[1,)");
+    }
+    void showChildrenAnswerParsedInPartsAsAWhole()
+    {
+        QFETCH(QByteArray, answer);
+        using infrastructure::ShowChildrenMap;
+        const auto inParts = [&](int runs) {
+            QString text;
+            const QString failure = test::failureOfCall([&] {
+                text =
+                    QString::fromStdString(ShowChildrenMap::fromAnswer(answer, runs).json().dump());
+            });
+            return failure + u' ' + text;
+        };
+        // The answer parsed at once, and its "rest" object taken.
+        QString text;
+        const QString failure = test::failureOfCall([&] {
+            const Json root = infrastructure::parseJsonObject(answer.toStdString());
+            const auto rest = root.find("rest");
+            if (rest == root.end() || !rest->is_object()) {
+                throw infrastructure::dto::JsonTypeError("no rest");
+            }
+            text = QString::fromStdString(rest->dump());
+        });
+        const QString whole = failure + u' ' + text;
+
+        QCOMPARE(inParts(3), whole);
+        QCOMPARE(inParts(1), whole);
+    }
+
     void loadFillsFromTheStandInGateway()
     {
         test::GatewayFixture f;

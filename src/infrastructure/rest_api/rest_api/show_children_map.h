@@ -27,10 +27,11 @@ public:
     ShowChildrenMap &operator=(const ShowChildrenMap &) = delete;
 
     /// The map under "rest" of the show-children answer, parsed from its
-    /// bytes in linear time. Throws `Json::parse_error` for bytes that are no
-    /// JSON and `dto::JsonTypeError` for an answer that is no object, nests
-    /// too deep or has no "rest" object.
-    static ShowChildrenMap fromAnswer(const QByteArray &answer);
+    /// bytes in linear time, in `runs` parts side by side (0: as many as
+    /// the answer's size and the processor suit). Throws `Json::parse_error`
+    /// for bytes that are no JSON and `dto::JsonTypeError` for an answer that
+    /// is no object, nests too deep or has no "rest" object.
+    static ShowChildrenMap fromAnswer(const QByteArray &answer, int runs = 0);
 
     /// The JSON under `path`, or nothing.
     const Json *find(std::string_view path) const;
@@ -39,8 +40,14 @@ public:
     const Json &json() const { return m_map; }
 
 private:
+    using Index = std::unordered_map<std::string_view, const Json *>;
+
+    ShowChildrenMap(Json map, Index index);
+    /// The answer parsed at once.
+    static ShowChildrenMap fromWholeAnswer(std::string_view answer);
+
     Json m_map;
-    std::unordered_map<std::string_view, const Json *> m_index;
+    Index m_index;
 };
 
 } // namespace orbilume::infrastructure

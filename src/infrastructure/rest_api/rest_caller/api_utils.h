@@ -1,5 +1,6 @@
 #pragma once
 
+#include "json_object_parser.h"
 #include "qv_response.h"
 
 #include "infrastructure/rest_api/dto/dto_support.h"
@@ -21,9 +22,6 @@ class CommunicationMonitor;
 class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
-
-/// The deepest nesting of arrays and objects an answer may have.
-inline constexpr int kMaxJsonDepth = 512;
 
 /// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
 /// is no JSON and `dto::JsonTypeError` for JSON that is no object or nests

@@ -65,6 +65,10 @@ Members withoutDuplicateKeys(Members members)
 class DocumentBuilder
 {
 public:
+    explicit DocumentBuilder(int maxDepth)
+        : m_maxDepth(std::size_t(std::max(maxDepth, 0)))
+    {}
+
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
@@ -135,7 +139,7 @@ private:
 
     bool open(bool isObject)
     {
-        if (m_open.size() >= std::size_t(kMaxJsonDepth)) {
+        if (m_open.size() >= m_maxDepth) {
             // Copying and comparing JSON recurse: a hostile depth would
             // overflow the stack long after parsing.
             throw dto::JsonTypeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth)
@@ -167,6 +171,7 @@ private:
         return true;
     }
 
+    std::size_t m_maxDepth;
     std::vector<Open> m_open;
     std::vector<std::pair<std::string, Json>> m_members;
     std::vector<Json> m_elements;
@@ -176,9 +181,9 @@ private:
 
 } // namespace
 
-Json parseJsonObject(std::string_view utf8)
+Json parseJsonObject(std::string_view utf8, int maxDepth)
 {
-    DocumentBuilder builder;
+    DocumentBuilder builder(maxDepth);
     Json::sax_parse(utf8.begin(), utf8.end(), &builder);
     Json document = builder.takeDocument();
     if (!document.is_object()) {
