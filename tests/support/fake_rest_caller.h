@@ -61,6 +61,11 @@ public:
             answer = m_answers.front();
             m_answers.pop_front();
         }
+        if (options.keepBytes) {
+            // As the real caller hands the body over when asked for its bytes.
+            answer.bytes = answer.body.toUtf8();
+            answer.body.clear();
+        }
         auto passing = passGate();
         co_await passing;
         co_return answer;

@@ -10,15 +10,68 @@ std::optional<ResourceTree::Json> ResourceTree::get(const QString &path, bool sh
     }
     Json document = it->second;
     if (showChildren && document.is_object()) {
+        // The paths are unique: each child is appended without a search.
         Json children = Json::object();
-        const QString prefix = path + u'/';
-        for (auto child = m_documents.lower_bound(prefix);
-             child != m_documents.end() && child->first.startsWith(prefix); ++child) {
-            children[child->first.toStdString()] = child->second;
+        auto &members = children.get_ref<Json::object_t &>();
+        const auto [first, last] = below(path);
+        for (auto child = first; child != last; ++child) {
+            members.emplace_back(child->first.toStdString(), child->second);
         }
-        document[path.toStdString()] = std::move(children);
+        // Under its own path, after the document's other members.
+        const std::string key = path.toStdString();
+        document.erase(key);
+        document[key] = std::move(children);
     }
     return document;
+}
+
+std::optional<QByteArray> ResourceTree::showChildrenText(const QString &path) const
+{
+    const auto it = m_documents.find(path);
+    if (it == m_documents.end()) {
+        return std::nullopt;
+    }
+    if (!it->second.is_object()) {
+        return QByteArray::fromStdString(it->second.dump());
+    }
+    const auto append = [](QByteArray &text, const std::string &part) {
+        text.append(part.data(), qsizetype(part.size()));
+    };
+    const std::string key = path.toStdString();
+    // The document's own members, then the children under its path.
+    Json own = it->second;
+    own.erase(key);
+    QByteArray text;
+    append(text, own.dump());
+    text.chop(1);
+    if (!own.empty()) {
+        text.append(',');
+    }
+    append(text, Json(key).dump());
+    text.append(":{");
+    const auto [first, last] = below(path);
+    for (auto child = first; child != last; ++child) {
+        if (child != first) {
+            text.append(',');
+        }
+        append(text, Json(child->first.toStdString()).dump());
+        text.append(':');
+        append(text, child->second.dump());
+    }
+    text.append("}}");
+    return text;
+}
+
+std::pair<ResourceTree::Documents::const_iterator, ResourceTree::Documents::const_iterator>
+ResourceTree::below(const QString &path) const
+{
+    const QString prefix = path + u'/';
+    const auto first = m_documents.lower_bound(prefix);
+    auto last = first;
+    while (last != m_documents.end() && last->first.startsWith(prefix)) {
+        ++last;
+    }
+    return {first, last};
 }
 
 bool ResourceTree::put(const QString &path, const Json &update)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace orbilume::tools {
 
@@ -23,8 +25,12 @@ public:
 
     bool contains(const QString &path) const { return m_documents.contains(path); }
     /// The document at `path`. With `showChildren`, an object document also
-    /// holds, under the key `path`, every document below it by its full path.
+    /// holds, under the key `path` and after its other members, every
+    /// document below it by its full path.
     std::optional<Json> get(const QString &path, bool showChildren = false) const;
+    /// The JSON text of `get(path, true)`, written as it goes instead of
+    /// built as one document: the show-children answer of a whole site.
+    std::optional<QByteArray> showChildrenText(const QString &path) const;
     /// Merges an object into an object document (its keys replace those of
     /// the same name) and replaces any other document; false when there is
     /// no document at `path`.
@@ -48,7 +54,12 @@ public:
     void restartCounter(qint64 counter);
 
 private:
-    std::map<QString, Json> m_documents;
+    using Documents = std::map<QString, Json>;
+    /// The documents below `path` ("path/..."), in path order.
+    std::pair<Documents::const_iterator, Documents::const_iterator>
+    below(const QString &path) const;
+
+    Documents m_documents;
     qint64 m_nextId = 1;
     qint64 m_changeCounter;
     QString m_lastChangeBy;

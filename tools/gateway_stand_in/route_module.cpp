@@ -20,7 +20,11 @@ HttpAnswer RouteModule::answer(const RouteRequest &request, GatewayState &state)
     ResourceTree &tree = state.tree;
     const QString path = request.path();
     if (request.method == "GET") {
-        const auto document = tree.get(path, request.query.contains(u"showChildren"_s));
+        if (request.query.contains(u"showChildren"_s)) {
+            const auto text = tree.showChildrenText(path);
+            return text ? HttpAnswer{200, *text} : HttpAnswer::empty(404);
+        }
+        const auto document = tree.get(path);
         return document ? HttpAnswer::json(200, *document) : HttpAnswer::empty(404);
     }
     if (request.method == "PUT") {

@@ -16,30 +16,6 @@ namespace orbilume::app {
 
 using namespace infrastructure;
 
-namespace {
-
-class ShowChildrenLoaderPort final : public domain::OrbilumeInitialConfigurationLoader
-{
-public:
-    explicit ShowChildrenLoaderPort(std::shared_ptr<ShowChildrenConfigurationLoader> loader)
-        : m_loader(std::move(loader))
-    {}
-
-    QCoro::Task<> loadConfiguration() override { return run(m_loader); }
-
-private:
-    // The loader stays alive until its load has ended.
-    static QCoro::Task<> run(std::shared_ptr<ShowChildrenConfigurationLoader> loader)
-    {
-        auto loading = loader->loadConfiguration();
-        co_await loading;
-    }
-
-    std::shared_ptr<ShowChildrenConfigurationLoader> m_loader;
-};
-
-} // namespace
-
 std::shared_ptr<domain::OrbilumeInitialConfigurationLoader>
 showChildrenLoaderPort(core::ServiceRegistry &registry)
 {
@@ -53,10 +29,8 @@ showChildrenLoaderPort(core::ServiceRegistry &registry)
         registry.get<RestDeviceTypeInfoApi>(),
         registry.get<StructureRestApi>(),
     };
-    return std::make_shared<ShowChildrenLoaderPort>(
-        std::make_shared<ShowChildrenConfigurationLoader>(registry.get<IRestShowChildrenApi>(),
-                                                          std::move(targets),
-                                                          *registry.get<core::Clock>()));
+    return std::make_shared<ShowChildrenConfigurationLoader>(
+        registry.get<IRestShowChildrenApi>(), std::move(targets), *registry.get<core::Clock>());
 }
 
 } // namespace orbilume::app

@@ -30,8 +30,8 @@ std::shared_ptr<CachedDeviceRestApi> cachedApi(test::LightingGateway &gateway)
 void fill(test::LightingGateway &gateway, CachedDeviceRestApi &api)
 {
     RestShowChildrenApi showChildren(gateway.caller);
-    const Json answer = runTask(showChildren.getShowChildren());
-    api.fillWithShowChildren(answer["rest"]);
+    const ShowChildrenMap map = runTask(showChildren.getShowChildren());
+    api.fillWithShowChildren(map);
 }
 
 /// Starts one read; completes with its result as short text.

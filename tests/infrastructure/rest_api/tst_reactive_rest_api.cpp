@@ -49,10 +49,10 @@ public:
         : ReactiveRestApi(kBase, &Module::fromJson, std::move(caller))
     {}
 
-    void fillWithShowChildren(const Json &map) override
+    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        const auto list = map.find(basePath().toStdString());
-        if (list == map.end()) {
+        const Json *list = map.find(basePath());
+        if (!list) {
             return;
         }
         init(modulesOf(*list));
@@ -124,9 +124,9 @@ public:
         , m_fails(fails)
     {}
 
-    void fillWithShowChildren(const Json &map) override
+    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        m_log->append(m_name + u':' + QString::fromStdString(map.dump()));
+        m_log->append(m_name + u':' + QString::fromStdString(map.json().dump()));
         if (m_fails) {
             throw DomainErrorException(DomainError::wrongObjectType);
         }
@@ -550,6 +550,7 @@ private Q_SLOTS:
         QTest::newRow("no answer at all") << QString() << 408;
         QTest::newRow("answer without rest") << uR"({"name":"gw"})"_s << 200;
         QTest::newRow("rest is no object") << uR"({"rest":[1]})"_s << 200;
+        QTest::newRow("no JSON") << u"<html>"_s << 200;
     }
     void loadWithoutAUsableAnswerFillsNothing()
     {
@@ -568,6 +569,85 @@ private Q_SLOTS:
         test::runTask(loader.loadConfiguration());
 
         QVERIFY(log->isEmpty());
+    }
+
+    void showChildrenMapFindsEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("object") << u"rest/a"_s << uR"({"x":1})"_s;
+        QTest::newRow("path written with escapes") << u"rest/a/b"_s << uR"({"y":2})"_s;
+        QTest::newRow("no object") << u"rest/list"_s << u"[1]"_s;
+        QTest::newRow("outside rest") << u"name"_s << u"none"_s;
+        QTest::newRow("no such path") << u"rest/none"_s << u"none"_s;
+    }
+    void showChildrenMapFindsEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, found);
+        const infrastructure::ShowChildrenMap map = infrastructure::ShowChildrenMap::fromAnswer(
+            "{\"name\":\"gw\",\"rest\":{\"rest/a\":{\"x\":1},\"rest\\/a\\u002fb\":{\"y\":2},"
+            "\"rest/list\":[1]}}");
+
+        const Json *entry = map.find(path);
+
+        QCOMPARE(entry ? QString::fromStdString(entry->dump()) : u"none"_s, found);
+    }
+
+    void showChildrenAnswerParsedInPartsAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray nested = QByteArray("[").repeated(infrastructure::kMaxJsonDepth - 2)
+                                  + QByteArray("]").repeated(infrastructure::kMaxJsonDepth - 2);
+        QTest::newRow("values of every kind")
+            << QByteArray("{\"name\":\"gw\",\"rest\":{\"rest/a\":{\"x\":1},\"rest/b\":[1,2],"
+                          "\"rest/c\":\"s}]\\\"{\",\"rest/d\":null,\"rest/e\":-1.5e3,"
+                          "\"rest/f\":{\"g\":[{}]}}}");
+        QTest::newRow("white space everywhere")
+            << QByteArray(" {\n \"rest\" : { \"a\" : 1 ,\t\"b\" : { } } , \"x\" : [ ] }\r\n");
+        QTest::newRow("a path repeated in another part")
+            << QByteArray(R"({"rest":{"a":1,"b":2,"c":3,"d":4,"a":5}})");
+        QTest::newRow("rest repeated") << QByteArray(R"({"rest":{"a":1},"rest":{"b":2}})");
+        QTest::newRow("rest written with escapes") << QByteArray("{\"r\\u0065st\":{\"a\":1}}");
+        QTest::newRow("empty rest") << QByteArray(R"({"rest":{}})");
+        QTest::newRow("nested to the limit") << QByteArray(R"({"rest":{"a":)") + nested + "}}";
+        QTest::newRow("nested one level deeper")
+            << QByteArray(R"({"rest":{"a":[)") + nested + "]}}";
+        QTest::newRow("a broken value") << QByteArray(R"({"rest":{"a":1,"b":tru,"c":3}})");
+        QTest::newRow("a broken member beside rest") << QByteArray(R"({"name":tru,"rest":{}})");
+        QTest::newRow("text after the answer") << QByteArray(R"({"rest":{"a":1}} x)");
+        QTest::newRow("a comma too many") << QByteArray(R"({"rest":{"a":1,}})");
+        QTest::newRow("brackets that do not pair") << QByteArray(R"({"rest":{"a":[1},"b":2]}})");
+        QTest::newRow("rest is no object") << QByteArray(R"({"rest":[1]})");
+        QTest::newRow("no rest") << QByteArray(R"({"name":"gw"})");
+        QTest::newRow("cut off") << QByteArray(R"({"rest":{"a":[1,)");
+    }
+    void showChildrenAnswerParsedInPartsAsAWhole()
+    {
+        QFETCH(QByteArray, answer);
+        using infrastructure::ShowChildrenMap;
+        const auto inParts = [&](int runs) {
+            QString text;
+            const QString failure = test::failureOfCall([&] {
+                text =
+                    QString::fromStdString(ShowChildrenMap::fromAnswer(answer, runs).json().dump());
+            });
+            return failure + u' ' + text;
+        };
+        // The answer parsed at once, and its "rest" object taken.
+        QString text;
+        const QString failure = test::failureOfCall([&] {
+            const Json root = infrastructure::parseJsonObject(answer.toStdString());
+            const auto rest = root.find("rest");
+            if (rest == root.end() || !rest->is_object()) {
+                throw infrastructure::dto::JsonTypeError("no rest");
+            }
+            text = QString::fromStdString(rest->dump());
+        });
+        const QString whole = failure + u' ' + text;
+
+        QCOMPARE(inParts(3), whole);
+        QCOMPARE(inParts(1), whole);
     }
 
     void loadFillsFromTheStandInGateway()

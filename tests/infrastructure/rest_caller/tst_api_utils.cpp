@@ -1,9 +1,11 @@
 #include "infrastructure/rest_api/rest_caller/api_utils.h"
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
+#include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 #include "infrastructure/rest_api/rest_caller/secret_mask.h"
 
 #include "core/qv_logger.h"
+#include "support/failure_name.h"
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"
 
@@ -13,6 +15,7 @@
 Q_DECLARE_METATYPE(orbilume::infrastructure::QvResponse)
 
 using namespace orbilume;
+using namespace Qt::StringLiterals;
 using domain::CommunicationError;
 using domain::DomainError;
 using infrastructure::ApiUtils;
@@ -109,6 +112,49 @@ private Q_SLOTS:
         QCOMPARE(int(errors.values().size()), monitorEvents);
         if (monitorEvents > 0) {
             QVERIFY(errors.values().front() == CommunicationError::unknown);
+        }
+    }
+
+    void linearParseBuildsTheParsersDocument_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("failure");
+        QByteArray manyKeys = "{";
+        for (int key = 0; key < 40; ++key) {
+            manyKeys += "\"k" + QByteArray::number(key) + "\":" + QByteArray::number(key) + ",";
+        }
+        QTest::newRow("values of every kind")
+            << QByteArray("{\"s\":\"t\\u00e9\\n\\\"q\\\"\",\"i\":-42,\"u\":18446744073709551615,"
+                          "\"f\":2.5e-3,\"b\":[true,false,null],\"o\":{\"z\":{},"
+                          "\"a\":[[],{\"k\":[1]}]},\"e\":\"\"}")
+            << u"none"_s;
+        QTest::newRow("keys keep their order") << QByteArray(R"({"z":1,"a":2,"m":3})") << u"none"_s;
+        QTest::newRow("a repeated key keeps its place and its last value")
+            << QByteArray(R"({"a":1,"b":2,"a":{"c":3}})") << u"none"_s;
+        QTest::newRow("a repeated key among many")
+            << manyKeys + R"("k3":"last","k39":[]})" << u"none"_s;
+        QTest::newRow("an escaped key repeats a plain one")
+            << QByteArray("{\"ab\":1,\"a\\u0062\":2}") << u"none"_s;
+        QTest::newRow("no object") << QByteArray("[1,2]") << u"JsonTypeError"_s;
+        QTest::newRow("no JSON") << QByteArray("<html>") << u"parse_error"_s;
+        QTest::newRow("empty") << QByteArray() << u"parse_error"_s;
+        QTest::newRow("cut off") << QByteArray(R"({"a":[1,)") << u"parse_error"_s;
+        QTest::newRow("ill-formed UTF-8") << QByteArray("{\"a\":\"\xff\"}") << u"parse_error"_s;
+        QTest::newRow("too deep") << QByteArray("{\"a\":")
+                                         + QByteArray("[").repeated(infrastructure::kMaxJsonDepth)
+                                  << u"JsonTypeError"_s;
+    }
+    void linearParseBuildsTheParsersDocument()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, failure);
+        const std::string_view utf8(text.constData(), std::size_t(text.size()));
+        Json parsed;
+        QCOMPARE(test::failureOfCall([&] { parsed = infrastructure::parseJsonObject(utf8); }),
+                 failure);
+        if (failure == u"none"_s) {
+            QCOMPARE(QByteArray::fromStdString(parsed.dump()),
+                     QByteArray::fromStdString(Json::parse(utf8).dump()));
         }
     }
 

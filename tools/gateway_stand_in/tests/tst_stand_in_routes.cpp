@@ -1,5 +1,6 @@
 #include "built_in_sites.h"
 #include "gateway_state.h"
+#include "resource_tree.h"
 #include "route_request.h"
 #include "routes/gateway_routes.h"
 
@@ -52,6 +53,36 @@ private Q_SLOTS:
         for (const auto &[resource, document] : site.items()) {
             QVERIFY2(QString::fromStdString(resource).startsWith(u"rest"_s), resource.c_str());
             QVERIFY2(document.is_object(), resource.c_str());
+        }
+    }
+
+    void showChildrenTextIsTheDocumentWithItsChildren_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("object with members") << u"rest/a"_s << true;
+        QTest::newRow("empty object") << u"rest"_s << true;
+        QTest::newRow("object holding its own path") << u"rest/own"_s << true;
+        QTest::newRow("no object") << u"rest/a/list"_s << true;
+        QTest::newRow("no children") << u"rest/a/b/c"_s << true;
+        QTest::newRow("no document") << u"rest/none"_s << false;
+    }
+    void showChildrenTextIsTheDocumentWithItsChildren()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, found);
+        ResourceTree tree;
+        tree.setAll(Json::parse(R"({"rest": {}, "rest/a": {"x": 1, "y": [2]},
+            "rest/a/list": [1, "two"], "rest/a/b": {"t\tab": "v"}, "rest/a/b/c": {},
+            "rest/ab": {"not": "below rest/a"}, "rest/own": {"rest/own": 1, "k": true},
+            "rest/own/child": {"n": null}})"));
+
+        const auto text = tree.showChildrenText(path);
+
+        QCOMPARE(text.has_value(), found);
+        if (found) {
+            QCOMPARE(*text, QByteArray::fromStdString(tree.get(path, true)->dump()));
+            QVERIFY(!Json::parse(text->toStdString()).is_discarded());
         }
     }
 

@@ -220,7 +220,7 @@ void CachedDeviceRestApi::invalidateAll()
     m_lights.invalidate();
 }
 
-void CachedDeviceRestApi::fillWithShowChildren(const Json &map)
+void CachedDeviceRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
     const dto::LightList lights =
         dto::LightList::fromJson(requiredEntry(map, paths::uri(paths::kLights)));
@@ -260,7 +260,7 @@ void CachedDeviceRestApi::fillWithShowChildren(const Json &map)
     }
     m_switches.replaceAll(switchDetails);
 
-    m_daliInformation.set(dto::DaliDeviceInformationList::fromJson(map));
+    m_daliInformation.set(dto::DaliDeviceInformationList::fromJson(map.json()));
 }
 
 } // namespace orbilume::infrastructure

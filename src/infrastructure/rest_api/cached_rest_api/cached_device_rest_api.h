@@ -60,7 +60,7 @@ public:
     void invalidateByDeviceInterfaceId(const QString &interfaceId);
     void invalidateAll();
 
-    void fillWithShowChildren(const Json &map) override;
+    void fillWithShowChildren(const ShowChildrenMap &map) override;
 
 private:
     void invalidateGeneral();

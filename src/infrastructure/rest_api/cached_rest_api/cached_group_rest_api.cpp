@@ -159,7 +159,7 @@ CachedGroupRestApi::updateLightParameters(std::vector<domain::Group> groups)
     for (const auto &[path, json] : answers) {
         map[path.toStdString()] = json;
     }
-    updateCaches(ids, map);
+    updateCaches(ids, ShowChildrenMap(std::move(map)));
     co_return ParameterAnswers();
 }
 
@@ -173,9 +173,9 @@ QCoro::Task<> CachedGroupRestApi::reload()
     alive.ensure();
     // The answer holds the groups' resources under its own path: with the
     // answer itself added there, it has the shape of the flat map.
-    Json map = requiredEntry(answer, groups);
+    Json map = requiredEntry(ShowChildrenMap(answer), groups);
     map[groups.toStdString()] = answer;
-    fillWithShowChildren(map);
+    fillWithShowChildren(ShowChildrenMap(std::move(map)));
 }
 
 void CachedGroupRestApi::invalidateIds(const core::OrderedSet<QString> &groupIds,
@@ -200,7 +200,7 @@ void CachedGroupRestApi::invalidateAll()
     m_color.invalidate();
 }
 
-void CachedGroupRestApi::fillWithShowChildren(const Json &map)
+void CachedGroupRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
     const dto::GroupList list =
         dto::GroupList::fromJson(requiredEntry(map, paths::uri(paths::kLightGroups)));
@@ -212,7 +212,8 @@ void CachedGroupRestApi::fillWithShowChildren(const Json &map)
     updateCaches(ids, map);
 }
 
-void CachedGroupRestApi::updateCaches(const core::OrderedSet<QString> &groupIds, const Json &map)
+void CachedGroupRestApi::updateCaches(const core::OrderedSet<QString> &groupIds,
+                                      const ShowChildrenMap &map)
 {
     for (const QString &id : groupIds) {
         if (const Json *information = optionalEntry(map, paths::lightGroupUri(id))) {

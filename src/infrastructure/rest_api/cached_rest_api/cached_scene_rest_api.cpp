@@ -138,7 +138,7 @@ void CachedSceneRestApi::invalidateAll()
     m_callers.invalidate();
 }
 
-void CachedSceneRestApi::fillWithShowChildren(const Json &map)
+void CachedSceneRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
     const dto::SceneList scenes =
         dto::SceneList::fromJson(requiredEntry(map, paths::uri(paths::kScenes)));

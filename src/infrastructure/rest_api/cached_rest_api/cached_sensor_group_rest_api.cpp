@@ -74,7 +74,7 @@ void CachedSensorGroupRestApi::invalidateAll()
     m_groups.invalidate();
 }
 
-void CachedSensorGroupRestApi::fillWithShowChildren(const Json &map)
+void CachedSensorGroupRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
     const dto::SensorGroupList list =
         dto::SensorGroupList::fromJson(requiredEntry(map, paths::uri(paths::kSensorGroups)));

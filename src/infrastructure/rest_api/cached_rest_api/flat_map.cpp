@@ -2,7 +2,7 @@
 
 namespace orbilume::infrastructure {
 
-const Json &requiredEntry(const Json &map, const QString &path)
+const Json &requiredEntry(const ShowChildrenMap &map, const QString &path)
 {
     const Json *entry = optionalEntry(map, path);
     if (!entry) {
@@ -12,10 +12,10 @@ const Json &requiredEntry(const Json &map, const QString &path)
     return *entry;
 }
 
-const Json *optionalEntry(const Json &map, const QString &path)
+const Json *optionalEntry(const ShowChildrenMap &map, const QString &path)
 {
-    const auto entry = map.find(path.toStdString());
-    return entry != map.end() && entry->is_object() ? &*entry : nullptr;
+    const Json *entry = map.find(path);
+    return entry && entry->is_object() ? entry : nullptr;
 }
 
 } // namespace orbilume::infrastructure

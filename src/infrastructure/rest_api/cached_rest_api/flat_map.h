@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/api_utils.h"
+#include "infrastructure/rest_api/rest_api/show_children_map.h"
 
 #include <QString>
 
@@ -8,8 +8,8 @@ namespace orbilume::infrastructure {
 
 /// The object under `path` in the flat show-children map; throws
 /// `dto::JsonTypeError` when there is none.
-const Json &requiredEntry(const Json &map, const QString &path);
+const Json &requiredEntry(const ShowChildrenMap &map, const QString &path);
 /// The object under `path`, or nothing.
-const Json *optionalEntry(const Json &map, const QString &path);
+const Json *optionalEntry(const ShowChildrenMap &map, const QString &path);
 
 } // namespace orbilume::infrastructure

@@ -81,10 +81,12 @@ DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resour
 
     DaliDeviceInformationMap result;
     for (const auto &[key, device] : source.items()) {
-        const QString path = QString::fromStdString(key);
-        if (!path.startsWith(interfacesPrefix)) {
+        // Most of a whole configuration lies elsewhere: skipped before any
+        // text conversion.
+        if (!std::string_view(key).starts_with(prefix)) {
             continue;
         }
+        const QString path = QString::fromStdString(key);
         const QString interfaceId = path.split(QLatin1Char('/')).at(4);
         if (!path.startsWith(interfacesPrefix + interfaceId + QStringLiteral("/devices/"))) {
             continue;

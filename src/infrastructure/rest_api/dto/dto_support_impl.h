@@ -300,13 +300,44 @@ std::string_view enumNameOf()
     }
 }
 
-template<typename Init, typename T, Rule R>
-void decodeField(const Json &json, Init &init, const Field<Init, T, R> &field)
+/// Finds an object's members for its fields in turn. Fields are mostly
+/// declared in the order the gateway writes its members, so each search
+/// starts after the member found last and wraps around: about one pass over
+/// the members for the whole object instead of one per field.
+class MemberCursor
 {
-    const auto found = json.find(field.key);
-    const bool present = found != json.end() && !found->is_null();
+public:
+    explicit MemberCursor(const Json &object)
+        : m_members(object.get_ref<const Json::object_t &>())
+    {}
+
+    /// The member named `key`, or null.
+    const Json *find(std::string_view key)
+    {
+        const std::size_t count = m_members.size();
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t at = (m_next + step) % count;
+            const auto &member = *(m_members.begin() + std::ptrdiff_t(at));
+            if (member.first == key) {
+                m_next = at + 1;
+                return &member.second;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const Json::object_t &m_members;
+    std::size_t m_next = 0;
+};
+
+template<typename Init, typename T, Rule R>
+void decodeField(MemberCursor &members, Init &init, const Field<Init, T, R> &field)
+{
+    const Json *found = members.find(field.key);
+    const bool present = found && !found->is_null();
     if constexpr (R == Rule::Discriminator) {
-        if (found != json.end() && found->is_string()) {
+        if (found && found->is_string()) {
             init.*field.member = QString::fromStdString(found->template get<std::string>());
         } else if (present) {
             init.*field.member = jsonText(*found);
@@ -326,10 +357,9 @@ void decodeField(const Json &json, Init &init, const Field<Init, T, R> &field)
 }
 
 template<typename Init, typename T, typename Converter>
-void decodeField(const Json &json, Init &init, const CustomField<Init, T, Converter> &field)
+void decodeField(MemberCursor &members, Init &init, const CustomField<Init, T, Converter> &field)
 {
-    const auto found = json.find(field.key);
-    init.*field.member = Converter::decode(found == json.end() ? nullptr : &*found, field.key);
+    init.*field.member = Converter::decode(members.find(field.key), field.key);
 }
 
 template<typename Class>
@@ -339,7 +369,8 @@ typename Class::Init decodeFields(const Json &json)
         throwTypeError(Class::dtoName, "an object", json);
     }
     typename Class::Init init{};
-    std::apply([&](const auto &...field) { (decodeField(json, init, field), ...); },
+    MemberCursor members(json);
+    std::apply([&](const auto &...field) { (decodeField(members, init, field), ...); },
                Class::fieldTable());
     return init;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/api_utils.h"
+#include "show_children_map.h"
 
 namespace orbilume::infrastructure {
 
@@ -12,9 +12,9 @@ public:
     virtual ~ICachableApi() = default;
 
     /// Fills the API from `map`, the flat show-children map of the whole
-    /// configuration: every resource path (no leading "/") to its JSON.
-    /// Throws when the map holds something the API cannot decode.
-    virtual void fillWithShowChildren(const Json &map) = 0;
+    /// configuration. Throws when the map holds something the API cannot
+    /// decode.
+    virtual void fillWithShowChildren(const ShowChildrenMap &map) = 0;
 };
 
 } // namespace orbilume::infrastructure

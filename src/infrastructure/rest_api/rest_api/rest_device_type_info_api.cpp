@@ -28,10 +28,10 @@ QCoro::Task<> RestDeviceTypeInfoApi::createAll(QList<dto::DeviceTypeInfo> types)
     co_await reading;
 }
 
-void RestDeviceTypeInfoApi::fillWithShowChildren(const Json &map)
+void RestDeviceTypeInfoApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
-    const auto entry = map.find(basePath().toStdString());
-    if (entry == map.end() || entry->empty()) {
+    const Json *entry = map.find(basePath());
+    if (!entry || entry->empty()) {
         return;
     }
     init(typesOf(dto::DeviceTypeInfoList::fromJson(*entry)));

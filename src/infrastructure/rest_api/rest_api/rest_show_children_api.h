@@ -1,6 +1,7 @@
 #pragma once
 
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
+#include "infrastructure/rest_api/rest_api/show_children_map.h"
 
 #include "core/lifetime.h"
 
@@ -16,10 +17,11 @@ class IRestShowChildrenApi
 public:
     virtual ~IRestShowChildrenApi() = default;
 
-    /// The decoded answer of GET "rest?showChildren": the root object with
-    /// the key "rest" mapping every resource path to its JSON. A non-2xx
-    /// status throws `DomainErrorException`.
-    virtual QCoro::Task<Json> getShowChildren() = 0;
+    /// The flat map under "rest" of the answer to GET "rest?showChildren",
+    /// parsed and indexed off the event loop. A non-2xx status throws
+    /// `DomainErrorException`; an answer that is no JSON throws
+    /// `Json::parse_error`, one of the wrong shape `dto::JsonTypeError`.
+    virtual QCoro::Task<ShowChildrenMap> getShowChildren() = 0;
 };
 
 class RestShowChildrenApi final : public IRestShowChildrenApi
@@ -27,7 +29,7 @@ class RestShowChildrenApi final : public IRestShowChildrenApi
 public:
     explicit RestShowChildrenApi(std::shared_ptr<IRestCaller> restCaller);
 
-    QCoro::Task<Json> getShowChildren() override;
+    QCoro::Task<ShowChildrenMap> getShowChildren() override;
 
 private:
     RestEndpoint m_endpoint;

@@ -1,8 +1,12 @@
 #include "show_children_configuration_loader.h"
 
+#include "core/event_loop.h"
+
 #include <QDebug>
+#include <QThreadPool>
 
 #include <exception>
+#include <vector>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +31,14 @@ void printToDebugConsole(const QString &message)
     qDebug().noquote() << message;
 }
 
+/// Destroys the whole configuration on a worker thread: freeing a large
+/// document would keep the event loop busy for a frame or more.
+void releaseOffEventLoop(ShowChildrenMap map)
+{
+    auto held = std::make_shared<ShowChildrenMap>(std::move(map));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 } // namespace
 
 ShowChildrenConfigurationLoader::ShowChildrenConfigurationLoader(
@@ -41,11 +53,11 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
 {
     auto alive = m_lifetime.token();
     m_stopwatch.printTime(u"start to load data"_s);
-    Json answer;
+    ShowChildrenMap map;
     std::exception_ptr failure;
     try {
         auto loading = m_showChildrenApi->getShowChildren();
-        answer = co_await loading;
+        map = co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -59,18 +71,7 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     }
     m_stopwatch.printTime(u"done"_s);
     m_stopwatch.resetTime();
-    const auto rest = answer.find("rest");
-    if (rest == answer.end() || !rest->is_object()) {
-        printToDebugConsole(
-            u"Loading the configuration failed: the answer has no \"rest\" object"_s);
-        co_return;
-    }
-    fill(*rest);
-}
-
-void ShowChildrenConfigurationLoader::fill(const Json &map)
-{
-    const std::pair<const char *, const std::shared_ptr<ICachableApi> &> targets[] = {
+    const std::vector<std::pair<const char *, std::shared_ptr<ICachableApi>>> targets = {
         {"task modules", m_targets.taskModules},
         {"sensor groups", m_targets.sensorGroups},
         {"groups", m_targets.groups},
@@ -83,12 +84,25 @@ void ShowChildrenConfigurationLoader::fill(const Json &map)
         if (!api) {
             continue;
         }
-        try {
-            api->fillWithShowChildren(map);
-        } catch (...) {
-            printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
-                QLatin1StringView(name), describe(std::current_exception())));
+        fill(name, *api, map);
+        // The event loop runs between two fills, so that a large
+        // configuration does not hold it up for all of them at once.
+        co_await core::skipFrame();
+        if (!alive) {
+            co_return;
         }
+    }
+    releaseOffEventLoop(std::move(map));
+}
+
+void ShowChildrenConfigurationLoader::fill(const char *name, ICachableApi &api,
+                                           const ShowChildrenMap &map)
+{
+    try {
+        api.fillWithShowChildren(map);
+    } catch (...) {
+        printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
+            QLatin1StringView(name), describe(std::current_exception())));
     }
 }
 

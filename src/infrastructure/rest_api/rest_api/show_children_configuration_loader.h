@@ -3,6 +3,8 @@
 #include "i_cachable_api.h"
 #include "rest_show_children_api.h"
 
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+
 #include "core/lifetime.h"
 #include "core/stopwatch_printer.h"
 
@@ -27,7 +29,7 @@ struct ShowChildrenFillTargets
 
 /// The session-start load: one GET "rest?showChildren" whose answer fills
 /// the caching APIs, so that the repositories start from a full cache.
-class ShowChildrenConfigurationLoader
+class ShowChildrenConfigurationLoader final : public domain::OrbilumeInitialConfigurationLoader
 {
 public:
     ShowChildrenConfigurationLoader(std::shared_ptr<IRestShowChildrenApi> showChildrenApi,
@@ -35,11 +37,14 @@ public:
 
     /// Never fails. A failing request, or an answer without a "rest" object,
     /// is printed and fills nothing; a failing fill is printed and the next
-    /// one runs. An API not given is skipped.
-    QCoro::Task<> loadConfiguration();
+    /// one runs. An API not given is skipped. The event loop runs between
+    /// two fills; the answer is released on a worker thread once every API
+    /// is filled.
+    QCoro::Task<> loadConfiguration() override;
 
 private:
-    void fill(const Json &map);
+    /// Fills one API; a failure is printed.
+    static void fill(const char *name, ICachableApi &api, const ShowChildrenMap &map);
 
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;

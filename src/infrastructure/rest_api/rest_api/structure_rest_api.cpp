@@ -77,10 +77,10 @@ QCoro::Task<> StructureRestApi::requestProjectUpdate(core::OrderedSet<QString> p
     co_await reading;
 }
 
-void StructureRestApi::fillWithShowChildren(const Json &map)
+void StructureRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
-    const auto entry = map.find(basePath().toStdString());
-    if (entry == map.end() || entry->empty()) {
+    const Json *entry = map.find(basePath());
+    if (!entry || entry->empty()) {
         return;
     }
     init(projectsOf(dto::ProjectList::fromJson(*entry)));

@@ -21,10 +21,10 @@ std::string text(const QString &value)
 }
 
 /// The module list of the flat show-children map.
-dto::TaskModuleList moduleListOf(const Json &map, const QString &basePath)
+dto::TaskModuleList moduleListOf(const ShowChildrenMap &map, const QString &basePath)
 {
-    const auto list = map.find(basePath.toStdString());
-    if (list == map.end() || !list->is_object()) {
+    const Json *list = map.find(basePath);
+    if (!list || !list->is_object()) {
         throw dto::JsonTypeError("The configuration holds no task-module list under \""
                                  + basePath.toStdString() + "\"");
     }
@@ -179,14 +179,14 @@ QCoro::Task<dto::TaskModule> TaskModuleRestApi::postTaskModuleData(QString id, J
     return addRaw(std::move(id), std::move(data));
 }
 
-void TaskModuleRestApi::fillWithShowChildren(const Json &map)
+void TaskModuleRestApi::fillWithShowChildren(const ShowChildrenMap &map)
 {
     const dto::TaskModuleList list = moduleListOf(map, basePath());
     std::vector<dto::TaskModule> modules;
     modules.reserve(std::size_t(list.modules().size()));
     for (const dto::TaskModuleListEntry &entry : list.modules()) {
-        const auto object = map.find(entry.url().toStdString());
-        if (object == map.end()) {
+        const Json *object = map.find(entry.url());
+        if (!object) {
             throw dto::JsonTypeError("The configuration holds no task module under \""
                                      + entry.url().toStdString() + "\"");
         }

@@ -2,12 +2,10 @@
 
 #include "batched_request.h"
 #include "communication_monitor.h"
+#include "json_object_parser.h"
 #include "secret_mask.h"
 
 #include "core/qv_logger.h"
-
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -31,49 +29,11 @@ void logUnsuccessful(int statusCode)
         kSection);
 }
 
-/// Whether `text` nests arrays and objects deeper than `limit`; brackets
-/// inside strings do not count.
-bool nestsDeeperThan(const std::string &text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) {
-                return true;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 Json decodeJsonObject(const QString &text)
 {
-    const std::string utf8 = text.toStdString();
-    // Copying and comparing JSON recurse: a hostile depth would overflow the
-    // stack long after the parser accepted it.
-    if (nestsDeeperThan(utf8, kMaxJsonDepth)) {
-        throw dto::JsonTypeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth)
-                                 + " levels");
-    }
-    Json json = Json::parse(utf8);
-    if (!json.is_object()) {
-        throw dto::JsonTypeError("expected a JSON object, got " + std::string(json.type_name()));
-    }
-    return json;
+    return parseJsonObject(text.toStdString());
 }
 
 ApiUtils::ApiUtils(std::shared_ptr<CommunicationMonitor> monitor)
@@ -151,31 +111,6 @@ Json ApiUtils::handleJsonMapResponse(const QvResponse &response) const
         logUndecodable(response.body);
         throw;
     }
-}
-
-QCoro::Task<Json> ApiUtils::handleLargeJsonMapResponse(QvResponse response)
-{
-    throwUnlessSuccessful(response);
-    // The worker hands its failure back instead of throwing it, so that the
-    // decoder's own exception type arrives here.
-    auto decoding =
-        QtConcurrent::run([body = response.body]() -> std::pair<Json, std::exception_ptr> {
-            try {
-                return {decodeJsonObject(body), nullptr};
-            } catch (...) {
-                return {Json(), std::current_exception()};
-            }
-        });
-    std::pair<Json, std::exception_ptr> decoded = co_await decoding;
-    if (decoded.second) {
-        try {
-            std::rethrow_exception(decoded.second);
-        } catch (const Json::parse_error &) {
-            logUndecodable(response.body);
-            throw;
-        }
-    }
-    co_return std::move(decoded.first);
 }
 
 void ApiUtils::handleBatchedResponse(const BatchedResponse &response)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "json_object_parser.h"
 #include "qv_response.h"
 
 #include "infrastructure/rest_api/dto/dto_support.h"
@@ -21,9 +22,6 @@ class CommunicationMonitor;
 class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
-
-/// The deepest nesting of arrays and objects an answer may have.
-inline constexpr int kMaxJsonDepth = 512;
 
 /// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
 /// is no JSON and `dto::JsonTypeError` for JSON that is no object or nests
@@ -79,11 +77,6 @@ public:
     /// logged and thrown on; JSON that is no object throws `dto::JsonTypeError`.
     Json handleJsonMapResponse(const QvResponse &response) const;
 
-    /// `handleJsonMapResponse` for answers that may be large (the
-    /// show-children answer): the body is decoded on a worker thread while
-    /// the event loop runs.
-    static QCoro::Task<Json> handleLargeJsonMapResponse(QvResponse response);
-
     template<typename FromBody>
     auto handleResponse(const QvResponse &response, FromBody &&fromBody) const
     {
@@ -103,9 +96,13 @@ public:
     /// The "resourceId" of a JSON object body, or the empty text without one.
     static QString pruneBodyToID(const QString &body);
 
-private:
+    /// Throws `DomainErrorException` with the status's error unless the
+    /// status is 2xx.
     static void throwUnlessSuccessful(const QvResponse &response);
+    /// Logs an answer that is no JSON, its secrets masked.
     static void logUndecodable(const QString &body);
+
+private:
     domain::DomainErrorException wrongShape() const;
 
     std::shared_ptr<CommunicationMonitor> m_monitor;

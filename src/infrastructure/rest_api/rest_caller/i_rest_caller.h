@@ -30,6 +30,10 @@ struct RequestOptions
     std::optional<core::Milliseconds> requestTimeout;
     /// The time-out of the later tries.
     core::Milliseconds secondRequestTimeout{5000};
+    /// The answer's body is handed over as the bytes that came
+    /// (`QvResponse::bytes`) instead of being decoded as text, for a large
+    /// answer that is parsed from its bytes.
+    bool keepBytes = false;
 };
 
 /// The raw answer of a file download or a backup upload.

@@ -172,6 +172,9 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
     if (!answer) {
         co_return QvResponse{QString(), 408};
     }
+    if (options.keepBytes) {
+        co_return QvResponse{QString(), answer->statusCode, answer->body};
+    }
     if (answer->body.size() <= m_limits.inlineDecodeBytes) {
         co_return QvResponse{decodeUtf8(answer->body), answer->statusCode};
     }

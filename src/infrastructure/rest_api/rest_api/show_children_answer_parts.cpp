@@ -1,0 +1,215 @@
+#include "show_children_answer_parts.h"
+
+#include <algorithm>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+/// Reads the members of one JSON object from its text without building
+/// anything: strings are skipped with their escapes, objects and arrays by
+/// counting brackets outside strings.
+class MemberReader
+{
+public:
+    explicit MemberReader(std::string_view text)
+        : m_text(text)
+    {}
+
+    std::size_t position() const { return m_at; }
+
+    /// Skips white space; true when `c` follows, which is consumed.
+    bool consume(char c)
+    {
+        skipSpace();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    bool atEnd()
+    {
+        skipSpace();
+        return m_at == m_text.size();
+    }
+
+    /// A string as written, quotes included.
+    std::optional<std::string_view> string()
+    {
+        skipSpace();
+        if (m_at >= m_text.size() || m_text[m_at] != '"') {
+            return std::nullopt;
+        }
+        const std::size_t begin = m_at++;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
+            if (c == '\\') {
+                ++m_at;
+            } else if (c == '"') {
+                return m_text.substr(begin, m_at - begin);
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Any value as written.
+    std::optional<std::string_view> value()
+    {
+        skipSpace();
+        const std::size_t begin = m_at;
+        if (m_at >= m_text.size()) {
+            return std::nullopt;
+        }
+        const char first = m_text[m_at];
+        if (first == '"') {
+            if (!string()) {
+                return std::nullopt;
+            }
+        } else if (first == '{' || first == '[') {
+            int depth = 0;
+            do {
+                const char c = m_text[m_at];
+                if (c == '"') {
+                    if (!string()) {
+                        return std::nullopt;
+                    }
+                    continue;
+                }
+                if (c == '{' || c == '[') {
+                    ++depth;
+                } else if (c == '}' || c == ']') {
+                    --depth;
+                }
+                ++m_at;
+            } while (depth > 0 && m_at < m_text.size());
+            if (depth != 0) {
+                return std::nullopt;
+            }
+        } else {
+            while (m_at < m_text.size() && !isDelimiter(m_text[m_at])) {
+                ++m_at;
+            }
+            if (m_at == begin) {
+                return std::nullopt;
+            }
+        }
+        return m_text.substr(begin, m_at - begin);
+    }
+
+private:
+    static bool isDelimiter(char c)
+    {
+        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+
+    void skipSpace()
+    {
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                return;
+            }
+            ++m_at;
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+/// One member's text, from its key to the end of its value.
+struct Member
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+/// The members of the object `reader` stands before, as positions in its
+/// text; nothing for text that is no object of members.
+std::optional<std::vector<Member>> membersOf(MemberReader &reader)
+{
+    if (!reader.consume('{')) {
+        return std::nullopt;
+    }
+    std::vector<Member> members;
+    if (reader.consume('}')) {
+        return members;
+    }
+    do {
+        const auto key = reader.string();
+        if (!key) {
+            return std::nullopt;
+        }
+        const std::size_t begin = reader.position() - key->size();
+        if (!reader.consume(':') || !reader.value()) {
+            return std::nullopt;
+        }
+        members.push_back({begin, reader.position()});
+    } while (reader.consume(','));
+    if (!reader.consume('}')) {
+        return std::nullopt;
+    }
+    return members;
+}
+
+} // namespace
+
+std::optional<ShowChildrenAnswerParts> ShowChildrenAnswerParts::cut(std::string_view answer,
+                                                                    int runs)
+{
+    ShowChildrenAnswerParts parts;
+    MemberReader root(answer);
+    if (!root.consume('{')) {
+        return std::nullopt;
+    }
+    std::optional<std::string_view> rest;
+    if (!root.consume('}')) {
+        do {
+            const auto key = root.string();
+            if (!key || !root.consume(':')) {
+                return std::nullopt;
+            }
+            const std::size_t keyBegin = std::size_t(key->data() - answer.data());
+            const auto value = root.value();
+            if (!value) {
+                return std::nullopt;
+            }
+            if (*key == "\"rest\"") {
+                // The last one counts, as in the parser's document.
+                rest = value;
+            } else {
+                const std::size_t end = std::size_t(value->data() - answer.data()) + value->size();
+                parts.others.push_back(answer.substr(keyBegin, end - keyBegin));
+            }
+        } while (root.consume(','));
+        if (!root.consume('}')) {
+            return std::nullopt;
+        }
+    }
+    if (!root.atEnd() || !rest) {
+        return std::nullopt;
+    }
+    MemberReader restReader(*rest);
+    const auto members = membersOf(restReader);
+    if (!members || !restReader.atEnd()) {
+        return std::nullopt;
+    }
+    const std::size_t count = members->size();
+    const std::size_t runCount =
+        std::clamp<std::size_t>(std::size_t(std::max(runs, 1)), 1, std::max<std::size_t>(count, 1));
+    for (std::size_t run = 0; run < runCount && count > 0; ++run) {
+        const std::size_t first = run * count / runCount;
+        const std::size_t last = (run + 1) * count / runCount;
+        if (first == last) {
+            continue;
+        }
+        const std::size_t begin = (*members)[first].begin;
+        const std::size_t end = (*members)[last - 1].end;
+        parts.rest.push_back(rest->substr(begin, end - begin));
+    }
+    return parts;
+}
+
+} // namespace orbilume::infrastructure
