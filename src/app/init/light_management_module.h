@@ -1,0 +1,15 @@
+#pragma once
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+
+namespace orbilume::app {
+
+/// Registers the session's light-management repositories and adapters under
+/// their domain ports (lazy singletons: nothing is built before it is asked
+/// for), the mappings they share, the scan streamer (a factory) and the
+/// repository loader of the session-start preload (a factory).
+void registerLightManagementModule(core::ServiceRegistry &registry);
+
+} // namespace orbilume::app
