@@ -23,6 +23,7 @@
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
+#include "domain/building_structure/structure_group_relations.h"
 #include "domain/device_interfaces/device_interface_adapter.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/devices/device_type_info_repository.h"
@@ -34,6 +35,7 @@
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "domain/scenes/light_scene_create_service.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
@@ -225,11 +227,13 @@ private Q_SLOTS:
         QTest::newRow("group adapter") << resolve<GroupAdapter>();
         QTest::newRow("scenes") << resolve<LightSceneRepository>();
         QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
+        QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
         QTest::newRow("schedules") << resolve<ScheduleRepository>();
         QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
         QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();
         QTest::newRow("buildings") << resolve<BuildingRepository>();
         QTest::newRow("building factory") << resolve<BuildingFactory>();
+        QTest::newRow("room groups") << resolve<StructureGroupRelations>();
         QTest::newRow("dali interfaces") << resolve<DeviceInterfaceRepository>();
         QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
         QTest::newRow("site location") << resolve<LocationService>();

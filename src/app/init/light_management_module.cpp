@@ -5,8 +5,10 @@
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
 #include "domain/building_structure/building_factory.h"
+#include "domain/building_structure/structure_group_relations.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "domain/scenes/light_scene_create_service.h"
 #include "infrastructure/light_management/building_structure/building_project_converter.h"
 #include "infrastructure/light_management/building_structure/rest_building_repository.h"
 #include "infrastructure/light_management/device_interfaces/rest_device_interface_adapter.h"
@@ -160,6 +162,10 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
                 r.get<AggregatedGroupMapping>()},
             *r.get<core::Clock>());
     });
+    registry.registerLazySingleton<domain::LightSceneCreateService>([](ServiceRegistry &r) {
+        return std::make_shared<domain::LightSceneCreateService>(
+            r.get<domain::LightSceneRepository>());
+    });
     registry.registerLazySingleton<domain::ScheduleRepository>([](ServiceRegistry &r) {
         return std::make_shared<RestScheduleRepository>(r.get<TaskModuleRestApi>(),
                                                         r.get<ISceneRestApi>());
@@ -178,6 +184,10 @@ void registerStructure(ServiceRegistry &registry)
 {
     registry.registerLazySingleton<domain::BuildingFactory>([](ServiceRegistry &r) {
         return std::make_shared<domain::BuildingFactory>(r.get<core::UuidService>());
+    });
+    registry.registerLazySingleton<domain::StructureGroupRelations>([](ServiceRegistry &r) {
+        return std::make_shared<domain::StructureGroupRelations>(
+            r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>());
     });
     registry.registerLazySingleton<domain::BuildingRepository>([](ServiceRegistry &r) {
         auto deviceTypes = r.get<domain::DeviceTypeInfoRepository>();
