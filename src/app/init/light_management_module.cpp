@@ -180,14 +180,12 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
     });
 }
 
+/// The scope releases the newest registration first: the room-group
+/// relations follow the building and group repositories they listen to.
 void registerStructure(ServiceRegistry &registry)
 {
     registry.registerLazySingleton<domain::BuildingFactory>([](ServiceRegistry &r) {
         return std::make_shared<domain::BuildingFactory>(r.get<core::UuidService>());
-    });
-    registry.registerLazySingleton<domain::StructureGroupRelations>([](ServiceRegistry &r) {
-        return std::make_shared<domain::StructureGroupRelations>(
-            r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>());
     });
     registry.registerLazySingleton<domain::BuildingRepository>([](ServiceRegistry &r) {
         auto deviceTypes = r.get<domain::DeviceTypeInfoRepository>();
@@ -195,6 +193,10 @@ void registerStructure(ServiceRegistry &registry)
             r.get<StructureRestApi>(), deviceTypes,
             std::make_shared<BuildingProjectConverter>(deviceTypes,
                                                        r.get<domain::LogicalDeviceRepository>()));
+    });
+    registry.registerLazySingleton<domain::StructureGroupRelations>([](ServiceRegistry &r) {
+        return std::make_shared<domain::StructureGroupRelations>(
+            r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>());
     });
 }
 
