@@ -1,5 +1,6 @@
 #include "logged_in_scope.h"
 
+#include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
 #include "application/session/communication_busy_idle_cubit.h"
@@ -101,6 +102,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerSingletons(registry);
     registerLazySingletons(registry);
     registerFactories(registry);
+    registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
 }
 

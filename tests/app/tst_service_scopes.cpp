@@ -21,7 +21,31 @@
 #include "application/users/user_management_cubit.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/building_structure/building_factory.h"
+#include "domain/building_structure/building_repository.h"
+#include "domain/building_structure/structure_group_relations.h"
+#include "domain/device_interfaces/device_interface_adapter.h"
+#include "domain/device_interfaces/device_interface_repository.h"
+#include "domain/devices/device_type_info_repository.h"
+#include "domain/devices/logical_device_adapter.h"
+#include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/devices/virtual_light_repository.h"
+#include "domain/groups/group_adapter.h"
+#include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "domain/scenes/light_scene_create_service.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/site_location/location_service.h"
+#include "domain/threshold_switches/threshold_switch_adapter.h"
+#include "domain/threshold_switches/threshold_switch_repository.h"
+#include "infrastructure/light_management/device_interfaces/rest_device_scan_streamer.h"
+#include "infrastructure/light_management/devices/rest_light_repository.h"
+#include "infrastructure/light_management/inputs/rest_basic_sensor_repository.h"
+#include "infrastructure/light_management/inputs/rest_basic_switch_repository.h"
+#include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "domain/stored_credentials/secure_storage.h"
 #include "domain/structure_import/file_import_task_scanner.h"
 #include "infrastructure/mappings/caller_mapping.h"
@@ -51,6 +75,8 @@ using namespace Qt::StringLiterals;
 using core::ServiceRegistry;
 using Lookup = std::function<bool(ServiceRegistry &)>;
 Q_DECLARE_METATYPE(Lookup)
+using Resolve = std::function<std::shared_ptr<void>(ServiceRegistry &)>;
+Q_DECLARE_METATYPE(Resolve)
 
 namespace {
 
@@ -70,6 +96,12 @@ template<typename T>
 Lookup sameEachTime()
 {
     return [](ServiceRegistry &registry) { return registry.get<T>() == registry.get<T>(); };
+}
+
+template<typename T>
+Resolve resolve()
+{
+    return [](ServiceRegistry &registry) { return std::shared_ptr<void>(registry.get<T>()); };
 }
 
 } // namespace
@@ -163,6 +195,10 @@ private Q_SLOTS:
         QTest::newRow("session health") << lookup<application::SessionHealthCubit>();
         QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
+        QTest::newRow("repository preload, new each time")
+            << distinctEachTime<domain::OrbilumeInitialRepoLoader>();
+        QTest::newRow("scan streamer, new each time")
+            << distinctEachTime<infrastructure::RestDeviceScanStreamer>();
         QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
     }
 
@@ -171,6 +207,53 @@ private Q_SLOTS:
         QFETCH(Lookup, check);
         m_registry->get<application::ScopeService>()->initializeLoggedInScope();
         QVERIFY(check(*m_registry));
+    }
+
+    void sessionRepositoriesLiveOncePerSession_data()
+    {
+        QTest::addColumn<Resolve>("get");
+        using namespace domain;
+        using namespace infrastructure;
+        QTest::newRow("group mapping") << resolve<AggregatedGroupMapping>();
+        QTest::newRow("lights") << resolve<RestLightRepository>();
+        QTest::newRow("sensors") << resolve<RestBasicSensorRepository>();
+        QTest::newRow("pushbuttons") << resolve<RestBasicSwitchRepository>();
+        QTest::newRow("logical devices") << resolve<LogicalDeviceRepository>();
+        QTest::newRow("identify") << resolve<LogicalDeviceAdapter>();
+        QTest::newRow("physical devices") << resolve<PhysicalDeviceRepository>();
+        QTest::newRow("virtual lights") << resolve<VirtualLightRepository>();
+        QTest::newRow("device types") << resolve<DeviceTypeInfoRepository>();
+        QTest::newRow("groups") << resolve<GroupRepository>();
+        QTest::newRow("group adapter") << resolve<GroupAdapter>();
+        QTest::newRow("scenes") << resolve<LightSceneRepository>();
+        QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
+        QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
+        QTest::newRow("schedules") << resolve<ScheduleRepository>();
+        QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
+        QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();
+        QTest::newRow("buildings") << resolve<BuildingRepository>();
+        QTest::newRow("building factory") << resolve<BuildingFactory>();
+        QTest::newRow("room groups") << resolve<StructureGroupRelations>();
+        QTest::newRow("dali interfaces") << resolve<DeviceInterfaceRepository>();
+        QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
+        QTest::newRow("site location") << resolve<LocationService>();
+    }
+
+    void sessionRepositoriesLiveOncePerSession()
+    {
+        QFETCH(Resolve, get);
+        const auto scopes = m_registry->get<application::ScopeService>();
+        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, get(*m_registry));
+
+        scopes->initializeLoggedInScope();
+        const auto first = get(*m_registry);
+        QVERIFY(first);
+        QCOMPARE(get(*m_registry), first);
+        test::runTask(scopes->dropLoggedInScope());
+        QVERIFY_THROWS_EXCEPTION(core::ServiceRegistryError, get(*m_registry));
+
+        scopes->initializeLoggedInScope();
+        QVERIFY(get(*m_registry) != first);
     }
 
     void cachesLiveExactlyAsLongAsTheSession()

@@ -13,6 +13,7 @@
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/orbilume_system/orbilume_initial_repo_loader.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
 #include "domain/stored_credentials/secure_storage.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
@@ -70,10 +71,12 @@ void registerStateHoldersModule(ServiceRegistry &registry)
     });
     registry.registerFactory<StartupProcessCubit>(
         [](ServiceRegistry &) { return std::make_shared<StartupProcessCubit>(); });
-    // Usable only during a session: the loader fills the session's caches.
+    // Usable only during a session: the loaders fill the session's caches and
+    // then its repositories.
     registry.registerFactory<DataPreloadingCubit>([](ServiceRegistry &r) {
         return std::make_shared<DataPreloadingCubit>(
-            r.get<domain::OrbilumeInitialConfigurationLoader>(), nullptr);
+            r.get<domain::OrbilumeInitialConfigurationLoader>(),
+            r.get<domain::OrbilumeInitialRepoLoader>());
     });
     registry.registerFactory<OrbilumeConfigurationResetCubit>([](ServiceRegistry &r) {
         return std::make_shared<OrbilumeConfigurationResetCubit>(

@@ -27,7 +27,10 @@ namespace {
 class NoPushbuttons final : public GroupPushbuttons
 {
 public:
-    QCoro::Task<std::vector<domain::BasicSwitch>> getBroadcastSwitches() override { co_return {}; }
+    QCoro::Task<core::OrderedSet<domain::BasicSwitch>> getBroadcastSwitches() override
+    {
+        co_return {};
+    }
     QCoro::Task<> ensureOwnTaskModuleExists(domain::BasicSwitch) override { co_return; }
 };
 

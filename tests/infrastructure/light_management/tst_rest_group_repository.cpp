@@ -25,12 +25,12 @@ namespace {
 class FakeGroupPushbuttons final : public infrastructure::GroupPushbuttons
 {
 public:
-    std::vector<domain::BasicSwitch> broadcast;
+    core::OrderedSet<domain::BasicSwitch> broadcast;
     QStringList ensured;
 
-    QCoro::Task<std::vector<domain::BasicSwitch>> getBroadcastSwitches() override
+    QCoro::Task<core::OrderedSet<domain::BasicSwitch>> getBroadcastSwitches() override
     {
-        const std::vector<domain::BasicSwitch> answer = broadcast;
+        const core::OrderedSet<domain::BasicSwitch> answer = broadcast;
         co_return answer;
     }
     QCoro::Task<> ensureOwnTaskModuleExists(domain::BasicSwitch pushbutton) override

@@ -2,9 +2,9 @@
 
 #include "domain/devices/basic_switch.h"
 
-#include <QCoro/QCoroTask>
+#include "core/ordered_set.h"
 
-#include <vector>
+#include <QCoro/QCoroTask>
 
 namespace orbilume::infrastructure {
 
@@ -16,7 +16,7 @@ class GroupPushbuttons
 public:
     virtual ~GroupPushbuttons() = default;
 
-    virtual QCoro::Task<std::vector<domain::BasicSwitch>> getBroadcastSwitches() = 0;
+    virtual QCoro::Task<core::OrderedSet<domain::BasicSwitch>> getBroadcastSwitches() = 0;
     /// Nothing for a pushbutton that already has modules of its own.
     virtual QCoro::Task<> ensureOwnTaskModuleExists(domain::BasicSwitch pushbutton) = 0;
 };

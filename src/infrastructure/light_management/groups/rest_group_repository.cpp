@@ -252,7 +252,7 @@ QCoro::Task<core::OrderedSet<QString>> RestGroupRepository::switchIdsOf(GroupPtr
         co_return ids;
     }
     auto finding = m_with.pushbuttons->getBroadcastSwitches();
-    const std::vector<domain::BasicSwitch> switches = co_await finding;
+    const core::OrderedSet<domain::BasicSwitch> switches = co_await finding;
     for (const domain::BasicSwitch &pushbutton : switches) {
         ids.insert(pushbutton.id());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "infrastructure/light_management/devices/logical_device_reader.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 
@@ -21,7 +22,8 @@ namespace orbilume::infrastructure {
 /// description. A sensor device is several logical sensors sharing one
 /// technology URL; its description is kept per technology URL, so every
 /// logical sensor of the device shows the description set on any of them.
-class RestBasicSensorRepository final : public domain::UpdateMixin<domain::AnyLogicalDevice>
+class RestBasicSensorRepository final : public domain::UpdateMixin<domain::AnyLogicalDevice>,
+                                        public LogicalDeviceWriter
 {
 public:
     using Sensors = core::OrderedSet<domain::AnyLogicalDevice>;
@@ -29,7 +31,7 @@ public:
     RestBasicSensorRepository(std::shared_ptr<IDeviceRestApi> devices,
                               std::shared_ptr<TaskModuleMapping> taskModules);
 
-    QCoro::Task<Sensors> findAll();
+    QCoro::Task<Sensors> findAll() override;
     QCoro::Task<Sensors> findByIds(core::OrderedSet<QString> ids) override;
     /// Writes a changed user description (nothing else is written) and
     /// answers the sensor as read back. Fails with `std::out_of_range` when

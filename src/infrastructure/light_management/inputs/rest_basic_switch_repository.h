@@ -1,5 +1,6 @@
 #pragma once
 
+#include "infrastructure/light_management/groups/group_pushbuttons.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
@@ -27,7 +28,8 @@ namespace orbilume::infrastructure {
 /// broadcast connection mode without a module of its own is served by the
 /// broadcast module. Writing a changed function deletes the pushbutton's
 /// modules and callers and creates the new one; nothing is rolled back.
-class RestBasicSwitchRepository final : public domain::UpdateMixin<domain::BasicSwitch>
+class RestBasicSwitchRepository final : public domain::UpdateMixin<domain::BasicSwitch>,
+                                        public GroupPushbuttons
 {
 public:
     using Switches = core::OrderedSet<domain::BasicSwitch>;
@@ -41,10 +43,10 @@ public:
     QCoro::Task<Switches> findAll();
     QCoro::Task<Switches> findByIds(core::OrderedSet<QString> ids) override;
     /// The pushbuttons in broadcast connection mode.
-    QCoro::Task<Switches> getBroadcastSwitches();
+    QCoro::Task<Switches> getBroadcastSwitches() override;
     /// Gives a pushbutton in broadcast connection mode a module or caller of
     /// its own for its current function; nothing for any other.
-    QCoro::Task<> ensureOwnTaskModuleExists(domain::BasicSwitch pushbutton);
+    QCoro::Task<> ensureOwnTaskModuleExists(domain::BasicSwitch pushbutton) override;
     /// Writes the differences and answers the pushbutton as read back; fails
     /// with `std::out_of_range` when the gateway no longer lists it.
     QCoro::Task<domain::BasicSwitch> applyChangedAttributes(domain::BasicSwitch stored,
