@@ -49,6 +49,8 @@
 #include "domain/stored_credentials/secure_storage.h"
 #include "domain/structure_import/file_import_task_scanner.h"
 #include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/mappings/hcl_default_curve.h"
+#include "infrastructure/rest_api/dto/threshold_sequencer_task_modules_dto.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
@@ -282,6 +284,32 @@ private Q_SLOTS:
         QCOMPARE(registry.get<IGroupRestApi>(u"rest"_s), rawGroups);
         QVERIFY(registry.get<IDeviceRestApi>(u"rest"_s) != firstRawDevices);
         QVERIFY(registry.get<TaskModuleMapping>() != firstMapping);
+    }
+
+    void theDefaultHclCurveIsOneDayOfColourTemperatures()
+    {
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        auto curve = test::runTask(m_registry->get<infrastructure::HclDefaultCurve>()->asJson());
+        // What the program posts must read back as a colour sequencer.
+        curve["id"] = "1";
+        curve["name"] = "HCL";
+        curve["type"] = "colorsequencer";
+        curve["active"] = true;
+        const auto sequencer = infrastructure::dto::ColorSequencer::fromJson(curve);
+        const auto points = sequencer.colorSequence();
+        QVERIFY(!points.isEmpty());
+        QCOMPARE(sequencer.colorSequenceCount(), points.size());
+        qint64 seconds = 0;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            QCOMPARE(points[i].index(), i);
+            QVERIFY(points[i].colorTemperatureActive());
+            const auto kelvin = points[i].colorTemperature();
+            QVERIFY(kelvin && kelvin->minimum() <= kelvin->value()
+                    && kelvin->value() <= kelvin->maximum());
+            seconds += points[i].distanceToNext();
+        }
+        QCOMPARE(seconds, 24 * 60 * 60);
+        QCOMPARE(sequencer.generalParameters().eventing().events().size(), 1);
     }
 
     void thereIsNeverASecondSessionScope()
