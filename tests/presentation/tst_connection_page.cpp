@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/fake_login_sources.h"
 #include "presentation/support/screen_window.h"
+#include "presentation/support/screenshot_rows.h"
 
 #include <QAbstractItemModel>
 #include <QCompleter>
@@ -323,16 +324,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         for (const QString &scene : {QStringLiteral("page"), QStringLiteral("login_error"),
                                      QStringLiteral("certificate")}) {
-            for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-                for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
-                    const QString row =
-                        QStringLiteral("%1 %2 %3x%4")
-                            .arg(scene, mode == ThemeMode::dark ? QStringLiteral("dark")
-                                                                : QStringLiteral("light"))
-                            .arg(size.width())
-                            .arg(size.height());
-                    QTest::newRow(qPrintable(row)) << scene << mode << size;
-                }
+            for (const pt::ScreenshotVariant &variant : pt::screenshotVariants()) {
+                QTest::newRow(qPrintable(scene + u' ' + variant.name()))
+                    << scene << variant.mode << variant.size;
             }
         }
     }

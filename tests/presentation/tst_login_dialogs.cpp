@@ -10,6 +10,7 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/fake_login_sources.h"
 #include "presentation/support/screen_window.h"
+#include "presentation/support/screenshot_rows.h"
 
 #include <QTest>
 
@@ -215,21 +216,7 @@ private Q_SLOTS:
         QCOMPARE(button.top() > box.bottom(), !inRow);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ThemeMode>("mode");
-        QTest::addColumn<QSize>("size");
-        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
-                                             .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
-                                                                          : QStringLiteral("light"))
-                                             .arg(size.width())
-                                             .arg(size.height())))
-                    << mode << size;
-            }
-        }
-    }
+    void screenshots_data() { pt::addScreenshotRows(); }
 
     void screenshots()
     {

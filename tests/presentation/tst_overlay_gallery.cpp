@@ -15,6 +15,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/support/overlay_gallery.h"
+#include "presentation/support/screenshot_rows.h"
 #include "presentation/support/overlay_test_window.h"
 #include "support/fake_clock.h"
 
@@ -101,16 +102,10 @@ private Q_SLOTS:
         for (Scene scene :
              {Scene::page, Scene::alert, Scene::selection, Scene::errorDialog, Scene::progress,
               Scene::snackBar, Scene::sideSheet, Scene::bottomSheet}) {
-            for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-                for (QSize window : {QSize(1280, 900), QSize(640, 480)}) {
-                    const QString row = QStringLiteral("%1 %2 %3x%4")
-                                            .arg(sceneName(scene))
-                                            .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
-                                                                         : QStringLiteral("light"))
-                                            .arg(window.width())
-                                            .arg(window.height());
-                    QTest::newRow(qPrintable(row)) << scene << mode << window;
-                }
+            for (const presentation::test::ScreenshotVariant &variant :
+                 presentation::test::screenshotVariants()) {
+                QTest::newRow(qPrintable(sceneName(scene) + u' ' + variant.name()))
+                    << scene << variant.mode << variant.size;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/password_update_check.h"
 #include "presentation/support/screen_window.h"
+#include "presentation/support/screenshot_rows.h"
 #include "support/fake_clock.h"
 
 #include <QTest>
@@ -332,21 +333,7 @@ private Q_SLOTS:
         QCOMPARE(step->finished, 0);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ThemeMode>("mode");
-        QTest::addColumn<QSize>("size");
-        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
-                                             .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
-                                                                          : QStringLiteral("light"))
-                                             .arg(size.width())
-                                             .arg(size.height())))
-                    << mode << size;
-            }
-        }
-    }
+    void screenshots_data() { pt::addScreenshotRows(); }
 
     void screenshots()
     {

@@ -19,6 +19,7 @@
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "presentation/support/screen_window.h"
+#include "presentation/support/screenshot_rows.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_logical_device_repository.h"
@@ -412,21 +413,7 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ThemeMode>("mode");
-        QTest::addColumn<QSize>("size");
-        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            for (QSize size : {QSize(1280, 900), QSize(640, 480)}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
-                                             .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
-                                                                          : QStringLiteral("light"))
-                                             .arg(size.width())
-                                             .arg(size.height())))
-                    << mode << size;
-            }
-        }
-    }
+    void screenshots_data() { pt::addScreenshotRows(); }
 
     void screenshots()
     {
