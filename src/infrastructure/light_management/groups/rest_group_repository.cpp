@@ -13,6 +13,18 @@ namespace orbilume::infrastructure {
 
 namespace {
 
+/// The ids of the lights among `devices`, in their order.
+core::OrderedSet<QString> lightIds(const std::vector<domain::AnyLogicalDevice> &devices)
+{
+    core::OrderedSet<QString> lights;
+    for (const domain::AnyLogicalDevice &device : devices) {
+        if (device.is<domain::Light>()) {
+            lights.insert(device.id());
+        }
+    }
+    return lights;
+}
+
 using domain::AnyLogicalDevice;
 using domain::Group;
 
@@ -431,12 +443,7 @@ QCoro::Task<> RestGroupRepository::addDevices(QString groupId,
                                               std::vector<AnyLogicalDevice> devices)
 {
     auto alive = m_lifetime.token();
-    core::OrderedSet<QString> lights;
-    for (const AnyLogicalDevice &device : devices) {
-        if (device.is<domain::Light>()) {
-            lights.insert(device.id());
-        }
-    }
+    const core::OrderedSet<QString> lights = lightIds(devices);
     if (!lights.isEmpty()) {
         auto adding = m_with.groups->addDevicesToGroup(groupId, lights);
         co_await adding;
@@ -497,12 +504,7 @@ QCoro::Task<> RestGroupRepository::removeDevices(QString groupId,
                                                  std::vector<AnyLogicalDevice> devices)
 {
     auto alive = m_lifetime.token();
-    core::OrderedSet<QString> lights;
-    for (const AnyLogicalDevice &device : devices) {
-        if (device.is<domain::Light>()) {
-            lights.insert(device.id());
-        }
-    }
+    const core::OrderedSet<QString> lights = lightIds(devices);
     if (!lights.isEmpty()) {
         auto removing = m_with.groups->removeDevicesFromGroup(groupId, lights);
         co_await removing;
