@@ -103,7 +103,9 @@ private Q_SLOTS:
                               u"GET rest/devices/taskmodules"_s, u"GET rest/devices/taskmodules"_s};
         QCOMPARE(gateway.requests(), poll + poll + end);
 
-        // Nothing is followed any more: polling has stopped.
+        // Nothing is followed any more: polling has stopped (once the last
+        // answer has been handled).
+        gateway.drain();
         gateway.clearLog();
         gateway.clock.advance(kPeriod * 3);
         gateway.drain();
