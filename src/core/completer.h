@@ -29,6 +29,8 @@ public:
     {}
 
     bool isCompleted() const { return m_state->value.has_value() || m_state->error; }
+    /// Whether both are copies of one completer.
+    bool sameAs(const Completer &other) const { return m_state == other.m_state; }
 
     template<typename... Args>
     void complete(Args &&...args)

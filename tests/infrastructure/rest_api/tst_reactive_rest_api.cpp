@@ -11,7 +11,11 @@
 #include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -49,13 +53,13 @@ public:
         : ReactiveRestApi(kBase, &Module::fromJson, std::move(caller))
     {}
 
-    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
+    Commit readShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        const Json *list = map.find(basePath());
+        const std::optional<Json> list = map.find(basePath());
         if (!list) {
-            return;
+            return [] {};
         }
-        init(modulesOf(*list));
+        return [this, modules = modulesOf(*list)] { init(modules); };
     }
 
     static std::vector<Module> modulesOf(const Json &list)
@@ -114,6 +118,16 @@ using namespace modules;
 
 namespace {
 
+/// Every path of `map` with its JSON, as one object's text.
+QString wholeMap(const infrastructure::ShowChildrenMap &map)
+{
+    Json whole = Json::object();
+    map.forEachUnder({}, [&](std::string_view path, const Json &resource) {
+        whole[std::string(path)] = resource;
+    });
+    return QString::fromStdString(whole.dump());
+}
+
 /// A fill target that writes its name into a shared log, and fails when told.
 class RecordingCachable final : public infrastructure::ICachableApi
 {
@@ -124,18 +138,47 @@ public:
         , m_fails(fails)
     {}
 
-    void fillWithShowChildren(const infrastructure::ShowChildrenMap &map) override
+    Commit readShowChildren(const infrastructure::ShowChildrenMap &map) override
     {
-        m_log->append(m_name + u':' + QString::fromStdString(map.json().dump()));
         if (m_fails) {
             throw DomainErrorException(DomainError::wrongObjectType);
         }
+        return [this, content = wholeMap(map)] { m_log->append(m_name + u':' + content); };
     }
 
 private:
     QString m_name;
     std::shared_ptr<QStringList> m_log;
     bool m_fails;
+};
+
+/// A fill target whose read, once started, waits until the test lets it go
+/// on and then keeps using the target for a while.
+class SlowReader final : public infrastructure::ICachableApi
+{
+public:
+    SlowReader(QSemaphore &started, const std::atomic<bool> &goOn)
+        : m_started(started)
+        , m_goOn(goOn)
+    {}
+
+    Commit readShowChildren(const infrastructure::ShowChildrenMap &) override
+    {
+        m_started.release();
+        while (!m_goOn) {
+            QThread::yieldCurrentThread();
+        }
+        qsizetype total = 0;
+        for (int round = 0; round < 100000; ++round) {
+            total += m_text.size();
+        }
+        return [total] { Q_UNUSED(total) };
+    }
+
+private:
+    QSemaphore &m_started;
+    const std::atomic<bool> &m_goOn;
+    QString m_text = u"in use"_s;
 };
 
 const QStringList kFillOrder = {u"taskModules"_s, u"sensorGroups"_s, u"groups"_s,    u"devices"_s,
@@ -534,7 +577,10 @@ private Q_SLOTS:
 
         QStringList expected;
         for (const QString &name : kFillOrder) {
-            expected.append(name + uR"(:{"rest/devices/modules":{"modules":[]}})"_s);
+            // A failing read takes nothing in.
+            if (name != failing) {
+                expected.append(name + uR"(:{"rest/devices/modules":{"modules":[]}})"_s);
+            }
         }
         QCOMPARE(*log, expected);
         QCOMPARE(caller->calls.size(), std::size_t(1));
@@ -571,6 +617,28 @@ private Q_SLOTS:
         QVERIFY(log->isEmpty());
     }
 
+    void releasedWhileTheApisRead()
+    {
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->enqueue({uR"({"rest":{}})"_s, 200});
+        test::FakeClock clock;
+        QSemaphore started;
+        std::atomic<bool> goOn = false;
+        infrastructure::ShowChildrenFillTargets targets;
+        targets.taskModules = std::make_shared<SlowReader>(started, goOn);
+        auto loader = std::make_unique<infrastructure::ShowChildrenConfigurationLoader>(
+            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets, clock);
+        targets = {};
+        std::optional<QCoro::Task<>> loading = loader->loadConfiguration();
+        QVERIFY(test::runUntil([&] { return started.available() > 0; }));
+
+        // The read goes on using its target while the load and the loader
+        // that hold the target are released.
+        goOn = true;
+        loading.reset();
+        loader.reset();
+    }
+
     void showChildrenMapFindsEveryPath_data()
     {
         QTest::addColumn<QString>("path");
@@ -589,7 +657,7 @@ private Q_SLOTS:
             "{\"name\":\"gw\",\"rest\":{\"rest/a\":{\"x\":1},\"rest\\/a\\u002fb\":{\"y\":2},"
             "\"rest/list\":[1]}}");
 
-        const Json *entry = map.find(path);
+        const std::optional<Json> entry = map.find(path);
 
         QCOMPARE(entry ? QString::fromStdString(entry->dump()) : u"none"_s, found);
     }
@@ -628,10 +696,8 @@ private Q_SLOTS:
         using infrastructure::ShowChildrenMap;
         const auto inParts = [&](int runs) {
             QString text;
-            const QString failure = test::failureOfCall([&] {
-                text =
-                    QString::fromStdString(ShowChildrenMap::fromAnswer(answer, runs).json().dump());
-            });
+            const QString failure = test::failureOfCall(
+                [&] { text = wholeMap(ShowChildrenMap::fromAnswer(answer, runs)); });
             return failure + u' ' + text;
         };
         // The answer parsed at once, and its "rest" object taken.

@@ -220,47 +220,63 @@ void CachedDeviceRestApi::invalidateAll()
     m_lights.invalidate();
 }
 
-void CachedDeviceRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit CachedDeviceRestApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const dto::LightList lights =
+    dto::LightList lights =
         dto::LightList::fromJson(requiredEntry(map, paths::uri(paths::kLights)));
-    m_lightList.set(lights);
     std::vector<std::pair<QString, dto::Light>> lightDetails;
     for (const dto::Light &light : lights.devices()) {
         lightDetails.emplace_back(
             light.id(), dto::Light::fromJson(requiredEntry(map, light.url().value_or(QString()))));
     }
-    m_lights.replaceAll(lightDetails);
 
-    const dto::SensorList sensors =
+    dto::SensorList sensors =
         dto::SensorList::fromJson(requiredEntry(map, paths::uri(paths::kSensors)));
-    m_sensorList.set(sensors);
+    std::vector<std::pair<QString, dto::Sensor>> sensorDetails;
+    std::vector<std::pair<QString, bool>> motion;
+    std::vector<std::pair<QString, dto::SensorExtendedTechnologyInfo>> sensorTechnology;
     for (const dto::Sensor &sensor : sensors.devices()) {
-        const Json &object = requiredEntry(map, sensor.url().value_or(QString()));
-        m_sensors.set(sensor.id(), dto::Sensor::fromJson(object));
-        if (const auto motion = object.find("motionDetected"); motion != object.end()) {
-            m_motion.set(sensor.id(), getBool(object, "motionDetected"));
+        const Json object = requiredEntry(map, sensor.url().value_or(QString()));
+        sensorDetails.emplace_back(sensor.id(), dto::Sensor::fromJson(object));
+        if (object.contains("motionDetected")) {
+            motion.emplace_back(sensor.id(), getBool(object, "motionDetected"));
         }
         const QString technologyUrl = sensor.technologyInfo()
                                           ? sensor.technologyInfo()->url().value_or(QString())
                                           : QString();
         if (!technologyUrl.isEmpty()) {
-            m_sensorTechnology.set(technologyUrl, dto::SensorExtendedTechnologyInfo::fromJson(
-                                                      requiredEntry(map, technologyUrl)));
+            sensorTechnology.emplace_back(
+                technologyUrl,
+                dto::SensorExtendedTechnologyInfo::fromJson(requiredEntry(map, technologyUrl)));
         }
     }
 
-    const dto::SwitchList switches =
+    dto::SwitchList switches =
         dto::SwitchList::fromJson(requiredEntry(map, paths::uri(paths::kSwitches)));
-    m_switchList.set(switches);
     std::vector<std::pair<QString, dto::Switch>> switchDetails;
     for (const dto::Switch &pushbutton : switches.devices()) {
         switchDetails.emplace_back(pushbutton.id(),
                                    dto::Switch::fromJson(requiredEntry(map, pushbutton.url())));
     }
-    m_switches.replaceAll(switchDetails);
 
-    m_daliInformation.set(dto::DaliDeviceInformationList::fromJson(map.json()));
+    dto::DaliDeviceInformationList daliInformation =
+        dto::DaliDeviceInformationList::fromResources(map);
+
+    return [this, lights = std::move(lights), lightDetails = std::move(lightDetails),
+            sensors = std::move(sensors), sensorDetails = std::move(sensorDetails),
+            motion = std::move(motion), sensorTechnology = std::move(sensorTechnology),
+            switches = std::move(switches), switchDetails = std::move(switchDetails),
+            daliInformation = std::move(daliInformation)]() mutable {
+        m_lightList.set(std::move(lights));
+        m_lights.replaceAll(std::move(lightDetails));
+        m_sensorList.set(std::move(sensors));
+        m_sensors.setAll(std::move(sensorDetails));
+        m_motion.setAll(std::move(motion));
+        m_sensorTechnology.setAll(std::move(sensorTechnology));
+        m_switchList.set(std::move(switches));
+        m_switches.replaceAll(std::move(switchDetails));
+        m_daliInformation.set(std::move(daliInformation));
+    };
 }
 
 } // namespace orbilume::infrastructure

@@ -60,7 +60,7 @@ public:
     void invalidateByDeviceInterfaceId(const QString &interfaceId);
     void invalidateAll();
 
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 private:
     void invalidateGeneral();

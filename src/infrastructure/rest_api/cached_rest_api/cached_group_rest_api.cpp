@@ -159,7 +159,7 @@ CachedGroupRestApi::updateLightParameters(std::vector<domain::Group> groups)
     for (const auto &[path, json] : answers) {
         map[path.toStdString()] = json;
     }
-    updateCaches(ids, ShowChildrenMap(std::move(map)));
+    readCaches(ids, ShowChildrenMap(map))();
     co_return ParameterAnswers();
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<> CachedGroupRestApi::reload()
     // answer itself added there, it has the shape of the flat map.
     Json map = requiredEntry(ShowChildrenMap(answer), groups);
     map[groups.toStdString()] = answer;
-    fillWithShowChildren(ShowChildrenMap(std::move(map)));
+    fillWithShowChildren(ShowChildrenMap(map));
 }
 
 void CachedGroupRestApi::invalidateIds(const core::OrderedSet<QString> &groupIds,
@@ -200,35 +200,48 @@ void CachedGroupRestApi::invalidateAll()
     m_color.invalidate();
 }
 
-void CachedGroupRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit CachedGroupRestApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const dto::GroupList list =
+    dto::GroupList list =
         dto::GroupList::fromJson(requiredEntry(map, paths::uri(paths::kLightGroups)));
-    m_list.set(list);
     core::OrderedSet<QString> ids;
     for (const dto::Group &group : list.groups()) {
         ids.insert(group.id());
     }
-    updateCaches(ids, map);
+    return [this, list = std::move(list), caches = readCaches(ids, map)]() mutable {
+        m_list.set(std::move(list));
+        caches();
+    };
 }
 
-void CachedGroupRestApi::updateCaches(const core::OrderedSet<QString> &groupIds,
-                                      const ShowChildrenMap &map)
+ICachableApi::Commit CachedGroupRestApi::readCaches(const core::OrderedSet<QString> &groupIds,
+                                                    const ShowChildrenMap &map)
 {
+    std::vector<std::pair<QString, dto::GroupInformation>> information;
+    std::vector<std::pair<QString, dto::LightParameterLevelControl>> level;
+    std::vector<std::pair<QString, dto::LightParameterOnOff>> onOff;
+    std::vector<std::pair<QString, dto::LightParameterColorControl>> color;
     for (const QString &id : groupIds) {
-        if (const Json *information = optionalEntry(map, paths::lightGroupUri(id))) {
-            m_information.set(id, dto::GroupInformation::fromJson(*information));
+        if (const auto object = optionalEntry(map, paths::lightGroupUri(id))) {
+            information.emplace_back(id, dto::GroupInformation::fromJson(*object));
         }
-        if (const Json *level = optionalEntry(map, paths::lightGroupLevelControlUri(id))) {
-            m_level.set(id, dto::LightParameterLevelControl::fromJson(*level));
+        if (const auto object = optionalEntry(map, paths::lightGroupLevelControlUri(id))) {
+            level.emplace_back(id, dto::LightParameterLevelControl::fromJson(*object));
         }
-        if (const Json *onOff = optionalEntry(map, paths::lightGroupOnOffUri(id))) {
-            m_onOff.set(id, dto::LightParameterOnOff::fromJson(*onOff));
+        if (const auto object = optionalEntry(map, paths::lightGroupOnOffUri(id))) {
+            onOff.emplace_back(id, dto::LightParameterOnOff::fromJson(*object));
         }
-        if (const Json *color = optionalEntry(map, paths::lightGroupColorControlUri(id))) {
-            m_color.set(id, dto::LightParameterColorControl::fromJson(*color));
+        if (const auto object = optionalEntry(map, paths::lightGroupColorControlUri(id))) {
+            color.emplace_back(id, dto::LightParameterColorControl::fromJson(*object));
         }
     }
+    return [this, information = std::move(information), level = std::move(level),
+            onOff = std::move(onOff), color = std::move(color)]() mutable {
+        m_information.setAll(std::move(information));
+        m_level.setAll(std::move(level));
+        m_onOff.setAll(std::move(onOff));
+        m_color.setAll(std::move(color));
+    };
 }
 
 } // namespace orbilume::infrastructure

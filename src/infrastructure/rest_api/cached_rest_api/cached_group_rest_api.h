@@ -58,11 +58,11 @@ public:
 
     /// The group list under "rest/devices/lights/groups" (required), then
     /// the details and parameters of every listed group that the map holds.
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 private:
-    /// Sets the details and parameters of each id found in `map`.
-    void updateCaches(const core::OrderedSet<QString> &groupIds, const ShowChildrenMap &map);
+    /// Reads the details and parameters of `groupIds` that `map` holds.
+    Commit readCaches(const core::OrderedSet<QString> &groupIds, const ShowChildrenMap &map);
 
     std::shared_ptr<IGroupRestApi> m_rest;
     RestEndpoint m_endpoint;

@@ -138,26 +138,29 @@ void CachedSceneRestApi::invalidateAll()
     m_callers.invalidate();
 }
 
-void CachedSceneRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit CachedSceneRestApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const dto::SceneList scenes =
+    dto::SceneList scenes =
         dto::SceneList::fromJson(requiredEntry(map, paths::uri(paths::kScenes)));
-    m_sceneList.set(scenes);
     std::vector<std::pair<QString, dto::Scene>> details;
     for (const dto::Scene &scene : scenes.scenes()) {
         details.emplace_back(scene.id(), dto::Scene::fromJson(requiredEntry(
                                              map, paths::sceneDetailsUri(scene.id()))));
     }
-    m_scenes.replaceAll(details);
-    const dto::SceneCallerList callers =
+    dto::SceneCallerList callers =
         dto::SceneCallerList::fromJson(requiredEntry(map, paths::uri(paths::kSceneCallers)));
-    m_callerList.set(callers);
     std::vector<std::pair<QString, dto::SceneCaller>> callerDetails;
     for (const dto::SceneCaller &caller : callers.callers()) {
         callerDetails.emplace_back(caller.id(),
                                    dto::SceneCaller::fromJson(requiredEntry(map, caller.url())));
     }
-    m_callers.replaceAll(callerDetails);
+    return [this, scenes = std::move(scenes), details = std::move(details),
+            callers = std::move(callers), callerDetails = std::move(callerDetails)]() mutable {
+        m_sceneList.set(std::move(scenes));
+        m_scenes.replaceAll(std::move(details));
+        m_callerList.set(std::move(callers));
+        m_callers.replaceAll(std::move(callerDetails));
+    };
 }
 
 } // namespace orbilume::infrastructure

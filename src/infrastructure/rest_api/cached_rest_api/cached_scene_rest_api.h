@@ -46,7 +46,7 @@ public:
 
     /// The scene list with every listed scene, and the caller list with
     /// every listed caller; each must be in the map.
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 private:
     /// Runs the write; when it succeeds, forgets the scene list and the

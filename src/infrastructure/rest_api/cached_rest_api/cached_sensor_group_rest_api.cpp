@@ -74,17 +74,19 @@ void CachedSensorGroupRestApi::invalidateAll()
     m_groups.invalidate();
 }
 
-void CachedSensorGroupRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit CachedSensorGroupRestApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const dto::SensorGroupList list =
+    dto::SensorGroupList list =
         dto::SensorGroupList::fromJson(requiredEntry(map, paths::uri(paths::kSensorGroups)));
-    m_list.set(list);
     std::vector<std::pair<QString, dto::SensorGroup>> groups;
     for (const dto::SensorGroup &group : list.groups()) {
         groups.emplace_back(group.id(),
                             dto::SensorGroup::fromJson(requiredEntry(map, group.url())));
     }
-    m_groups.replaceAll(groups);
+    return [this, list = std::move(list), groups = std::move(groups)]() mutable {
+        m_list.set(std::move(list));
+        m_groups.replaceAll(std::move(groups));
+    };
 }
 
 } // namespace orbilume::infrastructure

@@ -32,7 +32,7 @@ public:
     void invalidateAll();
 
     /// The sensor-group list with every listed group; each must be in the map.
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 private:
     std::shared_ptr<ISensorGroupRestApi> m_rest;

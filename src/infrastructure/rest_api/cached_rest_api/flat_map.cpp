@@ -2,20 +2,23 @@
 
 namespace orbilume::infrastructure {
 
-const Json &requiredEntry(const ShowChildrenMap &map, const QString &path)
+Json requiredEntry(const ShowChildrenMap &map, const QString &path)
 {
-    const Json *entry = optionalEntry(map, path);
+    std::optional<Json> entry = optionalEntry(map, path);
     if (!entry) {
         throw dto::JsonTypeError("The configuration holds no object under \"" + path.toStdString()
                                  + "\"");
     }
-    return *entry;
+    return std::move(*entry);
 }
 
-const Json *optionalEntry(const ShowChildrenMap &map, const QString &path)
+std::optional<Json> optionalEntry(const ShowChildrenMap &map, const QString &path)
 {
-    const Json *entry = map.find(path);
-    return entry && entry->is_object() ? entry : nullptr;
+    std::optional<Json> entry = map.find(path);
+    if (entry && !entry->is_object()) {
+        return std::nullopt;
+    }
+    return entry;
 }
 
 } // namespace orbilume::infrastructure

@@ -6,7 +6,6 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
-#include <memory>
 
 namespace orbilume::infrastructure {
 
@@ -22,7 +21,7 @@ public:
     static HeldLoad started(QCoro::Task<T> load)
     {
         HeldLoad held;
-        core::detach(settle(*held.m_completer, std::move(load)));
+        core::detach(settle(held.m_completer, std::move(load)));
         return held;
     }
 
@@ -31,20 +30,18 @@ public:
     static HeldLoad completed(T value)
     {
         HeldLoad held;
-        held.m_completer->complete(std::move(value));
+        held.m_completer.complete(std::move(value));
         return held;
     }
 
     /// The result, or the load's failure. The returned task refers to the
     /// shared result only, so the cache may forget this load meanwhile.
-    QCoro::Task<T> result() const { return wait(*m_completer); }
+    QCoro::Task<T> result() const { return wait(m_completer); }
 
-    bool sameAs(const HeldLoad &other) const { return m_completer == other.m_completer; }
+    bool sameAs(const HeldLoad &other) const { return m_completer.sameAs(other.m_completer); }
 
 private:
-    HeldLoad()
-        : m_completer(std::make_shared<core::Completer<T>>())
-    {}
+    HeldLoad() = default;
 
     static QCoro::Task<> settle(core::Completer<T> completer, QCoro::Task<T> load)
     {
@@ -63,7 +60,7 @@ private:
         co_return value;
     }
 
-    std::shared_ptr<core::Completer<T>> m_completer;
+    core::Completer<T> m_completer;
 };
 
 } // namespace orbilume::infrastructure

@@ -32,13 +32,18 @@ public:
     {
         m_held.insert_or_assign(key, HeldLoad<T>::completed(std::move(value)));
     }
+    /// Holds each of `values` as a completed answer; other keys stay.
+    void setAll(std::vector<std::pair<QString, T>> values)
+    {
+        for (auto &[key, value] : values) {
+            set(key, std::move(value));
+        }
+    }
     /// Replaces every held answer by the given completed ones.
-    void replaceAll(const std::vector<std::pair<QString, T>> &values)
+    void replaceAll(std::vector<std::pair<QString, T>> values)
     {
         m_held.clear();
-        for (const auto &[key, value] : values) {
-            set(key, value);
-        }
+        setAll(std::move(values));
     }
     void invalidate() { m_held.clear(); }
     void invalidateById(const QString &key) { m_held.erase(key); }

@@ -17,7 +17,7 @@ QString DaliInstance::idFromTechUrl(const QString &techUrl)
 
 namespace {
 
-const QString interfacesPath = QStringLiteral("rest/mods/dali/interfaces");
+constexpr std::string_view interfacesPath = "rest/mods/dali/interfaces";
 const QString interfacesPrefix = QStringLiteral("rest/mods/dali/interfaces/");
 
 /// The piece at `index` of the url split at "/"; a url with too few pieces
@@ -56,6 +56,32 @@ const Json &objectArray(const Json &object, const char *key)
     return array;
 }
 
+/// A resource map given as one JSON object.
+class JsonResourceMap final : public ResourceMap
+{
+public:
+    explicit JsonResourceMap(const Json &map)
+        : m_map(map)
+    {}
+
+    std::optional<Json> find(std::string_view path) const override
+    {
+        const auto found = m_map.find(std::string(path));
+        return found == m_map.end() ? std::nullopt : std::optional<Json>(*found);
+    }
+    void forEachUnder(std::string_view prefix, const Visit &visit) const override
+    {
+        for (const auto &[key, value] : m_map.items()) {
+            if (std::string_view(key).starts_with(prefix)) {
+                visit(key, value);
+            }
+        }
+    }
+
+private:
+    const Json &m_map;
+};
+
 } // namespace
 
 DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resourceMap)
@@ -63,10 +89,14 @@ DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resour
     if (!resourceMap.is_object()) {
         detail::throwTypeError("resource map", "an object", resourceMap);
     }
-    const auto interfaces = resourceMap.find(interfacesPath.toStdString());
-    if (interfaces == resourceMap.end() || !interfaces->is_object()) {
-        detail::throwTypeError(interfacesPath.toStdString(), "an object",
-                               interfaces == resourceMap.end() ? Json() : *interfaces);
+    return fromResources(JsonResourceMap(resourceMap));
+}
+
+DaliDeviceInformationList DaliDeviceInformationList::fromResources(const ResourceMap &resources)
+{
+    const std::optional<Json> interfaces = resources.find(interfacesPath);
+    if (!interfaces || !interfaces->is_object()) {
+        detail::throwTypeError(interfacesPath, "an object", interfaces.value_or(Json()));
     }
     const std::string prefix = interfacesPrefix.toStdString();
     bool nested = false;
@@ -77,19 +107,13 @@ DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resour
             break;
         }
     }
-    const Json &source = nested ? *interfaces : resourceMap;
 
     DaliDeviceInformationMap result;
-    for (const auto &[key, device] : source.items()) {
-        // Most of a whole configuration lies elsewhere: skipped before any
-        // text conversion.
-        if (!std::string_view(key).starts_with(prefix)) {
-            continue;
-        }
-        const QString path = QString::fromStdString(key);
+    const auto addDevice = [&](std::string_view key, const Json &device) {
+        const QString path = detail::keyText(key);
         const QString interfaceId = path.split(QLatin1Char('/')).at(4);
         if (!path.startsWith(interfacesPrefix + interfaceId + QStringLiteral("/devices/"))) {
-            continue;
+            return;
         }
         if (!device.is_object()) {
             detail::throwTypeError(key, "an object", device);
@@ -128,6 +152,17 @@ DaliDeviceInformationList DaliDeviceInformationList::fromJson(const Json &resour
                 }
             }
         }
+    };
+    if (nested) {
+        // Most of a whole configuration lies elsewhere: skipped before any
+        // text conversion.
+        for (const auto &[key, device] : interfaces->items()) {
+            if (std::string_view(key).starts_with(prefix)) {
+                addDevice(key, device);
+            }
+        }
+    } else {
+        resources.forEachUnder(prefix, addDevice);
     }
     return DaliDeviceInformationList(std::move(result));
 }

@@ -4,6 +4,7 @@
 // DALI state of the devices on them.
 
 #include "light_dto.h"
+#include "resource_map.h"
 
 #include "core/ordered_map.h"
 
@@ -92,6 +93,8 @@ public:
     /// interfaces entry or beside it. Throws JsonTypeError for a resource of
     /// the wrong shape and std::out_of_range for a url with too few pieces.
     static DaliDeviceInformationList fromJson(const Json &resourceMap);
+    /// The same from a map read one resource at a time.
+    static DaliDeviceInformationList fromResources(const ResourceMap &resources);
 
     const DaliDeviceInformationMap &deviceInformations() const { return m_deviceInformations; }
     QString toString() const;

@@ -1,4 +1,5 @@
 #include "dto_support_impl.h"
+#include "text_pool.h"
 
 #include <array>
 #include <charconv>
@@ -94,7 +95,7 @@ QString Codec<QString>::decode(const Json &value, std::string_view key)
     if (!value.is_string()) {
         throwTypeError(key, "a string", value);
     }
-    return QString::fromStdString(value.get_ref<const std::string &>());
+    return TextPool::shared(QString::fromStdString(value.get_ref<const std::string &>()));
 }
 
 Json Codec<QString>::encode(const QString &value)

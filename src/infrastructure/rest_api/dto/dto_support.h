@@ -255,12 +255,12 @@ QString enumText(E member)
 #define ORBILUME_DTO_GET_Required(T, n)                                                            \
     const T &n() const                                                                             \
     {                                                                                              \
-        return m_fields.n;                                                                         \
+        return m_fields->n;                                                                        \
     }
 #define ORBILUME_DTO_GET_Id(T, n)                                                                  \
     QString n() const override                                                                     \
     {                                                                                              \
-        return m_fields.n;                                                                         \
+        return m_fields->n;                                                                        \
     }
 #define ORBILUME_DTO_GET_Secret(T, n) ORBILUME_DTO_GET_Required(T, n)
 #define ORBILUME_DTO_GET_Optional(T, n) ORBILUME_DTO_GET_Required(T, n)
@@ -286,16 +286,16 @@ public:                                                                         
     };                                                                                             \
     static constexpr std::string_view dtoName = Name;                                              \
     Class()                                                                                        \
-        : Class(Init{})                                                                            \
+        : m_fields(defaultFields())                                                                \
     {}                                                                                             \
     Class(Init init)                                                                               \
-        : m_fields(std::move(init))                                                                \
+        : m_fields(std::make_shared<const Init>(std::move(init)))                                  \
     {}                                                                                             \
     LIST(ORBILUME_DTO_X_GET)                                                                       \
     /* The field values; change a copy and build a new object from it. */                          \
     const Init &init() const                                                                       \
     {                                                                                              \
-        return m_fields;                                                                           \
+        return *m_fields;                                                                          \
     }                                                                                              \
     static constexpr auto fieldTable()                                                             \
     {                                                                                              \
@@ -305,7 +305,7 @@ public:                                                                         
     QString toString() const;                                                                      \
     bool operator==(const Class &other) const                                                      \
     {                                                                                              \
-        return m_fields == other.m_fields;                                                         \
+        return m_fields == other.m_fields || *m_fields == *other.m_fields;                         \
     }                                                                                              \
     std::size_t hashValue(std::size_t seed) const;                                                 \
     friend std::size_t qHash(const Class &object, std::size_t seed = 0)                            \
@@ -314,7 +314,12 @@ public:                                                                         
     }                                                                                              \
                                                                                                    \
 private:                                                                                           \
-    Init m_fields;                                                                                 \
+    static const std::shared_ptr<const Init> &defaultFields()                                      \
+    {                                                                                              \
+        static const auto fields = std::make_shared<const Init>();                                 \
+        return fields;                                                                             \
+    }                                                                                              \
+    std::shared_ptr<const Init> m_fields;                                                          \
                                                                                                    \
 public:
 

@@ -2,6 +2,8 @@
 
 #include "show_children_map.h"
 
+#include <functional>
+
 namespace orbilume::infrastructure {
 
 /// An API whose content can be filled from the gateway's show-children
@@ -9,12 +11,21 @@ namespace orbilume::infrastructure {
 class ICachableApi
 {
 public:
+    /// Takes what was read from the show-children map into the API's caches.
+    using Commit = std::function<void()>;
+
     virtual ~ICachableApi() = default;
 
-    /// Fills the API from `map`, the flat show-children map of the whole
-    /// configuration. Throws when the map holds something the API cannot
-    /// decode.
-    virtual void fillWithShowChildren(const ShowChildrenMap &map) = 0;
+    /// Reads this API's part of `map`, the flat show-children map of the
+    /// whole configuration, and returns what takes it in. The read may run on
+    /// a worker thread beside the reads of other APIs: it uses nothing of the
+    /// API but what is fixed at construction and changes none of its caches.
+    /// The returned function runs on the API's own thread. Throws when the
+    /// map holds something the API cannot decode; nothing is taken in then.
+    virtual Commit readShowChildren(const ShowChildrenMap &map) = 0;
+
+    /// Reads and takes in at once.
+    void fillWithShowChildren(const ShowChildrenMap &map) { readShowChildren(map)(); }
 };
 
 } // namespace orbilume::infrastructure

@@ -47,7 +47,7 @@ void checkReadId(const QString &url, const QString &id);
 /// changed and its listeners have run.
 ///
 /// Subclasses say how the whole collection is read (`requestReadAll`) and
-/// how the show-children answer fills the store (`fillWithShowChildren`).
+/// how the show-children answer fills the store (`readShowChildren`).
 template<core::Identified T>
 class ReactiveRestApi : public core::IdMapNotifier<T>, public ICachableApi
 {

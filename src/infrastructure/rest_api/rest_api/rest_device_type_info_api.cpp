@@ -28,13 +28,13 @@ QCoro::Task<> RestDeviceTypeInfoApi::createAll(QList<dto::DeviceTypeInfo> types)
     co_await reading;
 }
 
-void RestDeviceTypeInfoApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit RestDeviceTypeInfoApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const Json *entry = map.find(basePath());
+    const std::optional<Json> entry = map.find(basePath());
     if (!entry || entry->empty()) {
-        return;
+        return [] {};
     }
-    init(typesOf(dto::DeviceTypeInfoList::fromJson(*entry)));
+    return [this, objects = typesOf(dto::DeviceTypeInfoList::fromJson(*entry))] { init(objects); };
 }
 
 QCoro::Task<std::vector<dto::DeviceTypeInfo>> RestDeviceTypeInfoApi::requestReadAll()

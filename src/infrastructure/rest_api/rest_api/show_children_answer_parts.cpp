@@ -17,6 +17,8 @@ public:
     {}
 
     std::size_t position() const { return m_at; }
+    /// The deepest nesting of the values read so far.
+    int deepest() const { return m_deepest; }
 
     /// Skips white space; true when `c` follows, which is consumed.
     bool consume(char c)
@@ -79,6 +81,7 @@ public:
                 }
                 if (c == '{' || c == '[') {
                     ++depth;
+                    m_deepest = std::max(m_deepest, depth);
                 } else if (c == '}' || c == ']') {
                     --depth;
                 }
@@ -117,18 +120,14 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    int m_deepest = 0;
 };
 
-/// One member's text, from its key to the end of its value.
-struct Member
-{
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
+using Member = ShowChildrenAnswerParts::Member;
 
-/// The members of the object `reader` stands before, as positions in its
-/// text; nothing for text that is no object of members.
-std::optional<std::vector<Member>> membersOf(MemberReader &reader)
+/// The members of the object `reader` stands before; nothing for text that
+/// is no object of members.
+std::optional<std::vector<Member>> readMembers(MemberReader &reader)
 {
     if (!reader.consume('{')) {
         return std::nullopt;
@@ -139,14 +138,14 @@ std::optional<std::vector<Member>> membersOf(MemberReader &reader)
     }
     do {
         const auto key = reader.string();
-        if (!key) {
+        if (!key || !reader.consume(':')) {
             return std::nullopt;
         }
-        const std::size_t begin = reader.position() - key->size();
-        if (!reader.consume(':') || !reader.value()) {
+        const auto value = reader.value();
+        if (!value) {
             return std::nullopt;
         }
-        members.push_back({begin, reader.position()});
+        members.push_back({*key, *value});
     } while (reader.consume(','));
     if (!reader.consume('}')) {
         return std::nullopt;
@@ -156,8 +155,7 @@ std::optional<std::vector<Member>> membersOf(MemberReader &reader)
 
 } // namespace
 
-std::optional<ShowChildrenAnswerParts> ShowChildrenAnswerParts::cut(std::string_view answer,
-                                                                    int runs)
+std::optional<ShowChildrenAnswerParts> ShowChildrenAnswerParts::cut(std::string_view answer)
 {
     ShowChildrenAnswerParts parts;
     MemberReader root(answer);
@@ -191,25 +189,24 @@ std::optional<ShowChildrenAnswerParts> ShowChildrenAnswerParts::cut(std::string_
     if (!root.atEnd() || !rest) {
         return std::nullopt;
     }
-    MemberReader restReader(*rest);
-    const auto members = membersOf(restReader);
-    if (!members || !restReader.atEnd()) {
+    auto members = membersOf(*rest, parts.deepestRestValue);
+    if (!members) {
         return std::nullopt;
     }
-    const std::size_t count = members->size();
-    const std::size_t runCount =
-        std::clamp<std::size_t>(std::size_t(std::max(runs, 1)), 1, std::max<std::size_t>(count, 1));
-    for (std::size_t run = 0; run < runCount && count > 0; ++run) {
-        const std::size_t first = run * count / runCount;
-        const std::size_t last = (run + 1) * count / runCount;
-        if (first == last) {
-            continue;
-        }
-        const std::size_t begin = (*members)[first].begin;
-        const std::size_t end = (*members)[last - 1].end;
-        parts.rest.push_back(rest->substr(begin, end - begin));
-    }
+    parts.rest = std::move(*members);
     return parts;
+}
+
+std::optional<std::vector<Member>> ShowChildrenAnswerParts::membersOf(std::string_view object,
+                                                                      int &deepest)
+{
+    MemberReader reader(object);
+    auto members = readMembers(reader);
+    if (!members || !reader.atEnd()) {
+        return std::nullopt;
+    }
+    deepest = reader.deepest();
+    return members;
 }
 
 } // namespace orbilume::infrastructure

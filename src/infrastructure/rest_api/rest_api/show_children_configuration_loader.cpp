@@ -1,6 +1,11 @@
 #include "show_children_configuration_loader.h"
 
+#include "infrastructure/rest_api/dto/text_pool.h"
+
 #include "core/event_loop.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QDebug>
 #include <QThreadPool>
@@ -32,11 +37,10 @@ void printToDebugConsole(const QString &message)
 }
 
 /// Destroys the whole configuration on a worker thread: freeing a large
-/// document would keep the event loop busy for a frame or more.
-void releaseOffEventLoop(ShowChildrenMap map)
+/// answer would keep the event loop busy for a frame or more.
+void releaseOffEventLoop(std::shared_ptr<const ShowChildrenMap> map)
 {
-    auto held = std::make_shared<ShowChildrenMap>(std::move(map));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    QThreadPool::globalInstance()->start([held = std::move(map)]() mutable { held.reset(); });
 }
 
 } // namespace
@@ -53,11 +57,11 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
 {
     auto alive = m_lifetime.token();
     m_stopwatch.printTime(u"start to load data"_s);
-    ShowChildrenMap map;
+    std::shared_ptr<const ShowChildrenMap> map;
     std::exception_ptr failure;
     try {
         auto loading = m_showChildrenApi->getShowChildren();
-        map = co_await loading;
+        map = std::make_shared<const ShowChildrenMap>(co_await loading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -71,6 +75,9 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     }
     m_stopwatch.printTime(u"done"_s);
     m_stopwatch.resetTime();
+    // The load holds the APIs until it ends, and it ends only after every
+    // read it started: a read on a worker thread never outlives its API, even
+    // when the loader is released meanwhile.
     const std::vector<std::pair<const char *, std::shared_ptr<ICachableApi>>> targets = {
         {"task modules", m_targets.taskModules},
         {"sensor groups", m_targets.sensorGroups},
@@ -80,30 +87,52 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
         {"device types", m_targets.deviceTypes},
         {"structures", m_targets.structures},
     };
+    std::vector<QFuture<Read>> reads;
+    for (const auto &[name, api] : targets) {
+        if (api) {
+            reads.push_back(startRead(*api, map));
+        }
+    }
+    releaseOffEventLoop(std::move(map));
+    auto reading = reads.begin();
     for (const auto &[name, api] : targets) {
         if (!api) {
             continue;
         }
-        fill(name, *api, map);
-        // The event loop runs between two fills, so that a large
-        // configuration does not hold it up for all of them at once.
+        QFuture<Read> next = *reading++;
+        const Read read = co_await next;
+        if (!alive) {
+            co_return;
+        }
+        if (read.failure) {
+            printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
+                QLatin1StringView(name), describe(read.failure)));
+        } else {
+            (*read.commit)();
+        }
+        // The event loop runs between two APIs taking their parts in, so
+        // that a large configuration does not hold it up for all at once.
         co_await core::skipFrame();
         if (!alive) {
             co_return;
         }
     }
-    releaseOffEventLoop(std::move(map));
 }
 
-void ShowChildrenConfigurationLoader::fill(const char *name, ICachableApi &api,
-                                           const ShowChildrenMap &map)
+QFuture<ShowChildrenConfigurationLoader::Read>
+ShowChildrenConfigurationLoader::startRead(ICachableApi &api,
+                                           std::shared_ptr<const ShowChildrenMap> map)
 {
-    try {
-        api.fillWithShowChildren(map);
-    } catch (...) {
-        printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
-            QLatin1StringView(name), describe(std::current_exception())));
-    }
+    return QtConcurrent::run([&api, map = std::move(map)] {
+        // Texts the configuration repeats are held once.
+        const dto::TextPool texts;
+        try {
+            return Read{std::make_shared<ICachableApi::Commit>(api.readShowChildren(*map)),
+                        nullptr};
+        } catch (...) {
+            return Read{nullptr, std::current_exception()};
+        }
+    });
 }
 
 } // namespace orbilume::infrastructure

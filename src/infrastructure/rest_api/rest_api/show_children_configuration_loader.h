@@ -9,7 +9,9 @@
 #include "core/stopwatch_printer.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
+#include <exception>
 #include <memory>
 
 namespace orbilume::infrastructure {
@@ -37,14 +39,23 @@ public:
 
     /// Never fails. A failing request, or an answer without a "rest" object,
     /// is printed and fills nothing; a failing fill is printed and the next
-    /// one runs. An API not given is skipped. The event loop runs between
-    /// two fills; the answer is released on a worker thread once every API
-    /// is filled.
+    /// one runs. An API not given is skipped. The APIs read their parts side
+    /// by side on worker threads and take them in one after the other, in
+    /// order, with the event loop running between two; the answer is
+    /// released on a worker thread once every API has read it.
     QCoro::Task<> loadConfiguration() override;
 
 private:
-    /// Fills one API; a failure is printed.
-    static void fill(const char *name, ICachableApi &api, const ShowChildrenMap &map);
+    /// What one API read, or why it could not.
+    struct Read
+    {
+        std::shared_ptr<ICachableApi::Commit> commit;
+        std::exception_ptr failure;
+    };
+
+    /// Starts the read of `api` on a worker thread; the caller holds `api`
+    /// until the read has ended.
+    static QFuture<Read> startRead(ICachableApi &api, std::shared_ptr<const ShowChildrenMap> map);
 
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;

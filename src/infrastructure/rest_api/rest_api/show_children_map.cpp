@@ -1,103 +1,115 @@
 #include "show_children_map.h"
 
-#include "show_children_answer_parts.h"
-
 #include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <future>
-#include <string>
-#include <vector>
 
 namespace orbilume::infrastructure {
 
-ShowChildrenMap::ShowChildrenMap(Json map)
-    : m_map(std::move(map))
+namespace {
+
+/// The nesting above each resource of the answer: the root and "rest".
+constexpr int kLevelsAboveResource = 2;
+
+std::string_view viewOf(const QByteArray &bytes)
 {
-    if (!m_map.is_object()) {
-        m_map = Json::object();
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+/// Whether every key and value of `members` is JSON.
+bool allJson(const std::vector<ShowChildrenAnswerParts::Member> &members, std::size_t first,
+             std::size_t last)
+{
+    for (std::size_t at = first; at < last; ++at) {
+        const auto &[key, value] = members[at];
+        if (!Json::accept(key) || !Json::accept(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// `allJson` over `runs` runs of members side by side.
+bool allJsonSideBySide(const std::vector<ShowChildrenAnswerParts::Member> &members, int runs)
+{
+    const std::size_t count = members.size();
+    const std::size_t runCount =
+        std::clamp<std::size_t>(std::size_t(std::max(runs, 1)), 1, std::max<std::size_t>(count, 1));
+    std::vector<std::future<bool>> others;
+    for (std::size_t run = 1; run < runCount; ++run) {
+        others.push_back(std::async(std::launch::async, allJson, std::cref(members),
+                                    run * count / runCount, (run + 1) * count / runCount));
+    }
+    bool valid = allJson(members, 0, count / runCount);
+    for (auto &other : others) {
+        valid = other.get() && valid;
+    }
+    return valid;
+}
+
+} // namespace
+
+ShowChildrenMap::ShowChildrenMap(const Json &map)
+{
+    if (!map.is_object()) {
         return;
     }
-    const auto &members = m_map.get_ref<const Json::object_t &>();
-    m_index.reserve(members.size());
-    for (const auto &[path, document] : members) {
-        m_index.emplace(path, &document);
+    QByteArray text = QByteArray::fromStdString(map.dump());
+    int deepest = 0;
+    const auto members = ShowChildrenAnswerParts::membersOf(viewOf(text), deepest);
+    if (members) {
+        *this = ShowChildrenMap(std::move(text), *members);
     }
 }
 
-ShowChildrenMap::ShowChildrenMap(Json map, Index index)
-    : m_map(std::move(map))
-    , m_index(std::move(index))
-{}
-
-ShowChildrenMap ShowChildrenMap::fromAnswer(const QByteArray &answer, int runs)
+ShowChildrenMap::ShowChildrenMap(QByteArray text,
+                                 const std::vector<ShowChildrenAnswerParts::Member> &members)
+    : m_text(std::move(text))
 {
-    const std::string_view text(answer.constData(), std::size_t(answer.size()));
+    m_paths.reserve(members.size());
+    m_values.reserve(members.size());
+    for (const auto &[quotedKey, value] : members) {
+        std::string_view path = quotedKey.substr(1, quotedKey.size() - 2);
+        if (path.find('\\') != std::string_view::npos) {
+            path = m_unescapedPaths.emplace_back(Json::parse(quotedKey).get<std::string>());
+        }
+        const auto [entry, added] = m_values.insert_or_assign(path, value);
+        if (added) {
+            // A repeated path keeps its first place and its last value.
+            m_paths.push_back(entry->first);
+        }
+    }
+}
+
+ShowChildrenMap ShowChildrenMap::fromAnswer(QByteArray answer, int runs)
+{
+    const std::string_view text = viewOf(answer);
     if (runs <= 0) {
         // A part must be large enough to be worth a thread of its own.
         constexpr qsizetype kBytesPerRun = 256 * 1024;
         runs = int(std::clamp<qsizetype>(answer.size() / kBytesPerRun, 1,
                                          std::max(QThread::idealThreadCount(), 1)));
     }
-    const auto parts = ShowChildrenAnswerParts::cut(text, runs);
-    if (!parts) {
+    const auto parts = ShowChildrenAnswerParts::cut(text);
+    if (!parts || parts->deepestRestValue > kMaxJsonDepth - kLevelsAboveResource) {
         return fromWholeAnswer(text);
     }
-    // Each run of members becomes an object of its own; they are one level
-    // below the answer's root.
-    const auto parseRun = [](std::string_view run) {
-        std::string object;
-        object.reserve(run.size() + 2);
-        object.append(1, '{').append(run).append(1, '}');
-        return parseJsonObject(object, kMaxJsonDepth - 1);
-    };
-    std::vector<Json> parsed(parts->rest.size());
-    try {
-        std::vector<std::future<Json>> others;
-        for (std::size_t run = 1; run < parts->rest.size(); ++run) {
-            others.push_back(std::async(std::launch::async, parseRun, parts->rest[run]));
-        }
-        if (!parts->rest.empty()) {
-            parsed[0] = parseRun(parts->rest[0]);
-        }
-        for (std::size_t run = 1; run < parts->rest.size(); ++run) {
-            parsed[run] = others[run - 1].get();
-        }
-        // The root's other members are parsed only to check them.
-        for (const std::string_view member : parts->others) {
+    // The root's other members are parsed only to check them.
+    const bool othersAreJson =
+        std::all_of(parts->others.begin(), parts->others.end(), [](std::string_view member) {
             std::string object;
             object.reserve(member.size() + 2);
             object.append(1, '{').append(member).append(1, '}');
-            parseJsonObject(object);
-        }
-    } catch (...) {
+            return Json::accept(object);
+        });
+    if (!othersAreJson || !allJsonSideBySide(parts->rest, runs)) {
         // What is wrong with the answer is told as a parse of the whole.
         return fromWholeAnswer(text);
     }
-    std::size_t total = 0;
-    for (const Json &run : parsed) {
-        total += run.size();
-    }
-    Json map = Json::object();
-    auto &members = map.get_ref<Json::object_t &>();
-    // Reserved in full: the index points into the members.
-    members.reserve(total);
-    Index index;
-    index.reserve(total);
-    for (Json &run : parsed) {
-        for (auto &[path, document] : run.get_ref<Json::object_t &>()) {
-            if (const auto found = index.find(path); found != index.end()) {
-                // A repeated path keeps its first place and its last value.
-                *const_cast<Json *>(found->second) = std::move(document);
-                continue;
-            }
-            const auto &added = members.emplace_back(path, std::move(document));
-            index.emplace(added.first, &added.second);
-        }
-    }
-    return ShowChildrenMap(std::move(map), std::move(index));
+    return ShowChildrenMap(std::move(answer), parts->rest);
 }
 
 ShowChildrenMap ShowChildrenMap::fromWholeAnswer(std::string_view answer)
@@ -107,19 +119,36 @@ ShowChildrenMap ShowChildrenMap::fromWholeAnswer(std::string_view answer)
     if (rest == root.end() || !rest->is_object()) {
         throw dto::JsonTypeError("the answer has no \"rest\" object");
     }
-    return ShowChildrenMap(std::move(*rest));
+    return ShowChildrenMap(*rest);
 }
 
-const Json *ShowChildrenMap::find(std::string_view path) const
+std::optional<Json> ShowChildrenMap::find(std::string_view path) const
 {
-    const auto found = m_index.find(path);
-    return found == m_index.end() ? nullptr : found->second;
+    const auto found = m_values.find(path);
+    if (found == m_values.end()) {
+        return std::nullopt;
+    }
+    const std::string_view value = found->second;
+    // Checked to be JSON when the map was built.
+    if (value.starts_with('{')) {
+        return parseJsonObject(value, kMaxJsonDepth - kLevelsAboveResource);
+    }
+    return Json::parse(value);
 }
 
-const Json *ShowChildrenMap::find(const QString &path) const
+std::optional<Json> ShowChildrenMap::find(const QString &path) const
 {
     const QByteArray utf8 = path.toUtf8();
-    return find(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return find(viewOf(utf8));
+}
+
+void ShowChildrenMap::forEachUnder(std::string_view prefix, const Visit &visit) const
+{
+    for (const std::string_view path : m_paths) {
+        if (path.starts_with(prefix)) {
+            visit(path, *find(path));
+        }
+    }
 }
 
 } // namespace orbilume::infrastructure

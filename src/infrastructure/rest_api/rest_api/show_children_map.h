@@ -1,53 +1,65 @@
 #pragma once
 
+#include "show_children_answer_parts.h"
+
+#include "infrastructure/rest_api/dto/resource_map.h"
 #include "infrastructure/rest_api/rest_caller/api_utils.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orbilume::infrastructure {
 
 /// The flat show-children map of the whole configuration: every resource
-/// path (no leading "/") to its JSON, with one hash index over the paths, so
-/// that each fill finds its resources without searching the map.
-class ShowChildrenMap
+/// path (no leading "/") to its JSON. The map keeps the answer's text with
+/// one hash index from path to the text of each resource, and parses a
+/// resource only when it is read: a whole configuration held as a document
+/// takes several times the size of its text, the text itself is needed only
+/// until every cache has taken its part.
+class ShowChildrenMap final : public dto::ResourceMap
 {
 public:
     ShowChildrenMap() = default;
-    /// The map given as one JSON object; anything else is an empty map.
-    ShowChildrenMap(Json map); // NOLINT(google-explicit-constructor): a map is its JSON
+    /// The members of `map`; anything but an object is an empty map.
+    ShowChildrenMap(const Json &map); // NOLINT(google-explicit-constructor): a map is its JSON
 
     ShowChildrenMap(ShowChildrenMap &&) noexcept = default;
     ShowChildrenMap &operator=(ShowChildrenMap &&) noexcept = default;
-    // The index points into the document; a copy would point into the original.
+    // The index points into the text; a copy would point into the original.
     ShowChildrenMap(const ShowChildrenMap &) = delete;
     ShowChildrenMap &operator=(const ShowChildrenMap &) = delete;
 
-    /// The map under "rest" of the show-children answer, parsed from its
-    /// bytes in linear time, in `runs` parts side by side (0: as many as
-    /// the answer's size and the processor suit). Throws `Json::parse_error`
-    /// for bytes that are no JSON and `dto::JsonTypeError` for an answer that
-    /// is no object, nests too deep or has no "rest" object.
-    static ShowChildrenMap fromAnswer(const QByteArray &answer, int runs = 0);
+    /// The map under "rest" of the show-children answer, checked to be JSON
+    /// in linear time, in `runs` parts side by side (0: as many as the
+    /// answer's size and the processor suit). Throws `Json::parse_error` for
+    /// bytes that are no JSON and `dto::JsonTypeError` for an answer that is
+    /// no object, nests too deep or has no "rest" object.
+    static ShowChildrenMap fromAnswer(QByteArray answer, int runs = 0);
 
-    /// The JSON under `path`, or nothing.
-    const Json *find(std::string_view path) const;
-    const Json *find(const QString &path) const;
-    /// The whole map as one JSON object.
-    const Json &json() const { return m_map; }
+    /// The JSON under `path`, or nothing. A path that occurs twice has its
+    /// last value.
+    std::optional<Json> find(std::string_view path) const override;
+    std::optional<Json> find(const QString &path) const;
+    /// Every path in the order of first occurrence.
+    void forEachUnder(std::string_view prefix, const Visit &visit) const override;
 
 private:
-    using Index = std::unordered_map<std::string_view, const Json *>;
-
-    ShowChildrenMap(Json map, Index index);
+    /// Indexes the `members` of `text`.
+    ShowChildrenMap(QByteArray text, const std::vector<ShowChildrenAnswerParts::Member> &members);
     /// The answer parsed at once.
     static ShowChildrenMap fromWholeAnswer(std::string_view answer);
 
-    Json m_map;
-    Index m_index;
+    QByteArray m_text;
+    /// Paths written with escapes, unescaped; the index refers to them.
+    std::deque<std::string> m_unescapedPaths;
+    std::vector<std::string_view> m_paths;
+    std::unordered_map<std::string_view, std::string_view> m_values;
 };
 
 } // namespace orbilume::infrastructure

@@ -77,13 +77,13 @@ QCoro::Task<> StructureRestApi::requestProjectUpdate(core::OrderedSet<QString> p
     co_await reading;
 }
 
-void StructureRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit StructureRestApi::readShowChildren(const ShowChildrenMap &map)
 {
-    const Json *entry = map.find(basePath());
+    const std::optional<Json> entry = map.find(basePath());
     if (!entry || entry->empty()) {
-        return;
+        return [] {};
     }
-    init(projectsOf(dto::ProjectList::fromJson(*entry)));
+    return [this, objects = projectsOf(dto::ProjectList::fromJson(*entry))] { init(objects); };
 }
 
 QCoro::Task<std::vector<dto::Project>> StructureRestApi::requestReadAll()

@@ -47,7 +47,7 @@ public:
 
     /// Initialises the store from the project list under the base path; an
     /// absent or empty entry leaves the store as it is.
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 protected:
     QCoro::Task<std::vector<dto::Project>> requestReadAll() override;

@@ -23,7 +23,7 @@ std::string text(const QString &value)
 /// The module list of the flat show-children map.
 dto::TaskModuleList moduleListOf(const ShowChildrenMap &map, const QString &basePath)
 {
-    const Json *list = map.find(basePath);
+    const std::optional<Json> list = map.find(basePath);
     if (!list || !list->is_object()) {
         throw dto::JsonTypeError("The configuration holds no task-module list under \""
                                  + basePath.toStdString() + "\"");
@@ -179,13 +179,13 @@ QCoro::Task<dto::TaskModule> TaskModuleRestApi::postTaskModuleData(QString id, J
     return addRaw(std::move(id), std::move(data));
 }
 
-void TaskModuleRestApi::fillWithShowChildren(const ShowChildrenMap &map)
+ICachableApi::Commit TaskModuleRestApi::readShowChildren(const ShowChildrenMap &map)
 {
     const dto::TaskModuleList list = moduleListOf(map, basePath());
     std::vector<dto::TaskModule> modules;
     modules.reserve(std::size_t(list.modules().size()));
     for (const dto::TaskModuleListEntry &entry : list.modules()) {
-        const Json *object = map.find(entry.url());
+        const std::optional<Json> object = map.find(entry.url());
         if (!object) {
             throw dto::JsonTypeError("The configuration holds no task module under \""
                                      + entry.url().toStdString() + "\"");
@@ -193,7 +193,7 @@ void TaskModuleRestApi::fillWithShowChildren(const ShowChildrenMap &map)
         modules.push_back(fromJson()(*object));
     }
     // Only a complete fill reaches the store.
-    init(modules);
+    return [this, modules = std::move(modules)] { init(modules); };
 }
 
 QCoro::Task<std::vector<dto::TaskModule>> TaskModuleRestApi::requestReadAll()

@@ -78,7 +78,7 @@ public:
     /// Initialises the store from the module list under the base path and
     /// each module's object under its "url". Throws `dto::JsonTypeError`
     /// when the list, or a module it names, is missing from the map.
-    void fillWithShowChildren(const ShowChildrenMap &map) override;
+    Commit readShowChildren(const ShowChildrenMap &map) override;
 
 protected:
     /// The module list, then every module it names in one batch of reads.

@@ -335,7 +335,12 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
                 LogLevel::verbose);
         }
     };
+    // The body is taken out of the reply as it arrives, so that the reply does
+    // not gather a second copy of a large answer.
+    QByteArray received;
     QList<QMetaObject::Connection> connections;
+    connections << QObject::connect(raw, &QNetworkReply::readyRead, raw,
+                                    [&] { received.append(raw->readAll()); });
     connections << QObject::connect(raw, &QNetworkReply::requestSent, raw, markSent);
     connections << QObject::connect(raw, &QNetworkReply::socketStartedConnecting, raw,
                                     [&] { connecting = true; });
@@ -361,7 +366,11 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         headersReceived = true;
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid()) {
-            checkSize(length.toLongLong());
+            const qint64 announced = length.toLongLong();
+            checkSize(announced);
+            if (announced > 0 && announced <= bounds.maxBytes) {
+                received.reserve(qsizetype(announced));
+            }
         }
         restartStall();
     });
@@ -389,7 +398,8 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     if (status.isValid() && abortReason.isEmpty() && !isTransportError(raw->error())) {
         Answer answer;
         answer.statusCode = status.toInt();
-        answer.body = raw->readAll();
+        received.append(raw->readAll());
+        answer.body = std::move(received);
         if (raw->hasRawHeader("changecounter")) {
             bool ok = false;
             const qint64 counter = raw->rawHeader("changecounter").trimmed().toLongLong(&ok);
