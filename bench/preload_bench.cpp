@@ -9,7 +9,13 @@
 // peak memory of (c) above the program's baseline and the longest event-loop
 // stall during (c). The program's start-up time is startup_bench's.
 //
+// Each peak is measured in a process of its own that logs in once, so that
+// no earlier session's heap is counted or reused; a straight line fitted
+// through the peaks splits them into what every session costs and what each
+// megabyte of answer costs.
+//
 // preload_bench [scale...]   (default scales 0.25 0.5 1 2)
+// preload_bench --session <host> <fingerprint>   (one measured session)
 
 #include "site_generator.h"
 
@@ -182,6 +188,22 @@ private:
     std::shared_ptr<infrastructure::ApiUtils> m_utils;
 };
 
+/// The peak memory above the baseline of a session run by this program in a
+/// process of its own, in megabytes; a negative value when it failed.
+double measurePeakInOwnProcess(const QString &host, const QByteArray &fingerprint)
+{
+    QProcess session;
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(QCoreApplication::applicationFilePath(),
+                  {u"--session"_s, host, QString::fromLatin1(fingerprint.toHex())});
+    if (!session.waitForFinished(5 * 60 * 1000) || session.exitCode() != 0) {
+        return -1;
+    }
+    bool ok = false;
+    const double peak = session.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? peak : -1;
+}
+
 /// The stand-in gateway as its own program, serving `fixture`.
 class StandInProcess
 {
@@ -294,7 +316,7 @@ double measureDecode(const QByteArray &answer)
     auto monitor = std::make_shared<infrastructure::CommunicationMonitor>(core::systemClock());
     auto apiUtils = std::make_shared<infrastructure::ApiUtils>(monitor);
     auto caller = std::make_shared<AnsweringCaller>(answer, apiUtils);
-    return bestOf(3, [&] {
+    return bestOf(5, [&] {
         Session session(caller, apiUtils);
         test::runTask(session.loader->loadConfiguration());
     });
@@ -338,18 +360,29 @@ bool measureScale(double scale, Figures &figures)
         std::fprintf(stderr, "the stand-in did not start on %s\n", qPrintable(host));
         return false;
     }
-    // The fastest of three sessions; the highest peak and longest stall.
+    // The fastest of five sessions and the longest stall; the median peak
+    // of three sessions in fresh processes.
     figures.preloadMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         Figures session;
         if (!measurePreload(host, standIn.fingerprint(), session)) {
             return false;
         }
         figures.preloadMs = std::min(figures.preloadMs, session.preloadMs);
-        figures.peakMegabytes = std::max(figures.peakMegabytes, session.peakMegabytes);
         figures.stallMs = std::max(figures.stallMs, session.stallMs);
     }
-    figures.parseMs = bestOf(3, [&] {
+    std::vector<double> peaks;
+    for (int run = 0; run < 3; ++run) {
+        const double peak = measurePeakInOwnProcess(host, standIn.fingerprint());
+        if (peak < 0) {
+            std::fprintf(stderr, "a session in its own process failed\n");
+            return false;
+        }
+        peaks.push_back(peak);
+    }
+    std::sort(peaks.begin(), peaks.end());
+    figures.peakMegabytes = peaks[1];
+    figures.parseMs = bestOf(5, [&] {
         const nlohmann::json parsed = nlohmann::json::parse(answer.cbegin(), answer.cend());
         Q_UNUSED(parsed)
     });
@@ -357,20 +390,47 @@ bool measureScale(double scale, Figures &figures)
     return true;
 }
 
-/// The exponent k of time ~ size^k, fitted over every scale.
-double growthExponent(const std::vector<Figures> &all, double Figures::*time)
+/// The line y = offset + slope * x through the points, by least squares.
+struct Line
+{
+    double offset = 0;
+    double slope = 0;
+};
+
+Line fitLine(const std::vector<std::pair<double, double>> &points)
 {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const Figures &figures : all) {
-        const double x = std::log(figures.answerMegabytes);
-        const double y = std::log(figures.*time);
+    for (const auto &[x, y] : points) {
         sx += x;
         sy += y;
         sxx += x * x;
         sxy += x * y;
     }
-    const double n = double(all.size());
-    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double n = double(points.size());
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return {(sy - slope * sx) / n, slope};
+}
+
+/// The exponent k of time ~ size^k, fitted over every scale.
+double growthExponent(const std::vector<Figures> &all, double Figures::*time)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const Figures &figures : all) {
+        points.emplace_back(std::log(figures.answerMegabytes), std::log(figures.*time));
+    }
+    return fitLine(points).slope;
+}
+
+/// One measured session for the parent run: prints its peak memory above
+/// the baseline in megabytes.
+int runSession(const QString &host, const QByteArray &fingerprint)
+{
+    Figures figures;
+    if (!measurePreload(host, fingerprint, figures)) {
+        return 1;
+    }
+    std::printf("%.3f\n", figures.peakMegabytes);
+    return g_failures > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -381,6 +441,9 @@ int main(int argc, char *argv[])
     g_previousHandler = qInstallMessageHandler(countFailures);
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 3 && arguments.first() == u"--session"_s) {
+        return runSession(arguments.at(1), QByteArray::fromHex(arguments.at(2).toLatin1()));
+    }
     std::vector<double> scales;
     for (const QString &argument : arguments) {
         scales.push_back(argument.toDouble());
@@ -411,6 +474,13 @@ int main(int argc, char *argv[])
         std::printf("growth exponent: parse %.2f, decode %.2f, login+load %.2f\n",
                     growthExponent(all, &Figures::parseMs), growthExponent(all, &Figures::decodeMs),
                     growthExponent(all, &Figures::preloadMs));
+        std::vector<std::pair<double, double>> peaks;
+        for (const Figures &figures : all) {
+            peaks.emplace_back(figures.answerMegabytes, figures.peakMegabytes);
+        }
+        const Line peak = fitLine(peaks);
+        std::printf("peak memory above the baseline: %.1f MB per session + %.2f x the answer\n",
+                    peak.offset, peak.slope);
     }
     if (g_failures > 0) {
         std::fprintf(stderr, "%d objects of the site failed to load\n", g_failures);

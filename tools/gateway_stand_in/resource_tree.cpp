@@ -34,32 +34,33 @@ std::optional<QByteArray> ResourceTree::showChildrenText(const QString &path) co
     if (!it->second.is_object()) {
         return QByteArray::fromStdString(it->second.dump());
     }
-    const auto append = [](QByteArray &text, const std::string &part) {
-        text.append(part.data(), qsizetype(part.size()));
-    };
+    // Every part is printed straight into one text.
+    std::string text;
+    nlohmann::detail::serializer<Json> printer(nlohmann::detail::output_adapter<char>(text), ' ',
+                                               nlohmann::detail::error_handler_t::strict);
+    const auto print = [&](const Json &value) { printer.dump(value, false, false, 0); };
     const std::string key = path.toStdString();
     // The document's own members, then the children under its path.
     Json own = it->second;
     own.erase(key);
-    QByteArray text;
-    append(text, own.dump());
-    text.chop(1);
+    print(own);
+    text.pop_back();
     if (!own.empty()) {
-        text.append(',');
+        text.push_back(',');
     }
-    append(text, Json(key).dump());
+    print(Json(key));
     text.append(":{");
     const auto [first, last] = below(path);
     for (auto child = first; child != last; ++child) {
         if (child != first) {
-            text.append(',');
+            text.push_back(',');
         }
-        append(text, Json(child->first.toStdString()).dump());
-        text.append(':');
-        append(text, child->second.dump());
+        print(Json(child->first.toStdString()));
+        text.push_back(':');
+        print(child->second);
     }
     text.append("}}");
-    return text;
+    return QByteArray::fromStdString(text);
 }
 
 std::pair<ResourceTree::Documents::const_iterator, ResourceTree::Documents::const_iterator>

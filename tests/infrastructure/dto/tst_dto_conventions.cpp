@@ -2,6 +2,7 @@
 #include "infrastructure/rest_api/dto/sensor_dto.h"
 #include "infrastructure/rest_api/dto/sensor_group_dto.h"
 #include "infrastructure/rest_api/dto/system_information_dto.h"
+#include "infrastructure/rest_api/dto/value_pool.h"
 
 // Only for a data object of this test that holds a list of enumeration members.
 #include "infrastructure/rest_api/dto/dto_support_impl.h"
@@ -250,6 +251,34 @@ private Q_SLOTS:
                    "type: SensorGroupType.motionsensorgroup, url: , motionDetected: false, "
                    "motionOperation: MotionOperation.all, devices: [])");
     }
+    void equalValuesShareStorageWhileAPoolIsOpen()
+    {
+        const Json list = parse(R"({"actionResend":[],"deviceCount":2,"devices":[
+            {"id":"1","type":"dimmablelight","url":"rest/devices/lights/1",
+             "technologyInfo":{"type":"dali","location":"line 1","url":"rest/mods/dali/interfaces/1"}},
+            {"id":"2","type":"dimmablelight","url":"rest/devices/lights/2",
+             "technologyInfo":{"type":"dali","location":"line 1","url":"rest/mods/dali/interfaces/1"}}]})");
+        const auto shares = [](const LightList &lights) {
+            const Light &first = lights.devices().at(0);
+            const Light &second = lights.devices().at(1);
+            return std::pair{first.type().constData() == second.type().constData(),
+                             &first.technologyInfo()->init() == &second.technologyInfo()->init()};
+        };
+        const LightList apart = LightList::fromJson(list);
+
+        std::optional<LightList> pooled;
+        {
+            const ValuePool outer;
+            const ValuePool inner; // leaves the outer one in place
+            pooled = LightList::fromJson(list);
+        }
+
+        QCOMPARE(shares(apart), std::pair(false, false));
+        QCOMPARE(shares(*pooled), std::pair(true, true));
+        QCOMPARE(*pooled, apart);
+        QCOMPARE(shares(LightList::fromJson(list)), std::pair(false, false));
+    }
+
     void decodesUnionVariants()
     {
         QFETCH(QString, json);

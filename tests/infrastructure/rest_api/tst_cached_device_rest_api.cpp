@@ -159,6 +159,38 @@ private Q_SLOTS:
         QCOMPARE(gateway.requests(), QStringList{u"GET rest/devices/controls/sensors/22"_s});
     }
 
+    void aFailingReadTakesNothingIn_data()
+    {
+        QTest::addColumn<QString>("brokenPath");
+        QTest::addColumn<QString>("brokenJson");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a listed light without details")
+            << u"rest/devices/lights/11"_s << QString() << u"JsonTypeError"_s;
+        QTest::newRow("a bus device with a short url")
+            << u"rest/mods/dali/interfaces/1/devices/7"_s << uR"({"publicUrl":"rest/devices"})"_s
+            << u"out_of_range"_s;
+    }
+    void aFailingReadTakesNothingIn()
+    {
+        QFETCH(QString, brokenPath);
+        QFETCH(QString, brokenJson);
+        QFETCH(QString, failure);
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        if (brokenJson.isEmpty()) {
+            gateway.standIn->removeResource(brokenPath);
+        } else {
+            gateway.standIn->setResource(brokenPath, Json::parse(brokenJson.toStdString()));
+        }
+        const auto api = cachedApi(gateway);
+
+        QCOMPARE(test::failureOfCall([&] { fill(gateway, *api); }), failure);
+
+        gateway.clearLog();
+        runTask(api->getLightList());
+        QCOMPARE(gateway.requests(), QStringList{u"GET rest/devices/lights"_s});
+    }
+
     void aFailedReadStaysUntilInvalidated()
     {
         test::LightingGateway gateway;

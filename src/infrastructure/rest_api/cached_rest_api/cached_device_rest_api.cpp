@@ -2,7 +2,15 @@
 
 #include "flat_map.h"
 
+#include "infrastructure/rest_api/dto/value_pool.h"
+
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
+
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
 
 namespace orbilume::infrastructure {
 
@@ -222,6 +230,23 @@ void CachedDeviceRestApi::invalidateAll()
 
 ICachableApi::Commit CachedDeviceRestApi::readShowChildren(const ShowChildrenMap &map)
 {
+    // The bus information of every device is read beside the device lists;
+    // this read waits for it however it ends, since it reads `map`.
+    struct DaliRead
+    {
+        std::optional<dto::DaliDeviceInformationList> information;
+        std::exception_ptr failure;
+    };
+    QFuture<DaliRead> readingDali = QtConcurrent::run([&map] {
+        const dto::ValuePool values;
+        try {
+            return DaliRead{dto::DaliDeviceInformationList::fromResources(map), nullptr};
+        } catch (...) {
+            return DaliRead{std::nullopt, std::current_exception()};
+        }
+    });
+    const auto waitForDali = qScopeGuard([&readingDali] { readingDali.waitForFinished(); });
+
     dto::LightList lights =
         dto::LightList::fromJson(requiredEntry(map, paths::uri(paths::kLights)));
     std::vector<std::pair<QString, dto::Light>> lightDetails;
@@ -259,8 +284,11 @@ ICachableApi::Commit CachedDeviceRestApi::readShowChildren(const ShowChildrenMap
                                    dto::Switch::fromJson(requiredEntry(map, pushbutton.url())));
     }
 
-    dto::DaliDeviceInformationList daliInformation =
-        dto::DaliDeviceInformationList::fromResources(map);
+    DaliRead dali = readingDali.result();
+    if (dali.failure) {
+        std::rethrow_exception(dali.failure);
+    }
+    dto::DaliDeviceInformationList daliInformation = std::move(*dali.information);
 
     return [this, lights = std::move(lights), lightDetails = std::move(lightDetails),
             sensors = std::move(sensors), sensorDetails = std::move(sensorDetails),

@@ -1,5 +1,5 @@
 #include "dto_support_impl.h"
-#include "text_pool.h"
+#include "value_pool.h"
 
 #include <array>
 #include <charconv>
@@ -95,7 +95,7 @@ QString Codec<QString>::decode(const Json &value, std::string_view key)
     if (!value.is_string()) {
         throwTypeError(key, "a string", value);
     }
-    return TextPool::shared(QString::fromStdString(value.get_ref<const std::string &>()));
+    return ValuePool::shared(QString::fromStdString(value.get_ref<const std::string &>()));
 }
 
 Json Codec<QString>::encode(const QString &value)

@@ -5,6 +5,7 @@
 // are compiled once per family of data objects.
 
 #include "dto_support.h"
+#include "value_pool.h"
 
 #include "core/ordered_map.h"
 
@@ -148,7 +149,7 @@ struct Codec<T>
             if (!value.is_object()) {
                 throwTypeError(key, "an object", value);
             }
-            return T::fromJson(value);
+            return ValuePool::shared(T::fromJson(value));
         } else {
             Q_UNUSED(value)
             Q_UNUSED(key)

@@ -1,6 +1,6 @@
 #include "show_children_configuration_loader.h"
 
-#include "infrastructure/rest_api/dto/text_pool.h"
+#include "infrastructure/rest_api/dto/value_pool.h"
 
 #include "core/event_loop.h"
 
@@ -124,8 +124,8 @@ ShowChildrenConfigurationLoader::startRead(ICachableApi &api,
                                            std::shared_ptr<const ShowChildrenMap> map)
 {
     return QtConcurrent::run([&api, map = std::move(map)] {
-        // Texts the configuration repeats are held once.
-        const dto::TextPool texts;
+        // Values the configuration repeats are held once.
+        const dto::ValuePool values;
         try {
             return Read{std::make_shared<ICachableApi::Commit>(api.readShowChildren(*map)),
                         nullptr};

@@ -50,6 +50,15 @@ bool allJsonSideBySide(const std::vector<ShowChildrenAnswerParts::Member> &membe
     return valid;
 }
 
+/// A resource's text, checked to be JSON when the map was built.
+Json parseResource(std::string_view value)
+{
+    if (value.starts_with('{')) {
+        return parseJsonObject(value, kMaxJsonDepth - kLevelsAboveResource);
+    }
+    return Json::parse(value);
+}
+
 } // namespace
 
 ShowChildrenMap::ShowChildrenMap(const Json &map)
@@ -69,19 +78,35 @@ ShowChildrenMap::ShowChildrenMap(QByteArray text,
                                  const std::vector<ShowChildrenAnswerParts::Member> &members)
     : m_text(std::move(text))
 {
-    m_paths.reserve(members.size());
-    m_values.reserve(members.size());
+    m_entries.reserve(members.size());
+    m_byPath.reserve(members.size());
     for (const auto &[quotedKey, value] : members) {
         std::string_view path = quotedKey.substr(1, quotedKey.size() - 2);
         if (path.find('\\') != std::string_view::npos) {
             path = m_unescapedPaths.emplace_back(Json::parse(quotedKey).get<std::string>());
         }
-        const auto [entry, added] = m_values.insert_or_assign(path, value);
-        if (added) {
-            // A repeated path keeps its first place and its last value.
-            m_paths.push_back(entry->first);
-        }
+        m_byPath.push_back(std::uint32_t(m_entries.size()));
+        m_entries.push_back({path, value});
     }
+    std::stable_sort(m_byPath.begin(), m_byPath.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_entries[a].path < m_entries[b].path;
+    });
+    // A repeated path keeps its first place and its last value.
+    auto kept = m_byPath.begin();
+    for (auto at = m_byPath.begin(); at != m_byPath.end();) {
+        auto last = at;
+        while (last + 1 != m_byPath.end() && m_entries[*(last + 1)].path == m_entries[*at].path) {
+            ++last;
+        }
+        Entry &first = m_entries[*at];
+        first.value = m_entries[*last].value;
+        for (auto later = at + 1; later <= last; ++later) {
+            m_entries[*later].value = {};
+        }
+        *kept++ = *at;
+        at = last + 1;
+    }
+    m_byPath.erase(kept, m_byPath.end());
 }
 
 ShowChildrenMap ShowChildrenMap::fromAnswer(QByteArray answer, int runs)
@@ -124,16 +149,13 @@ ShowChildrenMap ShowChildrenMap::fromWholeAnswer(std::string_view answer)
 
 std::optional<Json> ShowChildrenMap::find(std::string_view path) const
 {
-    const auto found = m_values.find(path);
-    if (found == m_values.end()) {
+    const auto found = std::lower_bound(
+        m_byPath.begin(), m_byPath.end(), path,
+        [this](std::uint32_t at, std::string_view wanted) { return m_entries[at].path < wanted; });
+    if (found == m_byPath.end() || m_entries[*found].path != path) {
         return std::nullopt;
     }
-    const std::string_view value = found->second;
-    // Checked to be JSON when the map was built.
-    if (value.starts_with('{')) {
-        return parseJsonObject(value, kMaxJsonDepth - kLevelsAboveResource);
-    }
-    return Json::parse(value);
+    return parseResource(m_entries[*found].value);
 }
 
 std::optional<Json> ShowChildrenMap::find(const QString &path) const
@@ -144,9 +166,9 @@ std::optional<Json> ShowChildrenMap::find(const QString &path) const
 
 void ShowChildrenMap::forEachUnder(std::string_view prefix, const Visit &visit) const
 {
-    for (const std::string_view path : m_paths) {
-        if (path.starts_with(prefix)) {
-            visit(path, *find(path));
+    for (const Entry &entry : m_entries) {
+        if (entry.value.data() != nullptr && entry.path.starts_with(prefix)) {
+            visit(entry.path, parseResource(entry.value));
         }
     }
 }

@@ -11,17 +11,17 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace orbilume::infrastructure {
 
 /// The flat show-children map of the whole configuration: every resource
 /// path (no leading "/") to its JSON. The map keeps the answer's text with
-/// one hash index from path to the text of each resource, and parses a
-/// resource only when it is read: a whole configuration held as a document
-/// takes several times the size of its text, the text itself is needed only
-/// until every cache has taken its part.
+/// an index of the paths sorted for lookup, and parses a resource only when
+/// it is read: a whole configuration held as a document takes several times
+/// the size of its text, the text itself is needed only until every cache
+/// has taken its part.
 class ShowChildrenMap final : public dto::ResourceMap
 {
 public:
@@ -55,11 +55,22 @@ private:
     /// The answer parsed at once.
     static ShowChildrenMap fromWholeAnswer(std::string_view answer);
 
+    /// A path with the text of its value; a repeated path's later entries
+    /// have no value.
+    struct Entry
+    {
+        std::string_view path;
+        std::string_view value;
+    };
+
     QByteArray m_text;
-    /// Paths written with escapes, unescaped; the index refers to them.
+    /// Paths written with escapes, unescaped; the entries refer to them.
     std::deque<std::string> m_unescapedPaths;
-    std::vector<std::string_view> m_paths;
-    std::unordered_map<std::string_view, std::string_view> m_values;
+    /// In the order of the answer; the first entry of a path has the last
+    /// value, the later ones none.
+    std::vector<Entry> m_entries;
+    /// The positions of the entries with a value, sorted by path.
+    std::vector<std::uint32_t> m_byPath;
 };
 
 } // namespace orbilume::infrastructure

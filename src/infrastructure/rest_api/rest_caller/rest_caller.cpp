@@ -33,6 +33,8 @@ const QString kCommunicationSection = u"rest_communication"_s;
 const QString kCallerSection = u"restCaller"_s;
 const QString kAdministrator = u"administrator"_s;
 constexpr auto kJsonContentType = "application/json; charset=utf-8";
+/// What a reply holds of its body before the event loop takes it out.
+constexpr qint64 kReplyBufferBytes = 64 * 1024;
 
 QString bodyPart(const QString &body)
 {
@@ -335,9 +337,11 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
                 LogLevel::verbose);
         }
     };
-    // The body is taken out of the reply as it arrives, so that the reply does
-    // not gather a second copy of a large answer.
+    // The body is taken out of the reply as it arrives, and the reply holds
+    // little of it at a time: the network thread waits for the event loop to
+    // take what it has instead of gathering a second copy of a large answer.
     QByteArray received;
+    raw->setReadBufferSize(kReplyBufferBytes);
     QList<QMetaObject::Connection> connections;
     connections << QObject::connect(raw, &QNetworkReply::readyRead, raw,
                                     [&] { received.append(raw->readAll()); });
