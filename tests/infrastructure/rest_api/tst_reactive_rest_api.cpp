@@ -11,7 +11,6 @@
 #include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"
 
-#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -157,15 +156,20 @@ private:
 class SlowReader final : public infrastructure::ICachableApi
 {
 public:
-    SlowReader(QSemaphore &started, const std::atomic<bool> &goOn)
-        : m_started(started)
-        , m_goOn(goOn)
+    struct Gate
+    {
+        std::atomic<bool> started = false;
+        std::atomic<bool> goOn = false;
+    };
+
+    explicit SlowReader(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
     {}
 
     Commit readShowChildren(const infrastructure::ShowChildrenMap &) override
     {
-        m_started.release();
-        while (!m_goOn) {
+        m_gate->started = true;
+        while (!m_gate->goOn) {
             QThread::yieldCurrentThread();
         }
         qsizetype total = 0;
@@ -176,8 +180,7 @@ public:
     }
 
 private:
-    QSemaphore &m_started;
-    const std::atomic<bool> &m_goOn;
+    std::shared_ptr<Gate> m_gate;
     QString m_text = u"in use"_s;
 };
 
@@ -622,21 +625,25 @@ private Q_SLOTS:
         auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({uR"({"rest":{}})"_s, 200});
         test::FakeClock clock;
-        QSemaphore started;
-        std::atomic<bool> goOn = false;
+        auto gate = std::make_shared<SlowReader::Gate>();
+        auto reader = std::make_shared<SlowReader>(gate);
+        const std::weak_ptr<SlowReader> watched = reader;
         infrastructure::ShowChildrenFillTargets targets;
-        targets.taskModules = std::make_shared<SlowReader>(started, goOn);
+        targets.taskModules = std::move(reader);
         auto loader = std::make_unique<infrastructure::ShowChildrenConfigurationLoader>(
             std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets, clock);
         targets = {};
         std::optional<QCoro::Task<>> loading = loader->loadConfiguration();
-        QVERIFY(test::runUntil([&] { return started.available() > 0; }));
+        QVERIFY(test::runUntil([&] { return gate->started.load(); }));
 
         // The read goes on using its target while the load and the loader
         // that hold the target are released.
-        goOn = true;
+        gate->goOn = true;
         loading.reset();
         loader.reset();
+
+        // The load lets the target go once the read has ended.
+        QVERIFY(test::runUntil([&] { return watched.expired(); }));
     }
 
     void showChildrenMapFindsEveryPath_data()
@@ -681,6 +688,8 @@ private Q_SLOTS:
         QTest::newRow("nested to the limit") << QByteArray(R"({"rest":{"a":)") + nested + "}}";
         QTest::newRow("nested one level deeper")
             << QByteArray(R"({"rest":{"a":[)") + nested + "]}}";
+        QTest::newRow("a member beside rest nested too deep")
+            << QByteArray(R"({"x":[[)") + nested + R"(]],"rest":{"a":1}})";
         QTest::newRow("a broken value") << QByteArray(R"({"rest":{"a":1,"b":tru,"c":3}})");
         QTest::newRow("a broken member beside rest") << QByteArray(R"({"name":tru,"rest":{}})");
         QTest::newRow("text after the answer") << QByteArray(R"({"rest":{"a":1}} x)");

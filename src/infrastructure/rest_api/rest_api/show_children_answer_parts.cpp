@@ -45,15 +45,22 @@ public:
             return std::nullopt;
         }
         const std::size_t begin = m_at++;
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at++];
-            if (c == '\\') {
-                ++m_at;
-            } else if (c == '"') {
+        while (true) {
+            const std::size_t quote = m_text.find('"', m_at);
+            if (quote == std::string_view::npos) {
+                return std::nullopt;
+            }
+            m_at = quote + 1;
+            // A quote ends the string unless an odd number of backslashes
+            // escapes it; the opening quote bounds the count.
+            std::size_t backslashes = 0;
+            while (m_text[quote - 1 - backslashes] == '\\') {
+                ++backslashes;
+            }
+            if (backslashes % 2 == 0) {
                 return m_text.substr(begin, m_at - begin);
             }
         }
-        return std::nullopt;
     }
 
     /// Any value as written.
@@ -189,7 +196,9 @@ std::optional<ShowChildrenAnswerParts> ShowChildrenAnswerParts::cut(std::string_
     if (!root.atEnd() || !rest) {
         return std::nullopt;
     }
-    auto members = membersOf(*rest, parts.deepestRestValue);
+    parts.deepestValue = root.deepest();
+    int deepestRestValue = 0;
+    auto members = membersOf(*rest, deepestRestValue);
     if (!members) {
         return std::nullopt;
     }

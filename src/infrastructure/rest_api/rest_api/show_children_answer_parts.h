@@ -22,8 +22,9 @@ struct ShowChildrenAnswerParts
 
     std::vector<Member> rest;
     std::vector<std::string_view> others;
-    /// The deepest nesting of arrays and objects inside one "rest" value.
-    int deepestRestValue = 0;
+    /// The deepest nesting of arrays and objects inside one member of the
+    /// root ("rest" itself counts as one level).
+    int deepestValue = 0;
 
     /// The parts of `answer`; nothing when the answer does not have the
     /// expected form (the whole answer is then parsed at once, which reports

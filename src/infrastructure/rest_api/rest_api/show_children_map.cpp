@@ -32,18 +32,26 @@ bool allJson(const std::vector<ShowChildrenAnswerParts::Member> &members, std::s
     return true;
 }
 
-/// `allJson` over `runs` runs of members side by side.
+/// `allJson` over `runs` runs of members of about equal text side by side.
 bool allJsonSideBySide(const std::vector<ShowChildrenAnswerParts::Member> &members, int runs)
 {
-    const std::size_t count = members.size();
-    const std::size_t runCount =
-        std::clamp<std::size_t>(std::size_t(std::max(runs, 1)), 1, std::max<std::size_t>(count, 1));
-    std::vector<std::future<bool>> others;
-    for (std::size_t run = 1; run < runCount; ++run) {
-        others.push_back(std::async(std::launch::async, allJson, std::cref(members),
-                                    run * count / runCount, (run + 1) * count / runCount));
+    if (members.empty()) {
+        return true;
     }
-    bool valid = allJson(members, 0, count / runCount);
+    const char *const begin = members.front().key.data();
+    const char *const end = members.back().value.data() + members.back().value.size();
+    const auto bytesPerRun = std::size_t(end - begin) / std::size_t(std::max(runs, 1)) + 1;
+    std::vector<std::future<bool>> others;
+    std::size_t first = 0;
+    for (std::size_t at = 0; at < members.size(); ++at) {
+        const char *const runEnd = members[at].value.data() + members[at].value.size();
+        if (std::size_t(runEnd - members[first].key.data()) >= bytesPerRun) {
+            others.push_back(
+                std::async(std::launch::async, allJson, std::cref(members), first, at + 1));
+            first = at + 1;
+        }
+    }
+    bool valid = allJson(members, first, members.size());
     for (auto &other : others) {
         valid = other.get() && valid;
     }
@@ -119,7 +127,7 @@ ShowChildrenMap ShowChildrenMap::fromAnswer(QByteArray answer, int runs)
                                          std::max(QThread::idealThreadCount(), 1)));
     }
     const auto parts = ShowChildrenAnswerParts::cut(text);
-    if (!parts || parts->deepestRestValue > kMaxJsonDepth - kLevelsAboveResource) {
+    if (!parts || parts->deepestValue > kMaxJsonDepth - 1) {
         return fromWholeAnswer(text);
     }
     // The root's other members are parsed only to check them.
