@@ -8,14 +8,14 @@ std::optional<ResourceTree::Json> ResourceTree::get(const QString &path, bool sh
     if (it == m_documents.end()) {
         return std::nullopt;
     }
-    Json document = it->second;
+    Json document = it->second.json;
     if (showChildren && document.is_object()) {
         // The paths are unique: each child is appended without a search.
         Json children = Json::object();
         auto &members = children.get_ref<Json::object_t &>();
         const auto [first, last] = below(path);
         for (auto child = first; child != last; ++child) {
-            members.emplace_back(child->first.toStdString(), child->second);
+            members.emplace_back(child->first.toStdString(), child->second.json);
         }
         // Under its own path, after the document's other members.
         const std::string key = path.toStdString();
@@ -31,8 +31,8 @@ std::optional<QByteArray> ResourceTree::showChildrenText(const QString &path) co
     if (it == m_documents.end()) {
         return std::nullopt;
     }
-    if (!it->second.is_object()) {
-        return QByteArray::fromStdString(it->second.dump());
+    if (!it->second.json.is_object()) {
+        return QByteArray::fromStdString(it->second.json.dump());
     }
     // Every part is printed straight into one text.
     std::string text;
@@ -41,7 +41,7 @@ std::optional<QByteArray> ResourceTree::showChildrenText(const QString &path) co
     const auto print = [&](const Json &value) { printer.dump(value, false, false, 0); };
     const std::string key = path.toStdString();
     // The document's own members, then the children under its path.
-    Json own = it->second;
+    Json own = it->second.json;
     own.erase(key);
     print(own);
     text.pop_back();
@@ -55,9 +55,11 @@ std::optional<QByteArray> ResourceTree::showChildrenText(const QString &path) co
         if (child != first) {
             text.push_back(',');
         }
-        print(Json(child->first.toStdString()));
-        text.push_back(':');
-        print(child->second);
+        const Document &document = child->second;
+        if (!document.member) {
+            document.member = Json(child->first.toStdString()).dump() + ':' + document.json.dump();
+        }
+        text.append(*document.member);
     }
     text.append("}}");
     return QByteArray::fromStdString(text);
@@ -81,30 +83,32 @@ bool ResourceTree::put(const QString &path, const Json &update)
     if (it == m_documents.end()) {
         return false;
     }
-    if (update.is_object() && it->second.is_object()) {
-        it->second.update(update);
+    Document &document = it->second;
+    if (update.is_object() && document.json.is_object()) {
+        document.json.update(update);
     } else {
-        it->second = update;
+        document.json = update;
     }
+    document.member.reset();
     return true;
 }
 
 QString ResourceTree::post(const QString &path, Json document)
 {
     const QString id = QString::number(m_nextId++);
-    m_documents[path + u'/' + id] = std::move(document);
+    m_documents[path + u'/' + id] = Document{std::move(document), std::nullopt};
     return id;
 }
 
 void ResourceTree::set(const QString &path, Json document)
 {
-    m_documents[path] = std::move(document);
+    m_documents[path] = Document{std::move(document), std::nullopt};
 }
 
 void ResourceTree::setAll(const Json &site)
 {
     for (const auto &[path, document] : site.items()) {
-        m_documents[QString::fromStdString(path)] = document;
+        m_documents[QString::fromStdString(path)] = Document{document, std::nullopt};
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace orbilume::tools {
@@ -54,7 +55,16 @@ public:
     void restartCounter(qint64 counter);
 
 private:
-    using Documents = std::map<QString, Json>;
+    /// A document with its text as a member of a show-children answer
+    /// ("path":JSON), printed when first needed and forgotten when the
+    /// document changes: a site's answer is printed once, not at every
+    /// session start.
+    struct Document
+    {
+        Json json;
+        mutable std::optional<std::string> member;
+    };
+    using Documents = std::map<QString, Document>;
     /// The documents below `path` ("path/..."), in path order.
     std::pair<Documents::const_iterator, Documents::const_iterator>
     below(const QString &path) const;
