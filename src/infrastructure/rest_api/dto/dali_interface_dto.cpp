@@ -154,14 +154,14 @@ DaliDeviceInformationList DaliDeviceInformationList::fromResources(const Resourc
         }
     };
     if (nested) {
-        // Most of a whole configuration lies elsewhere: skipped before any
-        // text conversion.
         for (const auto &[key, device] : interfaces->items()) {
             if (std::string_view(key).starts_with(prefix)) {
                 addDevice(key, device);
             }
         }
     } else {
+        // Most of a whole configuration lies elsewhere: only the resources
+        // under the interfaces are read.
         resources.forEachUnder(prefix, addDevice);
     }
     return DaliDeviceInformationList(std::move(result));
