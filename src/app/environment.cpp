@@ -61,7 +61,7 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
 
     registerUiModule(*target);
     registerSecureStoreModule(*target, std::move(secretStore));
-    registerPlatformModule(*target, options.wifiRepository);
+    registerPlatformModule(*target, options.wifiRepository, options.keepScreenAwake);
     registerRestModule(*target);
     registerConnectionModule(*target, options.dnsSdBackend);
     registerStateHoldersModule(*target);

@@ -13,7 +13,8 @@ class SharedPreferencesStore;
 
 namespace orbilume::application {
 class IWifiConnectionRepository;
-}
+class KeepScreenAwake;
+} // namespace orbilume::application
 
 namespace orbilume::infrastructure {
 class DnsSdBackend;
@@ -38,6 +39,8 @@ struct EnvironmentOptions
     std::shared_ptr<application::IWifiConnectionRepository> wifiRepository;
     /// The DNS-SD service of the discovery; null for Avahi's.
     std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;
+    /// Keeping the screen awake; null for the desktop's screen saver.
+    std::shared_ptr<application::KeepScreenAwake> keepScreenAwake;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -1,5 +1,6 @@
 #include "logged_in_scope.h"
 
+#include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
@@ -104,6 +105,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerFactories(registry);
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
+    registerEventManagementModule(registry);
 }
 
 } // namespace orbilume::app

@@ -25,9 +25,12 @@ const SessionError kNoAnswer{ErrorLevel::critical, ErrorGroup::communication,
                              CommunicationError::noAnswer};
 const SessionError kCrashed{ErrorLevel::critical, ErrorGroup::communication,
                             CommunicationError::crashed};
+const SessionError kSocketLost{ErrorLevel::warning, ErrorGroup::communication,
+                               CommunicationError::eventSocketLost};
 
 // One letter per step: f fine, w foreign-configuration warning, n no answer,
-// c crashed, d dismissal of the hint.
+// c crashed, e event socket lost, d dismissal of the hint, x dismissal of the
+// event socket hint.
 std::optional<SessionError> errorOf(QChar step)
 {
     switch (step.toLatin1()) {
@@ -35,6 +38,7 @@ std::optional<SessionError> errorOf(QChar step)
     case 'w': return kForeign;
     case 'n': return kNoAnswer;
     case 'c': return kCrashed;
+    case 'e': return kSocketLost;
     default: return std::nullopt;
     }
 }
@@ -45,7 +49,7 @@ QChar shown(const SessionHealthState &state)
     if (state.isFine()) {
         return u'-';
     }
-    for (const QChar letter : {u'w', u'n', u'c'}) {
+    for (const QChar letter : {u'w', u'n', u'c', u'e'}) {
         if (state.error == errorOf(letter)) {
             return letter;
         }
@@ -88,6 +92,10 @@ private Q_SLOTS:
         QTest::newRow("critical shown after dismissal") << u"wdwc"_s << u"w-c"_s;
         QTest::newRow("dismissal clears a critical error") << u"cdn"_s << u"c-n"_s;
         QTest::newRow("fine reports publish fine once") << u"ff"_s << u"-"_s;
+        QTest::newRow("event socket hint until its dismissal") << u"exn"_s << u"e-n"_s;
+        QTest::newRow("a later socket loss is shown again") << u"exe"_s << u"e-e"_s;
+        QTest::newRow("its dismissal keeps the foreign hint") << u"exw"_s << u"e-w"_s;
+        QTest::newRow("its dismissal leaves other errors shown") << u"nx"_s << u"n"_s;
     }
     void sessionHealth()
     {
@@ -100,6 +108,8 @@ private Q_SLOTS:
         for (const QChar step : steps) {
             if (step == u'd') {
                 cubit.dismissForeignConfigurationHint();
+            } else if (step == u'x') {
+                cubit.dismissEventSocketHint();
             } else {
                 errors.add(*errorOf(step));
             }

@@ -1,7 +1,7 @@
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/session/orbilume_connection_state.h"
-#include "core/broadcast_channel.h"
 #include "support/fake_clock.h"
+#include "support/platform/fake_app_lifecycle.h"
 #include "support/platform/fake_wifi_connection_repository.h"
 #include "support/run_task.h"
 
@@ -11,22 +11,13 @@ using namespace orbilume::application;
 using namespace orbilume::core;
 using namespace orbilume::domain;
 using namespace Qt::StringLiterals;
+using orbilume::test::FakeAppLifecycle;
 using orbilume::test::FakeClock;
 using orbilume::test::FakeWifiConnectionRepository;
 using orbilume::test::flushEvents;
 using orbilume::test::runTask;
 
 namespace {
-
-class FakeLifecycle final : public IAppLifecycle
-{
-public:
-    void report(AppLifecycleState state) { m_channel.add(state); }
-    Stream<AppLifecycleState> changes() const override { return m_channel.stream(); }
-
-private:
-    BroadcastChannel<AppLifecycleState> m_channel;
-};
 
 OrbilumeConnectionState loggedIn()
 {
@@ -54,7 +45,7 @@ struct Fixture
 {
     FakeClock clock;
     EventBus bus;
-    FakeLifecycle lifecycle;
+    FakeAppLifecycle lifecycle;
     std::shared_ptr<FakeWifiConnectionRepository> repository =
         std::make_shared<FakeWifiConnectionRepository>();
     std::unique_ptr<WifiConnectionCubit> cubit =

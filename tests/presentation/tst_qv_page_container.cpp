@@ -30,6 +30,7 @@ public:
     std::optional<domain::SessionError> sessionError() const override { return error; }
     bool isForeignConfigurationHintDismissed() const override { return hintDismissed; }
     void dismissForeignConfigurationHint() override { hintDismissed = true; }
+    void dismissEventSocketHint() override { ++socketHintsDismissed; }
     std::optional<ConnectedOrbilumeInfo> orbilumeInfo() const override { return info; }
     void resetOrbilumeInfo() override { info.reset(); }
     bool isPlugAndPlayRemoved() const override { return plugAndPlayRemoved; }
@@ -50,6 +51,7 @@ public:
     std::optional<ConnectedOrbilumeInfo> info;
     bool plugAndPlayRemoved = false;
     int disconnects = 0;
+    int socketHintsDismissed = 0;
     int reconnects = 0;
 };
 
@@ -185,6 +187,25 @@ private Q_SLOTS:
         OverlayTestWindow::settle();
         QCOMPARE(s.snackBar(), QString());
         QVERIFY(s.sources->hintDismissed);
+    }
+
+    // A lost event socket is one closable hint, shown once for both pages,
+    // never a dialog; closing it clears the session's hint, not the
+    // foreign-configuration flag.
+    void eventSocketHint()
+    {
+        Session s;
+        s.sources->emitError(ErrorLevel::warning, ErrorGroup::communication,
+                             CommunicationError::eventSocketLost);
+        OverlayTestWindow::settle();
+        QCOMPARE(s.snackBar(), QStringLiteral("EventSocketSnackBar"));
+        QCOMPARE(s.messenger->queuedCount(), 0);
+        QCOMPARE(s.ui.host->depth(), 0);
+        s.clock.advance(10s);
+        OverlayTestWindow::settle();
+        QCOMPARE(s.snackBar(), QString());
+        QCOMPARE(s.sources->socketHintsDismissed, 1);
+        QVERIFY(!s.sources->hintDismissed);
     }
 
     void notices_data()

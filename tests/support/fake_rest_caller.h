@@ -84,9 +84,15 @@ public:
     {
         co_return std::nullopt;
     }
-    void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
-                                    const domain::Username &) override
-    {}
+    void updateConnectionParameters(const domain::OrbilumeAddress &address,
+                                    const domain::Password &, const domain::Username &) override
+    {
+        connectedAddress = address;
+    }
+    std::optional<domain::OrbilumeAddress> connectionAddress() const override
+    {
+        return connectedAddress;
+    }
     void setMacAddressFilter(const QString &) override {}
     void resetClient() override {}
     void cancelSaveTimer() override {}
@@ -98,6 +104,8 @@ public:
     /// status other than 200).
     std::optional<infrastructure::HttpAnswer> download;
     std::vector<Call> calls;
+    /// The address of the last connection parameters.
+    std::optional<domain::OrbilumeAddress> connectedAddress;
     QStringList downloads;
 
 private:

@@ -53,18 +53,85 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     }
     m_transport.setIdleTimeout(m_options.idleTimeout, m_options.timers);
     connect(&m_transport, &HttpTransport::requestReceived, this, &GatewayStandIn::requestReceived);
+    connect(&m_events, &EventSocketServer::registered, this,
+            &GatewayStandIn::eventSocketRegistered);
 }
 
 GatewayStandIn::~GatewayStandIn() = default;
 
 bool GatewayStandIn::start(QString *error)
 {
-    return m_transport.listen(m_options.address, m_options.port, error);
+    if (!m_transport.listen(m_options.address, m_options.port, error)) {
+        return false;
+    }
+    if (!m_events.listen(m_options.address, m_options.eventPort, m_transport.tlsConfiguration(),
+                         error)) {
+        m_transport.close();
+        return false;
+    }
+    return true;
 }
 
 void GatewayStandIn::stop()
 {
+    m_events.close();
     m_transport.close();
+}
+
+quint16 GatewayStandIn::eventPort() const
+{
+    const quint16 bound = m_events.serverPort();
+    return bound != 0 ? bound : m_options.eventPort;
+}
+
+int GatewayStandIn::pressPushbutton(const QString &switchId, const QString &state)
+{
+    return report(u"rest/devices/controls/switches/"_s + switchId, u"buttonState"_s,
+                  Json(state.toStdString()));
+}
+
+int GatewayStandIn::reportMotion(const QString &sensorId, bool detected)
+{
+    return report(u"rest/devices/controls/sensors/"_s + sensorId, u"motionDetected"_s,
+                  Json(detected));
+}
+
+int GatewayStandIn::reportMeasure(const QString &sensorId, qint64 value)
+{
+    return report(u"rest/devices/controls/sensors/"_s + sensorId, u"measureValue"_s, Json(value));
+}
+
+int GatewayStandIn::reportLampFailure(const QString &lightId, bool failed)
+{
+    return report(u"rest/devices/lights/"_s + lightId, u"lampFailure"_s, Json(failed));
+}
+
+int GatewayStandIn::report(const QString &path, const QString &property, const Json &value)
+{
+    if (std::optional<Json> document = m_state.tree.get(path); document && document->is_object()) {
+        (*document)[property.toStdString()] = value;
+        m_state.tree.set(path, std::move(*document));
+    }
+    return send(m_state.subscriptions.eventsFor(path, property, value));
+}
+
+int GatewayStandIn::send(const std::vector<PushedEvent> &events)
+{
+    int sent = 0;
+    for (const PushedEvent &event : events) {
+        sent += m_events.sendTo(event.clientId, QString::fromStdString(event.message.dump()));
+    }
+    return sent;
+}
+
+void GatewayStandIn::pushRawEventText(const QString &text)
+{
+    m_events.sendTextToAll(text);
+}
+
+void GatewayStandIn::pushRawEventBinary(const QByteArray &data)
+{
+    m_events.sendBinaryToAll(data);
 }
 
 quint16 GatewayStandIn::port() const
@@ -168,6 +235,8 @@ HttpAnswer GatewayStandIn::answer(const LoggedRequest &request, const QString &p
     // messages do.
     if (result.succeeded() && routed.method != "GET") {
         m_state.tree.recordChange(*signer + u'@' + peer);
+        // What the write changed of followed properties goes out as events.
+        send(m_state.subscriptions.changesIn(m_state.tree));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event_socket_server.h"
 #include "gateway_state.h"
 #include "http_transport.h"
 #include "router.h"
@@ -39,6 +40,9 @@ struct GatewayStandInOptions
     /// Must be a loopback address; `start` refuses any other.
     QHostAddress address{QHostAddress::LocalHost};
     quint16 port = 8443;
+    /// The port of the event socket (WebSockets over TLS), on the same
+    /// address; 0 picks a free one.
+    quint16 eventPort = 1234;
     /// The administrator's password, the key every request is signed with.
     QString password;
     /// The resource tree: a JSON object from resource path ("rest/system")
@@ -79,8 +83,9 @@ public:
     explicit GatewayStandIn(GatewayStandInOptions options, QObject *parent = nullptr);
     ~GatewayStandIn() override;
 
-    /// Makes the certificate and starts listening; false with `error` set
-    /// when the address is no loopback address or the port cannot be bound.
+    /// Makes the certificate and starts listening for REST requests and on
+    /// the event socket (with the same certificate); false with `error` set
+    /// when the address is no loopback address or a port cannot be bound.
     bool start(QString *error = nullptr);
     void stop();
 
@@ -140,6 +145,35 @@ public:
     void setSilent(bool silent) { m_transport.setSilent(silent); }
     /// How many connections clients have opened since the start.
     int acceptedConnections() const { return m_transport.acceptedConnections(); }
+    /// The port the event socket listens on.
+    quint16 eventPort() const;
+    /// Event pushes. Each sets the property in the device's document (when
+    /// there is one) and sends {"url": device path, property: value} to every
+    /// client subscribed to that property of the device; answers how many
+    /// messages went out. A REST write that changes a followed property
+    /// sends the same on its own.
+    /// A pushbutton's "buttonState" ("pressed", "released", "longPressed",
+    /// ...).
+    int pressPushbutton(const QString &switchId, const QString &state = QStringLiteral("pressed"));
+    /// A motion sensor's "motionDetected".
+    int reportMotion(const QString &sensorId, bool detected);
+    /// A light sensor's "measureValue".
+    int reportMeasure(const QString &sensorId, qint64 value);
+    /// A light's "lampFailure".
+    int reportLampFailure(const QString &lightId, bool failed);
+    /// Sends `text` as one frame, whatever it holds, to every open event
+    /// socket.
+    void pushRawEventText(const QString &text);
+    void pushRawEventBinary(const QByteArray &data);
+    /// Drops every event socket without a closing handshake.
+    void dropEventSockets() { m_events.dropConnections(); }
+    int openEventSockets() const { return m_events.openSockets(); }
+    int registeredEventSockets() const { return m_events.registeredSockets(); }
+    const std::vector<EventSubscriptions::Subscription> &eventSubscriptions() const
+    {
+        return m_state.subscriptions.all();
+    }
+
     /// Another client changes the configuration: the counter rises by one and
     /// "lastchangeby" names that client.
     void makeForeignChange();
@@ -154,9 +188,13 @@ public:
 
 Q_SIGNALS:
     void requestReceived();
+    /// An event socket registered as `clientId`.
+    void eventSocketRegistered(const QString &clientId);
 
 private:
     HttpAnswer answer(const LoggedRequest &request, const QString &peer);
+    int report(const QString &path, const QString &property, const nlohmann::ordered_json &value);
+    int send(const std::vector<PushedEvent> &events);
 
     GatewayStandInOptions m_options;
     GatewayState m_state;
@@ -165,6 +203,7 @@ private:
     int m_authFailures = 0;
     int m_lockoutSeconds = 0;
     HttpTransport m_transport;
+    EventSocketServer m_events;
 };
 
 } // namespace orbilume::tools

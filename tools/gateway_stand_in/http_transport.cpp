@@ -157,6 +157,7 @@ bool HttpTransport::listen(const QHostAddress &address, quint16 port, QString *e
                                                         server->errorString()));
     }
     m_server = std::move(server);
+    m_tls = configuration;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <chrono>
 #include <functional>
@@ -74,6 +75,9 @@ public:
     /// The bound port, or 0 when not listening.
     quint16 serverPort() const;
     QSslCertificate certificate() const { return m_certificate; }
+    /// The TLS settings of the server (certificate and key), for the other
+    /// servers of the stand-in; empty before `listen`.
+    QSslConfiguration tlsConfiguration() const { return m_tls; }
 
     /// Closes every connection without an answer.
     void closeConnections();
@@ -107,6 +111,7 @@ private:
     Responder m_responder;
     HeaderSource m_headers;
     QSslCertificate m_certificate;
+    QSslConfiguration m_tls;
     std::unique_ptr<QSslServer> m_server;
     std::map<QTcpSocket *, std::unique_ptr<Connection>> m_connections;
     std::vector<LoggedRequest> m_log;

@@ -3,8 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,37 @@ int failWith(const QString &message)
     return 1;
 }
 
+/// Carries out one line of the event commands; the reply for the user.
+QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line)
+{
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return u"(nothing to do)"_s;
+    }
+    const QString command = words.first();
+    const auto flag = [&words](int index) { return words.value(index) != u"off"_s; };
+    int sent = -1;
+    if (command == u"press"_s && words.size() >= 2) {
+        sent = standIn.pressPushbutton(words.at(1), words.value(2, u"pressed"_s));
+    } else if (command == u"motion"_s && words.size() >= 2) {
+        sent = standIn.reportMotion(words.at(1), flag(2));
+    } else if (command == u"measure"_s && words.size() == 3) {
+        bool ok = false;
+        const qint64 value = words.at(2).toLongLong(&ok);
+        sent = ok ? standIn.reportMeasure(words.at(1), value) : -1;
+    } else if (command == u"lampfailure"_s && words.size() >= 2) {
+        sent = standIn.reportLampFailure(words.at(1), flag(2));
+    } else if (command == u"drop"_s) {
+        standIn.dropEventSockets();
+        return u"event sockets dropped"_s;
+    }
+    if (sent < 0) {
+        return u"commands: press SWITCH [STATE] | motion SENSOR [on|off] | measure SENSOR VALUE | "
+               "lampfailure LIGHT [on|off] | drop"_s;
+    }
+    return u"pushed %1 message(s)"_s.arg(sent);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -28,7 +64,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"orbilume-gateway-stand-in"_s);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Stand-in for the Orbilume gateway's REST interface."_s);
+    parser.setApplicationDescription(
+        u"Stand-in for the Orbilume gateway's REST interface and event socket."_s);
     parser.addHelpOption();
     const QCommandLineOption addressOption(u"address"_s, u"Loopback address to listen on."_s,
                                            u"address"_s, u"127.0.0.1"_s);
@@ -39,19 +76,28 @@ int main(int argc, char *argv[])
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
     const QCommandLineOption freshOption(
         u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
-    parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption});
+    const QCommandLineOption eventPortOption(u"event-port"_s, u"Port of the event socket."_s,
+                                             u"port"_s, u"1234"_s);
+    const QCommandLineOption commandsOption(
+        u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
+                       "standard input, one a line."_s);
+    parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
+                       eventPortOption, commandsOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
     if (!options.address.setAddress(parser.value(addressOption))) {
         return failWith(u"not an IP address: %1"_s.arg(parser.value(addressOption)));
     }
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port == 0 || port > 65535) {
-        return failWith(u"not a port: %1"_s.arg(parser.value(portOption)));
+    for (const auto &[option, target] :
+         {std::pair{&portOption, &options.port}, std::pair{&eventPortOption, &options.eventPort}}) {
+        bool portOk = false;
+        const uint port = parser.value(*option).toUInt(&portOk);
+        if (!portOk || port == 0 || port > 65535) {
+            return failWith(u"not a port: %1"_s.arg(parser.value(*option)));
+        }
+        *target = static_cast<quint16>(port);
     }
-    options.port = static_cast<quint16>(port);
     options.password = parser.value(passwordOption);
     options.freshlySetUp = parser.isSet(freshOption);
     if (parser.isSet(fixtureOption)) {
@@ -72,6 +118,30 @@ int main(int argc, char *argv[])
         return failWith(error);
     }
     std::printf("%s\n", qPrintable(standIn.listeningLine()));
+    std::printf("events wss://%s:%u\n", qPrintable(standIn.address().toString()),
+                unsigned(standIn.eventPort()));
     std::fflush(stdout);
+
+    std::unique_ptr<QSocketNotifier> commands;
+    QByteArray pending;
+    if (parser.isSet(commandsOption)) {
+        commands = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(commands.get(), &QSocketNotifier::activated, &app, [&] {
+            char chunk[4096];
+            const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (count <= 0) {
+                // End of input: no more commands, the stand-in keeps serving.
+                commands->setEnabled(false);
+                return;
+            }
+            pending.append(chunk, count);
+            for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+                const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+                pending.remove(0, end + 1);
+                std::printf("%s\n", qPrintable(runCommand(standIn, line)));
+            }
+            std::fflush(stdout);
+        });
+    }
     return app.exec();
 }

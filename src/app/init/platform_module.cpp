@@ -15,6 +15,7 @@
 #include "infrastructure/platform/native_platform_info.h"
 #include "infrastructure/platform/permission_invoker.h"
 #include "infrastructure/platform/permission_platform.h"
+#include "infrastructure/platform/screen_saver_inhibitor.h"
 #include "infrastructure/platform/shared_prefs.h"
 #include "infrastructure/platform/wifi_connection/network_manager_connectivity.h"
 #include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
@@ -45,7 +46,8 @@ networkManagerRepository(ServiceRegistry &registry)
 } // namespace
 
 void registerPlatformModule(ServiceRegistry &registry,
-                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository)
+                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository,
+                            std::shared_ptr<application::KeepScreenAwake> keepScreenAwake)
 {
     registry.registerLazySingleton<application::PlatformInfo>(
         [](ServiceRegistry &) { return std::make_shared<infra::NativePlatformInfo>(); });
@@ -90,6 +92,13 @@ void registerPlatformModule(ServiceRegistry &registry,
     });
     registry.registerLazySingleton<application::IAppLifecycle>(
         [](ServiceRegistry &) { return std::make_shared<infra::GuiAppLifecycle>(); });
+    registry.registerLazySingleton<application::KeepScreenAwake>(
+        [keepScreenAwake](ServiceRegistry &r) -> std::shared_ptr<application::KeepScreenAwake> {
+            if (keepScreenAwake) {
+                return keepScreenAwake;
+            }
+            return std::make_shared<infra::ScreenSaverInhibitor>(*r.get<core::Clock>());
+        });
     registry.registerLazySingleton<application::IWifiConnectionRepository>(
         [wifiRepository](ServiceRegistry &r) {
             return wifiRepository ? wifiRepository : networkManagerRepository(r);

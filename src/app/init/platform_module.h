@@ -7,15 +7,18 @@ class ServiceRegistry;
 }
 namespace orbilume::application {
 class IWifiConnectionRepository;
-}
+class KeepScreenAwake;
+} // namespace orbilume::application
 
 namespace orbilume::app {
 
 /// The platform services: package information, preferences, permissions
 /// and their rationales, files and saving them, sharing, deep links, the
 /// application's life cycle, the PC's connectivity (`wifiRepository`, or
-/// NetworkManager's) and the PC's address as the gateway reaches it.
+/// NetworkManager's), the PC's address as the gateway reaches it, and
+/// keeping the screen awake (`keepScreenAwake`, or the desktop's screen saver).
 void registerPlatformModule(core::ServiceRegistry &registry,
-                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository);
+                            std::shared_ptr<application::IWifiConnectionRepository> wifiRepository,
+                            std::shared_ptr<application::KeepScreenAwake> keepScreenAwake);
 
 } // namespace orbilume::app

@@ -44,6 +44,14 @@ void SessionHealthCubit::dismissForeignConfigurationHint()
     emit(SessionHealthState::fine());
 }
 
+void SessionHealthCubit::dismissEventSocketHint()
+{
+    if (state().error
+        && state().error->communicationError == domain::CommunicationError::eventSocketLost) {
+        emit(SessionHealthState::fine());
+    }
+}
+
 QCoro::Task<> SessionHealthCubit::close()
 {
     m_subscription.cancel();

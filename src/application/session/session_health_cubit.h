@@ -25,7 +25,9 @@ struct SessionHealthState
 /// Turns the session errors of the connection into the one error the page
 /// shows: the first error while fine is shown, later ones wait until a fine
 /// report or a dismissal. Once the foreign-configuration hint is dismissed it
-/// stays silent for the session; critical errors are still shown.
+/// stays silent for the session; critical errors are still shown. The hint
+/// of a lost event socket is shown once per loss and cleared by its own
+/// dismissal.
 class SessionHealthCubit : public core::StateHolder<SessionHealthState>
 {
 public:
@@ -33,6 +35,9 @@ public:
     explicit SessionHealthCubit(core::Stream<domain::SessionError> sessionErrors);
 
     void dismissForeignConfigurationHint();
+    /// The user closed the hint of a lost event socket: the session is shown
+    /// as fine again (a later loss is shown again).
+    void dismissEventSocketHint();
     QCoro::Task<> close() override;
 
 private:

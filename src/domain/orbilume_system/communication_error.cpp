@@ -24,6 +24,8 @@ QString toString(CommunicationError error)
         return QStringLiteral("CommunicationError.missingInformation");
     case CommunicationError::none: return QStringLiteral("CommunicationError.none");
     case CommunicationError::unknown: return QStringLiteral("CommunicationError.unknown");
+    case CommunicationError::eventSocketLost:
+        return QStringLiteral("CommunicationError.eventSocketLost");
     }
     return QStringLiteral("CommunicationError.unknown");
 }

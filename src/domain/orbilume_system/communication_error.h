@@ -23,6 +23,9 @@ enum class CommunicationError
     missingInformation,
     none,
     unknown,
+    /// The gateway's event socket could not be opened or was closed: live
+    /// events stop until the next subscription, REST work goes on.
+    eventSocketLost,
 };
 
 enum class ErrorGroup

@@ -161,7 +161,9 @@ void RestConnectionAdapter::relayCommunicationErrors()
             ErrorLevel level = ErrorLevel::critical;
             if (error == domain::CommunicationError::none) {
                 level = ErrorLevel::none;
-            } else if (error == domain::CommunicationError::foreignConfiguration) {
+            } else if (error == domain::CommunicationError::foreignConfiguration
+                       || error == domain::CommunicationError::eventSocketLost) {
+                // Hints: the gateway still answers REST requests.
                 level = ErrorLevel::warning;
             }
             m_sessionErrors.add(domain::SessionError{level, ErrorGroup::communication, error});

@@ -59,6 +59,11 @@ void SessionPageSources::dismissForeignConfigurationHint()
     m_holders.sessionHealth->dismissForeignConfigurationHint();
 }
 
+void SessionPageSources::dismissEventSocketHint()
+{
+    m_holders.sessionHealth->dismissEventSocketHint();
+}
+
 std::optional<ConnectedOrbilumeInfo> SessionPageSources::orbilumeInfo() const
 {
     const application::ConnectedOrbilumeInfoState &state = m_holders.orbilumeInfo->state();

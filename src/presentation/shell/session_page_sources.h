@@ -41,6 +41,7 @@ public:
     std::optional<domain::SessionError> sessionError() const override;
     bool isForeignConfigurationHintDismissed() const override;
     void dismissForeignConfigurationHint() override;
+    void dismissEventSocketHint() override;
     std::optional<ConnectedOrbilumeInfo> orbilumeInfo() const override;
     void resetOrbilumeInfo() override;
     bool isPlugAndPlayRemoved() const override;

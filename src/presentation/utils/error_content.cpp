@@ -30,6 +30,7 @@ QString communicationTitle(CommunicationError error, const l10n::AppLocalization
         return texts.error_dialog_title_configuration_incorrect();
     case CommunicationError::foreignConfiguration:
         return texts.error_snackbar_title_foreign_configuration();
+    case CommunicationError::eventSocketLost: return texts.error_snackbar_title_event_socket_lost();
     default: return texts.error_dialog_title_unknown_error();
     }
 }
@@ -86,6 +87,7 @@ QString ErrorContent::getCommunicationErrorMessage(CommunicationError communicat
     case CommunicationError::badRequest: return texts.error_dialog_info_request_incorrect();
     case CommunicationError::foreignConfiguration:
         return texts.error_snackbar_info_orbilume_foreign_configuration();
+    case CommunicationError::eventSocketLost: return texts.error_snackbar_info_event_socket_lost();
     default: return texts.error_dialog_info_unknown_error();
     }
 }

@@ -1,5 +1,7 @@
 #include "device_routes.h"
 
+#include "subscription_routes.h"
+
 #include "gateway_state.h"
 #include "route_request.h"
 
@@ -93,6 +95,13 @@ HttpAnswer DeviceRoutes::answer(const RouteRequest &request, GatewayState &state
         if (identifies) {
             return identify(path.chopped(QStringLiteral("/identify").size()), request.body,
                             state.tree);
+        }
+        const bool subscribes = request.method == "POST" && path.startsWith(list + u'/')
+                                && path.endsWith(u"/event"_s)
+                                && request.segments.size() == list.count(u'/') + 3
+                                && request.query.contains(u"subscribe"_s);
+        if (subscribes) {
+            return subscribeToEvents(request, path.chopped(QStringLiteral("/event").size()), state);
         }
     }
     return RouteModule::answer(request, state);

@@ -14,6 +14,8 @@ namespace orbilume::tools {
 ///   {"identify": bool, "identifyTime": seconds} keeps the request as the
 ///   device's identify document; 404 for an unknown device, 400 for another
 ///   body.
+/// - POST of "<list>/ID/event?subscribe": an event subscription
+///   (`subscribeToEvents`).
 class DeviceRoutes final : public RouteModule
 {
 public:

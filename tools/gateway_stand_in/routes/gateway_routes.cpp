@@ -7,6 +7,7 @@
 #include "light_sensor_group_routes.h"
 #include "sensor_routes.h"
 #include "structure_routes.h"
+#include "subscription_routes.h"
 #include "task_module_routes.h"
 #include "user_routes.h"
 
@@ -54,7 +55,7 @@ Router makeGatewayRouter()
     router.add(std::make_unique<DeviceTypeRoutes>());
     router.add(treeFamily({u"rest/system/dbmigration"_s}));
     // Event subscriptions.
-    router.add(treeFamily({u"rest/system/subscriptions"_s}));
+    router.add(std::make_unique<SubscriptionRoutes>());
     // Files: the file storage and backups.
     router.add(treeFamily({u"rest/system/filestorage"_s, u"rest/system/backup"_s}));
     // DALI interfaces, bus scans, Ethernet DALI gateways.

@@ -254,6 +254,64 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(state.tree.get(path).value_or(Json()).dump()),
                  normalized(document));
     }
+
+    // Event subscriptions come in batches; a write that changes a followed
+    // value, and a push, make one message per subscribed client; the
+    // unsubscribe ends those of the signing user only.
+    void eventSubscriptions()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.users.add(u"other"_s, StandInUser{u"pass"_s, false, {}});
+        state.tree.set(u"rest/devices/controls/switches/31"_s,
+                       parsed(R"({"id":"31","buttonState":"released"})"));
+        const Router router = makeGatewayRouter();
+        const auto send = [&](QByteArray method, QByteArray target, QByteArray body,
+                              QString user = UserAccounts::administrator()) {
+            return router.answer(RouteRequest::fromTarget(method, target, body, user), state)
+                .status;
+        };
+        const auto message = [](const char *url, QStringList parameters) {
+            Json names = Json::array();
+            for (const QString &parameter : parameters) {
+                names.push_back(parameter.toStdString());
+            }
+            return Json{
+                {"action", "POST"},
+                {"url", url},
+                {"body", Json{{"id", "c1"}, {"subscriptionProperties", {"buttonState"}}}.dump()},
+                {"parameters", names}};
+        };
+        const QByteArray batch = QByteArray::fromStdString(Json{
+            {"messages",
+             {message("rest/devices/controls/switches/31/event",
+                      {u"subscribe"_s, u"username=administrator"_s}),
+              message("rest/devices/controls/switches/99/event",
+                      {u"subscribe"_s})}}}.dump());
+        QCOMPARE(send("POST", "/rest", batch), 200);
+        QCOMPARE(send("POST", "/rest/devices/controls/switches/31/event?subscribe",
+                      R"({"id":"c2","subscriptionProperties":["buttonState"]})", u"other"_s),
+                 200);
+        QCOMPARE(send("POST", "/rest/devices/controls/switches/31/event?subscribe", "[]"), 400);
+        QCOMPARE(state.subscriptions.all().size(), size_t(2)); // 99 is no device
+
+        // Nothing changed yet; then a write changes the followed state.
+        QVERIFY(state.subscriptions.changesIn(state.tree).empty());
+        QCOMPARE(send("PUT", "/rest/devices/controls/switches/31", R"({"buttonState":"pressed"})"),
+                 200);
+        const auto changes = state.subscriptions.changesIn(state.tree);
+        QCOMPARE(changes.size(), size_t(2));
+        QCOMPARE(changes.front().clientId, u"c1"_s);
+        QCOMPARE(
+            QByteArray::fromStdString(changes.front().message.dump()),
+            normalized(R"({"url":"rest/devices/controls/switches/31","buttonState":"pressed"})"));
+        QVERIFY(state.subscriptions.changesIn(state.tree).empty());
+
+        QCOMPARE(send("POST", "/rest/system/subscriptions?unsubscribe", ""), 200);
+        const auto pushed = state.subscriptions.eventsFor(u"rest/devices/controls/switches/31"_s,
+                                                          u"buttonState"_s, Json("released"));
+        QCOMPARE(pushed.size(), size_t(1));
+        QCOMPARE(pushed.front().clientId, u"c2"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStandInRoutes)

@@ -14,20 +14,6 @@ using domain::BasicSwitch;
 using domain::OutputSceneSetting;
 using domain::SwitchFunction;
 
-/// The domain state of the gateway's reported button state (same names).
-domain::ButtonState buttonStateOf(dto::ButtonState state)
-{
-    switch (state) {
-    case dto::ButtonState::pressed: return domain::ButtonState::pressed;
-    case dto::ButtonState::longPressed: return domain::ButtonState::longPressed;
-    case dto::ButtonState::released: return domain::ButtonState::released;
-    case dto::ButtonState::clicked: return domain::ButtonState::clicked;
-    case dto::ButtonState::doubleClicked: return domain::ButtonState::doubleClicked;
-    case dto::ButtonState::stuck: return domain::ButtonState::stuck;
-    }
-    return domain::ButtonState::unknown;
-}
-
 SwitchFunction functionOf(bool listedByCaller, const std::vector<dto::TaskModule> &modules)
 {
     if (listedByCaller) {
@@ -186,8 +172,9 @@ QCoro::Task<BasicSwitch> RestBasicSwitchRepository::readSwitch(QString id)
         }
     }
     co_return BasicSwitch(id, domain::Name::withoutValidation(details.name().value_or(QString())),
-                          buttonStateOf(details.buttonState()), function, std::move(sceneIds),
-                          std::move(groupIds), std::move(outputScenes), longPress, shortPress);
+                          dto::domainButtonState(details.buttonState()), function,
+                          std::move(sceneIds), std::move(groupIds), std::move(outputScenes),
+                          longPress, shortPress);
 }
 
 QCoro::Task<bool> RestBasicSwitchRepository::isInBroadcastMode(QString id)

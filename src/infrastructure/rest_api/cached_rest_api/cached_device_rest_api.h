@@ -52,7 +52,7 @@ public:
     void invalidateSensor(const QString &id) override;
     void invalidateSwitch(const QString &id) override;
     void invalidateSensorMotionDetectionCache(const QString &id) override;
-    void invalidateSwitchesCache(const QString &id);
+    void invalidateSwitchesCache(const QString &id) override;
     /// The four lists: sensors, switches, lights, DALI information.
     void invalidateList();
     /// The general caches at once; the details of the interface's devices

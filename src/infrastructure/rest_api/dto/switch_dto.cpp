@@ -22,6 +22,19 @@ ButtonState buttonStateFromString(const QString &text)
     return ButtonState::released;
 }
 
+domain::ButtonState domainButtonState(ButtonState state)
+{
+    switch (state) {
+    case ButtonState::pressed: return domain::ButtonState::pressed;
+    case ButtonState::longPressed: return domain::ButtonState::longPressed;
+    case ButtonState::released: return domain::ButtonState::released;
+    case ButtonState::clicked: return domain::ButtonState::clicked;
+    case ButtonState::doubleClicked: return domain::ButtonState::doubleClicked;
+    case ButtonState::stuck: return domain::ButtonState::stuck;
+    }
+    return domain::ButtonState::unknown;
+}
+
 std::optional<QString> Switch::interfaceId() const
 {
     return technologyInfo() ? technologyInfo()->interfaceId() : std::nullopt;

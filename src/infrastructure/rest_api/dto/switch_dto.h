@@ -4,6 +4,8 @@
 
 #include "light_dto.h"
 
+#include "domain/devices/device_enums.h"
+
 namespace orbilume::infrastructure::dto {
 
 /// The last state of a pushbutton as the gateway reports it.
@@ -30,6 +32,8 @@ constexpr detail::EnumTable<ButtonState, 6> enumTable(ButtonState)
 /// The state of a switch event's "buttonState" text: the member whose name
 /// equals it ignoring case, `released` when none does.
 ButtonState buttonStateFromString(const QString &text);
+/// The domain's button state of the member of the same name.
+domain::ButtonState domainButtonState(ButtonState state);
 
 class SwitchTechnologyInfo
 {

@@ -74,6 +74,8 @@ public:
     virtual void invalidateSensor(const QString &id) = 0;
     virtual void invalidateSwitch(const QString &id) = 0;
     virtual void invalidateSensorMotionDetectionCache(const QString &id) = 0;
+    /// The switch's own details, not the switch list.
+    virtual void invalidateSwitchesCache(const QString &id) = 0;
 };
 
 /// The uncached device API: it keeps nothing between calls.
@@ -113,6 +115,7 @@ public:
     void invalidateSensor(const QString &) override {}
     void invalidateSwitch(const QString &) override {}
     void invalidateSensorMotionDetectionCache(const QString &) override {}
+    void invalidateSwitchesCache(const QString &) override {}
 
 private:
     RestEndpoint m_endpoint;

@@ -38,6 +38,21 @@ QString encodeQueryValue(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keptLiterally()));
 }
 
+bool hasPathSegment(const QString &url, const QString &id)
+{
+    if (id.isEmpty()) {
+        return false;
+    }
+    const QString segment = encodePathSegment(id);
+    const QStringView path = QStringView(url).left(url.indexOf(u'?'));
+    for (const QStringView part : path.tokenize(u'/')) {
+        if (part == segment) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString lightUri(const QString &id)
 {
     return below(kLights, id);

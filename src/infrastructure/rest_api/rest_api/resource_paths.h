@@ -56,6 +56,10 @@ QString encodePathSegment(const QString &text);
 /// `text` percent-encoded as the value of one query parameter (the same
 /// rule: "&", "=", "?", "#", "+", "/" and ";" are all encoded).
 QString encodeQueryValue(const QString &text);
+/// Whether `id`, encoded as one path segment, is a whole segment of the path
+/// of `url` (its query left out): the id "1" is in "rest/x/1/event", not in
+/// "rest/x/12/event".
+bool hasPathSegment(const QString &url, const QString &id);
 
 QString lightUri(const QString &id);
 QString lightsOnStateUri(const QString &id);

@@ -127,6 +127,11 @@ void CommunicationMonitor::addParsingError()
     m_errors.add(CommunicationError::unknown);
 }
 
+void CommunicationMonitor::reportEventSocketLost()
+{
+    m_errors.add(CommunicationError::eventSocketLost);
+}
+
 void CommunicationMonitor::resetConnection()
 {
     m_initialised = false;

@@ -51,6 +51,9 @@ public:
     void triggerSave();
     /// Publishes `unknown` for an answer whose JSON has the wrong shape.
     void addParsingError();
+    /// Publishes `eventSocketLost`: the event socket could not be opened or
+    /// was closed.
+    void reportEventSocketLost();
     /// Forgets the change counter, the recorded client and the open writes
     /// for a new connection.
     void resetConnection();

@@ -45,6 +45,14 @@ public:
 
     const HttpClientSettings &settings() const { return m_settings; }
 
+    /// Whether this client lets a certificate the platform refused pass for
+    /// `peerHost` (by the rule below, with its own gateway host and trust).
+    /// Other TLS clients of the gateway (the event socket) ask the same.
+    bool acceptsRefusedCertificate(const QString &peerHost, const QByteArray &sha256) const
+    {
+        return acceptsRefusedCertificate(m_trust.get(), m_settings.gatewayHost, peerHost, sha256);
+    }
+
     /// Whether a certificate the platform refused may pass: only for the
     /// gateway host, and only when its SHA-256 fingerprint was trusted for it.
     static bool acceptsRefusedCertificate(const CertificateTrustStore *trust,

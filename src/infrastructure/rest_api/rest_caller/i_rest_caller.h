@@ -67,6 +67,9 @@ public:
     virtual void updateConnectionParameters(const domain::OrbilumeAddress &address,
                                             const domain::Password &password,
                                             const domain::Username &username) = 0;
+    /// The gateway of the connection parameters; nothing before the first
+    /// `updateConnectionParameters`.
+    virtual std::optional<domain::OrbilumeAddress> connectionAddress() const = 0;
     virtual void setMacAddressFilter(const QString &macAddress) = 0;
     virtual void resetClient() = 0;
     virtual void cancelSaveTimer() = 0;

@@ -475,11 +475,17 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
 {
     setMacAddressFilter(QString());
     m_address = address;
+    m_hasConnectionParameters = true;
     m_username = username;
     m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
                                                                 password.text().toUtf8());
     // A pending save is signed when it goes out, so with the new password.
     resetClient();
+}
+
+std::optional<domain::OrbilumeAddress> RestCaller::connectionAddress() const
+{
+    return m_hasConnectionParameters ? std::optional(m_address) : std::nullopt;
 }
 
 void RestCaller::setMacAddressFilter(const QString &macAddress)

@@ -73,6 +73,7 @@ public:
     void updateConnectionParameters(const domain::OrbilumeAddress &address,
                                     const domain::Password &password,
                                     const domain::Username &username) override;
+    std::optional<domain::OrbilumeAddress> connectionAddress() const override;
     void setMacAddressFilter(const QString &macAddress) override;
     void resetClient() override;
     void cancelSaveTimer() override;
@@ -146,6 +147,9 @@ private:
     RestCallerLimits m_limits;
 
     domain::OrbilumeAddress m_address;
+    /// Whether `m_address` came from the connection parameters (it starts
+    /// as the factory default).
+    bool m_hasConnectionParameters = false;
     domain::Username m_username;
     std::unique_ptr<QMessageAuthenticationCode> m_signingKey;
     QString m_macFilter;

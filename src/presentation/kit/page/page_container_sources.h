@@ -44,6 +44,7 @@ public:
     virtual std::optional<domain::SessionError> sessionError() const = 0;
     virtual bool isForeignConfigurationHintDismissed() const = 0;
     virtual void dismissForeignConfigurationHint() = 0;
+    virtual void dismissEventSocketHint() = 0;
     /// The gateway information to announce, when there is some.
     virtual std::optional<ConnectedOrbilumeInfo> orbilumeInfo() const = 0;
     virtual void resetOrbilumeInfo() = 0;

@@ -180,7 +180,14 @@ void QvPageContainer::requestErrorSnackBar(SessionError error)
     }
     QPointer<QvPageContainer> self(this);
     core::postToEventLoop([self, error] {
-        if (!self || error.communicationError != CommunicationError::foreignConfiguration) {
+        if (!self) {
+            return;
+        }
+        if (error.communicationError == CommunicationError::eventSocketLost) {
+            self->showEventSocketHint(error);
+            return;
+        }
+        if (error.communicationError != CommunicationError::foreignConfiguration) {
             return;
         }
         if (self->m_sources->isForeignConfigurationHintDismissed()
@@ -206,6 +213,29 @@ void QvPageContainer::requestErrorSnackBar(SessionError error)
                              }
                          }});
     });
+}
+
+void QvPageContainer::showEventSocketHint(const SessionError &error)
+{
+    // Live events stopped, REST work goes on: a hint that closes, never a
+    // dialog that stands in the way.
+    if (ShownSnackBars::contains(PageSnackBar::error)) {
+        return;
+    }
+    QvSnackBar::removeCurrentSnackBar(this);
+    ShownSnackBars::insert(PageSnackBar::error);
+    std::weak_ptr<PageContainerSources> sources = m_sources;
+    QvSnackBar::showSnackBar(this, {.title = ErrorContent::getErrorTitle(error, m_texts),
+                                    .message = ErrorContent::getErrorMessage(error, m_texts),
+                                    .duration = 10s,
+                                    .key = QStringLiteral("EventSocketSnackBar"),
+                                    .showCloseButton = true,
+                                    .snackBarCallback = [sources] {
+                                        ShownSnackBars::remove(PageSnackBar::error);
+                                        if (auto alive = sources.lock()) {
+                                            alive->dismissEventSocketHint();
+                                        }
+                                    }});
 }
 
 void QvPageContainer::showOrbilumeInfo(const ConnectedOrbilumeInfo &info)

@@ -75,6 +75,7 @@ private:
     void handleWifi(const WifiConnectionState &state);
     void requestErrorDialog(domain::SessionError error, bool reloadAvailable);
     void requestErrorSnackBar(domain::SessionError error);
+    void showEventSocketHint(const domain::SessionError &error);
     void showOrbilumeInfo(const ConnectedOrbilumeInfo &info);
     void showPlugAndPlayNotice();
     void logout();
