@@ -1,6 +1,7 @@
 // Measures the DXF structure import on a generated floor plan: the reading
 // speed, the peak memory against the file size and, when python3-ezdxf is
-// installed, the time ezdxf.readfile needs for the same file.
+// installed (scripts/setup installs it), the time ezdxf.readfile needs for
+// the same file against the reading and against the whole import.
 //
 // dxf_import_bench [rooms]   (default 5000 rooms with 20,000 devices)
 
@@ -119,8 +120,9 @@ int readFile(const QString &file)
     if (ezdxf < 0) {
         std::printf("ezdxf: not installed, no comparison\n");
     } else {
-        std::printf("ezdxf.readfile: %.3f s; the import is %.1f x faster\n", ezdxf,
-                    ezdxf / seconds);
+        std::printf("ezdxf.readfile: %.3f s; reading is %.1f x faster, the whole import with "
+                    "conversion %.1f x\n",
+                    ezdxf, ezdxf / seconds, ezdxf / wholeSeconds);
     }
     return 0;
 }

@@ -9,18 +9,23 @@
 
 namespace orbilume::core {
 
-void postToEventLoop(std::function<void()> fn)
+QObject *eventLoopReceiver()
 {
-    // A queued call to an object that lives as long as the thread's event
-    // loop (the application, or on other threads the thread's dispatcher).
-    // Qt keeps posted events of one priority in FIFO order whatever object
-    // receives them, so all queued deliveries share one order.
+    // Both live as long as the thread's event loop.
     QObject *receiver = QCoreApplication::instance();
     if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
         receiver = QAbstractEventDispatcher::instance(QThread::currentThread());
     }
+    return receiver;
+}
+
+void postToEventLoop(std::function<void()> fn)
+{
+    // Qt keeps posted events of one priority in FIFO order whatever object
+    // receives them, so all queued deliveries share one order.
     QMetaObject::invokeMethod(
-        receiver, [fn = std::move(fn)] { callGuarded(QStringLiteral("Queued call"), fn); },
+        eventLoopReceiver(),
+        [fn = std::move(fn)] { callGuarded(QStringLiteral("Queued call"), fn); },
         Qt::QueuedConnection);
 }
 

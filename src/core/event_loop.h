@@ -3,7 +3,15 @@
 #include <coroutine>
 #include <functional>
 
+class QObject;
+
 namespace orbilume::core {
+
+/// The object whose queued calls run on the current thread's event loop: the
+/// application on its own thread, else the thread's event dispatcher. A
+/// worker thread hands results back with a queued call to the receiver its
+/// creator took.
+QObject *eventLoopReceiver();
 
 /// Runs `fn` on the current thread's event loop after everything already
 /// queued there: the one queue behind every "delivered after the dispatching

@@ -12,8 +12,13 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <set>
+#include <thread>
+#include <vector>
 
 using namespace orbilume::core;
 using namespace Qt::StringLiterals;
@@ -378,16 +383,58 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ObjectReleasedError, runTask(std::move(loading)));
     }
 
+    /// The 60-bit time stamp of a canonical version 1 id.
+    static quint64 uuidTimestamp(const QString &id)
+    {
+        return (id.mid(14, 4).toULongLong(nullptr, 16) & 0x0FFF) << 48
+               | id.mid(9, 4).toULongLong(nullptr, 16) << 32 | id.left(8).toULongLong(nullptr, 16);
+    }
+
     void uuidsAreTimeBasedVersionOne()
     {
         UuidService service;
         const QString id = service.getId();
+        // Version nibble 1, variant bits 10.
         static const QRegularExpression canonical(
             u"^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
         QVERIFY2(canonical.match(id).hasMatch(), qPrintable(id));
-        QVERIFY(service.getId() != id);
+        // A random node id: the multicast bit of its first octet is set.
+        QVERIFY(id.mid(24, 2).toUInt(nullptr, 16) & 0x01);
+        // 100 ns steps since 1582-10-15: the time of making, give or take.
+        const qint64 unixMs = qint64((uuidTimestamp(id) - 0x01B21DD213814000ULL) / 10'000);
+        QVERIFY(qAbs(unixMs - QDateTime::currentMSecsSinceEpoch()) < 60'000);
         static const QRegularExpression shortId(u"^[0-9a-f]{8}$"_s);
         QVERIFY(shortId.match(service.getShortId()).hasMatch());
+    }
+
+    void uuidsNeverRepeatAndTheirTimeNeverGoesBack()
+    {
+        // Far more ids than 100 ns steps pass meanwhile, from several threads.
+        const UuidService service;
+        constexpr int kThreads = 4;
+        constexpr int kIds = 20'000;
+        std::vector<QStringList> made(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&service, &ids = made[t]] {
+                for (int i = 0; i < kIds; ++i) {
+                    ids.append(service.getId());
+                }
+            });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+        std::set<QString> all;
+        for (const QStringList &ids : made) {
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                QVERIFY(i == 0 || uuidTimestamp(ids[i]) > uuidTimestamp(ids[i - 1]));
+                // One clock sequence and node id per service.
+                QCOMPARE(ids[i].mid(19), made[0][0].mid(19));
+                all.insert(ids[i]);
+            }
+        }
+        QCOMPARE(all.size(), size_t(kThreads * kIds));
     }
 };
 

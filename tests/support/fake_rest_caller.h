@@ -10,6 +10,7 @@
 
 #include "core/completer.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <deque>
@@ -71,13 +72,19 @@ public:
         co_return answer;
     }
 
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> downloadFile(QString path) override
+    QCoro::Task<bool> downloadFile(QString path, QString targetFile) override
     {
         downloads.append(path);
         const std::optional<infrastructure::HttpAnswer> answer = download;
         auto passing = passGate();
         co_await passing;
-        co_return answer;
+        if (!answer || answer->statusCode != 200) {
+            co_return false;
+        }
+        // As the real caller: the body replaces the target.
+        QFile file(targetFile);
+        co_return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(answer->body) == answer->body.size();
     }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
@@ -100,8 +107,8 @@ public:
 
     /// The answer when nothing is queued: no answer at all.
     infrastructure::QvResponse fallback{QString(), 408};
-    /// What every file download gets (the real caller gives nothing for a
-    /// status other than 200).
+    /// What every file download gets: a 200 answer's body goes into the
+    /// target file; any other answer, or none, is a failed download.
     std::optional<infrastructure::HttpAnswer> download;
     std::vector<Call> calls;
     /// The address of the last connection parameters.

@@ -1,11 +1,9 @@
 #include "progress_relay.h"
 
+#include "core/event_loop.h"
 #include "core/guarded_call.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
 
 #include <mutex>
 #include <optional>
@@ -41,13 +39,8 @@ ProgressRelay::ProgressRelay(domain::ImportTask::ProgressCallback callback)
     : m_state(std::make_shared<State>())
 {
     m_state->callback = std::move(callback);
-    // An object that lives as long as this thread's event loop receives the
-    // deliveries, so they run on this thread.
-    QObject *receiver = QCoreApplication::instance();
-    if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
-        receiver = QAbstractEventDispatcher::instance(QThread::currentThread());
-    }
-    m_state->receiver = receiver;
+    // The deliveries run on this thread.
+    m_state->receiver = core::eventLoopReceiver();
 }
 
 ProgressRelay::~ProgressRelay()

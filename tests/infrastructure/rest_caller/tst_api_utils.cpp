@@ -257,6 +257,14 @@ private Q_SLOTS:
         QTest::newRow("name written with escapes")
             << QStringLiteral("{\"pass\\u0077ord\":\"x1\",\"Wifi\\\"Key\":\"x2\"}")
             << QStringLiteral("{\"pass\\u0077ord\":\"********\",\"Wifi\\\"Key\":\"********\"}");
+        // A tab followed by "oken" is no token; a backslash before "token" is.
+        QTest::newRow("control escapes are the characters they stand for")
+            << QStringLiteral("{\"\\token\":\"v\",\"\\bpsk\\f\":\"w\",\"\\\\token\":\"x\"}")
+            << QStringLiteral(
+                   "{\"\\token\":\"v\",\"\\bpsk\\f\":\"********\",\"\\\\token\":\"********\"}");
+        QTest::newRow("surrogate pair in a name")
+            << QStringLiteral("{\"\\uD83D\\uDD11key\":\"x\"}")
+            << QStringLiteral("{\"\\uD83D\\uDD11key\":\"********\"}");
         QTest::newRow("stray closing brackets before the object")
             << QStringLiteral("]]}{\"user\":{\"password\":{\"new\":\"x1\"}},\"n\":\"v\"}")
             << QStringLiteral("]]}{\"user\":{\"password\":{\"new\":\"********\"}},\"n\":\"v\"}");

@@ -1,3 +1,4 @@
+#include "infrastructure/rest_api/rest_caller/download_file_writer.h"
 #include "infrastructure/rest_api/rest_caller/rest_caller.h"
 
 #include "infrastructure/rest_api/gateway_fixture.h"
@@ -6,14 +7,20 @@
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "support/failure_name.h"
 #include "support/fake_clock.h"
 #include "support/hostile_tls_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
+#include <QCoro/QCoroFuture>
+#include <QDir>
 #include <QMessageAuthenticationCode>
+#include <QSemaphore>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTest>
 
@@ -37,6 +44,38 @@ QString hmacHex(const QString &password, const QByteArray &text)
 QString target(const tools::LoggedRequest &request)
 {
     return QString::fromUtf8(request.target);
+}
+
+/// Bytes that differ from one position to the next over long stretches, so
+/// that a misplaced or lost chunk shows.
+QByteArray patternedBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QCoro::Task<QString> awaitFuture(QFuture<QString> future)
+{
+    const QString result = co_await future;
+    co_return result;
 }
 
 /// Processes real events (loopback I/O) until `done`, bounded by rounds.
@@ -147,6 +186,18 @@ private:
                                        RequestOptions options = {})
         {
             return test::runTask(caller->request(type, path, std::move(options)));
+        }
+
+        /// A caller of its own, to be released by the test.
+        std::shared_ptr<infrastructure::RestCaller>
+        makeCaller(infrastructure::RestCallerLimits limits)
+        {
+            auto own = std::make_shared<infrastructure::RestCaller>(
+                std::make_shared<infrastructure::HttpClientProvider>(trustStore), monitor, apiUtils,
+                clock, nullptr, limits);
+            own->updateConnectionParameters(address, domain::Password(kPassword, false),
+                                            domain::Username(QStringLiteral("administrator")));
+            return own;
         }
 
         int saveRequests() const
@@ -467,35 +518,50 @@ private Q_SLOTS:
             == errors.values().end());
     }
 
-    void silentGatewayCostsOneAnswerWaitPerTry()
+    void silentGatewayHoldsTheQueueForOneBudget()
     {
+        using infrastructure::RestCaller;
         Fixture f;
         QVERIFY(f.started);
         f.standIn->setSilent(true);
-        auto outcome = std::make_shared<std::optional<infrastructure::QvResponse>>();
-        auto collect =
-            [](QCoro::Task<infrastructure::QvResponse> task,
-               std::shared_ptr<std::optional<infrastructure::QvResponse>> out) -> QCoro::Task<> {
+        test::StreamRecorder<CommunicationError> errors(f.monitor->communicationError());
+        using Outcome = std::shared_ptr<std::optional<infrastructure::QvResponse>>;
+        auto collect = [](QCoro::Task<infrastructure::QvResponse> task,
+                          Outcome out) -> QCoro::Task<> {
             infrastructure::QvResponse response = co_await task;
             *out = response;
         };
-        auto requesting = f.caller->request(RequestType::get, QStringLiteral("rest"));
-        auto collecting = collect(std::move(requesting), outcome);
-        for (size_t tries = 1; tries <= 3; ++tries) {
-            // The gateway has the request, and the caller has noticed that it
-            // was sent and waits for the answer (not for the opening).
-            QVERIFY(test::runUntil([&] {
-                return f.standIn->requestLog().size() == tries
-                       && f.clock.timeToNextTimer() == infrastructure::RestCaller::kAnswerTimeout;
-            }));
-            QVERIFY(f.clock.advanceToNextTimer());
-        }
-        QVERIFY(test::runUntil([&] { return outcome->has_value(); }));
-        // The try time-out covers only the opening: each sent try waited for
-        // its answer the full answer bound, not the 8 s or 5 s of the opening.
-        QCOMPARE(f.clock.monotonic(), 3 * infrastructure::RestCaller::kAnswerTimeout);
-        QCOMPARE((*outcome)->statusCode, 408);
-        QCOMPARE(f.standIn->requestLog().size(), size_t(3));
+        const Outcome first = std::make_shared<std::optional<infrastructure::QvResponse>>();
+        const Outcome second = std::make_shared<std::optional<infrastructure::QvResponse>>();
+        auto collectingFirst =
+            collect(f.caller->request(RequestType::get, QStringLiteral("rest")), first);
+        auto collectingSecond =
+            collect(f.caller->request(RequestType::get, QStringLiteral("rest/system")), second);
+        // The gateway has the request, and the caller has noticed that it was
+        // sent and waits for the answer (not for the opening).
+        QVERIFY(test::runUntil([&] {
+            return f.standIn->requestLog().size() == 1
+                   && f.clock.timeToNextTimer() == RestCaller::kRequestBudget;
+        }));
+        QVERIFY(f.clock.advanceToNextTimer());
+        QVERIFY(test::runUntil([&] { return first->has_value(); }));
+        // One budget for all tries: no second try once it is spent, and the
+        // session hears of the silence after one minute, not three.
+        QCOMPARE((*first)->statusCode, 408);
+        QCOMPARE(f.clock.monotonic(), RestCaller::kRequestBudget);
+        test::flushEvents();
+        QCOMPARE(errors.values().size(), size_t(1));
+        // The queue is free: the next request goes out at once, with a
+        // budget of its own.
+        QVERIFY(test::runUntil([&] {
+            return f.standIn->requestLog().size() == 2
+                   && f.clock.timeToNextTimer() == RestCaller::kRequestBudget;
+        }));
+        QVERIFY(target(f.standIn->requestLog().back()).startsWith(QStringLiteral("/rest/system?")));
+        QVERIFY(f.clock.advanceToNextTimer());
+        QVERIFY(test::runUntil([&] { return second->has_value(); }));
+        QCOMPARE((*second)->statusCode, 408);
+        QCOMPARE(f.standIn->requestLog().size(), size_t(2));
     }
 
     void oneRequestInFlightInArrivalOrder()
@@ -585,7 +651,7 @@ private Q_SLOTS:
         const int get = int(RequestType::get);
         const int post = int(RequestType::post);
         const QString none;
-        // Bounded failures are tried three times, each try ending by a bound.
+        // Bounded failures are tried up to three times, each try ending by a bound.
         QTest::newRow("trickling body") << HostileBehaviour::trickleBody << get << none << 408 << 3;
         QTest::newRow("held short body")
             << HostileBehaviour::holdShortBody << get << none << 408 << 3;
@@ -632,10 +698,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(f.server.requestsSeen(), requestsSeen);
         }
-        // Three tries, each bounded by the opening and the answer bound.
-        QVERIFY(f.clock.monotonic() <= 3
-                                           * (infrastructure::RestCaller::kDefaultRequestTimeout
-                                              + infrastructure::RestCaller::kAnswerTimeout));
+        // All tries together end within the request's one budget.
+        QVERIFY(f.clock.monotonic() <= infrastructure::RestCaller::kRequestBudget);
 
         // The queue is free for the next request.
         f.server.setBehaviour(test::HostileBehaviour::answer);
@@ -666,11 +730,12 @@ private Q_SLOTS:
         QStringList lines;
         auto previous = core::QvLogger::instance().setSink(
             [&lines](const QString &line) { lines.append(line); });
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("download.bin"));
         // Real I/O only: no time-out is to fire while the answer streams in.
-        const auto download = test::runTask(f.caller.downloadFile(QStringLiteral("rest/file")));
+        QVERIFY(test::runTask(f.caller.downloadFile(QStringLiteral("rest/file"), file)));
         core::QvLogger::instance().setSink(previous);
-        QVERIFY(download.has_value());
-        QCOMPARE(download->body.size(), 512 * 1024);
+        QCOMPARE(QFileInfo(file).size(), 512 * 1024);
         QVERIFY(lines.contains(QStringLiteral("download File: received 100 %")));
         QVERIFY(lines.size() <= 10);
     }
@@ -690,19 +755,122 @@ private Q_SLOTS:
         HostileFixture f;
         QVERIFY(f.started);
         f.server.setBehaviour(behaviour);
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("backup.tar.gz"));
         QStringList lines;
         auto previous = core::QvLogger::instance().setSink(
             [&lines](const QString &line) { lines.append(line); });
-        const auto failed = f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup")));
+        QVERIFY(!f.drive(f.caller.downloadFile(QStringLiteral("rest/system/backup"), file)));
         core::QvLogger::instance().setSink(previous);
-        QVERIFY(!failed);
         QCOMPARE(f.server.requestsSeen(), 1);
-        // The failure reaches the log.
+        // The failure reaches the log, and no partial file stays behind.
         QVERIFY(lines.join(u'\n').contains(QStringLiteral("Failed to download File")));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QDir(directory.path()).isEmpty());
         f.server.setBehaviour(test::HostileBehaviour::answer);
-        const auto download = f.drive(f.caller.downloadFile(QStringLiteral("rest/file")));
-        QVERIFY(download.has_value());
-        QCOMPARE(download->body, QByteArray("{}"));
+        QVERIFY(f.drive(f.caller.downloadFile(QStringLiteral("rest/file"), file)));
+        QCOMPARE(fileContent(file), QByteArray("{}"));
+    }
+
+    void largeDownloadGoesIntoItsPrivateFile_data()
+    {
+        QTest::addColumn<qint64>("maxDownloadBytes");
+        QTest::addColumn<bool>("downloaded");
+        QTest::newRow("within the bound") << qint64(64) * 1024 * 1024 << true;
+        QTest::newRow("above the bound") << qint64(1024) * 1024 << false;
+    }
+    void largeDownloadGoesIntoItsPrivateFile()
+    {
+        QFETCH(qint64, maxDownloadBytes);
+        QFETCH(bool, downloaded);
+        Fixture f;
+        QVERIFY(f.started);
+        // More than the writer lets wait, so that the reading waits for it.
+        const QByteArray body = patternedBytes(16 * 1024 * 1024);
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/backup/archive"), 200, body);
+        infrastructure::RestCallerLimits limits;
+        limits.maxDownloadBytes = maxDownloadBytes;
+        const auto caller = f.makeCaller(limits);
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("backup.tar.gz"));
+        writeFile(file, "the previous backup");
+
+        QCOMPARE(test::runTask(caller->downloadFile(
+                     QStringLiteral("rest/system/backup/archive?backupName=b.tar.gz"), file)),
+                 downloaded);
+        QThreadPool::globalInstance()->waitForDone();
+        // Only the target is there: the part file is gone either way.
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("backup.tar.gz")});
+        QCOMPARE(fileContent(file), downloaded ? body : QByteArray("the previous backup"));
+        if (downloaded) {
+            QCOMPARE(int(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser)),
+                     int(QFile::ReadOwner | QFile::WriteOwner));
+        }
+    }
+
+    void downloadReleasedMidwayLeavesNoFile()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.standIn->setStatusOverride(QStringLiteral("rest/file"), 200,
+                                     patternedBytes(16 * 1024 * 1024));
+        auto caller = f.makeCaller({});
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("download.bin"));
+        auto downloading = caller->downloadFile(QStringLiteral("rest/file"), file);
+        // Part of the body is in the part file.
+        QVERIFY(test::runUntil([&] {
+            const QFileInfoList parts =
+                QDir(directory.path()).entryInfoList(QDir::Files | QDir::Hidden);
+            return !parts.isEmpty() && parts.front().size() > 0;
+        }));
+        caller.reset();
+        QCOMPARE(test::failureOf(std::move(downloading)), QStringLiteral("ObjectReleasedError"));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QDir(directory.path()).isEmpty());
+    }
+
+    void downloadWriterHoldsBoundedBytes()
+    {
+        // The reading waits while the writer has its fill, and goes on once
+        // half of it is written. The workers are kept busy meanwhile, so
+        // that nothing is written until the test lets them go.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore started;
+        QSemaphore release;
+        for (int i = 0; i < threads; ++i) {
+            pool->start([&] {
+                started.release();
+                release.acquire();
+            });
+        }
+        started.acquire(threads);
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("out.bin"));
+        infrastructure::DownloadFileWriter writer(file);
+        QVERIFY(writer.openError().isEmpty());
+        int roomCalls = 0;
+        writer.setRoomCallback([&roomCalls] { ++roomCalls; });
+        const QByteArray chunk = patternedBytes(64 * 1024);
+        QByteArray written;
+        while (writer.hasRoom()
+               && written.size() <= 2 * infrastructure::DownloadFileWriter::kMaxPendingBytes) {
+            writer.append(chunk);
+            written += chunk;
+        }
+        QCOMPARE(written.size(), infrastructure::DownloadFileWriter::kMaxPendingBytes);
+        test::flushEvents();
+        QCOMPARE(roomCalls, 0);
+        release.release(threads);
+        QVERIFY(test::runUntil([&] { return roomCalls == 1; }));
+        QVERIFY(writer.hasRoom());
+        writer.append(chunk);
+        written += chunk;
+        QCOMPARE(test::runTask(awaitFuture(writer.commit())), QString());
+        QCOMPARE(fileContent(file), written);
+        QCOMPARE(roomCalls, 1);
     }
 
     void downloadAndBackupUploadAreSignedWithoutMacFilter()
@@ -710,15 +878,15 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.started);
         f.caller->setMacAddressFilter(QStringLiteral("aa:bb:cc:dd:ee:ff"));
-        const auto download = test::runTask(f.caller->downloadFile(QStringLiteral("rest/system")));
-        QVERIFY(download.has_value());
-        QCOMPARE(download->statusCode, 200);
-        QVERIFY(download->body.contains("Hardware"));
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("system.json"));
+        QVERIFY(test::runTask(f.caller->downloadFile(QStringLiteral("rest/system"), file)));
+        QVERIFY(fileContent(file).contains("Hardware"));
         const QByteArray signedDownload = "rest/system?username=administrator";
         QCOMPARE(target(f.standIn->requestLog().back()), u'/' + QString::fromLatin1(signedDownload)
                                                              + QStringLiteral("&hmac=")
                                                              + hmacHex(kPassword, signedDownload));
-        QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"))));
+        QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"), file)));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
         const auto upload = test::runTask(

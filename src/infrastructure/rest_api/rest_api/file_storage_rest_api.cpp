@@ -2,6 +2,9 @@
 
 #include "resource_paths.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 namespace orbilume::infrastructure {
 
 FileStorageRestApi::FileStorageRestApi(std::shared_ptr<IRestCaller> restCaller,
@@ -31,14 +34,17 @@ QCoro::Task<domain::TemporaryDownloadFile> FileStorageRestApi::downloadFile()
 {
     auto alive = m_lifetime.token();
     const QString name = migrationDataFileName();
-    auto downloading = m_endpoint.download(paths::filenameDownloadUri(name));
-    const std::optional<HttpAnswer> answer = co_await downloading;
+    const QString file = m_temporaryFiles.reserve(name);
+    // The reserved file goes again unless the download ends in it.
+    auto removeFile = qScopeGuard([file] { QFile::remove(file); });
+    auto downloading = m_endpoint.download(paths::filenameDownloadUri(name), file);
+    const bool downloaded = co_await downloading;
     alive.ensure();
-    if (!answer || answer->statusCode != 200) {
+    if (!downloaded) {
         throw FileStorageDownloadException();
     }
-    co_return domain::TemporaryDownloadFile{.file = m_temporaryFiles.write(name, answer->body),
-                                            .fileName = name};
+    removeFile.dismiss();
+    co_return domain::TemporaryDownloadFile{.file = file, .fileName = name};
 }
 
 } // namespace orbilume::infrastructure

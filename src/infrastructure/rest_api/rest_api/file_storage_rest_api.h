@@ -40,8 +40,9 @@ public:
     QCoro::Task<> createFile(QString filename, QString content);
     QCoro::Task<> deleteFile(QString filename);
     /// Downloads the stored migration data into a new private temporary
-    /// file. Throws `FileStorageDownloadException` when the gateway does not
-    /// answer 200; no file is written then.
+    /// file, written as the answer arrives. Throws
+    /// `FileStorageDownloadException` when the gateway does not answer 200
+    /// or the file cannot be written; no file is left then.
     QCoro::Task<domain::TemporaryDownloadFile> downloadFile();
 
 private:

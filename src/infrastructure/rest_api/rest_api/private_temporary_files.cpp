@@ -27,7 +27,7 @@ PrivateTemporaryFiles::PrivateTemporaryFiles(QString directory)
     : m_directory(directory.isEmpty() ? QDir::tempPath() : std::move(directory))
 {}
 
-QString PrivateTemporaryFiles::write(const QString &fileName, const QByteArray &content) const
+QString PrivateTemporaryFiles::reserve(const QString &fileName) const
 {
     // A temporary file is created exclusively (never through an existing
     // name or link) and readable by its owner only.
@@ -36,12 +36,6 @@ QString PrivateTemporaryFiles::write(const QString &fileName, const QByteArray &
     if (!file.open()) {
         throw std::runtime_error("Could not create a temporary file for " + fileName.toStdString()
                                  + ": " + file.errorString().toStdString());
-    }
-    if (file.write(content) != content.size() || !file.flush()) {
-        const std::string error = file.errorString().toStdString();
-        file.remove();
-        throw std::runtime_error("Could not write the temporary file " + fileName.toStdString()
-                                 + ": " + error);
     }
     file.close();
     return QFileInfo(file.fileName()).absoluteFilePath();

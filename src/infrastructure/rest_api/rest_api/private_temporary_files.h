@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace orbilume::infrastructure {
@@ -15,11 +14,11 @@ public:
     /// Files go into `directory` (the system's temporary folder by default).
     explicit PrivateTemporaryFiles(QString directory = {});
 
-    /// Writes `content` into a new private file whose name is `fileName`
-    /// with a unique part before its suffix; answers its absolute path. The
-    /// receiver deletes the file. Throws `std::runtime_error` when the file
-    /// cannot be created or written; nothing is left behind then.
-    QString write(const QString &fileName, const QByteArray &content) const;
+    /// Creates a new empty private file whose name is `fileName` with a
+    /// unique part before its suffix, for a download to replace; answers its
+    /// absolute path. The receiver deletes the file. Throws
+    /// `std::runtime_error` when the file cannot be created.
+    QString reserve(const QString &fileName) const;
 
 private:
     QString m_directory;

@@ -72,14 +72,14 @@ QCoro::Task<QList<BatchedResponse>> RestEndpoint::batch(QList<BatchedRequest> me
     co_return responses;
 }
 
-QCoro::Task<std::optional<HttpAnswer>> RestEndpoint::download(QString path)
+QCoro::Task<bool> RestEndpoint::download(QString path, QString targetFile)
 {
     auto alive = m_lifetime.token();
     const std::shared_ptr<IRestCaller> caller = m_restCaller;
-    auto downloading = caller->downloadFile(std::move(path));
-    std::optional<HttpAnswer> answer = co_await downloading;
+    auto downloading = caller->downloadFile(std::move(path), std::move(targetFile));
+    const bool downloaded = co_await downloading;
     alive.ensure();
-    co_return answer;
+    co_return downloaded;
 }
 
 } // namespace orbilume::infrastructure

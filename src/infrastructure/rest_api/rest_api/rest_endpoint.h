@@ -84,9 +84,9 @@ public:
     /// The same batch without looking at the results' error codes.
     QCoro::Task<QList<BatchedResponse>> sendBatch(QList<BatchedRequest> messages);
 
-    /// One signed GET outside the request queue; the answer for status 200,
-    /// otherwise nothing.
-    QCoro::Task<std::optional<HttpAnswer>> download(QString path);
+    /// One signed GET outside the request queue whose body goes into
+    /// `targetFile` (see `IRestCaller::downloadFile`); whether it got there.
+    QCoro::Task<bool> download(QString path, QString targetFile);
 
 private:
     std::shared_ptr<IRestCaller> m_restCaller;

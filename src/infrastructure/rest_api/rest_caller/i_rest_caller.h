@@ -36,7 +36,7 @@ struct RequestOptions
     bool keepBytes = false;
 };
 
-/// The raw answer of a file download or a backup upload.
+/// The raw answer of a backup upload.
 struct HttpAnswer
 {
     int statusCode = 0;
@@ -56,9 +56,11 @@ public:
     virtual QCoro::Task<QvResponse> request(RequestType type, QString path,
                                             RequestOptions options = {}) = 0;
 
-    /// One signed GET outside the request queue; the answer for status 200,
-    /// otherwise nothing (logged).
-    virtual QCoro::Task<std::optional<HttpAnswer>> downloadFile(QString path) = 0;
+    /// One signed GET outside the request queue whose answer body goes,
+    /// as it arrives, into `targetFile` (a new file of the owner only that
+    /// replaces the target once the whole body of a 200 answer is in). True
+    /// then; otherwise false (logged), and the target is left as it was.
+    virtual QCoro::Task<bool> downloadFile(QString path, QString targetFile) = 0;
     /// One POST of the archive bytes, signed together with the path; the
     /// answer for status 200, otherwise nothing (logged).
     virtual QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path,

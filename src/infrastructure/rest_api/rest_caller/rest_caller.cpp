@@ -1,5 +1,6 @@
 #include "rest_caller.h"
 
+#include "download_file_writer.h"
 #include "secret_mask.h"
 
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
@@ -201,19 +202,26 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
     // A POST creates something: the HTTP stack must not send it twice, and a
     // POST that went out is not tried again.
     const bool resendable = type != RequestType::post;
+    // One budget for all tries: a gateway that takes every try and never
+    // answers holds the queue for one budget, not for one per try.
+    const core::Milliseconds budgetEnd = m_clock.monotonic() + m_limits.requestBudget;
     for (int attempt = 1; attempt <= kTries; ++attempt) {
+        const core::Milliseconds budgetLeft = budgetEnd - m_clock.monotonic();
+        if (budgetLeft <= core::Milliseconds(0)) {
+            break;
+        }
         if (type != RequestType::get) {
             m_monitor->registerWritingRequest();
         }
         TryBounds bounds{.open = attempt == 1 ? firstTimeout : laterTimeout,
-                         .answer = m_limits.answerTimeout,
+                         .budget = budgetLeft,
                          .stall = m_limits.stallTimeout,
                          .stallBeforeStatus = false,
                          .maxBytes = m_limits.maxAnswerBytes,
                          .progressName = {}};
         // Each try goes out on the client that is current when it starts.
         auto trying = sendOnce(m_client, httpMethod(type), url, bodyBytes, kJsonContentType, bounds,
-                               resendable);
+                               resendable, nullptr);
         const TryOutcome outcome = co_await trying;
         alive.ensure();
         if (type != RequestType::get) {
@@ -259,7 +267,8 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
 QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpClient> client,
                                                          QByteArray method, QUrl url,
                                                          QByteArray body, QByteArray contentType,
-                                                         TryBounds bounds, bool resendable)
+                                                         TryBounds bounds, bool resendable,
+                                                         std::shared_ptr<DownloadFileWriter> writer)
 {
     std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType, resendable));
     QNetworkReply *raw = reply.get();
@@ -278,7 +287,7 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     };
 
     core::Timer openTimer;
-    core::Timer answerTimer;
+    core::Timer budgetTimer;
     core::Timer stallTimer;
     bool sent = false;
     bool headersReceived = false;
@@ -292,11 +301,6 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         }
         sent = true;
         openTimer.cancel();
-        if (bounds.answer) {
-            answerTimer = clock->startTimer(*bounds.answer, [&] {
-                abortWith(u"no complete answer within %1 ms"_s.arg(bounds.answer->count()));
-            });
-        }
     };
     auto checkSize = [&](qint64 bytes) {
         if (bytes > bounds.maxBytes) {
@@ -317,6 +321,11 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
             } else {
                 abortWith(u"not sent within %1 ms"_s.arg(bounds.open->count()));
             }
+        });
+    }
+    if (bounds.budget) {
+        budgetTimer = clock->startTimer(*bounds.budget, [&] {
+            abortWith(u"no complete answer within the request's time budget"_s);
         });
     }
     if (bounds.stallBeforeStatus) {
@@ -340,11 +349,28 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     // The body is taken out of the reply as it arrives, and the reply holds
     // little of it at a time: the network thread waits for the event loop to
     // take what it has instead of gathering a second copy of a large answer.
+    // A download goes on to its file writer, which takes no more while too
+    // much waits to be written, so that the memory stays flat.
     QByteArray received;
     raw->setReadBufferSize(kReplyBufferBytes);
+    auto takeBody = [&] {
+        if (!writer) {
+            received.append(raw->readAll());
+            return;
+        }
+        while (raw->bytesAvailable() > 0 && writer->hasRoom()) {
+            writer->append(raw->read(kReplyBufferBytes));
+        }
+    };
+    if (writer) {
+        // The writer caught up: progress, although no byte came meanwhile.
+        writer->setRoomCallback([&] {
+            restartStall();
+            takeBody();
+        });
+    }
     QList<QMetaObject::Connection> connections;
-    connections << QObject::connect(raw, &QNetworkReply::readyRead, raw,
-                                    [&] { received.append(raw->readAll()); });
+    connections << QObject::connect(raw, &QNetworkReply::readyRead, raw, takeBody);
     connections << QObject::connect(raw, &QNetworkReply::requestSent, raw, markSent);
     connections << QObject::connect(raw, &QNetworkReply::socketStartedConnecting, raw,
                                     [&] { connecting = true; });
@@ -372,7 +398,7 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         if (length.isValid()) {
             const qint64 announced = length.toLongLong();
             checkSize(announced);
-            if (announced > 0 && announced <= bounds.maxBytes) {
+            if (!writer && announced > 0 && announced <= bounds.maxBytes) {
                 received.reserve(qsizetype(announced));
             }
         }
@@ -393,8 +419,11 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     for (const auto &connection : connections) {
         QObject::disconnect(connection);
     }
+    if (writer) {
+        writer->setRoomCallback({});
+    }
     openTimer.cancel();
-    answerTimer.cancel();
+    budgetTimer.cancel();
     stallTimer.cancel();
 
     TryOutcome outcome;
@@ -402,8 +431,13 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     if (status.isValid() && abortReason.isEmpty() && !isTransportError(raw->error())) {
         Answer answer;
         answer.statusCode = status.toInt();
-        received.append(raw->readAll());
-        answer.body = std::move(received);
+        if (writer) {
+            // What the finished reply still holds, at most its buffer.
+            writer->append(raw->readAll());
+        } else {
+            received.append(raw->readAll());
+            answer.body = std::move(received);
+        }
         if (raw->hasRawHeader("changecounter")) {
             bool ok = false;
             const qint64 counter = raw->rawHeader("changecounter").trimmed().toLongLong(&ok);
@@ -428,20 +462,39 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     co_return outcome;
 }
 
-QCoro::Task<std::optional<HttpAnswer>> RestCaller::downloadFile(QString path)
+QCoro::Task<bool> RestCaller::downloadFile(QString path, QString targetFile)
 {
-    return transfer("GET", std::move(path), {}, kJsonContentType, u"download File"_s);
+    const QString what = u"download File"_s;
+    const auto writer = std::make_shared<DownloadFileWriter>(targetFile);
+    if (!writer->openError().isEmpty()) {
+        QvLogger::instance().logData(u"Failed to "_s + what + u' ' + writer->openError(),
+                                     LogLevel::warning);
+        co_return false;
+    }
+    auto transferring = transfer("GET", std::move(path), {}, kJsonContentType, what, writer);
+    const std::optional<HttpAnswer> answer = co_await transferring;
+    if (!answer) {
+        // The writer goes with this frame and takes its part file along.
+        co_return false;
+    }
+    auto committing = writer->commit();
+    const QString error = co_await committing;
+    if (!error.isEmpty()) {
+        QvLogger::instance().logData(u"Failed to "_s + what + u' ' + error, LogLevel::warning);
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
 {
     return transfer("POST", std::move(path), std::move(archive), "application/octet-stream",
-                    u"upload backup"_s);
+                    u"upload backup"_s, nullptr);
 }
 
-QCoro::Task<std::optional<HttpAnswer>> RestCaller::transfer(QByteArray method, QString path,
-                                                            QByteArray body, QByteArray contentType,
-                                                            QString what)
+QCoro::Task<std::optional<HttpAnswer>>
+RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArray contentType,
+                     QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
     auto alive = m_lifetime.token();
     const QString signedPath = joinQuery(path, {usernameParameter()});
@@ -450,13 +503,13 @@ QCoro::Task<std::optional<HttpAnswer>> RestCaller::transfer(QByteArray method, Q
         + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + body)}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
     const TryBounds bounds{.open = std::nullopt,
-                           .answer = std::nullopt,
+                           .budget = std::nullopt,
                            .stall = m_limits.transferStallTimeout,
                            .stallBeforeStatus = true,
                            .maxBytes = m_limits.maxDownloadBytes,
                            .progressName = what};
     auto transferring = sendOnce(client, std::move(method), url, std::move(body),
-                                 std::move(contentType), bounds, false);
+                                 std::move(contentType), bounds, false, std::move(writer));
     const TryOutcome outcome = co_await transferring;
     alive.ensure();
     if (!outcome.answer || outcome.answer->statusCode != 200) {

@@ -19,12 +19,16 @@ class ServiceRegistry;
 
 namespace orbilume::infrastructure {
 
+class DownloadFileWriter;
+
 /// How long and how large the answers the REST caller waits for may be. A
 /// try that passes a bound fails like a try without answer.
 struct RestCallerLimits
 {
-    /// From the moment a request is out until its whole answer is in.
-    core::Milliseconds answerTimeout{60000};
+    /// All tries of one request together, from the start of its first try
+    /// until its whole answer is in: a silent gateway holds the request
+    /// queue no longer than this.
+    core::Milliseconds requestBudget{60000};
     /// The longest pause between the bytes of an answer once its status came.
     core::Milliseconds stallTimeout{10000};
     /// The largest REST answer: far above a large site's show-children answer.
@@ -42,8 +46,8 @@ struct RestCallerLimits
 /// The REST caller: owns the HTTPS client, signs every request with
 /// HMAC-SHA1 over its path, query and body, lets one request be in flight at
 /// a time (arrival order) for as long as it lives, tries each up to three
-/// times (a POST that was sent is never sent again), bounds every answer in
-/// time and size, reports every answer to the communication monitor, and
+/// times within one time budget (a POST that was sent is never sent again),
+/// bounds every answer in time and size, reports every answer to the communication monitor, and
 /// asks the gateway to save its configuration 30 s after the first unsaved
 /// write. A save still pending when the client is reset or the timer is
 /// cancelled is carried out, not dropped.
@@ -54,8 +58,8 @@ public:
     static constexpr core::Milliseconds kSaveDelay{30000};
     static constexpr core::Milliseconds kSaveRequestTimeout{3000};
     static constexpr core::Milliseconds kSaveSecondRequestTimeout{5000};
-    /// Bounds the wait for the whole answer once a request has been sent.
-    static constexpr core::Milliseconds kAnswerTimeout = RestCallerLimits().answerTimeout;
+    /// Bounds all tries of a request together.
+    static constexpr core::Milliseconds kRequestBudget = RestCallerLimits().requestBudget;
     static constexpr int kTries = 3;
 
     /// `registry` is where the session's gateway object is looked up; without
@@ -67,7 +71,7 @@ public:
 
     QCoro::Task<QvResponse> request(RequestType type, QString path,
                                     RequestOptions options = {}) override;
-    QCoro::Task<std::optional<HttpAnswer>> downloadFile(QString path) override;
+    QCoro::Task<bool> downloadFile(QString path, QString targetFile) override;
     QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path, QByteArray archive) override;
 
     void updateConnectionParameters(const domain::OrbilumeAddress &address,
@@ -105,8 +109,9 @@ private:
     {
         /// Until the request is out (connecting included).
         std::optional<core::Milliseconds> open;
-        /// From the request being out until the whole answer is in.
-        std::optional<core::Milliseconds> answer;
+        /// What is left of the request's budget when the try starts: the
+        /// try is given up when it runs out.
+        std::optional<core::Milliseconds> budget;
         /// The longest pause between answer bytes (and, for transfers, also
         /// between uploaded bytes and before the status).
         core::Milliseconds stall;
@@ -123,15 +128,19 @@ private:
     threadsafeRequest(RequestType type, QUrl url, QString body,
                       core::OrderedSet<int> codesIgnoredByMonitoring,
                       core::Milliseconds firstTimeout, core::Milliseconds laterTimeout);
+    /// One try. With a `writer`, the answer's body goes to it rather than
+    /// into the answer.
     QCoro::Task<TryOutcome> sendOnce(std::shared_ptr<HttpClient> client, QByteArray method,
                                      QUrl url, QByteArray body, QByteArray contentType,
-                                     TryBounds bounds, bool resendable);
+                                     TryBounds bounds, bool resendable,
+                                     std::shared_ptr<DownloadFileWriter> writer);
     /// One signed try outside the request queue on a download client, for a
     /// file download or a backup upload (`what` names it in the log). The
     /// signature covers the path and the body; no MAC filter is added.
     QCoro::Task<std::optional<HttpAnswer>> transfer(QByteArray method, QString path,
                                                     QByteArray body, QByteArray contentType,
-                                                    QString what);
+                                                    QString what,
+                                                    std::shared_ptr<DownloadFileWriter> writer);
     void startSaveTimer();
     bool checkShouldNotSave() const;
     /// Starts the save now when one is pending.

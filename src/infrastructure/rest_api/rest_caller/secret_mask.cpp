@@ -23,9 +23,26 @@ qsizetype stringEnd(const QString &text, qsizetype start)
     return text.size();
 }
 
+/// The character a one-letter escape stands for: \b \f \n \r \t are
+/// control characters, everything else (\" \\ \/, and letters JSON does not
+/// know) is the character itself.
+QChar escapedCharacter(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'b': return u'\b';
+    case u'f': return u'\f';
+    case u'n': return u'\n';
+    case u'r': return u'\r';
+    case u't': return u'\t';
+    default: return letter;
+    }
+}
+
 /// The text of a string token without its quotes and with its escapes
-/// resolved, so that "pass\u0077ord" reads as the name it stands for. An
-/// escape it cannot resolve stays as written.
+/// resolved, so that "pass\u0077ord" reads as the name it stands for and
+/// "\token" as a tab followed by "oken". A surrogate pair written as two
+/// \u escapes becomes the two UTF-16 units of its character. A \u escape
+/// without four hexadecimal digits reads as its letters.
 QString unescaped(QStringView token)
 {
     const QStringView inner = token.mid(
@@ -47,8 +64,7 @@ QString unescaped(QStringView token)
                 continue;
             }
         }
-        // \" \\ \/ and the control escapes: none of them can form a letter.
-        text += escaped;
+        text += escapedCharacter(escaped);
     }
     return text;
 }

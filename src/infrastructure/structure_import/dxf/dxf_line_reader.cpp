@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace {
 
 bool isAsciiSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    // ' ', or one of '\t' '\n' '\v' '\f' '\r' (9 to 13).
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 std::string_view trimAscii(std::string_view text)
@@ -30,8 +32,18 @@ std::string_view trimAscii(std::string_view text)
 
 bool isAscii(std::string_view text)
 {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    // Eight bytes at a time: a byte outside ASCII has its top bit set.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kTopBits) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
             return false;
         }
     }
@@ -46,10 +58,10 @@ DxfLineReader::DxfLineReader(qint64 blockSize)
     : m_blockSize(blockSize > 0 ? blockSize : kDefaultBlockSize)
 {}
 
-bool DxfLineReader::emit(std::string_view line, const LineSink &onLine)
+bool DxfLineReader::emit(std::string_view line, bool ascii, const LineSink &onLine)
 {
     const std::string_view trimmed = trimAscii(line);
-    if (isAscii(trimmed)) {
+    if (ascii || isAscii(trimmed)) {
         return onLine(trimmed);
     }
     // Rare: decode to replace malformed bytes and to trim white space and
@@ -84,6 +96,9 @@ void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const Progre
         total += count;
         const char *cursor = block.data();
         const char *const end = cursor + count;
+        // Drawings are nearly always plain ASCII: one check per block spares
+        // one per line.
+        const bool asciiBlock = isAscii(std::string_view(cursor, static_cast<size_t>(count)));
         bool stopped = false;
         while (cursor < end && !stopped) {
             const auto *newline = static_cast<const char *>(
@@ -93,11 +108,11 @@ void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const Progre
                 break;
             }
             if (m_carry.empty()) {
-                stopped =
-                    !emit(std::string_view(cursor, static_cast<size_t>(newline - cursor)), onLine);
+                stopped = !emit(std::string_view(cursor, static_cast<size_t>(newline - cursor)),
+                                asciiBlock, onLine);
             } else {
                 m_carry.append(cursor, newline);
-                stopped = !emit(m_carry, onLine);
+                stopped = !emit(m_carry, false, onLine);
                 m_carry.clear();
             }
             cursor = newline + 1;

@@ -30,8 +30,9 @@ public:
     void read(QIODevice &device, const LineSink &onLine, const ProgressSink &onProgress = {});
 
 private:
-    /// Hands one line without its "\n" to `onLine`, trimmed.
-    bool emit(std::string_view line, const LineSink &onLine);
+    /// Hands one line without its "\n" to `onLine`, trimmed; `ascii` when
+    /// its bytes are known to be ASCII.
+    bool emit(std::string_view line, bool ascii, const LineSink &onLine);
 
     qint64 m_blockSize;
     std::string m_carry;

@@ -32,6 +32,23 @@ bool parseDxfReal(std::string_view text, double &result)
 
 bool parseDxfInt(std::string_view text, int &result)
 {
+    // Group codes are a few plain digits: read them directly. Nine digits
+    // cannot overflow.
+    if (!text.empty() && text.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits) {
+            result = value;
+            return true;
+        }
+    }
     text = withoutPlus(text);
     if (text.empty()) {
         return false;
