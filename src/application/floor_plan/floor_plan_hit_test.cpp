@@ -18,7 +18,7 @@ const FloorPlanDevicePosition *closestPosition(const FloorPlanRendererState &sta
 {
     const FloorPlanDevicePosition *best = nullptr;
     double bestDistance = radius;
-    for (const auto &[id, position] : state.devicePositions) {
+    for (const auto &[id, position] : *state.devicePositions) {
         if (!position.isSelectable) {
             continue;
         }
@@ -40,7 +40,7 @@ const FloorPlanDevicePosition *closestPosition(const FloorPlanRendererState &sta
 const FloorPlanRoom *smallestRoomAt(const FloorPlanRendererState &state, QPointF point)
 {
     const FloorPlanRoom *found = nullptr;
-    for (const auto &[id, room] : state.rooms) {
+    for (const auto &[id, room] : *state.rooms) {
         QPolygonF polygon;
         for (const domain::Point &corner : room.absoluteCorners()) {
             polygon.append(QPointF(corner.x, corner.y));

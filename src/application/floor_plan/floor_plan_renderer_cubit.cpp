@@ -201,7 +201,7 @@ void FloorPlanRendererCubit::select(const FloorPlanRenderEvent &event)
 
 std::optional<FloorPlanRoom> FloorPlanRendererCubit::getRoom(const QString &id) const
 {
-    return state().rooms.value(id);
+    return state().rooms->value(id);
 }
 
 } // namespace orbilume::application

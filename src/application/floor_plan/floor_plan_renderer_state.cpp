@@ -120,7 +120,7 @@ QRectF FloorPlanRendererState::selectionRect() const
 std::vector<FloorPlanDevicePosition> FloorPlanRendererState::selectableDevicePositions() const
 {
     std::vector<FloorPlanDevicePosition> result;
-    for (const auto &[id, position] : devicePositions) {
+    for (const auto &[id, position] : *devicePositions) {
         if (position.isSelectable) {
             result.push_back(position);
         }
@@ -130,7 +130,7 @@ std::vector<FloorPlanDevicePosition> FloorPlanRendererState::selectableDevicePos
 
 QPointF FloorPlanRendererState::getLabelPos(const QString &roomId) const
 {
-    const FloorPlanRoom *room = rooms.find(roomId);
+    const FloorPlanRoom *room = rooms->find(roomId);
     if (room == nullptr) {
         return {};
     }
@@ -143,7 +143,7 @@ QPointF FloorPlanRendererState::getLabelPos(const QString &roomId) const
 
 std::optional<double> FloorPlanRendererState::getRoomWidth(const QString &roomId) const
 {
-    const FloorPlanRoom *room = rooms.find(roomId);
+    const FloorPlanRoom *room = rooms->find(roomId);
     if (room == nullptr) {
         return std::nullopt;
     }
@@ -243,7 +243,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
     facts.hasDevices = !position.devices.isEmpty();
     facts.allEmergency = facts.hasDevices;
     for (const QString &deviceId : position.devices) {
-        const FloorPlanDevice *device = devices.find(deviceId);
+        const FloorPlanDevice *device = devices->find(deviceId);
         if (device == nullptr) {
             facts.allEmergency = false;
             continue;
@@ -301,7 +301,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
     if (filled && renderMode == FloorPlanRenderMode::lightValues && isLight) {
         filled =
             std::any_of(facts.groupIds.begin(), facts.groupIds.end(), [this](const QString &id) {
-                const FloorPlanGroup *group = groups.find(id);
+                const FloorPlanGroup *group = groups->find(id);
                 return group != nullptr && group->isOn;
             });
     }
@@ -310,7 +310,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
     if (showErrorBadges) {
         hasError = std::any_of(position.devices.begin(), position.devices.end(),
                                [this](const QString &id) {
-                                   const FloorPlanDevice *device = devices.find(id);
+                                   const FloorPlanDevice *device = devices->find(id);
                                    return device != nullptr && device->hasError;
                                });
     }
@@ -326,18 +326,19 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
                                                            const StructureState &structure) const
 {
     FloorPlanRendererState next = *this;
-    next.rooms = floor.rooms();
-    next.devices = floor.devices();
-    next.groups = floor.groups();
-    next.devicePositions = FloorPlanPositionMap();
+    next.rooms = floor.sharedRooms();
+    next.devices = floor.sharedDevices();
+    next.groups = floor.sharedGroups();
+    FloorPlanPositionMap positions;
     for (const auto &[roomId, room] : floor.rooms()) {
         for (const QString &positionId : room.devicePositions) {
             if (const FloorPlanDevicePosition *position =
                     floor.devicePositions().find(positionId)) {
-                next.devicePositions.set(positionId, next.withAttributes(*position));
+                positions.set(positionId, next.withAttributes(*position));
             }
         }
     }
+    next.devicePositions = std::move(positions);
     const QRectF box = planBox(floor.rooms());
     next.size = box.size();
 
@@ -466,10 +467,10 @@ core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() 
     const double side = 0.6 * scale;
     const double diagonal = std::hypot(side, side);
     core::OrderedSet<QString> found;
-    for (const auto &[roomId, room] : rooms) {
+    for (const auto &[roomId, room] : *rooms) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &id : room.devicePositions) {
-            const FloorPlanDevicePosition *position = devicePositions.find(id);
+            const FloorPlanDevicePosition *position = devicePositions->find(id);
             if (position == nullptr || !position->isSelectable || selectedIds.contains(id)) {
                 continue;
             }

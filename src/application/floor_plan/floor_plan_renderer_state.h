@@ -5,6 +5,8 @@
 
 #include "application/light_management/structure_state.h"
 
+#include "core/shared_value.h"
+
 #include <QPointF>
 #include <QSizeF>
 
@@ -47,10 +49,11 @@ public:
     std::shared_ptr<const FloorPlanCallback> callback;
     core::OrderedSet<QString> currentGroupIds;
     FloorPlanRenderMode renderMode = FloorPlanRenderMode::normal;
-    FloorPlanRoomMap rooms;
-    FloorPlanPositionMap devicePositions;
-    FloorPlanDeviceMap devices;
-    FloorPlanGroupMap groups;
+    // The floor, shared between states until it changes.
+    core::SharedValue<FloorPlanRoomMap> rooms;
+    core::SharedValue<FloorPlanPositionMap> devicePositions;
+    core::SharedValue<FloorPlanDeviceMap> devices;
+    core::SharedValue<FloorPlanGroupMap> groups;
     FloorPlanGestureMode mode = FloorPlanGestureMode::idle;
     QSizeF size{0, 0};
     double scale = 0.0;

@@ -48,13 +48,11 @@ QRectF FloorPlanRoom::cornerBox() const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-FloorPlanRooms::FloorPlanRooms()
-    : m_rooms(std::make_shared<const FloorPlanRoomMap>())
-{}
+FloorPlanRooms::FloorPlanRooms() = default;
 
 FloorPlanRooms::FloorPlanRooms(FloorPlanRoomMap rooms, FloorPlanPositionMap devicePositions,
                                FloorPlanDeviceMap devices, FloorPlanGroupMap groups)
-    : m_rooms(std::make_shared<const FloorPlanRoomMap>(std::move(rooms)))
+    : m_rooms(std::move(rooms))
     , m_devicePositions(std::move(devicePositions))
     , m_devices(std::move(devices))
     , m_groups(std::move(groups))
@@ -62,7 +60,7 @@ FloorPlanRooms::FloorPlanRooms(FloorPlanRoomMap rooms, FloorPlanPositionMap devi
 
 bool FloorPlanRooms::hasAnyErrors() const
 {
-    return std::any_of(m_devices.begin(), m_devices.end(),
+    return std::any_of(m_devices->begin(), m_devices->end(),
                        [](const auto &entry) { return entry.second.hasError; });
 }
 
@@ -75,9 +73,8 @@ FloorPlanRooms FloorPlanRooms::copyWithDevices(FloorPlanDeviceMap devices) const
 
 bool FloorPlanRooms::operator==(const FloorPlanRooms &other) const
 {
-    return (m_rooms == other.m_rooms || *m_rooms == *other.m_rooms)
-           && m_devicePositions == other.m_devicePositions && m_devices == other.m_devices
-           && m_groups == other.m_groups;
+    return m_rooms == other.m_rooms && m_devicePositions == other.m_devicePositions
+           && m_devices == other.m_devices && m_groups == other.m_groups;
 }
 
 } // namespace orbilume::application

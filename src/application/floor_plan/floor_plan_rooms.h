@@ -7,6 +7,7 @@
 
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
+#include "core/shared_value.h"
 
 #include <QRectF>
 
@@ -97,10 +98,14 @@ public:
                    FloorPlanDeviceMap devices, FloorPlanGroupMap groups);
 
     const FloorPlanRoomMap &rooms() const { return *m_rooms; }
-    const FloorPlanPositionMap &devicePositions() const { return m_devicePositions; }
-    const FloorPlanDeviceMap &devices() const { return m_devices; }
-    const FloorPlanGroupMap &groups() const { return m_groups; }
-    const void *roomsIdentity() const { return m_rooms.get(); }
+    const FloorPlanPositionMap &devicePositions() const { return *m_devicePositions; }
+    const FloorPlanDeviceMap &devices() const { return *m_devices; }
+    const FloorPlanGroupMap &groups() const { return *m_groups; }
+    const void *roomsIdentity() const { return m_rooms.operator->(); }
+    // The maps themselves, for holders that keep them without copying.
+    const core::SharedValue<FloorPlanRoomMap> &sharedRooms() const { return m_rooms; }
+    const core::SharedValue<FloorPlanDeviceMap> &sharedDevices() const { return m_devices; }
+    const core::SharedValue<FloorPlanGroupMap> &sharedGroups() const { return m_groups; }
 
     bool hasAnyErrors() const;
     /// The same rooms map (same identity) with other devices.
@@ -109,10 +114,10 @@ public:
     bool operator==(const FloorPlanRooms &other) const;
 
 private:
-    std::shared_ptr<const FloorPlanRoomMap> m_rooms;
-    FloorPlanPositionMap m_devicePositions;
-    FloorPlanDeviceMap m_devices;
-    FloorPlanGroupMap m_groups;
+    core::SharedValue<FloorPlanRoomMap> m_rooms;
+    core::SharedValue<FloorPlanPositionMap> m_devicePositions;
+    core::SharedValue<FloorPlanDeviceMap> m_devices;
+    core::SharedValue<FloorPlanGroupMap> m_groups;
 };
 
 } // namespace orbilume::application

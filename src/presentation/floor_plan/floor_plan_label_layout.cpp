@@ -1,6 +1,5 @@
 #include "presentation/floor_plan/floor_plan_label_layout.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -16,33 +15,70 @@ QFont labelFont(int pixelSize)
     return font;
 }
 
+template<size_t N, typename Make>
+auto makeArray(Make make)
+{
+    return [&]<size_t... I>(std::index_sequence<I...>)
+    {
+        return std::array{make(int(I))...};
+    }
+    (std::make_index_sequence<N>());
+}
+
 } // namespace
 
-void FloorPlanLabelLayout::layOut(Label &label, int width) const
+FloorPlanLabelLayout::FloorPlanLabelLayout()
+    : m_fonts(makeArray<kSizes>([](int i) { return labelFont(kSmallestFont + i); }))
+    , m_metrics(
+          makeArray<kSizes>([](int i) { return QFontMetricsF(labelFont(kSmallestFont + i)); }))
+{}
+
+void FloorPlanLabelLayout::layOut(Label &label, int width, qreal dpr) const
 {
     label.width = width;
+    if (!label.advances) {
+        std::array<double, kSizes> advances{};
+        for (int i = 0; i < kSizes; ++i) {
+            advances[size_t(i)] = m_metrics[size_t(i)].horizontalAdvance(label.name);
+        }
+        label.advances = advances;
+    }
     const double room = width - 2 * kPadding;
-    int size = kLargestFont;
-    const double advance16 = QFontMetricsF(labelFont(kLargestFont)).horizontalAdvance(label.name);
-    if (advance16 > room && advance16 > 0) {
-        // The advance grows about linearly with the font size: start near the fit.
-        size = std::clamp(int(std::floor(kLargestFont * room / advance16)), kSmallestFont,
-                          kLargestFont);
-        while (size > kSmallestFont
-               && QFontMetricsF(labelFont(size)).horizontalAdvance(label.name) > room) {
-            --size;
+    int size = kSmallestFont;
+    for (int candidate = kLargestFont; candidate >= kSmallestFont; --candidate) {
+        if ((*label.advances)[size_t(candidate - kSmallestFont)] <= room) {
+            size = candidate;
+            break;
         }
     }
-    label.font = labelFont(size);
-    const QFont &font = label.font;
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(label.name, Qt::ElideRight, std::max(0.0, room));
-    label.text = QStaticText(shown);
-    label.text.setTextFormat(Qt::PlainText);
-    label.text.prepare(QTransform(), font);
-    label.size =
-        QSizeF(std::min(metrics.horizontalAdvance(shown), std::max(0.0, room)) + 2 * kPadding,
-               metrics.height() + 2 * kPadding);
+    const QFontMetricsF &metrics = m_metrics[size_t(size - kSmallestFont)];
+    const QString shown = (*label.advances)[size_t(size - kSmallestFont)] <= room
+                              ? label.name
+                              : metrics.elidedText(label.name, Qt::ElideRight, std::max(0.0, room));
+    if (size == label.size && shown == label.shown && dpr == label.dpr && !label.picture.isNull()) {
+        return;
+    }
+    label.size = size;
+    label.shown = shown;
+    label.dpr = dpr;
+    if (shown.isEmpty()) {
+        label.picture = QImage();
+        return;
+    }
+    // The box with its text, drawn once and copied at every frame.
+    const QSizeF box(metrics.horizontalAdvance(shown) + 2 * kPadding,
+                     metrics.height() + 2 * kPadding);
+    label.picture = QImage((box * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    label.picture.setDevicePixelRatio(dpr);
+    label.picture.fill(Qt::transparent);
+    QPainter painter(&label.picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xA0F5F5F5));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), box), kRadius, kRadius);
+    painter.setPen(QColor(0xFF000000));
+    painter.setFont(m_fonts[size_t(size - kSmallestFont)]);
+    painter.drawText(QPointF(kPadding, kPadding + metrics.ascent()), shown);
 }
 
 void FloorPlanLabelLayout::paint(QPainter &painter, const QString &roomId, const QString &name,
@@ -52,20 +88,19 @@ void FloorPlanLabelLayout::paint(QPainter &painter, const QString &roomId, const
         return;
     }
     Label &label = m_labels[roomId];
-    const int width = int(std::floor(maxWidth));
-    if (label.name != name || label.width != width) {
+    if (label.name != name) {
+        label = Label();
         label.name = name;
-        layOut(label, width);
     }
-    if (label.text.text().isEmpty()) {
-        return;
+    // Widths in steps of 4 px: a zoom lays labels out anew only every few steps.
+    const int width = int(std::floor(maxWidth)) / 4 * 4;
+    const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    if (label.width != width || label.dpr != dpr) {
+        layOut(label, width, dpr);
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xA0F5F5F5));
-    painter.drawRoundedRect(QRectF(topLeft, label.size), kRadius, kRadius);
-    painter.setPen(QColor(0xFF000000));
-    painter.setFont(label.font);
-    painter.drawStaticText(topLeft + QPointF(kPadding, kPadding), label.text);
+    if (!label.picture.isNull()) {
+        painter.drawImage(topLeft, label.picture);
+    }
 }
 
 } // namespace orbilume::presentation

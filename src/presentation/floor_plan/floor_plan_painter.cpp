@@ -100,6 +100,7 @@ void FloorPlanPainter::setFloor(const application::FloorPlanRoomMap &rooms,
 void FloorPlanPainter::setHighlighted(const core::OrderedSet<QString> &ids)
 {
     m_highlighted = ids;
+    m_layer = QImage();
     for (Position &position : m_positions) {
         position.highlighted = ids.contains(position.id);
     }
@@ -178,12 +179,15 @@ void FloorPlanPainter::rebuild()
     m_lookIndex.clear();
     m_sprites.clear();
     m_spriteRotation = -1;
+    m_layer = QImage();
+    m_planBox = QRectF();
     for (const auto &[roomId, room] : m_roomValues) {
         Room cached;
         for (const domain::Point &corner : room.absoluteCorners()) {
             cached.corners.append(QPointF(corner.x, corner.y));
         }
         cached.box = cached.corners.boundingRect();
+        m_planBox = m_planBox.isNull() ? cached.box : m_planBox.united(cached.box);
         for (const QString &id : room.devicePositions) {
             const FloorPlanDevicePosition *position = m_positionValues.find(id);
             if (position == nullptr || position->opacity == QvOpacity::invisible) {
@@ -293,17 +297,65 @@ const QImage &FloorPlanPainter::sprite(int look, double scale, int rotation, qre
 void FloorPlanPainter::paint(QPainter &painter, const QTransform &planToScreen, int rotation,
                              double scale, const QRectF &visible)
 {
-    if (scale <= 0) {
+    if (scale <= 0 || m_rooms.empty()) {
         return;
     }
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    // A pan only moves the plan: the layer drawn for the same zoom and turn
+    // is copied at its new place while it still covers the area.
+    const auto shiftSinceLayer = [this, &planToScreen] {
+        return planToScreen.map(QPointF(0, 0)) - m_layerTransform.map(QPointF(0, 0));
+    };
+    const bool sameLinearPart = planToScreen.m11() == m_layerTransform.m11()
+                                && planToScreen.m12() == m_layerTransform.m12()
+                                && planToScreen.m21() == m_layerTransform.m21()
+                                && planToScreen.m22() == m_layerTransform.m22();
+    if (m_layer.isNull() || !sameLinearPart || dpr != m_layer.devicePixelRatio()
+        || !m_layerArea.contains(
+            visible.translated(-shiftSinceLayer()).intersected(m_layerReach))) {
+        const QRectF reach = planToScreen.mapRect(m_planBox).adjusted(
+            -kSpriteHalfSide * scale, -kSpriteHalfSide * scale, kSpriteHalfSide * scale,
+            kSpriteHalfSide * scale);
+        const double margin = std::max(visible.width(), visible.height()) / 4;
+        m_layerArea = visible.adjusted(-margin, -margin, margin, margin).intersected(reach);
+        m_layerArea = QRectF(m_layerArea.toAlignedRect());
+        m_layerReach = reach;
+        m_layerTransform = planToScreen;
+        m_layer = QImage((m_layerArea.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(dpr);
+        m_layer.fill(Qt::transparent);
+        if (!m_layer.isNull()) {
+            QPainter layer(&m_layer);
+            layer.translate(-m_layerArea.topLeft());
+            paintPlan(layer, planToScreen, rotation, scale, m_layerArea, dpr);
+        }
+    }
+    if (m_layer.isNull()) {
+        return;
+    }
+    const QPointF at = m_layerArea.topLeft() + shiftSinceLayer();
+    // Whole device pixels, so that the copy is not resampled.
+    painter.drawImage(QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
+                      m_layer);
+}
+
+void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScreen, int rotation,
+                                 double scale, const QRectF &visible, qreal dpr)
+{
     const bool useSprites = 2 * kSpriteHalfSide * scale * dpr <= kLargestSprite;
     const double reach = kSpriteHalfSide * scale;
     const QRectF reachable = visible.adjusted(-reach, -reach, reach, reach);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen outline(m_colors.foreground, kOutlineWidth * scale);
+    // Outlines thinner than a pixel are drawn as hairlines whose strength
+    // stands for their width: the same look, without stroking every frame.
+    const double outlineWidth = kOutlineWidth * scale;
+    QColor outlineColor = m_colors.foreground;
+    if (outlineWidth < 1.0) {
+        outlineColor.setAlphaF(outlineColor.alphaF() * std::max(outlineWidth, 0.25));
+    }
+    QPen outline(outlineColor, outlineWidth < 1.0 ? 0.0 : outlineWidth);
     outline.setCapStyle(Qt::SquareCap);
     outline.setJoinStyle(Qt::MiterJoin);
     for (const Room &room : m_rooms) {

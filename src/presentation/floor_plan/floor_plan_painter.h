@@ -85,6 +85,8 @@ private:
     void paintLook(QPainter &painter, QPointF centre, const Look &look) const;
     const QImage &sprite(int look, double scale, int rotation, qreal dpr);
     void rebuild();
+    void paintPlan(QPainter &painter, const QTransform &planToScreen, int rotation, double scale,
+                   const QRectF &visible, qreal dpr);
 
     application::FloorPlanRoomMap m_roomValues;
     application::FloorPlanPositionMap m_positionValues;
@@ -104,6 +106,14 @@ private:
     int m_spriteRotation = -1;
     qreal m_spriteDpr = 0.0;
     QPolygonF m_mapped; // reused for every room outline
+
+    // The plan drawn at one zoom and turn over `m_layerArea` (screen
+    // coordinates of `m_layerTransform`), copied while the plan only pans.
+    QImage m_layer;
+    QTransform m_layerTransform;
+    QRectF m_layerArea;
+    QRectF m_layerReach;
+    QRectF m_planBox;
 };
 
 } // namespace orbilume::presentation

@@ -120,6 +120,7 @@ void FloorPlanRenderer::dropContent()
     m_paintedPositions = {};
     m_paintedDevices = {};
     m_paintedGroups = {};
+    m_paintedHighlight = {};
     m_labels.clear();
     m_menu->hide();
 }
@@ -152,17 +153,22 @@ void FloorPlanRenderer::setFocused(bool focused)
 void FloorPlanRenderer::onState(const FloorPlanRendererState &state)
 {
     // Only a new floor rebuilds the painter's caches; pans and zooms reuse them.
-    if (!(state.rooms == m_paintedRooms) || !(state.devicePositions == m_paintedPositions)
-        || !(state.devices == m_paintedDevices) || !(state.groups == m_paintedGroups)) {
+    const bool floorChanged =
+        !(state.rooms == m_paintedRooms) || !(state.devicePositions == m_paintedPositions)
+        || !(state.devices == m_paintedDevices) || !(state.groups == m_paintedGroups);
+    if (floorChanged) {
         m_paintedRooms = state.rooms;
         m_paintedPositions = state.devicePositions;
         m_paintedDevices = state.devices;
         m_paintedGroups = state.groups;
-        m_painter.setFloor(state.rooms, state.devicePositions, state.devices, state.groups);
+        m_painter.setFloor(*state.rooms, *state.devicePositions, *state.devices, *state.groups);
     }
     core::OrderedSet<QString> highlighted = state.selectedIds;
     highlighted.insertAll(state.currentSelectedIds);
-    m_painter.setHighlighted(highlighted);
+    if (!(highlighted == m_paintedHighlight) || floorChanged) {
+        m_painter.setHighlighted(highlighted);
+        m_paintedHighlight = std::move(highlighted);
+    }
     m_menu->setLabelsVisible(state.labelsVisible);
     update();
 }
@@ -191,7 +197,7 @@ void FloorPlanRenderer::render(QPainter &painter, QSizeF size)
     if (state.mode != FloorPlanGestureMode::moving && state.labelsVisible) {
         const QPointF centre = area.center();
         const double inset = 0.1 * state.scale;
-        for (const auto &[roomId, room] : state.rooms) {
+        for (const auto &[roomId, room] : *state.rooms) {
             const std::optional<double> roomWidth = state.getRoomWidth(roomId);
             if (!roomWidth) {
                 continue;

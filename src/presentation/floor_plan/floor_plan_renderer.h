@@ -99,10 +99,11 @@ private:
     FloorPlanPainter m_painter;
     FloorPlanLabelLayout m_labels;
     // What the painter's caches were built from.
-    application::FloorPlanRoomMap m_paintedRooms;
-    application::FloorPlanPositionMap m_paintedPositions;
-    application::FloorPlanDeviceMap m_paintedDevices;
-    application::FloorPlanGroupMap m_paintedGroups;
+    core::SharedValue<application::FloorPlanRoomMap> m_paintedRooms;
+    core::SharedValue<application::FloorPlanPositionMap> m_paintedPositions;
+    core::SharedValue<application::FloorPlanDeviceMap> m_paintedDevices;
+    core::SharedValue<application::FloorPlanGroupMap> m_paintedGroups;
+    core::OrderedSet<QString> m_paintedHighlight;
 
     // The pointer gesture in progress.
     QPointF m_pressPosition;

@@ -165,7 +165,7 @@ private Q_SLOTS:
         TwoViews v;
         v.service->setRooms({TwoViews::room("L", 0, 10)});
         test::flushEvents();
-        QCOMPARE(v.a->state().rooms.keys(), idSet({"L"}));
+        QCOMPARE(v.a->state().rooms->keys(), idSet({"L"}));
         QCOMPARE(v.a->getRoom(QStringLiteral("L"))->id, QStringLiteral("L"));
         QCOMPARE(v.a->getRoom(QStringLiteral("R")), std::nullopt);
     }

@@ -88,12 +88,13 @@ FloorPlanRooms attributeFloor()
 FloorPlanRendererState hitState(std::vector<std::pair<QString, Point>> placed)
 {
     FloorPlanRendererState state = area(1000, 1000, QSizeF(10, 10), 100);
-    state.rooms.set(QStringLiteral("B"), test::planRoom(QStringLiteral("B"), {0, 0},
-                                                        {{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    state.rooms.set(QStringLiteral("S"),
-                    test::planRoom(QStringLiteral("S"), {2, 2}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    state.rooms.edit().set(
+        QStringLiteral("B"),
+        test::planRoom(QStringLiteral("B"), {0, 0}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    state.rooms.edit().set(QStringLiteral("S"), test::planRoom(QStringLiteral("S"), {2, 2},
+                                                               {{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
     for (const auto &[id, at] : placed) {
-        state.devicePositions.set(
+        state.devicePositions.edit().set(
             id, test::planPosition(id, at, {0, 0},
                                    id.startsWith(QLatin1Char('D')) ? idSet({"d"}) : Ids()));
     }
@@ -234,8 +235,9 @@ private Q_SLOTS:
         QFETCH(double, width);
         FloorPlanRendererState state = area(800, 600, QSizeF(10, 10), 10);
         state.rotation = rotation;
-        state.rooms.set(QStringLiteral("R"), test::planRoom(QStringLiteral("R"), {2, 3},
-                                                            {{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
+        state.rooms.edit().set(
+            QStringLiteral("R"),
+            test::planRoom(QStringLiteral("R"), {2, 3}, {{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
         QVERIFY(near(state.getLabelPos(QStringLiteral("R")), labelPos));
         QCOMPARE(state.getRoomWidth(QStringLiteral("R")), std::optional(width));
         QCOMPARE(state.getLabelPos(QStringLiteral("unknown")), QPointF(0, 0));
@@ -344,7 +346,7 @@ private Q_SLOTS:
             FloorPlanRendererState::init({}, mode, false,
                                          withCurrentGroup ? idSet({"g-in"}) : Ids(), 800, 600, 0)
                 .updateRooms(attributeFloor(), StructureState());
-        const FloorPlanDevicePosition &p = *state.devicePositions.find(position);
+        const FloorPlanDevicePosition &p = *state.devicePositions->find(position);
         QCOMPARE(p.isSelectable, selectable);
         QVERIFY(p.opacity == opacity);
         QCOMPARE(p.isFilled, filled);
@@ -357,7 +359,7 @@ private Q_SLOTS:
             return FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, show, {}, 800,
                                                 600, 0)
                 .updateRooms(attributeFloor(), StructureState())
-                .devicePositions.find(QStringLiteral("faulty"))
+                .devicePositions->find(QStringLiteral("faulty"))
                 ->hasError;
         };
         QVERIFY(faulty(true));

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(window.show(renderer));
         orbilume::test::flushEvents();
         QVERIFY(renderer->cubit() != nullptr);
-        QCOMPARE(renderer->cubit()->state().rooms.size(), qsizetype(40));
+        QCOMPARE(renderer->cubit()->state().rooms->size(), qsizetype(40));
         QVERIFY(window.saveScreenshot(QStringLiteral(KIT_SCREENSHOT_DIR "/floor_plan"),
                                       QStringLiteral("floor_plan_") + modeName(renderMode)));
     }

@@ -34,6 +34,14 @@ struct Scene
 
     QImage render() const
     {
+        FloorPlanPainter painter;
+        return render(painter, QPointF(0, 0));
+    }
+
+    /// Draws with `painter` (given the floor first when `setUp`), the plan
+    /// moved by `shift` pixels.
+    QImage render(FloorPlanPainter &painter, QPointF shift, bool setUp = true) const
+    {
         FloorPlanGroupMap groups;
         groups.set(QStringLiteral("a"), FloorPlanGroup{QStringLiteral("a"), true, kBlue, {}});
         groups.set(QStringLiteral("b"), FloorPlanGroup{QStringLiteral("b"), true, kRed, {}});
@@ -65,17 +73,18 @@ struct Scene
                                                      {0, 0},
                                                      {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
 
-        FloorPlanPainter painter;
-        painter.setColors(FloorPlanColors::forTheme(dark, QColor::fromRgba(kPrimary)));
-        painter.setFloor(rooms, positions, devices, groups);
-        if (highlighted) {
-            painter.setHighlighted({QStringLiteral("p")});
+        if (setUp) {
+            painter.setColors(FloorPlanColors::forTheme(dark, QColor::fromRgba(kPrimary)));
+            painter.setFloor(rooms, positions, devices, groups);
+            if (highlighted) {
+                painter.setHighlighted({QStringLiteral("p")});
+            }
         }
         QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         QTransform planToScreen;
-        planToScreen.translate(200, 200);
+        planToScreen.translate(200 + shift.x(), 200 + shift.y());
         planToScreen.rotate(90.0 * rotation);
         planToScreen.scale(kScale, kScale);
         planToScreen.translate(-2, -2);
@@ -246,6 +255,21 @@ private Q_SLOTS:
         for (const QPointF at : {QPointF(0, 0), QPointF(0.35, 0), QPointF(0.6, -0.39)}) {
             QCOMPARE(probeAt(image, at.x(), at.y()), QRgb(0));
         }
+    }
+
+    // A pan copies the plan drawn before; it must look as if drawn anew.
+    void panLooksAsDrawnAnew_data() { sectorsClockwiseFromTwelve_data(); }
+    void panLooksAsDrawnAnew()
+    {
+        QFETCH(int, rotation);
+        Scene scene{{QStringLiteral("a"), QStringLiteral("b")}};
+        scene.rotation = rotation;
+        scene.hasError = true;
+        FloorPlanPainter panned;
+        scene.render(panned, QPointF(0, 0));
+        const QImage afterPan = scene.render(panned, QPointF(37, -21), false);
+        FloorPlanPainter fresh;
+        QCOMPARE(afterPan, scene.render(fresh, QPointF(37, -21)));
     }
 
     void outlineWidth_data()

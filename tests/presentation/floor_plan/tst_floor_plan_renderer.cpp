@@ -35,7 +35,7 @@ struct View
     QPoint screenPointOf(const QString &positionId) const
     {
         const FloorPlanRendererState &state = renderer->cubit()->state();
-        const domain::Point centre = state.devicePositions.find(positionId)->centre();
+        const domain::Point centre = state.devicePositions->find(positionId)->centre();
         return state.planToArea(QPointF(centre.x, centre.y)).toPoint();
     }
 
