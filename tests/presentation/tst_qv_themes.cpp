@@ -1,4 +1,4 @@
-#include "presentation/kit/qv_group_colors.h"
+#include "application/utils/qv_group_colors.h"
 #include "presentation/kit/qv_themes.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -116,15 +116,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QRgb, color);
-        QCOMPARE(QvGroupColors::getColorById(id).rgba(), color);
+        QCOMPARE(orbilume::application::QvGroupColors::getColorById(id).rgba(), color);
     }
 
     void storedGroupColourWins()
     {
-        QCOMPARE(QvGroupColors::paletteColor(-1, QStringLiteral("g-1c")).rgba(), QRgb(0xFF52AAF2));
-        QCOMPARE(QvGroupColors::paletteColor(0xFF123456, QStringLiteral("g-1c")).rgba(),
-                 QRgb(0xFF123456));
-        QCOMPARE(QvGroupColors::paletteColor(0, QStringLiteral("g-1c")).rgba(), QRgb(0x00000000));
+        QCOMPARE(
+            orbilume::application::QvGroupColors::paletteColor(-1, QStringLiteral("g-1c")).rgba(),
+            QRgb(0xFF52AAF2));
+        QCOMPARE(
+            orbilume::application::QvGroupColors::paletteColor(0xFF123456, QStringLiteral("g-1c"))
+                .rgba(),
+            QRgb(0xFF123456));
+        QCOMPARE(
+            orbilume::application::QvGroupColors::paletteColor(0, QStringLiteral("g-1c")).rgba(),
+            QRgb(0x00000000));
     }
 };
 

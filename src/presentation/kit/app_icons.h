@@ -50,7 +50,10 @@ namespace orbilume::presentation {
     X(floorplan)                                                                                   \
     X(floorplanAssign)                                                                             \
     X(floorplanFitInScreen)                                                                        \
+    X(floorplanLabels)                                                                             \
+    X(floorplanLabelsHidden)                                                                       \
     X(floorplanRotate)                                                                             \
+    X(floorplanRotateLeft)                                                                         \
     X(floorplanZoomIn)                                                                             \
     X(floorplanZoomOut)                                                                            \
     X(groups)                                                                                      \

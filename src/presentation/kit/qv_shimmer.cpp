@@ -1,6 +1,6 @@
 #include "presentation/kit/qv_shimmer.h"
 
-#include "presentation/kit/qv_opacity.h"
+#include "application/utils/qv_opacity.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -36,7 +36,8 @@ void QvShimmer::setIgnorePointer(bool ignorePointer)
 
 qreal QvShimmer::childOpacity() const
 {
-    return opacityValue(m_isLoading ? QvOpacity::inactive : QvOpacity::active);
+    return application::opacityValue(m_isLoading ? application::QvOpacity::inactive
+                                                 : application::QvOpacity::active);
 }
 
 void QvShimmer::apply()

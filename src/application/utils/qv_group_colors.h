@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace orbilume::presentation {
+namespace orbilume::application {
 
 /// The twelve colours of light groups.
 class QvGroupColors
@@ -22,4 +22,4 @@ public:
     static QColor paletteColor(qint64 storedColor, const QString &id);
 };
 
-} // namespace orbilume::presentation
+} // namespace orbilume::application

@@ -1,8 +1,8 @@
-#include "presentation/kit/qv_group_colors.h"
+#include "application/utils/qv_group_colors.h"
 
 #include <QStringList>
 
-namespace orbilume::presentation {
+namespace orbilume::application {
 
 const std::array<QRgb, 12> &QvGroupColors::palette()
 {
@@ -40,4 +40,4 @@ QColor QvGroupColors::paletteColor(qint64 storedColor, const QString &id)
     return getColorById(id);
 }
 
-} // namespace orbilume::presentation
+} // namespace orbilume::application

@@ -1,0 +1,504 @@
+#include "floor_plan_renderer_state.h"
+
+#include "core/geometric_extensions.h"
+
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbilume::application {
+
+namespace {
+
+bool same(QPointF a, QPointF b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool same(QSizeF a, QSizeF b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+QSizeF turned(QSizeF size, int rotation)
+{
+    return rotation % 2 == 1 ? size.transposed() : size;
+}
+
+/// One clockwise quarter turn maps (x, y) to (-y, x) with y downwards.
+QPointF turn(QPointF point, int rotation)
+{
+    return core::rotateByRightAngle(point, rotation, {}, true);
+}
+
+QPointF turnBack(QPointF point, int rotation, QPointF centre = {})
+{
+    return core::rotateByRightAngle(point, rotation, centre, false);
+}
+
+QPointF toQPointF(const domain::Point &point)
+{
+    return {point.x, point.y};
+}
+
+/// The box of all rooms' absolute corners.
+QRectF planBox(const FloorPlanRoomMap &rooms)
+{
+    std::vector<QPointF> corners;
+    for (const auto &[id, room] : rooms) {
+        for (const domain::Point &corner : room.absoluteCorners()) {
+            corners.push_back(toQPointF(corner));
+        }
+    }
+    return core::toBoundingRect(corners);
+}
+
+/// One axis of the snap: the shift that keeps 50 pixels of the plan inside.
+double snapAxis(double extent, double area, double offset)
+{
+    const double limit = std::trunc(area) - 50.0;
+    const double c = (area - extent) / 2.0;
+    const double near = c + offset;
+    const double gap = c - offset;
+    if (near - limit > 0 && gap < 0) {
+        return std::abs(near - limit) >= std::abs(gap) ? gap : -(near - limit);
+    }
+    if (near < 0 && gap - limit > 0) {
+        return std::abs(gap - limit) >= std::abs(near) ? -near : gap - limit;
+    }
+    return 0.0;
+}
+
+/// What the attribute rules read of a position's devices.
+struct PositionFacts
+{
+    core::OrderedSet<QString> groupIds;
+    bool hasDevices = false;
+    bool allEmergency = false;
+};
+
+} // namespace
+
+FloorPlanRendererState
+FloorPlanRendererState::init(FloorPlanCallback callback, FloorPlanRenderMode renderMode,
+                             bool showErrorBadges, core::OrderedSet<QString> currentGroupIds,
+                             double width, double height, double parentOffsetX)
+{
+    FloorPlanRendererState state;
+    if (!callback) {
+        callback = [](const FloorPlanRenderEvent &) {
+            return std::optional<core::OrderedSet<QString>>(core::OrderedSet<QString>());
+        };
+    }
+    state.callback = std::make_shared<const FloorPlanCallback>(std::move(callback));
+    state.renderMode = renderMode;
+    state.showErrorBadges = showErrorBadges;
+    state.currentGroupIds = std::move(currentGroupIds);
+    state.parentSize = QSizeF(width, height);
+    state.parentOffset = QPointF(parentOffsetX, 84.0);
+    return state;
+}
+
+FloorPlanScaleFit FloorPlanRendererState::calcScale(QSizeF planSize, double scale,
+                                                    QSizeF parentSize)
+{
+    if (planSize.width() <= 0 || planSize.height() <= 0) {
+        return {};
+    }
+    const double fit =
+        std::min(parentSize.width() / planSize.width(), parentSize.height() / planSize.height());
+    const double maxScale = fit * std::max(planSize.width(), planSize.height());
+    return {fit, maxScale, std::min(maxScale, std::max(scale, fit))};
+}
+
+QRectF FloorPlanRendererState::selectionRect() const
+{
+    return QRectF(initialFocalPoint, initialFocalPoint + selectionOffset).normalized();
+}
+
+std::vector<FloorPlanDevicePosition> FloorPlanRendererState::selectableDevicePositions() const
+{
+    std::vector<FloorPlanDevicePosition> result;
+    for (const auto &[id, position] : *devicePositions) {
+        if (position.isSelectable) {
+            result.push_back(position);
+        }
+    }
+    return result;
+}
+
+QPointF FloorPlanRendererState::getLabelPos(const QString &roomId) const
+{
+    const FloorPlanRoom *room = rooms->find(roomId);
+    if (room == nullptr) {
+        return {};
+    }
+    const QPointF p = -core::toOffset(size) * scale / 2.0 + toQPointF(room->offset) * scale;
+    const QSizeF box = room->cornerBox().size() * scale;
+    const QPointF shifts[] = {
+        {0, 0}, {-box.height(), 0}, {-box.width(), -box.height()}, {0, -box.width()}};
+    return turn(p, rotation) + offset + shifts[rotation % 4];
+}
+
+std::optional<double> FloorPlanRendererState::getRoomWidth(const QString &roomId) const
+{
+    const FloorPlanRoom *room = rooms->find(roomId);
+    if (room == nullptr) {
+        return std::nullopt;
+    }
+    const QSizeF box = room->cornerBox().size();
+    return (rotation % 2 == 1 ? box.height() : box.width()) * scale;
+}
+
+double FloorPlanRendererState::limitScale(double requested) const
+{
+    return std::min(std::max(requested, minLimit), maxFactor);
+}
+
+QPointF FloorPlanRendererState::snappedOffset() const
+{
+    const QSizeF extent = turned(size, rotation) * scale;
+    return offset
+           + QPointF(snapAxis(extent.width(), parentSize.width(), offset.x()),
+                     snapAxis(extent.height(), parentSize.height(), offset.y()));
+}
+
+QPointF FloorPlanRendererState::areaToPlan(QPointF areaPoint) const
+{
+    const QPointF halfPlan = core::toOffset(size) * scale / 2.0;
+    const QPointF fromCentre = areaPoint - core::toOffset(parentSize) / 2.0 - offset;
+    const QPointF scaled = halfPlan + turnBack(fromCentre, rotation);
+    return scale > 0 ? scaled / scale : QPointF();
+}
+
+QPointF FloorPlanRendererState::planToArea(QPointF planPoint) const
+{
+    return core::toOffset(parentSize) / 2.0 + offset
+           + turn((planPoint - core::toOffset(size) / 2.0) * scale, rotation);
+}
+
+FloorPlanRendererState FloorPlanRendererState::updateParentSize(double width, double height) const
+{
+    FloorPlanRendererState next = *this;
+    next.parentSize = QSizeF(width, height);
+    const FloorPlanScaleFit fit = calcScale(size, scale, next.parentSize);
+    next.minLimit = fit.minLimit;
+    next.maxFactor = fit.maxFactor;
+    next.scale = fit.scale;
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::setRotation(int newRotation) const
+{
+    FloorPlanRendererState next = *this;
+    next.rotation = newRotation;
+    const FloorPlanScaleFit fit = calcScale(turned(size, newRotation), scale, parentSize);
+    next.minLimit = fit.minLimit;
+    next.maxFactor = fit.maxFactor;
+    next.scale = fit.scale;
+    next.offset = snappedOffset();
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::center() const
+{
+    FloorPlanRendererState next = *this;
+    next.scale = calcScale(size, 0.0, parentSize).scale;
+    next.offset = QPointF(0, 0);
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::handleMouseScaling(QPointF position,
+                                                                  double requested) const
+{
+    Q_UNUSED(position);
+    FloorPlanRendererState next = *this;
+    next.scale = limitScale(requested);
+    next.mode = FloorPlanGestureMode::idle;
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::handlePanZoomUpdate(QPointF newOffset,
+                                                                   double requested) const
+{
+    FloorPlanRendererState next = *this;
+    next.scale = limitScale(requested);
+    next.offset = newOffset;
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::handlePanZoomEnd() const
+{
+    FloorPlanRendererState next = *this;
+    next.mode = FloorPlanGestureMode::idle;
+    next.offset = snappedOffset();
+    return next;
+}
+
+FloorPlanDevicePosition
+FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
+{
+    PositionFacts facts;
+    facts.hasDevices = !position.devices.isEmpty();
+    facts.allEmergency = facts.hasDevices;
+    for (const QString &deviceId : position.devices) {
+        const FloorPlanDevice *device = devices->find(deviceId);
+        if (device == nullptr) {
+            facts.allEmergency = false;
+            continue;
+        }
+        facts.groupIds.insertAll(device->groups);
+        if (device->lightType != domain::LightType::emergencyLight) {
+            facts.allEmergency = false;
+        }
+    }
+    const bool isLight = position.plannedType == domain::DeviceType::light;
+    const bool inCurrentGroup =
+        std::any_of(facts.groupIds.begin(), facts.groupIds.end(),
+                    [this](const QString &id) { return currentGroupIds.contains(id); });
+
+    bool selectable = true;
+    if (renderMode == FloorPlanRenderMode::sceneGroups) {
+        selectable = facts.hasDevices && isLight && inCurrentGroup;
+    } else if (!currentGroupIds.isEmpty()) {
+        if (!facts.hasDevices || facts.allEmergency
+            || position.plannedType == domain::DeviceType::basicSwitch) {
+            selectable = false;
+        } else if (isLight && !facts.groupIds.isEmpty()) {
+            selectable = inCurrentGroup;
+        }
+    }
+
+    QvOpacity opacity = QvOpacity::active;
+    if (!facts.hasDevices) {
+        opacity =
+            renderMode == FloorPlanRenderMode::normal ? QvOpacity::active : QvOpacity::invisible;
+    } else {
+        switch (renderMode) {
+        case FloorPlanRenderMode::normal:
+        case FloorPlanRenderMode::groupOverview: break;
+        case FloorPlanRenderMode::lightValues:
+            if (isLight && facts.groupIds.isEmpty()) {
+                opacity = QvOpacity::notSelectable;
+            }
+            break;
+        case FloorPlanRenderMode::multiSelect:
+            opacity = selectable ? QvOpacity::active : QvOpacity::notSelectable;
+            break;
+        case FloorPlanRenderMode::sceneGroups:
+            opacity = isLight && inCurrentGroup ? QvOpacity::active : QvOpacity::notSelectable;
+            break;
+        case FloorPlanRenderMode::sensorValues:
+            opacity = position.plannedType == domain::DeviceType::basicSensor && selectable
+                          ? QvOpacity::active
+                          : QvOpacity::notSelectable;
+            break;
+        }
+    }
+
+    bool filled = facts.hasDevices;
+    if (filled && renderMode == FloorPlanRenderMode::lightValues && isLight) {
+        filled =
+            std::any_of(facts.groupIds.begin(), facts.groupIds.end(), [this](const QString &id) {
+                const FloorPlanGroup *group = groups->find(id);
+                return group != nullptr && group->isOn;
+            });
+    }
+
+    bool hasError = false;
+    if (showErrorBadges) {
+        hasError = std::any_of(position.devices.begin(), position.devices.end(),
+                               [this](const QString &id) {
+                                   const FloorPlanDevice *device = devices->find(id);
+                                   return device != nullptr && device->hasError;
+                               });
+    }
+
+    position.isSelectable = selectable;
+    position.opacity = opacity;
+    position.isFilled = filled;
+    position.hasError = hasError;
+    return position;
+}
+
+FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms &floor,
+                                                           const StructureState &structure) const
+{
+    FloorPlanRendererState next = *this;
+    next.rooms = floor.sharedRooms();
+    next.devices = floor.sharedDevices();
+    next.groups = floor.sharedGroups();
+    FloorPlanPositionMap positions;
+    for (const auto &[roomId, room] : floor.rooms()) {
+        for (const QString &positionId : room.devicePositions) {
+            if (const FloorPlanDevicePosition *position =
+                    floor.devicePositions().find(positionId)) {
+                positions.set(positionId, next.withAttributes(*position));
+            }
+        }
+    }
+    next.devicePositions = std::move(positions);
+    const QRectF box = planBox(floor.rooms());
+    next.size = box.size();
+
+    const bool focusChanged = focusedId != structure.focusedId;
+    const FloorPlanScaleFit fit =
+        calcScale(next.size, focusChanged ? 0.0 : structure.scale, parentSize);
+    if (focusChanged) {
+        const FloorPlanRoom *room = floor.rooms().find(structure.focusedId);
+        const QSizeF fitted = room != nullptr ? room->cornerBox().size() : next.size;
+        next.scale = calcScale(fitted, fit.scale, parentSize).scale;
+        if (room != nullptr) {
+            const QPointF roomCentre =
+                room->cornerBox().translated(toQPointF(room->offset)).center();
+            next.offset = (core::toOffset(next.size) / 2.0 - roomCentre) * next.scale;
+        } else {
+            next.offset = QPointF(0, 0);
+        }
+    } else {
+        next.scale = fit.scale;
+        next.offset = structure.offset;
+    }
+    next.minLimit = fit.minLimit;
+    next.maxFactor = fit.maxFactor;
+    next.rotation = structure.rotation;
+    next.focusedId = structure.focusedId;
+    next.currentSelectedIds = {};
+    return next;
+}
+
+std::optional<core::OrderedSet<QString>>
+FloorPlanRendererState::ask(const FloorPlanRenderEvent &event) const
+{
+    return callback ? (*callback)(event) : std::optional<core::OrderedSet<QString>>();
+}
+
+FloorPlanRendererState FloorPlanRendererState::select(FloorPlanRenderEvent event) const
+{
+    event.selectedIds = selectedIds;
+    const std::optional<core::OrderedSet<QString>> answer = ask(event);
+    if (!answer) {
+        return *this;
+    }
+    const QString first = event.id();
+    core::OrderedSet<QString> nextSelection;
+    switch (renderMode) {
+    case FloorPlanRenderMode::multiSelect:
+        if (selectedIds.contains(first)) {
+            for (const QString &id : selectedIds) {
+                if (!answer->contains(id)) {
+                    nextSelection.insert(id);
+                }
+            }
+        } else {
+            nextSelection = selectedIds;
+            nextSelection.insertAll(*answer);
+        }
+        break;
+    case FloorPlanRenderMode::sceneGroups: nextSelection = *answer; break;
+    default:
+        if (!selectedIds.contains(first)) {
+            nextSelection = *answer;
+        }
+        break;
+    }
+    FloorPlanRendererState next = *this;
+    next.selectedIds = std::move(nextSelection);
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::setSelectedIds(core::OrderedSet<QString> ids) const
+{
+    FloorPlanRendererState next = *this;
+    next.selectedIds = std::move(ids);
+    next.currentSelectedIds = {};
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::handlePointerMoveEvent(QPointF point) const
+{
+    FloorPlanRendererState next = *this;
+    if (mode == FloorPlanGestureMode::selecting) {
+        FloorPlanRenderEvent event;
+        event.structureType = domain::StructureType::devicePosition;
+        event.ids = findSelectedDevicePositions();
+        event.selectedIds = selectedIds;
+        event.gesture = FloorPlanGesture::update;
+        if (std::optional<core::OrderedSet<QString>> answer = ask(event)) {
+            next.currentSelectedIds = std::move(*answer);
+        }
+        next.selectionOffset = point - initialFocalPoint;
+    } else {
+        next.offset = point;
+        next.mode = FloorPlanGestureMode::moving;
+    }
+    return next;
+}
+
+FloorPlanRendererState FloorPlanRendererState::endGesture() const
+{
+    core::OrderedSet<QString> answer = currentSelectedIds;
+    if (mode == FloorPlanGestureMode::selecting) {
+        FloorPlanRenderEvent event;
+        event.structureType = domain::StructureType::devicePosition;
+        event.ids = currentSelectedIds;
+        event.selectedIds = selectedIds;
+        event.gesture = FloorPlanGesture::end;
+        answer = ask(event).value_or(core::OrderedSet<QString>());
+    }
+    FloorPlanRendererState next = *this;
+    next.selectedIds.insertAll(answer);
+    next.offset = snappedOffset();
+    next.mode = FloorPlanGestureMode::idle;
+    next.currentSelectedIds = {};
+    next.selectionOffset = QPointF(0, 0);
+    return next;
+}
+
+core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() const
+{
+    const QPointF halfPlan = core::toOffset(size) * scale / 2.0;
+    const QPointF shift = halfPlan - core::toOffset(parentSize) / 2.0 - offset;
+    const QRectF rect = selectionRect();
+    const QRectF r = QRectF(turnBack(rect.topLeft() + shift, rotation, halfPlan),
+                            turnBack(rect.bottomRight() + shift, rotation, halfPlan))
+                         .normalized();
+    const double side = 0.6 * scale;
+    const double diagonal = std::hypot(side, side);
+    core::OrderedSet<QString> found;
+    for (const auto &[roomId, room] : *rooms) {
+        const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
+        for (const QString &id : room.devicePositions) {
+            const FloorPlanDevicePosition *position = devicePositions->find(id);
+            if (position == nullptr || !position->isSelectable || selectedIds.contains(id)) {
+                continue;
+            }
+            const QPointF centre = (topLeft + toQPointF(position->position)) * scale;
+            const QRectF square(centre - QPointF(side, side) / 2.0, QSizeF(side, side));
+            const QRectF overlap = square.intersected(r);
+            if (overlap.width() > 0 && overlap.height() > 0
+                && std::hypot(overlap.width(), overlap.height()) >= diagonal) {
+                found.insert(id);
+            }
+        }
+    }
+    return found;
+}
+
+bool FloorPlanRendererState::operator==(const FloorPlanRendererState &other) const
+{
+    return same(parentSize, other.parentSize) && callback == other.callback
+           && currentGroupIds == other.currentGroupIds && renderMode == other.renderMode
+           && rooms == other.rooms && devicePositions == other.devicePositions
+           && devices == other.devices && groups == other.groups && mode == other.mode
+           && same(size, other.size) && scale == other.scale && same(offset, other.offset)
+           && rotation == other.rotation && selectedIds == other.selectedIds
+           && currentSelectedIds == other.currentSelectedIds
+           && same(parentOffset, other.parentOffset) && labelsVisible == other.labelsVisible
+           && showErrorBadges == other.showErrorBadges && minLimit == other.minLimit
+           && maxFactor == other.maxFactor && same(initialFocalPoint, other.initialFocalPoint)
+           && same(selectionOffset, other.selectionOffset) && focusedId == other.focusedId;
+}
+
+} // namespace orbilume::application

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+namespace orbilume::presentation {
+
+/// The room-name labels in screen units: one line at 16 px that shrinks in
+/// steps of 1 down to 10 px to fit the room's width, cut with an ellipsis
+/// beyond. Each label keeps the widths of its name at every size and its
+/// finished picture, redrawn only when its size or shown text changes.
+class FloorPlanLabelLayout
+{
+public:
+    FloorPlanLabelLayout();
+
+    /// Paints the label of `roomId` with its top-left corner at `topLeft`,
+    /// at most `maxWidth` wide (box included).
+    void paint(QPainter &painter, const QString &roomId, const QString &name, QPointF topLeft,
+               double maxWidth);
+    void clear() { m_labels.clear(); }
+
+    static constexpr int kLargestFont = 16;
+    static constexpr int kSmallestFont = 10;
+    static constexpr double kPadding = 3.0;
+    static constexpr double kRadius = 4.0;
+
+private:
+    static constexpr int kSizes = kLargestFont - kSmallestFont + 1;
+
+    struct Label
+    {
+        QString name;
+        std::optional<std::array<double, kSizes>> advances;
+        int width = -1;
+        int size = 0;
+        QString shown;
+        qreal dpr = 0.0;
+        QImage picture;
+    };
+
+    void layOut(Label &label, int width, qreal dpr) const;
+
+    std::array<QFont, kSizes> m_fonts;
+    std::array<QFontMetricsF, kSizes> m_metrics;
+    QHash<QString, Label> m_labels;
+};
+
+} // namespace orbilume::presentation

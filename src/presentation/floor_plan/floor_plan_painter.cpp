@@ -1,0 +1,396 @@
+#include "presentation/floor_plan/floor_plan_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbilume::presentation {
+
+using application::FloorPlanDevice;
+using application::FloorPlanDevicePosition;
+using application::QvOpacity;
+
+namespace {
+
+constexpr double kPieRadius = 0.3;
+constexpr double kHighlightRadius = 0.35;
+constexpr double kStrokeWidth = 0.1;
+constexpr double kSymbolDiscRadius = 0.75 * 0.3;
+constexpr double kOutlineRingRadius = 0.25;
+constexpr double kThinRingRadius = 0.3;
+constexpr double kThinRingWidth = 0.02;
+constexpr double kBadgeRadius = 0.39;
+constexpr double kExclamationUnit = 0.0325;
+constexpr double kOutlineWidth = 0.05;
+/// Half the side of a position's picture: the badge reaches 0.78 m out.
+constexpr double kSpriteHalfSide = 0.8;
+/// Larger pictures are drawn directly: at that zoom only a few positions show.
+constexpr double kLargestSprite = 192.0;
+
+QRgb faded(QRgb color, double opacity)
+{
+    return qRgba(qRed(color), qGreen(color), qBlue(color),
+                 static_cast<int>(std::round(255.0 * opacity)));
+}
+
+QPen roundPen(QColor color, double width)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void strokeCircle(QPainter &painter, QPointF centre, double radius, QColor color, double width)
+{
+    painter.setPen(roundPen(color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+void fillCircle(QPainter &painter, QPointF centre, double radius, QColor color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+QByteArray keyOf(const FloorPlanPainter::Look &look)
+{
+    QByteArray key;
+    key.reserve(int(16 + 4 * look.sectors.size()));
+    for (const QRgb color : look.sectors) {
+        key.append(reinterpret_cast<const char *>(&color), sizeof color);
+    }
+    key.append('|');
+    key.append(reinterpret_cast<const char *>(&look.ring), sizeof look.ring);
+    key.append(char(look.thinRing));
+    key.append(char(look.type));
+    key.append(char(look.hasError));
+    key.append(char(look.highlighted));
+    key.append(reinterpret_cast<const char *>(&look.opacity), sizeof look.opacity);
+    return key;
+}
+
+} // namespace
+
+FloorPlanColors FloorPlanColors::forTheme(bool isDark, QColor primary)
+{
+    if (isDark) {
+        return {QColor(0xFFFFFFFF), QColor(0xFF000000), QColor(0xFFE5E5E5), primary};
+    }
+    return {QColor(0xFF000000), QColor(0xFFFFFFFF), QColor(0xFF888888), primary};
+}
+
+void FloorPlanPainter::setFloor(const application::FloorPlanRoomMap &rooms,
+                                const application::FloorPlanPositionMap &positions,
+                                const application::FloorPlanDeviceMap &devices,
+                                const application::FloorPlanGroupMap &groups)
+{
+    m_roomValues = rooms;
+    m_positionValues = positions;
+    m_devices = devices;
+    m_groups = groups;
+    rebuild();
+}
+
+void FloorPlanPainter::setHighlighted(const core::OrderedSet<QString> &ids)
+{
+    m_highlighted = ids;
+    m_layer = QImage();
+    for (Position &position : m_positions) {
+        position.highlighted = ids.contains(position.id);
+    }
+}
+
+void FloorPlanPainter::setColors(const FloorPlanColors &colors)
+{
+    if (colors == m_colors) {
+        return;
+    }
+    m_colors = colors;
+    rebuild();
+}
+
+FloorPlanPainter::Look FloorPlanPainter::lookOf(const FloorPlanDevicePosition &position,
+                                                bool highlighted) const
+{
+    Look look;
+    look.type = position.plannedType;
+    look.hasError = position.hasError;
+    look.highlighted = highlighted;
+    look.opacity = application::opacityValue(position.opacity);
+
+    std::vector<const FloorPlanDevice *> devices;
+    for (const QString &id : position.devices) {
+        if (const FloorPlanDevice *device = m_devices.find(id)) {
+            devices.push_back(device);
+        }
+    }
+    std::vector<QRgb> colors;
+    const bool anyGrouped = std::any_of(devices.begin(), devices.end(), [](const auto *device) {
+        return !device->groups.isEmpty();
+    });
+    if (anyGrouped) {
+        for (const FloorPlanDevice *device : devices) {
+            for (const QString &groupId : device->groups) {
+                const application::FloorPlanGroup *group = m_groups.find(groupId);
+                colors.push_back(group != nullptr ? group->paletteColor
+                                                  : m_colors.neutralGrey.rgba());
+            }
+        }
+        std::sort(colors.begin(), colors.end());
+    } else if (!devices.empty()) {
+        colors.push_back(m_colors.neutralGrey.rgba());
+    }
+
+    if (position.isFilled) {
+        for (const QRgb color : colors) {
+            look.sectors.push_back(faded(color, look.opacity));
+        }
+    } else if (look.type == domain::DeviceType::light && !devices.empty()) {
+        look.ring =
+            faded(colors.size() == 1 ? colors.front() : m_colors.foreground.rgba(), look.opacity);
+    }
+    look.thinRing = devices.empty();
+    return look;
+}
+
+int FloorPlanPainter::lookIndex(const Look &look)
+{
+    const QByteArray key = keyOf(look);
+    if (const auto found = m_lookIndex.constFind(key); found != m_lookIndex.constEnd()) {
+        return found.value();
+    }
+    const int index = int(m_looks.size());
+    m_looks.push_back(look);
+    m_lookIndex.insert(key, index);
+    return index;
+}
+
+void FloorPlanPainter::rebuild()
+{
+    m_rooms.clear();
+    m_positions.clear();
+    m_looks.clear();
+    m_lookIndex.clear();
+    m_sprites.clear();
+    m_spriteRotation = -1;
+    m_layer = QImage();
+    m_planBox = QRectF();
+    for (const auto &[roomId, room] : m_roomValues) {
+        Room cached;
+        for (const domain::Point &corner : room.absoluteCorners()) {
+            cached.corners.append(QPointF(corner.x, corner.y));
+        }
+        cached.box = cached.corners.boundingRect();
+        m_planBox = m_planBox.isNull() ? cached.box : m_planBox.united(cached.box);
+        for (const QString &id : room.devicePositions) {
+            const FloorPlanDevicePosition *position = m_positionValues.find(id);
+            if (position == nullptr || position->opacity == QvOpacity::invisible) {
+                continue;
+            }
+            const domain::Point centre = position->centre();
+            Position entry{id, QPointF(centre.x, centre.y), lookIndex(lookOf(*position, false)),
+                           lookIndex(lookOf(*position, true)), m_highlighted.contains(id)};
+            cached.positions.push_back(int(m_positions.size()));
+            m_positions.push_back(std::move(entry));
+        }
+        m_rooms.push_back(std::move(cached));
+    }
+}
+
+void FloorPlanPainter::paintLook(QPainter &painter, QPointF c, const Look &look) const
+{
+    // 1. Pie: sectors from 12 o'clock clockwise.
+    const qsizetype n = qsizetype(look.sectors.size());
+    if (n == 1) {
+        fillCircle(painter, c, kPieRadius, QColor::fromRgba(look.sectors.front()));
+    } else if (n > 1) {
+        const QRectF square(c - QPointF(kPieRadius, kPieRadius),
+                            QSizeF(2 * kPieRadius, 2 * kPieRadius));
+        const double sweep = 360.0 / double(n);
+        painter.setPen(Qt::NoPen);
+        for (qsizetype i = 0; i < n; ++i) {
+            QPainterPath wedge(c);
+            // Qt counts degrees counter-clockwise from 3 o'clock.
+            wedge.arcTo(square, 90.0 - double(i) * sweep, -sweep);
+            wedge.closeSubpath();
+            painter.setBrush(QColor::fromRgba(look.sectors[size_t(i)]));
+            painter.drawPath(wedge);
+        }
+    }
+    // 2. Highlight ring at full strength.
+    if (look.highlighted) {
+        strokeCircle(painter, c, kHighlightRadius, m_colors.highlight, kStrokeWidth);
+    }
+    const QColor foreground = QColor::fromRgba(faded(m_colors.foreground.rgba(), look.opacity));
+    if (look.type != domain::DeviceType::light) {
+        // 3. Disc and symbol of a sensor or a pushbutton.
+        fillCircle(painter, c, kSymbolDiscRadius,
+                   QColor::fromRgba(faded(m_colors.background.rgba(), look.opacity)));
+        if (look.type == domain::DeviceType::basicSensor) {
+            const double k = 0.08 * std::sqrt(2.0);
+            const double low = -k / 10 + 0.08;
+            QPainterPath triangle(c + QPointF(0, -k / 10 - k));
+            triangle.lineTo(c + QPointF(k, low));
+            triangle.lineTo(c + QPointF(-k, low));
+            triangle.closeSubpath();
+            QPen pen(foreground, 0.08);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter.setPen(pen);
+            painter.setBrush(foreground);
+            painter.drawPath(triangle);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(foreground);
+            painter.drawRoundedRect(QRectF(c - QPointF(0.13, 0.13), QSizeF(0.26, 0.26)), 0.04,
+                                    0.04);
+        }
+    } else if (look.ring != 0) {
+        // 4. Outline ring of a light that is not filled.
+        strokeCircle(painter, c, kOutlineRingRadius, QColor::fromRgba(look.ring), kStrokeWidth);
+    }
+    // 5. Thin ring of a position without devices.
+    if (look.thinRing) {
+        strokeCircle(painter, c, kThinRingRadius, foreground, kThinRingWidth);
+    }
+    // 6. Error badge at full strength.
+    if (look.hasError) {
+        const QPointF b = c + QPointF(kBadgeRadius, -kBadgeRadius);
+        fillCircle(painter, b, kBadgeRadius, QColor(0xFFCF0000));
+        const double u = kExclamationUnit;
+        painter.setBrush(QColor(0xFFFFFFFF));
+        painter.drawRect(QRectF(b + QPointF(-u / 2, -2 * u - 3.5 * u), QSizeF(u, 7 * u)));
+        painter.drawEllipse(b + QPointF(0, 5 * u), u, u);
+    }
+}
+
+const QImage &FloorPlanPainter::sprite(int look, double scale, int rotation, qreal dpr)
+{
+    if (scale != m_spriteScale || rotation != m_spriteRotation || dpr != m_spriteDpr) {
+        m_sprites.assign(m_looks.size(), QImage());
+        m_spriteScale = scale;
+        m_spriteRotation = rotation;
+        m_spriteDpr = dpr;
+    }
+    QImage &image = m_sprites[size_t(look)];
+    if (image.isNull()) {
+        const int side = int(std::ceil(2 * kSpriteHalfSide * scale * dpr));
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(side / 2.0, side / 2.0);
+        painter.rotate(90.0 * rotation);
+        painter.scale(scale * dpr, scale * dpr);
+        paintLook(painter, QPointF(0, 0), m_looks[size_t(look)]);
+        painter.end();
+        image.setDevicePixelRatio(dpr);
+    }
+    return image;
+}
+
+void FloorPlanPainter::paint(QPainter &painter, const QTransform &planToScreen, int rotation,
+                             double scale, const QRectF &visible)
+{
+    if (scale <= 0 || m_rooms.empty()) {
+        return;
+    }
+    const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    // A pan only moves the plan: the layer drawn for the same zoom and turn
+    // is copied at its new place while it still covers the area.
+    const auto shiftSinceLayer = [this, &planToScreen] {
+        return planToScreen.map(QPointF(0, 0)) - m_layerTransform.map(QPointF(0, 0));
+    };
+    const bool sameLinearPart = planToScreen.m11() == m_layerTransform.m11()
+                                && planToScreen.m12() == m_layerTransform.m12()
+                                && planToScreen.m21() == m_layerTransform.m21()
+                                && planToScreen.m22() == m_layerTransform.m22();
+    if (m_layer.isNull() || !sameLinearPart || dpr != m_layer.devicePixelRatio()
+        || !m_layerArea.contains(
+            visible.translated(-shiftSinceLayer()).intersected(m_layerReach))) {
+        const QRectF reach = planToScreen.mapRect(m_planBox).adjusted(
+            -kSpriteHalfSide * scale, -kSpriteHalfSide * scale, kSpriteHalfSide * scale,
+            kSpriteHalfSide * scale);
+        const double margin = std::max(visible.width(), visible.height()) / 4;
+        m_layerArea = visible.adjusted(-margin, -margin, margin, margin).intersected(reach);
+        m_layerArea = QRectF(m_layerArea.toAlignedRect());
+        m_layerReach = reach;
+        m_layerTransform = planToScreen;
+        m_layer = QImage((m_layerArea.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(dpr);
+        m_layer.fill(Qt::transparent);
+        if (!m_layer.isNull()) {
+            QPainter layer(&m_layer);
+            layer.translate(-m_layerArea.topLeft());
+            paintPlan(layer, planToScreen, rotation, scale, m_layerArea, dpr);
+        }
+    }
+    if (m_layer.isNull()) {
+        return;
+    }
+    const QPointF at = m_layerArea.topLeft() + shiftSinceLayer();
+    // Whole device pixels, so that the copy is not resampled.
+    painter.drawImage(QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
+                      m_layer);
+}
+
+void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScreen, int rotation,
+                                 double scale, const QRectF &visible, qreal dpr)
+{
+    const bool useSprites = 2 * kSpriteHalfSide * scale * dpr <= kLargestSprite;
+    const double reach = kSpriteHalfSide * scale;
+    const QRectF reachable = visible.adjusted(-reach, -reach, reach, reach);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Outlines thinner than a pixel are drawn as hairlines whose strength
+    // stands for their width: the same look, without stroking every frame.
+    const double outlineWidth = kOutlineWidth * scale;
+    QColor outlineColor = m_colors.foreground;
+    if (outlineWidth < 1.0) {
+        outlineColor.setAlphaF(outlineColor.alphaF() * std::max(outlineWidth, 0.25));
+    }
+    QPen outline(outlineColor, outlineWidth < 1.0 ? 0.0 : outlineWidth);
+    outline.setCapStyle(Qt::SquareCap);
+    outline.setJoinStyle(Qt::MiterJoin);
+    for (const Room &room : m_rooms) {
+        if (planToScreen.mapRect(room.box).intersects(reachable)) {
+            m_mapped.resize(room.corners.size());
+            for (qsizetype i = 0; i < room.corners.size(); ++i) {
+                m_mapped[i] = planToScreen.map(room.corners[i]);
+            }
+            painter.setPen(outline);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolygon(m_mapped);
+        }
+        for (const int index : room.positions) {
+            const Position &position = m_positions[size_t(index)];
+            const QPointF centre = planToScreen.map(position.centre);
+            if (!reachable.contains(centre)) {
+                continue;
+            }
+            const int look = position.highlighted ? position.highlightedLook : position.look;
+            if (useSprites) {
+                const QImage &image = sprite(look, scale, rotation, dpr);
+                // Whole device pixels: a picture drawn between them would be resampled.
+                const double half = image.width() / 2.0;
+                const QPointF topLeft(std::round(centre.x() * dpr - half) / dpr,
+                                      std::round(centre.y() * dpr - half) / dpr);
+                painter.drawImage(topLeft, image);
+            } else {
+                painter.save();
+                painter.setTransform(planToScreen, true);
+                paintLook(painter, position.centre, m_looks[size_t(look)]);
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace orbilume::presentation

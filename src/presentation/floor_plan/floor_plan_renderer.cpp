@@ -1,0 +1,384 @@
+#include "presentation/floor_plan/floor_plan_renderer.h"
+
+#include "presentation/floor_plan/floor_plan_button_menu.h"
+#include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/theme_manager.h"
+
+#include "application/floor_plan/floor_plan_hit_test.h"
+#include "application/light_management/structure_notifier.h"
+
+#include "core/detach.h"
+#include "core/guarded_call.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace orbilume::presentation {
+
+using application::FloorPlanGestureMode;
+using application::FloorPlanRendererCubit;
+using application::FloorPlanRendererState;
+
+namespace {
+
+/// The logo's size while the view is unfocused (the kit's largest inset).
+constexpr int kLogoSize = 48;
+
+QCoro::Task<> closeCubit(std::shared_ptr<FloorPlanRendererCubit> cubit)
+{
+    auto closing = cubit->close();
+    co_await closing;
+}
+
+} // namespace
+
+FloorPlanRenderer::FloorPlanRenderer(FloorPlanRendererSources sources, Parameters parameters,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_parameters(std::move(parameters))
+{
+    setObjectName(QStringLiteral("floorPlanRenderer"));
+    setMouseTracking(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    m_menu = new FloorPlanButtonMenu({[this] {
+                                          if (m_cubit) {
+                                              m_cubit->toggleLabels();
+                                          }
+                                      },
+                                      [this] {
+                                          if (m_cubit) {
+                                              m_cubit->rotate(-1);
+                                          }
+                                      },
+                                      [this] {
+                                          if (m_cubit) {
+                                              m_cubit->rotate(1);
+                                          }
+                                      },
+                                      [this] {
+                                          if (m_cubit) {
+                                              m_cubit->center();
+                                          }
+                                      }},
+                                     this);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+        applyTheme();
+        update();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (isVisible()) {
+                    setFocused(state == Qt::ApplicationActive);
+                }
+            });
+    applyTheme();
+    createContent();
+}
+
+FloorPlanRenderer::~FloorPlanRenderer()
+{
+    dropContent();
+}
+
+void FloorPlanRenderer::applyTheme()
+{
+    const QvThemeData &theme = qvTheme();
+    m_painter.setColors(FloorPlanColors::forTheme(theme.isDark(), theme.colorScheme.primary));
+}
+
+void FloorPlanRenderer::createContent()
+{
+    if (m_cubit || !m_sources.makeCubit) {
+        return;
+    }
+    const QPointF origin = mapTo(window(), QPoint(0, 0));
+    m_cubit = m_sources.makeCubit(FloorPlanRendererState::init(
+        m_parameters.callback, m_parameters.renderMode, m_parameters.showErrorBadges,
+        m_parameters.currentGroupIds, width(), height(), origin.x()));
+    m_states =
+        m_cubit->stream().listen([this](const FloorPlanRendererState &state) { onState(state); });
+    m_menu->show();
+    initContent();
+    onState(m_cubit->state());
+}
+
+void FloorPlanRenderer::dropContent()
+{
+    m_states.cancel();
+    m_longPress.cancel();
+    m_pressed = false;
+    if (auto cubit = std::exchange(m_cubit, nullptr)) {
+        core::detach(closeCubit(std::move(cubit)), QStringLiteral("Closing a floor-plan view"));
+    }
+    m_paintedRooms = {};
+    m_paintedPositions = {};
+    m_paintedDevices = {};
+    m_paintedGroups = {};
+    m_paintedHighlight = {};
+    m_labels.clear();
+    m_menu->hide();
+}
+
+void FloorPlanRenderer::initContent()
+{
+    if (m_cubit) {
+        m_cubit->init(m_parameters.currentGroupIds, width(), height(),
+                      mapTo(window(), QPoint(0, 0)));
+    }
+}
+
+void FloorPlanRenderer::setFocused(bool focused)
+{
+    if (focused == m_focused) {
+        return;
+    }
+    if (!focused && m_parameters.clearSelectionOnFocusLost && m_sources.structure) {
+        m_sources.structure->setSelectedIds({});
+    }
+    m_focused = focused;
+    if (focused) {
+        createContent();
+    } else {
+        dropContent();
+    }
+    update();
+}
+
+void FloorPlanRenderer::onState(const FloorPlanRendererState &state)
+{
+    // Only a new floor rebuilds the painter's caches; pans and zooms reuse them.
+    const bool floorChanged =
+        !(state.rooms == m_paintedRooms) || !(state.devicePositions == m_paintedPositions)
+        || !(state.devices == m_paintedDevices) || !(state.groups == m_paintedGroups);
+    if (floorChanged) {
+        m_paintedRooms = state.rooms;
+        m_paintedPositions = state.devicePositions;
+        m_paintedDevices = state.devices;
+        m_paintedGroups = state.groups;
+        m_painter.setFloor(*state.rooms, *state.devicePositions, *state.devices, *state.groups);
+    }
+    core::OrderedSet<QString> highlighted = state.selectedIds;
+    highlighted.insertAll(state.currentSelectedIds);
+    if (!(highlighted == m_paintedHighlight) || floorChanged) {
+        m_painter.setHighlighted(highlighted);
+        m_paintedHighlight = std::move(highlighted);
+    }
+    m_menu->setLabelsVisible(state.labelsVisible);
+    update();
+}
+
+QTransform FloorPlanRenderer::planToScreen(const FloorPlanRendererState &state, QSizeF area) const
+{
+    QTransform transform;
+    transform.translate(area.width() / 2 + state.offset.x(), area.height() / 2 + state.offset.y());
+    transform.rotate(90.0 * state.rotation);
+    transform.scale(state.scale, state.scale);
+    transform.translate(-state.size.width() / 2, -state.size.height() / 2);
+    return transform;
+}
+
+void FloorPlanRenderer::render(QPainter &painter, QSizeF size)
+{
+    if (!m_cubit) {
+        return;
+    }
+    const FloorPlanRendererState &state = m_cubit->state();
+    const QRectF area(QPointF(0, 0), size);
+    painter.save();
+    painter.setClipRect(area);
+    m_painter.paint(painter, planToScreen(state, size), state.rotation, state.scale, area);
+
+    if (state.mode != FloorPlanGestureMode::moving && state.labelsVisible) {
+        const QPointF centre = area.center();
+        const double inset = 0.1 * state.scale;
+        for (const auto &[roomId, room] : *state.rooms) {
+            const std::optional<double> roomWidth = state.getRoomWidth(roomId);
+            if (!roomWidth) {
+                continue;
+            }
+            const QPointF topLeft = centre + state.getLabelPos(roomId) + QPointF(inset, inset);
+            if (topLeft.x() > size.width() || topLeft.y() > size.height()
+                || topLeft.x() + *roomWidth < 0 || topLeft.y() + 40 < 0) {
+                continue;
+            }
+            m_labels.paint(painter, roomId, room.name, topLeft, *roomWidth - 2 * inset);
+        }
+    }
+    if (state.mode == FloorPlanGestureMode::selecting) {
+        const QColor primary = qvTheme().colorScheme.primary;
+        QColor fill = primary;
+        fill.setAlpha(10);
+        painter.setPen(QPen(primary, 2));
+        painter.setBrush(fill);
+        painter.drawRect(state.selectionRect());
+    }
+    painter.restore();
+}
+
+void FloorPlanRenderer::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    if (!m_focused) {
+        const QPixmap logo = QvIconRenderer::instance().pixmap(
+            AppIcons::orbilumeLogo, kLogoSize, qvTheme().colorScheme.primary, devicePixelRatioF());
+        const QSizeF logical = QSizeF(logo.size()) / logo.devicePixelRatio();
+        painter.drawPixmap(
+            QRectF(QPointF(width() - logical.width(), height() - logical.height()) / 2, logical)
+                .topLeft(),
+            logo);
+        return;
+    }
+    render(painter, size());
+}
+
+void FloorPlanRenderer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize menu = m_menu->sizeHint();
+    m_menu->setGeometry(12, height() - menu.height() - 12, menu.width(), menu.height());
+    initContent();
+}
+
+void FloorPlanRenderer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocused(true);
+    initContent();
+}
+
+void FloorPlanRenderer::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden only because the window is minimised: the page stays in front.
+    if (!window()->isMinimized()) {
+        setFocused(false);
+    }
+}
+
+application::FloorPlanPointerEvent FloorPlanRenderer::pointerEvent(const QMouseEvent *event) const
+{
+    const QPointF position = event->scenePosition();
+    return {position, position - m_lastPosition, event->buttons(), false};
+}
+
+void FloorPlanRenderer::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_cubit) {
+        return;
+    }
+    m_pressed = true;
+    m_isTap = event->button() == Qt::LeftButton;
+    m_pressPosition = event->position();
+    m_lastPosition = event->scenePosition();
+    const application::FloorPlanPointerEvent pointer = pointerEvent(event);
+    core::callGuarded(QStringLiteral("Floor-plan pointer"),
+                      [this, pointer] { m_cubit->onPointerDown(pointer); });
+    if (m_isTap && m_sources.clock != nullptr) {
+        const QPointF local = m_pressPosition;
+        m_longPress = m_sources.clock->startTimer(kLongPressTimeout, [this, local] {
+            if (m_isTap) {
+                m_isTap = false;
+                press(local, true);
+            }
+        });
+    }
+}
+
+void FloorPlanRenderer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_cubit || !m_pressed) {
+        return;
+    }
+    if (QLineF(event->position(), m_pressPosition).length() >= QApplication::startDragDistance()) {
+        m_isTap = false;
+        m_longPress.cancel();
+    }
+    const application::FloorPlanPointerEvent pointer = pointerEvent(event);
+    m_lastPosition = event->scenePosition();
+    core::callGuarded(QStringLiteral("Floor-plan pointer"),
+                      [this, pointer] { m_cubit->onPointerMove(pointer); });
+}
+
+void FloorPlanRenderer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_cubit || !m_pressed) {
+        return;
+    }
+    m_pressed = false;
+    m_longPress.cancel();
+    const application::FloorPlanPointerEvent pointer = pointerEvent(event);
+    const bool isTap = m_isTap && event->button() == Qt::LeftButton;
+    m_isTap = false;
+    core::callGuarded(QStringLiteral("Floor-plan pointer"), [this, pointer, isTap, event] {
+        m_cubit->onPointerUp(pointer);
+        if (isTap && m_cubit) {
+            press(event->position(), false);
+        }
+    });
+}
+
+void FloorPlanRenderer::press(QPointF local, bool isLongPress)
+{
+    if (!m_cubit) {
+        return;
+    }
+    const FloorPlanRendererState &state = m_cubit->state();
+    if (const std::optional<application::FloorPlanRenderEvent> hit =
+            application::floorPlanHitTest(state, state.areaToPlan(local), isLongPress)) {
+        m_cubit->select(*hit);
+    }
+}
+
+void FloorPlanRenderer::wheelEvent(QWheelEvent *event)
+{
+    if (!m_cubit) {
+        return;
+    }
+    event->accept();
+    core::callGuarded(QStringLiteral("Floor-plan wheel"), [this, event] {
+        const bool trackpad = event->phase() != Qt::NoScrollPhase;
+        if (!trackpad) {
+            // Qt counts a step away from the user as positive; the plan
+            // zooms in on it.
+            m_cubit->onPointerSignal({event->scenePosition(), -double(event->angleDelta().y())});
+            return;
+        }
+        switch (event->phase()) {
+        case Qt::ScrollBegin: m_cubit->onPanZoomStart(); break;
+        case Qt::ScrollUpdate:
+        case Qt::ScrollMomentum:
+            m_cubit->onPanZoomUpdate({QPointF(event->pixelDelta()), 1.0});
+            break;
+        case Qt::ScrollEnd: m_cubit->onPanZoomEnd(); break;
+        case Qt::NoScrollPhase: break;
+        }
+    });
+}
+
+bool FloorPlanRenderer::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture && m_cubit) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        core::callGuarded(QStringLiteral("Floor-plan pinch"), [this, gesture] {
+            switch (gesture->gestureType()) {
+            case Qt::BeginNativeGesture: m_cubit->onPanZoomStart(); break;
+            case Qt::ZoomNativeGesture:
+                m_cubit->onPanZoomUpdate({{}, 1.0 + gesture->value()});
+                break;
+            case Qt::EndNativeGesture: m_cubit->onPanZoomEnd(); break;
+            default: break;
+            }
+        });
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "presentation/floor_plan/floor_plan_label_layout.h"
+#include "presentation/floor_plan/floor_plan_painter.h"
+
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+
+#include "core/clock.h"
+#include "core/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orbilume::application {
+class StructureNotifier;
+}
+
+namespace orbilume::presentation {
+
+class FloorPlanButtonMenu;
+
+/// What a floor-plan view needs from the session: a new state holder for
+/// each time its content appears, the shared structure state and the clock
+/// that times long presses.
+struct FloorPlanRendererSources
+{
+    std::function<std::shared_ptr<application::FloorPlanRendererCubit>(
+        application::FloorPlanRendererState)>
+        makeCubit;
+    std::shared_ptr<application::StructureNotifier> structure;
+    core::Clock *clock = nullptr;
+};
+
+/// The one floor-plan view every floor-plan screen embeds: rooms, device
+/// positions in their groups' colours, room labels, the selection rectangle
+/// and the button menu, driven by its own state holder. While it is hidden
+/// (covered by another page, or the application inactive) it shows the
+/// product logo and holds no state holder.
+class FloorPlanRenderer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Parameters
+    {
+        application::FloorPlanCallback callback;
+        application::FloorPlanRenderMode renderMode = application::FloorPlanRenderMode::normal;
+        bool showErrorBadges = false;
+        bool clearSelectionOnFocusLost = false;
+        core::OrderedSet<QString> currentGroupIds;
+    };
+
+    /// A press held this long without moving is a long press.
+    static constexpr core::Milliseconds kLongPressTimeout{500};
+
+    FloorPlanRenderer(FloorPlanRendererSources sources, Parameters parameters,
+                      QWidget *parent = nullptr);
+    ~FloorPlanRenderer() override;
+
+    /// The state holder while the content is shown, else none.
+    application::FloorPlanRendererCubit *cubit() const { return m_cubit.get(); }
+    bool isFocused() const { return m_focused; }
+    /// Tells the view whether its page is in the foreground.
+    void setFocused(bool focused);
+    /// Renders the current floor into `painter` as the view would show it
+    /// in an area of `size` (used by the view itself and by pictures of it).
+    void render(QPainter &painter, QSizeF size);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void createContent();
+    void dropContent();
+    void initContent();
+    void onState(const application::FloorPlanRendererState &state);
+    void applyTheme();
+    void press(QPointF local, bool isLongPress);
+    QTransform planToScreen(const application::FloorPlanRendererState &state, QSizeF area) const;
+    application::FloorPlanPointerEvent pointerEvent(const QMouseEvent *event) const;
+
+    FloorPlanRendererSources m_sources;
+    Parameters m_parameters;
+    std::shared_ptr<application::FloorPlanRendererCubit> m_cubit;
+    core::Subscription m_states;
+    FloorPlanButtonMenu *m_menu = nullptr;
+    bool m_focused = true;
+
+    FloorPlanPainter m_painter;
+    FloorPlanLabelLayout m_labels;
+    // What the painter's caches were built from.
+    core::SharedValue<application::FloorPlanRoomMap> m_paintedRooms;
+    core::SharedValue<application::FloorPlanPositionMap> m_paintedPositions;
+    core::SharedValue<application::FloorPlanDeviceMap> m_paintedDevices;
+    core::SharedValue<application::FloorPlanGroupMap> m_paintedGroups;
+    core::OrderedSet<QString> m_paintedHighlight;
+
+    // The pointer gesture in progress.
+    QPointF m_pressPosition;
+    QPointF m_lastPosition;
+    bool m_pressed = false;
+    bool m_isTap = false;
+    core::Timer m_longPress;
+};
+
+} // namespace orbilume::presentation

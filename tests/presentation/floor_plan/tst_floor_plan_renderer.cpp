@@ -1,0 +1,180 @@
+#include "floor_plan_view_fixture.h"
+
+#include "presentation/support/screen_window.h"
+
+#include "support/floor_plan/generated_floor.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::application;
+using namespace orbilume::presentation;
+
+namespace {
+
+struct View
+{
+    explicit View(FloorPlanRenderMode mode = FloorPlanRenderMode::normal,
+                  bool clearSelectionOnFocusLost = false)
+    {
+        fixture.service->updateState(
+            orbilume::test::generatedFloor({.rooms = 6, .positions = 24, .groupsPerLight = 2}));
+        FloorPlanRenderer::Parameters parameters;
+        parameters.renderMode = mode;
+        parameters.clearSelectionOnFocusLost = clearSelectionOnFocusLost;
+        parameters.callback = [this](const FloorPlanRenderEvent &event) {
+            events.push_back(event);
+            return std::optional<core::OrderedSet<QString>>(event.ids);
+        };
+        renderer = new FloorPlanRenderer(fixture.sources(), parameters);
+        window.show(renderer);
+        orbilume::test::flushEvents();
+    }
+
+    /// Where the view draws the centre of a position, in its own pixels.
+    QPoint screenPointOf(const QString &positionId) const
+    {
+        const FloorPlanRendererState &state = renderer->cubit()->state();
+        const domain::Point centre = state.devicePositions->find(positionId)->centre();
+        return state.planToArea(QPointF(centre.x, centre.y)).toPoint();
+    }
+
+    presentation::test::FloorPlanViewFixture fixture;
+    presentation::test::ScreenWindow window{QSize(800, 600)};
+    FloorPlanRenderer *renderer = nullptr;
+    std::vector<FloorPlanRenderEvent> events;
+};
+
+} // namespace
+
+class TstFloorPlanRenderer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A view closes its state holder after it is gone: let that finish.
+    void cleanup() { orbilume::test::flushEvents(); }
+
+    void clickReachesTheCallback_data()
+    {
+        QTest::addColumn<int>("rotation");
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            QTest::addRow("%d quarter turns", rotation) << rotation;
+        }
+    }
+    void clickReachesTheCallback()
+    {
+        QFETCH(int, rotation);
+        View view;
+        for (int turn = 0; turn < rotation; ++turn) {
+            QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToRightButton")),
+                              Qt::LeftButton);
+        }
+        orbilume::test::flushEvents();
+        QCOMPARE(view.renderer->cubit()->state().rotation, rotation);
+        const QString target = QStringLiteral("room-4/pos-2");
+        QTest::mouseClick(view.renderer, Qt::LeftButton, {}, view.screenPointOf(target));
+        QCOMPARE(view.events.size(), size_t(1));
+        QCOMPARE(view.events.front().id(), target);
+        QVERIFY(view.events.front().structureType == domain::StructureType::devicePosition);
+        QVERIFY(!view.events.front().isLongPress);
+        QCOMPARE(view.renderer->cubit()->state().selectedIds, core::OrderedSet<QString>{target});
+    }
+
+    void longPress()
+    {
+        View view;
+        const QString target = QStringLiteral("room-1/pos-0");
+        const QPoint at = view.screenPointOf(target);
+        QTest::mousePress(view.renderer, Qt::LeftButton, {}, at);
+        view.fixture.clock.advance(FloorPlanRenderer::kLongPressTimeout);
+        QTest::mouseRelease(view.renderer, Qt::LeftButton, {}, at);
+        QCOMPARE(view.events.size(), size_t(1));
+        QVERIFY(view.events.front().isLongPress);
+        QCOMPARE(view.events.front().id(), target);
+    }
+
+    void dragPansWithoutATap()
+    {
+        View view;
+        const QPointF before = view.renderer->cubit()->state().offset;
+        QTest::mousePress(view.renderer, Qt::LeftButton, {}, QPoint(300, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(340, 320),
+                         view.renderer->mapTo(view.renderer->window(), QPointF(340, 320)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.renderer, &move);
+        QTest::mouseRelease(view.renderer, Qt::LeftButton, {}, QPoint(340, 320));
+        QVERIFY(view.events.empty());
+        QCOMPARE(view.renderer->cubit()->state().offset, before + QPointF(40, 20));
+        orbilume::test::flushEvents();
+        QCOMPARE(view.fixture.structure->state().offset, before + QPointF(40, 20));
+    }
+
+    void wheelZooms()
+    {
+        View view;
+        const double before = view.renderer->cubit()->state().scale;
+        QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view.renderer, &wheel);
+        QCOMPARE(view.renderer->cubit()->state().scale, before * 1.1);
+    }
+
+    void buttonsAndLabels()
+    {
+        View view;
+        QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("ToggleLabelsButton")),
+                          Qt::LeftButton);
+        QVERIFY(!view.renderer->cubit()->state().labelsVisible);
+        QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToLeftButton")),
+                          Qt::LeftButton);
+        QCOMPARE(view.renderer->cubit()->state().rotation, 3);
+        QTest::mousePress(view.renderer, Qt::LeftButton, {}, QPoint(300, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(500, 300), QPointF(500, 300), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.renderer, &move);
+        QTest::mouseRelease(view.renderer, Qt::LeftButton, {}, QPoint(500, 300));
+        QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("FitScreenButtonKey")),
+                          Qt::LeftButton);
+        QCOMPARE(view.renderer->cubit()->state().offset, QPointF(0, 0));
+    }
+
+    void focusLossShowsTheLogoAndReturnsFresh()
+    {
+        View view(FloorPlanRenderMode::multiSelect, true);
+        view.fixture.structure->setSelectedIds({QStringLiteral("room-1/pos-0")});
+        QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view.renderer, &wheel);
+        QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToRightButton")),
+                          Qt::LeftButton);
+        orbilume::test::flushEvents();
+        const double sharedScale = view.fixture.structure->state().scale;
+
+        view.renderer->hide();
+        QVERIFY(!view.renderer->isFocused());
+        QVERIFY(view.renderer->cubit() == nullptr);
+        QVERIFY(view.fixture.structure->selectedIds().isEmpty());
+        view.renderer->show();
+        orbilume::test::flushEvents();
+        QVERIFY(view.renderer->isFocused());
+        QCOMPARE(view.renderer->cubit()->state().rotation, 1);
+        QCOMPARE(view.renderer->cubit()->state().scale, sharedScale);
+    }
+
+    void releasedWhileALongPressIsPending()
+    {
+        auto view = std::make_unique<View>();
+        QTest::mousePress(view->renderer, Qt::LeftButton, {}, QPoint(300, 300));
+        delete view->renderer;
+        view->renderer = nullptr;
+        view->fixture.clock.advance(FloorPlanRenderer::kLongPressTimeout);
+        orbilume::test::flushEvents();
+        QVERIFY(view->events.empty());
+    }
+};
+
+QTEST_MAIN(TstFloorPlanRenderer)
+#include "tst_floor_plan_renderer.moc"
