@@ -14,7 +14,7 @@ namespace orbilume::app {
 /// The platform services: package information, preferences, permissions
 /// and their rationales, files and saving them, sharing, deep links, the
 /// application's life cycle, the PC's connectivity (`wifiRepository`, or
-/// NetworkManager's) and the PC's address as the gateway reaches it.
+/// the platform's) and the PC's address as the gateway reaches it.
 void registerPlatformModule(core::ServiceRegistry &registry,
                             std::shared_ptr<application::IWifiConnectionRepository> wifiRepository);
 
