@@ -35,7 +35,8 @@ struct EnvironmentOptions
     /// The secret store; null to use the desktop's Secret Service when one
     /// answers, else a store in memory.
     std::shared_ptr<infrastructure::SecretStore> secretStore;
-    /// The PC's connectivity; null for NetworkManager's.
+    /// The PC's connectivity; null for the platform's (NetworkManager, else
+    /// QNetworkInformation and the network interfaces).
     std::shared_ptr<application::IWifiConnectionRepository> wifiRepository;
     /// The DNS-SD service of the discovery; null for Avahi's.
     std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;

@@ -17,6 +17,9 @@
 #include "infrastructure/platform/permission_platform.h"
 #include "infrastructure/platform/screen_saver_inhibitor.h"
 #include "infrastructure/platform/shared_prefs.h"
+#include "infrastructure/platform/wifi_connection/fallback_connectivity.h"
+#include "infrastructure/platform/wifi_connection/network_information_reachability.h"
+#include "infrastructure/platform/wifi_connection/network_interface_connectivity.h"
 #include "infrastructure/platform/wifi_connection/network_manager_connectivity.h"
 #include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
@@ -29,18 +32,25 @@ namespace infra = infrastructure;
 
 namespace {
 
+// NetworkManager's connectivity and Wi-Fi information; where NetworkManager
+// does not answer, the connectivity QNetworkInformation and the network
+// interfaces tell.
 std::shared_ptr<application::IWifiConnectionRepository>
-networkManagerRepository(ServiceRegistry &registry)
+platformWifiRepository(ServiceRegistry &registry)
 {
-    auto connectivity =
-        std::make_shared<infra::NetworkManagerConnectivity>(*registry.get<core::Clock>());
+    core::Clock &clock = *registry.get<core::Clock>();
+    auto networkManager = std::make_shared<infra::NetworkManagerConnectivity>(clock);
+    auto interfaces = std::make_shared<infra::NetworkInterfaceConnectivity>(
+        clock, &infra::NetworkInterfaceConnectivity::platformInterfaces,
+        &infra::networkInformationConnectivity);
+    auto connectivity = std::make_shared<infra::FallbackConnectivity>(*networkManager, *interfaces);
     auto platform = registry.get<infra::PermissionPlatform>();
     auto rationales = registry.get<application::PermissionRationaleAdapter>();
     auto repository = std::make_shared<infra::WifiConnectionRepository>(
-        *connectivity, *connectivity,
+        *connectivity, *networkManager,
         std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform));
-    return keepingAlive<application::IWifiConnectionRepository>(repository, connectivity, platform,
-                                                                rationales);
+    return keepingAlive<application::IWifiConnectionRepository>(
+        repository, connectivity, interfaces, networkManager, platform, rationales);
 }
 
 } // namespace
@@ -101,7 +111,7 @@ void registerPlatformModule(ServiceRegistry &registry,
         });
     registry.registerLazySingleton<application::IWifiConnectionRepository>(
         [wifiRepository](ServiceRegistry &r) {
-            return wifiRepository ? wifiRepository : networkManagerRepository(r);
+            return wifiRepository ? wifiRepository : platformWifiRepository(r);
         });
 }
 

@@ -15,7 +15,7 @@ namespace orbilume::app {
 /// The platform services: package information, preferences, permissions
 /// and their rationales, files and saving them, sharing, deep links, the
 /// application's life cycle, the PC's connectivity (`wifiRepository`, or
-/// NetworkManager's), the PC's address as the gateway reaches it, and
+/// the platform's), the PC's address as the gateway reaches it, and
 /// keeping the screen awake (`keepScreenAwake`, or the desktop's screen saver).
 void registerPlatformModule(core::ServiceRegistry &registry,
                             std::shared_ptr<application::IWifiConnectionRepository> wifiRepository,

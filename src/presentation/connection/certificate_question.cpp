@@ -51,6 +51,7 @@ QCoro::Task<> CertificateQuestion::ask(QPointer<QWidget> context,
     }
     QvDialogOptions<bool> options;
     options.showLoaderOverlay = false;
+    options.logLabel = QStringLiteral("CertificateTrustDialog");
     auto asking = showQvDialog<bool>(
         context, [&texts, certificate] { return new CertificateTrustDialog(texts, *certificate); },
         options);

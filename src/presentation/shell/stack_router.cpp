@@ -2,6 +2,10 @@
 
 #include "route_tree.h"
 
+#include "core/qv_logger.h"
+
+using namespace Qt::StringLiterals;
+
 namespace orbilume::presentation {
 
 void RouteBuilders::add(const QString &routeName, PageBuilder builder)
@@ -73,7 +77,7 @@ void StackRouter::push(const PageRouteInfo &route)
     m_routes.push_back(opened);
     addWidget(page);
     setCurrentWidget(page);
-    Q_EMIT stackChanged();
+    announceChange();
 }
 
 void StackRouter::replace(const PageRouteInfo &route)
@@ -86,7 +90,7 @@ void StackRouter::replace(const PageRouteInfo &route)
     m_routes.push_back(opened);
     addWidget(page);
     setCurrentWidget(page);
-    Q_EMIT stackChanged();
+    announceChange();
 }
 
 bool StackRouter::pop()
@@ -96,7 +100,7 @@ bool StackRouter::pop()
     }
     removeTop();
     setCurrentIndex(count() - 1);
-    Q_EMIT stackChanged();
+    announceChange();
     return true;
 }
 
@@ -109,7 +113,7 @@ void StackRouter::popUntilRoot()
         removeTop();
     }
     setCurrentIndex(0);
-    Q_EMIT stackChanged();
+    announceChange();
 }
 
 void StackRouter::removeTop()
@@ -120,6 +124,14 @@ void StackRouter::removeTop()
     page->hide();
     page->deleteLater();
     m_routes.pop_back();
+}
+
+void StackRouter::announceChange()
+{
+    // The developer log shows where the user is, e.g. "Route root: ConnectionRoute".
+    core::QvLogger::instance().logData(u"Route "_s + m_name + u": "_s
+                                       + routeNames().join(u" > "_s));
+    Q_EMIT stackChanged();
 }
 
 QStringList StackRouter::routeNames() const

@@ -76,6 +76,8 @@ private:
     /// The page of `route`, its guard followed; null when the guard redirected.
     QWidget *build(const PageRouteInfo &route, PageRouteInfo &opened);
     void removeTop();
+    /// Logs the stack and signals the change.
+    void announceChange();
 
     QString m_name;
     std::shared_ptr<const RouteBuilders> m_builders;
