@@ -35,11 +35,17 @@ void ProgramWalk::step(const WalkStep &step)
     if (step.action) {
         step.action();
     }
-    m_program.waitFor(
-        QStringLiteral("step \"%1\": \"%2\" on screen").arg(step.name, step.shows), [&] {
-            return !m_deliveryFailure.isEmpty()
-                   || (m_program.visible(step.shows) && (!step.ready || step.ready()));
-        });
+    try {
+        m_program.waitFor(
+            QStringLiteral("step \"%1\": \"%2\" on screen").arg(step.name, step.shows), [&] {
+                return !m_deliveryFailure.isEmpty()
+                       || (m_program.visible(step.shows) && (!step.ready || step.ready()));
+            });
+    } catch (const WalkFailure &) {
+        // What the window showed instead goes onto the contact sheet.
+        save(step.name, QStringLiteral("failed: the picture shows the window when it gave up"));
+        throw;
+    }
     stopFollowingStartup();
     if (!m_deliveryFailure.isEmpty()) {
         throw WalkFailure(std::exchange(m_deliveryFailure, {}));

@@ -164,7 +164,13 @@ class TestProgramWalk : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QDir().mkpath(m_sheet.folder().path())); }
+    void initTestCase()
+    {
+        // Pictures of an earlier walk would stand beside this one's.
+        QDir folder = m_sheet.folder();
+        QVERIFY(folder.removeRecursively());
+        QVERIFY(folder.mkpath(u"."_s));
+    }
 
     void walk_data() { presentation::test::addScreenshotRows(); }
 
@@ -184,7 +190,11 @@ private Q_SLOTS:
         }
     }
 
-    void cleanupTestCase() { QVERIFY(m_sheet.write()); }
+    void cleanupTestCase()
+    {
+        QVERIFY(m_sheet.write());
+        qInfo("contact sheet: %s", qPrintable(m_sheet.folder().filePath(u"index.html"_s)));
+    }
 
 private:
     ContactSheet m_sheet{QDir(QStringLiteral(WALK_OUTPUT_DIR))};
