@@ -5,6 +5,7 @@
 #include "walked_program.h"
 
 #include "presentation/shell/process_container.h"
+#include "presentation/support/overlay_test_window.h"
 
 #include <QCoreApplication>
 
@@ -57,7 +58,7 @@ void ProgramWalk::step(const WalkStep &step)
         }
     }
     m_startupPictures.clear();
-    WalkedProgram::settle();
+    presentation::test::OverlayTestWindow::settle();
     m_program.require(step.shows);
     save(step.name, step.note);
 }

@@ -24,6 +24,7 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
+#include "presentation/support/overlay_test_window.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -65,13 +66,13 @@ WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     if (!QTest::qWaitForWindowExposed(m_window.get())) {
         throw WalkFailure(QStringLiteral("the window did not appear"));
     }
-    settle();
+    presentation::test::OverlayTestWindow::settle();
 }
 
 WalkedProgram::~WalkedProgram()
 {
     m_window.reset();
-    settle();
+    presentation::test::OverlayTestWindow::settle();
     presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
 }
 
@@ -109,14 +110,6 @@ void WalkedProgram::waitFor(const QString &what, const std::function<bool()> &do
                 .arg(what)
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(kStepLimit).count())
                 .arg(rootStack().join(QStringLiteral(", "))));
-    }
-}
-
-void WalkedProgram::settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        test::flushEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -167,7 +160,7 @@ void WalkedProgram::logOut()
     core::detach(login->disconnect(), QStringLiteral("logout"));
     waitFor(QStringLiteral("the logout"),
             [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
-    settle();
+    presentation::test::OverlayTestWindow::settle();
 }
 
 QStringList WalkedProgram::rootStack() const
@@ -225,7 +218,7 @@ void WalkedProgram::closeDialog()
     }
     QTest::keyClick(target, Qt::Key_Escape);
     waitFor(QStringLiteral("closing the dialog"), [&] { return host.depth() < depth; });
-    settle();
+    presentation::test::OverlayTestWindow::settle();
 }
 
 } // namespace orbilume::walk

@@ -53,8 +53,6 @@ public:
     QWidget *require(const QString &name) const;
     /// Runs the event loop until `done`; throws, naming `what`, when it does not come.
     void waitFor(const QString &what, const std::function<bool()> &done) const;
-    /// Runs what the event loop has queued, the deferred deletions included.
-    static void settle();
 
     /// Types into the text field `field`, replacing its text.
     void type(const QString &field, const QString &text) const;
