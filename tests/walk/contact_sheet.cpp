@@ -1,0 +1,67 @@
+#include "contact_sheet.h"
+
+#include <QSaveFile>
+
+namespace orbilume::walk {
+
+ContactSheet::ContactSheet(QDir folder)
+    : m_folder(std::move(folder))
+{}
+
+void ContactSheet::add(const QString &step, const QString &note, const QString &variant,
+                       const QString &file)
+{
+    if (!m_steps.contains(step)) {
+        m_steps.append(step);
+    }
+    if (!m_variants.contains(variant)) {
+        m_variants.append(variant);
+    }
+    if (!note.isEmpty()) {
+        m_notes[step] = note;
+    }
+    m_files[{step, variant}] = file;
+}
+
+bool ContactSheet::write() const
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Program walk</title>\n"
+        "<style>body{font-family:sans-serif;margin:16px}table{border-collapse:collapse}"
+        "td,th{border:1px solid #ccc;padding:6px;vertical-align:top}"
+        "th.step{text-align:left;white-space:nowrap}img{width:320px;display:block}"
+        "figcaption{font-size:12px;color:#555}</style></head><body>\n"
+        "<h1>Program walk</h1>\n<table>\n<tr><th>step</th>");
+    for (const QString &variant : m_variants) {
+        html += QStringLiteral("<th>%1</th>").arg(variant.toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr>\n");
+    for (int index = 0; index < m_steps.size(); ++index) {
+        const QString &step = m_steps.at(index);
+        html += QStringLiteral("<tr><th class=\"step\">%1. %2")
+                    .arg(index + 1)
+                    .arg(step.toHtmlEscaped());
+        if (const auto note = m_notes.find(step); note != m_notes.end()) {
+            html += QStringLiteral("<br><small>%1</small>").arg(note->second.toHtmlEscaped());
+        }
+        html += QStringLiteral("</th>");
+        for (const QString &variant : m_variants) {
+            const auto file = m_files.find({step, variant});
+            if (file == m_files.end()) {
+                html += QStringLiteral("<td>missing</td>");
+                continue;
+            }
+            const QString name = file->second.toHtmlEscaped();
+            html += QStringLiteral("<td><figure><a href=\"%1\"><img src=\"%1\" alt=\"%1\"></a>"
+                                   "<figcaption>%1</figcaption></figure></td>")
+                        .arg(name);
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body></html>\n");
+
+    QSaveFile file(m_folder.filePath(QStringLiteral("index.html")));
+    return file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+}
+
+} // namespace orbilume::walk

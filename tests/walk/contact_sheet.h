@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <utility>
+
+namespace orbilume::walk {
+
+/// The walk's screenshots on one page: one row per step in walk order,
+/// one column per theme and size, each picture under its file name.
+class ContactSheet
+{
+public:
+    explicit ContactSheet(QDir folder);
+
+    const QDir &folder() const { return m_folder; }
+
+    /// `file` (inside the folder) shows step `step` in `variant`; `note`
+    /// says how the walk got there when the installer cannot yet.
+    void add(const QString &step, const QString &note, const QString &variant, const QString &file);
+
+    /// Writes "index.html" into the folder; answers whether it could.
+    bool write() const;
+
+private:
+    QDir m_folder;
+    QStringList m_steps;
+    QStringList m_variants;
+    std::map<QString, QString> m_notes;
+    std::map<std::pair<QString, QString>, QString> m_files;
+};
+
+} // namespace orbilume::walk

@@ -1,0 +1,47 @@
+#include "stand_in_process.h"
+
+#include "walk_failure.h"
+
+#include "support/run_task.h"
+
+#include <QRegularExpression>
+
+namespace orbilume::walk {
+
+StandInProcess::StandInProcess(Options options)
+    : m_options(std::move(options))
+{
+    QStringList arguments{QStringLiteral("--address"), m_options.address,
+                          QStringLiteral("--password"), m_options.password};
+    if (m_options.fresh) {
+        arguments.append(QStringLiteral("--fresh"));
+    }
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
+
+    // "listening https://ADDRESS:PORT sha256=FINGERPRINT" once it is ready.
+    const bool ready = test::runUntil(
+        [&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; });
+    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^listening https://\\S+ sha256=(\\S+)$")).match(line);
+    if (!ready || !match.hasMatch()) {
+        throw WalkFailure(QStringLiteral("the stand-in gateway on %1 did not start: %2 %3")
+                              .arg(m_options.address, line, m_process.errorString()));
+    }
+    m_fingerprint = match.captured(1);
+    // Whatever it prints later is read away, so that a full pipe never stalls it.
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+                     [this] { m_process.readAllStandardOutput(); });
+}
+
+StandInProcess::~StandInProcess()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+} // namespace orbilume::walk

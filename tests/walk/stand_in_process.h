@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace orbilume::walk {
+
+/// The stand-in gateway program of this build, started as its own process
+/// on a loopback address and stopped with this object.
+class StandInProcess
+{
+public:
+    struct Options
+    {
+        QString address;
+        QString password;
+        /// A gateway fresh from the factory (`--fresh`).
+        bool fresh = false;
+    };
+
+    /// Starts the program and waits until it prints that it listens;
+    /// throws `WalkFailure` when it does not.
+    explicit StandInProcess(Options options);
+    ~StandInProcess();
+
+    StandInProcess(const StandInProcess &) = delete;
+    StandInProcess &operator=(const StandInProcess &) = delete;
+
+    const QString &address() const { return m_options.address; }
+    /// The certificate's SHA-256 fingerprint as the program printed it.
+    const QString &fingerprint() const { return m_fingerprint; }
+
+private:
+    Options m_options;
+    QProcess m_process;
+    QString m_fingerprint;
+};
+
+} // namespace orbilume::walk

@@ -1,0 +1,224 @@
+#include "walked_program.h"
+
+#include "walk_failure.h"
+
+#include "app/app_shell.h"
+#include "app/environment.h"
+#include "app/app_test_environment.h"
+#include "app/main_window.h"
+#include "application/connectivity/wifi_connection_cubit.h"
+#include "application/credentials/connection_preferences.h"
+#include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "core/detach.h"
+#include "domain/orbilume_system/gateway_certificate_check.h"
+#include "l10n/app_localizations.h"
+#include "presentation/connection/insert_credentials_dialog.h"
+#include "presentation/connection/insert_password_dialog.h"
+#include "presentation/connection/login_holder_sources.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/support/overlay_test_window.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
+
+namespace orbilume::walk {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Bounds every wait for the program or the stand-in; a step that takes
+// longer is taken as one the program cannot reach.
+constexpr std::chrono::milliseconds kStepLimit = 30s;
+
+QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilder builder)
+{
+    auto showing = presentation::showQvDialog<bool>(context, std::move(builder));
+    co_await showing;
+}
+
+} // namespace
+
+WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
+    : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
+{
+    test::runTask(app::configureEnvironment(
+        m_registry, test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")),
+                                          &m_clock, m_wifi)));
+    m_window = std::make_unique<app::MainWindow>();
+    m_window->resize(size);
+    m_view = app::createAppShell(m_window.get(), m_registry);
+    // The root view starts on the system's brightness; the walk picks one.
+    presentation::ThemeManager::instance().setMode(theme);
+    m_window->showCentred();
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowExposed(m_window.get())) {
+        throw WalkFailure(QStringLiteral("the window did not appear"));
+    }
+    presentation::test::OverlayTestWindow::settle();
+}
+
+WalkedProgram::~WalkedProgram()
+{
+    m_window.reset();
+    presentation::test::OverlayTestWindow::settle();
+    presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
+}
+
+QWidget *WalkedProgram::window() const
+{
+    return m_window.get();
+}
+
+QWidget *WalkedProgram::visible(const QString &name) const
+{
+    const QList<QWidget *> found = m_window->findChildren<QWidget *>(name);
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        if ((*it)->isVisible()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *WalkedProgram::require(const QString &name) const
+{
+    QWidget *widget = visible(name);
+    if (!widget) {
+        throw WalkFailure(QStringLiteral("no visible control \"%1\" (root stack: %2)")
+                              .arg(name, rootStack().join(QStringLiteral(", "))));
+    }
+    return widget;
+}
+
+void WalkedProgram::waitFor(const QString &what, const std::function<bool()> &done) const
+{
+    if (!test::runUntil(done, kStepLimit)) {
+        throw WalkFailure(
+            QStringLiteral("%1 did not happen within %2 s (root stack: %3)")
+                .arg(what)
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(kStepLimit).count())
+                .arg(rootStack().join(QStringLiteral(", "))));
+    }
+}
+
+void WalkedProgram::type(const QString &field, const QString &text) const
+{
+    auto *input = qobject_cast<presentation::QvTextInputField *>(require(field));
+    if (!input) {
+        throw WalkFailure(QStringLiteral("\"%1\" is no text field").arg(field));
+    }
+    input->lineEdit()->setFocus();
+    input->lineEdit()->clear();
+    QTest::keyClicks(input->lineEdit(), text);
+}
+
+void WalkedProgram::click(const QString &button) const
+{
+    QTest::mouseClick(require(button), Qt::LeftButton);
+}
+
+std::optional<QString> WalkedProgram::errorOf(const QString &field) const
+{
+    auto *input = qobject_cast<presentation::QvTextInputField *>(require(field));
+    return input ? input->box()->errorText() : std::nullopt;
+}
+
+void WalkedProgram::publishNetwork(application::WifiConnectivityStatus status)
+{
+    m_wifi->publish(std::move(status));
+}
+
+void WalkedProgram::advanceClock(core::Milliseconds duration)
+{
+    m_clock.advance(duration);
+}
+
+void WalkedProgram::logIn(const QString &address, const QString &user,
+                          const QString &password) const
+{
+    type(QStringLiteral("InsertCredentialsIpAddressInputField"), address);
+    type(QStringLiteral("InsertCredentialsUsernameInputField"), user);
+    type(QStringLiteral("InsertCredentialsPasswordInputField"), password);
+    click(QStringLiteral("InsertCredentialsDialogConnectButton"));
+}
+
+void WalkedProgram::logOut()
+{
+    auto login = m_view->holders().shared<application::OrbilumeConnectionCubit>();
+    core::detach(login->disconnect(), QStringLiteral("logout"));
+    waitFor(QStringLiteral("the logout"),
+            [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
+    presentation::test::OverlayTestWindow::settle();
+}
+
+QStringList WalkedProgram::rootStack() const
+{
+    return m_view->router().routeNames();
+}
+
+std::shared_ptr<presentation::LoginSources> WalkedProgram::loginSources()
+{
+    presentation::AppStateHolders &holders = m_view->holders();
+    return std::make_shared<presentation::LoginHolderSources>(
+        presentation::LoginHolderSources::Holders{
+            holders.shared<application::OrbilumeConnectionCubit>(),
+            m_registry.get<application::ConnectionPreferences>(),
+            m_registry.get<application::StoredAutocompletePreferences>(),
+            holders.shared<application::WifiConnectionCubit>(),
+            holders.shared<application::OrbilumeDiscoveryCubit>(),
+            m_registry.get<domain::GatewayCertificateCheck>(),
+        });
+}
+
+void WalkedProgram::openInsertCredentialsDialog()
+{
+    auto sources = loginSources();
+    const auto texts = m_registry.get<l10n::AppLocalizations>();
+    core::detach(showDialog(require(QStringLiteral("ConnectionPage")),
+                            [sources, texts] {
+                                return new presentation::InsertCredentialsDialog(sources, *texts);
+                            }),
+                 QStringLiteral("manual login dialog"));
+}
+
+void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement)
+{
+    auto sources = loginSources();
+    const auto texts = m_registry.get<l10n::AppLocalizations>();
+    core::detach(showDialog(require(QStringLiteral("ConnectionPage")),
+                            [sources, texts, advertisement] {
+                                return new presentation::InsertPasswordDialog(sources, *texts,
+                                                                              advertisement);
+                            }),
+                 QStringLiteral("login dialog of a found gateway"));
+}
+
+void WalkedProgram::closeDialog()
+{
+    presentation::QvOverlayHost &host = m_view->overlayHost();
+    const int depth = host.depth();
+    QWidget *target = QApplication::focusWidget();
+    if (!target || !host.topRoute() || !host.topRoute()->isAncestorOf(target)) {
+        target = host.topRoute();
+    }
+    if (!target) {
+        throw WalkFailure(QStringLiteral("no dialog to close"));
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    waitFor(QStringLiteral("closing the dialog"), [&] { return host.depth() < depth; });
+    presentation::test::OverlayTestWindow::settle();
+}
+
+} // namespace orbilume::walk

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "application/platform_interfaces/wifi_connectivity_status.h"
+#include "core/service_registry.h"
+#include "presentation/kit/theme_manager.h"
+#include "support/fake_clock.h"
+#include "support/platform/fake_wifi_connection_repository.h"
+
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orbilume::app {
+class MainWindow;
+}
+
+namespace orbilume::domain {
+class OrbilumeAdvertisement;
+}
+
+namespace orbilume::presentation {
+class LoginSources;
+class SetupView;
+} // namespace orbilume::presentation
+
+namespace orbilume::walk {
+
+/// The program composed as `main` composes it, in its window at one size
+/// and theme, with the services that need a desktop replaced (secrets in
+/// memory, a scripted network state and DNS-SD service, virtual time for
+/// its timers). Every look-up is by object name and throws `WalkFailure`
+/// when the control is not on screen.
+class WalkedProgram
+{
+public:
+    WalkedProgram(presentation::ThemeMode theme, QSize size);
+    ~WalkedProgram();
+
+    WalkedProgram(const WalkedProgram &) = delete;
+    WalkedProgram &operator=(const WalkedProgram &) = delete;
+
+    QWidget *window() const;
+    core::ServiceRegistry &registry() { return m_registry; }
+
+    /// The visible control named `name` (the topmost when several are), or null.
+    QWidget *visible(const QString &name) const;
+    /// The same, throwing when it is not on screen.
+    QWidget *require(const QString &name) const;
+    /// Runs the event loop until `done`; throws, naming `what`, when it does not come.
+    void waitFor(const QString &what, const std::function<bool()> &done) const;
+
+    /// Types into the text field `field`, replacing its text.
+    void type(const QString &field, const QString &text) const;
+    void click(const QString &button) const;
+    /// The error text the text field `field` shows, if any.
+    std::optional<QString> errorOf(const QString &field) const;
+
+    void publishNetwork(application::WifiConnectivityStatus status);
+    /// Moves the program's virtual time on, firing the timers that fall due.
+    void advanceClock(core::Milliseconds duration);
+    /// Logs in with the connection page's form.
+    void logIn(const QString &address, const QString &user, const QString &password) const;
+    /// Ends the session as the menu's logout does, back to the connection page.
+    void logOut();
+    /// The root stack's route names, bottom first.
+    QStringList rootStack() const;
+
+    /// Opens the login dialogs over the connection page with the page's
+    /// login sources; no control leads to them yet.
+    void openInsertCredentialsDialog();
+    void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
+    /// Ends the topmost dialog by back navigation (Esc).
+    void closeDialog();
+
+private:
+    std::shared_ptr<presentation::LoginSources> loginSources();
+
+    test::FakeClock m_clock;
+    QTemporaryDir m_dir;
+    std::shared_ptr<test::FakeWifiConnectionRepository> m_wifi;
+    core::ServiceRegistry m_registry;
+    std::unique_ptr<app::MainWindow> m_window;
+    presentation::SetupView *m_view = nullptr;
+};
+
+} // namespace orbilume::walk
