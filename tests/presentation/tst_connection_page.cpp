@@ -9,13 +9,16 @@
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/fake_login_sources.h"
 #include "presentation/support/screen_window.h"
 #include "presentation/support/screenshot_rows.h"
 
-#include <QAbstractItemModel>
-#include <QCompleter>
+#include <QApplication>
+#include <QImage>
+#include <QListView>
+#include <QScrollBar>
 #include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,14 +53,15 @@ std::optional<QString> errorOf(QvTextInputField *field)
     return field->box()->errorText();
 }
 
-QStringList optionsOf(QvAutoCompleteTextField *field)
+/// The window with the keyboard focus on `widget` and with no focus at all.
+std::pair<QImage, QImage> focusedAndPlain(QWidget *window, QWidget *widget)
 {
-    QStringList options;
-    const QAbstractItemModel *model = field->completer()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        options.append(model->index(row, 0).data().toString());
-    }
-    return options;
+    widget->setFocus(Qt::TabFocusReason);
+    pt::OverlayTestWindow::settle();
+    const QImage focused = window->grab().toImage();
+    widget->clearFocus();
+    pt::OverlayTestWindow::settle();
+    return {focused, window->grab().toImage()};
 }
 
 bool showsText(const QWidget *root, const QString &text)
@@ -231,7 +235,7 @@ private Q_SLOTS:
         sources->options.options.append(QStringLiteral("10.0.0.6"));
         const Screen screen = open(sources);
 
-        QCOMPARE(optionsOf(screen.address()),
+        QCOMPARE(screen.address()->options(),
                  (QStringList{QStringLiteral("192.168.42.10"), QStringLiteral("192.168.193.1"),
                               QStringLiteral("10.0.0.6")}));
     }
@@ -317,13 +321,183 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
     }
 
+    void suggestionsWaitForTheUserAndNeverKeepAPressMeantForThePassword()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->lastAddress = QStringLiteral("127.0.0.1");
+        const Screen screen = open(sources);
+        // The address field has the focus when the page opens, the list stays closed.
+        QVERIFY(screen.address()->lineEdit()->hasFocus());
+        QVERIFY(!screen.address()->suggestionsShown());
+
+        // A press on the password field takes the typing there.
+        QTest::mouseClick(screen.form()->passwordField()->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Secret#1"));
+        QCOMPARE(screen.form()->passwordField()->text(), QStringLiteral("Secret#1"));
+        QCOMPARE(screen.address()->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(screen.form()->passwordField()->isObscured());
+
+        // Typing opens it right under the address box; a resize closes it.
+        QTest::mouseClick(screen.address()->lineEdit(), Qt::LeftButton);
+        QVERIFY(!screen.address()->suggestionsShown());
+        QTest::keyClick(screen.address()->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(screen.address()->suggestionsShown());
+        const QRect box = screen.address()->box()->boxRect();
+        QCOMPARE(screen.address()->suggestions()->geometry().topLeft(),
+                 screen.address()->box()->mapTo(screen.window->root.get(),
+                                                box.bottomLeft() + QPoint(0, 1)));
+        screen.window->root->resize(900, 700);
+        pt::OverlayTestWindow::settle();
+        QVERIFY(!screen.address()->suggestionsShown());
+    }
+
+    void certificateQuestionInsteadOfTheLoginMessage_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("trust");
+        QTest::addColumn<QString>("addressMessage");
+        QTest::newRow("certificate fine, gateway not found")
+            << false << false << QStringLiteral("Access data (IP or password) not correct");
+        QTest::newRow("refused certificate trusted") << true << true << QString();
+        QTest::newRow("refused certificate not trusted")
+            << true << false
+            << QStringLiteral("The certificate of the OrbiLume system was not trusted: no "
+                              "connection was made.");
+    }
+
+    void certificateQuestionInsteadOfTheLoginMessage()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, trust);
+        QFETCH(QString, addressMessage);
+        const Screen screen = open();
+        if (refused) {
+            screen.sources->refusedCertificate = domain::GatewayCertificate{
+                QStringLiteral("127.0.0.9"),
+                QCryptographicHash::hash("stand-in", QCryptographicHash::Sha256)};
+        }
+        QTest::keyClicks(screen.address()->lineEdit(), QStringLiteral("127.0.0.9"));
+        QTest::mouseClick(screen.connectButton(), Qt::LeftButton);
+        screen.sources->setState(OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::wrong, InputErrorReason::none), 0));
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(screen.window->host->depth(), refused ? 1 : 0);
+        if (refused) {
+            // Only the question: the login's own message is not shown under it.
+            QCOMPARE(errorOf(screen.address()), std::nullopt);
+            QTest::mouseClick(screen.window->find<QWidget>(trust
+                                                               ? QStringLiteral("QvDialogConfirm")
+                                                               : QStringLiteral("QvDialogCancel")),
+                              Qt::LeftButton);
+            pt::OverlayTestWindow::settle();
+            QCOMPARE(screen.window->host->depth(), 0);
+        }
+        QCOMPARE(errorOf(screen.address()).value_or(QString()), addressMessage);
+        QCOMPARE(errorOf(screen.form()->passwordField()), std::nullopt);
+        // Trusting sends the same login again.
+        QCOMPARE(screen.sources->logins.size(), trust ? 2u : 1u);
+    }
+
+    void releasedWhileTheCertificateQuestionIsOpen()
+    {
+        const Screen screen = open();
+        screen.sources->refusedCertificate = domain::GatewayCertificate{
+            QStringLiteral("127.0.0.9"),
+            QCryptographicHash::hash("stand-in", QCryptographicHash::Sha256)};
+        QTest::mouseClick(screen.connectButton(), Qt::LeftButton);
+        screen.sources->setState(OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::wrong, InputErrorReason::none), 0));
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(screen.window->host->depth(), 1);
+
+        delete screen.page;
+        QTest::mouseClick(screen.window->find<QWidget>(QStringLiteral("QvDialogCancel")),
+                          Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(screen.window->host->depth(), 0);
+        QCOMPARE(screen.sources->logins.size(), 1u);
+    }
+
+    void rememberPasswordSaysWhenItIsForgotten_data()
+    {
+        QTest::addColumn<bool>("persist");
+        QTest::newRow("secret service") << true;
+        QTest::newRow("no secret service") << false;
+    }
+
+    void rememberPasswordSaysWhenItIsForgotten()
+    {
+        QFETCH(bool, persist);
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->passwordStoreKeeps = persist;
+        const Screen screen = open(sources);
+        auto *note =
+            screen.window->find<QvLabel>(QStringLiteral("RememberPasswordUnavailableText"));
+        QCOMPARE(note != nullptr && note->isVisible(), !persist);
+        if (note) {
+            QCOMPARE(note->text(), m_texts->connection_modal_save_password_unavailable());
+        }
+    }
+
+    void everyTabStopShowsItsFocus()
+    {
+        // The remembered-login look-up makes the check box anew.
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->lastAddress = QStringLiteral("10.0.0.6");
+        const Screen screen = open(sources);
+        QWidget *first = QApplication::focusWidget();
+        QCOMPARE(first, screen.address()->lineEdit());
+        QList<QWidget *> stops{first};
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pt::OverlayTestWindow::settle();
+            if (QApplication::focusWidget() == first) {
+                break;
+            }
+            stops.append(QApplication::focusWidget());
+        }
+        QCOMPARE(stops, (QList<QWidget *>{screen.address()->lineEdit(),
+                                          screen.form()->userNameField()->lineEdit(),
+                                          screen.form()->passwordField()->lineEdit(),
+                                          screen.form()->rememberCheckBox(), screen.connectButton(),
+                                          screen.window->find<QWidget>(
+                                              QStringLiteral("ConnectionPageContextMenuButton"))}));
+        for (QWidget *stop : stops) {
+            const auto [focused, plain] = focusedAndPlain(screen.window->root.get(), stop);
+            QVERIFY2(focused != plain,
+                     qPrintable(stop->objectName() + u' '
+                                + QString::fromLatin1(stop->metaObject()->className())));
+        }
+    }
+
+    void smallWindowScrollsWithTheKitAndKeepsConnectInside_data() { pt::addScreenshotRows(); }
+
+    void smallWindowScrollsWithTheKitAndKeepsConnectInside()
+    {
+        QFETCH(ThemeMode, mode);
+        QFETCH(QSize, size);
+        ThemeManager::instance().setMode(mode);
+        // The taller form: the note under "Remember password" is shown.
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->passwordStoreKeeps = false;
+        const Screen screen = open(sources, size);
+        for (QScrollBar *bar : screen.window->root->findChildren<QScrollBar *>()) {
+            QVERIFY2(qobject_cast<QvScrollBar *>(bar), "a plain system scroll bar");
+        }
+        const QRect connect(screen.connectButton()->mapTo(screen.window->root.get(), QPoint()),
+                            screen.connectButton()->size());
+        QVERIFY(screen.window->root->rect().contains(connect));
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("scene");
         QTest::addColumn<ThemeMode>("mode");
         QTest::addColumn<QSize>("size");
-        for (const QString &scene : {QStringLiteral("page"), QStringLiteral("login_error"),
-                                     QStringLiteral("certificate")}) {
+        for (const QString &scene :
+             {QStringLiteral("page"), QStringLiteral("login_error"), QStringLiteral("certificate"),
+              QStringLiteral("no_secret_service"), QStringLiteral("suggestions"),
+              QStringLiteral("keyboard_focus")}) {
             for (const pt::ScreenshotVariant &variant : pt::screenshotVariants()) {
                 QTest::newRow(qPrintable(scene + u' ' + variant.name()))
                     << scene << variant.mode << variant.size;
@@ -339,7 +513,19 @@ private Q_SLOTS:
         ThemeManager::instance().setMode(mode);
         auto sources = std::make_shared<pt::FakeLoginSources>();
         sources->lastAddress = QStringLiteral("127.0.0.1");
+        sources->passwordStoreKeeps = scene != QStringLiteral("no_secret_service");
         const Screen screen = open(sources, size);
+        if (scene == QStringLiteral("suggestions")) {
+            QTest::keyClick(screen.address()->lineEdit(), Qt::Key_Down);
+            QTest::keyClick(screen.address()->lineEdit(), Qt::Key_Down);
+            QVERIFY(screen.address()->suggestionsShown());
+        }
+        if (scene == QStringLiteral("keyboard_focus")) {
+            // Tab from the password field to the remember-password box.
+            screen.form()->passwordField()->lineEdit()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), screen.form()->rememberCheckBox());
+        }
         if (scene == QStringLiteral("certificate")) {
             sources->refusedCertificate = domain::GatewayCertificate{
                 QStringLiteral("127.0.0.1"),

@@ -19,8 +19,7 @@
 #include "presentation/startup/password_update_check.h"
 #include "presentation/support/screen_window.h"
 
-#include <QAbstractItemModel>
-#include <QCompleter>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,13 +90,7 @@ private:
         QvButton *connectButton() const { return form()->connectButton()->button(); }
         QStringList options() const
         {
-            QStringList result;
-            const QAbstractItemModel *model =
-                static_cast<QvAutoCompleteTextField *>(address())->completer()->model();
-            for (int row = 0; row < model->rowCount(); ++row) {
-                result.append(model->index(row, 0).data().toString());
-            }
-            return result;
+            return static_cast<QvAutoCompleteTextField *>(address())->options();
         }
 
         /// Types the login into the form and connects; waits for the answer.
@@ -260,11 +253,19 @@ private Q_SLOTS:
         screen.login(f.host, orbilume::test::kStandInPassword);
         QVERIFY(orbilume::test::runUntil([&screen] { return screen.window.host->depth() == 1; }));
 
-        const QString fingerprint = QString::fromLatin1(
-            f.standIn->certificate().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+        // Only the question, no login message under it yet.
+        QCOMPARE(screen.addressMessage(), std::nullopt);
+        QCOMPARE(screen.passwordMessage(), std::nullopt);
+        // The fingerprint as the stand-in prints it when it starts, in two
+        // lines of the fixed-width font.
         auto *shown = screen.window.find<QvLabel>(QStringLiteral("CertificateFingerprint"));
         QVERIFY(shown);
-        QCOMPARE(shown->text().remove(u'\n'), fingerprint.left(47) + fingerprint.mid(48));
+        QCOMPARE(shown->text().count(u'\n'), 1);
+        QCOMPARE(shown->text().remove(u'\n'), f.standIn->fingerprint());
+        QVERIFY(f.standIn->listeningLine().endsWith(QStringLiteral("sha256=")
+                                                    + f.standIn->fingerprint()));
+        QVERIFY(QFontInfo(shown->style().font()).fixedPitch());
+        QVERIFY(shown->effectiveSize(shown->width()) >= 16);
         QTest::mouseClick(screen.window.find<QWidget>(confirm ? QStringLiteral("QvDialogConfirm")
                                                               : QStringLiteral("QvDialogCancel")),
                           Qt::LeftButton);
@@ -275,6 +276,8 @@ private Q_SLOTS:
             pt::OverlayTestWindow::settle();
             QCOMPARE(screen.window.host->depth(), 0);
             QCOMPARE(session.count(), 0);
+            QCOMPARE(screen.addressMessage(),
+                     std::optional(m_texts->connection_certificate_not_trusted()));
         }
         QCOMPARE(f.trustStore->isTrusted(
                      f.host, f.standIn->certificate().digest(QCryptographicHash::Sha256)),

@@ -5,8 +5,10 @@
 #include "domain/domain_error.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/startup/change_password_dialog.h"
@@ -15,6 +17,7 @@
 #include "presentation/support/screenshot_rows.h"
 #include "support/fake_clock.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace orbilume;
@@ -138,6 +141,7 @@ private:
     {
         auto step = std::make_unique<Step>();
         step->window = std::make_unique<pt::ScreenWindow>(size);
+        new QvScaffoldMessenger(step->window->root.get(), m_clock);
         step->users = std::make_shared<FakeUserRepository>();
         step->session = std::make_shared<FakeSessionReader>();
         step->session->persistentSaving = persistentSaving;
@@ -261,6 +265,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(step->window->host->depth(), 1);
         QCOMPARE(step->finished, 0);
+        // The keyboard focus is in the first field from the start.
+        QCOMPARE(QApplication::focusWidget(), dialog->newPasswordField()->lineEdit());
 
         // Neither Esc nor a press beside it closes it.
         QTest::keyClick(dialog->newPasswordField()->lineEdit(), Qt::Key_Escape);
@@ -268,9 +274,14 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QCOMPARE(step->window->host->depth(), 1);
 
-        type(dialog->newPasswordField(), kValid);
-        type(dialog->repeatPasswordField(), kValid);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        // The keyboard alone: Enter moves on until the entries allow
+        // confirming, then confirms.
+        dialog->newPasswordField()->lineEdit()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), kValid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog->repeatPasswordField()->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), kValid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         pt::OverlayTestWindow::settle();
         QCOMPARE(step->users->changes.size(), 1);
         QCOMPARE(step->users->changes.front(), qMakePair(kValid, QStringLiteral("factory")));
@@ -283,6 +294,11 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QCOMPARE(step->window->host->depth(), 0);
         QCOMPARE(step->finished, 1);
+        // The user is told.
+        auto *notice = step->window->find<QWidget>(QStringLiteral("PasswordChangedSnackBar"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->findChild<QvLabel *>(QStringLiteral("QvSnackBarMessage"))->text(),
+                 QStringLiteral("The password has been changed."));
     }
 
     void refusedChangeKeepsTheDialogOpen()

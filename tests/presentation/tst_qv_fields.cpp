@@ -12,7 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
+#include <QHBoxLayout>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -36,6 +37,9 @@ struct FieldWindow
         QApplication::setActiveWindow(&window);
     }
 };
+
+const QStringList kOptions = {QStringLiteral("192.168.42.10"), QStringLiteral("192.168.193.1"),
+                              QStringLiteral("10.0.0.7")};
 
 class TstQvFields : public QObject
 {
@@ -145,24 +149,155 @@ private Q_SLOTS:
         QTRY_VERIFY(!field->lineEdit()->hasFocus());
     }
 
-    void suggestionsListEveryOption()
+    void suggestionsListEveryOptionAndChoosingFillsTheField()
     {
         const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
-        const QStringList options = {QStringLiteral("192.168.42.10"),
-                                     QStringLiteral("192.168.193.1"), QStringLiteral("10.0.0.7")};
         QStringList changes;
+        QStringList submitted;
         QvTextFieldOptions fieldOptions;
         fieldOptions.onChanged = [&changes](const QString &t) { changes.append(t); };
+        fieldOptions.onSubmitted = [&submitted](const QString &t) { submitted.append(t); };
         auto *field =
-            new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), options, fieldOptions);
+            new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), kOptions, fieldOptions);
         FieldWindow host(field);
+        field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), QStringLiteral("77"));
-        QAbstractItemView *popup = field->completer()->popup();
-        QTRY_VERIFY(popup->isVisible());
-        QCOMPARE(popup->model()->rowCount(), 3);
-        Q_EMIT field->completer()->activated(options.at(2));
-        QCOMPARE(field->text(), options.at(2));
-        QCOMPARE(changes.last(), options.at(2));
+        QVERIFY(field->suggestionsShown());
+        QCOMPARE(field->suggestions()->model()->rowCount(), 3);
+
+        // Down twice highlights the second entry; Enter chooses it and submits nothing.
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(field->text(), kOptions.at(1));
+        QCOMPARE(changes.last(), kOptions.at(1));
+        QVERIFY(submitted.isEmpty());
+        QVERIFY(!field->suggestionsShown());
+
+        // A press on an entry chooses it too.
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QListView *list = field->suggestions();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(field->text(), kOptions.at(2));
+        QCOMPARE(changes.last(), kOptions.at(2));
+        QVERIFY(field->lineEdit()->hasFocus());
+    }
+
+    void suggestionsOpenOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("focus alone") << QStringLiteral("focus") << false;
+        QTest::newRow("typing") << QStringLiteral("typing") << true;
+        QTest::newRow("Down key") << QStringLiteral("down") << true;
+        QTest::newRow("arrow button") << QStringLiteral("button") << true;
+    }
+
+    void suggestionsOpenOnlyWhenAsked()
+    {
+        QFETCH(QString, ask);
+        QFETCH(bool, opens);
+        const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
+        auto *field = new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), kOptions);
+        FieldWindow host(field);
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+        QVERIFY(field->lineEdit()->hasFocus());
+        if (ask == QStringLiteral("typing")) {
+            QTest::keyClicks(field->lineEdit(), QStringLiteral("1"));
+        } else if (ask == QStringLiteral("down")) {
+            QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        } else if (ask == QStringLiteral("button")) {
+            QTest::mouseClick(field->suggestionsButton(), Qt::LeftButton);
+        }
+        QCOMPARE(field->suggestionsShown(), opens);
+        if (!opens) {
+            return;
+        }
+        // Right under the box of the field, as wide as it, inside the window.
+        const QRect box = field->box()->boxRect();
+        const QListView *list = field->suggestions();
+        QCOMPARE(list->parentWidget(), &host.window);
+        QCOMPARE(list->geometry().topLeft(),
+                 field->box()->mapTo(&host.window, box.bottomLeft() + QPoint(0, 1)));
+        QCOMPARE(list->width(), box.width());
+        QVERIFY(host.window.rect().contains(list->geometry()));
+        QVERIFY(field->lineEdit()->hasFocus());
+    }
+
+    void suggestionsClose_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("focus moves on") << QStringLiteral("focus");
+        QTest::newRow("window resized") << QStringLiteral("resize");
+        QTest::newRow("window moved") << QStringLiteral("move");
+        QTest::newRow("Esc") << QStringLiteral("escape");
+        QTest::newRow("arrow button again") << QStringLiteral("button");
+    }
+
+    void suggestionsClose()
+    {
+        QFETCH(QString, event);
+        const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
+        auto *field = new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), kOptions);
+        FieldWindow host(field);
+        field->lineEdit()->setFocus();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QVERIFY(field->suggestionsShown());
+        if (event == QStringLiteral("focus")) {
+            host.elsewhere->setFocus();
+        } else if (event == QStringLiteral("resize")) {
+            host.window.resize(host.window.size() + QSize(40, 40));
+        } else if (event == QStringLiteral("move")) {
+            host.window.move(host.window.pos() + QPoint(30, 30));
+        } else if (event == QStringLiteral("escape")) {
+            QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(field->suggestionsButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!field->suggestionsShown());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!host.window.findChild<QListView *>(QStringLiteral("QvAutoCompleteSuggestions")));
+    }
+
+    void fieldReleasedWithItsListOpen()
+    {
+        const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
+        auto *field = new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), kOptions);
+        FieldWindow host(field);
+        field->lineEdit()->setFocus();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QVERIFY(field->suggestionsShown());
+        delete field;
+        QVERIFY(!host.window.findChild<QListView *>());
+        host.window.resize(500, 300);
+        QCoreApplication::processEvents();
+    }
+
+    void openSuggestionsLetAPressElsewhereThrough()
+    {
+        // The list has no window of its own: a press beside it reaches its
+        // target (a pop-up window would swallow it and keep the focus).
+        const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *field = new QvAutoCompleteTextField(*texts, QStringLiteral("IP"), kOptions);
+        auto *beside = new QLineEdit;
+        row->addWidget(field, 0, Qt::AlignTop);
+        row->addWidget(beside, 0, Qt::AlignTop);
+        window.resize(800, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("10"));
+        QVERIFY(field->suggestionsShown());
+
+        QTest::mouseClick(beside, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(beside->text(), QStringLiteral("x"));
+        QCOMPARE(field->text(), QStringLiteral("10"));
+        QVERIFY(!field->suggestionsShown());
     }
 
     void selectionFieldFramesByItsValue()

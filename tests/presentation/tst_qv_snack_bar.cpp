@@ -158,16 +158,24 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<qreal>("widthFactor");
         QTest::addColumn<bool>("column");
-        QTest::newRow("phone landscape: full width, column") << QSize(800, 500) << 1.0 << true;
-        QTest::newRow("tablet landscape: 0.65, row") << QSize(1000, 700) << 0.65 << false;
-        QTest::newRow("tablet portrait: full width, row") << QSize(700, 1000) << 1.0 << false;
-        QTest::newRow("desktop landscape: 0.65, row") << QSize(1600, 1100) << 0.65 << false;
+        QTest::addColumn<int>("bottomGap");
+        QTest::newRow("phone landscape: full width, column, on the edge")
+            << QSize(800, 500) << 1.0 << true << 0;
+        QTest::newRow("small desktop window: full width, column, on the edge")
+            << QSize(640, 480) << 1.0 << true << 0;
+        QTest::newRow("tablet landscape: 0.65, row, floating")
+            << QSize(1000, 700) << 0.65 << false << QvSnackBarView::kFloatingMargin;
+        QTest::newRow("tablet portrait: full width, row, on the edge")
+            << QSize(700, 1000) << 1.0 << false << 0;
+        QTest::newRow("desktop landscape: 0.65, row, floating")
+            << QSize(1280, 900) << 0.65 << false << QvSnackBarView::kFloatingMargin;
     }
 
     void layoutByWindow()
     {
         QFETCH(QSize, window);
         QFETCH(qreal, widthFactor);
+        QFETCH(int, bottomGap);
         OverlayTestWindow ui(window);
         orbilume::test::FakeClock clock;
         auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
@@ -176,7 +184,9 @@ private Q_SLOTS:
                             .buttonLabel = QStringLiteral("Reload")});
         QvSnackBarView *view = messenger->current();
         QCOMPARE(view->width(), qRound(window.width() * widthFactor));
-        QCOMPARE(view->geometry().bottom(), window.height() - 1);
+        // A floating snack bar shows its whole frame, its lower edge inside the window.
+        QCOMPARE(view->geometry().bottom(), window.height() - 1 - bottomGap);
+        QVERIFY(ui.window->rect().contains(view->geometry()));
         QTEST(view->isColumnLayout(), "column");
     }
 };

@@ -142,7 +142,9 @@ quint16 GatewayStandIn::port() const
 
 QString GatewayStandIn::fingerprint() const
 {
-    return QString::fromLatin1(certificate().digest(QCryptographicHash::Sha256).toHex());
+    // Colon-separated upper-case pairs, as the program shows it for comparison.
+    return QString::fromLatin1(
+        certificate().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
 QString GatewayStandIn::listeningLine() const

@@ -92,7 +92,8 @@ public:
     QHostAddress address() const { return m_options.address; }
     quint16 port() const;
     QSslCertificate certificate() const { return m_transport.certificate(); }
-    /// SHA-256 of the certificate's DER form, lower-case hex.
+    /// SHA-256 of the certificate's DER form as colon-separated upper-case
+    /// hex pairs ("AB:01:..."), the form the program shows.
     QString fingerprint() const;
     /// "listening https://ADDRESS:PORT sha256=FINGERPRINT".
     QString listeningLine() const;

@@ -26,6 +26,7 @@ public:
         m_entries.erase(key);
         co_return;
     }
+    bool isPersistent() const override { return false; }
 
 private:
     std::map<QString, QString> m_entries;

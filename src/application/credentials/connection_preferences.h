@@ -44,6 +44,9 @@ public:
 
     void setSavePassword(bool savePassword) { m_savePassword = savePassword; }
     bool savePassword() const { return m_savePassword; }
+    /// Whether remembered passwords outlive the program's run (false where
+    /// no secret service runs: the secure store keeps them in memory only).
+    bool passwordsPersist() const { return m_credentials->isPersistent(); }
 
     /// The stored auto-completion text ({"options": [...]}), or nothing.
     QCoro::Task<std::optional<QString>> getIpAutoCompleteOptions();

@@ -38,6 +38,10 @@ public:
     virtual QCoro::Task<> deleteQvOneUserDetails() = 0;
 
     virtual QCoro::Task<> storeMonitoringCloudToken(QString token) = 0;
+
+    /// Whether what is stored outlives the program's run; without a secret
+    /// service the store keeps it in memory only.
+    virtual bool isPersistent() const = 0;
 };
 
 } // namespace orbilume::domain

@@ -19,6 +19,7 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
+    bool isPersistent() const override { return true; }
 
 private:
     QString m_service;

@@ -114,4 +114,9 @@ QCoro::Task<> QvStoredCredentials::storeMonitoringCloudToken(QString token)
     co_await writing;
 }
 
+bool QvStoredCredentials::isPersistent() const
+{
+    return m_store->isPersistent();
+}
+
 } // namespace orbilume::infrastructure

@@ -34,6 +34,8 @@ public:
 
     QCoro::Task<> storeMonitoringCloudToken(QString token) override;
 
+    bool isPersistent() const override;
+
 private:
     /// The decoded record under the key, or nothing (logged) when it is
     /// missing or unusable.

@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     /// Removing a missing key succeeds.
     virtual QCoro::Task<> remove(QString key) = 0;
+    /// Whether the entries outlive the program's run (a desktop keychain),
+    /// or live in memory only.
+    virtual bool isPersistent() const = 0;
 };
 
 } // namespace orbilume::infrastructure

@@ -4,7 +4,16 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QHBoxLayout>
+
 namespace orbilume::presentation {
+
+namespace {
+
+constexpr int kFingerprintSize = 17;
+constexpr qreal kFingerprintLineHeight = 1.5;
+
+} // namespace
 
 CertificateTrustDialog::CertificateTrustDialog(const l10n::AppLocalizations &texts,
                                                const domain::GatewayCertificate &certificate)
@@ -16,19 +25,32 @@ CertificateTrustDialog::CertificateTrustDialog(const l10n::AppLocalizations &tex
 QvAlertDialogOptions CertificateTrustDialog::options(const l10n::AppLocalizations &texts,
                                                      const domain::GatewayCertificate &certificate)
 {
-    // Two lines of 16 pairs, easy to compare with the gateway's.
+    // The same text as the gateway's, in two lines of 16 pairs (broken
+    // after a colon), in the fixed-width font, left-aligned in a centred
+    // block, so that it can be compared column by column.
     const QString fingerprint = certificate.fingerprint();
     const int half = fingerprint.size() / 2 + 1;
-    auto *label = new QvLabel(fingerprint.left(half - 1) + u'\n' + fingerprint.mid(half),
-                              qvTheme().texts.listEntryEmphasis);
+    QvTextStyle style =
+        qvTheme().texts.listEntryEmphasis.withSize(kFingerprintSize).withFixedPitch();
+    style.lineHeight = kFingerprintLineHeight;
+    auto *label = new QvLabel(fingerprint.left(half) + u'\n' + fingerprint.mid(half), style);
     label->setObjectName(QStringLiteral("CertificateFingerprint"));
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Never cut: a narrow window sets it smaller rather than clip a pair.
+    label->setScaleDown(true);
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto *block = new QWidget;
+    auto *row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(label);
+    row->addStretch();
 
     QvAlertDialogOptions options;
     options.title = texts.connection_certificate_title();
     options.text = texts.connection_certificate_text(certificate.host);
     options.icon = AppIcons::warning;
-    options.content = label;
+    options.content = block;
     options.buttonData = {texts.simple_text_constant_cancel(), false};
     options.secondButtonData = QvButtonData<bool>{texts.connection_certificate_trust(), true};
     return options;

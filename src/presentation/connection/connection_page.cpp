@@ -6,11 +6,11 @@
 #include "presentation/connection/manual_connection_page_content.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -38,24 +38,22 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     // The header and the form, centred, scrolling when the window is low.
     auto *inner = new QWidget;
     auto *innerColumn = new QVBoxLayout(inner);
+    // Little room above and below, so that a 640 x 480 window shows the whole form.
     const int padding = Insets::px(Insets::xl());
-    innerColumn->setContentsMargins(padding, padding, padding, padding);
+    const int vertical = Insets::px(Insets::sm());
+    innerColumn->setContentsMargins(padding, vertical, padding, vertical);
     innerColumn->setSpacing(0);
     innerColumn->addStretch(1);
     innerColumn->addWidget(new ConnectionPageHeader(texts));
-    innerColumn->addSpacing(kHeaderGap);
+    innerColumn->addSpacing(qRound(kHeaderGap * Insets::scale()));
     auto *formRow = new QHBoxLayout;
     formRow->addStretch(1);
     formRow->addWidget(m_form, 4);
     formRow->addStretch(1);
     innerColumn->addLayout(formRow);
     innerColumn->addStretch(2);
-    auto *scroll = new QScrollArea;
+    auto *scroll = new QvScrollArea(inner);
     scroll->setObjectName(QStringLiteral("ConnectionPageScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(inner);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = scroll;
     m_noNetwork = new NotConnectedToWifi(texts);
     m_body->addWidget(m_content);

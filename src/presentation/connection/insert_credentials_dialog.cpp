@@ -45,12 +45,11 @@ InsertCredentialsDialog::InsertCredentialsDialog(std::shared_ptr<LoginSources> s
         m_address->lineEdit()->selectAll();
         core::detach(lookUp(*last, true), QStringLiteral("Looking up a remembered login"));
     }
-    render(m_sources->connectionState());
+    showMessages(LoginMessages::of(m_sources->connectionState(), m_texts));
 }
 
-void InsertCredentialsDialog::render(const application::OrbilumeConnectionState &state)
+void InsertCredentialsDialog::showMessages(const LoginMessages &messages)
 {
-    const LoginMessages messages = LoginMessages::of(state, m_texts);
     m_address->setErrorText(messages.address);
     m_password->setErrorText(messages.password);
 }

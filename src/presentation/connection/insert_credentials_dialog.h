@@ -18,7 +18,7 @@ public:
     QvTextInputField *addressField() const { return m_address; }
 
 protected:
-    void render(const application::OrbilumeConnectionState &state) override;
+    void showMessages(const LoginMessages &messages) override;
     void connectCallback() override;
 
 private:

@@ -36,12 +36,11 @@ InsertPasswordDialog::InsertPasswordDialog(std::shared_ptr<LoginSources> sources
     core::detach(m_sources->resetFailureEvent(), QStringLiteral("Clearing the last login failure"));
     core::detach(lookUp(m_advertisement.serialNumber(), false),
                  QStringLiteral("Looking up a remembered login"));
-    render(m_sources->connectionState());
+    showMessages(LoginMessages::of(m_sources->connectionState(), m_texts));
 }
 
-void InsertPasswordDialog::render(const application::OrbilumeConnectionState &state)
+void InsertPasswordDialog::showMessages(const LoginMessages &messages)
 {
-    const LoginMessages messages = LoginMessages::of(state, m_texts);
     // The dialog has no address field: an unreachable gateway shows here.
     m_userName->setErrorText(messages.address);
     m_password->setErrorText(messages.password);

@@ -16,7 +16,7 @@ public:
                          domain::OrbilumeAdvertisement advertisement);
 
 protected:
-    void render(const application::OrbilumeConnectionState &state) override;
+    void showMessages(const LoginMessages &messages) override;
     void connectCallback() override;
 
 private:

@@ -5,13 +5,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connect_button.h"
 #include "presentation/connection/login_sources.h"
+#include "presentation/connection/remember_password_text.h"
 #include "presentation/kit/qv_check_box.h"
-#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/text_input_formatter.h"
-#include "presentation/kit/theme_manager.h"
 
 #include <QGridLayout>
 #include <QPointer>
@@ -32,7 +31,8 @@ LoginDialog::LoginDialog(std::shared_ptr<LoginSources> sources, const l10n::AppL
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_keyPrefix(keyPrefix)
-    , m_certificateQuestion(this, m_sources, texts)
+    , m_certificateQuestion(this, m_sources, texts,
+                            [this](const LoginMessages &messages) { showMessages(messages); })
 {
     QvTextFieldOptions userNameOptions;
     userNameOptions.maxLength = kMaxTextLength;
@@ -67,8 +67,7 @@ void LoginDialog::build(QWidget *first)
     m_rememberRow->setContentsMargins(0, 0, 0, 0);
     m_rememberRow->setHorizontalSpacing(0);
     m_rememberRow->setVerticalSpacing(Insets::px(Insets::sm()));
-    m_rememberText =
-        new QvLabel(m_texts.connection_modal_save_password(), qvTheme().texts.checkBoxLabel);
+    m_rememberText = new RememberPasswordText(m_texts, m_sources->passwordsPersist());
     setRememberFlag(m_sources->savePassword());
     m_rememberRow->addItem(new QSpacerItem(kRememberGap, 0, QSizePolicy::Fixed), 0, 1);
     m_rememberRow->addWidget(m_rememberText, 0, 2);
@@ -84,7 +83,6 @@ void LoginDialog::build(QWidget *first)
                 close(this);
                 return;
             }
-            render(state);
             m_certificateQuestion.follow(state);
         });
 }
@@ -124,6 +122,8 @@ void LoginDialog::setRememberFlag(bool remember)
     if (m_remember) {
         delete m_rememberRow->replaceWidget(m_remember, box);
         m_remember->deleteLater();
+        // A new box would come last in the Tab order: it stays after the password.
+        setTabOrder(m_password->lineEdit(), box);
     } else {
         m_rememberRow->addWidget(box, 0, 0);
     }

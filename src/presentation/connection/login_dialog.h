@@ -21,9 +21,9 @@ namespace orbilume::presentation {
 class ConnectButton;
 class LoginSources;
 class QvCheckBox;
-class QvLabel;
 class QvPasswordInputField;
 class QvTextInputField;
+class RememberPasswordText;
 
 /// What both login dialogs share: the user-name and password fields, the
 /// remember-password row with the connect button, the field messages of the
@@ -53,8 +53,8 @@ protected:
     void setRememberFlag(bool remember);
     /// Logs in with these texts.
     void sendLogin(QString address, std::optional<QString> serialNumber);
-    /// The message rule: where the address message goes differs.
-    virtual void render(const application::OrbilumeConnectionState &state) = 0;
+    /// Shows the login's messages: where the address message goes differs.
+    virtual void showMessages(const LoginMessages &messages) = 0;
     virtual void connectCallback() = 0;
 
     void resizeEvent(QResizeEvent *event) override;
@@ -69,7 +69,7 @@ private:
 
     QString m_keyPrefix;
     QGridLayout *m_rememberRow = nullptr;
-    QvLabel *m_rememberText = nullptr;
+    RememberPasswordText *m_rememberText = nullptr;
     QvCheckBox *m_remember = nullptr;
     ConnectButton *m_connect = nullptr;
     bool m_connectInRow = true;

@@ -64,6 +64,11 @@ void LoginHolderSources::setSavePassword(bool savePassword)
     m_holders.preferences->setSavePassword(savePassword);
 }
 
+bool LoginHolderSources::passwordsPersist() const
+{
+    return m_holders.preferences->passwordsPersist();
+}
+
 QCoro::Task<domain::IpAutoCompleteOptions> LoginHolderSources::loadOptions()
 {
     const auto autocomplete = m_holders.autocomplete;

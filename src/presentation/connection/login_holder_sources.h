@@ -41,6 +41,7 @@ public:
     QCoro::Task<std::optional<domain::UserCredentials>> getCredentialsForKey(QString key) override;
     bool savePassword() const override;
     void setSavePassword(bool savePassword) override;
+    bool passwordsPersist() const override;
 
     QCoro::Task<domain::IpAutoCompleteOptions> loadOptions() override;
     QCoro::Task<> saveOptions(QString address) override;

@@ -37,6 +37,8 @@ public:
     getCredentialsForKey(QString key) = 0;
     virtual bool savePassword() const = 0;
     virtual void setSavePassword(bool savePassword) = 0;
+    /// Whether a remembered password outlives the program's run.
+    virtual bool passwordsPersist() const = 0;
 
     virtual QCoro::Task<domain::IpAutoCompleteOptions> loadOptions() = 0;
     virtual QCoro::Task<> saveOptions(QString address) = 0;

@@ -6,13 +6,12 @@
 #include "presentation/connection/connect_button.h"
 #include "presentation/connection/login_messages.h"
 #include "presentation/connection/login_sources.h"
+#include "presentation/connection/remember_password_text.h"
 #include "presentation/kit/qv_auto_complete_text_field.h"
 #include "presentation/kit/qv_check_box.h"
-#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/text_input_formatter.h"
-#include "presentation/kit/theme_manager.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -35,7 +34,8 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_column(new QVBoxLayout(this))
-    , m_certificateQuestion(this, m_sources, texts)
+    , m_certificateQuestion(this, m_sources, texts,
+                            [this](const LoginMessages &messages) { showMessages(messages); })
 {
     setMinimumWidth(kMinFormWidth);
     setMaximumWidth(kMaxFormWidth);
@@ -43,7 +43,7 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(Insets::px(Insets::lg()));
 
-    m_address = makeAddressField({});
+    m_address = makeAddressField();
     m_column->addWidget(m_address);
 
     QvTextFieldOptions userNameOptions;
@@ -68,23 +68,19 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     m_rememberRow->setSpacing(0);
     setRememberFlag(m_sources->savePassword());
     m_rememberRow->addSpacing(Insets::px(Insets::lg()));
-    auto *rememberText =
-        new QvLabel(texts.connection_modal_save_password(), qvTheme().texts.checkBoxLabel);
-    rememberText->setObjectName(QStringLiteral("RememberPasswordText"));
-    m_rememberRow->addWidget(rememberText, 1);
+    m_rememberRow->addWidget(new RememberPasswordText(texts, m_sources->passwordsPersist()), 1);
     m_connect = new ConnectButton(m_sources, texts, [this] { connectCallback(); });
     m_rememberRow->addWidget(m_connect);
     m_column->addLayout(m_rememberRow);
 
     m_states = m_sources->connectionStates().listen(
         [this](const application::OrbilumeConnectionState &state) {
-            render(state);
+            m_certificateQuestion.follow(state);
             if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
                 fillFromLastLogin();
             }
-            m_certificateQuestion.follow(state);
         });
-    render(m_sources->connectionState());
+    m_certificateQuestion.follow(m_sources->connectionState());
 
     core::detach(loadOptions(), QStringLiteral("Loading the address suggestions"));
     fillFromLastLogin();
@@ -100,7 +96,7 @@ QvTextInputField *ManualConnectionPageContent::userNameField() const
     return m_userName;
 }
 
-QvAutoCompleteTextField *ManualConnectionPageContent::makeAddressField(const QString &text)
+QvAutoCompleteTextField *ManualConnectionPageContent::makeAddressField()
 {
     QvTextFieldOptions options;
     options.inputFormatters = {InputFormatters::ipFormatter()};
@@ -113,7 +109,6 @@ QvAutoCompleteTextField *ManualConnectionPageContent::makeAddressField(const QSt
     auto *field = new QvAutoCompleteTextField(m_texts, m_texts.simple_text_constant_ip_address(),
                                               m_options, options);
     field->setObjectName(QStringLiteral("InsertCredentialsIpAddressInputField"));
-    field->setText(text);
     return field;
 }
 
@@ -126,17 +121,7 @@ QCoro::Task<> ManualConnectionPageContent::loadOptions()
         co_return;
     }
     m_options.append(loaded.options);
-    // The field takes its suggestions when it is made: make it anew with them.
-    const bool hadFocus = m_address->lineEdit()->hasFocus();
-    QvAutoCompleteTextField *replaced = m_address;
-    m_address = makeAddressField(replaced->text());
-    m_address->setErrorText(LoginMessages::of(m_sources->connectionState(), m_texts).address);
-    delete m_column->replaceWidget(replaced, m_address);
-    replaced->deleteLater();
-    setTabOrder(m_address->lineEdit(), m_userName->lineEdit());
-    if (hadFocus) {
-        m_address->lineEdit()->setFocus();
-    }
+    m_address->setOptions(m_options);
 }
 
 void ManualConnectionPageContent::fillFromLastLogin()
@@ -178,6 +163,8 @@ void ManualConnectionPageContent::setRememberFlag(bool remember)
     if (m_remember) {
         delete m_rememberRow->replaceWidget(m_remember, box);
         m_remember->deleteLater();
+        // A new box would come last in the Tab order: it stays after the password.
+        setTabOrder(m_password->lineEdit(), box);
     } else {
         m_rememberRow->insertWidget(0, box);
     }
@@ -193,9 +180,8 @@ void ManualConnectionPageContent::connectCallback()
                  QStringLiteral("Login"));
 }
 
-void ManualConnectionPageContent::render(const application::OrbilumeConnectionState &state)
+void ManualConnectionPageContent::showMessages(const LoginMessages &messages)
 {
-    const LoginMessages messages = LoginMessages::of(state, m_texts);
     m_address->setErrorText(messages.address);
     m_password->setErrorText(messages.password);
 }

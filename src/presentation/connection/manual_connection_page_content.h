@@ -46,13 +46,13 @@ public:
     QStringList options() const { return m_options; }
 
 private:
-    QvAutoCompleteTextField *makeAddressField(const QString &text);
+    QvAutoCompleteTextField *makeAddressField();
     QCoro::Task<> loadOptions();
     void fillFromLastLogin();
     QCoro::Task<> checkForStoredCredentials(QString text);
     void setRememberFlag(bool remember);
     void connectCallback();
-    void render(const application::OrbilumeConnectionState &state);
+    void showMessages(const LoginMessages &messages);
 
     std::shared_ptr<LoginSources> m_sources;
     const l10n::AppLocalizations &m_texts;

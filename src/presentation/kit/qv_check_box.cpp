@@ -48,6 +48,12 @@ void QvCheckBoxView::setState(CheckBoxState state)
     update();
 }
 
+void QvCheckBoxView::setFocusShown(bool shown)
+{
+    m_focusShown = shown;
+    update();
+}
+
 QvCheckBoxView::Look QvCheckBoxView::look() const
 {
     return lookOf(m_state);
@@ -84,10 +90,21 @@ void QvCheckBoxView::paintEvent(QPaintEvent *)
         l.border = QvTextStyle::lerp(from.border, l.border, t);
         iconOpacity = t;
     }
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_focusShown) {
+        // The box gives way to the ring round it, so the ring shows in every state.
+        QPainterPath ring;
+        if (m_shape == CheckBoxShape::rectangle) {
+            ring = roundedShape(rect(), 8, 2);
+        } else {
+            ring.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        painter.strokePath(ring, QPen(qvTheme().primaryColor, 2));
+        box = QRectF(rect()).adjusted(5, 5, -5, -5);
+    }
     QPainterPath shape;
     if (m_shape == CheckBoxShape::rectangle) {
-        shape.addRoundedRect(box, 6, 6);
+        shape.addRoundedRect(box, m_focusShown ? 4 : 6, m_focusShown ? 4 : 6);
     } else {
         shape.addEllipse(box);
     }
@@ -95,7 +112,8 @@ void QvCheckBoxView::paintEvent(QPaintEvent *)
     painter.strokePath(shape, QPen(l.border, 2));
     if (l.iconColor.alpha() > 0) {
         // The pictogram keeps a margin inside the border.
-        const int iconSize = m_shape == CheckBoxShape::rectangle ? 20 : 14;
+        const int iconSize = m_shape == CheckBoxShape::rectangle ? (m_focusShown ? 16 : 20)
+                                                                 : (m_focusShown ? 10 : 14);
         const QPixmap pixmap =
             QvIconRenderer::instance().pixmap(l.icon, iconSize, l.iconColor, devicePixelRatioF());
         painter.setOpacity(iconOpacity);
@@ -125,5 +143,18 @@ QvCheckBox::QvCheckBox(bool value, std::function<void(bool)> onChanged, QWidget 
 }
 
 void QvCheckBox::paintEvent(QPaintEvent *) {}
+
+void QvCheckBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    // Only focus that came from the keyboard is shown, as on the buttons.
+    m_view->setFocusShown(window()->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+void QvCheckBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    m_view->setFocusShown(false);
+}
 
 } // namespace orbilume::presentation

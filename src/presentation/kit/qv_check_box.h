@@ -38,6 +38,9 @@ public:
 
     CheckBoxState state() const { return m_state; }
     void setState(CheckBoxState state);
+    /// Draws the keyboard-focus ring: a frame in the primary colour round a
+    /// slightly smaller box.
+    void setFocusShown(bool shown);
 
     struct Look
     {
@@ -59,6 +62,7 @@ private:
     CheckBoxShape m_shape;
     QvStandardIcon m_icon;
     std::optional<CheckBoxState> m_previous; ///< the state a running change comes from
+    bool m_focusShown = false;
     QVariantAnimation *m_change;
 };
 
@@ -80,6 +84,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     bool m_isChecked;

@@ -45,6 +45,12 @@ QString QvFonts::family()
     return family;
 }
 
+QString QvFonts::fixedFamily()
+{
+    static const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return family;
+}
+
 QStringList QvFonts::searchFolders()
 {
     return {QStringLiteral("/usr/share/fonts/opentype/inter"),

@@ -13,6 +13,8 @@ class QvFonts
 public:
     /// The family every text style uses: "Inter", or the fallback's family.
     static QString family();
+    /// The platform's fixed-width family (DejaVu Sans Mono on Debian).
+    static QString fixedFamily();
 
     /// The folders searched for the Inter files, in order.
     static QStringList searchFolders();

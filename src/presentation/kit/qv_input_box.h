@@ -41,6 +41,8 @@ public:
     bool labelFloats() const;
     QvLabel *errorLabel() const { return m_error; }
     QWidget *editor() const { return m_editor; }
+    /// The filled box around the editor (the error text stands below it).
+    QRect boxRect() const;
     /// Lays the label out again for the editor's current text and focus.
     void refresh();
 
@@ -49,7 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QRect boxRect() const;
     QString editorText() const;
     void setPlaceholder(const QString &text);
 

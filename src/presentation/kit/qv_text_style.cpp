@@ -6,7 +6,11 @@ namespace orbilume::presentation {
 
 QFont QvTextStyle::font() const
 {
-    QFont f(QvFonts::family());
+    QFont f(fixedPitch ? QvFonts::fixedFamily() : QvFonts::family());
+    if (fixedPitch) {
+        f.setStyleHint(QFont::Monospace);
+        f.setFixedPitch(true);
+    }
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -26,7 +30,8 @@ QColor QvTextStyle::lerp(const QColor &a, const QColor &b, qreal t)
 QvTextStyle QvTextStyle::lerp(const QvTextStyle &a, const QvTextStyle &b, qreal t)
 {
     return {a.size + (b.size - a.size) * t, qRound(a.weight + (b.weight - a.weight) * t),
-            a.lineHeight + (b.lineHeight - a.lineHeight) * t, lerp(a.color, b.color, t)};
+            a.lineHeight + (b.lineHeight - a.lineHeight) * t, lerp(a.color, b.color, t),
+            t < 0.5 ? a.fixedPitch : b.fixedPitch};
 }
 
 } // namespace orbilume::presentation

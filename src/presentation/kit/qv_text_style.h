@@ -6,16 +6,18 @@
 namespace orbilume::presentation {
 
 /// A text style: size in logical pixels, weight (400, 500, 600), line height
-/// as a factor of the size, and a colour (invalid = inherit the surrounding
-/// text colour).
+/// as a factor of the size, a colour (invalid = inherit the surrounding
+/// text colour), and whether it is set in the fixed-width font (for texts
+/// compared character by character, such as fingerprints).
 struct QvTextStyle
 {
     qreal size = 14;
     int weight = 400;
     qreal lineHeight = 1.0;
     QColor color;
+    bool fixedPitch = false;
 
-    /// The font of the kit's family at this size and weight.
+    /// The font of the kit's family (or the fixed-width one) at this size and weight.
     QFont font() const;
     /// The distance from one baseline to the next.
     qreal lineSpacing() const { return size * lineHeight; }
@@ -30,6 +32,12 @@ struct QvTextStyle
     {
         QvTextStyle copy = *this;
         copy.size = s;
+        return copy;
+    }
+    QvTextStyle withFixedPitch() const
+    {
+        QvTextStyle copy = *this;
+        copy.fixedPitch = true;
         return copy;
     }
 

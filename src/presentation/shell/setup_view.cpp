@@ -2,7 +2,9 @@
 
 #include "app_routes.h"
 
+#include "core/clock.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QMainWindow>
@@ -24,6 +26,8 @@ SetupView::SetupView(QMainWindow *window, core::ServiceRegistry &registry,
     layout->addWidget(m_router);
     window->setCentralWidget(this);
     m_overlayHost = new QvOverlayHost(window);
+    // The window's snack-bar queue: every screen's notices show through it.
+    new QvScaffoldMessenger(window, *registry.get<core::Clock>());
 }
 
 SetupView::~SetupView()

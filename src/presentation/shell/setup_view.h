@@ -15,8 +15,9 @@ class QvOverlayHost;
 
 /// The root view of the whole run: it fills the main window with the root
 /// stack of the route tree, lays the overlay host (dialogs, sheets and the
-/// global loading overlay) over the window, applies the theme that follows
-/// the system, and holds the app-wide state holders.
+/// global loading overlay) over the window, gives the window its snack-bar
+/// queue, applies the theme that follows the system, and holds the app-wide
+/// state holders.
 class SetupView : public QWidget
 {
     Q_OBJECT

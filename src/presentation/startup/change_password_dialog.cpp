@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "domain/orbilume_system/credentials.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
@@ -34,11 +35,13 @@ std::optional<QString> validityMessage(InputErrorReason validity,
 }
 
 QvPasswordInputField *passwordField(const QString &hint, const QString &key,
-                                    std::function<void(const QString &)> onChanged)
+                                    std::function<void(const QString &)> onChanged,
+                                    std::function<void(const QString &)> onSubmitted)
 {
     QvTextFieldOptions options;
     options.hintText = hint;
     options.onChanged = std::move(onChanged);
+    options.onSubmitted = std::move(onSubmitted);
     auto *field = new QvPasswordInputField(options);
     field->setObjectName(key);
     return field;
@@ -65,24 +68,27 @@ ChangePasswordDialog::ChangePasswordDialog(
             new QvLabel(texts.user_management_change_password_dialog_text(), qvTheme().texts.body));
     }
     if (showsOldPasswordField(m_user, forced)) {
-        m_oldPassword = passwordField(texts.user_create_old_password_hint(),
-                                      QStringLiteral("ChangeUserOldPasswordTextField"),
-                                      [this](const QString &) {
-                                          m_wrongOldPassword = false;
-                                          render();
-                                      });
+        m_oldPassword = passwordField(
+            texts.user_create_old_password_hint(), QStringLiteral("ChangeUserOldPasswordTextField"),
+            [this](const QString &) {
+                m_wrongOldPassword = false;
+                render();
+            },
+            [this](const QString &) { submit(m_newPassword); });
         column->addWidget(m_oldPassword);
     }
-    m_newPassword = passwordField(texts.simple_text_constant_password(),
-                                  QStringLiteral("ChangeUserPassword1TextField"),
-                                  [this](const QString &text) { onNewPasswordChanged(text); });
+    m_newPassword = passwordField(
+        texts.simple_text_constant_password(), QStringLiteral("ChangeUserPassword1TextField"),
+        [this](const QString &text) { onNewPasswordChanged(text); },
+        [this](const QString &) { submit(m_repeatPassword); });
     column->addWidget(m_newPassword);
-    m_repeatPassword =
-        passwordField(texts.user_create_password_repeat_hint(),
-                      QStringLiteral("ChangeUserPassword2TextField"), [this](const QString &text) {
-                          m_passwordsMatch = m_newPassword->text() == text;
-                          render();
-                      });
+    m_repeatPassword = passwordField(
+        texts.user_create_password_repeat_hint(), QStringLiteral("ChangeUserPassword2TextField"),
+        [this](const QString &text) {
+            m_passwordsMatch = m_newPassword->text() == text;
+            render();
+        },
+        [this](const QString &) { submit(nullptr); });
     column->addWidget(m_repeatPassword);
     m_confirm = new QvTonalButton(texts.simple_text_constant_confirm(), [this] { confirm(); });
     m_confirm->setObjectName(QStringLiteral("ChangeUserPasswordDialogButton"));
@@ -92,6 +98,11 @@ ChangePasswordDialog::ChangePasswordDialog(
     m_states = m_userManagement->stream().listen(
         [this](const application::UpdateStateValue<domain::User> &state) {
             if (state.is<application::UpdateFinished<domain::User>>()) {
+                // The window stays when the dialog goes: it shows the notice.
+                QvSnackBar::showSnackBar(window(),
+                                         {.title = m_texts.user_management_change_password(),
+                                          .message = m_texts.change_password_success(),
+                                          .key = QStringLiteral("PasswordChangedSnackBar")});
                 closeWithResult(true, this);
                 return;
             }
@@ -132,6 +143,22 @@ void ChangePasswordDialog::onNewPasswordChanged(const QString &text)
     render();
 }
 
+void ChangePasswordDialog::submit(QvPasswordInputField *next)
+{
+    // Enter confirms once the entries allow it; before that it moves on.
+    if (confirmable()) {
+        confirm();
+    } else if (next) {
+        next->lineEdit()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool ChangePasswordDialog::confirmable() const
+{
+    return m_validity == InputErrorReason::none && m_passwordsMatch
+           && !m_userManagement->isCurrentlyBusy();
+}
+
 void ChangePasswordDialog::confirm()
 {
     std::optional<QString> oldPassword;
@@ -159,11 +186,9 @@ void ChangePasswordDialog::render()
                                         ? std::optional(m_texts.dialog_wrong_password_text())
                                         : std::nullopt);
     }
-    const bool busy = m_userManagement->isCurrentlyBusy();
-    m_confirm->setLoading(busy);
-    m_confirm->setOnPressed(m_validity == InputErrorReason::none && m_passwordsMatch && !busy
-                                ? QvButton::Action([this] { confirm(); })
-                                : QvButton::Action());
+    m_confirm->setLoading(m_userManagement->isCurrentlyBusy());
+    m_confirm->setOnPressed(confirmable() ? QvButton::Action([this] { confirm(); })
+                                          : QvButton::Action());
 }
 
 } // namespace orbilume::presentation

@@ -24,8 +24,9 @@ class QvTonalButton;
 /// rule as it is typed, and the old one for the administrator. The forced
 /// variant of the startup cannot be left without success; it asks for the
 /// old password only when the administrator logged in without one. The
-/// dialog closes with true once the change is done and stays open, showing
-/// "Incorrect password", when the gateway refused it.
+/// dialog closes with true once the change is done, saying so in a snack
+/// bar, and stays open, showing "Incorrect password", when the gateway
+/// refused it. Enter in a field confirms once the entries allow it.
 class ChangePasswordDialog : public QvBaseDialog
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
 private:
     static QvBaseDialogOptions frame(const l10n::AppLocalizations &texts, bool forced);
     void onNewPasswordChanged(const QString &text);
+    /// Enter in a field: confirms when the entries allow it, else focuses `next`.
+    void submit(QvPasswordInputField *next);
+    bool confirmable() const;
     void confirm();
     void render();
 

@@ -45,6 +45,8 @@ public:
         entries.remove(key);
         co_return;
     }
+    bool isPersistent() const override { return persistent; }
+    bool persistent = true;
 };
 
 /// Collects what the logger writes while it lives.

@@ -56,6 +56,7 @@ public:
     }
     bool savePassword() const override { return rememberPassword; }
     void setSavePassword(bool value) override { rememberPassword = value; }
+    bool passwordsPersist() const override { return passwordStoreKeeps; }
 
     QCoro::Task<domain::IpAutoCompleteOptions> loadOptions() override { co_return options; }
     QCoro::Task<> saveOptions(QString address) override
@@ -99,6 +100,7 @@ public:
     std::optional<QString> lastAddress;
     QMap<QString, domain::UserCredentials> stored;
     bool rememberPassword = false;
+    bool passwordStoreKeeps = true;
     domain::IpAutoCompleteOptions options{
         {QStringLiteral("192.168.42.10"), QStringLiteral("192.168.193.1")}};
     QStringList savedOptions;

@@ -20,6 +20,9 @@ public:
     std::optional<domain::QvOneUserDetails> userDetails;
     std::optional<QString> monitoringToken;
     bool failWrites = false;
+    bool persistent = true;
+
+    bool isPersistent() const override { return persistent; }
 
     QCoro::Task<> storeCredentialsForKey(domain::UserCredentials value, QString key) override
     {

@@ -6,13 +6,13 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_primary_svg_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -74,14 +74,7 @@ QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (m_options.shrinkWrap) {
-        m_scroll = new QScrollArea;
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setWidget(m_body);
-        // The scroll area fills both with the palette; the surface shows through instead.
-        m_scroll->viewport()->setAutoFillBackground(false);
-        m_body->setAutoFillBackground(false);
+        m_scroll = new QvScrollArea(m_body);
         outer->addWidget(m_scroll);
     } else {
         outer->addWidget(m_body);

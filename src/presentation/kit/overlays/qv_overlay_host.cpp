@@ -176,8 +176,13 @@ void QvOverlayHost::showLoader()
 
 void QvOverlayHost::hideLoader()
 {
+    const bool hadFocus = m_loader->hasFocus();
     m_loader->hide();
     updateVisibility();
+    // The loader held the focus away from the open route: it goes back there.
+    if (QvRoute *top = topRoute(); hadFocus && top != nullptr) {
+        top->focusFirst();
+    }
 }
 
 bool QvOverlayHost::isLoaderVisible() const

@@ -74,6 +74,13 @@ QvSnackBarView::QvSnackBarView(const QvSnackBarRequest &request, QSize window,
     }
 }
 
+int QvSnackBarView::bottomMarginFor(QSize window)
+{
+    // A floating snack bar stands clear of the window's edge; a full-width
+    // one sits on it.
+    return widthFor(window) < window.width() ? kFloatingMargin : 0;
+}
+
 int QvSnackBarView::widthFor(QSize window)
 {
     if (QvResponsive::isLandscape(window) && !QvResponsive::isPhone(window)) {
@@ -94,10 +101,9 @@ void QvSnackBarView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    // A floating snack bar has rounded top corners; a full-width one is square.
+    // A floating snack bar is rounded all round; a full-width one is square.
     const qreal radius = m_floating ? Corners::lgBorderCircular : 0;
-    shape.addRoundedRect(box.adjusted(0, 0, 0, radius), radius, radius);
-    painter.setClipRect(rect());
+    shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, theme.snackBarBackgroundColor);
     painter.setPen(QPen(theme.colors.tileBorder, 1));
     painter.drawPath(shape);
@@ -192,7 +198,9 @@ void QvScaffoldMessenger::place()
     const QSize window = m_window->size();
     const int width = QvSnackBarView::widthFor(window);
     const int height = m_view->heightForWidth(width);
-    m_view->setGeometry((window.width() - width) / 2, window.height() - height, width, height);
+    m_view->setGeometry((window.width() - width) / 2,
+                        window.height() - QvSnackBarView::bottomMarginFor(window) - height, width,
+                        height);
 }
 
 bool QvScaffoldMessenger::eventFilter(QObject *watched, QEvent *event)

@@ -43,6 +43,9 @@ public:
 
     /// Full width, or 0.65 of a landscape window that is not a phone's.
     static int widthFor(QSize window);
+    /// The gap under a floating (narrower than the window) snack bar.
+    static int bottomMarginFor(QSize window);
+    static constexpr int kFloatingMargin = 10;
     bool isColumnLayout() const { return m_column; }
 
     bool hasHeightForWidth() const override { return true; }

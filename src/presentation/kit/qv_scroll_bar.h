@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QScrollBar>
+
+namespace orbilume::presentation {
+
+/// The kit's scroll bar: a thin rounded thumb in the theme's text colour at
+/// a low opacity (stronger under the pointer) on a transparent track,
+/// without arrow buttons. It follows the theme.
+class QvScrollBar : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit QvScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    /// The breadth of the bar, thumb and margins together.
+    static constexpr int kExtent = 10;
+
+private:
+    void applyTheme();
+};
+
+} // namespace orbilume::presentation
