@@ -396,6 +396,7 @@ QCoro::Task<> AggregatedGroup::removeSwitch(domain::BasicSwitch pushbutton,
             u"Could not resolve Links between taskmodules or Links do not exist"_s,
             core::LogLevel::warning);
     }
+    alive.ensure();
     auto removing = m_with.taskModules->removeTaskModuleOutputGroup(*touchDim, m_groupId);
     co_await removing;
 }

@@ -15,7 +15,7 @@ AggregatedGroupMapping::AggregatedGroupMapping(AggregatedGroup::Collaborators co
 
 QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>> AggregatedGroupMapping::findAll()
 {
-    return lookUp([](const dto::Group &) { return true; }, QString());
+    return lookUp([](const dto::Group &) { return true; }, std::nullopt);
 }
 
 QCoro::Task<std::shared_ptr<AggregatedGroup>> AggregatedGroupMapping::findByGroupId(QString groupId)
@@ -44,7 +44,8 @@ AggregatedGroupMapping::findByGroupIds(core::OrderedSet<QString> groupIds)
 }
 
 QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>>
-AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep, QString notFound)
+AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep,
+                               std::optional<QString> notFound)
 {
     auto alive = m_lifetime.token();
     auto locking = m_mutex.lock();
@@ -59,8 +60,8 @@ AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep, QSt
             kept.push_back(group);
         }
     }
-    if (kept.empty() && !notFound.isEmpty()) {
-        throw std::logic_error("Group DTO(" + notFound.toStdString() + ") not found in List.");
+    if (kept.empty() && notFound) {
+        throw std::logic_error("Group DTO(" + notFound->toStdString() + ") not found in List.");
     }
     const std::vector<dto::TaskModule> modules = m_with.taskModuleMapping->getTaskModuleList();
     std::vector<std::shared_ptr<AggregatedGroup>> result;

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -40,8 +41,9 @@ public:
 
 private:
     /// Under the mutex: the group list, then the groups that `keep` accepts.
+    /// With `notFound` given, finding none fails with that text as the ids.
     QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>>
-    lookUp(std::function<bool(const dto::Group &)> keep, QString notFound);
+    lookUp(std::function<bool(const dto::Group &)> keep, std::optional<QString> notFound);
     void applyExistingTaskModules(AggregatedGroup &group,
                                   const std::vector<dto::TaskModule> &modules) const;
 

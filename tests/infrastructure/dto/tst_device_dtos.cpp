@@ -117,6 +117,12 @@ private Q_SLOTS:
                                   "daliAddress": {"is24bit": true, "address": 3}})")
             << QStringLiteral(R"({"daliAddress":{"address":3,"is24bit":true},)"
                               R"("deviceIsReachable":false,"serialNumber":"S","GTIN":"G"})");
+        QTest::newRow("device information without reachability")
+            << QStringLiteral("DaliDeviceInformation")
+            << QStringLiteral(R"({"GTIN": "G", "serialNumber": "S", "lampFailure": true,
+                                  "daliAddress": {"is24bit": true, "address": 3}})")
+            << QStringLiteral(R"({"daliAddress":{"address":3,"is24bit":true},)"
+                              R"("serialNumber":"S","GTIN":"G","lampFailure":true})");
         QTest::newRow("ethernet details without url and host name")
             << QStringLiteral("DaliEthernetInterfaceDetails")
             << QStringLiteral(R"({"name": "n", "currentlyInUse": false, "currentlyInUseBy": "",

@@ -70,6 +70,18 @@ Json threeTypes()
     return Json::array({typeJson(0, u"a"_s), typeJson(1, u"b"_s), typeJson(2, u"c"_s)});
 }
 
+/// "id:model" of every type a logged "POST rest/devices/types {...}" sent.
+QStringList postedTypes(const QString &logLine)
+{
+    QStringList sent;
+    const Json body = Json::parse(logLine.section(u' ', 2).toStdString());
+    for (const Json &type : body["types"]) {
+        sent.append(QString::number(type["id"].get<int>()) + u':'
+                    + QString::fromStdString(type["model"].get<std::string>()));
+    }
+    return sent;
+}
+
 } // namespace
 
 class TstRestDeviceTypeInfoRepository : public QObject
@@ -161,15 +173,41 @@ private Q_SLOTS:
             QVERIFY(log.at(0).startsWith(u"POST rest/devices/types {"_s));
             QCOMPARE(log.mid(1),
                      (QStringList{u"GET rest/devices/types"_s, u"GET rest/devices/types"_s}));
-            QStringList sent;
-            const Json body = Json::parse(log.at(0).section(u' ', 2).toStdString());
-            for (const Json &type : body["types"]) {
-                sent.append(QString::number(type["id"].get<int>()) + u':'
-                            + QString::fromStdString(type["model"].get<std::string>()));
-            }
-            QCOMPARE(sent, posted);
+            QCOMPARE(postedTypes(log.at(0)), posted);
         }
         QCOMPARE(gateway.stored(), stored);
+    }
+
+    void aSkippedRecordKeepsItsNumber_data()
+    {
+        QTest::addColumn<Infos>("given");
+        QTest::addColumn<QStringList>("posted");
+        QTest::newRow("a new type above it")
+            << Infos{info(QString(), u"new"_s)}
+            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"10:new"_s};
+        QTest::newRow("a new type carrying its number")
+            << Infos{info(u"6"_s, u"six"_s)}
+            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"10:six"_s};
+    }
+
+    void aSkippedRecordKeepsItsNumber()
+    {
+        // A record of an unknown category is left out of the store; a new
+        // type must still not take its number, or the POST would overwrite
+        // the gateway's record.
+        QFETCH(Infos, given);
+        QFETCH(QStringList, posted);
+        Json table = threeTypes();
+        table.push_back(typeJson(6, u"odd"_s, 7));
+        TypeGateway gateway(table);
+        QVERIFY(gateway.started);
+        runTask(gateway.repository->sendCreateAll(given));
+        const QStringList log = gateway.log();
+        QVERIFY(!log.isEmpty() && log.at(0).startsWith(u"POST rest/devices/types {"_s));
+        QCOMPARE(postedTypes(log.at(0)), posted);
+        const Json types = (*gateway.standIn->resource(u"rest/devices/types"_s))["types"];
+        QVERIFY(std::any_of(types.begin(), types.end(),
+                            [](const Json &type) { return type == typeJson(6, u"odd"_s, 7); }));
     }
 
     void aFailedPostIsUnknown()

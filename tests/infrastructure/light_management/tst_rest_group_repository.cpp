@@ -13,6 +13,7 @@
 #include "support/failure_name.h"
 #include "support/run_task.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orbilume;
@@ -461,6 +462,55 @@ private Q_SLOTS:
         QCOMPARE(gateway.writes().first(),
                  u"DELETE rest/devices/controls/sensors/groups/%1?deviceId=22"_s.arg(sensorGroup));
         QVERIFY(gateway.writes().filter(u"rest/devices/lights/groups/101"_s).isEmpty());
+    }
+
+    void devicesJoinAndLeaveSwitchesFirstThenLightThenMotionSensors()
+    {
+        // Whatever the order of the logical devices (here motion sensor 21
+        // before light sensor 22 before pushbutton 31), the aggregated group
+        // is written switches first, then light sensors, then motion sensors.
+        GroupGateway gateway;
+        QVERIFY(gateway.started);
+        runTask(
+            gateway.taskModuleMapping->createSwitchRelatedTaskModule(test::pushbutton(u"31"_s)));
+        const auto aggregated = runTask(gateway.aggregatedGroups->findByGroupId(u"101"_s));
+        const QString touchDim =
+            gateway.taskModuleMapping->getTaskModulesBySwitchId(u"31"_s).front().id();
+        const QString lightGroup = *aggregated->lightSensorGroupId();
+        const QString motionGroup = *aggregated->motionSensorGroupId();
+        const Group hall = gateway.hall();
+        gateway.clearLog();
+
+        const Group joined = changed(hall, [](Group::Fields &f) {
+            f.sensorIds = {u"21"_s, u"22"_s};
+            f.switchIds = {u"31"_s};
+        });
+        runTask(gateway.repository->applyChangedAttributes(hall, joined));
+        const QRegularExpression membership(
+            u"^(POST rest/devices/taskmodules/%1 .*outputUrl|POST rest/devices/controls/sensors/groups/)"_s
+                .arg(touchDim));
+        QCOMPARE(
+            gateway.writes().filter(membership),
+            (QStringList{
+                uR"(POST rest/devices/taskmodules/%1 {"outputUrl":"/rest/devices/lights/groups/101"})"_s
+                    .arg(touchDim),
+                uR"(POST rest/devices/controls/sensors/groups/%1 {"deviceUrl":"/rest/devices/controls/sensors/22"})"_s
+                    .arg(lightGroup),
+                uR"(POST rest/devices/controls/sensors/groups/%1 {"deviceUrl":"/rest/devices/controls/sensors/21"})"_s
+                    .arg(motionGroup)}));
+
+        const Group stored = *gateway.repository->getById(u"101"_s);
+        gateway.clearLog();
+        runTask(gateway.repository->applyChangedAttributes(stored, hall));
+        const QRegularExpression leaving(
+            u"^DELETE rest/devices/(taskmodules/%1 outputId|controls/sensors/groups/)"_s.arg(
+                touchDim));
+        QCOMPARE(
+            gateway.writes().filter(leaving),
+            (QStringList{
+                u"DELETE rest/devices/taskmodules/%1 outputId=101"_s.arg(touchDim),
+                u"DELETE rest/devices/controls/sensors/groups/%1?deviceId=22"_s.arg(lightGroup),
+                u"DELETE rest/devices/controls/sensors/groups/%1?deviceId=21"_s.arg(motionGroup)}));
     }
 
     void createAnswersBeforeTheBackgroundRefresh()

@@ -228,6 +228,19 @@ private Q_SLOTS:
                  u"DomainError.insufficientRights"_s);
     }
 
+    void anEntryWithoutReachabilityCountsAsReachable()
+    {
+        // One DALI entry lacking "deviceIsReachable" must not fail the whole
+        // list, which would show every device as ok without an address.
+        PhysicalGateway gateway;
+        QVERIFY(gateway.started);
+        Json entry = daliInformation("publicUrl", "rest/devices/lights/11", 5, true, true);
+        entry.erase("deviceIsReachable");
+        gateway.standIn->setResource(u"rest/mods/dali/interfaces/1/devices/a"_s, entry);
+        QCOMPARE(describe(runTask(gateway.repository->findAll())),
+                 (QStringList{kLuminaire, kOtherLight, kEye, kLux, kButton, kCoupler}));
+    }
+
     void logicalIdsOfAPhysicalSensorComeFromTheLastFullRead_data()
     {
         QTest::addColumn<QString>("id");

@@ -65,6 +65,14 @@ const QStringList kBareGroupCompletion{
     uR"(POST rest/devices/taskmodules/1 {"linkUrl":"/rest/devices/taskmodules/3"})"_s,
 };
 
+domain::BasicSwitch doorSwitch()
+{
+    return domain::BasicSwitch(u"7"_s, domain::Name::withoutValidation(u"Door"_s),
+                               domain::ButtonState::released, domain::SwitchFunction::touchDim, {},
+                               {}, {}, domain::LongButtonPressAction::both,
+                               domain::ShortButtonPressAction::onOff);
+}
+
 } // namespace
 
 class TstAggregatedGroups : public QObject
@@ -185,15 +193,36 @@ private Q_SLOTS:
         }
     }
 
+    void findByGroupIdFailsForAnIdNoGroupHas_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("an unknown id") << u"999"_s;
+        QTest::newRow("the empty id") << QString();
+    }
+    void findByGroupIdFailsForAnIdNoGroupHas()
+    {
+        // The empty id once slipped past the not-found check and took the
+        // first of no groups.
+        QFETCH(QString, id);
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Fixture fixture(gateway);
+        QString message;
+        try {
+            runTask(fixture.mapping.findByGroupId(id));
+        } catch (const std::logic_error &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, u"Group DTO(%1) not found in List."_s.arg(id));
+        QCOMPARE(writes(gateway), QStringList{});
+    }
+
     void pushbuttonsJoinAndLeaveTheGroup()
     {
         test::LightingGateway gateway;
         QVERIFY(gateway.started);
         Fixture fixture(gateway);
-        const domain::BasicSwitch door(
-            u"7"_s, domain::Name::withoutValidation(u"Door"_s), domain::ButtonState::released,
-            domain::SwitchFunction::touchDim, {}, {}, {}, domain::LongButtonPressAction::both,
-            domain::ShortButtonPressAction::onOff);
+        const domain::BasicSwitch door = doorSwitch();
         runTask(fixture.with.taskModuleMapping->createSwitchRelatedTaskModule(door));
         const auto group = runTask(fixture.mapping.findByGroupId(u"101"_s));
         gateway.clearLog();
@@ -220,6 +249,26 @@ private Q_SLOTS:
         QVERIFY(again->touchDimTaskModuleIds().isEmpty());
         QCOMPARE(writes(gateway).last(), u"DELETE rest/devices/taskmodules/1 outputId=101"_s);
         QVERIFY(!drivesGroup(*fixture.taskModules->get(u"1"_s), u"101"_s));
+    }
+
+    void aSwitchLeavingAReleasedGroupStopsAfterAFailedUnlink()
+    {
+        // The failed unlink is only logged; the group, released meanwhile,
+        // must not be touched afterwards.
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Fixture fixture(gateway);
+        const domain::BasicSwitch door = doorSwitch();
+        runTask(fixture.with.taskModuleMapping->createSwitchRelatedTaskModule(door));
+        auto group = runTask(fixture.mapping.findByGroupId(u"101"_s));
+        runTask(group->addSwitch(door));
+        gateway.standIn->removeResource(u"rest/devices/taskmodules/4"_s);
+        gateway.clearLog();
+
+        auto leaving = group->removeSwitch(door);
+        group.reset();
+        QCOMPARE(test::failureOf(std::move(leaving)), u"ObjectReleasedError"_s);
+        QVERIFY(writes(gateway).filter(u"outputId"_s).isEmpty());
     }
 
     void hclIsAddedOnlyToColourGroupsWithoutOne()

@@ -646,6 +646,41 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return watched.expired(); }));
     }
 
+    void severalTargetsReleasedWhileTheyRead()
+    {
+        // Once the released load has seen its first read end, the reads still
+        // running must keep their targets: each is let go after its own read.
+        auto caller = std::make_shared<test::FakeRestCaller>();
+        caller->enqueue({uR"({"rest":{}})"_s, 200});
+        test::FakeClock clock;
+        std::vector<std::shared_ptr<SlowReader::Gate>> gates;
+        std::vector<std::weak_ptr<SlowReader>> watched;
+        infrastructure::ShowChildrenFillTargets targets;
+        for (std::shared_ptr<infrastructure::ICachableApi> *target :
+             {&targets.taskModules, &targets.groups, &targets.structures}) {
+            gates.push_back(std::make_shared<SlowReader::Gate>());
+            auto reader = std::make_shared<SlowReader>(gates.back());
+            watched.push_back(reader);
+            *target = std::move(reader);
+        }
+        auto loader = std::make_unique<infrastructure::ShowChildrenConfigurationLoader>(
+            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets, clock);
+        targets = {};
+        std::optional<QCoro::Task<>> loading = loader->loadConfiguration();
+        QVERIFY(test::runUntil([&] { return gates.front()->started.load(); }));
+        loading.reset();
+        loader.reset();
+
+        gates.at(0)->goOn = true;
+        QVERIFY(test::runUntil([&] { return watched.at(0).expired(); }));
+        QVERIFY(!watched.at(1).expired());
+        QVERIFY(!watched.at(2).expired());
+
+        gates.at(1)->goOn = true;
+        gates.at(2)->goOn = true;
+        QVERIFY(test::runUntil([&] { return watched.at(1).expired() && watched.at(2).expired(); }));
+    }
+
     void showChildrenMapFindsEveryPath_data()
     {
         QTest::addColumn<QString>("path");

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace orbilume;
 using domain::CommunicationError;
 using infrastructure::CommunicationBusyIdle;
@@ -98,6 +100,43 @@ private Q_SLOTS:
         f.answer(RequestType::get, 200, 40);
         f.answer(RequestType::put, 200, 2);
         QCOMPARE(names(f.errors.values()), names(Errors{}));
+    }
+
+    void countersAtTheEndsOfTheRange_data()
+    {
+        constexpr qint64 highest = std::numeric_limits<qint64>::max();
+        constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<bool>("writeOpen");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<Errors>("expected");
+        // The gateway's counter cannot rise above the highest: it fell short
+        // of the write, never a foreign change.
+        QTest::newRow("a write after the highest counter")
+            << highest << false << int(RequestType::put) << highest
+            << Errors{CommunicationError::crashed};
+        QTest::newRow("a write reaching the highest counter")
+            << highest - 1 << false << int(RequestType::put) << highest << Errors{};
+        QTest::newRow("a read at the lowest counter with a write open")
+            << lowest << true << int(RequestType::get) << qint64(0)
+            << Errors{CommunicationError::foreignConfiguration};
+    }
+    void countersAtTheEndsOfTheRange()
+    {
+        // The expected counter and its bounds once overflowed here.
+        QFETCH(qint64, stored);
+        QFETCH(bool, writeOpen);
+        QFETCH(int, type);
+        QFETCH(qint64, counter);
+        QFETCH(Errors, expected);
+        Fixture f;
+        f.answer(RequestType::get, 200, stored);
+        if (writeOpen) {
+            f.monitor.registerWritingRequest();
+        }
+        f.answer(RequestType(type), 200, counter);
+        QCOMPARE(names(f.errors.values()), names(expected));
     }
 
     void lastChangedByReportsUntilOwnWriteRestoresIt()

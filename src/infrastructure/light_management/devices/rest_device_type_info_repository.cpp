@@ -3,6 +3,8 @@
 #include "domain/domain_error.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace orbilume::infrastructure {
 
@@ -18,6 +20,19 @@ std::optional<domain::DeviceType> deviceTypeOf(qint64 category)
         }
     }
     return std::nullopt;
+}
+
+/// The numbers of the records a store cannot hold: their category is one this
+/// system does not know.
+std::vector<qint64> unreadableIds(const std::vector<dto::DeviceTypeInfo> &records)
+{
+    std::vector<qint64> ids;
+    for (const dto::DeviceTypeInfo &record : records) {
+        if (!deviceTypeOf(record.deviceCategory())) {
+            ids.push_back(record.intId());
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -79,11 +94,24 @@ QCoro::Task<> RestDeviceTypeInfoRepository::sendCreateAll(std::vector<domain::De
         if (added.isEmpty()) {
             co_return;
         }
+        // A record the store left out keeps its number: no new type takes
+        // it, not even one that carries it, so the POST never overwrites a
+        // record this system could not read.
+        const std::vector<qint64> unreadable = unreadableIds(m_api->values());
         std::vector<domain::DeviceTypeInfo> combined = stored;
-        combined.insert(combined.end(), added.begin(), added.end());
+        for (const domain::DeviceTypeInfo &info : added) {
+            const bool taken = std::find(unreadable.begin(), unreadable.end(), info.getIndex())
+                               != unreadable.end();
+            combined.push_back(taken ? info.copyWithId(QString()) : info);
+        }
         int highest = -1;
         for (const domain::DeviceTypeInfo &info : combined) {
             highest = std::max(highest, info.getIndex());
+        }
+        for (const qint64 id : unreadable) {
+            if (id <= std::numeric_limits<int>::max()) {
+                highest = std::max(highest, int(id));
+            }
         }
         QList<dto::DeviceTypeInfo> table;
         for (qsizetype position = 0; position < qsizetype(combined.size()); ++position) {

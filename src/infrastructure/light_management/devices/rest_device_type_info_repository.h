@@ -15,7 +15,8 @@ namespace orbilume::infrastructure {
 /// The session's device type table, mirrored from the gateway's
 /// "rest/devices/types". Missing types are added by posting the complete
 /// table: stored types keep their numbers, new ones get numbers above the
-/// highest stored one.
+/// highest one in the table, where records of an unknown category (not
+/// stored) still hold theirs.
 class RestDeviceTypeInfoRepository final
     : public RestRepositoryMixin<domain::DeviceTypeInfoRepository, dto::DeviceTypeInfo>
 {

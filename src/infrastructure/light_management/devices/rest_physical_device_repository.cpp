@@ -61,7 +61,8 @@ PhysicalDevice::Fields commonFields(const QString &key, domain::DeviceType type,
     }
     if (const dto::DaliDeviceInformation *information = dali.find(first.id())) {
         fields.daliAddress = QString::number(information->daliAddress().address());
-        if (!information->deviceIsReachable()) {
+        // Absent counts as reachable.
+        if (!information->deviceIsReachable().value_or(true)) {
             fields.status = domain::DeviceStatus::unreachable;
         } else if (information->lampFailure().value_or(false)) {
             fields.status = domain::DeviceStatus::lampFailure;

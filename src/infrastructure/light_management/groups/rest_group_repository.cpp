@@ -28,6 +28,26 @@ core::OrderedSet<QString> lightIds(const std::vector<domain::AnyLogicalDevice> &
 using domain::AnyLogicalDevice;
 using domain::Group;
 
+/// The devices in the order a group's membership is written: pushbuttons,
+/// then light sensors, then motion sensors, then the rest; each kind keeps
+/// its order.
+std::vector<AnyLogicalDevice> inWriteOrder(std::vector<AnyLogicalDevice> devices)
+{
+    const auto rank = [](const AnyLogicalDevice &device) {
+        if (device.is<domain::BasicSwitch>()) {
+            return 0;
+        }
+        if (device.is<domain::LightSensor>()) {
+            return 1;
+        }
+        return device.is<domain::MotionSensor>() ? 2 : 3;
+    };
+    std::stable_sort(
+        devices.begin(), devices.end(),
+        [&](const AnyLogicalDevice &a, const AnyLogicalDevice &b) { return rank(a) < rank(b); });
+    return devices;
+}
+
 const QString kBroadcastSwitchId = u"broadcast"_s;
 
 /// How many physical devices provide at least one of the logical ids.
@@ -429,12 +449,12 @@ QCoro::Task<> RestGroupRepository::writeDevices(Group current, Group wanted)
         }
     }
     if (!added.empty()) {
-        auto adding = addDevices(wanted.id(), added);
+        auto adding = addDevices(wanted.id(), inWriteOrder(std::move(added)));
         co_await adding;
         alive.ensure();
     }
     if (!removed.empty()) {
-        auto removing = removeDevices(wanted.id(), removed);
+        auto removing = removeDevices(wanted.id(), inWriteOrder(std::move(removed)));
         co_await removing;
     }
 }

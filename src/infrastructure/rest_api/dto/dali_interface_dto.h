@@ -70,7 +70,7 @@ class DaliDeviceInformation
 {
 #define ORBILUME_DALI_DEVICE_INFORMATION_FIELDS(X)                                                 \
     X(DaliAddress, daliAddress, "daliAddress", Required)                                           \
-    X(bool, deviceIsReachable, "deviceIsReachable", Required)                                      \
+    X(std::optional<bool>, deviceIsReachable, "deviceIsReachable", Optional)                       \
     X(QString, serialNumber, "serialNumber", Required)                                             \
     X(QString, gtin, "GTIN", Required)                                                             \
     X(std::optional<bool>, lampFailure, "lampFailure", Optional)

@@ -11,8 +11,8 @@
 #include <QThreadPool>
 
 #include <exception>
-#include <vector>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -75,47 +75,71 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     }
     m_stopwatch.printTime(u"done"_s);
     m_stopwatch.resetTime();
-    // The load holds the APIs until it ends, and it ends only after every
-    // read it started: a read on a worker thread never outlives its API, even
-    // when the loader is released meanwhile.
-    const std::vector<std::pair<const char *, std::shared_ptr<ICachableApi>>> targets = {
-        {"task modules", m_targets.taskModules},
-        {"sensor groups", m_targets.sensorGroups},
-        {"groups", m_targets.groups},
-        {"devices", m_targets.devices},
-        {"scenes", m_targets.scenes},
-        {"device types", m_targets.deviceTypes},
-        {"structures", m_targets.structures},
-    };
-    std::vector<QFuture<Read>> reads;
-    for (const auto &[name, api] : targets) {
-        if (api) {
-            reads.push_back(startRead(*api, map));
+    // Each read holds its API until the read has ended, whichever way the
+    // load ends: a read on a worker thread never outlives its API, even when
+    // the loader is released meanwhile.
+    std::vector<Pending> pending;
+    {
+        const std::vector<std::pair<const char *, ApiPtr>> targets = {
+            {"task modules", m_targets.taskModules},
+            {"sensor groups", m_targets.sensorGroups},
+            {"groups", m_targets.groups},
+            {"devices", m_targets.devices},
+            {"scenes", m_targets.scenes},
+            {"device types", m_targets.deviceTypes},
+            {"structures", m_targets.structures},
+        };
+        for (const auto &[name, api] : targets) {
+            if (api) {
+                pending.push_back({name, api, startRead(*api, map)});
+            }
         }
     }
     releaseOffEventLoop(std::move(map));
-    auto reading = reads.begin();
-    for (const auto &[name, api] : targets) {
-        if (!api) {
-            continue;
+    std::exception_ptr ending;
+    try {
+        for (Pending &next : pending) {
+            const Read read = co_await next.read;
+            const ApiPtr api = std::exchange(next.api, nullptr);
+            if (!alive) {
+                break;
+            }
+            takeIn(next.name, read);
+            // The event loop runs between two APIs taking their parts in, so
+            // that a large configuration does not hold it up for all at once.
+            co_await core::skipFrame();
+            if (!alive) {
+                break;
+            }
         }
-        QFuture<Read> next = *reading++;
-        const Read read = co_await next;
-        if (!alive) {
-            co_return;
+    } catch (...) {
+        ending = std::current_exception();
+    }
+    // Ended early: the reads still running keep their APIs until they end.
+    for (Pending &next : pending) {
+        if (next.api) {
+            co_await next.read;
+            next.api.reset();
         }
-        if (read.failure) {
-            printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
-                QLatin1StringView(name), describe(read.failure)));
-        } else {
+    }
+    if (ending) {
+        std::rethrow_exception(ending);
+    }
+}
+
+void ShowChildrenConfigurationLoader::takeIn(const char *name, const Read &read)
+{
+    std::exception_ptr failure = read.failure;
+    if (!failure) {
+        try {
             (*read.commit)();
+        } catch (...) {
+            failure = std::current_exception();
         }
-        // The event loop runs between two APIs taking their parts in, so
-        // that a large configuration does not hold it up for all at once.
-        co_await core::skipFrame();
-        if (!alive) {
-            co_return;
-        }
+    }
+    if (failure) {
+        printToDebugConsole(u"Filling the %1 from the configuration failed: %2"_s.arg(
+            QLatin1StringView(name), describe(failure)));
     }
 }
 

@@ -42,7 +42,9 @@ public:
     /// one runs. An API not given is skipped. The APIs read their parts side
     /// by side on worker threads and take them in one after the other, in
     /// order, with the event loop running between two; the answer is
-    /// released on a worker thread once every API has read it.
+    /// released on a worker thread once every API has read it. Each API is
+    /// held until its own read has ended, also when the loader is released
+    /// meanwhile (nothing more is taken in then).
     QCoro::Task<> loadConfiguration() override;
 
 private:
@@ -53,9 +55,21 @@ private:
         std::exception_ptr failure;
     };
 
+    using ApiPtr = std::shared_ptr<ICachableApi>;
+
+    /// A read started for one API, which it holds until the read has ended.
+    struct Pending
+    {
+        const char *name;
+        ApiPtr api;
+        QFuture<Read> read;
+    };
+
     /// Starts the read of `api` on a worker thread; the caller holds `api`
     /// until the read has ended.
     static QFuture<Read> startRead(ICachableApi &api, std::shared_ptr<const ShowChildrenMap> map);
+    /// Runs what the read returned, or prints why the API takes nothing in.
+    static void takeIn(const char *name, const Read &read);
 
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;

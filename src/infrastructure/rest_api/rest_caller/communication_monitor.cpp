@@ -61,13 +61,17 @@ void CommunicationMonitor::checkCounter(RequestType type, qint64 answerCounter)
     if (m_changeCounter == 0) {
         return;
     }
-    const qint64 expected = m_changeCounter + (type == RequestType::get ? 0 : 1);
-    if (answerCounter != expected) {
-        if (answerCounter < expected - m_openWrites) {
+    // The gateway's counter may be any 64-bit value: the expected value and
+    // its bounds are computed in a wider type, so that none overflows.
+    using Wide = __int128;
+    const Wide answer = answerCounter;
+    const Wide expected = Wide(m_changeCounter) + (type == RequestType::get ? 0 : 1);
+    if (answer != expected) {
+        if (answer < expected - m_openWrites) {
             if (!m_expectedRestart) {
                 m_errors.add(CommunicationError::crashed);
             }
-        } else if (answerCounter > expected + m_openWrites) {
+        } else if (answer > expected + m_openWrites) {
             m_errors.add(CommunicationError::foreignConfiguration);
         }
     }
