@@ -7,6 +7,8 @@
 #include "application/gateway/connected_orbilume_info_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/platform_interfaces/keep_screen_awake.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/scope_service.h"
@@ -31,6 +33,7 @@
 #include "domain/devices/logical_device_repository.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/devices/virtual_light_repository.h"
+#include "domain/events/event_manager.h"
 #include "domain/groups/group_adapter.h"
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
@@ -41,6 +44,7 @@
 #include "domain/site_location/location_service.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
+#include "infrastructure/event_management/qv_web_socket.h"
 #include "infrastructure/light_management/device_interfaces/rest_device_scan_streamer.h"
 #include "infrastructure/light_management/devices/rest_light_repository.h"
 #include "infrastructure/light_management/inputs/rest_basic_sensor_repository.h"
@@ -174,6 +178,8 @@ private Q_SLOTS:
         QTest::newRow("remembered logins, one for the run")
             << sameEachTime<application::ConnectionPreferences>();
         QTest::newRow("address completion") << lookup<application::StoredAutocompletePreferences>();
+        QTest::newRow("keep screen awake, one for the run")
+            << sameEachTime<application::KeepScreenAwake>();
     }
 
     void rootScopeBuildsEveryService()
@@ -202,6 +208,10 @@ private Q_SLOTS:
         QTest::newRow("scan streamer, new each time")
             << distinctEachTime<infrastructure::RestDeviceScanStreamer>();
         QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
+        QTest::newRow("event manager, one per session") << sameEachTime<domain::IEventManager>();
+        QTest::newRow("event socket client") << lookup<IQvWebSocket>();
+        QTest::newRow("live events holder, new each time")
+            << distinctEachTime<application::EventManagementCubit>();
     }
 
     void sessionScopeBuildsEveryService()

@@ -286,6 +286,13 @@ private Q_SLOTS:
         QVERIFY(errors.values().size() >= 2);
         QVERIFY(errors.values().front() == foreign);
         QVERIFY(errors.values().back() == failure);
+
+        // A lost event socket is a hint: REST work goes on.
+        f.monitor->reportEventSocketLost();
+        test::flushEvents();
+        QVERIFY(errors.values().back()
+                == (SessionError{ErrorLevel::warning, ErrorGroup::communication,
+                                 CommunicationError::eventSocketLost}));
         const size_t delivered = errors.values().size();
 
         f.run(f.adapter.disconnect());
