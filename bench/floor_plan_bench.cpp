@@ -185,10 +185,11 @@ int main(int argc, char **argv)
             return std::make_shared<FloorPlanRendererCubit>(service, structure, std::move(initial));
         },
         structure, nullptr};
-    presentation::FloorPlanRenderer view(sources, {});
-    view.resize(kArea);
+    auto view = std::make_unique<presentation::FloorPlanRenderer>(
+        sources, presentation::FloorPlanRenderer::Parameters{});
+    view->resize(kArea);
     QCoreApplication::processEvents();
-    FloorPlanRendererCubit &cubit = *view.cubit();
+    FloorPlanRendererCubit &cubit = *view->cubit();
 
     QGraphicsScene scene;
     buildPeerScene(scene, floor);
@@ -220,7 +221,7 @@ int main(int argc, char **argv)
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            view.render(painter, QSizeF(kArea));
+            view->render(painter, QSizeF(kArea));
         }
         painting.push_back(millisecondsSince(paint));
         ours.push_back(millisecondsSince(timer));
@@ -290,6 +291,9 @@ int main(int argc, char **argv)
         takeOvers.push_back(millisecondsSince(timer));
         Q_UNUSED(next);
     }
+    // The view closes its state holder on the event loop.
+    view.reset();
+    QCoreApplication::processEvents();
     std::printf("taking over the floor:    median %6.3f ms, worst %6.3f ms   (goal: < 5 ms)\n",
                 figuresOf(takeOvers).median, figuresOf(takeOvers).worst);
     return 0;

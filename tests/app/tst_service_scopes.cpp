@@ -2,6 +2,9 @@
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan/logged_in_floor_plan_service.h"
+#include "application/light_management/structure_notifier.h"
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
@@ -180,6 +183,13 @@ private Q_SLOTS:
         QTest::newRow("address completion") << lookup<application::StoredAutocompletePreferences>();
         QTest::newRow("keep screen awake, one for the run")
             << sameEachTime<application::KeepScreenAwake>();
+        QTest::newRow("floor-plan service of the structure preview")
+            << Lookup([](ServiceRegistry &registry) {
+                   const auto service = registry.get<application::FloorPlanService>();
+                   return service
+                          && !std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(
+                              service);
+               });
     }
 
     void rootScopeBuildsEveryService()
@@ -212,6 +222,24 @@ private Q_SLOTS:
         QTest::newRow("event socket client") << lookup<IQvWebSocket>();
         QTest::newRow("live events holder, new each time")
             << distinctEachTime<application::EventManagementCubit>();
+        QTest::newRow("floor-plan service follows the session")
+            << Lookup([](ServiceRegistry &registry) {
+                   return std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(
+                              registry.get<application::FloorPlanService>())
+                          != nullptr;
+               });
+        QTest::newRow("floor-plan view holder, new each time")
+            << Lookup([](ServiceRegistry &registry) {
+                   const auto make = [&registry] {
+                       return registry.getWithParams<application::FloorPlanRendererCubit,
+                                                     application::FloorPlanRendererState>(
+                           application::FloorPlanRendererState::init(
+                               {}, application::FloorPlanRenderMode::normal, false, {}, 800, 600,
+                               110));
+                   };
+                   const auto first = make();
+                   return first && first != make();
+               });
     }
 
     void sessionScopeBuildsEveryService()
@@ -249,6 +277,7 @@ private Q_SLOTS:
         QTest::newRow("dali interfaces") << resolve<DeviceInterfaceRepository>();
         QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
         QTest::newRow("site location") << resolve<LocationService>();
+        QTest::newRow("shared structure state") << resolve<application::StructureNotifier>();
     }
 
     void sessionRepositoriesLiveOncePerSession()

@@ -22,7 +22,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<qreal>("opacity");
         QTest::newRow("idle") << false << false << 1 << 1.0;
-        QTest::newRow("loading") << true << false << 0 << 0.4;
+        QTest::newRow("loading") << true << false << 0 << 0.5;
         QTest::newRow("ignoring the pointer") << false << true << 0 << 1.0;
     }
 

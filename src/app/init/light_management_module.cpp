@@ -1,6 +1,8 @@
 #include "light_management_module.h"
 
 #include "app/init/unbuilt_location_service.h"
+#include "application/floor_plan/logged_in_floor_plan_service.h"
+#include "application/light_management/structure_notifier.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
@@ -197,6 +199,16 @@ void registerStructure(ServiceRegistry &registry)
     registry.registerLazySingleton<domain::StructureGroupRelations>([](ServiceRegistry &r) {
         return std::make_shared<domain::StructureGroupRelations>(
             r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>());
+    });
+    // One shared view state per session, so that a new login starts without
+    // the floor, highlight and zoom of the last one.
+    registry.registerLazySingleton<application::StructureNotifier>(
+        [](ServiceRegistry &) { return std::make_shared<application::StructureNotifier>(); });
+    registry.registerLazySingleton<application::FloorPlanService>([](ServiceRegistry &r) {
+        return std::make_shared<application::LoggedInFloorPlanService>(
+            r.get<domain::BuildingRepository>(), r.get<domain::LogicalDeviceRepository>(),
+            r.get<domain::PhysicalDeviceRepository>(), r.get<domain::GroupRepository>(),
+            r.get<application::StructureNotifier>());
     });
 }
 

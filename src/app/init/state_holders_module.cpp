@@ -4,6 +4,9 @@
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan/floor_plan_service.h"
+#include "application/light_management/structure_notifier.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -69,6 +72,15 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<ScopeService>(), *r.get<core::EventBus>(), r.get<ConnectionPreferences>(), r,
             *r.get<core::Clock>());
     });
+    // The session scope replaces the service by its logged-in form and holds
+    // the shared structure state the renderer needs.
+    registry.registerLazySingleton<FloorPlanService>(
+        [](ServiceRegistry &) { return std::make_shared<FloorPlanService>(); });
+    registry.registerFactoryParam<FloorPlanRendererCubit, FloorPlanRendererState>(
+        [](ServiceRegistry &r, FloorPlanRendererState initial, std::monostate) {
+            return std::make_shared<FloorPlanRendererCubit>(
+                r.get<FloorPlanService>(), r.get<StructureNotifier>(), std::move(initial));
+        });
     registry.registerFactory<StartupProcessCubit>(
         [](ServiceRegistry &) { return std::make_shared<StartupProcessCubit>(); });
     // Usable only during a session: the loaders fill the session's caches and

@@ -465,20 +465,24 @@ core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() 
                             turnBack(rect.bottomRight() + shift, rotation, halfPlan))
                          .normalized();
     const double side = 0.6 * scale;
-    const double diagonal = std::hypot(side, side);
+    // Squared lengths: the diagonal test needs no square roots.
+    const double squaredDiagonal = 2 * side * side;
+    const bool anySelected = !selectedIds.isEmpty();
     core::OrderedSet<QString> found;
     for (const auto &[roomId, room] : *rooms) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &id : room.devicePositions) {
             const FloorPlanDevicePosition *position = devicePositions->find(id);
-            if (position == nullptr || !position->isSelectable || selectedIds.contains(id)) {
+            if (position == nullptr || !position->isSelectable
+                || (anySelected && selectedIds.contains(id))) {
                 continue;
             }
             const QPointF centre = (topLeft + toQPointF(position->position)) * scale;
             const QRectF square(centre - QPointF(side, side) / 2.0, QSizeF(side, side));
             const QRectF overlap = square.intersected(r);
             if (overlap.width() > 0 && overlap.height() > 0
-                && std::hypot(overlap.width(), overlap.height()) >= diagonal) {
+                && overlap.width() * overlap.width() + overlap.height() * overlap.height()
+                       >= squaredDiagonal) {
                 found.insert(id);
             }
         }

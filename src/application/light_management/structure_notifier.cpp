@@ -10,36 +10,33 @@ StructureNotifier::StructureNotifier()
 
 void StructureNotifier::setScale(double scale)
 {
-    StructureState next = state();
-    next.scale = scale;
-    updateState(std::move(next));
+    change([&](StructureState &next) { next.scale = scale; });
 }
 
 void StructureNotifier::setOffset(QPointF offset)
 {
-    StructureState next = state();
-    next.offset = offset;
-    updateState(std::move(next));
+    change([&](StructureState &next) { next.offset = offset; });
 }
 
 void StructureNotifier::setRotation(int rotation)
 {
-    StructureState next = state();
-    next.rotation = rotation;
-    updateState(std::move(next));
+    change([&](StructureState &next) { next.rotation = rotation; });
 }
 
 void StructureNotifier::setFloorPlanMode(bool isFloorPlanMode)
 {
-    StructureState next = state();
-    next.isFloorPlanMode = isFloorPlanMode;
-    updateState(std::move(next));
+    change([&](StructureState &next) { next.isFloorPlanMode = isFloorPlanMode; });
 }
 
 void StructureNotifier::setSelectedIds(core::OrderedSet<QString> ids)
 {
+    change([&](StructureState &next) { next.selectedIds = std::move(ids); });
+}
+
+void StructureNotifier::change(const std::function<void(StructureState &)> &edit)
+{
     StructureState next = state();
-    next.selectedIds = std::move(ids);
+    edit(next);
     updateState(std::move(next));
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/value_state_notifier.h"
 
+#include <functional>
+
 namespace orbilume::application {
 
 /// The one shared structure state of the session. Every setter builds the
@@ -29,6 +31,10 @@ public:
     /// turn; the same floor keeps them.
     void update(QString floorId, QString focusedId, bool isFloorPlanMode);
     void reset();
+
+private:
+    /// Publishes the current state changed by `edit`, when that changes it.
+    void change(const std::function<void(StructureState &)> &edit);
 };
 
 } // namespace orbilume::application
