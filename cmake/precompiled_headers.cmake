@@ -57,9 +57,11 @@ orbilume_add_pch_carrier(orbilume_pch_widgets ${ORBILUME_PCH_CORE} ${ORBILUME_PC
 orbilume_add_pch_carrier(orbilume_pch_widgets_json
     ${ORBILUME_PCH_CORE} ${ORBILUME_PCH_WIDGETS} ${ORBILUME_PCH_JSON})
 
-# The targets a target links, directly and through their interfaces.
+# The targets whose headers and symbols `target` may use: the ones it links
+# and, through their interfaces, what those pass on. A library's private
+# links are not among them (a shared library does not pass them on).
 function(orbilume_linked_targets target result)
-    set(pending ${target})
+    get_target_property(pending ${target} LINK_LIBRARIES)
     set(seen)
     while(pending)
         list(POP_FRONT pending current)
@@ -74,16 +76,9 @@ function(orbilume_linked_targets target result)
             continue()
         endif()
         list(APPEND seen ${current})
-        get_target_property(type ${current} TYPE)
-        get_target_property(imported ${current} IMPORTED)
-        set(links)
-        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
-            get_target_property(links ${current} LINK_LIBRARIES)
-        endif()
         get_target_property(interface_links ${current} INTERFACE_LINK_LIBRARIES)
-        foreach(link IN LISTS links interface_links)
-            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-            if(link AND NOT link MATCHES "NOTFOUND$" AND TARGET ${link})
+        foreach(link IN LISTS interface_links)
+            if(link AND TARGET ${link})
                 list(APPEND pending ${link})
             endif()
         endforeach()

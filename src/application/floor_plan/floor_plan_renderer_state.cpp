@@ -339,6 +339,8 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
         }
     }
     next.devicePositions = std::move(positions);
+    // Built here, once per floor, so that no selection gesture waits for it.
+    next.selectionIndex();
     const QRectF box = planBox(floor.rooms());
     next.size = box.size();
 
@@ -469,25 +471,40 @@ core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() 
     const double squaredDiagonal = 2 * side * side;
     const bool anySelected = !selectedIds.isEmpty();
     core::OrderedSet<QString> found;
+    for (const auto &[id, point] : selectionIndex().positions) {
+        const QPointF centre = point * scale;
+        const QRectF square(centre - QPointF(side, side) / 2.0, QSizeF(side, side));
+        const QRectF overlap = square.intersected(r);
+        if (overlap.width() > 0 && overlap.height() > 0
+            && overlap.width() * overlap.width() + overlap.height() * overlap.height()
+                   >= squaredDiagonal
+            && !(anySelected && selectedIds.contains(id))) {
+            found.insert(id);
+        }
+    }
+    return found;
+}
+
+const FloorPlanRendererState::SelectionIndex &FloorPlanRendererState::selectionIndex() const
+{
+    if (m_selectionIndex && m_selectionIndex->rooms.isSharedWith(rooms)
+        && m_selectionIndex->devicePositions.isSharedWith(devicePositions)) {
+        return *m_selectionIndex;
+    }
+    auto index = std::make_shared<SelectionIndex>();
+    index->rooms = rooms;
+    index->devicePositions = devicePositions;
     for (const auto &[roomId, room] : *rooms) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &id : room.devicePositions) {
             const FloorPlanDevicePosition *position = devicePositions->find(id);
-            if (position == nullptr || !position->isSelectable
-                || (anySelected && selectedIds.contains(id))) {
-                continue;
-            }
-            const QPointF centre = (topLeft + toQPointF(position->position)) * scale;
-            const QRectF square(centre - QPointF(side, side) / 2.0, QSizeF(side, side));
-            const QRectF overlap = square.intersected(r);
-            if (overlap.width() > 0 && overlap.height() > 0
-                && overlap.width() * overlap.width() + overlap.height() * overlap.height()
-                       >= squaredDiagonal) {
-                found.insert(id);
+            if (position != nullptr && position->isSelectable) {
+                index->positions.emplace_back(id, topLeft + toQPointF(position->position));
             }
         }
     }
-    return found;
+    m_selectionIndex = std::move(index);
+    return *m_selectionIndex;
 }
 
 bool FloorPlanRendererState::operator==(const FloorPlanRendererState &other) const

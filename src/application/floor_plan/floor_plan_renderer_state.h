@@ -112,8 +112,22 @@ public:
     bool operator==(const FloorPlanRendererState &other) const;
 
 private:
+    /// The selectable positions of `rooms`, room by room, each with its
+    /// point in plan metres as the rectangle selection tests it; kept with
+    /// the floor it was built from so that a state whose floor changed
+    /// builds its own.
+    struct SelectionIndex
+    {
+        core::SharedValue<FloorPlanRoomMap> rooms;
+        core::SharedValue<FloorPlanPositionMap> devicePositions;
+        std::vector<std::pair<QString, QPointF>> positions;
+    };
+
     std::optional<core::OrderedSet<QString>> ask(const FloorPlanRenderEvent &event) const;
     FloorPlanDevicePosition withAttributes(FloorPlanDevicePosition position) const;
+    const SelectionIndex &selectionIndex() const;
+
+    mutable std::shared_ptr<const SelectionIndex> m_selectionIndex;
 };
 
 } // namespace orbilume::application

@@ -33,9 +33,14 @@ FloorPlanLabelLayout::FloorPlanLabelLayout()
           makeArray<kSizes>([](int i) { return QFontMetricsF(labelFont(kSmallestFont + i)); }))
 {}
 
-void FloorPlanLabelLayout::layOut(Label &label, int width, qreal dpr) const
+FloorPlanLabelLayout::Label &FloorPlanLabelLayout::labelOf(const QString &roomId,
+                                                           const QString &name)
 {
-    label.width = width;
+    Label &label = m_labels[roomId];
+    if (label.name != name) {
+        label = Label();
+        label.name = name;
+    }
     if (!label.advances) {
         std::array<double, kSizes> advances{};
         for (int i = 0; i < kSizes; ++i) {
@@ -43,6 +48,19 @@ void FloorPlanLabelLayout::layOut(Label &label, int width, qreal dpr) const
         }
         label.advances = advances;
     }
+    return label;
+}
+
+void FloorPlanLabelLayout::measure(const application::FloorPlanRoomMap &rooms)
+{
+    for (const auto &[roomId, room] : rooms) {
+        labelOf(roomId, room.name);
+    }
+}
+
+void FloorPlanLabelLayout::layOut(Label &label, int width, qreal dpr) const
+{
+    label.width = width;
     const double room = width - 2 * kPadding;
     int size = kSmallestFont;
     for (int candidate = kLargestFont; candidate >= kSmallestFont; --candidate) {
@@ -87,11 +105,7 @@ void FloorPlanLabelLayout::paint(QPainter &painter, const QString &roomId, const
     if (maxWidth <= 2 * kPadding) {
         return;
     }
-    Label &label = m_labels[roomId];
-    if (label.name != name) {
-        label = Label();
-        label.name = name;
-    }
+    Label &label = labelOf(roomId, name);
     // Widths in steps of 4 px: a zoom lays labels out anew only every few steps.
     const int width = int(std::floor(maxWidth)) / 4 * 4;
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;

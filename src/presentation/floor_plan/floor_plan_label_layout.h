@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/floor_plan/floor_plan_rooms.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -27,6 +29,9 @@ public:
     void paint(QPainter &painter, const QString &roomId, const QString &name, QPointF topLeft,
                double maxWidth);
     void clear() { m_labels.clear(); }
+    /// Measures the names of a new floor's rooms at every size up front, so
+    /// that the first frame showing their labels does not.
+    void measure(const application::FloorPlanRoomMap &rooms);
 
     static constexpr int kLargestFont = 16;
     static constexpr int kSmallestFont = 10;
@@ -47,6 +52,7 @@ private:
         QImage picture;
     };
 
+    Label &labelOf(const QString &roomId, const QString &name);
     void layOut(Label &label, int width, qreal dpr) const;
 
     std::array<QFont, kSizes> m_fonts;

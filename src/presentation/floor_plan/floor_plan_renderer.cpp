@@ -162,6 +162,7 @@ void FloorPlanRenderer::onState(const FloorPlanRendererState &state)
         m_paintedDevices = state.devices;
         m_paintedGroups = state.groups;
         m_painter.setFloor(*state.rooms, *state.devicePositions, *state.devices, *state.groups);
+        m_labels.measure(*state.rooms);
     }
     core::OrderedSet<QString> highlighted = state.selectedIds;
     highlighted.insertAll(state.currentSelectedIds);
