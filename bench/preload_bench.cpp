@@ -175,6 +175,10 @@ public:
     void updateConnectionParameters(const domain::OrbilumeAddress &, const domain::Password &,
                                     const domain::Username &) override
     {}
+    std::optional<domain::OrbilumeAddress> connectionAddress() const override
+    {
+        return std::nullopt;
+    }
     void setMacAddressFilter(const QString &) override {}
     void resetClient() override {}
     void cancelSaveTimer() override {}
