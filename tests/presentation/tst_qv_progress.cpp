@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace orbilume::presentation;
 
@@ -98,6 +99,30 @@ private Q_SLOTS:
         };
         QCOMPARE(growth(tight), 32);
         QCOMPARE(growth(loose), 48);
+    }
+
+    void cappedCentredLabelGetsTheHeightOfAllItsLines()
+    {
+        // A centred text with a maximum width in a wider column, as in the
+        // page notices: the column must leave room for every line it wraps to.
+        const QvTextStyle style{16, 400, 1.5, {}};
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->addStretch();
+        auto *text = new QvLabel(QStringLiteral("You are not currently connected to any network. "
+                                                "Please connect via the system settings."),
+                                 style);
+        text->setMaximumWidth(200);
+        column->addWidget(text, 0, Qt::AlignHCenter);
+        column->addStretch();
+        page.resize(1200, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(text->width(), 200);
+        const int lines = static_cast<int>(text->layoutLines(text->width()).size());
+        QVERIFY(lines > 1);
+        QVERIFY(text->height() >= text->heightForWidth(200));
+        QCOMPARE(text->heightForWidth(1200), text->heightForWidth(200));
     }
 };
 

@@ -171,7 +171,9 @@ QSize QvLabel::minimumSizeHint() const
 
 int QvLabel::heightForWidth(int width) const
 {
-    return heightFor(m_style, static_cast<int>(layoutLines(width).size()));
+    // A layout asks with the width it has, but the label never gets more than
+    // its maximum width: count the lines at the width it is really given.
+    return heightFor(m_style, static_cast<int>(layoutLines(qMin(width, maximumWidth())).size()));
 }
 
 void QvLabel::paintEvent(QPaintEvent *)
