@@ -49,7 +49,8 @@ struct LightingGateway : GatewayFixture
         const auto batch = nlohmann::ordered_json::parse(logged.at(index).body.toStdString());
         QStringList messages;
         for (const auto &message : batch["messages"]) {
-            if (message.value("contentType", std::string()) != "text/json; charset=\"utf-8\"") {
+            const auto contentType = message.find("contentType");
+            if (contentType == message.end() || *contentType != "text/json; charset=\"utf-8\"") {
                 return {QStringLiteral("wrong content type")};
             }
             std::string line =
