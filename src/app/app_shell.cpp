@@ -1,5 +1,6 @@
 #include "app_shell.h"
 
+#include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/credentials/connection_preferences.h"
@@ -166,6 +167,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     core::ServiceRegistry *services = &registry;
     // The session of the pages being built; the session root page owns it.
     auto session = std::make_shared<std::weak_ptr<SessionContext>>();
+    const RouteContext routes{.registry = services, .view = view, .session = session};
 
     builders->add(SplashRoute::name(), [view, services](const PageRouteInfo &) {
         return new SplashPage(view->holders().get<application::WifiConnectionCubit>(),
@@ -184,8 +186,8 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
         return connectionPage(*services, view);
     });
-    builders->add(DashboardRoute::name(), [view, services, session](const PageRouteInfo &) {
-        return dashboardPage(*services, view, *session->lock());
+    builders->add(DashboardRoute::name(), [view, services, routes](const PageRouteInfo &) {
+        return dashboardPage(*services, view, routes.currentSession());
     });
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
