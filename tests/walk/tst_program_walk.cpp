@@ -5,6 +5,7 @@
 // them all in walk order. A step whose page or control is not on screen
 // fails the walk. A new screen adds its steps to `walkTheProgram`.
 
+#include "area_walks.h"
 #include "contact_sheet.h"
 #include "program_walk.h"
 #include "stand_in_process.h"
@@ -109,6 +110,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"dashboard-administrator"_s, kDashboard,
               [&] { program.click(u"QvDialogConfirm"_s); });
     addController(program);
+    // The session's areas (area_walks.h), each from the dashboard.
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

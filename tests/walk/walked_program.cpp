@@ -1,5 +1,8 @@
 #include "walked_program.h"
 
+#include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/stack_router.h"
+
 #include "walk_failure.h"
 
 #include "app/app_shell.h"
@@ -160,6 +163,36 @@ void WalkedProgram::logOut()
     core::detach(login->disconnect(), QStringLiteral("logout"));
     waitFor(QStringLiteral("the logout"),
             [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
+    presentation::test::OverlayTestWindow::settle();
+}
+
+namespace {
+
+presentation::OrbilumeSessionRootPage *sessionRoot(QWidget *window)
+{
+    auto *root = window->findChild<presentation::OrbilumeSessionRootPage *>();
+    if (!root) {
+        throw WalkFailure(QStringLiteral("no session is open"));
+    }
+    return root;
+}
+
+} // namespace
+
+void WalkedProgram::openTab(const QString &tabRouteName) const
+{
+    sessionRoot(window())->openTab(tabRouteName);
+    presentation::test::OverlayTestWindow::settle();
+}
+
+void WalkedProgram::push(const presentation::PageRouteInfo &route) const
+{
+    presentation::OrbilumeSessionRootPage *root = sessionRoot(window());
+    presentation::StackRouter *router = root->tabRouter(root->activeTab());
+    if (!router) {
+        throw WalkFailure(QStringLiteral("no tab is open"));
+    }
+    router->push(route);
     presentation::test::OverlayTestWindow::settle();
 }
 

@@ -25,6 +25,7 @@ class OrbilumeAdvertisement;
 
 namespace orbilume::presentation {
 class LoginSources;
+class PageRouteInfo;
 class SetupView;
 } // namespace orbilume::presentation
 
@@ -67,6 +68,11 @@ public:
     void logIn(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
     void logOut();
+    /// Shows the session's tab `tabRouteName` ("DevicesTabRouter"), as the
+    /// menu bar does; for pages no control of the program leads to yet.
+    void openTab(const QString &tabRouteName) const;
+    /// Pushes `route` on the open tab's router, as the page's tile would.
+    void push(const presentation::PageRouteInfo &route) const;
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 
