@@ -221,7 +221,9 @@ int main(int argc, char **argv)
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            view->render(painter, QSizeF(kArea));
+            // As the view paints itself (its paint event).
+            view->render(painter, QSizeF(kArea),
+                         presentation::FloorPlanPainter::Quality::progressive);
         }
         painting.push_back(millisecondsSince(paint));
         ours.push_back(millisecondsSince(timer));
@@ -240,13 +242,41 @@ int main(int argc, char **argv)
         theirs.push_back(millisecondsSince(timer));
     }
     cubit.onPointerUp({QPointF(640, 450), {}, Qt::NoButton, false});
+
+    // The same path drawn exactly at every frame, as pictures of the view
+    // are: what a zoom step would cost without drawing the plan in bands.
+    cubit.center();
+    QCoreApplication::sendPostedEvents();
+    std::vector<double> exact;
+    for (const Step &step : path(frames)) {
+        QElapsedTimer timer;
+        timer.start();
+        if (step.wheel != 0.0) {
+            cubit.onPointerSignal({QPointF(640, 450), step.wheel});
+        } else {
+            cubit.onPointerMove({QPointF(640, 450), step.pan, Qt::LeftButton, false});
+        }
+        QCoreApplication::sendPostedEvents();
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view->render(painter, QSizeF(kArea));
+        }
+        exact.push_back(millisecondsSince(timer));
+    }
+    cubit.onPointerUp({QPointF(640, 450), {}, Qt::NoButton, false});
+
     const Figures frame = figuresOf(ours);
+    const auto worstFrame = std::max_element(ours.begin(), ours.end()) - ours.begin();
     const Figures peerFrame = figuresOf(theirs);
     std::printf("frame of the view:        median %6.2f ms, worst %6.2f ms   (goal: median < 4 ms, "
-                "none over 16.7 ms)\n",
-                frame.median, frame.worst);
+                "none over 16.7 ms; the worst is frame %lld)\n",
+                frame.median, frame.worst, qlonglong(worstFrame + 1));
     std::printf("  of which painting:      median %6.2f ms, worst %6.2f ms\n",
                 figuresOf(painting).median, figuresOf(painting).worst);
+    std::printf("frame drawn exactly:      median %6.2f ms, worst %6.2f ms   (every zoom step "
+                "redrawn at once)\n",
+                figuresOf(exact).median, figuresOf(exact).worst);
     std::printf("frame of a QGraphicsView: median %6.2f ms, worst %6.2f ms\n", peerFrame.median,
                 peerFrame.worst);
     std::printf("ratio view / QGraphicsView (medians): %.2f   (goal: at most 1.0)\n",

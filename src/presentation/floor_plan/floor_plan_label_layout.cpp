@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orbilume::presentation {
@@ -110,11 +111,31 @@ void FloorPlanLabelLayout::paint(QPainter &painter, const QString &roomId, const
     const int width = int(std::floor(maxWidth)) / 4 * 4;
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     if (label.width != width || label.dpr != dpr) {
+        if (m_budget && *m_budget <= 0 && (label.dpr == dpr || label.width < 0)) {
+            // Out of this frame's budget: the last picture if there is one, no
+            // wider than the room.
+            m_deferred = true;
+            if (!label.picture.isNull()) {
+                const double shown = std::min(double(label.picture.width()), maxWidth * dpr);
+                painter.drawImage(topLeft, label.picture,
+                                  QRectF(0, 0, shown, label.picture.height()));
+            }
+            return;
+        }
+        if (m_budget) {
+            --*m_budget;
+        }
         layOut(label, width, dpr);
     }
     if (!label.picture.isNull()) {
         painter.drawImage(topLeft, label.picture);
     }
+}
+
+void FloorPlanLabelLayout::beginFrame(std::optional<int> budget)
+{
+    m_budget = budget;
+    m_deferred = false;
 }
 
 } // namespace orbilume::presentation

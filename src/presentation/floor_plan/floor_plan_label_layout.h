@@ -29,6 +29,12 @@ public:
     void paint(QPainter &painter, const QString &roomId, const QString &name, QPointF topLeft,
                double maxWidth);
     void clear() { m_labels.clear(); }
+    /// Starts a frame that lays out at most `budget` labels anew (none:
+    /// all); the others keep their last picture, cut to their new width,
+    /// until a later frame lays them out.
+    void beginFrame(std::optional<int> budget);
+    /// The last frame left labels with an outdated picture: paint again.
+    bool hasPendingWork() const { return m_deferred; }
     /// Measures the names of a new floor's rooms at every size up front, so
     /// that the first frame showing their labels does not.
     void measure(const application::FloorPlanRoomMap &rooms);
@@ -58,6 +64,8 @@ private:
     std::array<QFont, kSizes> m_fonts;
     std::array<QFontMetricsF, kSizes> m_metrics;
     QHash<QString, Label> m_labels;
+    std::optional<int> m_budget;
+    bool m_deferred = false;
 };
 
 } // namespace orbilume::presentation

@@ -100,7 +100,7 @@ void FloorPlanPainter::setFloor(const application::FloorPlanRoomMap &rooms,
 void FloorPlanPainter::setHighlighted(const core::OrderedSet<QString> &ids)
 {
     m_highlighted = ids;
-    m_layer = QImage();
+    dropLayers();
     for (Position &position : m_positions) {
         position.highlighted = ids.contains(position.id);
     }
@@ -179,7 +179,7 @@ void FloorPlanPainter::rebuild()
     m_lookIndex.clear();
     m_sprites.clear();
     m_spriteRotation = -1;
-    m_layer = QImage();
+    dropLayers();
     m_planBox = QRectF();
     for (const auto &[roomId, room] : m_roomValues) {
         Room cached;
@@ -294,8 +294,131 @@ const QImage &FloorPlanPainter::sprite(int look, double scale, int rotation, qre
     return image;
 }
 
+void FloorPlanPainter::dropLayers()
+{
+    m_layer = {};
+    m_next = {};
+    m_spare = {};
+}
+
+void FloorPlanPainter::recycle(Layer layer)
+{
+    if (!layer.image.isNull()) {
+        m_spare = std::move(layer.image);
+    }
+}
+
+namespace {
+
+bool sameLinearPart(const QTransform &a, const QTransform &b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+}
+
+/// How far a pan moved the plan since `layer` was drawn.
+QPointF shiftSince(const QTransform &layer, const QTransform &planToScreen)
+{
+    return planToScreen.map(QPointF(0, 0)) - layer.map(QPointF(0, 0));
+}
+
+} // namespace
+
+bool FloorPlanPainter::covers(const Layer &layer, const QTransform &planToScreen,
+                              const QRectF &visible, qreal dpr) const
+{
+    return layer.dpr == dpr && sameLinearPart(planToScreen, layer.transform)
+           && layer.area.contains(visible.translated(-shiftSince(layer.transform, planToScreen))
+                                      .intersected(layer.reach));
+}
+
+FloorPlanPainter::Layer FloorPlanPainter::startLayer(const QTransform &planToScreen, int rotation,
+                                                     double scale, const QRectF &visible,
+                                                     qreal dpr) const
+{
+    Layer layer;
+    layer.reach =
+        planToScreen.mapRect(m_planBox).adjusted(-kSpriteHalfSide * scale, -kSpriteHalfSide * scale,
+                                                 kSpriteHalfSide * scale, kSpriteHalfSide * scale);
+    const double margin = std::max(visible.width(), visible.height()) / 4;
+    layer.area = QRectF(visible.adjusted(-margin, -margin, margin, margin)
+                            .intersected(layer.reach)
+                            .toAlignedRect());
+    layer.transform = planToScreen;
+    layer.rotation = rotation;
+    layer.dpr = dpr;
+    return layer;
+}
+
+QRectF FloorPlanPainter::bandRect(const Layer &layer, int band) const
+{
+    // Whole pixels, so that neighbouring bands meet without a seam.
+    const auto rowOf = [&layer](int index) {
+        return layer.area.top() + std::round(layer.area.height() * index / kBands);
+    };
+    return QRectF(layer.area.left(), rowOf(band), layer.area.width(),
+                  rowOf(band + 1) - rowOf(band));
+}
+
+void FloorPlanPainter::drawBands(Layer &layer, double scale, int count)
+{
+    const QSize pixels = (layer.area.size() * layer.dpr).toSize();
+    if (pixels.isEmpty()) {
+        layer.bands = kBands;
+        return;
+    }
+    if (layer.image.isNull()) {
+        // Each band is cleared before it is drawn, so a spare picture will do.
+        if (m_spare.size() == pixels && m_spare.devicePixelRatio() == layer.dpr) {
+            layer.image = std::exchange(m_spare, QImage());
+        } else {
+            layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.image.setDevicePixelRatio(layer.dpr);
+        }
+    }
+    QPainter painter(&layer.image);
+    painter.translate(-layer.area.topLeft());
+    for (const int last = std::min(kBands, layer.bands + count); layer.bands < last;
+         ++layer.bands) {
+        const QRectF band = bandRect(layer, layer.bands);
+        painter.save();
+        painter.setClipRect(band);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(band, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintPlan(painter, layer.transform, layer.rotation, scale, band, layer.dpr);
+        painter.restore();
+    }
+}
+
+void FloorPlanPainter::paintScaledLayer(QPainter &painter, const QTransform &planToScreen) const
+{
+    // Only where the new plan has no finished band yet.
+    const QPointF shift = shiftSince(m_next.transform, planToScreen);
+    QRectF pending = bandRect(m_next, m_next.bands);
+    pending.setBottom(m_next.area.bottom());
+    painter.save();
+    painter.setClipRect(pending.translated(shift), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // From the old screen coordinates through the plan to the new ones.
+    painter.setTransform(m_layer.transform.inverted() * planToScreen, true);
+    painter.drawImage(m_layer.area.topLeft(), m_layer.image);
+    painter.restore();
+}
+
+void FloorPlanPainter::copyLayer(QPainter &painter, const Layer &layer,
+                                 const QTransform &planToScreen, qreal dpr) const
+{
+    if (layer.image.isNull()) {
+        return;
+    }
+    const QPointF at = layer.area.topLeft() + shiftSince(layer.transform, planToScreen);
+    // Whole device pixels, so that the copy is not resampled.
+    painter.drawImage(QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
+                      layer.image);
+}
+
 void FloorPlanPainter::paint(QPainter &painter, const QTransform &planToScreen, int rotation,
-                             double scale, const QRectF &visible)
+                             double scale, const QRectF &visible, Quality quality)
 {
     if (scale <= 0 || m_rooms.empty()) {
         return;
@@ -303,40 +426,28 @@ void FloorPlanPainter::paint(QPainter &painter, const QTransform &planToScreen, 
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     // A pan only moves the plan: the layer drawn for the same zoom and turn
     // is copied at its new place while it still covers the area.
-    const auto shiftSinceLayer = [this, &planToScreen] {
-        return planToScreen.map(QPointF(0, 0)) - m_layerTransform.map(QPointF(0, 0));
-    };
-    const bool sameLinearPart = planToScreen.m11() == m_layerTransform.m11()
-                                && planToScreen.m12() == m_layerTransform.m12()
-                                && planToScreen.m21() == m_layerTransform.m21()
-                                && planToScreen.m22() == m_layerTransform.m22();
-    if (m_layer.isNull() || !sameLinearPart || dpr != m_layer.devicePixelRatio()
-        || !m_layerArea.contains(
-            visible.translated(-shiftSinceLayer()).intersected(m_layerReach))) {
-        const QRectF reach = planToScreen.mapRect(m_planBox).adjusted(
-            -kSpriteHalfSide * scale, -kSpriteHalfSide * scale, kSpriteHalfSide * scale,
-            kSpriteHalfSide * scale);
-        const double margin = std::max(visible.width(), visible.height()) / 4;
-        m_layerArea = visible.adjusted(-margin, -margin, margin, margin).intersected(reach);
-        m_layerArea = QRectF(m_layerArea.toAlignedRect());
-        m_layerReach = reach;
-        m_layerTransform = planToScreen;
-        m_layer = QImage((m_layerArea.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_layer.setDevicePixelRatio(dpr);
-        m_layer.fill(Qt::transparent);
-        if (!m_layer.isNull()) {
-            QPainter layer(&m_layer);
-            layer.translate(-m_layerArea.topLeft());
-            paintPlan(layer, planToScreen, rotation, scale, m_layerArea, dpr);
+    if (covers(m_layer, planToScreen, visible, dpr)) {
+        recycle(std::exchange(m_next, {}));
+    } else if (quality == Quality::progressive && !m_layer.image.isNull() && m_layer.dpr == dpr) {
+        // A zoom step or a quarter turn shows the last plan scaled or turned;
+        // the exact one is drawn a band per frame once the view rests.
+        if (covers(m_next, planToScreen, visible, dpr)) {
+            drawBands(m_next, scale, 1);
+        } else {
+            recycle(std::exchange(m_next, startLayer(planToScreen, rotation, scale, visible, dpr)));
         }
+        if (m_next.bands < kBands) {
+            paintScaledLayer(painter, planToScreen);
+            copyLayer(painter, m_next, planToScreen, dpr);
+            return;
+        }
+        recycle(std::exchange(m_layer, std::exchange(m_next, {})));
+    } else {
+        recycle(std::exchange(m_next, {}));
+        recycle(std::exchange(m_layer, startLayer(planToScreen, rotation, scale, visible, dpr)));
+        drawBands(m_layer, scale, kBands);
     }
-    if (m_layer.isNull()) {
-        return;
-    }
-    const QPointF at = m_layerArea.topLeft() + shiftSinceLayer();
-    // Whole device pixels, so that the copy is not resampled.
-    painter.drawImage(QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
-                      m_layer);
+    copyLayer(painter, m_layer, planToScreen, dpr);
 }
 
 void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScreen, int rotation,

@@ -42,12 +42,24 @@ public:
     void setHighlighted(const core::OrderedSet<QString> &ids);
     void setColors(const FloorPlanColors &colors);
 
+    /// How a frame that needs the plan at a new zoom is drawn: `exact` draws
+    /// it at once; `progressive` shows the plan drawn before, scaled, and
+    /// draws the exact plan in bands over this and the following frames,
+    /// so that no zoom step costs a whole redraw in one frame.
+    enum class Quality
+    {
+        exact,
+        progressive
+    };
+
     /// Paints the floor. `planToScreen` maps plan metres to the painter's
     /// coordinates: a scale by `scale` (pixels per metre), `rotation`
     /// clockwise quarter turns and a translation. `visible` is the part of
     /// the painter's coordinates that needs painting.
     void paint(QPainter &painter, const QTransform &planToScreen, int rotation, double scale,
-               const QRectF &visible);
+               const QRectF &visible, Quality quality = Quality::exact);
+    /// A progressive frame left the exact plan unfinished: paint again.
+    bool hasPendingWork() const { return m_next.dpr > 0; }
 
     /// One position's picture in plan metres around `centre` (also what the
     /// cached pictures hold).
@@ -84,7 +96,35 @@ private:
     int lookIndex(const Look &look);
     void paintLook(QPainter &painter, QPointF centre, const Look &look) const;
     const QImage &sprite(int look, double scale, int rotation, qreal dpr);
+    /// The plan drawn at one zoom and turn over `area` (screen coordinates
+    /// of `transform`), copied while the plan only pans. It is drawn in
+    /// `kBands` horizontal bands, `bands` of them so far; its picture is
+    /// made with the first band.
+    struct Layer
+    {
+        QImage image;
+        QTransform transform;
+        QRectF area;
+        QRectF reach;
+        int rotation = 0;
+        qreal dpr = 0.0; // 0: no layer
+        int bands = 0;
+    };
+    static constexpr int kBands = 4;
+
     void rebuild();
+    void dropLayers();
+    /// Keeps the picture of a layer no longer needed for the next one.
+    void recycle(Layer layer);
+    bool covers(const Layer &layer, const QTransform &planToScreen, const QRectF &visible,
+                qreal dpr) const;
+    Layer startLayer(const QTransform &planToScreen, int rotation, double scale,
+                     const QRectF &visible, qreal dpr) const;
+    QRectF bandRect(const Layer &layer, int band) const;
+    void drawBands(Layer &layer, double scale, int count);
+    void paintScaledLayer(QPainter &painter, const QTransform &planToScreen) const;
+    void copyLayer(QPainter &painter, const Layer &layer, const QTransform &planToScreen,
+                   qreal dpr) const;
     void paintPlan(QPainter &painter, const QTransform &planToScreen, int rotation, double scale,
                    const QRectF &visible, qreal dpr);
 
@@ -107,12 +147,10 @@ private:
     qreal m_spriteDpr = 0.0;
     QPolygonF m_mapped; // reused for every room outline
 
-    // The plan drawn at one zoom and turn over `m_layerArea` (screen
-    // coordinates of `m_layerTransform`), copied while the plan only pans.
-    QImage m_layer;
-    QTransform m_layerTransform;
-    QRectF m_layerArea;
-    QRectF m_layerReach;
+    // The last finished plan, and the one being drawn in bands after a zoom.
+    Layer m_layer;
+    Layer m_next;
+    QImage m_spare;
     QRectF m_planBox;
 };
 

@@ -184,16 +184,18 @@ QTransform FloorPlanRenderer::planToScreen(const FloorPlanRendererState &state, 
     return transform;
 }
 
-void FloorPlanRenderer::render(QPainter &painter, QSizeF size)
+void FloorPlanRenderer::render(QPainter &painter, QSizeF size, FloorPlanPainter::Quality quality)
 {
     if (!m_cubit) {
         return;
     }
     const FloorPlanRendererState &state = m_cubit->state();
     const QRectF area(QPointF(0, 0), size);
+    const bool progressive = quality == FloorPlanPainter::Quality::progressive;
+    m_labels.beginFrame(progressive ? std::optional<int>(kLabelsPerFrame) : std::nullopt);
     painter.save();
     painter.setClipRect(area);
-    m_painter.paint(painter, planToScreen(state, size), state.rotation, state.scale, area);
+    m_painter.paint(painter, planToScreen(state, size), state.rotation, state.scale, area, quality);
 
     if (state.mode != FloorPlanGestureMode::moving && state.labelsVisible) {
         const QPointF centre = area.center();
@@ -236,7 +238,16 @@ void FloorPlanRenderer::paintEvent(QPaintEvent *event)
             logo);
         return;
     }
-    render(painter, size());
+    render(painter, size(), FloorPlanPainter::Quality::progressive);
+    if (hasPendingWork()) {
+        // The next frame goes on with what this one left.
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    }
+}
+
+bool FloorPlanRenderer::hasPendingWork() const
+{
+    return m_painter.hasPendingWork() || m_labels.hasPendingWork();
 }
 
 void FloorPlanRenderer::resizeEvent(QResizeEvent *event)

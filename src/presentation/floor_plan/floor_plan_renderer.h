@@ -54,6 +54,8 @@ public:
 
     /// A press held this long without moving is a long press.
     static constexpr core::Milliseconds kLongPressTimeout{500};
+    /// How many room labels a progressive frame lays out anew at most.
+    static constexpr int kLabelsPerFrame = 24;
 
     FloorPlanRenderer(FloorPlanRendererSources sources, Parameters parameters,
                       QWidget *parent = nullptr);
@@ -66,7 +68,13 @@ public:
     void setFocused(bool focused);
     /// Renders the current floor into `painter` as the view would show it
     /// in an area of `size` (used by the view itself and by pictures of it).
-    void render(QPainter &painter, QSizeF size);
+    /// A `progressive` frame may leave work for the next ones (a zoom shows
+    /// the plan drawn before, scaled, and the labels follow in batches);
+    /// pictures are `exact`.
+    void render(QPainter &painter, QSizeF size,
+                FloorPlanPainter::Quality quality = FloorPlanPainter::Quality::exact);
+    /// The last progressive frame left work for the next ones.
+    bool hasPendingWork() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

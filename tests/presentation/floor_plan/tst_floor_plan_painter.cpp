@@ -31,6 +31,8 @@ struct Scene
     bool highlighted = false;
     int rotation = 0;
     bool dark = false;
+    double scale = kScale;
+    FloorPlanPainter::Quality quality = FloorPlanPainter::Quality::exact;
 
     QImage render() const
     {
@@ -86,9 +88,9 @@ struct Scene
         QTransform planToScreen;
         planToScreen.translate(200 + shift.x(), 200 + shift.y());
         planToScreen.rotate(90.0 * rotation);
-        planToScreen.scale(kScale, kScale);
+        planToScreen.scale(scale, scale);
         planToScreen.translate(-2, -2);
-        painter.paint(p, planToScreen, rotation, kScale, QRectF(0, 0, 400, 400));
+        painter.paint(p, planToScreen, rotation, scale, QRectF(0, 0, 400, 400), quality);
         p.end();
         return image.convertToFormat(QImage::Format_ARGB32);
     }
@@ -270,6 +272,44 @@ private Q_SLOTS:
         const QImage afterPan = scene.render(panned, QPointF(37, -21), false);
         FloorPlanPainter fresh;
         QCOMPARE(afterPan, scene.render(fresh, QPointF(37, -21)));
+    }
+
+    // A zoom drawn progressively shows the old plan scaled, then draws the
+    // new one in four bands over the next frames, and then looks exactly as
+    // if drawn at once.
+    void progressiveZoomEndsExact_data() { sectorsClockwiseFromTwelve_data(); }
+    void progressiveZoomEndsExact()
+    {
+        QFETCH(int, rotation);
+        Scene scene{{QStringLiteral("a"), QStringLiteral("b")}};
+        scene.rotation = rotation;
+        scene.hasError = true;
+        FloorPlanPainter zoomed;
+        scene.render(zoomed, QPointF(0, 0));
+        scene.scale = 0.8 * kScale;
+        scene.quality = FloorPlanPainter::Quality::progressive;
+        QImage shown = scene.render(zoomed, QPointF(0, 0), false);
+        int frames = 1;
+        while (zoomed.hasPendingWork() && frames < 10) {
+            shown = scene.render(zoomed, QPointF(0, 0), false);
+            ++frames;
+        }
+        QCOMPARE(frames, 5);
+        scene.quality = FloorPlanPainter::Quality::exact;
+        FloorPlanPainter fresh;
+        QCOMPARE(shown, scene.render(fresh, QPointF(0, 0)));
+
+        // A quarter turn goes the same way.
+        scene.rotation = (rotation + 1) % 4;
+        scene.quality = FloorPlanPainter::Quality::progressive;
+        shown = scene.render(zoomed, QPointF(0, 0), false);
+        QVERIFY(zoomed.hasPendingWork());
+        while (zoomed.hasPendingWork()) {
+            shown = scene.render(zoomed, QPointF(0, 0), false);
+        }
+        scene.quality = FloorPlanPainter::Quality::exact;
+        FloorPlanPainter turned;
+        QCOMPARE(shown, scene.render(turned, QPointF(0, 0)));
     }
 
     void outlineWidth_data()

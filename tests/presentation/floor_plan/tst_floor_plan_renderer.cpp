@@ -4,6 +4,7 @@
 
 #include "support/floor_plan/generated_floor.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace orbilume;
@@ -15,10 +16,10 @@ namespace {
 struct View
 {
     explicit View(FloorPlanRenderMode mode = FloorPlanRenderMode::normal,
-                  bool clearSelectionOnFocusLost = false)
+                  bool clearSelectionOnFocusLost = false, int rooms = 6)
     {
-        fixture.service->updateState(
-            orbilume::test::generatedFloor({.rooms = 6, .positions = 24, .groupsPerLight = 2}));
+        fixture.service->updateState(orbilume::test::generatedFloor(
+            {.rooms = rooms, .positions = 4 * rooms, .groupsPerLight = 2}));
         FloorPlanRenderer::Parameters parameters;
         parameters.renderMode = mode;
         parameters.clearSelectionOnFocusLost = clearSelectionOnFocusLost;
@@ -119,6 +120,52 @@ private Q_SLOTS:
                           false);
         QApplication::sendEvent(view.renderer, &wheel);
         QCOMPARE(view.renderer->cubit()->state().scale, before * 1.1);
+    }
+
+    // The view draws a zoom step over several frames (the old plan scaled,
+    // labels in batches); once done it shows what a picture at that zoom shows.
+    void progressiveFramesEndExact()
+    {
+        const auto zoomedIn = [](View &view) {
+            QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
+                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.renderer, &wheel);
+        };
+        const auto frame = [](View &view, FloorPlanPainter::Quality quality) {
+            QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            view.renderer->render(painter, QSizeF(800, 600), quality);
+            return image;
+        };
+        // More rooms than one frame lays labels out for.
+        const int rooms = FloorPlanRenderer::kLabelsPerFrame + 30;
+        View live(FloorPlanRenderMode::normal, false, rooms);
+        frame(live, FloorPlanPainter::Quality::exact);
+        zoomedIn(live);
+        QImage shown = frame(live, FloorPlanPainter::Quality::progressive);
+        QVERIFY(live.renderer->hasPendingWork());
+        int frames = 1;
+        while (live.renderer->hasPendingWork() && frames < 20) {
+            shown = frame(live, FloorPlanPainter::Quality::progressive);
+            ++frames;
+        }
+        QVERIFY(!live.renderer->hasPendingWork());
+        QVERIFY(frames > 1);
+
+        View picture(FloorPlanRenderMode::normal, false, rooms);
+        zoomedIn(picture);
+        QCOMPARE(shown, frame(picture, FloorPlanPainter::Quality::exact));
+
+        // On screen the view asks for the frames it still needs by itself.
+        zoomedIn(live);
+        live.renderer->repaint();
+        QVERIFY(live.renderer->hasPendingWork());
+        for (int i = 0; i < 20 && live.renderer->hasPendingWork(); ++i) {
+            orbilume::test::flushEvents();
+        }
+        QVERIFY(!live.renderer->hasPendingWork());
     }
 
     void buttonsAndLabels()
