@@ -94,7 +94,8 @@ public:
             auto waiting = gate->wait();
             co_await waiting;
         }
-        co_return scenes;
+        auto copy = scenes;
+        co_return copy;
     }
     QCoro::Task<domain::LightScene> applyChangedAttributes(domain::LightScene stored,
                                                            domain::LightScene changed) override

@@ -43,8 +43,17 @@ public:
         scenes = core::replaceById(scenes, changed);
         co_return changed;
     }
-    QCoro::Task<std::vector<domain::LightScene>> findAll() override { co_return scenes; }
-    QCoro::Task<std::vector<domain::LightScene>> findAllScenes() override { co_return scenes; }
+    // Copies: QCoro moves from what `co_return` is given.
+    QCoro::Task<std::vector<domain::LightScene>> findAll() override
+    {
+        auto copy = scenes;
+        co_return copy;
+    }
+    QCoro::Task<std::vector<domain::LightScene>> findAllScenes() override
+    {
+        auto copy = scenes;
+        co_return copy;
+    }
     QCoro::Task<std::vector<domain::SceneGroup>> findAllSceneGroups() override
     {
         std::vector<domain::SceneGroup> sceneGroups;
@@ -70,11 +79,13 @@ public:
     findByGroupIds(core::OrderedSet<QString> groupIds) override
     {
         Q_UNUSED(groupIds);
-        co_return scenes;
+        auto copy = scenes;
+        co_return copy;
     }
     QCoro::Task<std::optional<domain::LightScene>> findLastTriggeredScene() override
     {
-        co_return lastTriggered;
+        auto copy = lastTriggered;
+        co_return copy;
     }
     QCoro::Task<domain::LightScene> create(domain::LightScene scene) override
     {
