@@ -12,11 +12,13 @@
 #include "application/light_management/scenes/scene_brightness_cubit.h"
 #include "application/light_management/scenes/scene_color_temperature_cubit.h"
 #include "application/light_management/scenes/scene_configuration_cubit.h"
+#include "application/light_management/scenes/scene_preferences.h"
 #include "application/light_management/scenes/scene_presence_detection_cubit.h"
 #include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
 #include "support/domain/fake_group_adapter.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/failure_name.h"
+#include "support/platform/fake_preferences.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -205,6 +207,10 @@ using BrightnessEdit = std::function<void(SceneBrightnessCubit &)>;
 
 Q_DECLARE_METATYPE(BrightnessEdit)
 
+using PreferenceCheck = std::pair<std::function<bool(const ScenePreferences &)>,
+                                  std::function<QCoro::Task<>(ScenePreferences &)>>;
+Q_DECLARE_METATYPE(PreferenceCheck)
+
 class TestSceneConfigurationHolders : public QObject
 {
     Q_OBJECT
@@ -224,6 +230,9 @@ private Q_SLOTS:
     void transfersTheChangedValues_data();
     void transfersTheChangedValues();
     void aRefusedTransferIsShown();
+    void transferReleasedWhileWriting();
+    void hintsShowUntilDismissed_data();
+    void hintsShowUntilDismissed();
 };
 
 void TestSceneConfigurationHolders::tabsStartFromTheScene_data()
@@ -618,6 +627,73 @@ void TestSceneConfigurationHolders::aRefusedTransferIsShown()
     QVERIFY(fixture.service->transferSceneConfiguration().transferColorTempConfiguration);
     transfer->clearTemporaryConfiguration();
     QCOMPARE(fixture.service->transferSceneConfiguration(), domain::TransferSceneConfiguration{});
+}
+
+void TestSceneConfigurationHolders::transferReleasedWhileWriting()
+{
+    Fixture fixture({colour(4000)}, {colour(5000)});
+    auto page = fixture.page();
+    auto transfer = std::make_unique<TransferSceneConfigurationCubit>(
+        fixture.service, fixture.groups, fixture.bus, fixture.stored(), fixture.group(kSource));
+    auto colourTab = fixture.tab<SceneColorTemperatureCubit>();
+    colourTab->updateColorTemperatureValue(3000);
+    runTask(page->saveSceneConfiguration());
+    flushEvents();
+    runTask(transfer->groupSelectionChanged({kTarget}));
+    fixture.scenes->writeGate = std::make_shared<core::Completer<>>();
+
+    auto pending = transfer->transferSettings();
+    flushEvents();
+    QVERIFY(transfer->state().isTransferring);
+    transfer.reset();
+    fixture.scenes->writeGate->complete();
+    QCOMPARE(test::failureOf(std::move(pending)), u"none"_s);
+    QCOMPARE(describe(fixture.stored().functions(kTarget)), u"colour 3000 hue 0"_s);
+}
+
+void TestSceneConfigurationHolders::hintsShowUntilDismissed_data()
+{
+    QTest::addColumn<PreferenceCheck>("hint");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("presence, missing input")
+        << PreferenceCheck{&ScenePreferences::shouldShowPresenceDetectionMissingInputHint,
+                           &ScenePreferences::setShouldShowPresenceDetectionMissingInputHint}
+        << u"ShouldShowPresenceDetectionMissingInputHint"_s;
+    QTest::newRow("presence, missing dimmable light")
+        << PreferenceCheck{&ScenePreferences::shouldShowPresenceDetectionMissingDimmableLightHint,
+                           &ScenePreferences::
+                               setShouldShowPresenceDetectionMissingDimmableLightHint}
+        << u"ShouldShowPresenceDetectionMissingDimmableLightHint"_s;
+    QTest::newRow("presence, missing on/off light")
+        << PreferenceCheck{&ScenePreferences::shouldShowPresenceDetectionMissingOnOffLightHint,
+                           &ScenePreferences::setShouldShowPresenceDetectionMissingOnOffLightHint}
+        << u"ShouldShowPresenceDetectionMissingOnOffLightHint"_s;
+    QTest::newRow("daylight harvesting, missing input")
+        << PreferenceCheck{&ScenePreferences::shouldShowAutomaticLightControlMissingInputHint,
+                           &ScenePreferences::setShouldShowAutomaticLightControlMissingInputHint}
+        << u"ShouldShowAutomaticLightControlMissingInputHint"_s;
+    QTest::newRow("brightness, missing dimmable lights")
+        << PreferenceCheck{&ScenePreferences::shouldShowBrightnessMissingDimmableLightsHint,
+                           &ScenePreferences::setShouldShowBrightnessMissingDimmableLightsHint}
+        << u"ShouldShowBrightnessMissingDimmableLightsHint"_s;
+    QTest::newRow("colour, missing lights")
+        << PreferenceCheck{&ScenePreferences::shouldShowColorTemperatureMissingLightsHint,
+                           &ScenePreferences::setShouldShowColorTemperatureMissingLightsHint}
+        << u"ShouldShowColorTemperatureMissingLightsHint"_s;
+}
+
+void TestSceneConfigurationHolders::hintsShowUntilDismissed()
+{
+    QFETCH(PreferenceCheck, hint);
+    QFETCH(QString, key);
+
+    auto store = std::make_shared<test::FakePreferences>();
+    ScenePreferences preferences(store);
+    QVERIFY(hint.first(preferences));
+    runTask(hint.second(preferences));
+    QVERIFY(!hint.first(preferences));
+    QCOMPARE(store->values.value(key), QVariant(false));
 }
 
 QTEST_GUILESS_MAIN(TestSceneConfigurationHolders)
