@@ -2,6 +2,7 @@
 
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
+#include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
 #include "application/session/communication_busy_idle_cubit.h"
@@ -106,6 +107,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
     registerEventManagementModule(registry);
+    registerSceneModule(registry);
 }
 
 } // namespace orbilume::app

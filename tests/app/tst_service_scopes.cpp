@@ -11,6 +11,19 @@
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/scenes/assign_groups_cubit.h"
+#include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
+#include "application/light_management/scenes/assigned_groups_handler.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_brightness_cubit.h"
+#include "application/light_management/scenes/scene_color_temperature_cubit.h"
+#include "application/light_management/scenes/scene_configuration_cubit.h"
+#include "application/light_management/scenes/scene_group_details_cubit.h"
+#include "application/light_management/scenes/scene_groups_overview_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/light_management/scenes/scene_preferences.h"
+#include "application/light_management/scenes/scene_presence_detection_cubit.h"
+#include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
 #include "application/platform_interfaces/keep_screen_awake.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -41,6 +54,7 @@
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "domain/scene_configuration/scene_configuration_service.h"
 #include "domain/scenes/light_scene_create_service.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
@@ -222,6 +236,43 @@ private Q_SLOTS:
         QTest::newRow("event socket client") << lookup<IQvWebSocket>();
         QTest::newRow("live events holder, new each time")
             << distinctEachTime<application::EventManagementCubit>();
+        QTest::newRow("scene list holder, new each time")
+            << distinctEachTime<application::GetScenesCubit>();
+        QTest::newRow("scene management holder, new each time")
+            << distinctEachTime<application::SceneManagementCubit>();
+        QTest::newRow("scene group assignment, new each time")
+            << distinctEachTime<application::AssignGroupsToSceneCubit>();
+        QTest::newRow("assigned groups look-ups") << lookup<application::AssignedGroupsHandler>();
+        QTest::newRow("scene hints") << lookup<application::ScenePreferences>();
+        QTest::newRow("scene group overview, new each time")
+            << distinctEachTime<application::SceneGroupsOverviewCubit>();
+        QTest::newRow("group selection of a scene, with its start")
+            << Lookup([](ServiceRegistry &registry) {
+                   const auto cubit = registry.getWithParams<application::AssignGroupsCubit,
+                                                             application::AssignGroupsState>(
+                       application::AssignGroupsState::create({}, {u"g"_s}));
+                   return cubit->state().selectedGroupIds == core::OrderedSet<QString>{u"g"_s};
+               });
+        QTest::newRow("scene-configuration page and tabs, for a scene and a group")
+            << Lookup([](ServiceRegistry &registry) {
+                   const domain::LightScene scene(u"icon"_s, u"s"_s,
+                                                  domain::Name::withoutValidation(u"S"_s), {});
+                   const domain::Group group(
+                       {.id = u"g"_s, .name = domain::GroupName::withoutValidation(u"g"_s)});
+                   using namespace application;
+                   return registry.getWithParams<SceneConfigurationCubit>(scene, group)
+                          && registry.getWithParams<ScenePresenceDetectionCubit>(scene, group)
+                          && registry.getWithParams<SceneBrightnessCubit>(scene, group)
+                          && registry.getWithParams<SceneColorTemperatureCubit>(scene, group)
+                          && registry.getWithParams<TransferSceneConfigurationCubit>(scene, group);
+               });
+        QTest::newRow("scene group details, for a scene group")
+            << Lookup([](ServiceRegistry &registry) {
+                   return registry.getWithParams<application::SceneGroupDetailsCubit>(
+                              domain::SceneGroup::createNew(
+                                  u"icon"_s, domain::Name::withoutValidation(u"G"_s), {}))
+                          != nullptr;
+               });
         QTest::newRow("floor-plan service follows the session")
             << Lookup([](ServiceRegistry &registry) {
                    return std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(
@@ -268,6 +319,7 @@ private Q_SLOTS:
         QTest::newRow("scenes") << resolve<LightSceneRepository>();
         QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
         QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
+        QTest::newRow("scene configuration") << resolve<SceneConfigurationService>();
         QTest::newRow("schedules") << resolve<ScheduleRepository>();
         QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
         QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();
