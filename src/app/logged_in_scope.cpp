@@ -4,6 +4,7 @@
 #include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
+#include "application/groups/group_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -105,6 +106,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerFactories(registry);
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
+    application::registerGroupSessionStateHolders(registry);
     registerEventManagementModule(registry);
 }
 

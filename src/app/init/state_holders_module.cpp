@@ -7,6 +7,8 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
+#include "application/groups/group_state_holders.h"
+#include "application/selection/selection_state_holders.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -94,6 +96,8 @@ void registerStateHoldersModule(ServiceRegistry &registry)
         return std::make_shared<OrbilumeConfigurationResetCubit>(
             r.get<domain::OrbilumeManagementService>());
     });
+    registerGroupRootStateHolders(registry);
+    registerSelectionStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
         return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());
     });
