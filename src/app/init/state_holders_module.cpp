@@ -9,6 +9,7 @@
 #include "application/light_management/structure_notifier.h"
 #include "application/groups/group_state_holders.h"
 #include "application/selection/selection_state_holders.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -44,6 +45,8 @@ void registerStateHoldersModule(ServiceRegistry &registry)
         return std::make_shared<OrbilumeDiscoveryCubit>(r.get<domain::OrbilumeDiscoveryAdapter>(),
                                                         *r.get<core::Clock>());
     });
+    registry.registerFactory<MenubarNavigationCubit>(
+        [](ServiceRegistry &) { return std::make_shared<MenubarNavigationCubit>(); });
     registry.registerFactory<ConnectedOrbilumeInfoCubit>(
         [](ServiceRegistry &r) { return std::make_shared<ConnectedOrbilumeInfoCubit>(r); });
     registry.registerFactory<GetUsersCubit>([](ServiceRegistry &r) {

@@ -28,10 +28,6 @@ using core::ServiceRegistry;
 
 void registerGroupRootStateHolders(ServiceRegistry &registry)
 {
-    registry.registerFactory<domain::GroupService>([](ServiceRegistry &r) {
-        return std::make_shared<domain::GroupService>(r.get<domain::GroupRepository>(),
-                                                      r.get<domain::LogicalDeviceRepository>());
-    });
     registry.registerFactory<GetGroupsCubit>([](ServiceRegistry &r) {
         return std::make_shared<GetGroupsCubit>(
             r.get<domain::GroupRepository>(), r.get<domain::BuildingRepository>(),

@@ -7,7 +7,7 @@ class ServiceRegistry;
 namespace orbilume::application {
 
 /// The root scope's group services and holders, all factories: the group
-/// list, the group service and the floor-plan details sheet (usable only
+/// list and the floor-plan details sheet (usable only
 /// during a session, since their repositories live in the session scope),
 /// the brightness display scale and its preferences.
 void registerGroupRootStateHolders(core::ServiceRegistry &registry);
