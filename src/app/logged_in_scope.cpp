@@ -2,6 +2,7 @@
 
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
+#include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
 #include "application/groups/group_state_holders.h"
@@ -129,6 +130,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     application::registerSessionStateHolders(registry);
     application::registerGroupSessionStateHolders(registry);
     registerEventManagementModule(registry);
+    registerSceneModule(registry);
 }
 
 } // namespace orbilume::app

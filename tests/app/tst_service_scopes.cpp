@@ -11,6 +11,8 @@
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/platform_interfaces/keep_screen_awake.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
@@ -44,6 +46,7 @@
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
+#include "domain/scene_configuration/scene_configuration_service.h"
 #include "domain/scenes/light_scene_create_service.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
@@ -230,6 +233,10 @@ private Q_SLOTS:
         QTest::newRow("event socket client") << lookup<IQvWebSocket>();
         QTest::newRow("live events holder, new each time")
             << distinctEachTime<application::EventManagementCubit>();
+        QTest::newRow("scene list holder, new each time")
+            << distinctEachTime<application::GetScenesCubit>();
+        QTest::newRow("scene management holder, new each time")
+            << distinctEachTime<application::SceneManagementCubit>();
         QTest::newRow("floor-plan service follows the session")
             << Lookup([](ServiceRegistry &registry) {
                    return std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(
@@ -276,6 +283,7 @@ private Q_SLOTS:
         QTest::newRow("scenes") << resolve<LightSceneRepository>();
         QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
         QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
+        QTest::newRow("scene configuration") << resolve<SceneConfigurationService>();
         QTest::newRow("schedules") << resolve<ScheduleRepository>();
         QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
         QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();

@@ -7,6 +7,10 @@
 #include <memory>
 #include <typeinfo>
 
+namespace orbilume::domain {
+class SceneGroup;
+} // namespace orbilume::domain
+
 namespace orbilume::application {
 
 /// The progress of an update of objects of type T, published by update
@@ -110,6 +114,18 @@ protected:
         return error == static_cast<const UpdateFailure &>(other).error;
     }
 };
+
+// A scene group is a scene: its update states are subtypes of the scene
+// states, so subscribers of scene updates receive them too, while
+// subscribers of scene-group updates receive only these. Defined in
+// application/light_management/scenes/scene_group_update_states.h; declared
+// here so that no file can use the general template for them by mistake.
+template<>
+class UpdateInProgress<domain::SceneGroup>;
+template<>
+class UpdateFinished<domain::SceneGroup>;
+template<>
+class UpdateFailure<domain::SceneGroup>;
 
 /// A value handle on one state of the family, so that state holders can
 /// keep, compare and publish the polymorphic states like plain values.

@@ -208,6 +208,20 @@ bool LightScene::operator==(const LightScene &other) const
     return true;
 }
 
+LightScene LightScene::withIconTag(const QString &iconTag) const
+{
+    LightScene copy = *this;
+    copy.m_iconTag = iconTag;
+    return copy;
+}
+
+LightScene LightScene::withDefault(bool isDefault) const
+{
+    LightScene copy = *this;
+    copy.m_isDefault = isDefault;
+    return copy;
+}
+
 size_t qHash(const LightScene &scene, size_t seed)
 {
     return qHash(scene.id(), seed);

@@ -61,6 +61,9 @@ public:
 
     /// Throws `DomainErrorException(nameValidation)` for an invalid name.
     LightScene rename(const QString &text) const;
+    /// Copies that keep everything else, the type and a scene group's scenes included.
+    LightScene withIconTag(const QString &iconTag) const;
+    LightScene withDefault(bool isDefault) const;
     LightScene copySettingsFromTemplate(const LightScene &templateScene) const;
     /// Each group's scenario becomes a fresh list built from its current
     /// light parameter and features.

@@ -9,14 +9,16 @@
 
 namespace orbilume::test {
 
-/// A scene repository that stores at once and records creations and writes;
-/// created scenes get the ids "scene1", "scene2", ...
+/// A scene repository that stores at once and records creations, writes and
+/// deletions; created scenes get the ids "scene1", "scene2", ...
 class FakeLightSceneRepository : public domain::LightSceneRepository
 {
 public:
     std::vector<domain::LightScene> scenes;
     std::vector<domain::LightScene> created;
     std::vector<domain::LightScene> writes;
+    std::vector<QString> deleted;
+    std::optional<domain::LightScene> lastTriggered;
     bool failWrites = false;
 
     QCoro::Task<core::OrderedSet<domain::LightScene>>
@@ -43,8 +45,27 @@ public:
     }
     QCoro::Task<std::vector<domain::LightScene>> findAll() override { co_return scenes; }
     QCoro::Task<std::vector<domain::LightScene>> findAllScenes() override { co_return scenes; }
-    QCoro::Task<std::vector<domain::SceneGroup>> findAllSceneGroups() override { co_return {}; }
-    QCoro::Task<std::vector<domain::LightScene>> findAllDefaultScenes() override { co_return {}; }
+    QCoro::Task<std::vector<domain::SceneGroup>> findAllSceneGroups() override
+    {
+        std::vector<domain::SceneGroup> sceneGroups;
+        for (const domain::LightScene &scene : scenes) {
+            if (scene.type() == domain::LightSceneType::scenegroup) {
+                sceneGroups.emplace_back(scene.iconTag(), scene.id(), scene.isDefault(),
+                                         scene.name(), scene.sceneIds());
+            }
+        }
+        co_return sceneGroups;
+    }
+    QCoro::Task<std::vector<domain::LightScene>> findAllDefaultScenes() override
+    {
+        std::vector<domain::LightScene> defaults;
+        for (const domain::LightScene &scene : scenes) {
+            if (scene.isDefault()) {
+                defaults.push_back(scene);
+            }
+        }
+        co_return defaults;
+    }
     QCoro::Task<std::vector<domain::LightScene>>
     findByGroupIds(core::OrderedSet<QString> groupIds) override
     {
@@ -53,19 +74,24 @@ public:
     }
     QCoro::Task<std::optional<domain::LightScene>> findLastTriggeredScene() override
     {
-        co_return std::nullopt;
+        co_return lastTriggered;
     }
     QCoro::Task<domain::LightScene> create(domain::LightScene scene) override
     {
         created.push_back(scene);
-        const domain::LightScene stored(scene.iconTag(),
-                                        QStringLiteral("scene%1").arg(created.size()), scene.name(),
-                                        scene.scenarios(), scene.isDefault(), scene.type());
+        const QString id = QStringLiteral("scene%1").arg(created.size());
+        const domain::LightScene stored =
+            scene.type() == domain::LightSceneType::scenegroup
+                ? domain::SceneGroup(scene.iconTag(), id, scene.isDefault(), scene.name(),
+                                     scene.sceneIds())
+                : domain::LightScene(scene.iconTag(), id, scene.name(), scene.scenarios(),
+                                     scene.isDefault(), scene.type());
         scenes.push_back(stored);
         co_return stored;
     }
     QCoro::Task<> delete_(QString id) override
     {
+        deleted.push_back(id);
         scenes = core::removeById(scenes, id);
         co_return;
     }
