@@ -18,9 +18,11 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program)
         QString tile;
         QString page;
     };
+    // The stand-in is no premium gateway: its devices tab opens on the
+    // interface details.
     const std::array<MenuPage, 5> pages{{
         {u"menu-structures"_s, u"StructurePageIcon"_s, u"StructureOverviewRoutePage"_s},
-        {u"menu-devices"_s, u"DevicesPageIcon"_s, u"DeviceInterfaceOverviewRoutePage"_s},
+        {u"menu-devices"_s, u"DevicesPageIcon"_s, u"DeviceInterfaceDetailsRoutePage"_s},
         {u"menu-inputs"_s, u"InputsPageIcon"_s, u"InputOverviewRoutePage"_s},
         {u"menu-scenes"_s, u"ScenePageIcon"_s, u"SceneOverviewRoutePage"_s},
         {u"menu-automation"_s, u"AutomationPageIcon"_s, u"AutomationOverviewRoutePage"_s},
@@ -32,6 +34,9 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.click(u"DashboardPageIcon"_s); });
     walk.step(u"dashboard-menu-administrator"_s, u"ReloadButton"_s,
               [&] { program.click(u"DashboardMenuButton"_s); });
+    program.closeDialog();
+    walk.step(u"dashboard-light-control"_s, u"BottomSheetOnOffToggleSwitch"_s,
+              [&] { program.click(u"QvGroupTile"_s); });
     program.closeDialog();
     program.openTab(u"DashboardTabRouter"_s);
 }

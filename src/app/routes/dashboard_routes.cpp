@@ -4,6 +4,12 @@
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/gateway/get_orbilume_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -12,12 +18,15 @@
 #include "application/session/startup/startup_process_cubit.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
+#include "core/clock.h"
 #include "core/detach.h"
 #include "core/service_registry.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/dashboard_page.h"
+#include "presentation/dashboard/group_section.h"
+#include "presentation/dashboard/scene_section.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/permission_listener.h"
 #include "presentation/shell/process_container.h"
@@ -32,6 +41,37 @@ using namespace presentation;
 
 namespace {
 
+/// The state holders of the dashboard's sections, one set per dashboard.
+struct SectionSources
+{
+    GroupSectionSources groupSection;
+    SceneSectionSources sceneSection;
+};
+
+SectionSources sectionSources(core::ServiceRegistry &registry)
+{
+    auto groups = registry.get<application::GetGroupsCubit>();
+    return SectionSources{
+        .groupSection =
+            GroupSectionSources{
+                .control =
+                    LightControlSources{
+                        .parameters = registry.get<application::GroupParametersBloc>(),
+                        .groups = groups,
+                        .clock = registry.get<core::Clock>().get(),
+                    },
+                .brightnessType = registry.get<application::BrightnessTypeCubit>(),
+                .selection = registry.get<application::SelectedGroupsCubit>(),
+            },
+        .sceneSection =
+            SceneSectionSources{
+                .scenes = registry.get<application::GetScenesCubit>(),
+                .management = registry.get<application::SceneManagementCubit>(),
+                .groups = groups,
+            },
+    };
+}
+
 // The dashboard with its sections and menu.
 QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
                           const SessionContext &session, const RouteBuilders &builders)
@@ -39,6 +79,7 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
     const RouteBuilders *pages = &builders;
+    auto sections = std::make_shared<SectionSources>(sectionSources(registry));
     auto *page = new DashboardPage(
         DashboardSources{
             .session = session.sources(),

@@ -55,6 +55,11 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Insets::px(Insets::lg()));
     column->addWidget(new DeviceSection(m_sources.deviceCounts, texts));
+    for (const auto &section : {m_sources.groupSection, m_sources.sceneSection}) {
+        if (section) {
+            column->addWidget(section());
+        }
+    }
     column->addStretch(1);
     auto *scroll = new QvScrollArea(sections);
     scroll->setObjectName(QStringLiteral("DashboardScrollable"));

@@ -36,6 +36,9 @@ struct DashboardSources
     /// The user of the session's login.
     std::function<std::optional<domain::User>()> user;
     std::shared_ptr<DeviceCountSource> deviceCounts;
+    /// Build the group and scene sections below the device section.
+    std::function<QWidget *()> groupSection = {};
+    std::function<QWidget *()> sceneSection = {};
     std::shared_ptr<application::PlatformInfo> platformInfo;
     DashboardMenuActions menu;
 };

@@ -58,6 +58,12 @@ QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information
     }
 }
 
+void QvContextMenuEntry::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes here too.
+    event->accept();
+}
+
 void QvContextMenuEntry::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_information.enabled && event->button() == Qt::LeftButton

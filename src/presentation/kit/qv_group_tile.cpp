@@ -243,6 +243,12 @@ QWidget *QvGroupTile::functions()
     return row;
 }
 
+void QvGroupTile::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes here too.
+    event->accept();
+}
+
 void QvGroupTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_loadingState == QvGroupTileLoadingState::loaded && event->button() == Qt::LeftButton

@@ -59,6 +59,7 @@ public:
     const QvGroupTileParameters &parameters() const { return m_parameters; }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

@@ -98,6 +98,12 @@ void MenubarTile::paintEvent(QPaintEvent *)
     }
 }
 
+void MenubarTile::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes here too.
+    event->accept();
+}
+
 void MenubarTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())

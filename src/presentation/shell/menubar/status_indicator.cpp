@@ -101,6 +101,12 @@ void StatusIndicator::paintEvent(QPaintEvent *)
     }
 }
 
+void StatusIndicator::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes here too.
+    event->accept();
+}
+
 void StatusIndicator::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_showOrbilumeInfo) {
