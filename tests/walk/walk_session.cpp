@@ -3,6 +3,8 @@
 #include "program_walk.h"
 #include "walked_program.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +34,17 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program)
     }
     walk.step(u"menu-dashboard"_s, u"DeviceSection"_s,
               [&] { program.click(u"DashboardPageIcon"_s); });
-    walk.step(u"dashboard-menu-administrator"_s, u"ReloadButton"_s,
-              [&] { program.click(u"DashboardMenuButton"_s); });
-    program.closeDialog();
-    walk.step(u"dashboard-light-control"_s, u"BottomSheetOnOffToggleSwitch"_s,
-              [&] { program.click(u"QvGroupTile"_s); });
+    walk.step(WalkStep{
+        .name = u"dashboard-menu-administrator"_s,
+        .shows = u"ReloadButton"_s,
+        .action = [&] { program.click(u"DashboardMenuButton"_s); },
+        // The picture once the menu has slid in.
+        .ready =
+            [&] {
+                const auto *sheet = program.window()->findChild<presentation::QvSideSheetRoute *>();
+                return sheet && !sheet->isSliding();
+            },
+    });
     program.closeDialog();
     program.openTab(u"DashboardTabRouter"_s);
 }

@@ -10,6 +10,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_text_icon_button.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
     auto *menuButton = new QvAppBarActionButton(QString(), AppIcons::cog, [this] {
         core::detach(openContextMenu(), QStringLiteral("dashboard menu"));
     });
-    menuButton->setObjectName(QStringLiteral("DashboardMenuButton"));
+    menuButton->button()->setObjectName(QStringLiteral("DashboardMenuButton"));
     m_title = new QvAppBarTitle(texts.simple_text_constant_overview(), m_gateway.hostname());
     m_subtitle = m_title->findChild<QvLabel *>(QStringLiteral("QvAppBarSubTitle"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
