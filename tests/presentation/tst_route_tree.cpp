@@ -227,6 +227,8 @@ private Q_SLOTS:
             std::make_shared<domain::CredentialsValidation>(), 0));
         orbilume::test::flushEvents();
         QCOMPARE(root.routeNames(), QStringList{u"ConnectionRoute"_s});
+        // The popped session page goes before the fixture it reads.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
