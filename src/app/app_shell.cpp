@@ -1,5 +1,6 @@
 #include "app_shell.h"
 
+#include "app/routes/dashboard_routes.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
@@ -25,6 +26,7 @@
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/startup/startup_process.h"
 #include "presentation/shell/app_routes.h"
@@ -44,19 +46,17 @@ using namespace presentation;
 
 namespace {
 
-// The dashboard's content comes with the dashboard screens; until then the
-// route shows the page scaffold with the connected gateway as its empty state.
-QWidget *dashboardContent(core::ServiceRegistry &registry, const SessionContext &session)
+// The scaffold of a tab whose screens do not exist yet: its app bar with
+// the tab's title over an empty state, never a blank area.
+QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext &session,
+                      const QString &title)
 {
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    const auto gateway = registry.get<domain::Orbilume>();
     auto *empty = new QvInfoTile(QvInfoTileOptions{
-        .title = texts->simple_text_constant_connected(),
-        .text = texts->simple_text_constant_gateway() + QStringLiteral(": ")
-                + gateway->address().toUrlString(),
-        .icon = AppIcons::overview,
+        .title = title,
+        .text = texts.simple_text_constant_unreachable(),
+        .icon = AppIcons::notAvailable,
     });
-    empty->setObjectName(QStringLiteral("DashboardEmptyState"));
+    empty->setObjectName(QStringLiteral("EmptyTabState"));
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,17 +64,22 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, const SessionContext 
     layout->addStretch();
     auto *page = new QvPageContainer(
         QvPageContainerOptions{
-            .appBar =
-                new QvAppBar(QvAppBarOptions{.title = texts->simple_text_constant_overview()}),
+            .appBar = new QvAppBar(QvAppBarOptions{.title = title}),
             .body = body,
         },
-        session.sources(), session.errorDialogs(), *texts);
-    page->setObjectName(QStringLiteral("DashboardPage"));
+        session.sources(), session.errorDialogs(), texts);
+    page->setObjectName(QStringLiteral("EmptyTabPage"));
     return page;
 }
 
 QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
 {
+    // The responsive root: it stays below the session pages pushed on top,
+    // so the spacing scale follows the real window. It takes the window's
+    // size before the page reads any spacing.
+    auto *responsive = new QvResponsiveWidget;
+    responsive->resize(view->size());
+    responsive->record();
     AppStateHolders &holders = view->holders();
     auto sources = std::make_shared<LoginHolderSources>(LoginHolderSources::Holders{
         holders.shared<application::OrbilumeConnectionCubit>(),
@@ -94,58 +99,14 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
             view->router().push(OrbilumeSessionRootRoute());
         }
     });
-    return PermissionListener::create(
+    auto *layout = new QVBoxLayout(responsive);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PermissionListener::create(
         application::Rationales::wifiName,
         texts->permission_location_rationale_location_services_title(),
         texts->permission_location_rationale_location_services_text(), page,
-        holders.get<application::PermissionRationaleCubit>(), *texts);
-}
-
-// After every login the startup sequence runs first; the dashboard shows
-// when it has finished.
-QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
-                       const SessionContext &session)
-{
-    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
-    core::ServiceRegistry *services = &registry;
-    auto *container = new ProcessContainer<application::StartupProcessCubit>(
-        registry, [services, login, &session](application::StartupProcessCubit &holder) {
-            // The container owns the holder and outlives the view it builds.
-            application::StartupProcessCubit *process = &holder;
-            StartupEnvironment environment{
-                .texts = services->get<l10n::AppLocalizations>().get(),
-                .loggedInUser = [login] { return login->user(); },
-                .disconnect =
-                    [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
-                .stepFailed = {},
-                .startupProcess =
-                    [process] {
-                        return std::shared_ptr<application::StartupProcessCubit>(
-                            process, [](application::StartupProcessCubit *) {});
-                    },
-                .configurationMigration =
-                    [services] {
-                        return services->get<application::ConfigurationMigrationCubit>();
-                    },
-                .dataPreloading =
-                    [services] { return services->get<application::DataPreloadingCubit>(); },
-                .passwordCheck =
-                    [services] {
-                        return services->get<application::PasswordRequiresUpdateCubit>();
-                    },
-                .userManagement =
-                    [services] { return services->get<application::UserManagementCubit>(); },
-            };
-            return new StartupProcess(std::move(environment), dashboardContent(*services, session));
-        });
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    auto *page = PermissionListener::create(
-        application::Rationales::storage,
-        texts->simple_text_constant_permission_rationale_local_storage_title(),
-        texts->simple_text_constant_permission_rationale_local_storage_text(), container,
-        view->holders().get<application::PermissionRationaleCubit>(), *texts);
-    page->setObjectName(QStringLiteral("DashboardRoutePage"));
-    return page;
+        holders.get<application::PermissionRationaleCubit>(), *texts));
+    return responsive;
 }
 
 // Logout and reload of the session's error dialogs go to the login holder.
@@ -156,6 +117,33 @@ SessionContext::Actions sessionActions(SetupView *view)
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
         .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
     };
+}
+
+// The session root with its menu bar; `context` is what its pages share.
+QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
+                         std::shared_ptr<SessionContext> context,
+                         std::shared_ptr<const RouteBuilders> builders)
+{
+    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    const SessionContext *shared = context.get();
+    SessionRootSources sources{
+        .menubar =
+            MenubarSources{
+                .navigation = context->navigation(),
+                .session = context->sources(),
+                .communication = context->communication(),
+                .showOrbilumeInfo = [shared] { shared->showOrbilumeInfo(); },
+                .clock = registry.get<core::Clock>().get(),
+            },
+        .isAdministrator =
+            [login] { return login->user() && login->user()->role() == domain::UserRole::admin; },
+        .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
+        .emptyTabPage =
+            [texts, shared](const QString &title) { return emptyTabPage(*texts, *shared, title); },
+    };
+    return new OrbilumeSessionRootPage(std::move(builders), *registry.get<core::EventBus>(),
+                                       std::move(context), std::move(sources), *texts);
 }
 
 } // namespace
@@ -180,15 +168,12 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
                       auto context = std::make_shared<SessionContext>(*services, view->holders(),
                                                                       sessionActions(view));
                       *session = context;
-                      return new OrbilumeSessionRootPage(allBuilders.lock(),
-                                                         *services->get<core::EventBus>(), context);
+                      return sessionRootPage(*services, view, context, allBuilders.lock());
                   });
     builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
         return connectionPage(*services, view);
     });
-    builders->add(DashboardRoute::name(), [view, services, routes](const PageRouteInfo &) {
-        return dashboardPage(*services, view, routes.currentSession());
-    });
+    addDashboardRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     view->start();

@@ -5,11 +5,20 @@
 #include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
+#include "application/groups/group_state_holders.h"
+#include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
+#include "domain/building_structure/building_repository.h"
+#include "domain/devices/basic_switch_service.h"
+#include "domain/devices/logical_device_adapter.h"
+#include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/groups/group_repository.h"
+#include "domain/groups/group_service.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
@@ -91,6 +100,19 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<application::SessionHealthCubit>(
             r.get<domain::OrbilumeConnectionService>()->sessionErrorStream());
     });
+    registry.registerFactory<application::DashboardFloorPlanCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::DashboardFloorPlanCubit>(
+            r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>(),
+            r.get<domain::PhysicalDeviceRepository>());
+    });
+    registry.registerFactory<domain::GroupService>([](ServiceRegistry &r) {
+        return std::make_shared<domain::GroupService>(r.get<domain::GroupRepository>(),
+                                                      r.get<domain::LogicalDeviceRepository>());
+    });
+    registry.registerFactory<domain::BasicSwitchService>([](ServiceRegistry &r) {
+        return std::make_shared<domain::BasicSwitchService>(
+            r.get<domain::LogicalDeviceRepository>(), r.get<domain::LogicalDeviceAdapter>());
+    });
     registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::CommunicationBusyIdleCubit>(
             communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
@@ -106,6 +128,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerFactories(registry);
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
+    application::registerGroupSessionStateHolders(registry);
     registerEventManagementModule(registry);
     registerSceneModule(registry);
 }

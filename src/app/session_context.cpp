@@ -2,6 +2,8 @@
 
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/navigation/menubar_navigation_cubit.h"
+#include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/orbilume_connection_state.h"
 #include "core/detach.h"
@@ -29,9 +31,19 @@ SessionContext::SessionContext(core::ServiceRegistry &registry,
 {
     auto health = registry.get<application::SessionHealthCubit>();
     auto info = registry.get<application::ConnectedOrbilumeInfoCubit>();
+    m_navigation = registry.get<application::MenubarNavigationCubit>();
+    m_communication = registry.get<application::CommunicationBusyIdleCubit>();
+    m_showOrbilumeInfo = [info] { info->showConnectedOrbilumeInfo(); };
     m_closers = {
         [health] { core::detach(closeHolder(health), QStringLiteral("closing session health")); },
         [info] { core::detach(closeHolder(info), QStringLiteral("closing gateway information")); },
+        [navigation = m_navigation] {
+            core::detach(closeHolder(navigation), QStringLiteral("closing menu-bar navigation"));
+        },
+        [communication = m_communication] {
+            core::detach(closeHolder(communication),
+                         QStringLiteral("closing communication activity"));
+        },
     };
     // The Wi-Fi holder is app-wide; the sources only read it.
     std::shared_ptr<application::WifiConnectionCubit> wifi(
@@ -63,6 +75,11 @@ void SessionContext::followReconnects(core::ServiceRegistry &registry)
                 m_pageSources->followSessionHealth(health);
             }
         });
+}
+
+void SessionContext::showOrbilumeInfo() const
+{
+    m_showOrbilumeInfo();
 }
 
 SessionContext::~SessionContext()

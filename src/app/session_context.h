@@ -10,6 +10,10 @@
 namespace orbilume::core {
 class ServiceRegistry;
 }
+namespace orbilume::application {
+class CommunicationBusyIdleCubit;
+class MenubarNavigationCubit;
+} // namespace orbilume::application
 namespace orbilume::presentation {
 class PageContainerSources;
 class SessionPageSources;
@@ -40,6 +44,18 @@ public:
 
     const std::shared_ptr<presentation::PageContainerSources> &sources() const { return m_sources; }
     presentation::QvConnectionErrorDialogs &errorDialogs() const { return *m_errorDialogs; }
+    /// The navigation between the menu-bar pages, one for the session.
+    const std::shared_ptr<application::MenubarNavigationCubit> &navigation() const
+    {
+        return m_navigation;
+    }
+    /// The busy and saving flags of the status indicator.
+    const std::shared_ptr<application::CommunicationBusyIdleCubit> &communication() const
+    {
+        return m_communication;
+    }
+    /// Publishes the connected gateway's details, which the page containers show.
+    void showOrbilumeInfo() const;
 
 private:
     void followReconnects(core::ServiceRegistry &registry);
@@ -48,6 +64,9 @@ private:
     std::shared_ptr<presentation::SessionPageSources> m_pageSources;
     std::shared_ptr<presentation::PageContainerSources> m_sources;
     std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;
+    std::shared_ptr<application::MenubarNavigationCubit> m_navigation;
+    std::shared_ptr<application::CommunicationBusyIdleCubit> m_communication;
+    std::function<void()> m_showOrbilumeInfo;
     bool m_reconnecting = false;
     core::Subscription m_login;
 };

@@ -26,6 +26,7 @@
 #include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
 #include "application/platform_interfaces/keep_screen_awake.h"
 #include "application/permissions/permission_rationale_cubit.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/scope_service.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -38,6 +39,8 @@
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "core/service_registry.h"
+#include "domain/devices/basic_switch_service.h"
+#include "domain/groups/group_service.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
@@ -189,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("save to file") << distinctEachTime<application::SaveToFile>();
         QTest::newRow("source address") << lookup<infrastructure::SourceIpAddressResolver>();
         QTest::newRow("login holder") << lookup<application::OrbilumeConnectionCubit>();
+        QTest::newRow("menu-bar navigation, new each time")
+            << distinctEachTime<application::MenubarNavigationCubit>();
         QTest::newRow("startup holder") << lookup<application::StartupProcessCubit>();
         QTest::newRow("gateway reset holder")
             << lookup<application::OrbilumeConfigurationResetCubit>();
@@ -226,6 +231,9 @@ private Q_SLOTS:
             << distinctEachTime<domain::OrbilumeInitialConfigurationLoader>();
         QTest::newRow("session health") << lookup<application::SessionHealthCubit>();
         QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
+        QTest::newRow("group service, new each time") << distinctEachTime<domain::GroupService>();
+        QTest::newRow("pushbutton service, new each time")
+            << distinctEachTime<domain::BasicSwitchService>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("repository preload, new each time")
             << distinctEachTime<domain::OrbilumeInitialRepoLoader>();

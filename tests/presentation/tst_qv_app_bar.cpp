@@ -3,6 +3,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/shell/stack_router.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -72,17 +73,27 @@ private Q_SLOTS:
     {
         QFETCH(bool, withOnBack);
         int backs = 0;
-        QvAppBarOptions options{.showBackButton = true, .title = QStringLiteral("Details")};
-        if (withOnBack) {
-            options.onBack = [&backs] { ++backs; };
-        }
-        auto *bar = new QvAppBar(options);
-        QSignalSpy requested(bar, &QvAppBar::backRequested);
-        auto window = windowWith({1280, 900}, bar);
-        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("AppBarBackButton")),
+        auto builders = std::make_shared<RouteBuilders>();
+        builders->add(QStringLiteral("ListRoute"),
+                      [](const PageRouteInfo &) { return new QWidget; });
+        builders->add(QStringLiteral("DetailsRoute"), [&](const PageRouteInfo &) {
+            QvAppBarOptions options{.showBackButton = true, .title = QStringLiteral("Details")};
+            if (withOnBack) {
+                options.onBack = [&backs] { ++backs; };
+            }
+            auto *page = new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            layout->addWidget(new QvAppBar(options));
+            return page;
+        });
+        auto *router = new StackRouter(QStringLiteral("TabRouter"), builders);
+        router->push(PageRouteInfo(QStringLiteral("ListRoute")));
+        router->push(PageRouteInfo(QStringLiteral("DetailsRoute")));
+        auto window = windowWith({1280, 900}, router);
+        QTest::mouseClick(router->findChild<QWidget *>(QStringLiteral("AppBarBackButton")),
                           Qt::LeftButton);
         QCOMPARE(backs, withOnBack ? 1 : 0);
-        QCOMPARE(requested.count(), withOnBack ? 0 : 1);
+        QCOMPARE(router->routeNames().size(), withOnBack ? 2 : 1);
     }
 
     void responsiveLabels_data()

@@ -7,6 +7,7 @@
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/route_tree.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/support/session_root_fixture.h"
 #include "support/fake_clock.h"
 
 #include <QLabel>
@@ -181,7 +182,8 @@ private Q_SLOTS:
                                     u"DeviceInterfaceDetailsRoute"_s});
         builders->addGuard(u"DeviceInterfaceOverviewRoute"_s, devicesPageGuard(registry));
         core::EventBus bus;
-        OrbilumeSessionRootPage session(builders, bus, nullptr);
+        presentation::test::SessionRootFixture fixture;
+        OrbilumeSessionRootPage session(builders, bus, nullptr, fixture.sources(), *fixture.texts);
         session.openTab(u"DevicesTabRouter"_s);
         QCOMPARE(session.tabRouter(u"DevicesTabRouter"_s)->routeNames(), QStringList{shown});
         if (const auto *args = session.tabRouter(u"DevicesTabRouter"_s)
@@ -197,7 +199,9 @@ private Q_SLOTS:
         auto builders = labelPages(
             {u"ConnectionRoute"_s, u"DashboardRoute"_s, u"BackupsRoute"_s, u"MoreRoute"_s});
         core::EventBus bus;
-        auto *session = new OrbilumeSessionRootPage(builders, bus, nullptr);
+        presentation::test::SessionRootFixture fixture;
+        auto *session =
+            new OrbilumeSessionRootPage(builders, bus, nullptr, fixture.sources(), *fixture.texts);
         builders->add(u"OrbilumeSessionRootRoute"_s,
                       [session](const PageRouteInfo &) { return session; });
         StackRouter root(u"AppRouter"_s, builders);
@@ -216,13 +220,15 @@ private Q_SLOTS:
             domain::User(domain::Username(u"administrator"_s), std::nullopt,
                          domain::UserRole::admin),
             std::nullopt));
-        test::flushEvents();
+        orbilume::test::flushEvents();
         QCOMPARE(root.routeNames(),
                  (QStringList{u"ConnectionRoute"_s, u"OrbilumeSessionRootRoute"_s}));
         bus.fire(application::OrbilumeConnectionState::unauthorized(
             std::make_shared<domain::CredentialsValidation>(), 0));
-        test::flushEvents();
+        orbilume::test::flushEvents();
         QCOMPARE(root.routeNames(), QStringList{u"ConnectionRoute"_s});
+        // The popped session page goes before the fixture it reads.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

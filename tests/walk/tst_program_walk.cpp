@@ -38,7 +38,7 @@ const QString kController = u"controller"_s;
 const QString kControllerPassword = u"Contr0l-pass"_s;
 
 const QString kConnectButton = u"InsertCredentialsDialogConnectButton"_s;
-const QString kDashboard = u"DashboardEmptyState"_s;
+const QString kDashboard = u"DeviceSection"_s;
 
 /// Only the hexadecimal digits, so that two spellings of one fingerprint compare equal.
 QString hexDigits(const QString &text)
@@ -111,6 +111,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.click(u"QvDialogConfirm"_s); });
     addController(program);
     // The session's areas (area_walks.h), each from the dashboard.
+    walkSession(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

@@ -7,6 +7,9 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
+#include "application/groups/group_state_holders.h"
+#include "application/selection/selection_state_holders.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
@@ -42,6 +45,8 @@ void registerStateHoldersModule(ServiceRegistry &registry)
         return std::make_shared<OrbilumeDiscoveryCubit>(r.get<domain::OrbilumeDiscoveryAdapter>(),
                                                         *r.get<core::Clock>());
     });
+    registry.registerFactory<MenubarNavigationCubit>(
+        [](ServiceRegistry &) { return std::make_shared<MenubarNavigationCubit>(); });
     registry.registerFactory<ConnectedOrbilumeInfoCubit>(
         [](ServiceRegistry &r) { return std::make_shared<ConnectedOrbilumeInfoCubit>(r); });
     registry.registerFactory<GetUsersCubit>([](ServiceRegistry &r) {
@@ -94,6 +99,8 @@ void registerStateHoldersModule(ServiceRegistry &registry)
         return std::make_shared<OrbilumeConfigurationResetCubit>(
             r.get<domain::OrbilumeManagementService>());
     });
+    registerGroupRootStateHolders(registry);
+    registerSelectionStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
         return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());
     });

@@ -1,7 +1,5 @@
 #include "communication_busy_idle_cubit.h"
 
-#include "core/detach.h"
-
 namespace orbilume::application {
 
 CommunicationBusyIdleCubit::CommunicationBusyIdleCubit(core::Stream<CommunicationActivity> activity,
@@ -23,7 +21,7 @@ void CommunicationBusyIdleCubit::handle(CommunicationActivity activity)
     case CommunicationActivity::busy: emit({state().isSaving, true}); return;
     case CommunicationActivity::saving:
         emit({true, true});
-        core::detach(clearAfterSaving(), QStringLiteral("Saving indicator"));
+        clearAfterSaving();
         return;
     case CommunicationActivity::idle:
         if (!state().isSaving) {
@@ -33,20 +31,23 @@ void CommunicationBusyIdleCubit::handle(CommunicationActivity activity)
     }
 }
 
-QCoro::Task<> CommunicationBusyIdleCubit::clearAfterSaving()
+void CommunicationBusyIdleCubit::clearAfterSaving()
 {
-    auto alive = lifetime().token();
-    auto pause = m_clock.delay(kSavingShown);
-    co_await pause;
-    if (!alive) {
-        co_return;
-    }
-    emit({false, false});
+    // A timer, not a waiting coroutine: a wait that never ends (the session
+    // closed first) would keep its coroutine frame for the rest of the run.
+    std::erase_if(m_savingTimers, [](const core::Timer &timer) { return !timer.isActive(); });
+    const auto alive = lifetime().token();
+    m_savingTimers.push_back(m_clock.startTimer(kSavingShown, [this, alive] {
+        if (alive) {
+            emit({false, false});
+        }
+    }));
 }
 
 QCoro::Task<> CommunicationBusyIdleCubit::close()
 {
     m_subscription.cancel();
+    m_savingTimers.clear();
     auto closing = StateHolder::close();
     co_await closing;
 }

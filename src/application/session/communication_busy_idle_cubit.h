@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility> // before the core headers, which use std::exchange
+#include <vector>
 
 #include "application/platform_interfaces/communication_activity.h"
 #include "core/clock.h"
@@ -33,10 +34,11 @@ private:
     void handle(CommunicationActivity activity);
     /// Clears both flags once the saving indicator has been shown long enough;
     /// each save has its own wait, as signals in between do not shorten it.
-    QCoro::Task<> clearAfterSaving();
+    void clearAfterSaving();
 
     core::Clock &m_clock;
     core::Subscription m_subscription;
+    std::vector<core::Timer> m_savingTimers;
 };
 
 } // namespace orbilume::application

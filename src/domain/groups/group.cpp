@@ -111,6 +111,13 @@ Group Group::rename(const QString &text) const
     return Group(std::move(fields));
 }
 
+Group Group::copyWithColor(qint64 color) const
+{
+    Fields fields = m_fields;
+    fields.color = color;
+    return Group(std::move(fields));
+}
+
 Group Group::setLightParameter(const LightParameter &parameter) const
 {
     Fields fields = m_fields;

@@ -84,6 +84,7 @@ public:
 
     /// Throws `DomainErrorException(nameValidation)` for an invalid name.
     Group rename(const QString &text) const;
+    Group copyWithColor(qint64 color) const;
     /// Takes over only the values of `parameter` the group supports.
     Group setLightParameter(const LightParameter &parameter) const;
     /// Adds the lights, sensors and switches among `devicesToAdd`; the

@@ -1,6 +1,7 @@
 #include "presentation/kit/qv_app_bar.h"
 
 #include "presentation/kit/qv_icon_button.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -99,7 +100,12 @@ QvAppBar::QvAppBar(QvAppBarOptions options, QWidget *parent)
     if (options.showBackButton) {
         m_leading = HSpace::make(0);
         row->addItem(m_leading);
-        auto onBack = options.onBack ? options.onBack : [this] { Q_EMIT backRequested(); };
+        // Without its own action the arrow pops the page through its router.
+        auto onBack = options.onBack ? options.onBack : [this] {
+            if (StackRouter *router = StackRouter::of(this)) {
+                router->pop();
+            }
+        };
         m_back =
             new QvIconButton(AppIcons::arrowLeft, std::move(onBack), kIconSize, std::nullopt, true);
         m_back->setObjectName(QStringLiteral("AppBarBackButton"));

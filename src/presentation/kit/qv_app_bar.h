@@ -55,7 +55,8 @@ private:
 struct QvAppBarOptions
 {
     bool showBackButton = false;
-    /// What the back arrow does; without it the bar emits `backRequested`.
+    /// What the back arrow does; without it the arrow pops the bar's page
+    /// from the nearest router.
     std::function<void()> onBack = {};
     QString title = {};
     QString subtitle = {};
@@ -83,10 +84,6 @@ public:
     static QString actionKey(std::size_t index);
 
     QSize sizeHint() const override;
-
-Q_SIGNALS:
-    /// The back arrow was pressed and no onBack was given: the router pops.
-    void backRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,33 +6,67 @@
 #include "application/session/orbilume_connection_state.h"
 #include "core/event_bus.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_responsive.h"
 
-#include <QVBoxLayout>
+#include <QShortcut>
 
 namespace orbilume::presentation {
 
+using application::MenubarPageId;
+
+namespace {
+
+std::optional<MenubarPageId> pageOfTab(const QString &tabName)
+{
+    for (MenubarPageId pageId : application::kMenubarPageIds) {
+        if (MenubarEntry::pageToRoute(pageId) == tabName) {
+            return pageId;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuilders> builders,
                                                  const core::EventBus &eventBus,
-                                                 std::shared_ptr<void> session, QWidget *parent)
+                                                 std::shared_ptr<void> session,
+                                                 SessionRootSources sources,
+                                                 const l10n::AppLocalizations &texts,
+                                                 QWidget *parent)
     : QWidget(parent)
     , m_builders(std::move(builders))
     , m_session(std::move(session))
+    , m_sources(std::move(sources))
+    , m_texts(texts)
     , m_tabs(new QStackedWidget(this))
+    , m_menubar(new Menubar(
+          m_sources.menubar, texts, [this](MenubarPageId pageId) { showTab(pageId); }, this))
+    , m_isAdministrator(m_sources.isAdministrator())
 {
     setObjectName(QStringLiteral("OrbilumeSessionRootPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabs);
 
     // "/main" alone opens the dashboard tab.
     const QStringList initial = resolvePath(QStringLiteral("/main")).value_or(QStringList());
     if (initial.size() > 1) {
-        openTab(initial.at(1));
+        if (const std::optional<MenubarPageId> first = pageOfTab(initial.at(1))) {
+            showTab(*first);
+        }
     }
+
+    auto *back = new QShortcut(QKeySequence::Back, this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] { handleBackFunctionFromOS(); });
 
     m_login = eventBus.on<application::OrbilumeConnectionState>().listen(
         [this](const std::shared_ptr<const application::OrbilumeConnectionState> &state) {
-            if (state->kind() != application::OrbilumeConnectionState::Kind::unauthorized) {
+            using Kind = application::OrbilumeConnectionState::Kind;
+            if (state->kind() == Kind::authorized) {
+                m_isAdministrator = m_sources.isAdministrator();
+                layOut();
+                return;
+            }
+            if (state->kind() != Kind::unauthorized) {
                 return;
             }
             m_login = {};
@@ -45,6 +79,7 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
                 root->popUntilRoot();
             }
         });
+    layOut();
 }
 
 OrbilumeSessionRootPage::~OrbilumeSessionRootPage()
@@ -55,6 +90,16 @@ OrbilumeSessionRootPage::~OrbilumeSessionRootPage()
 
 void OrbilumeSessionRootPage::openTab(const QString &tabName)
 {
+    const std::optional<MenubarPageId> pageId = pageOfTab(tabName);
+    if (!pageId) {
+        throw RouteError("no tab route " + tabName.toStdString());
+    }
+    m_menubar->followTab(*pageId);
+}
+
+void OrbilumeSessionRootPage::showTab(MenubarPageId pageId)
+{
+    const QString tabName = MenubarEntry::pageToRoute(pageId);
     StackRouter *router = tabRouter(tabName);
     if (!router) {
         const RouteEntry *tab = findRoute(tabName);
@@ -64,6 +109,20 @@ void OrbilumeSessionRootPage::openTab(const QString &tabName)
         const std::optional<QStringList> chain =
             resolvePath(QStringLiteral("/main/") + tab->effectivePath());
         router = new StackRouter(tabName, m_builders, m_tabs);
+        QString title;
+        for (const MenubarItem &item : MenubarItem::all(m_texts)) {
+            if (item.pageId == pageId) {
+                title = item.title;
+            }
+        }
+        // Named as the route's own page will be, so the tab reads the same
+        // before and after its screens exist.
+        router->setFallback(
+            [emptyTabPage = m_sources.emptyTabPage, title](const PageRouteInfo &route) {
+                QWidget *page = emptyTabPage(title);
+                page->setObjectName(route.routeName() + QStringLiteral("Page"));
+                return page;
+            });
         m_tabRouters[tabName] = router;
         m_tabs->addWidget(router);
         router->push(PageRouteInfo(chain->last()));
@@ -85,6 +144,38 @@ StackRouter *OrbilumeSessionRootPage::tabRouter(const QString &tabName) const
 {
     const auto found = m_tabRouters.find(tabName);
     return found == m_tabRouters.end() ? nullptr : found->second;
+}
+
+void OrbilumeSessionRootPage::handleBackFunctionFromOS()
+{
+    if (m_menubar->currentPage() == MenubarPageId::dashboard) {
+        m_sources.disconnect();
+        return;
+    }
+    m_sources.menubar.navigation->navigateToPage(MenubarPageId::dashboard);
+}
+
+void OrbilumeSessionRootPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void OrbilumeSessionRootPage::layOut()
+{
+    const QSize window = size();
+    const bool phone = QvResponsive::isPhone(window);
+    const bool landscape = !phone && QvResponsive::isLandscape(window);
+    m_menubar->configure(landscape ? MenubarOrientation::left : MenubarOrientation::bottom,
+                         m_isAdministrator, phone);
+    const int bar = Menubar::thickness();
+    if (landscape) {
+        m_menubar->setGeometry(0, 0, bar, height());
+        m_tabs->setGeometry(bar, 0, width() - bar, height());
+    } else {
+        m_tabs->setGeometry(0, 0, width(), height() - bar);
+        m_menubar->setGeometry(0, height() - bar, width(), bar);
+    }
 }
 
 } // namespace orbilume::presentation

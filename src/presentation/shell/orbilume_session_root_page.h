@@ -3,6 +3,7 @@
 #include "stack_router.h"
 
 #include "core/subscription.h"
+#include "presentation/shell/menubar/menubar.h"
 
 #include <QStackedWidget>
 
@@ -15,11 +16,27 @@ class EventBus;
 
 namespace orbilume::presentation {
 
+/// What the session root reads besides its pages.
+struct SessionRootSources
+{
+    MenubarSources menubar;
+    /// Whether the logged-in user is an administrator.
+    std::function<bool()> isAdministrator;
+    /// Ends the session (back on the dashboard).
+    std::function<void()> disconnect;
+    /// The page scaffold with the tab's title and an empty state, for a tab
+    /// whose screens do not exist yet; it is named "<route name>Page".
+    std::function<QWidget *(const QString &title)> emptyTabPage;
+};
+
 /// The session root "/main": the seven tab routes as an indexed stack, each
 /// with a navigation stack of its own that keeps its pages while another
-/// tab is shown. A tab is built when it is first opened; the dashboard tab
-/// is open from the start. When the login ends, the session's dialogs close
-/// and the root stack goes back to its bottom page, the connection page.
+/// tab is shown, and the menu bar: at the left edge in landscape windows,
+/// along the bottom otherwise (the phone layout on phone-sized windows). A
+/// tab is built when it is first opened; the dashboard tab is open from the
+/// start. The back action (Alt+Left) returns to the dashboard, and on the
+/// dashboard ends the session. When the login ends, the session's dialogs
+/// close and the root stack goes back to its bottom page, the connection page.
 class OrbilumeSessionRootPage : public QWidget
 {
     Q_OBJECT
@@ -28,20 +45,34 @@ public:
     /// `session` is what the session's pages share; it lives as long as the page.
     OrbilumeSessionRootPage(std::shared_ptr<const RouteBuilders> builders,
                             const core::EventBus &eventBus, std::shared_ptr<void> session,
+                            SessionRootSources sources, const l10n::AppLocalizations &texts,
                             QWidget *parent = nullptr);
     ~OrbilumeSessionRootPage() override;
 
-    /// Shows the tab route `tabName` (for example "ScenesTabRouter").
+    /// Shows the tab route `tabName` (for example "ScenesTabRouter") as its
+    /// menu-bar tile does.
     void openTab(const QString &tabName);
     QString activeTab() const;
     /// The stack of `tabName`, or null while the tab was never opened.
     StackRouter *tabRouter(const QString &tabName) const;
+    Menubar *menubar() const { return m_menubar; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showTab(application::MenubarPageId pageId);
+    void handleBackFunctionFromOS();
+    void layOut();
+
     std::shared_ptr<const RouteBuilders> m_builders;
     std::shared_ptr<void> m_session;
+    SessionRootSources m_sources;
+    const l10n::AppLocalizations &m_texts;
     QStackedWidget *m_tabs;
+    Menubar *m_menubar;
     std::map<QString, StackRouter *> m_tabRouters;
+    bool m_isAdministrator = false;
     core::Subscription m_login;
 };
 

@@ -4,9 +4,14 @@
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_autoplay_buttons.h"
+#include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/qv_check_box.h"
+#include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_group_tile.h"
+#include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_stacked_tile.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_radio_button.h"
 #include "presentation/kit/qv_toggle_switch.h"
@@ -95,8 +100,8 @@ KitGallery::KitGallery(const l10n::AppLocalizations &texts, QSize window, QWidge
     grid->setSpacing(Insets::px(Insets::lg()));
     if (m_phone) {
         // Phone-sized windows stack the cards in one column.
-        const QList<QWidget *> cards = {buttonsCard(), selectionCard(), fieldsCard(),
-                                        progressCard(), iconsCard()};
+        const QList<QWidget *> cards = {buttonsCard(),  selectionCard(), fieldsCard(),
+                                        progressCard(), iconsCard(),     objectsCard()};
         for (int i = 0; i < cards.size(); ++i) {
             grid->addWidget(cards[i], i, 0);
         }
@@ -108,6 +113,7 @@ KitGallery::KitGallery(const l10n::AppLocalizations &texts, QSize window, QWidge
     grid->addWidget(fieldsCard(), 0, 2);
     grid->addWidget(progressCard(), 1, 0);
     grid->addWidget(iconsCard(), 1, 1, 1, 2);
+    grid->addWidget(objectsCard(), 2, 0, 1, 3);
     grid->setColumnStretch(0, 5);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 3);
@@ -333,6 +339,91 @@ QWidget *KitGallery::iconsCard()
         ++index;
     }
     card->body()->addLayout(grid);
+    return card;
+}
+
+QWidget *KitGallery::objectsCard()
+{
+    auto *card = new GalleryCard(QStringLiteral("Group tiles, stacked tiles and menus"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(Insets::px(Insets::lg()));
+    using domain::DeviceFeature;
+    using domain::LightFunctionState;
+    using domain::LightFunctionType;
+    domain::Group::LightFunctionStates functions;
+    functions.set(LightFunctionType::automaticLightControl, LightFunctionState::active);
+    functions.set(LightFunctionType::motionSensorControl, LightFunctionState::configured);
+    const domain::Group group(domain::Group::Fields{
+        .id = QStringLiteral("group-1"),
+        .name = domain::GroupName::withoutValidation(QStringLiteral("Open-plan office")),
+        .lightIds = {QStringLiteral("l1"), QStringLiteral("l2"), QStringLiteral("l3")},
+        .numberOfPhysicalSensors = 1,
+        .numberOfPhysicalSwitches = 2,
+        .supportedFeatures = {DeviceFeature::onoff, DeviceFeature::dimmable, DeviceFeature::wwcw,
+                              DeviceFeature::lightSensing, DeviceFeature::motionSensing},
+        .lightParameter = {domain::OnState{true}, domain::Brightness(200),
+                           domain::ColorTemperature{4000, 2700, 6500}},
+        .lightFunctionStates = functions,
+    });
+    const auto fixedHeight = [](QWidget *tile, qreal height) {
+        tile->setFixedSize(Insets::px(2 * QvResponsive::minColumnWidth()), Insets::px(height));
+        return tile;
+    };
+    row->addWidget(fixedHeight(
+        new QvGroupTile(group, QvGroupTileLoadingState::loaded, m_texts, true, &noop, [](bool) {}),
+        QvResponsive::groupTileHeight()));
+    row->addWidget(
+        fixedHeight(new QvGroupTile(group, QvGroupTileLoadingState::partialLoaded, m_texts),
+                    QvResponsive::groupTileHeight()));
+    auto *stacked = new QvStackedTile(
+        new QvLabel(QStringLiteral("Scene group"), qvTheme().texts.sceneContentText));
+    stacked->setFixedSize(Insets::px(QvResponsive::minColumnWidth()),
+                          Insets::px(QvResponsive::sceneTileHeight()));
+    row->addWidget(stacked, 0, Qt::AlignTop);
+    card->body()->addLayout(row);
+
+    auto *menuRow = new QHBoxLayout;
+    auto *menuColumn = new QVBoxLayout;
+    menuColumn->addWidget(new QvSideSheetHeader(QStringLiteral("Side sheet title")));
+    auto *menu = QvContextMenu::withMenuList(
+        {
+            {.title = QStringLiteral("Tools"),
+             .entries = {{.key = QStringLiteral("GalleryReload"),
+                          .label = m_texts.simple_text_constant_reload(),
+                          .icon = AppIcons::refresh,
+                          .onTap = &noop},
+                         {.key = QStringLiteral("GalleryDisabled"),
+                          .label = QStringLiteral("Disabled entry"),
+                          .icon = AppIcons::pencilWrite,
+                          .onTap = &noop,
+                          .enabled = false}}},
+            {.title = QStringLiteral("Settings"),
+             .entries = {{.key = QStringLiteral("GalleryNetwork"),
+                          .label = m_texts.simple_text_constant_network_settings(),
+                          .icon = AppIcons::networkSettings,
+                          .onTap = &noop}}},
+        },
+        QStringLiteral("Version: 1.0.0 - Build: 1"));
+    menu->setFixedSize(Insets::px(320), Insets::px(300));
+    menuColumn->addWidget(menu);
+    menuRow->addLayout(menuColumn);
+    auto *assignColumn = new QVBoxLayout;
+    assignColumn->addWidget(
+        new QvAssignEntitiesHeader(AssignedEntitiesType::groups, &noop, true, m_texts, m_phone));
+    auto *assignRow = new QHBoxLayout;
+    const auto sized = [](QWidget *tile) {
+        tile->setFixedSize(Insets::px(2 * QvResponsive::minColumnWidth()), Insets::px(96));
+        return tile;
+    };
+    assignRow->addWidget(
+        sized(new QvSelectOutputTile(&group, nullptr, &noop, false, true, m_texts)));
+    assignRow->addWidget(
+        sized(new QvAssignTile(QStringLiteral("Evening"), AssignTileType::thresholdScene, 4,
+                               qvTheme().unselectedWidgetColor, false)));
+    assignColumn->addLayout(assignRow);
+    assignColumn->addStretch(1);
+    menuRow->addLayout(assignColumn, 1);
+    card->body()->addLayout(menuRow);
     return card;
 }
 

@@ -30,6 +30,7 @@ private:
     QWidget *fieldsCard();
     QWidget *progressCard();
     QWidget *iconsCard();
+    QWidget *objectsCard();
 
     const l10n::AppLocalizations &m_texts;
     bool m_phone;

@@ -34,8 +34,16 @@ public:
     QCoro::Task<core::OrderedSet<domain::AnyPhysicalDevice>>
     findByLogicalDeviceIds(core::OrderedSet<QString> ids) override
     {
-        Q_UNUSED(ids);
-        co_return {};
+        core::OrderedSet<domain::AnyPhysicalDevice> found;
+        for (const auto &device : devices) {
+            for (const QString &id : device->logicalDeviceIds()) {
+                if (ids.contains(id)) {
+                    found.insert(device);
+                    break;
+                }
+            }
+        }
+        co_return found;
     }
     QCoro::Task<domain::PhysicalDeviceCount> count() override
     {

@@ -1,5 +1,7 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 
+#include "presentation/kit/overlays/qv_overlay_host.h"
+
 #include "l10n/app_localizations.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
@@ -120,6 +122,27 @@ QvBottomSheetForMenu::QvBottomSheetForMenu(const l10n::AppLocalizations &texts,
     row->addLayout(list, 1);
     row->addWidget(cancel, 0, phone ? Qt::AlignTop : Qt::AlignVCenter);
     row->setAlignment(phone ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
+QCoro::Task<> QvBottomSheet::showModal(QPointer<QWidget> context, QvBottomSheet *sheet)
+{
+    QvOverlayHost *host = context ? QvOverlayHost::of(context) : nullptr;
+    if (host == nullptr) {
+        delete sheet;
+        co_return;
+    }
+    auto ending = host->push(new QvBottomSheetRoute(sheet));
+    co_await ending;
+}
+
+QvBottomSheetRoute::QvBottomSheetRoute(QvBottomSheet *sheet, QWidget *parent)
+    : QvRoute(sheet, {}, parent)
+{}
+
+QRect QvBottomSheetRoute::panelGeometry(QRect area) const
+{
+    const int height = panel()->height();
+    return QRect(area.left(), area.bottom() + 1 - height, area.width(), height);
 }
 
 } // namespace orbilume::presentation

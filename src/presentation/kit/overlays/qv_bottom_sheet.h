@@ -1,5 +1,9 @@
 #pragma once
 
+#include "presentation/kit/overlays/qv_route.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +46,10 @@ public:
 
     QWidget *content() const { return m_content; }
 
+    /// Shows `sheet` as a modal sheet at the bottom of `context`'s window
+    /// and completes when it closes (a press beside it or Esc closes it).
+    static QCoro::Task<> showModal(QPointer<QWidget> context, QvBottomSheet *sheet);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -61,6 +69,18 @@ public:
     QvBottomSheetForMenu(const l10n::AppLocalizations &texts, std::vector<QWidget *> actions,
                          QSize window, std::function<void()> onCancel = {},
                          QWidget *parent = nullptr);
+};
+
+/// The route of a modal bottom sheet: the sheet across the bottom of the window.
+class QvBottomSheetRoute : public QvRoute
+{
+    Q_OBJECT
+
+public:
+    explicit QvBottomSheetRoute(QvBottomSheet *sheet, QWidget *parent = nullptr);
+
+protected:
+    QRect panelGeometry(QRect area) const override;
 };
 
 } // namespace orbilume::presentation

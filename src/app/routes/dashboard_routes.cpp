@@ -1,0 +1,175 @@
+#include "dashboard_routes.h"
+
+#include "app/routes/device_count_reader.h"
+#include "app/routes/route_context.h"
+#include "app/session_context.h"
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/permissions/permission_rationale_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "application/session/startup/data_preloading_cubit.h"
+#include "application/session/startup/startup_process_cubit.h"
+#include "application/users/password_requires_update_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/clock.h"
+#include "core/detach.h"
+#include "core/service_registry.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "l10n/app_localizations.h"
+#include "presentation/dashboard/dashboard_page.h"
+#include "presentation/dashboard/group_section.h"
+#include "presentation/dashboard/scene_section.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/permission_listener.h"
+#include "presentation/shell/process_container.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/startup/startup_process.h"
+
+#include <QPointer>
+
+namespace orbilume::app {
+
+using namespace presentation;
+
+namespace {
+
+/// The state holders of the dashboard's sections, one set per dashboard.
+struct SectionSources
+{
+    GroupSectionSources groupSection;
+    SceneSectionSources sceneSection;
+};
+
+SectionSources sectionSources(core::ServiceRegistry &registry)
+{
+    auto groups = registry.get<application::GetGroupsCubit>();
+    return SectionSources{
+        .groupSection =
+            GroupSectionSources{
+                .control =
+                    LightControlSources{
+                        .parameters = registry.get<application::GroupParametersBloc>(),
+                        .groups = groups,
+                        .clock = registry.get<core::Clock>().get(),
+                    },
+                .brightnessType = registry.get<application::BrightnessTypeCubit>(),
+                .selection = registry.get<application::SelectedGroupsCubit>(),
+            },
+        .sceneSection =
+            SceneSectionSources{
+                .scenes = registry.get<application::GetScenesCubit>(),
+                .management = registry.get<application::SceneManagementCubit>(),
+                .groups = groups,
+            },
+    };
+}
+
+// The dashboard with its sections and menu.
+QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
+                          const SessionContext &session, const RouteBuilders &builders)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+    const RouteBuilders *pages = &builders;
+    auto sections = std::make_shared<SectionSources>(sectionSources(registry));
+    auto *page = new DashboardPage(
+        DashboardSources{
+            .session = session.sources(),
+            .errorDialogs = &session.errorDialogs(),
+            .gateway = *registry.get<domain::Orbilume>(),
+            .orbilume = registry.get<application::GetOrbilumeCubit>(),
+            .user = [login] { return login->user(); },
+            .deviceCounts = std::make_shared<DeviceCountReader>(
+                registry.get<domain::PhysicalDeviceRepository>()),
+            .groupSection = [sections,
+                             texts] { return new GroupSection(sections->groupSection, *texts); },
+            .sceneSection = [sections,
+                             texts] { return new SceneSection(sections->sceneSection, *texts); },
+            .platformInfo = registry.get<application::PlatformInfo>(),
+            .menu = {},
+        },
+        *texts);
+    QPointer<QWidget> shown(page);
+    page->setMenuActions(DashboardMenuActions{
+        .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
+        .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
+        .hasPage = [pages](const QString &route) { return pages->builder(route) != nullptr; },
+        .open =
+            [shown](const QString &route) {
+                if (StackRouter *router = shown ? StackRouter::of(shown) : nullptr) {
+                    router->push(PageRouteInfo(route));
+                }
+            },
+    });
+    return page;
+}
+
+// After every login the startup sequence runs first; the dashboard shows
+// when it has finished.
+QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
+                       const SessionContext &session, const RouteBuilders &builders)
+{
+    const RouteBuilders *pages = &builders;
+    auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
+    core::ServiceRegistry *services = &registry;
+    auto *container = new ProcessContainer<application::StartupProcessCubit>(
+        registry,
+        [services, view, login, &session, pages](application::StartupProcessCubit &holder) {
+            // The container owns the holder and outlives the view it builds.
+            application::StartupProcessCubit *process = &holder;
+            StartupEnvironment environment{
+                .texts = services->get<l10n::AppLocalizations>().get(),
+                .loggedInUser = [login] { return login->user(); },
+                .disconnect =
+                    [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
+                .stepFailed = {},
+                .startupProcess =
+                    [process] {
+                        return std::shared_ptr<application::StartupProcessCubit>(
+                            process, [](application::StartupProcessCubit *) {});
+                    },
+                .configurationMigration =
+                    [services] {
+                        return services->get<application::ConfigurationMigrationCubit>();
+                    },
+                .dataPreloading =
+                    [services] { return services->get<application::DataPreloadingCubit>(); },
+                .passwordCheck =
+                    [services] {
+                        return services->get<application::PasswordRequiresUpdateCubit>();
+                    },
+                .userManagement =
+                    [services] { return services->get<application::UserManagementCubit>(); },
+            };
+            return new StartupProcess(std::move(environment),
+                                      dashboardContent(*services, view, session, *pages));
+        });
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto *page = PermissionListener::create(
+        application::Rationales::storage,
+        texts->simple_text_constant_permission_rationale_local_storage_title(),
+        texts->simple_text_constant_permission_rationale_local_storage_text(), container,
+        view->holders().get<application::PermissionRationaleCubit>(), *texts);
+    page->setObjectName(QStringLiteral("DashboardRoutePage"));
+    return page;
+}
+
+} // namespace
+
+void addDashboardRoutes(RouteBuilders &builders, const RouteContext &context)
+{
+    const RouteBuilders *pages = &builders;
+    builders.add(DashboardRoute::name(), [context, pages](const PageRouteInfo &) {
+        return dashboardPage(*context.registry, context.view, context.currentSession(), *pages);
+    });
+}
+
+} // namespace orbilume::app

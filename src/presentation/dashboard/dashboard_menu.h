@@ -1,0 +1,35 @@
+#pragma once
+
+#include "presentation/kit/qv_context_menu.h"
+
+#include <functional>
+#include <vector>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+/// What the dashboard menu's entries do.
+struct DashboardMenuActions
+{
+    std::function<void()> reconnect;
+    std::function<void()> disconnect;
+    /// Whether the program has a page for the route `routeName`.
+    std::function<bool(const QString &routeName)> hasPage;
+    /// Opens the page of `routeName` on the dashboard tab's stack.
+    std::function<void(const QString &routeName)> open;
+};
+
+/// The sections of the dashboard menu for a user: "Tools" for everyone
+/// (with the commissioning protocol, backups and templates for
+/// administrators), "Settings" for administrators. An entry whose page the
+/// program does not have is left out, and so is a section left without
+/// entries. Each entry first closes the menu (through `close`).
+std::vector<QvContextMenuList> dashboardMenuLists(bool isAdministrator,
+                                                  const DashboardMenuActions &actions,
+                                                  std::function<void()> close,
+                                                  const l10n::AppLocalizations &texts);
+
+} // namespace orbilume::presentation

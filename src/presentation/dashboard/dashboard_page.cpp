@@ -1,0 +1,133 @@
+#include "dashboard_page.h"
+
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_text_icon_button.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+constexpr int kPhoneHostnameLength = 17;
+
+} // namespace
+
+QString dashboardSubtitle(const QString &hostname, bool isPhone)
+{
+    if (isPhone && hostname.size() > kPhoneHostnameLength) {
+        return QStringLiteral("...") + hostname.right(kPhoneHostnameLength);
+    }
+    return hostname;
+}
+
+DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizations &texts,
+                             QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_gateway(m_sources.gateway)
+{
+    setObjectName(QStringLiteral("DashboardPageView"));
+    auto *menuButton = new QvAppBarActionButton(QString(), AppIcons::cog, [this] {
+        core::detach(openContextMenu(), QStringLiteral("dashboard menu"));
+    });
+    menuButton->button()->setObjectName(QStringLiteral("DashboardMenuButton"));
+    m_title = new QvAppBarTitle(texts.simple_text_constant_overview(), m_gateway.hostname());
+    m_subtitle = m_title->findChild<QvLabel *>(QStringLiteral("QvAppBarSubTitle"));
+    auto *appBar = new QvAppBar(QvAppBarOptions{
+        .titleWidget = m_title,
+        .actions = {menuButton},
+    });
+    appBar->setObjectName(QStringLiteral("DashboardAppBar"));
+
+    auto *sections = new QWidget;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Insets::px(Insets::lg()));
+    column->addWidget(new DeviceSection(m_sources.deviceCounts, texts));
+    for (const auto &section : {m_sources.groupSection, m_sources.sceneSection}) {
+        if (section) {
+            column->addWidget(section());
+        }
+    }
+    column->addStretch(1);
+    auto *scroll = new QvScrollArea(sections);
+    scroll->setObjectName(QStringLiteral("DashboardScrollable"));
+
+    auto *page = new QvPageContainer(
+        QvPageContainerOptions{
+            .appBar = appBar,
+            .body = scroll,
+        },
+        m_sources.session, *m_sources.errorDialogs, texts);
+    page->setObjectName(QStringLiteral("DashboardPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    // A rename that keeps the session shows the new host name.
+    m_orbilume =
+        m_sources.orbilume->stream().listen([this](const application::GetOrbilumeState &state) {
+            if (state.status == application::GetOrbilumeStatus::orbilumeAvailable && state.orbilumes
+                && !state.orbilumes->empty()) {
+                m_gateway = state.orbilumes->first();
+                showHostname();
+            }
+        });
+}
+
+DashboardPage::~DashboardPage() = default;
+
+void DashboardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showHostname();
+}
+
+void DashboardPage::showHostname()
+{
+    if (m_subtitle) {
+        m_subtitle->setText(
+            dashboardSubtitle(m_gateway.hostname(), QvResponsive::isPhone(window()->size())));
+    }
+}
+
+QCoro::Task<> DashboardPage::openContextMenu()
+{
+    QPointer<DashboardPage> self(this);
+    auto platformInfo = m_sources.platformInfo;
+    auto readingVersion = platformInfo->appVersion();
+    const QString version = co_await readingVersion;
+    auto readingBuild = platformInfo->appBuildnumber();
+    const QString build = co_await readingBuild;
+    if (!self || !self->isVisible()) {
+        co_return;
+    }
+    const std::optional<domain::User> user = self->m_sources.user();
+    const bool isAdministrator = user && user->role() == domain::UserRole::admin;
+    QPointer<QvOverlayHost> host = QvOverlayHost::of(self);
+    auto lists = dashboardMenuLists(
+        isAdministrator, self->m_sources.menu,
+        [host] {
+            if (host) {
+                host->pop();
+            }
+        },
+        self->m_texts);
+    auto showing = QvContextMenu::right(QPointer<QWidget>(self.data()), std::move(lists),
+                                        self->m_texts.app_version(build, version));
+    co_await showing;
+}
+
+} // namespace orbilume::presentation

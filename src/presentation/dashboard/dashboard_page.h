@@ -1,0 +1,82 @@
+#pragma once
+
+#include "dashboard_menu.h"
+#include "device_section.h"
+
+#include "core/subscription.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/user.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orbilume::application {
+class GetOrbilumeCubit;
+class PlatformInfo;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class PageContainerSources;
+class QvAppBarTitle;
+class QvConnectionErrorDialogs;
+
+/// What the dashboard reads and whom it tells.
+struct DashboardSources
+{
+    std::shared_ptr<PageContainerSources> session;
+    QvConnectionErrorDialogs *errorDialogs = nullptr;
+    /// The connected gateway, whose host name the app bar shows.
+    domain::Orbilume gateway;
+    /// Reports the gateway anew after a rename.
+    std::shared_ptr<application::GetOrbilumeCubit> orbilume;
+    /// The user of the session's login.
+    std::function<std::optional<domain::User>()> user;
+    std::shared_ptr<DeviceCountSource> deviceCounts;
+    /// Build the group and scene sections below the device section.
+    std::function<QWidget *()> groupSection = {};
+    std::function<QWidget *()> sceneSection = {};
+    std::shared_ptr<application::PlatformInfo> platformInfo;
+    DashboardMenuActions menu;
+};
+
+/// The host name as the app bar shows it: on phones a name longer than 17
+/// characters is "..." and its last 17 characters.
+QString dashboardSubtitle(const QString &hostname, bool isPhone);
+
+/// The dashboard (key "DashboardPage"): the app bar with "Overview", the
+/// gateway's host name and the menu button ("DashboardMenuButton"), over a
+/// scroll view ("DashboardScrollable") of the dashboard's sections.
+class DashboardPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DashboardPage(DashboardSources sources, const l10n::AppLocalizations &texts,
+                  QWidget *parent = nullptr);
+    ~DashboardPage() override;
+
+    /// The entries' actions, given once the page exists (one opens pages on
+    /// the page's own stack).
+    void setMenuActions(DashboardMenuActions actions) { m_sources.menu = std::move(actions); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showHostname();
+    /// Opens the dashboard menu once the program's version is known.
+    QCoro::Task<> openContextMenu();
+
+    DashboardSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    domain::Orbilume m_gateway;
+    QvAppBarTitle *m_title = nullptr;
+    class QvLabel *m_subtitle = nullptr;
+    core::Subscription m_orbilume;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "light_control_bottom_sheet.h"
+
+#include "core/subscription.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orbilume::application {
+class BrightnessTypeCubit;
+class SelectedGroupsCubit;
+struct GroupState;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class QvToggleSwitch;
+
+/// What the group section reads and where it sends its changes.
+struct GroupSectionSources
+{
+    LightControlSources control;
+    std::shared_ptr<application::BrightnessTypeCubit> brightnessType;
+    /// The dashboard's own selection; a selected group opens its sheet.
+    std::shared_ptr<application::SelectedGroupsCubit> selection;
+};
+
+/// The groups of the dashboard (key "GroupSection") in a collapsible item:
+/// expanded, a tile per group; collapsed, how many groups are on and one
+/// switch for all of them ("QvToggleSwitchAllGroupsOnOff"). A tap on a tile
+/// selects its group and opens its light control as a bottom sheet; closing
+/// the sheet clears the selection.
+class GroupSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GroupSection(GroupSectionSources sources, const l10n::AppLocalizations &texts,
+                 QWidget *parent = nullptr);
+    ~GroupSection() override;
+
+private:
+    void render();
+    QWidget *groupList(const std::vector<application::GroupState> &entries);
+    void setExpanded(bool expanded);
+    void switchAll(bool on);
+    QCoro::Task<> openSheet(domain::Group group);
+
+    GroupSectionSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    bool m_expanded = true;
+    bool m_sheetOpen = false;
+    core::OrderedSet<QString> m_selectedIds;
+    std::vector<domain::Group> m_groups;
+    QWidget *m_body = nullptr;
+    core::Subscription m_groupStates;
+    core::Subscription m_brightness;
+    core::Subscription m_selectionChanges;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,148 @@
+#include "presentation/kit/qv_context_menu.h"
+
+#include "application/utils/qv_opacity.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/space.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+QWidget *divider()
+{
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("QvContextMenuDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, qvTheme().dividerColor);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information, QWidget *parent)
+    : QWidget(parent)
+    , m_information(std::move(information))
+{
+    setObjectName(m_information.key.isEmpty() ? QStringLiteral("QvContextMenuEntry")
+                                              : m_information.key);
+    auto *row = new QHBoxLayout(this);
+    const int vertical = Insets::px(Insets::xs());
+    row->setContentsMargins(0, vertical, 0, vertical);
+    auto *label = new QvLabel(m_information.label, qvTheme().texts.contextMenuEntry, this);
+    row->addWidget(label, 1);
+    if (m_information.icon) {
+        row->addWidget(
+            new QvAppIcon(*m_information.icon, 16, qvTheme().colors.strongForeground, this));
+    }
+    auto *opacity = new QGraphicsOpacityEffect(this);
+    opacity->setOpacity(application::opacityValue(
+        m_information.enabled ? application::QvOpacity::active : application::QvOpacity::inactive));
+    setGraphicsEffect(opacity);
+    setEnabled(m_information.enabled);
+    if (m_information.enabled) {
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void QvContextMenuEntry::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes here too.
+    event->accept();
+}
+
+void QvContextMenuEntry::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_information.enabled && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint()) && m_information.onTap) {
+        m_information.onTap();
+    }
+}
+
+void QvContextMenuEntry::enterEvent(QEnterEvent *)
+{
+    m_hovered = true;
+    update();
+}
+
+void QvContextMenuEntry::leaveEvent(QEvent *)
+{
+    m_hovered = false;
+    update();
+}
+
+void QvContextMenuEntry::paintEvent(QPaintEvent *)
+{
+    if (m_hovered && m_information.enabled) {
+        QColor ink = qvTheme().colors.strongForeground;
+        ink.setAlphaF(0.06);
+        QPainter(this).fillRect(rect(), ink);
+    }
+}
+
+QvContextMenu::QvContextMenu(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("QvContextMenu"));
+}
+
+QvContextMenu *QvContextMenu::withMenuList(const std::vector<QvContextMenuList> &lists,
+                                           const QString &footerText,
+                                           std::vector<QWidget *> otherWidgets)
+{
+    auto *menu = new QvContextMenu;
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *items = new QWidget;
+    auto *list = new QVBoxLayout(items);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    for (const QvContextMenuList &menuList : lists) {
+        list->addWidget(new QvContextMenuListHeader(menuList.title));
+        list->addWidget(divider());
+        for (const QvContextMenuEntryInformation &entry : menuList.entries) {
+            list->addWidget(new QvContextMenuEntry(entry));
+            list->addWidget(divider());
+        }
+        list->addItem(VSpace::med());
+        list->addItem(VSpace::xxs());
+    }
+    for (QWidget *other : otherWidgets) {
+        list->addWidget(other);
+    }
+    list->addStretch(1);
+    auto *scroll = new QvScrollArea(items);
+    column->addWidget(scroll, 1);
+    if (!footerText.isEmpty()) {
+        column->addItem(VSpace::med());
+        auto *footer = new QvLabel(footerText, qvTheme().texts.contextMenuFooter);
+        footer->setObjectName(QStringLiteral("QvContextMenuFooter"));
+        column->addWidget(footer);
+    }
+    return menu;
+}
+
+QCoro::Task<> QvContextMenu::right(QPointer<QWidget> context, std::vector<QvContextMenuList> lists,
+                                   QString footerText, std::vector<QWidget *> otherWidgets)
+{
+    auto showing =
+        QvSideSheet::right<bool>(context, withMenuList(lists, footerText, std::move(otherWidgets)));
+    co_await showing;
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "domain/groups/group.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+enum class QvGroupTileLoadingState
+{
+    loaded,
+    partialLoaded,
+    notLoaded,
+};
+
+/// What a group tile shows, computed once from the group.
+struct QvGroupTileParameters
+{
+    QString name;
+    bool isOn = false;
+    bool switchEnabled = true;
+    bool hasColorTemperature = false;
+    /// Kelvin; 0 means none.
+    int colorTemperature = 0;
+    QString brightnessText;
+    QString brightnessUnit;
+    int numberOfLights = 0;
+    int numberOfSensors = 0;
+    int numberOfSwitches = 0;
+    domain::Group::LightFunctionStates lightFunctionStates;
+    domain::FeatureSet supportedFeatures;
+
+    /// The group as it is now: its pending on state, brightness and colour
+    /// temperature.
+    static QvGroupTileParameters live(const domain::Group &group);
+};
+
+/// A light group as a double-width tile: its name and switch
+/// ("QvGroupTile_OnOffSwitch"), its brightness ("BrightnessText") and
+/// colour temperature ("QvGroupTile_ColorTemperatureText") beside its
+/// counts of lights, sensors and switches, and its automatic functions.
+/// Dimmed and inert unless loaded; a press calls `onTapped`.
+class QvGroupTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QvGroupTile(const domain::Group &group, QvGroupTileLoadingState loadingState,
+                const l10n::AppLocalizations &texts, bool isSelected = false,
+                std::function<void()> onTapped = {}, std::function<void(bool)> onSwitchTapped = {},
+                QWidget *parent = nullptr);
+
+    const QvGroupTileParameters &parameters() const { return m_parameters; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *header(std::function<void(bool)> onSwitchTapped, const l10n::AppLocalizations &texts);
+    QWidget *details();
+    QWidget *functions();
+
+    QvGroupTileParameters m_parameters;
+    QvGroupTileLoadingState m_loadingState;
+    std::function<void()> m_onTapped;
+};
+
+} // namespace orbilume::presentation

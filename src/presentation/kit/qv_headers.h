@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orbilume::presentation {
+
+/// The title of a side sheet: 24 (scaled) above, the title in the base
+/// style at 18 and weight 600, wrapping, and 8 (scaled) below.
+class QvSideSheetHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QvSideSheetHeader(const QString &title, QWidget *parent = nullptr);
+};
+
+/// The header of one titled list of a context menu, in the style `menuHeader`.
+class QvContextMenuListHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QvContextMenuListHeader(const QString &title, QWidget *parent = nullptr);
+};
+
+} // namespace orbilume::presentation

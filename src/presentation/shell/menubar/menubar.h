@@ -1,0 +1,86 @@
+#pragma once
+
+#include "menubar_configuration.h"
+
+#include "core/clock.h"
+#include "core/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orbilume::application {
+class CommunicationBusyIdleCubit;
+}
+
+namespace orbilume::presentation {
+
+class MenubarTile;
+class PageContainerSources;
+class StatusIndicator;
+
+/// What the menu bar reads and whom it tells.
+struct MenubarSources
+{
+    std::shared_ptr<application::MenubarNavigationCubit> navigation;
+    /// The session's health, for the status indicator.
+    std::shared_ptr<PageContainerSources> session;
+    std::shared_ptr<application::CommunicationBusyIdleCubit> communication;
+    std::function<void()> showOrbilumeInfo;
+    core::Clock *clock = nullptr;
+};
+
+/// The session's main navigation (key "Menubar"): one tile per page the
+/// user may open, the active one marked, and the status indicator except
+/// on phones. A tile or a navigation request switches the tab through
+/// `switchTab`; 200 ms later the switch is reported to the navigation holder.
+/// The bar is dark in both themes.
+class Menubar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Menubar(MenubarSources sources, const l10n::AppLocalizations &texts,
+            std::function<void(application::MenubarPageId)> switchTab, QWidget *parent = nullptr);
+    ~Menubar() override;
+
+    /// Lays the bar out for its place: the phone layout when `isPhone`,
+    /// else along the left edge or along the bottom.
+    void configure(MenubarOrientation orientation, bool isAdmin, bool isPhone);
+    /// Marks `pageId` when the tabs switched by other means.
+    void followTab(application::MenubarPageId pageId);
+    /// The devices badge: shown when an interface update is available or
+    /// devices report a fault (`faultyDevices` is -1 while unknown).
+    void setDevicesBadge(int faultyDevices, bool interfaceUpdateAvailable);
+
+    application::MenubarPageId currentPage() const { return m_currentPage; }
+    /// The thickness of the bar, 70 scaled.
+    static int thickness();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void selectItem(application::MenubarPageId pageId);
+    void rebuild();
+    void refreshBadge();
+
+    MenubarSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    std::function<void(application::MenubarPageId)> m_switchTab;
+    MenubarOrientation m_orientation = MenubarOrientation::left;
+    bool m_isAdmin = false;
+    bool m_isPhone = false;
+    bool m_configured = false;
+    application::MenubarPageId m_currentPage = application::MenubarPageId::dashboard;
+    int m_faultyDevices = -1;
+    bool m_interfaceUpdateAvailable = false;
+    std::vector<MenubarTile *> m_tiles;
+    StatusIndicator *m_indicator = nullptr;
+    core::Timer m_report;
+    core::Subscription m_navigation;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,193 @@
+#include "application/devices/identify_event.h"
+#include "application/selection/selected_inputs_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "core/event_bus.h"
+#include "support/run_task.h"
+#include "support/stream_recorder.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::application;
+using namespace Qt::StringLiterals;
+using domain::Light;
+using domain::LightType;
+using domain::Name;
+
+namespace {
+
+Light light(const QString &id, const QString &name = QString())
+{
+    return Light(id, Name::withoutValidation(name.isEmpty() ? id : name), LightType::dimmableLight);
+}
+
+QStringList idsOf(const core::OrderedSet<Light> &lights)
+{
+    QStringList ids;
+    for (const Light &each : lights) {
+        ids.append(each.id() + u':' + each.name().text());
+    }
+    return ids;
+}
+
+/// A selection holder over three lights a, b and c, fed with the bus.
+struct Lights
+{
+    core::EventBus bus;
+    SelectedLightsCubit cubit{bus};
+    test::StreamRecorder<SelectionState<Light>> states{cubit.stream()};
+
+    Lights() { cubit.updateLights({}, {light(u"a"_s), light(u"b"_s)}, {light(u"c"_s)}, {}); }
+
+    QStringList selected() const { return idsOf(cubit.selection()); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(IdentifyEventType)
+
+class TestSelectionCubits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void selectionMatchesByIdWhenRemoving()
+    {
+        Lights lights;
+        lights.cubit.select({light(u"a"_s)});
+        lights.cubit.select({light(u"a"_s, u"renamed"_s)});
+        QCOMPARE(lights.selected(), (QStringList{u"a:a"_s, u"a:renamed"_s}));
+        QVERIFY(lights.cubit.isSelected(u"a"_s));
+
+        lights.cubit.deselect({light(u"a"_s, u"other"_s)});
+        test::flushEvents();
+
+        QVERIFY(!lights.cubit.hasSelection());
+        const auto &last = std::get<SelectionChanged<Light>>(lights.states.values().back());
+        QCOMPARE(idsOf(last.deselected), (QStringList{u"a:a"_s, u"a:renamed"_s}));
+    }
+
+    void equalSelectionIsNotPublishedAgain()
+    {
+        Lights lights;
+        lights.cubit.clearSelection();
+        lights.cubit.clearSelection();
+        test::flushEvents();
+        QCOMPARE(lights.states.values().size(), size_t(1));
+        QCOMPARE(lights.states.values().front(), SelectionState<Light>(SelectionChanged<Light>{}));
+    }
+
+    void toggleSelectsAndDeselects()
+    {
+        Lights lights;
+        lights.cubit.toggleSelection(light(u"b"_s));
+        QCOMPARE(lights.selected(), (QStringList{u"b:b"_s}));
+        lights.cubit.toggleSelection(light(u"b"_s, u"changed"_s));
+        QVERIFY(!lights.cubit.hasSelection());
+    }
+
+    void autoplayWalksTheLights()
+    {
+        Lights lights;
+        lights.cubit.setAutoplay(true);
+        QCOMPARE(lights.selected(), (QStringList{u"a:a"_s}));
+        QStringList walked;
+        for (int step = 0; step < 3; ++step) {
+            lights.cubit.autoplayUpdateIndex(AutoplayUpdateIndex::next);
+            walked.append(lights.selected());
+        }
+        QCOMPARE(walked, (QStringList{u"b:b"_s, u"c:c"_s, u"a:a"_s}));
+        lights.cubit.autoplayUpdateIndex(AutoplayUpdateIndex::prev);
+        QCOMPARE(lights.selected(), (QStringList{u"c:c"_s}));
+        QVERIFY(lights.cubit.autoplay());
+
+        lights.cubit.select({light(u"a"_s)});
+        QVERIFY(!lights.cubit.autoplay());
+        QCOMPARE(lights.selected(), (QStringList{u"c:c"_s, u"a:a"_s}));
+    }
+
+    void movedLightLeavesAutoplayOnTheNext()
+    {
+        Lights lights;
+        lights.cubit.setAutoplay(true);
+        lights.cubit.autoplayUpdateIndex(AutoplayUpdateIndex::next);
+        lights.cubit.autoplayUpdateIndex(AutoplayUpdateIndex::next);
+
+        // "c", at the last position, moved away: the index is past the end.
+        lights.cubit.updateLights({}, {light(u"a"_s), light(u"b"_s)}, {}, {});
+        lights.cubit.lightAssignedSuccessful();
+        QCOMPARE(lights.selected(), (QStringList{u"a:a"_s}));
+        QVERIFY(lights.cubit.autoplay());
+
+        lights.cubit.updateLights({}, {}, {}, {});
+        lights.cubit.lightAssignedSuccessful();
+        QVERIFY(!lights.cubit.autoplay());
+        QVERIFY(!lights.cubit.hasSelection());
+
+        // Outside the contract, but it must not divide by zero.
+        lights.cubit.autoplayUpdateIndex(AutoplayUpdateIndex::next);
+    }
+
+    void identifyStopDeselects_data()
+    {
+        QTest::addColumn<bool>("autoplay");
+        QTest::addColumn<IdentifyEventType>("type");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("stop without autoplay")
+            << false << IdentifyEventType::identifyStop << QStringList{u"x:x"_s};
+        QTest::newRow("stop while autoplay runs")
+            << true << IdentifyEventType::identifyStop << QStringList{u"a:a"_s};
+        QTest::newRow("start") << false << IdentifyEventType::identifyStart
+                               << QStringList{u"a:a"_s, u"x:x"_s};
+    }
+
+    void identifyStopDeselects()
+    {
+        QFETCH(bool, autoplay);
+        QFETCH(IdentifyEventType, type);
+        QFETCH(QStringList, expected);
+        Lights lights;
+        if (autoplay) {
+            lights.cubit.setAutoplay(true);
+        } else {
+            // "x" is not among the lights autoplay walks: it stays selected.
+            lights.cubit.select({light(u"a"_s), light(u"x"_s)});
+        }
+
+        lights.bus.fire(IdentifyEvent({u"a"_s, u"x"_s}, type));
+        test::flushEvents();
+
+        QCOMPARE(lights.selected(), expected);
+    }
+
+    void inputWithAStoppedFunctionIsDeselected()
+    {
+        core::EventBus bus;
+        SelectedInputsCubit inputs(bus);
+        const auto device = [](const QString &id, core::OrderedSet<QString> logical) {
+            return domain::PhysicalDevice(
+                domain::PhysicalDevice::Fields{.id = id, .logicalDeviceIds = logical});
+        };
+        inputs.select({device(u"p1"_s, {u"s1"_s, u"s2"_s}), device(u"p2"_s, {u"s3"_s})});
+
+        bus.fire(IdentifyEvent({u"s2"_s}, IdentifyEventType::identifyStop));
+        test::flushEvents();
+
+        QCOMPARE(inputs.selection().size(), 1);
+        QCOMPARE(inputs.selection().first().id(), u"p2"_s);
+    }
+
+    void closedHolderKeepsItsSelectionQuietly()
+    {
+        Lights lights;
+        test::runTask(lights.cubit.close());
+        lights.cubit.select({light(u"a"_s)});
+        lights.bus.fire(IdentifyEvent({u"a"_s}, IdentifyEventType::identifyStop));
+        test::flushEvents();
+        QCOMPARE(lights.selected(), (QStringList{u"a:a"_s}));
+        QVERIFY(lights.states.values().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelectionCubits)
+#include "tst_selection_cubits.moc"

@@ -1,0 +1,149 @@
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "core/event_bus.h"
+#include "l10n/app_localizations.h"
+#include "presentation/dashboard/light_control_bottom_sheet.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
+#include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/qv_toggle_switch.h"
+#include "support/domain/fake_building_repository.h"
+#include "support/domain/fake_group_repository.h"
+#include "support/domain/fake_light_scene_repository.h"
+#include "support/fake_clock.h"
+
+#include <QAbstractButton>
+#include <QSlider>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Records every light-parameter write.
+class RecordingGroupRepository final : public test::FakeGroupRepository
+{
+public:
+    QCoro::Task<> updateGroupsLightParameters(std::vector<domain::Group> groups) override
+    {
+        writes.push_back(groups);
+        store(groups);
+        co_return;
+    }
+    std::vector<std::vector<domain::Group>> writes;
+};
+
+domain::Group dimmable(std::optional<bool> isOn)
+{
+    domain::LightParameter parameter;
+    if (isOn) {
+        parameter.newOnState = domain::OnState{*isOn};
+    }
+    return domain::Group(domain::Group::Fields{
+        .id = u"g1"_s,
+        .name = domain::GroupName::withoutValidation(u"Hall"_s),
+        .lightIds = {u"l1"_s},
+        .supportedFeatures = {domain::DeviceFeature::onoff, domain::DeviceFeature::dimmable},
+        .lightParameter = parameter,
+    });
+}
+
+struct Sheet
+{
+    explicit Sheet(domain::Group group)
+    {
+        repository->setGroups({group});
+        sheet = std::make_unique<LightControlBottomSheet>(
+            group, LightControlSources{.parameters = parameters, .groups = groups, .clock = &clock},
+            *texts, false);
+        sheet->resize(900, 190);
+        sheet->show();
+    }
+
+    void release(int value)
+    {
+        QSlider *track = brightness()->track();
+        Q_EMIT track->sliderPressed();
+        track->setValue(value);
+        Q_EMIT track->sliderReleased();
+        clock.advance(10ms);
+        orbilume::test::flushEvents();
+        clock.advance(application::GroupParametersBloc::kSettleDelay);
+        orbilume::test::flushEvents();
+    }
+
+    QvLightParameterSlider *brightness() const
+    {
+        return sheet->findChild<QvLightParameterSlider *>(u"lightControlBrightnessSlider"_s);
+    }
+
+    orbilume::test::FakeClock clock;
+    core::EventBus bus;
+    std::unique_ptr<l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
+    std::shared_ptr<RecordingGroupRepository> repository =
+        std::make_shared<RecordingGroupRepository>();
+    std::shared_ptr<application::GroupParametersBloc> parameters =
+        std::make_shared<application::GroupParametersBloc>(repository, bus, clock);
+    std::shared_ptr<application::GetGroupsCubit> groups =
+        std::make_shared<application::GetGroupsCubit>(
+            repository, std::make_shared<test::FakeBuildingRepository>(),
+            std::make_shared<test::FakeLightSceneRepository>(), bus);
+    std::unique_ptr<LightControlBottomSheet> sheet;
+};
+
+} // namespace
+
+// The light-control sheet sends one change per slider release and per
+// switch change, and nothing while the group's on state is unknown.
+class TstLightControlSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sliderSendsOnReleaseOnly()
+    {
+        Sheet sheet(dimmable(true));
+        QVERIFY2(!sheet.sheet->findChild<QWidget *>(u"lightControlColorTemperatureSlider"_s),
+                 "no tunable white, no colour slider");
+        QSlider *track = sheet.brightness()->track();
+        track->setValue(150);
+        sheet.clock.advance(50ms);
+        orbilume::test::flushEvents();
+        QVERIFY2(sheet.repository->writes.empty(), "dragging sends nothing");
+
+        sheet.release(200);
+        QCOMPARE(sheet.repository->writes.size(), std::size_t(1));
+        const domain::Group &written = sheet.repository->writes.front().front();
+        QCOMPARE(written.lightParameter().newBrightness->daliValue(), 200);
+        QCOMPARE(written.lightParameter().newOnState, domain::OnState{true});
+    }
+
+    void unknownOnStateIgnoresTheSwitch()
+    {
+        Sheet sheet(dimmable(std::nullopt));
+        auto *toggle = sheet.sheet->findChild<QvToggleSwitch *>(u"BottomSheetOnOffToggleSwitch"_s);
+        QVERIFY(!toggle->value());
+        toggle->control()->click();
+        sheet.clock.advance(200ms);
+        orbilume::test::flushEvents();
+        QVERIFY(sheet.repository->writes.empty());
+        QVERIFY(sheet.sheet->findChild<QvShimmer *>()->isLoading());
+    }
+
+    void switchSendsTheOnState()
+    {
+        Sheet sheet(dimmable(false));
+        auto *toggle = sheet.sheet->findChild<QvToggleSwitch *>(u"BottomSheetOnOffToggleSwitch"_s);
+        toggle->control()->click();
+        sheet.clock.advance(application::GroupParametersBloc::kSettleDelay);
+        orbilume::test::flushEvents();
+        QCOMPARE(sheet.repository->writes.size(), std::size_t(1));
+        QCOMPARE(sheet.repository->writes.front().front().lightParameter().newOnState,
+                 domain::OnState{true});
+    }
+};
+
+QTEST_MAIN(TstLightControlSheet)
+#include "tst_light_control_sheet.moc"

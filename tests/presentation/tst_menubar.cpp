@@ -1,0 +1,253 @@
+#include "application/navigation/menubar_navigation_cubit.h"
+#include "core/event_bus.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/shell/menubar/menubar.h"
+#include "presentation/shell/menubar/menubar_tile.h"
+#include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/support/session_root_fixture.h"
+
+#include <QLabel>
+#include <QShortcut>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using namespace std::chrono_literals;
+using application::MenubarNavigationState;
+using application::MenubarPageId;
+using presentation::test::SessionRootFixture;
+
+namespace {
+
+QStringList visibleTiles(const QWidget &bar)
+{
+    QStringList keys;
+    for (const auto *tile : bar.findChildren<MenubarTile *>()) {
+        keys << tile->objectName();
+    }
+    return keys;
+}
+
+std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
+{
+    auto builders = std::make_shared<RouteBuilders>();
+    for (const QString &route : routes) {
+        builders->add(route, [route](const PageRouteInfo &) {
+            auto *label = new QLabel(route);
+            label->setObjectName(route + QStringLiteral("Page"));
+            return label;
+        });
+    }
+    return builders;
+}
+
+} // namespace
+
+// The menu bar's tiles for each role, its badge, the switching of pages by
+// tile and by request, the status indicator, and the session root's layouts,
+// empty tabs and back action.
+class TstMenubar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void navigationStates()
+    {
+        application::MenubarNavigationCubit cubit;
+        QCOMPARE(cubit.state(),
+                 MenubarNavigationState::didNavigate(MenubarPageId::dashboard, false));
+        cubit.navigateToPage(MenubarPageId::devices, QStringLiteral("device 7"));
+        QCOMPARE(cubit.state().toString(),
+                 QStringLiteral("MenubarNavigationState.willNavigate(pageId: "
+                                "MenubarPageId.devices, data: device 7)"));
+        // The switch keeps the request's data until the page has taken it.
+        cubit.setCurrentPageId(MenubarPageId::devices);
+        QCOMPARE(cubit.state(), MenubarNavigationState::didNavigate(MenubarPageId::devices,
+                                                                    QStringLiteral("device 7")));
+        cubit.clearData();
+        QCOMPARE(cubit.state(), MenubarNavigationState::didNavigate(MenubarPageId::devices, false));
+    }
+
+    void tilesByRole_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("administrator: every page")
+            << true
+            << QStringList{
+                   QStringLiteral("DashboardPageIcon"), QStringLiteral("StructurePageIcon"),
+                   QStringLiteral("DevicesPageIcon"),   QStringLiteral("InputsPageIcon"),
+                   QStringLiteral("ScenePageIcon"),     QStringLiteral("AutomationPageIcon")};
+        QTest::newRow("controller: the overview only")
+            << false << QStringList{QStringLiteral("DashboardPageIcon")};
+    }
+
+    void tilesByRole()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(QStringList, tiles);
+        SessionRootFixture fixture;
+        Menubar bar(fixture.menubarSources(), *fixture.texts, [](MenubarPageId) {});
+        bar.configure(MenubarOrientation::left, administrator, false);
+        QCOMPARE(visibleTiles(bar), tiles);
+        QVERIFY(bar.findChild<QWidget *>(QStringLiteral("StatusIndicator")));
+        bar.configure(MenubarOrientation::bottom, administrator, true);
+        QVERIFY2(!bar.findChild<QWidget *>(QStringLiteral("StatusIndicator")),
+                 "phones show no status indicator");
+    }
+
+    void devicesBadge_data()
+    {
+        QTest::addColumn<int>("faulty");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("nothing known") << -1 << false << QString();
+        QTest::newRow("no fault, no update") << 0 << false << QString();
+        QTest::newRow("update available") << 0 << true << QStringLiteral("!");
+        QTest::newRow("three faulty devices") << 3 << false << QStringLiteral("3");
+        QTest::newRow("faults and an update") << 3 << true << QStringLiteral("3");
+    }
+
+    void devicesBadge()
+    {
+        QFETCH(int, faulty);
+        QFETCH(bool, update);
+        QFETCH(QString, badge);
+        SessionRootFixture fixture;
+        Menubar bar(fixture.menubarSources(), *fixture.texts, [](MenubarPageId) {});
+        bar.configure(MenubarOrientation::left, true, false);
+        bar.setDevicesBadge(faulty, update);
+        const auto *devices = bar.findChild<QWidget *>(QStringLiteral("DevicesPageIcon"));
+        const auto *shown = devices->findChild<QvLabel *>(QStringLiteral("MenuTileBadge"));
+        QCOMPARE(shown->isVisibleTo(devices) ? shown->text() : QString(), badge);
+    }
+
+    void tileAndRequestSwitchPages()
+    {
+        SessionRootFixture fixture;
+        QList<MenubarPageId> switched;
+        Menubar bar(fixture.menubarSources(), *fixture.texts,
+                    [&](MenubarPageId page) { switched << page; });
+        bar.configure(MenubarOrientation::left, true, false);
+        bar.resize(70, 800);
+        bar.show();
+
+        QTest::mouseClick(bar.findChild<QWidget *>(QStringLiteral("DevicesPageIcon")),
+                          Qt::LeftButton);
+        QCOMPARE(switched, QList<MenubarPageId>{MenubarPageId::devices});
+        QVERIFY(bar.findChild<MenubarTile *>(QStringLiteral("DevicesPageIcon"))->isSelected());
+        // The switch is reported once the tab has had its time to change.
+        fixture.clock.advance(199ms);
+        QCOMPARE(fixture.navigation->state().kind, MenubarNavigationState::Kind::didNavigate);
+        QCOMPARE(fixture.navigation->state().pageId, MenubarPageId::dashboard);
+        fixture.clock.advance(1ms);
+        QCOMPARE(fixture.navigation->state().pageId, MenubarPageId::devices);
+
+        // A request from elsewhere switches; one for the page shown changes nothing.
+        fixture.navigation->navigateToPage(MenubarPageId::dashboard);
+        orbilume::test::flushEvents();
+        fixture.navigation->navigateToPage(MenubarPageId::dashboard);
+        orbilume::test::flushEvents();
+        fixture.clock.advance(200ms);
+        QCOMPARE(switched,
+                 (QList<MenubarPageId>{MenubarPageId::devices, MenubarPageId::dashboard}));
+        QCOMPARE(fixture.navigation->state(),
+                 MenubarNavigationState::didNavigate(MenubarPageId::dashboard, QVariant()));
+    }
+
+    void statusIndicatorFollowsTheSession()
+    {
+        SessionRootFixture fixture;
+        Menubar bar(fixture.menubarSources(), *fixture.texts, [](MenubarPageId) {});
+        bar.configure(MenubarOrientation::left, true, false);
+        const auto text = [&] {
+            return bar.findChild<QvLabel *>(QStringLiteral("StatusIndicatorText"))->text();
+        };
+        QCOMPARE(text(), QStringLiteral("Connected"));
+        fixture.activity.add(application::CommunicationActivity::saving);
+        orbilume::test::flushEvents();
+        QCOMPARE(text(), QStringLiteral("Saving"));
+        fixture.session->emitError(domain::ErrorLevel::critical, domain::ErrorGroup::communication,
+                                   std::nullopt);
+        orbilume::test::flushEvents();
+        QCOMPARE(text(), QStringLiteral("Error"));
+
+        QTest::mouseClick(bar.findChild<QWidget *>(QStringLiteral("StatusIndicator")),
+                          Qt::LeftButton);
+        QCOMPARE(fixture.infoRequests, 1);
+        // The saving indication ends after its time.
+        fixture.clock.advance(application::CommunicationBusyIdleCubit::kSavingShown);
+    }
+
+    void rootLayouts_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("menubarAtLeft");
+        QTest::addColumn<bool>("indicator");
+        QTest::newRow("landscape desktop") << QSize(1280, 900) << true << true;
+        QTest::newRow("portrait tablet") << QSize(800, 1100) << false << true;
+        QTest::newRow("phone") << QSize(640, 480) << false << false;
+    }
+
+    void rootLayouts()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, menubarAtLeft);
+        QFETCH(bool, indicator);
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
+                                     fixture.sources(), *fixture.texts);
+        root.resize(window);
+        root.show();
+        const QRect bar = root.menubar()->geometry();
+        QCOMPARE(bar.left() == 0 && bar.top() == 0 && bar.height() == window.height(),
+                 menubarAtLeft);
+        QCOMPARE(bar.bottom() == window.height() - 1 && bar.width() == window.width(),
+                 !menubarAtLeft);
+        QCOMPARE(bool(root.menubar()->findChild<QWidget *>(QStringLiteral("StatusIndicator"))),
+                 indicator);
+        QVERIFY(root.findChild<QWidget *>(QStringLiteral("DashboardRoutePage"))->isVisible());
+    }
+
+    void tabsWithoutScreensShowTheirScaffold()
+    {
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
+                                     fixture.sources(), *fixture.texts);
+        root.resize(1280, 900);
+        root.show();
+        QTest::mouseClick(root.findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
+                          Qt::LeftButton);
+        QCOMPARE(root.activeTab(), QStringLiteral("ScenesTabRouter"));
+        QCOMPARE(fixture.emptyTabs, QStringList{QStringLiteral("Scenes")});
+        QCOMPARE(root.tabRouter(QStringLiteral("ScenesTabRouter"))->routeNames(),
+                 QStringList{QStringLiteral("SceneOverviewRoute")});
+        QVERIFY(root.tabRouter(QStringLiteral("ScenesTabRouter"))
+                    ->findChild<QWidget *>(QStringLiteral("SceneOverviewRoutePage"))
+                    ->isVisible());
+    }
+
+    void backAction()
+    {
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
+                                     fixture.sources(), *fixture.texts);
+        root.resize(1280, 900);
+        root.show();
+        auto *back = root.findChild<QShortcut *>();
+        QCOMPARE(back->key(), QKeySequence(QKeySequence::Back));
+        root.openTab(QStringLiteral("AutomationTabRouter"));
+        Q_EMIT back->activated();
+        orbilume::test::flushEvents();
+        QCOMPARE(root.activeTab(), QStringLiteral("DashboardTabRouter"));
+        QCOMPARE(fixture.disconnects, 0);
+        Q_EMIT back->activated();
+        QCOMPARE(fixture.disconnects, 1);
+    }
+};
+
+QTEST_MAIN(TstMenubar)
+#include "tst_menubar.moc"
