@@ -3,6 +3,7 @@
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
+#include "app/init/structure_module.h"
 #include "app/init/unbuilt_migrations.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
@@ -106,6 +107,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
     registerEventManagementModule(registry);
+    registerStructureModule(registry);
 }
 
 } // namespace orbilume::app

@@ -10,7 +10,11 @@
 namespace orbilume::core {
 class ServiceRegistry;
 }
+namespace orbilume::application {
+class StructureFilterCubit;
+}
 namespace orbilume::presentation {
+struct StructureFilterSources;
 class PageContainerSources;
 class SessionPageSources;
 class QvConnectionErrorDialogs;
@@ -40,11 +44,18 @@ public:
 
     const std::shared_ptr<presentation::PageContainerSources> &sources() const { return m_sources; }
     presentation::QvConnectionErrorDialogs &errorDialogs() const { return *m_errorDialogs; }
+    /// The one structure filter of the session's pages, made at first use
+    /// (so that the session's repositories exist) and closed with the session.
+    std::shared_ptr<application::StructureFilterCubit> structureFilter() const;
+    /// What the structure filter's button and side sheet of a page need.
+    presentation::StructureFilterSources structureFilterSources() const;
 
 private:
     void followReconnects(core::ServiceRegistry &registry);
 
+    core::ServiceRegistry *m_registry;
     std::vector<std::function<void()>> m_closers;
+    mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
     std::shared_ptr<presentation::SessionPageSources> m_pageSources;
     std::shared_ptr<presentation::PageContainerSources> m_sources;
     std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;

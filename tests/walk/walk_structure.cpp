@@ -1,0 +1,111 @@
+// The structures tab: the overview of the stand-in's site, built up through
+// the naming dialogs, and the context menus of its entries.
+
+#include "area_walks.h"
+#include "program_walk.h"
+#include "walk_failure.h"
+#include "walked_program.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::walk {
+
+namespace {
+
+const QString kField = u"QvDialogTextField"_s;
+const QString kTree = u"StructureTree"_s;
+
+QTreeWidget *structureTree(const WalkedProgram &program)
+{
+    auto *tree = qobject_cast<QTreeWidget *>(program.require(kTree));
+    if (!tree) {
+        throw WalkFailure(u"the structure tree is no tree"_s);
+    }
+    return tree;
+}
+
+/// The model index of the row at `path` (row numbers from the top level down).
+QModelIndex rowAt(const QTreeWidget *tree, std::initializer_list<int> path, int column)
+{
+    QModelIndex index;
+    for (const int row : path) {
+        index = tree->model()->index(row, 0, index);
+    }
+    return index.sibling(index.row(), column);
+}
+
+/// Presses the option button (the three dots) of the row at `path`.
+void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
+{
+    QTreeWidget *tree = structureTree(program);
+    const QRect place = tree->visualRect(rowAt(tree, path, 1));
+    if (!place.isValid()) {
+        throw WalkFailure(u"the structure row has no option button on screen"_s);
+    }
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+}
+
+/// The number of rows below the row at `path`.
+int childrenAt(const WalkedProgram &program, std::initializer_list<int> path)
+{
+    QTreeWidget *tree = structureTree(program);
+    return tree->model()->rowCount(rowAt(tree, path, 0));
+}
+
+} // namespace
+
+void walkStructure(ProgramWalk &walk, WalkedProgram &program)
+{
+    walk.step(WalkStep{
+        .name = u"structures-empty"_s,
+        .shows = u"StructureOverviewSelectCreateButton"_s,
+        .action = [&] { program.openTab(u"StructuresTabRouter"_s); },
+        .note = u"opened by the walk: the menu bar comes with the session view"_s,
+    });
+    walk.step(u"structures-create-building"_s, kField,
+              [&] { program.click(u"StructureOverviewSelectCreateButton"_s); });
+    walk.step(WalkStep{
+        .name = u"structures-name-too-long"_s,
+        .shows = kField,
+        .action = [&] { program.type(kField, QString(41, u'x')); },
+        .ready = [&] { return program.errorOf(kField).has_value(); },
+    });
+    walk.step(u"structures-overview"_s, kTree, [&] {
+        program.type(kField, u"Headquarters"_s);
+        program.click(u"QvDialogConfirm"_s);
+    });
+    walk.step(u"structures-building-menu"_s, u"NewFloorMenuEntry"_s,
+              [&] { pressOptions(program, {0}); });
+    walk.step(u"structures-create-floor"_s, kField, [&] { program.click(u"NewFloorMenuEntry"_s); });
+    walk.step(WalkStep{
+        .name = u"structures-floor-added"_s,
+        .shows = kTree,
+        .action =
+            [&] {
+                program.type(kField, u"Ground floor"_s);
+                program.click(u"QvDialogConfirm"_s);
+            },
+        // The new floor shows, with the row that says it has no rooms yet.
+        .ready =
+            [&] {
+                return childrenAt(program, {0, 0}) == 1;
+            },
+    });
+    walk.step(u"structures-floor-menu"_s, u"NewRoomMenuEntry"_s, [&] {
+        pressOptions(program, {0, 0});
+    });
+    walk.step(u"structures-rename-floor"_s, kField, [&] { program.click(u"RenameMenuEntry"_s); });
+    walk.step(WalkStep{
+        .name = u"structures-own-name-refused"_s,
+        .shows = kField,
+        .action = [&] { program.type(kField, u"Ground floor "_s); },
+        .ready = [&] { return program.errorOf(kField).has_value(); },
+    });
+    program.closeDialog();
+    program.openTab(u"DashboardTabRouter"_s);
+}
+
+} // namespace orbilume::walk
