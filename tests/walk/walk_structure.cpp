@@ -6,6 +6,12 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
+
 #include <QTest>
 #include <QTreeWidget>
 
@@ -48,6 +54,44 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
+/// Ends the slide of every open side sheet, so that the picture shows it in place.
+bool sheetsInPlace(const WalkedProgram &program)
+{
+    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
+        route->finishTransition();
+    }
+    return true;
+}
+
+/// Opens the structure filter side sheet as a page's filter button does.
+void openFilterSheet(WalkedProgram &program)
+{
+    core::ServiceRegistry *registry = &program.registry();
+    presentation::openStructureFilter(
+        program.window(),
+        presentation::StructureFilterSources{
+            .filter = registry->get<application::StructureFilterCubit>(),
+            .makeSheetHolder =
+                [registry](application::FilterParams params) {
+                    return registry->getWithParams<application::StructureFilterSideSheetCubit,
+                                                   application::FilterParams>(std::move(params));
+                },
+            .texts = registry->get<l10n::AppLocalizations>(),
+        },
+        false, true);
+}
+
+/// Taps the entry at `row` of the structure selection tree's first building.
+void tapSelectionEntry(const WalkedProgram &program, int row)
+{
+    auto *tree = qobject_cast<QTreeWidget *>(program.require(u"StructureSelectionTree"_s));
+    if (!tree) {
+        throw WalkFailure(u"the structure selection tree is no tree"_s);
+    }
+    const QRect place = tree->visualRect(tree->model()->index(row, 0, tree->model()->index(0, 0)));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+}
+
 /// The number of rows below the row at `path`.
 int childrenAt(const WalkedProgram &program, std::initializer_list<int> path)
 {
@@ -77,8 +121,12 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         program.type(kField, u"Headquarters"_s);
         program.click(u"QvDialogConfirm"_s);
     });
-    walk.step(u"structures-building-menu"_s, u"NewFloorMenuEntry"_s,
-              [&] { pressOptions(program, {0}); });
+    walk.step(WalkStep{
+        .name = u"structures-building-menu"_s,
+        .shows = u"NewFloorMenuEntry"_s,
+        .action = [&] { pressOptions(program, {0}); },
+        .ready = [&] { return sheetsInPlace(program); },
+    });
     walk.step(u"structures-create-floor"_s, kField, [&] { program.click(u"NewFloorMenuEntry"_s); });
     walk.step(WalkStep{
         .name = u"structures-floor-added"_s,
@@ -104,6 +152,16 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .action = [&] { program.type(kField, u"Ground floor "_s); },
         .ready = [&] { return program.errorOf(kField).has_value(); },
     });
+    program.closeDialog();
+    walk.step(WalkStep{
+        .name = u"structures-filter-sheet"_s,
+        .shows = u"ResetFilterButton"_s,
+        .action = [&] { openFilterSheet(program); },
+        .ready = [&] { return sheetsInPlace(program); },
+        .note = u"opened by the walk: the filter buttons come with the pages they filter"_s,
+    });
+    walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,
+              [&] { tapSelectionEntry(program, 0); });
     program.closeDialog();
     program.openTab(u"DashboardTabRouter"_s);
 }
