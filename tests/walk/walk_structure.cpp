@@ -6,11 +6,14 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
+#include "presentation/shell/app_routes.h"
+#include "support/run_task.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -54,13 +57,22 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-/// Ends the slide of every open side sheet, so that the picture shows it in place.
+/// Ends the slide of every open side sheet; true once a poll finds them all
+/// in place, so that the picture shows the sheet and not its start.
 bool sheetsInPlace(const WalkedProgram &program)
 {
+    bool settled = false;
     for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        route->finishTransition();
+        if (!route->isVisible()) {
+            continue;
+        }
+        settled = true;
+        if (route->isSliding()) {
+            route->finishTransition();
+            return false;
+        }
     }
-    return true;
+    return settled;
 }
 
 /// Opens the structure filter side sheet as a page's filter button does.
@@ -90,6 +102,25 @@ void tapSelectionEntry(const WalkedProgram &program, int row)
     }
     const QRect place = tree->visualRect(tree->model()->index(row, 0, tree->model()->index(0, 0)));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+}
+
+/// The review of the small drawing of the tests as a new building, read by
+/// the program's own importer.
+presentation::StructureImportRoute importedDrawing(WalkedProgram &program)
+{
+    const QString path = QStringLiteral(QT_TESTCASE_SOURCEDIR)
+                         + u"/../infrastructure/structure_import/fixtures/floor_mm.dxf"_s;
+    auto scanner = program.registry().get<domain::FileImportTaskScanner>();
+    const auto tasks = test::runTask(scanner->identifyImportTasksFromPaths({path}));
+    if (tasks.size() != 1) {
+        throw WalkFailure(u"the test drawing was not found"_s);
+    }
+    domain::ImportResult result = test::runTask(tasks.front()->run());
+    const domain::Building building =
+        program.registry().get<application::BuildingStructureFileImportCubit>()->buildingFor(
+            result, QString());
+    return presentation::StructureImportRoute(
+        presentation::StructureImportRouteArgs{std::move(result), building});
 }
 
 /// The number of rows below the row at `path`.
@@ -163,6 +194,18 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,
               [&] { tapSelectionEntry(program, 0); });
     program.closeDialog();
+    walk.step(WalkStep{
+        .name = u"structures-import-review"_s,
+        .shows = u"StructureOverviewImportDxfButton"_s,
+        .action = [&] { program.push(importedDrawing(program)); },
+        .note = u"opened by the walk: the drawing is read without the system file dialog"_s,
+    });
+    walk.step(WalkStep{
+        .name = u"structures-imported"_s,
+        .shows = kTree,
+        .action = [&] { program.click(u"StructureOverviewImportDxfButton"_s); },
+        .ready = [&] { return structureTree(program)->topLevelItemCount() == 2; },
+    });
     program.openTab(u"DashboardTabRouter"_s);
 }
 

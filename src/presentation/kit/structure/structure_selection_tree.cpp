@@ -22,12 +22,11 @@ constexpr int kGap = 12;
 
 /// The control (a square with a tick or dash, or a circle with a dot) and,
 /// beside it, the badge bubble.
-QPixmap entryPicture(const StructureEntityState &entry, const QString &badgeText,
+QPixmap entryPicture(const StructureEntityState &entry, const QString &badgeText, int width,
                      qreal devicePixelRatio)
 {
     const QvThemeData &theme = qvTheme();
     const bool visible = entry.selectionState != Selection::invisible;
-    const int width = kControl + kGap + kBadgeWidth;
     QPixmap picture(QSize(width, kControl) * devicePixelRatio);
     picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(Qt::transparent);
@@ -113,7 +112,7 @@ QIcon StructureSelectionTree::controlIcon(const StructureEntityState &entry) con
     } else if (entry.badge == BadgeState::updated) {
         badge = QStringLiteral("!");
     }
-    return QIcon(entryPicture(entry, badge, devicePixelRatioF()));
+    return QIcon(entryPicture(entry, badge, iconSize().width(), devicePixelRatioF()));
 }
 
 void StructureSelectionTree::setEntries(const std::vector<StructureEntityState> &entries)
