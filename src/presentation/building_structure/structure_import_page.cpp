@@ -76,10 +76,11 @@ StructureImportPage::StructureImportPage(
     m_cancel->setObjectName(QStringLiteral("StructureOverviewCancelDxfButton"));
     const QString importText = m_review->state().target ? m_texts->simple_text_constant_update()
                                                         : m_texts->simple_text_constant_import();
-    m_import = new QvTonalButton(importText, [this] {
+    m_importAction = [this] {
         core::detach(m_upload->upload(m_review->state().getBuildingToUpload()),
                      QStringLiteral("uploading the imported structure"));
-    });
+    };
+    m_import = new QvTonalButton(importText, m_importAction);
     m_import->setObjectName(QStringLiteral("StructureOverviewImportDxfButton"));
     footer->addWidget(m_cancel);
     footer->addStretch();
@@ -124,8 +125,11 @@ void StructureImportPage::render()
                        + QString::number(sensors));
     m_tree->setEntries(review.entryStates());
     const bool uploading = m_upload->state() == BuildingStructureUploadState::loading;
-    m_cancel->setActive(!uploading);
-    m_import->setActive(!uploading && review.anyRoomSelected());
+    // Without a ticked room the import button has nothing to do; while the
+    // upload runs both buttons are dimmed and ignore input.
+    m_import->setOnPressed(review.anyRoomSelected() ? m_importAction : QvButton::Action());
+    m_cancel->setLoading(uploading);
+    m_import->setLoading(uploading);
 }
 
 } // namespace orbilume::presentation

@@ -50,6 +50,7 @@ private:
     StructureSelectionTree *m_tree;
     QvButton *m_cancel;
     QvButton *m_import;
+    std::function<void()> m_importAction;
     core::Subscription m_reviewStates;
     core::Subscription m_uploadStates;
 };
