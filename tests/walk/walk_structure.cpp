@@ -57,22 +57,18 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-/// Ends the slide of every open side sheet; true once a poll finds them all
-/// in place, so that the picture shows the sheet and not its start.
+/// Puts every open side sheet at its place at once (a sheet opened from a
+/// press may not have started its slide yet), so that the picture shows it.
 bool sheetsInPlace(const WalkedProgram &program)
 {
-    bool settled = false;
+    bool open = false;
     for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        if (!route->isVisible()) {
-            continue;
-        }
-        settled = true;
-        if (route->isSliding()) {
+        if (route->isVisible()) {
             route->finishTransition();
-            return false;
+            open = true;
         }
     }
-    return settled;
+    return open;
 }
 
 /// Opens the structure filter side sheet as a page's filter button does.
