@@ -2,6 +2,7 @@
 
 #include "app/routes/dashboard_routes.h"
 #include "app/routes/route_context.h"
+#include "app/routes/structure_routes.h"
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/credentials/connection_preferences.h"
@@ -175,6 +176,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     });
     addDashboardRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
+    addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     view->start();
     return view;

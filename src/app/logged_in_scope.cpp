@@ -4,6 +4,7 @@
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
+#include "app/init/structure_module.h"
 #include "app/init/unbuilt_migrations.h"
 #include "application/groups/group_state_holders.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
@@ -131,6 +132,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     application::registerGroupSessionStateHolders(registry);
     registerEventManagementModule(registry);
     registerSceneModule(registry);
+    registerStructureModule(registry);
 }
 
 } // namespace orbilume::app

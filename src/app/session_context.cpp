@@ -4,6 +4,10 @@
 #include "application/gateway/connected_orbilume_info_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/orbilume_connection_state.h"
 #include "core/detach.h"
@@ -28,6 +32,7 @@ QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
 
 SessionContext::SessionContext(core::ServiceRegistry &registry,
                                presentation::AppStateHolders &appHolders, Actions actions)
+    : m_registry(&registry)
 {
     auto health = registry.get<application::SessionHealthCubit>();
     auto info = registry.get<application::ConnectedOrbilumeInfoCubit>();
@@ -82,10 +87,35 @@ void SessionContext::showOrbilumeInfo() const
     m_showOrbilumeInfo();
 }
 
+std::shared_ptr<application::StructureFilterCubit> SessionContext::structureFilter() const
+{
+    if (!m_structureFilter) {
+        m_structureFilter = m_registry->get<application::StructureFilterCubit>();
+    }
+    return m_structureFilter;
+}
+
+presentation::StructureFilterSources SessionContext::structureFilterSources() const
+{
+    core::ServiceRegistry *registry = m_registry;
+    return presentation::StructureFilterSources{
+        .filter = structureFilter(),
+        .makeSheetHolder =
+            [registry](application::FilterParams params) {
+                return registry->getWithParams<application::StructureFilterSideSheetCubit,
+                                               application::FilterParams>(std::move(params));
+            },
+        .texts = registry->get<l10n::AppLocalizations>(),
+    };
+}
+
 SessionContext::~SessionContext()
 {
     for (const auto &close : m_closers) {
         close();
+    }
+    if (m_structureFilter) {
+        core::detach(closeHolder(m_structureFilter), QStringLiteral("closing structure filter"));
     }
 }
 

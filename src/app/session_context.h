@@ -13,8 +13,10 @@ class ServiceRegistry;
 namespace orbilume::application {
 class CommunicationBusyIdleCubit;
 class MenubarNavigationCubit;
+class StructureFilterCubit;
 } // namespace orbilume::application
 namespace orbilume::presentation {
+struct StructureFilterSources;
 class PageContainerSources;
 class SessionPageSources;
 class QvConnectionErrorDialogs;
@@ -56,11 +58,18 @@ public:
     }
     /// Publishes the connected gateway's details, which the page containers show.
     void showOrbilumeInfo() const;
+    /// The one structure filter of the session's pages, made at first use
+    /// (so that the session's repositories exist) and closed with the session.
+    std::shared_ptr<application::StructureFilterCubit> structureFilter() const;
+    /// What the structure filter's button and side sheet of a page need.
+    presentation::StructureFilterSources structureFilterSources() const;
 
 private:
     void followReconnects(core::ServiceRegistry &registry);
 
+    core::ServiceRegistry *m_registry;
     std::vector<std::function<void()>> m_closers;
+    mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
     std::shared_ptr<presentation::SessionPageSources> m_pageSources;
     std::shared_ptr<presentation::PageContainerSources> m_sources;
     std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;

@@ -5,6 +5,7 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/logged_in_floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
@@ -281,6 +282,8 @@ private Q_SLOTS:
                                   u"icon"_s, domain::Name::withoutValidation(u"G"_s), {}))
                           != nullptr;
                });
+        QTest::newRow("structure filter, one per session view")
+            << distinctEachTime<application::StructureFilterCubit>();
         QTest::newRow("floor-plan service follows the session")
             << Lookup([](ServiceRegistry &registry) {
                    return std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(

@@ -27,8 +27,14 @@ public:
     bool failWrites = false;
 
 protected:
+    /// A building without id gets one, as the gateway gives it ("created-1", ...).
     QCoro::Task<QString> requestCreate(domain::Building building) override
     {
+        if (building.id().isEmpty()) {
+            building = domain::Building(QStringLiteral("created-") + QString::number(++m_created),
+                                        building.number(), building.name(), building.author(),
+                                        building.description(), building.floors());
+        }
         store({building});
         co_return building.id();
     }
@@ -55,6 +61,9 @@ protected:
         updateMap(ids, std::vector<domain::Building>());
         co_return;
     }
+
+private:
+    int m_created = 0;
 };
 
 } // namespace orbilume::test

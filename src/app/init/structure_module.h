@@ -1,0 +1,14 @@
+#pragma once
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+
+namespace orbilume::app {
+
+/// Registers the session's state holders of the building structure: the
+/// structure filter (one per session view, made by the session context) and
+/// the holders of the structures tab (factories).
+void registerStructureModule(core::ServiceRegistry &registry);
+
+} // namespace orbilume::app

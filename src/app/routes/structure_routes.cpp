@@ -1,0 +1,120 @@
+#include "structure_routes.h"
+
+#include "app/session_context.h"
+#include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "core/detach.h"
+#include "core/service_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/building_structure/import_structure_process.h"
+#include "presentation/building_structure/structure_import_page.h"
+#include "presentation/building_structure/structure_overview_page.h"
+#include "presentation/kit/app_icons.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/stack_router.h"
+
+namespace orbilume::app {
+
+using namespace presentation;
+
+namespace {
+
+QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders &builders)
+{
+    const SessionContext &session = context.currentSession();
+    core::ServiceRegistry &registry = *context.registry;
+    auto texts = registry.get<l10n::AppLocalizations>();
+    auto overview = registry.get<application::BuildingStructureOverviewCubit>();
+    auto filter = session.structureFilter();
+
+    StructureOverviewPage::Actions actions;
+    auto *body = new StructureOverviewPage(overview, texts, {});
+    QPointer<StructureOverviewPage> page(body);
+    // The floor or room is chosen in the filter before its assignment opens;
+    // the entry is offered once the program has the assignment page.
+    if (builders.builder(DeviceAssignmentsRoute::name()) != nullptr) {
+        actions.assignDevices = [page, filter](QString structureId) {
+            core::detach(filter->selectStructure(structureId),
+                         QStringLiteral("selecting the structure to assign"));
+            if (StackRouter *router = page ? StackRouter::of(page) : nullptr) {
+                router->push(DeviceAssignmentsRoute(DeviceAssignmentsRouteArgs{}));
+            }
+        };
+    }
+    // A read drawing is reviewed on the import page of the same tab.
+    auto *import = new ImportStructureProcess(
+        body, registry.get<application::BuildingStructureFileImportCubit>(), texts,
+        [page](domain::ImportResult result, domain::Building building) {
+            if (StackRouter *router = page ? StackRouter::of(page) : nullptr) {
+                router->push(StructureImportRoute(
+                    StructureImportRouteArgs{std::move(result), std::move(building)}));
+            }
+        });
+    actions.importInto = [import](QString targetId) { import->start(targetId); };
+    body->setActions(std::move(actions));
+
+    QvAppBarOptions bar;
+    bar.title = texts->simple_text_constant_building_structure();
+    if (overview->isPremium()) {
+        auto *menu = new QvAppBarActionButton({}, AppIcons::cog, [page] {
+            if (page) {
+                page->openPageMenu();
+            }
+        });
+        menu->button()->setObjectName(QStringLiteral("StructureOverviewMenuButton"));
+        bar.actions = {menu};
+    }
+    auto *container =
+        new QvPageContainer(QvPageContainerOptions{.appBar = new QvAppBar(bar), .body = body},
+                            session.sources(), session.errorDialogs(), *texts);
+    container->setObjectName(QStringLiteral("StructureOverviewRoutePage"));
+    return container;
+}
+
+QWidget *structureImportPage(const RouteContext &context, const PageRouteInfo &route)
+{
+    const SessionContext &session = context.currentSession();
+    core::ServiceRegistry &registry = *context.registry;
+    auto texts = registry.get<l10n::AppLocalizations>();
+    const StructureImportRouteArgs &args = *route.args<StructureImportRouteArgs>();
+    auto review =
+        registry.getWithParams<application::BuildingStructureCustomizationCubit,
+                               domain::ImportResult, domain::Building>(args.result, args.building);
+    auto *body = new StructureImportPage(
+        review, registry.get<application::BuildingStructureUploadCubit>(), texts, {});
+    QPointer<StructureImportPage> page(body);
+    body->setLeave([page] {
+        if (StackRouter *router = page ? StackRouter::of(page) : nullptr) {
+            router->pop();
+        }
+    });
+    QvAppBarOptions bar;
+    bar.title = args.building.name().text();
+    bar.subtitle = args.result.source;
+    auto *container =
+        new QvPageContainer(QvPageContainerOptions{.appBar = new QvAppBar(bar), .body = body},
+                            session.sources(), session.errorDialogs(), *texts);
+    container->setObjectName(QStringLiteral("StructureImportRoutePage"));
+    return container;
+}
+
+} // namespace
+
+void addStructureRoutes(RouteBuilders &builders, const RouteContext &context)
+{
+    // The builders live as long as the program's view.
+    const RouteBuilders *all = &builders;
+    builders.add(StructureOverviewRoute::name(), [context, all](const PageRouteInfo &) {
+        return structureOverviewPage(context, *all);
+    });
+    builders.add(StructureImportRoute::name(), [context](const PageRouteInfo &route) {
+        return structureImportPage(context, route);
+    });
+}
+
+} // namespace orbilume::app

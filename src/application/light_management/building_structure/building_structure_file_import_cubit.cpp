@@ -1,0 +1,167 @@
+#include "building_structure_file_import_cubit.h"
+
+#include "application/platform_interfaces/file_picker.h"
+
+#include "domain/building_structure/building_repository.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace orbilume::application {
+
+bool BuildingStructureFileImportState::operator==(
+    const BuildingStructureFileImportState &other) const
+{
+    const auto sameResult = [](const std::optional<domain::ImportResult> &a,
+                               const std::optional<domain::ImportResult> &b) {
+        if (a.has_value() != b.has_value()) {
+            return false;
+        }
+        return !a || (a->source == b->source && a->metadata == b->metadata && a->rooms == b->rooms);
+    };
+    return kind == other.kind && tasks == other.tasks && parentId == other.parentId
+           && progress == other.progress && sameResult(result, other.result)
+           && building == other.building && warnings == other.warnings;
+}
+
+BuildingStructureFileImportCubit::BuildingStructureFileImportCubit(
+    std::shared_ptr<domain::FileImportTaskScanner> scanner, std::shared_ptr<FilePicker> picker,
+    std::shared_ptr<domain::BuildingRepository> buildings)
+    : core::StateHolder<BuildingStructureFileImportState>(BuildingStructureFileImportState())
+    , m_scanner(std::move(scanner))
+    , m_picker(std::move(picker))
+    , m_buildings(std::move(buildings))
+{}
+
+void BuildingStructureFileImportCubit::emitKind(Kind kind)
+{
+    BuildingStructureFileImportState next;
+    next.kind = kind;
+    emit(std::move(next));
+}
+
+QCoro::Task<> BuildingStructureFileImportCubit::pickFiles(QString targetId)
+{
+    auto alive = lifetime().token();
+    auto picking = m_picker->openFiles();
+    const QStringList paths = co_await picking;
+    if (!alive || paths.isEmpty()) {
+        co_return;
+    }
+    const quint64 operation = ++m_operation;
+    emitKind(Kind::loading);
+    domain::FileImportTaskScanner::Tasks tasks;
+    try {
+        auto searching = m_scanner->identifyImportTasksFromPaths(paths);
+        tasks = co_await searching;
+    } catch (...) {
+        if (alive && operation == m_operation) {
+            emitKind(Kind::generalError);
+        }
+        co_return;
+    }
+    if (!alive || operation != m_operation) {
+        co_return;
+    }
+    if (tasks.size() == 1) {
+        auto importing = import(tasks.front(), targetId);
+        co_await importing;
+    } else if (tasks.size() > 1) {
+        BuildingStructureFileImportState next;
+        next.kind = Kind::choice;
+        next.tasks = std::move(tasks);
+        next.parentId = std::move(targetId);
+        emit(std::move(next));
+    } else {
+        emitKind(Kind::noFilesFound);
+    }
+}
+
+QCoro::Task<>
+BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTask> task,
+                                         QString targetId)
+{
+    auto alive = lifetime().token();
+    const quint64 operation = ++m_operation;
+    emitKind(Kind::reading);
+    // The progress comes from the reading thread: it is passed to the UI
+    // thread, and only while this read is still the current operation.
+    std::optional<domain::ImportResult> result;
+    try {
+        auto reading = task->run([this, alive, operation](domain::ImportProgress progress) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, alive, operation, progress] {
+                    if (alive && operation == m_operation && state().kind == Kind::reading) {
+                        BuildingStructureFileImportState next;
+                        next.kind = Kind::reading;
+                        next.progress = progress;
+                        emit(std::move(next));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        result = co_await reading;
+    } catch (...) {
+    }
+    if (!alive || operation != m_operation) {
+        co_return;
+    }
+    std::optional<domain::Building> building;
+    try {
+        if (result) {
+            building = buildingFor(*result, targetId);
+        }
+    } catch (...) {
+        building.reset();
+    }
+    if (!building) {
+        emitKind(Kind::fileNotReadable);
+        co_return;
+    }
+    BuildingStructureFileImportState next;
+    next.kind = Kind::success;
+    if (building->floors().empty() || building->floors().front().rooms().empty()) {
+        next.warnings.insert(ImportWarning::noRoomsFound);
+    }
+    next.result = std::move(result);
+    next.building = std::move(building);
+    emit(std::move(next));
+}
+
+void BuildingStructureFileImportCubit::cancel()
+{
+    ++m_operation;
+    emitKind(Kind::initial);
+}
+
+domain::Building BuildingStructureFileImportCubit::buildingFor(const domain::ImportResult &result,
+                                                               const QString &targetId) const
+{
+    const domain::ProjectMetaData &meta = result.metadata;
+    const domain::Floor newFloor(QString(),
+                                 domain::Name::withoutValidation(meta.floorName.trimmed()),
+                                 QString(), 0, result.rooms);
+    const std::optional<domain::AnyStructureEntity> target =
+        m_buildings ? m_buildings->getStructure<domain::AnyStructureEntity>(targetId)
+                    : std::nullopt;
+    if (target) {
+        if (const auto *building = std::get_if<domain::Building>(&*target)) {
+            return domain::Building(building->id(), building->number(), building->name(),
+                                    building->author(), building->description(), {newFloor});
+        }
+        if (const auto *floor = std::get_if<domain::Floor>(&*target)) {
+            const std::optional<domain::Building> holder =
+                m_buildings->getStructure<domain::Building>(targetId);
+            const domain::Floor replaced(floor->id(), floor->name(), floor->backgroundImage(),
+                                         floor->sortIndex(), result.rooms);
+            return domain::Building(holder->id(), holder->number(), holder->name(),
+                                    holder->author(), holder->description(), {replaced});
+        }
+    }
+    return domain::Building(QString(), meta.projectNumber,
+                            domain::Name::withoutValidation(meta.projectName.trimmed()),
+                            meta.author, meta.description, {newFloor});
+}
+
+} // namespace orbilume::application

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "domain/building_structure/building.h"
+#include "domain/structure_import/file_import_task_scanner.h"
+
+#include "core/ordered_set.h"
+
+#include <optional>
+
+namespace orbilume::application {
+
+/// What the importer found wrong with a drawing it could read.
+enum class ImportWarning
+{
+    noRoomsFound,
+};
+
+/// Where a drawing import stands. `reading` carries how far the drawing has
+/// been read, so that the screen shows progress.
+struct BuildingStructureFileImportState
+{
+    enum class Kind
+    {
+        initial,
+        loading,
+        choice,
+        reading,
+        success,
+        noFilesFound,
+        fileNotReadable,
+        generalError,
+    };
+
+    Kind kind = Kind::initial;
+    /// `choice`: the drawings found, and the import target passed on.
+    domain::FileImportTaskScanner::Tasks tasks;
+    QString parentId;
+    /// `reading`: how far the drawing has been read.
+    domain::ImportProgress progress;
+    /// `success`: the drawing, what the import would make of it, and warnings.
+    std::optional<domain::ImportResult> result;
+    std::optional<domain::Building> building;
+    core::OrderedSet<ImportWarning> warnings;
+
+    bool operator==(const BuildingStructureFileImportState &other) const;
+};
+
+} // namespace orbilume::application

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class BuildingStructureCustomizationCubit;
+class BuildingStructureUploadCubit;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class QvButton;
+class QvLabel;
+class StructureSelectionTree;
+
+/// The review of a read drawing: how many lights and sensors the ticked
+/// rooms hold, the floor with its rooms to tick, and the upload. Nothing is
+/// written before the import button is pressed; a successful upload and
+/// Cancel call `leave`.
+class StructureImportPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StructureImportPage(std::shared_ptr<application::BuildingStructureCustomizationCubit> review,
+                        std::shared_ptr<application::BuildingStructureUploadCubit> upload,
+                        std::shared_ptr<const l10n::AppLocalizations> texts,
+                        std::function<void()> leave, QWidget *parent = nullptr);
+    ~StructureImportPage() override;
+
+    void setLeave(std::function<void()> leave) { m_leave = std::move(leave); }
+
+private:
+    void render();
+
+    std::shared_ptr<application::BuildingStructureCustomizationCubit> m_review;
+    std::shared_ptr<application::BuildingStructureUploadCubit> m_upload;
+    std::shared_ptr<const l10n::AppLocalizations> m_texts;
+    std::function<void()> m_leave;
+    QvLabel *m_lights;
+    QvLabel *m_sensors;
+    StructureSelectionTree *m_tree;
+    QvButton *m_cancel;
+    QvButton *m_import;
+    std::function<void()> m_importAction;
+    core::Subscription m_reviewStates;
+    core::Subscription m_uploadStates;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,466 @@
+#include "structure_overview_page.h"
+
+#include "structure_context_menu.h"
+#include "structure_dialogs.h"
+
+#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/theme_manager.h"
+
+#include "l10n/app_localizations.h"
+
+#include "core/detach.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::StructureEntityType;
+using Kind = StructureTree::Kind;
+
+namespace {
+
+constexpr int kIconSize = 20;
+
+QIcon themedIcon(AppIcons icon, const QColor &color)
+{
+    return QIcon(QvIconRenderer::instance().pixmap(icon, kIconSize, color));
+}
+
+StructureEntityType entityType(Kind kind)
+{
+    switch (kind) {
+    case Kind::building: return StructureEntityType::building;
+    case Kind::floor: return StructureEntityType::floor;
+    default: return StructureEntityType::room;
+    }
+}
+
+} // namespace
+
+StructureTree::StructureTree(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    header()->setSectionResizeMode(optionColumn, QHeaderView::Fixed);
+    header()->resizeSection(optionColumn, 44);
+    setIndentation(30);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::NoFrame);
+    setIconSize(QSize(kIconSize, kIconSize));
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setObjectName(QStringLiteral("StructureTree"));
+}
+
+StructureTree::Kind StructureTree::kindOf(const QTreeWidgetItem *item)
+{
+    return Kind(item->data(nameColumn, typeRole).toInt());
+}
+
+bool StructureTree::dropPlace(const QTreeWidgetItem *dragged, QDropEvent *event, int &parentIndex,
+                              int &index) const
+{
+    QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    if (dragged == nullptr || target == nullptr || target == dragged) {
+        return false;
+    }
+    const Kind kind = kindOf(dragged);
+    const DropIndicatorPosition where = dropIndicatorPosition();
+    if (kind == Kind::floor && kindOf(target) == Kind::floor
+        && target->parent() == dragged->parent()) {
+        parentIndex = 0;
+        index = target->parent()->indexOfChild(target) + (where == BelowItem ? 1 : 0);
+        return true;
+    }
+    if (kind != Kind::room) {
+        return false;
+    }
+    const QTreeWidgetItem *building = dragged->parent()->parent();
+    if (kindOf(target) == Kind::floor && target->parent() == building) {
+        // Onto a floor: the room goes last.
+        parentIndex = building->indexOfChild(target);
+        index = target->childCount();
+        return true;
+    }
+    if (kindOf(target) == Kind::room && target->parent()->parent() == building) {
+        parentIndex = building->indexOfChild(target->parent());
+        index = target->parent()->indexOfChild(target) + (where == BelowItem ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+void StructureTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeWidget::dragMoveEvent(event);
+    int parentIndex = 0;
+    int index = 0;
+    if (!dropPlace(currentItem(), event, parentIndex, index)) {
+        event->ignore();
+    }
+}
+
+void StructureTree::dropEvent(QDropEvent *event)
+{
+    QTreeWidgetItem *dragged = currentItem();
+    int parentIndex = 0;
+    int index = 0;
+    const bool movable = dropPlace(dragged, event, parentIndex, index);
+    // The view never moves an item itself: the next state rebuilds the tree.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (!movable) {
+        return;
+    }
+    QTreeWidgetItem *parent = dragged->parent();
+    const int oldIndex = parent->indexOfChild(dragged);
+    if (kindOf(dragged) == Kind::floor) {
+        const int newIndex = index > oldIndex ? index - 1 : index;
+        if (newIndex != oldIndex) {
+            Q_EMIT floorMoved(parent->data(nameColumn, idRole).toString(), oldIndex, newIndex);
+        }
+        return;
+    }
+    QTreeWidgetItem *building = parent->parent();
+    const int oldFloorIndex = building->indexOfChild(parent);
+    // The room leaves its place first: later places in its own floor shift.
+    const int newIndex = parentIndex == oldFloorIndex && index > oldIndex ? index - 1 : index;
+    if (parentIndex != oldFloorIndex || newIndex != oldIndex) {
+        Q_EMIT roomMoved(building->data(nameColumn, idRole).toString(), oldIndex, oldFloorIndex,
+                         newIndex, parentIndex);
+    }
+}
+
+StructureOverviewPage::StructureOverviewPage(
+    std::shared_ptr<application::BuildingStructureOverviewCubit> overview,
+    std::shared_ptr<const l10n::AppLocalizations> texts, Actions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_overview(std::move(overview))
+    , m_texts(std::move(texts))
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("StructureOverviewPage"));
+    m_stack = new QStackedLayout(this);
+    m_tree = new StructureTree;
+    m_empty = new QWidget;
+    m_emptyColumn = new QVBoxLayout(m_empty);
+    m_emptyColumn->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_empty);
+
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == StructureTree::optionColumn && StructureTree::kindOf(item) != Kind::group) {
+            openEntityMenu(item->data(StructureTree::nameColumn, StructureTree::idRole).toString());
+        }
+    });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QTreeWidgetItem *item = m_tree->itemAt(at);
+        if (item != nullptr && StructureTree::kindOf(item) != Kind::group) {
+            openEntityMenu(item->data(StructureTree::nameColumn, StructureTree::idRole).toString());
+        }
+    });
+    connect(m_tree, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *item) { rememberExpansion(item, true); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem *item) { rememberExpansion(item, false); });
+    connect(m_tree, &StructureTree::floorMoved, this,
+            [this](QString buildingId, int oldIndex, int newIndex) {
+                core::detach(m_overview->moveFloor(buildingId, oldIndex, newIndex),
+                             QStringLiteral("moving a floor"));
+            });
+    connect(m_tree, &StructureTree::roomMoved, this,
+            [this](QString buildingId, int oldRoom, int oldFloor, int newRoom, int newFloor) {
+                core::detach(m_overview->moveRoom(buildingId, oldRoom, oldFloor, newRoom, newFloor),
+                             QStringLiteral("moving a room"));
+            });
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            &StructureOverviewPage::render);
+
+    m_states = m_overview->stream().listen(
+        [this](const application::BuildingStructureOverviewState &) { render(); });
+    render();
+}
+
+StructureOverviewPage::~StructureOverviewPage()
+{
+    m_states.cancel();
+    core::detach(
+        [](std::shared_ptr<application::BuildingStructureOverviewCubit> holder) -> QCoro::Task<> {
+            auto closing = holder->close();
+            co_await closing;
+        }(m_overview),
+        QStringLiteral("closing the structure overview"));
+}
+
+void StructureOverviewPage::setActions(Actions actions)
+{
+    m_actions = std::move(actions);
+    render();
+}
+
+StructureDialogContext StructureOverviewPage::dialogContext()
+{
+    return StructureDialogContext{QPointer<QWidget>(this), m_texts, m_overview};
+}
+
+void StructureOverviewPage::render()
+{
+    if (m_overview->state().buildings.empty()) {
+        fillEmptyState();
+        m_stack->setCurrentWidget(m_empty);
+    } else {
+        renderTree();
+        m_stack->setCurrentWidget(m_tree);
+    }
+}
+
+void StructureOverviewPage::rememberExpansion(QTreeWidgetItem *item, bool expanded)
+{
+    if (!m_rendering) {
+        m_expanded.insert(item->data(StructureTree::nameColumn, StructureTree::idRole).toString(),
+                          expanded);
+    }
+}
+
+void StructureOverviewPage::renderTree()
+{
+    const QvThemeData &theme = qvTheme();
+    const QIcon options = themedIcon(AppIcons::threeDotsMenu, theme.iconColor);
+    const QIcon groupIcon = themedIcon(AppIcons::groups, theme.primaryColor);
+    m_rendering = true;
+    m_tree->clear();
+    const auto row = [&](QTreeWidgetItem *parent, const QString &id, const QString &name,
+                         Kind kind) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(StructureTree::nameColumn, name);
+        item->setToolTip(StructureTree::nameColumn, name);
+        item->setData(StructureTree::nameColumn, StructureTree::idRole, id);
+        item->setData(StructureTree::nameColumn, StructureTree::typeRole, int(kind));
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (kind == Kind::floor || kind == Kind::room) {
+            flags |= Qt::ItemIsDragEnabled;
+        }
+        if (kind != Kind::group) {
+            flags |= Qt::ItemIsDropEnabled;
+            item->setIcon(StructureTree::optionColumn, options);
+        }
+        item->setFlags(flags);
+        if (kind == Kind::floor || kind == Kind::room) {
+            item->setForeground(StructureTree::nameColumn, theme.primaryColor);
+        }
+        if (kind == Kind::group) {
+            item->setIcon(StructureTree::nameColumn, groupIcon);
+        }
+        if (kind == Kind::building) {
+            QFont font = item->font(StructureTree::nameColumn);
+            font.setWeight(QFont::DemiBold);
+            item->setFont(StructureTree::nameColumn, font);
+        }
+        return item;
+    };
+    const auto placeholder = [&](QTreeWidgetItem *parent) {
+        auto *item = new QTreeWidgetItem(parent);
+        item->setText(StructureTree::nameColumn,
+                      m_texts->structure_overview_no_structure_entities_available());
+        item->setForeground(StructureTree::nameColumn, theme.hintColor);
+        item->setData(StructureTree::nameColumn, StructureTree::typeRole, int(Kind::group));
+        item->setFlags(Qt::ItemIsEnabled);
+    };
+    for (const domain::Building &building : m_overview->state().buildings) {
+        QTreeWidgetItem *buildingItem =
+            row(nullptr, building.id(), building.name().text(), Kind::building);
+        if (building.floors().empty()) {
+            placeholder(buildingItem);
+        }
+        for (const domain::Floor &floor : building.floors()) {
+            QTreeWidgetItem *floorItem =
+                row(buildingItem, floor.id(), floor.name().text(), Kind::floor);
+            if (floor.rooms().empty()) {
+                placeholder(floorItem);
+            }
+            for (const domain::Room &room : floor.rooms()) {
+                QTreeWidgetItem *roomItem =
+                    row(floorItem, room.id(), room.name().text(), Kind::room);
+                for (const domain::Group &group : m_overview->getGroups(room.id())) {
+                    row(roomItem, group.id(), group.name().text(), Kind::group);
+                }
+                roomItem->setExpanded(m_expanded.value(room.id(), false));
+            }
+            floorItem->setExpanded(m_expanded.value(floor.id(), true));
+        }
+        buildingItem->setExpanded(m_expanded.value(building.id(), true));
+    }
+    m_rendering = false;
+}
+
+void StructureOverviewPage::fillEmptyState()
+{
+    while (QLayoutItem *item = m_emptyColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto *create = new QvOutlineButton(m_texts->simple_text_constant_create(), [this] {
+        core::detach(
+            showCreateStructureDialog(dialogContext(), StructureEntityType::building, QString()),
+            QStringLiteral("creating a building"));
+    });
+    create->setObjectName(QStringLiteral("StructureOverviewSelectCreateButton"));
+    m_emptyColumn->addWidget(new QvInfoTile(QvInfoTileOptions{
+        .title = m_texts->structure_overview_create_tile_title(),
+        .text = m_texts->structure_overview_create_tile_subtitle(),
+        .icon = AppIcons::addCircle,
+        .action = create,
+    }));
+    if (m_overview->isPremium() && m_actions.importInto) {
+        m_emptyColumn->addSpacing(int(40 * Insets::scale()));
+        auto *import = new QvOutlineButton(m_texts->simple_text_constant_import(),
+                                           [this] { m_actions.importInto(QString()); });
+        import->setObjectName(QStringLiteral("StructureOverviewSelectImportButton"));
+        m_emptyColumn->addWidget(new QvInfoTile(QvInfoTileOptions{
+            .title = m_texts->structure_overview_import_tile_title(),
+            .text = m_texts->structure_overview_import_tile_subtitle(),
+            .icon = AppIcons::floorplan,
+            .action = import,
+        }));
+    }
+    m_emptyColumn->addStretch();
+}
+
+QTreeWidgetItem *StructureOverviewPage::findItem(const QString &id) const
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if (StructureTree::kindOf(*it) != Kind::group
+            && (*it)->data(StructureTree::nameColumn, StructureTree::idRole).toString() == id) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void StructureOverviewPage::openPageMenu()
+{
+    QPointer<StructureOverviewPage> self(this);
+    std::vector<StructureMenuEntry> entries{
+        {QStringLiteral("StructureOverviewAddBuildingMenuEntry"),
+         m_texts->simple_text_constant_create(), AppIcons::addCircle,
+         [self] {
+             if (self) {
+                 core::detach(showCreateStructureDialog(self->dialogContext(),
+                                                        StructureEntityType::building, QString()),
+                              QStringLiteral("creating a building"));
+             }
+         }},
+    };
+    if (m_actions.importInto) {
+        entries.push_back({QStringLiteral("StructureOverviewSelectFileMenuEntry"),
+                           m_texts->simple_text_constant_import(), AppIcons::floorplan, [self] {
+                               if (self) {
+                                   self->m_actions.importInto(QString());
+                               }
+                           }});
+    }
+    core::detach(showStructureContextMenu(QPointer<QWidget>(this),
+                                          m_texts->simple_text_constant_settings(),
+                                          std::move(entries)),
+                 QStringLiteral("structure page menu"));
+}
+
+void StructureOverviewPage::openEntityMenu(const QString &id)
+{
+    const QTreeWidgetItem *item = findItem(id);
+    if (item == nullptr) {
+        return;
+    }
+    const Kind kind = StructureTree::kindOf(item);
+    const QString name = item->text(StructureTree::nameColumn);
+    const StructureEntityType type = entityType(kind);
+    QPointer<StructureOverviewPage> self(this);
+    const auto later = [self](std::function<void(StructureOverviewPage &)> act) {
+        return [self, act] {
+            if (self) {
+                act(*self);
+            }
+        };
+    };
+    const StructureMenuEntry rename{
+        QStringLiteral("RenameMenuEntry"), m_texts->simple_text_constant_rename(),
+        AppIcons::pencilWrite, later([type, id, name](StructureOverviewPage &page) {
+            core::detach(showRenameStructureDialog(page.dialogContext(), type, id, name),
+                         QStringLiteral("renaming"));
+        })};
+    const StructureMenuEntry remove{
+        QStringLiteral("DeleteMenuEntry"), m_texts->simple_text_constant_delete(),
+        AppIcons::deleteBin, later([type, id](StructureOverviewPage &page) {
+            core::detach(showDeleteStructureDialog(page.dialogContext(), type, id),
+                         QStringLiteral("deleting"));
+        })};
+    const auto create = [&](StructureEntityType child, QString text, QString key) {
+        return StructureMenuEntry{
+            key, std::move(text), AppIcons::addCircle,
+            later([child, id](StructureOverviewPage &page) {
+                core::detach(showCreateStructureDialog(page.dialogContext(), child, id),
+                             QStringLiteral("creating"));
+            })};
+    };
+    const StructureMenuEntry import{
+        QStringLiteral("ImportMenuEntry"), m_texts->simple_text_constant_import(),
+        AppIcons::importStructure,
+        later([id](StructureOverviewPage &page) { page.m_actions.importInto(id); })};
+    const StructureMenuEntry assign{
+        QStringLiteral("AssignDevicesMenuEntry"), m_texts->simple_text_constant_device_assignment(),
+        AppIcons::floorplanAssign,
+        later([id](StructureOverviewPage &page) { page.m_actions.assignDevices(id); })};
+
+    std::vector<StructureMenuEntry> entries{rename};
+    switch (kind) {
+    case Kind::building:
+        entries.push_back(create(StructureEntityType::floor,
+                                 m_texts->structure_overview_options_new_floor(),
+                                 QStringLiteral("NewFloorMenuEntry")));
+        if (m_actions.importInto) {
+            entries.push_back(import);
+        }
+        break;
+    case Kind::floor:
+        entries.push_back({QStringLiteral("DuplicateMenuEntry"),
+                           m_texts->simple_text_constant_duplicate(), AppIcons::duplicate,
+                           later([id](StructureOverviewPage &page) {
+                               core::detach(page.m_overview->duplicateFloor(id),
+                                            QStringLiteral("duplicating a floor"));
+                           })});
+        entries.push_back(create(StructureEntityType::room,
+                                 m_texts->structure_overview_options_new_room(),
+                                 QStringLiteral("NewRoomMenuEntry")));
+        if (m_actions.importInto) {
+            entries.push_back(import);
+        }
+        if (m_actions.assignDevices && item->childCount() > 0
+            && StructureTree::kindOf(item->child(0)) == Kind::room) {
+            entries.push_back(assign);
+        }
+        break;
+    default:
+        if (m_actions.assignDevices) {
+            entries.push_back(assign);
+        }
+        break;
+    }
+    entries.push_back(remove);
+    core::detach(showStructureContextMenu(QPointer<QWidget>(this), name, std::move(entries)),
+                 QStringLiteral("structure menu"));
+}
+
+} // namespace orbilume::presentation

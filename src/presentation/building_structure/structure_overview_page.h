@@ -1,0 +1,128 @@
+#pragma once
+
+#include "application/light_management/building_structure/building_structure_overview_state.h"
+
+#include "core/subscription.h"
+
+#include <QHash>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class BuildingStructureOverviewCubit;
+}
+
+namespace orbilume::presentation {
+
+struct StructureDialogContext;
+
+/// The tree of buildings, floors, rooms and the groups of each room. Floors
+/// and rooms are dragged to new places; the tree itself never moves an
+/// item, it reports the move and is rebuilt from the next state.
+class StructureTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        nameColumn,
+        optionColumn,
+    };
+    enum Role
+    {
+        idRole = Qt::UserRole,
+        typeRole,
+    };
+    /// The kind of a row: the structure levels, then a room's group.
+    enum class Kind
+    {
+        building,
+        floor,
+        room,
+        group,
+    };
+
+    explicit StructureTree(QWidget *parent = nullptr);
+
+    static Kind kindOf(const QTreeWidgetItem *item);
+
+Q_SIGNALS:
+    /// A floor moved inside its building.
+    void floorMoved(QString buildingId, int oldIndex, int newIndex);
+    /// A room moved to a place in a floor of the same building.
+    void roomMoved(QString buildingId, int oldRoomIndex, int oldFloorIndex, int newRoomIndex,
+                   int newFloorIndex);
+
+protected:
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    /// Where the dragged floor or room would go; false when it cannot.
+    bool dropPlace(const QTreeWidgetItem *dragged, QDropEvent *event, int &parentIndex,
+                   int &index) const;
+};
+
+/// The structures tab's first page: every building as an expandable tree,
+/// the context menus of buildings, floors and rooms with the naming and
+/// delete dialogs, and the create and import tiles while there is no
+/// building yet.
+class StructureOverviewPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        /// Starts an import into the building or floor (empty: a new building).
+        std::function<void(QString targetId)> importInto;
+        /// Opens the device assignment of the floor or room.
+        std::function<void(QString structureId)> assignDevices;
+    };
+
+    StructureOverviewPage(std::shared_ptr<application::BuildingStructureOverviewCubit> overview,
+                          std::shared_ptr<const l10n::AppLocalizations> texts, Actions actions,
+                          QWidget *parent = nullptr);
+    ~StructureOverviewPage() override;
+
+    /// Entries whose action is missing are not offered.
+    void setActions(Actions actions);
+    /// The page menu of premium gateways (the app bar's cog).
+    void openPageMenu();
+    /// The context menu of the building, floor or room with the id.
+    void openEntityMenu(const QString &id);
+    StructureTree *tree() const { return m_tree; }
+
+private:
+    void render();
+    void renderTree();
+    void fillEmptyState();
+    void rememberExpansion(QTreeWidgetItem *item, bool expanded);
+    StructureDialogContext dialogContext();
+    QTreeWidgetItem *findItem(const QString &id) const;
+
+    std::shared_ptr<application::BuildingStructureOverviewCubit> m_overview;
+    std::shared_ptr<const l10n::AppLocalizations> m_texts;
+    Actions m_actions;
+    QStackedLayout *m_stack;
+    StructureTree *m_tree;
+    QWidget *m_empty;
+    QVBoxLayout *m_emptyColumn;
+    /// Expansion chosen by the user, by id; buildings and floors start
+    /// expanded, rooms collapsed.
+    QHash<QString, bool> m_expanded;
+    bool m_rendering = false;
+    core::Subscription m_states;
+};
+
+} // namespace orbilume::presentation

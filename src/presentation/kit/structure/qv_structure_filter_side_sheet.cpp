@@ -1,0 +1,214 @@
+#include "qv_structure_filter_side_sheet.h"
+
+#include "structure_selection_tree.h"
+
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/utils/qv_opacity.h"
+#include "presentation/kit/floor_plan_toggle_button.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/structure_filter_notification.h"
+#include "presentation/kit/theme_manager.h"
+
+#include "l10n/app_localizations.h"
+
+#include "core/detach.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+constexpr int kFilterIcon = 20;
+
+/// The filter icon: plain in the primary colour, or light on a filled
+/// primary circle while a filter is active.
+QPixmap filterIcon(bool active, qreal devicePixelRatio)
+{
+    const QvThemeData &theme = qvTheme();
+    if (!active) {
+        return QvIconRenderer::instance().pixmap(AppIcons::filter, kFilterIcon, theme.primaryColor,
+                                                 devicePixelRatio);
+    }
+    const int size = kFilterIcon + 12;
+    QPixmap picture(QSize(size, size) * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.primaryColor);
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    painter.drawPixmap(6, 6,
+                       QvIconRenderer::instance().pixmap(AppIcons::filter, kFilterIcon,
+                                                         theme.primaryColorLight,
+                                                         devicePixelRatio));
+    return picture;
+}
+
+} // namespace
+
+QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources sources,
+                                                       bool showViewToggle, bool isGroupsPage,
+                                                       bool closeOnFloorPlanChange, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_showViewToggle(showViewToggle)
+    , m_closeOnFloorPlanChange(closeOnFloorPlanChange)
+{
+    setObjectName(QStringLiteral("QvStructureFilterSideSheet"));
+    const application::StructureFilterState &filter = m_sources.filter->state();
+    m_sheet = m_sources.makeSheetHolder(application::FilterParams{
+        filter.selectedStructureId, isGroupsPage, filter.isFloorPlanVisible});
+    const l10n::AppLocalizations &texts = *m_sources.texts;
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *header =
+        new QvLabel(texts.structure_filter_select_structure_text(), QvTextStyles::semiBold20());
+    header->setMaxLines(3);
+    column->addWidget(header);
+    column->addSpacing(int(Insets::lg()));
+    if (m_showViewToggle) {
+        m_toggle = new FloorPlanToggleButton(texts, m_sheet->state().isFloorPlanVisible,
+                                             [this](bool visible) { m_sheet->setView(visible); });
+        column->addWidget(m_toggle);
+        column->addSpacing(int(Insets::lg()));
+    }
+    m_tree = new StructureSelectionTree(texts, [this](domain::StructureType type, QString id) {
+        // Buildings cannot be chosen.
+        if (type != domain::StructureType::building) {
+            select(id);
+        }
+    });
+    column->addWidget(m_tree, 1);
+    m_noStructure = new QvInfoTile(QvInfoTileOptions{
+        .title = texts.structure_filter_no_structure_available(),
+        .text = texts.structure_filter_no_structure_available_info(),
+        .icon = AppIcons::structure,
+    });
+    column->addWidget(m_noStructure);
+    column->addStretch();
+    column->addSpacing(int(Insets::lg()));
+    auto *reset = new QvTonalButton(texts.simple_text_constant_reset_filter(), [this] {
+        m_sources.filter->resetFilter();
+        m_sheet->selectStructure(QString());
+        m_sheet->setView(false);
+    });
+    reset->setObjectName(QStringLiteral("ResetFilterButton"));
+    column->addWidget(reset);
+    column->addSpacing(int(Insets::xs()));
+
+    m_states = m_sheet->stream().listen(
+        [this](const application::StructureFilteredSideSheetState &) { render(); });
+    render();
+}
+
+QvStructureFilterSideSheet::~QvStructureFilterSideSheet()
+{
+    m_states.cancel();
+    core::detach(
+        [](std::shared_ptr<application::StructureFilterSideSheetCubit> holder) -> QCoro::Task<> {
+            auto closing = holder->close();
+            co_await closing;
+        }(m_sheet),
+        QStringLiteral("closing the structure filter sheet"));
+}
+
+void QvStructureFilterSideSheet::select(const QString &id)
+{
+    core::detach(m_sources.filter->selectStructure(id),
+                 QStringLiteral("selecting a structure to filter by"));
+    m_sheet->selectStructure(id);
+}
+
+bool QvStructureFilterSideSheet::event(QEvent *event)
+{
+    if (event->type() == StructureFilterNotification::eventType()) {
+        const bool visible =
+            static_cast<StructureFilterNotification *>(event)->isFloorPlanVisible();
+        core::detach(m_sources.filter->isFloorPlanVisible(visible),
+                     QStringLiteral("switching the floor plan"));
+        event->accept();
+        if (m_closeOnFloorPlanChange) {
+            QvSideSheet::closeWithResult({}, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void QvStructureFilterSideSheet::render()
+{
+    const auto entries = m_sheet->state().structureStates();
+    m_tree->setEntries(entries);
+    m_tree->setVisible(!entries.empty());
+    m_noStructure->setVisible(entries.empty());
+    if (m_toggle) {
+        const bool enabled = m_sheet->selectionHasGeometry();
+        m_toggle->setEnabled(enabled);
+        auto *dim = new QGraphicsOpacityEffect(m_toggle);
+        dim->setOpacity(application::opacityValue(enabled ? application::QvOpacity::active
+                                                          : application::QvOpacity::inactive));
+        m_toggle->setGraphicsEffect(dim);
+    }
+}
+
+void openStructureFilter(QPointer<QWidget> context, StructureFilterSources sources,
+                         bool isGroupsPage, bool showViewToggle, bool closeOnFloorPlanChange)
+{
+    const bool toggle = showViewToggle && sources.filter->shouldShowViewToggle();
+    auto *sheet = new QvStructureFilterSideSheet(std::move(sources), toggle, isGroupsPage,
+                                                 closeOnFloorPlanChange);
+    core::detach(SideSheetHandler::openSideSheet<bool>(context, sheet),
+                 QStringLiteral("structure filter sheet"));
+}
+
+QvFilterButton::QvFilterButton(StructureFilterSources sources, bool showViewToggle,
+                               bool isGroupsPage, bool closeOnFloorPlanChange, QWidget *parent)
+    : QvTextIconButton(
+        sources.texts->simple_text_constant_filter(), std::nullopt,
+        [this, showViewToggle, isGroupsPage, closeOnFloorPlanChange] {
+            openStructureFilter(QPointer<QWidget>(this), m_sources, isGroupsPage, showViewToggle,
+                                closeOnFloorPlanChange);
+        },
+        std::nullopt, new QLabel, parent)
+    , m_sources(std::move(sources))
+{
+    setObjectName(QStringLiteral("QvFilterButton"));
+    m_states = m_sources.filter->stream().listen(
+        [this](const application::StructureFilterState &) { renderIcon(); });
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            &QvFilterButton::renderIcon);
+    renderIcon();
+}
+
+void QvFilterButton::showEvent(QShowEvent *event)
+{
+    QvTextIconButton::showEvent(event);
+    if (title()) {
+        title()->setVisible(!QvResponsive::isPhone(this));
+    }
+}
+
+void QvFilterButton::renderIcon()
+{
+    const bool active = m_sources.filter->state().filterActive;
+    auto *icon = new QLabel;
+    icon->setPixmap(filterIcon(active, devicePixelRatioF()));
+    icon->setObjectName(active ? QStringLiteral("activeFilterButton")
+                               : QStringLiteral("inactiveFilterButton"));
+    replaceIconWidget(icon);
+}
+
+} // namespace orbilume::presentation

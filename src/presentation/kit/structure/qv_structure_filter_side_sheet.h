@@ -1,0 +1,97 @@
+#pragma once
+
+#include "presentation/kit/qv_text_icon_button.h"
+
+#include "core/subscription.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class StructureFilterCubit;
+class StructureFilterSideSheetCubit;
+struct FilterParams;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class FloorPlanToggleButton;
+class StructureSelectionTree;
+
+/// What the structure filter's sheet and button work with: the session's
+/// filter, a maker of the sheet's own holder, and the texts.
+struct StructureFilterSources
+{
+    std::shared_ptr<application::StructureFilterCubit> filter;
+    std::function<std::shared_ptr<application::StructureFilterSideSheetCubit>(
+        application::FilterParams)>
+        makeSheetHolder;
+    std::shared_ptr<const l10n::AppLocalizations> texts;
+};
+
+/// The side sheet that picks the floor or room the pages are filtered by,
+/// with the list/floor-plan toggle when asked for and possible, and
+/// "Reset filter". A toggle change reaches the filter as the notification
+/// of the toggle, which this sheet catches.
+class QvStructureFilterSideSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QvStructureFilterSideSheet(StructureFilterSources sources, bool showViewToggle,
+                               bool isGroupsPage, bool closeOnFloorPlanChange,
+                               QWidget *parent = nullptr);
+    ~QvStructureFilterSideSheet() override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void render();
+    void select(const QString &id);
+
+    StructureFilterSources m_sources;
+    std::shared_ptr<application::StructureFilterSideSheetCubit> m_sheet;
+    bool m_showViewToggle;
+    bool m_closeOnFloorPlanChange;
+    FloorPlanToggleButton *m_toggle = nullptr;
+    StructureSelectionTree *m_tree = nullptr;
+    QWidget *m_noStructure = nullptr;
+    core::Subscription m_states;
+};
+
+/// Opens the structure filter side sheet; the toggle shows only when asked
+/// for and the filter allows it (premium gateway, structure with geometry).
+void openStructureFilter(QPointer<QWidget> context, StructureFilterSources sources,
+                         bool isGroupsPage, bool showViewToggle,
+                         bool closeOnFloorPlanChange = false);
+
+/// The filter button of the overview pages: the filter icon, highlighted
+/// while a filter is active, and on larger windows the text "Filter".
+class QvFilterButton : public QvTextIconButton
+{
+    Q_OBJECT
+
+public:
+    QvFilterButton(StructureFilterSources sources, bool showViewToggle, bool isGroupsPage,
+                   bool closeOnFloorPlanChange, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void renderIcon();
+
+    StructureFilterSources m_sources;
+    core::Subscription m_states;
+};
+
+} // namespace orbilume::presentation
