@@ -6,6 +6,7 @@
 #include "presentation/kit/page/qv_split_page_container.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/support/fake_page_container_sources.h"
 #include "presentation/support/overlay_test_window.h"
 #include "support/fake_clock.h"
 
@@ -17,43 +18,10 @@ using namespace std::chrono_literals;
 using domain::CommunicationError;
 using domain::ErrorGroup;
 using domain::ErrorLevel;
+using presentation::test::FakeSources;
 using presentation::test::OverlayTestWindow;
 
 namespace {
-
-/// The session's state holders as a page container sees them.
-class FakeSources final : public PageContainerSources
-{
-public:
-    core::Stream<WifiConnectionState> wifiChanges() const override { return wifi.stream(); }
-    core::Stream<int> stateChanges() const override { return changes.stream(); }
-    std::optional<domain::SessionError> sessionError() const override { return error; }
-    bool isForeignConfigurationHintDismissed() const override { return hintDismissed; }
-    void dismissForeignConfigurationHint() override { hintDismissed = true; }
-    void dismissEventSocketHint() override { ++socketHintsDismissed; }
-    std::optional<ConnectedOrbilumeInfo> orbilumeInfo() const override { return info; }
-    void resetOrbilumeInfo() override { info.reset(); }
-    bool isPlugAndPlayRemoved() const override { return plugAndPlayRemoved; }
-    void disconnect() override { ++disconnects; }
-    void reconnect() override { ++reconnects; }
-
-    /// Sets the session error and lets the pages handle the states again.
-    void emitError(ErrorLevel level, ErrorGroup group, std::optional<CommunicationError> kind)
-    {
-        error = domain::SessionError{level, group, kind};
-        changes.add(0);
-    }
-
-    core::BroadcastChannel<WifiConnectionState> wifi;
-    core::BroadcastChannel<int> changes;
-    std::optional<domain::SessionError> error;
-    bool hintDismissed = false;
-    std::optional<ConnectedOrbilumeInfo> info;
-    bool plugAndPlayRemoved = false;
-    int disconnects = 0;
-    int socketHintsDismissed = 0;
-    int reconnects = 0;
-};
 
 /// A window with two page containers (as two tabs) over one session.
 struct Session
