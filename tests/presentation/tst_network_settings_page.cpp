@@ -210,7 +210,7 @@ private Q_SLOTS:
         QStringList sent;
         OverlayTestWindow ui;
         auto *input = new IPv4AddressWidget(
-            {}, [&sent](const QString &address) { sent << address; }, ui.page);
+            {}, [&sent](const QString &address) { sent << address; }, false, ui.page);
         input->show();
         QTest::keyClicks(input->field(0)->lineEdit(), u"192"_s);
         QCOMPARE(sent.last(), u"192..."_s);

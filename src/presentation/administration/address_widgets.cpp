@@ -41,7 +41,6 @@ AddressWidget::AddressWidget(const l10n::AppLocalizations &texts, Options option
     : QWidget(parent)
     , m_options(std::move(options))
     , m_shown(m_options.address)
-    , m_phone(QvResponsive::isPhone(parent ? parent : this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,16 +79,19 @@ AddressWidget::AddressWidget(const l10n::AppLocalizations &texts, Options option
 void AddressWidget::addRow(const QString &label, const QString &key, const QString &value,
                            std::function<void(NetworkAddress &, const QString &)> assign)
 {
-    auto *input = new IPv4AddressWidget(value, [this, assign](const QString &text) {
-        assign(m_shown, text);
-        if (m_options.onAddressChanged) {
-            m_options.onAddressChanged(m_shown);
-        }
-    });
+    auto *input = new IPv4AddressWidget(
+        value,
+        [this, assign](const QString &text) {
+            assign(m_shown, text);
+            if (m_options.onAddressChanged) {
+                m_options.onAddressChanged(m_shown);
+            }
+        },
+        m_options.phone);
     input->setObjectName(m_options.keyPrefix + key);
     auto *row = new QWidget;
     auto *column = static_cast<QVBoxLayout *>(layout());
-    if (m_phone) {
+    if (m_options.phone) {
         auto *rows = new QVBoxLayout(row);
         rows->setContentsMargins(0, Insets::px(Insets::xs()), 0, Insets::px(Insets::sm()));
         rows->addWidget(new QvLabel(label + u':', qvTheme().texts.body));

@@ -42,6 +42,8 @@ public:
         std::function<void(domain::NetworkAddress)> onAddressChanged = {};
         std::function<void(bool)> onDhcpServerChanged = {};
         QString keyPrefix = {};
+        /// The rows of a phone-sized window: each label above its fields.
+        bool phone = false;
     };
 
     AddressWidget(const l10n::AppLocalizations &texts, Options options, QWidget *parent = nullptr);
@@ -52,7 +54,6 @@ private:
 
     Options m_options;
     domain::NetworkAddress m_shown;
-    bool m_phone;
 };
 
 } // namespace orbilume::presentation

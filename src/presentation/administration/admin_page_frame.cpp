@@ -3,6 +3,7 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/shell/stack_router.h"
 
 #include <QVBoxLayout>
 
@@ -23,6 +24,15 @@ QvPageContainer *AdminPageFrame::build(QWidget *page, const QString &key, QvAppB
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
     return container;
+}
+
+std::function<void()> AdminPageFrame::popOf(QWidget *page)
+{
+    return [page] {
+        if (StackRouter *router = StackRouter::of(page)) {
+            router->pop();
+        }
+    };
 }
 
 } // namespace orbilume::presentation

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace orbilume::l10n {
@@ -27,6 +28,9 @@ struct AdminPageFrame
     /// `body`, filling `page`.
     QvPageContainer *build(QWidget *page, const QString &key, QvAppBar *appBar, QWidget *body,
                            bool ignoreCommunicationError = false) const;
+
+    /// What the app bar's back arrow does on `page`: its tab leaves it.
+    static std::function<void()> popOf(QWidget *page);
 };
 
 } // namespace orbilume::presentation

@@ -158,6 +158,7 @@ QWidget *EthernetSettingsSection::interfaceWidgets(const NetworkSettingsState &s
                         holder->setNetworkInterfaceSettings(changed);
                     },
                 .keyPrefix = prefix,
+                .phone = QvResponsive::isPhone(this),
             });
         address->setContentsMargins(30, 0, 30, 0);
         column->addWidget(address);

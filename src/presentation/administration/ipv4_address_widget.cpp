@@ -13,7 +13,7 @@
 namespace orbilume::presentation {
 
 IPv4AddressWidget::IPv4AddressWidget(const QString &address,
-                                     std::function<void(const QString &)> onChanged,
+                                     std::function<void(const QString &)> onChanged, bool phone,
                                      QWidget *parent)
     : QWidget(parent)
     , m_onChanged(std::move(onChanged))
@@ -22,7 +22,6 @@ IPv4AddressWidget::IPv4AddressWidget(const QString &address,
     if (m_parts.size() < 4) {
         m_parts = QStringList(4, QString());
     }
-    const bool phone = QvResponsive::isPhone(parent ? parent : this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Insets::px(Insets::sm()));

@@ -18,8 +18,9 @@ class IPv4AddressWidget : public QWidget
     Q_OBJECT
 
 public:
+    /// `phone`: the smaller fields of a phone-sized window.
     IPv4AddressWidget(const QString &address, std::function<void(const QString &)> onChanged,
-                      QWidget *parent = nullptr);
+                      bool phone = false, QWidget *parent = nullptr);
 
     QvNumberInputField *field(int index) const { return m_fields.at(static_cast<size_t>(index)); }
     const QStringList &ipParts() const { return m_parts; }

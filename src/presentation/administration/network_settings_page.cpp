@@ -15,7 +15,6 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
-#include "presentation/shell/stack_router.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -234,9 +233,7 @@ void NetworkSettingsPage::askPasswordThenSave(QString ssid)
 void NetworkSettingsPage::backButtonPressed()
 {
     if (!m_holder->state().desiredNetworkSettings.enableSaveButton) {
-        if (StackRouter *router = StackRouter::of(this)) {
-            router->pop();
-        }
+        AdminPageFrame::popOf(this)();
         return;
     }
     const l10n::AppLocalizations *texts = m_frame.texts;
@@ -272,9 +269,7 @@ void NetworkSettingsPage::backButtonPressed()
 void NetworkSettingsPage::discardChanges()
 {
     m_holder->discardChanges();
-    if (StackRouter *router = StackRouter::of(this)) {
-        router->pop();
-    }
+    AdminPageFrame::popOf(this)();
 }
 
 } // namespace orbilume::presentation

@@ -15,7 +15,6 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
-#include "presentation/shell/stack_router.h"
 #include "presentation/startup/change_password_dialog.h"
 
 #include <QPointer>
@@ -67,6 +66,7 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     settings->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
+        .onBack = AdminPageFrame::popOf(this),
         .title = m_user.username().text(),
         .subtitle = admin ? texts.simple_text_constant_online() : QString(),
         .actions = {settings},
@@ -103,11 +103,7 @@ void UserManagementDetailsPage::checkIfUserWasDeleted()
     }
     m_leaving = true;
     // After the current delivery: the page goes with the pop.
-    QTimer::singleShot(0, this, [this] {
-        if (StackRouter *router = StackRouter::of(this)) {
-            router->pop();
-        }
-    });
+    QTimer::singleShot(0, this, [this] { AdminPageFrame::popOf(this)(); });
 }
 
 void UserManagementDetailsPage::openContextMenu()

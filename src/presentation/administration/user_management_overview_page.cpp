@@ -36,6 +36,7 @@ UserManagementOverviewPage::UserManagementOverviewPage(
     add->button()->setObjectName(QStringLiteral("UserManagementAddButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
+        .onBack = AdminPageFrame::popOf(this),
         .title = texts.simple_text_constant_user_management(),
         .actions = {add},
     });

@@ -204,6 +204,7 @@ QWidget *WifiSettingsSection::roleWidgets(const NetworkSettingsState &state)
                                                    holder->setWifiClientAddress(std::move(changed));
                                                },
                                            .keyPrefix = QStringLiteral("WifiClient"),
+                                           .phone = QvResponsive::isPhone(this),
                                        });
         address->setContentsMargins(30, 0, 30, 0);
         column->addWidget(address);
