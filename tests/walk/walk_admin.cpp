@@ -17,6 +17,7 @@
 #include "presentation/administration/orbilume_reset_dialog.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 #include "presentation/shell/app_routes.h"
 
@@ -88,8 +89,16 @@ void walkUsers(ProgramWalk &walk, WalkedProgram &program)
                }});
     walk.step(u"user-details"_s, u"UserManagementDetailsRoutePage"_s,
               [&] { program.click(u"UserTile-guest"_s); });
-    walk.step(u"user-settings"_s, u"UserDetailsDeletePasswordButton"_s,
-              [&] { program.click(u"UserDetailsSettingsButton"_s); });
+    walk.step({.name = u"user-settings"_s,
+               .shows = u"UserDetailsDeletePasswordButton"_s,
+               .action = [&] { program.click(u"UserDetailsSettingsButton"_s); },
+               .ready =
+                   [&] {
+                       // The picture once the sheet has slid in.
+                       const auto *sheet =
+                           program.window()->findChild<presentation::QvSideSheetRoute *>();
+                       return sheet && !sheet->isSliding();
+                   }});
     walk.step(u"delete-user-question"_s, u"QvDialogConfirm"_s,
               [&] { program.click(u"UserDetailsDeletePasswordButton"_s); });
     walk.step(
