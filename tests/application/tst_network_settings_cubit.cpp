@@ -240,15 +240,25 @@ private Q_SLOTS:
         QCOMPARE(adapter->calls, QStringList());
     }
 
-    // Released while the read is pending, then answered: nothing is touched.
-    void releasedWhileLoading()
+    // Released while the read or a write of the save is pending, then
+    // answered: nothing is touched.
+    void releasedWhilePending_data()
     {
+        QTest::addColumn<QString>("holding");
+        QTest::newRow("loading") << u"getNetworkSettings"_s;
+        QTest::newRow("saving") << u"setWifiChannel"_s;
+    }
+    void releasedWhilePending()
+    {
+        QFETCH(QString, holding);
         Fixture f(wifiDr(false));
-        f.adapter->holdReads = true;
-        auto loading = f.holder->loadSettings();
+        f.adapter->holding = holding;
+        f.holder->setWifiChannel(3);
+        auto pending =
+            holding == u"getNetworkSettings"_s ? f.holder->loadSettings() : f.holder->saveChanges();
         f.holder.reset();
         f.adapter->held.complete(true);
-        QCOMPARE(test::failureOf(std::move(loading)), u"ObjectReleasedError"_s);
+        QCOMPARE(test::failureOf(std::move(pending)), u"ObjectReleasedError"_s);
     }
 };
 

@@ -17,8 +17,8 @@ public:
     QStringList calls;
     QString failing;
     domain::DomainError failure = domain::DomainError::wrongConfiguration;
-    /// Reads wait until `held` is completed.
-    bool holdReads = false;
+    /// The call named here waits until `held` is completed.
+    QString holding;
     core::Completer<bool> held;
 
     QCoro::Task<domain::NetworkSettings> getNetworkSettings() override
@@ -72,7 +72,7 @@ private:
     QCoro::Task<> record(QString call)
     {
         calls << call;
-        if (holdReads && call == QStringLiteral("getNetworkSettings")) {
+        if (!holding.isEmpty() && call.startsWith(holding)) {
             auto waiting = held.wait();
             co_await waiting;
         }
