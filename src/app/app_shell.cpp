@@ -1,6 +1,7 @@
 #include "app_shell.h"
 
 #include "app/routes/dashboard_routes.h"
+#include "app/routes/admin_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -178,6 +179,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
+    addAdminRoutes(*builders, routes);
     view->start();
     return view;
 }

@@ -8,10 +8,12 @@
 #include "app/init/unbuilt_migrations.h"
 #include "application/groups/group_state_holders.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
+#include "application/network/network_settings_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
 #include "core/clock.h"
+#include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/devices/basic_switch_service.h"
@@ -85,6 +87,13 @@ void registerLazySingletons(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<CallerMapping>(
         [](ServiceRegistry &r) { return std::make_shared<CallerMapping>(r.get<ISceneRestApi>()); });
+    // One for the whole session: the network settings page and the host-name
+    // dialog share it, and unsaved edits wait for the next visit of the page.
+    registry.registerLazySingleton<application::NetworkSettingsCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::NetworkSettingsCubit>(
+            r.get<domain::NetworkSettingsAdapter>(), *r.get<core::EventBus>(),
+            *r.get<core::Clock>());
+    });
     registry.registerLazySingleton<presentation::QvConnectionErrorDialogs>([](ServiceRegistry &r) {
         return std::make_shared<presentation::QvConnectionErrorDialogs>(
             *r.get<presentation::QvDialogs>());

@@ -25,6 +25,7 @@
 #include "application/light_management/scenes/scene_preferences.h"
 #include "application/light_management/scenes/scene_presence_detection_cubit.h"
 #include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
+#include "application/network/network_settings_cubit.h"
 #include "application/platform_interfaces/keep_screen_awake.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
@@ -42,6 +43,8 @@
 #include "core/service_registry.h"
 #include "domain/devices/basic_switch_service.h"
 #include "domain/groups/group_service.h"
+#include "domain/orbilume_system/firmware_ports.h"
+#include "domain/orbilume_system/network_settings_adapter.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
@@ -175,6 +178,10 @@ private Q_SLOTS:
         QTest::newRow("connection service") << sameEachTime<domain::OrbilumeConnectionService>();
         QTest::newRow("secure storage") << sameEachTime<domain::SecureStorage>();
         QTest::newRow("user repository") << lookup<domain::UserRepository>();
+        QTest::newRow("network settings adapter, one for the run")
+            << sameEachTime<domain::NetworkSettingsAdapter>();
+        QTest::newRow("gateway management adapter, one for the run")
+            << sameEachTime<domain::OrbilumeManagementAdapter>();
         QTest::newRow("file import, new each time")
             << distinctEachTime<domain::FileImportTaskScanner>();
         QTest::newRow("texts") << lookup<l10n::AppLocalizations>();
@@ -241,6 +248,8 @@ private Q_SLOTS:
         QTest::newRow("scan streamer, new each time")
             << distinctEachTime<infrastructure::RestDeviceScanStreamer>();
         QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
+        QTest::newRow("network settings holder, one per session")
+            << sameEachTime<application::NetworkSettingsCubit>();
         QTest::newRow("event manager, one per session") << sameEachTime<domain::IEventManager>();
         QTest::newRow("event socket client") << lookup<IQvWebSocket>();
         QTest::newRow("live events holder, new each time")

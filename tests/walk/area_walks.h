@@ -11,5 +11,7 @@ class WalkedProgram;
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
 void walkStructure(ProgramWalk &walk, WalkedProgram &program);
+/// Users, network settings, rename and reset (walk_admin.cpp).
+void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

@@ -6,6 +6,7 @@
 #include "routes/gateway_routes.h"
 
 #include <QCryptographicHash>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +53,11 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
         m_state.tree.set(u"rest"_s, Json::object());
     }
     m_transport.setIdleTimeout(m_options.idleTimeout, m_options.timers);
+    // A reboot starts the change counter again once its own change is counted.
+    m_state.reboot = [this] {
+        QTimer::singleShot(0, this, [this] { m_state.tree.restartCounter(1); });
+    };
+    m_state.factoryReset = [this] { resetToFactory(); };
     connect(&m_transport, &HttpTransport::requestReceived, this, &GatewayStandIn::requestReceived);
     connect(&m_events, &EventSocketServer::registered, this,
             &GatewayStandIn::eventSocketRegistered);
@@ -213,6 +219,17 @@ void GatewayStandIn::restart(qint64 counterAfterRestart)
 {
     m_transport.closeConnections();
     m_state.tree.restartCounter(counterAfterRestart);
+}
+
+void GatewayStandIn::resetToFactory()
+{
+    ResourceTree factory(m_state.tree.changeCounter());
+    factory.setAll(systemSite(m_options.variant, m_options.ethernet, m_options.address));
+    factory.set(u"rest"_s, Json::object());
+    m_state.tree = std::move(factory);
+    m_state.users = UserAccounts(m_options.factoryPassword);
+    m_state.subscriptions = EventSubscriptions();
+    setFreshlySetUp(true);
 }
 
 HttpAnswer GatewayStandIn::answer(const LoggedRequest &request, const QString &peer)

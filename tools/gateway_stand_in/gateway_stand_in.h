@@ -59,6 +59,8 @@ struct GatewayStandInOptions
     /// client switches it on; otherwise it is on. A fixture may still set
     /// the session resource itself.
     bool freshlySetUp = false;
+    /// The administrator's password after a factory reset.
+    QString factoryPassword = QStringLiteral("pemartic");
     /// How long a connection may go without completing a request.
     std::chrono::milliseconds idleTimeout = HttpTransport::kDefaultIdleTimeout;
     /// The timers of the idle time-out; empty for QTimer.
@@ -181,6 +183,11 @@ public:
     /// The gateway reboots: every connection is closed and the counter
     /// starts again at `counterAfterRestart`.
     void restart(qint64 counterAfterRestart = 1);
+    /// The gateway returns to its factory state: only the variant's system
+    /// resources, the administrator alone with the factory password, no
+    /// event subscriptions, and persistent saving off (the next login must
+    /// choose a new password). The change counter goes on.
+    void resetToFactory();
 
     /// The built-in demo site, used when no fixture is given.
     static nlohmann::ordered_json demoSite();

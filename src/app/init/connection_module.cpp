@@ -10,6 +10,8 @@
 #include "infrastructure/orbilume_connection/avahi_dns_sd_backend.h"
 #include "infrastructure/orbilume_connection/nsd_discovery_adapter.h"
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
+#include "infrastructure/orbilume_connection/rest_network_settings_adapter.h"
+#include "infrastructure/orbilume_connection/rest_orbilume_management_adapter.h"
 #include "infrastructure/repositories/rest_gateway_session_reader.h"
 #include "infrastructure/repositories/rest_user_repository.h"
 #include "infrastructure/rest_api/rest_api/network_rest_api.h"
@@ -45,8 +47,15 @@ void registerConnectionModule(ServiceRegistry &registry, std::shared_ptr<DnsSdBa
     registry.registerLazySingleton<domain::OrbilumeFirmwareUpdateAdapter>([](ServiceRegistry &r) {
         return std::make_shared<GatewayFirmwareStatusAdapter>(r.get<ISystemRestApi>());
     });
-    registry.registerLazySingleton<domain::OrbilumeManagementAdapter>(
-        [](ServiceRegistry &) { return std::make_shared<UnavailableManagementAdapter>(); });
+    registry.registerLazySingleton<domain::OrbilumeManagementAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestOrbilumeManagementAdapter>(r.get<ISystemRestApi>(),
+                                                               r.get<CommunicationMonitor>());
+    });
+    registry.registerLazySingleton<domain::NetworkSettingsAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestNetworkSettingsAdapter>(
+            r.get<domain::OrbilumeConnectionAdapter>(), r.get<ISystemRestApi>(),
+            r.get<INetworkRestApi>());
+    });
     registry.registerFactory<domain::OrbilumeFirmwareUpdateService>([](ServiceRegistry &r) {
         return std::make_shared<domain::OrbilumeFirmwareUpdateService>(
             r.get<domain::LocalFirmwareStorage>(), r.get<domain::OrbilumeConnectionAdapter>(),

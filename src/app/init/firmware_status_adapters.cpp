@@ -44,14 +44,4 @@ GatewayFirmwareStatusAdapter::firmwareUpdateInformation() const
     return m_updates.stream();
 }
 
-QCoro::Task<> UnavailableManagementAdapter::reboot()
-{
-    return refuse();
-}
-
-QCoro::Task<> UnavailableManagementAdapter::resetOrbilumeToFactorySettings()
-{
-    return refuse();
-}
-
 } // namespace orbilume::app

@@ -46,12 +46,4 @@ public:
     QCoro::Task<> deleteDownloadedUpdateFiles(domain::FirmwareEdition) override { co_return; }
 };
 
-/// Reboot and factory reset are not part of this program yet: both refuse.
-class UnavailableManagementAdapter final : public domain::OrbilumeManagementAdapter
-{
-public:
-    QCoro::Task<> reboot() override;
-    QCoro::Task<> resetOrbilumeToFactorySettings() override;
-};
-
 } // namespace orbilume::app

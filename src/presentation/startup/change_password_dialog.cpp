@@ -20,20 +20,6 @@ using domain::InputErrorReason;
 
 namespace {
 
-std::optional<QString> validityMessage(InputErrorReason validity,
-                                       const l10n::AppLocalizations &texts)
-{
-    switch (validity) {
-    case InputErrorReason::empty: return texts.simple_text_constant_error_empty_name();
-    case InputErrorReason::tooShort: return texts.user_create_error_password_too_short();
-    case InputErrorReason::tooLong: return texts.user_create_error_password_too_long();
-    case InputErrorReason::invalid: return texts.simple_text_constant_password_invalid();
-    case InputErrorReason::none:
-    case InputErrorReason::wrong: break;
-    }
-    return std::nullopt;
-}
-
 QvPasswordInputField *passwordField(const QString &hint, const QString &key,
                                     std::function<void(const QString &)> onChanged,
                                     std::function<void(const QString &)> onSubmitted)
@@ -125,6 +111,21 @@ bool ChangePasswordDialog::showsOldPasswordField(const domain::User &user, bool 
     return !user.password() || user.password()->text().isEmpty();
 }
 
+std::optional<QString>
+ChangePasswordDialog::passwordValidityMessage(InputErrorReason validity,
+                                              const l10n::AppLocalizations &texts)
+{
+    switch (validity) {
+    case InputErrorReason::empty: return texts.simple_text_constant_error_empty_name();
+    case InputErrorReason::tooShort: return texts.user_create_error_password_too_short();
+    case InputErrorReason::tooLong: return texts.user_create_error_password_too_long();
+    case InputErrorReason::invalid: return texts.simple_text_constant_password_invalid();
+    case InputErrorReason::none:
+    case InputErrorReason::wrong: break;
+    }
+    return std::nullopt;
+}
+
 QvBaseDialogOptions ChangePasswordDialog::frame(const l10n::AppLocalizations &texts, bool forced)
 {
     QvBaseDialogOptions options;
@@ -176,7 +177,7 @@ void ChangePasswordDialog::confirm()
 
 void ChangePasswordDialog::render()
 {
-    m_newPassword->setErrorText(validityMessage(m_validity, m_texts));
+    m_newPassword->setErrorText(passwordValidityMessage(m_validity, m_texts));
     const bool bothTyped = !m_newPassword->text().isEmpty() && !m_repeatPassword->text().isEmpty();
     m_repeatPassword->setErrorText(bothTyped && !m_passwordsMatch ? std::optional(
                                        m_texts.user_create_error_password_missmatch())

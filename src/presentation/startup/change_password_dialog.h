@@ -38,6 +38,9 @@ public:
 
     /// Whether the old password is asked for.
     static bool showsOldPasswordField(const domain::User &user, bool forced);
+    /// The error text of a new password that breaks the password rule.
+    static std::optional<QString> passwordValidityMessage(domain::InputErrorReason validity,
+                                                          const l10n::AppLocalizations &texts);
 
     QvPasswordInputField *oldPasswordField() const { return m_oldPassword; }
     QvPasswordInputField *newPasswordField() const { return m_newPassword; }

@@ -5,9 +5,11 @@
 #include "device_routes.h"
 #include "device_type_routes.h"
 #include "light_sensor_group_routes.h"
+#include "network_routes.h"
 #include "sensor_routes.h"
 #include "structure_routes.h"
 #include "subscription_routes.h"
+#include "system_routes.h"
 #include "task_module_routes.h"
 #include "user_routes.h"
 
@@ -33,9 +35,12 @@ Router makeGatewayRouter()
     Router router;
     // System information, session, host name, location, clock, reset, OTA.
     router.add(treeFamily({u"rest/system"_s}));
+    // Reboot and factory reset.
+    router.add(std::make_unique<SystemRoutes>());
     router.add(std::make_unique<UserRoutes>());
-    // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
-    router.add(treeFamily({u"rest/system/network"_s}));
+    // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces; the
+    // Wi-Fi client joins and leaves networks.
+    router.add(std::make_unique<NetworkRoutes>());
     // Devices: lights, sensors, switches; sensors also keep what is posted
     // to them (tags). The sensor family comes first, so that it wins on its
     // prefix, and hands everything else to the device family.

@@ -1,0 +1,135 @@
+#include "admin_routes.h"
+
+#include "app/routes/route_context.h"
+#include "app/session_context.h"
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/gateway/orbilume_configuration_reset_cubit.h"
+#include "application/network/network_settings_cubit.h"
+#include "application/session/orbilume_connection_cubit.h"
+#include "application/users/get_users_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/detach.h"
+#include "core/qv_logger.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "l10n/app_localizations.h"
+#include "presentation/administration/change_hostname_dialog.h"
+#include "presentation/administration/network_settings_page.h"
+#include "presentation/administration/orbilume_reset_dialog.h"
+#include "presentation/administration/user_management_details_page.h"
+#include "presentation/administration/user_management_overview_page.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/shell/stack_router.h"
+
+#include <QTimer>
+
+namespace orbilume::app {
+
+using namespace presentation;
+
+namespace {
+
+AdminPageFrame frameOf(const RouteContext &context)
+{
+    const SessionContext &session = context.currentSession();
+    return AdminPageFrame{
+        .sources = session.sources(),
+        .errorDialogs = &session.errorDialogs(),
+        .texts = context.registry->get<l10n::AppLocalizations>().get(),
+    };
+}
+
+std::shared_ptr<application::OrbilumeConnectionCubit> login(const RouteContext &context)
+{
+    return context.view->holders().shared<application::OrbilumeConnectionCubit>();
+}
+
+/// The role is checked when a page opens, not only by the menu that offers it.
+bool isAdministrator(const RouteContext &context)
+{
+    const std::optional<domain::User> &user = login(context)->user();
+    return user && user->role() == domain::UserRole::admin;
+}
+
+std::function<void()> disconnectOf(const RouteContext &context)
+{
+    auto connection = login(context);
+    return [connection] { core::detach(connection->disconnect(), QStringLiteral("logout")); };
+}
+
+/// A user without the administrator's role gets no page: the one built in
+/// its place leaves at once.
+QWidget *refusedPage(const QString &routeName)
+{
+    core::QvLogger::instance().logData(
+        QStringLiteral("%1 refused: not an administrator").arg(routeName), core::LogLevel::warning);
+    auto *page = new QWidget;
+    page->setObjectName(routeName + QStringLiteral("Page"));
+    QTimer::singleShot(0, page, [page] {
+        if (StackRouter *router = StackRouter::of(page)) {
+            router->pop();
+        }
+    });
+    return page;
+}
+
+} // namespace
+
+void addAdminRoutes(RouteBuilders &builders, const RouteContext &context)
+{
+    core::ServiceRegistry *registry = context.registry;
+    builders.add(UserManagementOverviewRoute::name(),
+                 [context, registry](const PageRouteInfo &route) -> QWidget * {
+                     if (!isAdministrator(context)) {
+                         return refusedPage(route.routeName());
+                     }
+                     return new UserManagementOverviewPage(
+                         frameOf(context), registry->get<application::GetUsersCubit>(),
+                         registry->get<application::UserManagementCubit>());
+                 });
+    builders.add(QString::fromLatin1(route_names::userManagementDetails),
+                 [context](const PageRouteInfo &route) -> QWidget * {
+                     const auto *args = route.args<UserManagementDetailsRouteArgs>();
+                     if (!isAdministrator(context) || !args) {
+                         return refusedPage(route.routeName());
+                     }
+                     return new UserManagementDetailsPage(frameOf(context), args->user,
+                                                          args->userManagementCubit,
+                                                          args->getUsersCubit);
+                 });
+    builders.add(
+        NetworkSettingsRoute::name(), [context, registry](const PageRouteInfo &route) -> QWidget * {
+            if (!isAdministrator(context)) {
+                return refusedPage(route.routeName());
+            }
+            return new NetworkSettingsPage(frameOf(context),
+                                           registry->get<application::NetworkSettingsCubit>(),
+                                           disconnectOf(context));
+        });
+}
+
+void openHostNameDialog(const RouteContext &context, QWidget *from)
+{
+    core::ServiceRegistry &registry = *context.registry;
+    if (!isAdministrator(context)) {
+        return;
+    }
+    showHostNameDialog(from, *registry.get<l10n::AppLocalizations>(),
+                       *registry.get<domain::Orbilume>(),
+                       registry.get<application::NetworkSettingsCubit>(),
+                       registry.get<application::GetOrbilumeCubit>(), disconnectOf(context));
+}
+
+void openResetDialog(const RouteContext &context, QWidget *from)
+{
+    core::ServiceRegistry &registry = *context.registry;
+    if (!isAdministrator(context)) {
+        return;
+    }
+    showResetDialog(from, *registry.get<l10n::AppLocalizations>(),
+                    registry.get<application::OrbilumeConfigurationResetCubit>(),
+                    disconnectOf(context));
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace orbilume::presentation {
+class RouteBuilders;
+}
+
+namespace orbilume::app {
+
+struct RouteContext;
+
+/// The gateway administration's pages: the user management overview and
+/// details and the network settings. They open for administrators only:
+/// for anyone else the page leaves again at once.
+void addAdminRoutes(presentation::RouteBuilders &builders, const RouteContext &context);
+
+/// The rename dialog over `from`'s window, with the session's network
+/// settings and the connected gateway (for the dashboard menu).
+void openHostNameDialog(const RouteContext &context, QWidget *from);
+/// The factory-reset dialog over `from`'s window, administrators only.
+void openResetDialog(const RouteContext &context, QWidget *from);
+
+} // namespace orbilume::app

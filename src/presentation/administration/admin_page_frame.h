@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+class PageContainerSources;
+class QvAppBar;
+class QvConnectionErrorDialogs;
+class QvPageContainer;
+
+/// What every administration page needs for its page container: the
+/// session's sources, its error dialogs and the texts.
+struct AdminPageFrame
+{
+    std::shared_ptr<PageContainerSources> sources;
+    QvConnectionErrorDialogs *errorDialogs = nullptr;
+    const l10n::AppLocalizations *texts = nullptr;
+
+    /// The kit's page container (key `key`) with `appBar` and a scrolling
+    /// `body`, filling `page`.
+    QvPageContainer *build(QWidget *page, const QString &key, QvAppBar *appBar, QWidget *body,
+                           bool ignoreCommunicationError = false) const;
+
+    /// What the app bar's back arrow does on `page`: its tab leaves it.
+    static std::function<void()> popOf(QWidget *page);
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,193 @@
+#include "user_management_details_page.h"
+
+#include "user_tile.h"
+
+#include "application/users/get_users_cubit.h"
+#include "application/users/user_management_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_alert_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_icon_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/theme_manager.h"
+#include "presentation/startup/change_password_dialog.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+enum class UserAction
+{
+    changePassword,
+    deleteUser,
+};
+
+QvTextIconButton *menuEntry(const QString &text, AppIcons icon, const QString &key, bool enabled,
+                            UserAction action)
+{
+    auto *entry = new QvTextIconButton(text, icon);
+    entry->setObjectName(key);
+    entry->setEnabled(enabled);
+    QObject::connect(entry, &QAbstractButton::clicked, entry,
+                     [entry, action] { QvSideSheet::closeWithResult(action, entry); });
+    return entry;
+}
+
+QCoro::Task<> showDialog(QPointer<QWidget> context, QvDialogBuilder builder)
+{
+    auto showing = showQvDialog<bool>(context, std::move(builder));
+    co_await showing;
+}
+
+} // namespace
+
+UserManagementDetailsPage::UserManagementDetailsPage(
+    AdminPageFrame frame, domain::User user,
+    std::shared_ptr<application::UserManagementCubit> userManagement,
+    std::shared_ptr<application::GetUsersCubit> users)
+    : m_frame(std::move(frame))
+    , m_user(std::move(user))
+    , m_userManagement(std::move(userManagement))
+    , m_users(std::move(users))
+{
+    setObjectName(QStringLiteral("UserManagementDetailsRoutePage"));
+    const l10n::AppLocalizations &texts = *m_frame.texts;
+    const bool admin = m_user.role() == domain::UserRole::admin;
+    auto *settings = new QvIconButton(AppIcons::cog, [this] { openContextMenu(); });
+    settings->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
+    auto *appBar = new QvAppBar(QvAppBarOptions{
+        .showBackButton = true,
+        .onBack = AdminPageFrame::popOf(this),
+        .title = m_user.username().text(),
+        .subtitle = admin ? texts.simple_text_constant_online() : QString(),
+        .actions = {settings},
+    });
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(Insets::px(Insets::xl()), Insets::px(Insets::xl()),
+                               Insets::px(Insets::xl()), Insets::px(Insets::xl()));
+    column->setSpacing(Insets::px(Insets::sm()));
+    column->addWidget(
+        new QvLabel(texts.user_management_user_role(), qvTheme().texts.sectionHeader));
+    auto *role = new QvLabel(UserTile::roleName(texts, m_user.role()), qvTheme().texts.body);
+    role->setObjectName(QStringLiteral("UserDetailsRole"));
+    role->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
+    column->addWidget(role);
+    column->addStretch();
+    m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
+
+    m_list = m_users->stream().listen(
+        [this](const application::GetUsersState &) { checkIfUserWasDeleted(); });
+    checkIfUserWasDeleted();
+}
+
+void UserManagementDetailsPage::checkIfUserWasDeleted()
+{
+    const application::GetUsersState &state = m_users->state();
+    if (m_leaving || state.kind != application::GetUsersState::Kind::loaded) {
+        return;
+    }
+    for (const domain::User &listed : state.users) {
+        if (listed.username() == m_user.username()) {
+            return;
+        }
+    }
+    m_leaving = true;
+    // After the current delivery: the page goes with the pop.
+    QTimer::singleShot(0, this, [this] { AdminPageFrame::popOf(this)(); });
+}
+
+void UserManagementDetailsPage::openContextMenu()
+{
+    const l10n::AppLocalizations &texts = *m_frame.texts;
+    auto *menu = new QWidget;
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Insets::px(Insets::lg()));
+    column->addWidget(menuEntry(texts.user_management_change_password(), AppIcons::changePassword,
+                                QStringLiteral("UserDetailsChangePasswordButton"), true,
+                                UserAction::changePassword));
+    column->addWidget(menuEntry(texts.user_management_delete_user(), AppIcons::deleteBin,
+                                QStringLiteral("UserDetailsDeletePasswordButton"),
+                                m_user.role() != domain::UserRole::admin, UserAction::deleteUser));
+    column->addStretch();
+    auto *header = new QvLabel(texts.simple_text_constant_settings(), qvTheme().texts.menuHeader);
+    QPointer<UserManagementDetailsPage> page = this;
+    core::detach(
+        [](QPointer<UserManagementDetailsPage> page, QWidget *menu,
+           QWidget *header) -> QCoro::Task<> {
+            auto choosing = QvSideSheet::right<UserAction>(page.data(), menu, header);
+            const std::optional<UserAction> chosen = co_await choosing;
+            if (!page || !chosen) {
+                co_return;
+            }
+            if (*chosen == UserAction::changePassword) {
+                page->changePassword();
+            } else {
+                page->deleteUser();
+            }
+        }(page, menu, header),
+        QStringLiteral("User settings"));
+}
+
+void UserManagementDetailsPage::changePassword()
+{
+    const l10n::AppLocalizations *texts = m_frame.texts;
+    auto userManagement = m_userManagement;
+    const domain::User user = m_user;
+    core::detach(showDialog(this,
+                            [texts, userManagement, user] {
+                                return new ChangePasswordDialog(*texts, userManagement, user,
+                                                                false);
+                            }),
+                 QStringLiteral("Changing a password"));
+}
+
+void UserManagementDetailsPage::deleteUser()
+{
+    const l10n::AppLocalizations *texts = m_frame.texts;
+    auto userManagement = m_userManagement;
+    const domain::User user = m_user;
+    QvDialogOptions<bool> options;
+    options.onResult = [userManagement, user](bool confirmed) -> QCoro::Task<> {
+        if (confirmed) {
+            core::detach(userManagement->deleteUser(user), QStringLiteral("Deleting a user"));
+        }
+        co_return;
+    };
+    core::detach(
+        [](QPointer<QWidget> context, QvDialogBuilder builder, QvDialogOptions<bool> options)
+            -> QCoro::Task<> {
+            auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+            co_await showing;
+        }(
+                this,
+                [texts] {
+                    return new QvAlertDialog(
+                        *texts,
+                        QvAlertDialogOptions{
+                            .title = texts->user_management_delete_user(),
+                            .text = texts->user_management_delete_user_dialog_text(),
+                            .icon = std::nullopt,
+                            .content = nullptr,
+                            .buttonData = {.text = texts->simple_text_constant_cancel(),
+                                           .value = false},
+                            .secondButtonData =
+                                QvButtonData<bool>{.text = texts->simple_text_constant_confirm(),
+                                                   .value = true},
+                        });
+                },
+                std::move(options)),
+        QStringLiteral("Deleting a user"));
+}
+
+} // namespace orbilume::presentation
