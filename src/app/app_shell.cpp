@@ -1,6 +1,7 @@
 #include "app_shell.h"
 
 #include "app/routes/dashboard_routes.h"
+#include "app/routes/groups_routes.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
@@ -174,6 +175,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
         return connectionPage(*services, view);
     });
     addDashboardRoutes(*builders, routes);
+    addGroupsRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     view->start();

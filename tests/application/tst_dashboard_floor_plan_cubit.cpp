@@ -57,8 +57,8 @@ private Q_SLOTS:
         QFETCH(QString, opens);
         auto buildings = std::make_shared<test::FakeBuildingRepository>();
         buildings->store({test::building(
-            u"b"_s, {test::floor(u"f"_s, {test::room(u"r"_s,
-                                                     {test::position(u"p-light"_s, {}, {u"l1"_s}),
+            u"b"_s,
+            {test::floor(u"f"_s, {test::room(u"r"_s, {test::position(u"p-light"_s, {}, {u"l1"_s}),
                                                       test::position(u"p-empty"_s, {}, {})})})})});
         auto devices = std::make_shared<test::FakePhysicalDeviceRepository>();
         devices->devices.insert(domain::PhysicalDevice(domain::PhysicalDevice::Fields{

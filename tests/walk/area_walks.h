@@ -10,5 +10,6 @@ class WalkedProgram;
 // leaves its tab as it found it. One function per area, in its own file.
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
+void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

@@ -112,6 +112,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     addController(program);
     // The session's areas (area_walks.h), each from the dashboard.
     walkSession(walk, program);
+    walkGroups(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });
