@@ -12,7 +12,9 @@
 #include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/groups/group_details_page.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
+#include "presentation/shell/stack_router.h"
 
 #include <QTest>
 
@@ -81,6 +83,57 @@ private Q_SLOTS:
         }));
         QVERIFY(!session.standIn->requestLog().empty());
         QVERIFY(!session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds().isEmpty());
+    }
+
+    void pageLeavesWhenItsGroupIsDeletedElsewhere()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto builders = std::make_shared<presentation::RouteBuilders>();
+        builders->add(presentation::InputOverviewRoute::name(),
+                      [](const presentation::PageRouteInfo &) { return new QWidget; });
+        test::Session *shared = &session;
+        app::SessionContext *pageContext = &context;
+        builders->add(
+            presentation::GroupDetailsRoute::name(),
+            [shared, pageContext](const presentation::PageRouteInfo &route) {
+                const auto group = route.args<presentation::GroupDetailsRouteArgs>()->group;
+                auto lights = shared->get<application::GetGroupLightsCubit>();
+                const QString id = group->id();
+                return new presentation::GroupDetailsPage(
+                    presentation::GroupDetailsSources{
+                        .group = group,
+                        .groups = shared->get<application::GetGroupsCubit>(),
+                        .lights = lights,
+                        .loadLights = [lights, id] { return lights->loadGroupLights(id); },
+                        .selection = shared->get<application::SelectedLightsCubit>(),
+                        .moving = shared->get<application::GroupLightsManagementCubit>(),
+                        .management = shared->get<application::GroupManagementCubit>(),
+                        .page = pageContext->sources(),
+                        .errorDialogs = &pageContext->errorDialogs(),
+                    },
+                    *shared->get<l10n::AppLocalizations>());
+            });
+        presentation::StackRouter router(u"InputsTabRouter"_s, builders);
+        router.resize(1280, 900);
+        router.show();
+        router.push(presentation::InputOverviewRoute());
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        router.push(
+            presentation::GroupDetailsRoute(presentation::GroupDetailsRouteArgs{.group = hall}));
+        QVERIFY(test::runUntil(
+            [&] { return router.findChild<QWidget *>(u"GroupDetailsGrid"_s) != nullptr; }));
+
+        auto elsewhere = session.get<application::GroupManagementCubit>();
+        test::runTask(elsewhere->deleteGroups({hall}));
+
+        QVERIFY(test::runUntil([&] {
+            return router.routeNames() == QStringList{presentation::InputOverviewRoute::name()};
+        }));
     }
 };
 
