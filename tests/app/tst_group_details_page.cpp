@@ -11,7 +11,16 @@
 #include "application/selection/selected_lights_cubit.h"
 #include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "core/clock.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
+#include "presentation/kit/qv_label.h"
+
+#include <QAbstractButton>
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
@@ -134,6 +143,60 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] {
             return router.routeNames() == QStringList{presentation::InputOverviewRoute::name()};
         }));
+    }
+
+    void floorPlanSheetSwitchesToDeviceSelection()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        core::ServiceRegistry *services = &session.registry;
+        auto sheet =
+            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
+                hall);
+        presentation::FloorPlanGroupDetailsPage page(
+            presentation::FloorPlanGroupDetailsSources{
+                .sheet = sheet,
+                .management = session.get<application::GroupManagementCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .floorPlan =
+                    [services] {
+                        return presentation::FloorPlanRendererSources{
+                            .makeCubit =
+                                [services](application::FloorPlanRendererState initial) {
+                                    return services
+                                        ->getWithParams<application::FloorPlanRendererCubit,
+                                                        application::FloorPlanRendererState>(
+                                            std::move(initial));
+                                },
+                            .structure = services->get<application::StructureNotifier>(),
+                            .clock = services->get<core::Clock>().get(),
+                        };
+                    },
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+            },
+            *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(test::runUntil([&] { return sheet->state().lightsCount() == 2; }));
+        auto *counts = page.findChild<presentation::QvLabel *>(u"PhysicalDevicesRow"_s);
+        QVERIFY(counts != nullptr && counts->text().startsWith(u"2 "_s));
+
+        page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.trigger"_s)->click();
+        test::flushEvents();
+        QVERIFY(sheet->state().selectionActive);
+        auto *apply = page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.confirm"_s);
+        QVERIFY(apply->isVisible());
+        QVERIFY(!apply->isEnabled());
+        page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.cancel"_s)->click();
+        test::flushEvents();
+        QVERIFY(!sheet->state().selectionActive);
+        test::runTask(sheet->close());
     }
 };
 

@@ -11,6 +11,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/dialogs/qv_base_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -42,6 +45,7 @@ public:
     {
         setFixedSize(diameter, diameter);
     }
+    void setTapAction(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     void setColor(QColor color)
     {
         m_color = color;
@@ -82,6 +86,48 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
 };
+
+/// The colour dialog: the twelve palette colours in two rows; a tap
+/// recolours the group and closes the dialog.
+QCoro::Task<> chooseGroupColor(QPointer<QWidget> context, const l10n::AppLocalizations *texts,
+                               std::shared_ptr<application::GroupManagementCubit> management,
+                               domain::Group group)
+{
+    QvDialogBuilder builder = [texts] {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, int(40 * Insets::scale()), 0, 0);
+        column->setSpacing(int(16 * Insets::scale()));
+        const auto &palette = application::QvGroupColors::palette();
+        for (size_t first : {size_t(0), size_t(6)}) {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(int(12 * Insets::scale()));
+            row->addStretch();
+            for (size_t index = first; index < first + 6; ++index) {
+                const qint64 color = qint64(palette.at(index));
+                auto *dot =
+                    new ColorDot(QColor::fromRgba(palette.at(index)), int(48 * Insets::scale()));
+                dot->setObjectName(QStringLiteral("ColorDot_%1").arg(index));
+                dot->setTapAction(
+                    [dot, color] { QvOverlayHost::popRouteOf(dot, std::any(color)); });
+                row->addWidget(dot);
+            }
+            row->addStretch();
+            column->addLayout(row);
+        }
+        return new QvBaseDialog(QvBaseDialogOptions{
+            .title = texts->simple_text_constant_choose_color(),
+            .content = content,
+            .showCloseButton = true,
+        });
+    };
+    QvDialogOptions<qint64> options;
+    options.onResult = [management, group](qint64 color) {
+        return management->changeGroupColor(group, color);
+    };
+    auto showing = showQvDialog<qint64>(context, std::move(builder), std::move(options));
+    co_await showing;
+}
 
 QCoro::Task<> applySheet(QPointer<FloorPlanGroupDetailsPage> page,
                          std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet,
@@ -316,18 +362,9 @@ void FloorPlanGroupDetailsPage::apply()
 
 void FloorPlanGroupDetailsPage::chooseColor()
 {
-    // The next palette colour: a full colour dialog is not built yet.
-    const domain::Group group = m_sources.sheet->state().group;
-    const auto &palette = application::QvGroupColors::palette();
-    const QRgb current = application::QvGroupColors::paletteColor(group.color(), group.id()).rgba();
-    size_t next = 0;
-    for (size_t index = 0; index < palette.size(); ++index) {
-        if (palette.at(index) == current) {
-            next = (index + 1) % palette.size();
-        }
-    }
-    core::detach(m_sources.management->changeGroupColor(group, qint64(palette.at(next))),
-                 QStringLiteral("Group colour"));
+    core::detach(
+        chooseGroupColor(this, &m_texts, m_sources.management, m_sources.sheet->state().group),
+        QStringLiteral("Group colour"));
 }
 
 void FloorPlanGroupDetailsPage::leave()
