@@ -2,6 +2,7 @@
 
 #include "app/routes/dashboard_routes.h"
 #include "app/routes/admin_routes.h"
+#include "app/routes/groups_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -176,6 +177,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
         return connectionPage(*services, view);
     });
     addDashboardRoutes(*builders, routes);
+    addGroupsRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));

@@ -9,7 +9,19 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/devices/get_unassigned_lights_cubit.h"
+#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_group_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_lights_management_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "application/selection/selection_cubits.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "application/light_management/scenes/assign_groups_cubit.h"
@@ -293,6 +305,34 @@ private Q_SLOTS:
                });
         QTest::newRow("structure filter, one per session view")
             << distinctEachTime<application::StructureFilterCubit>();
+        QTest::newRow("group list, new each time")
+            << distinctEachTime<application::GetGroupsCubit>();
+        QTest::newRow("group selection, new each time")
+            << distinctEachTime<application::SelectedGroupsCubit>();
+        QTest::newRow("light selection, new each time")
+            << distinctEachTime<application::SelectedLightsCubit>();
+        QTest::newRow("input selection") << lookup<application::SelectedInputsCubit>();
+        QTest::newRow("sensor selection") << lookup<application::SelectedSensorsCubit>();
+        QTest::newRow("scene selection") << lookup<application::SelectedScenesCubit>();
+        QTest::newRow("interface selection")
+            << lookup<application::SelectedDeviceInterfacesCubit>();
+        QTest::newRow("group lights, new each time")
+            << distinctEachTime<application::GetGroupLightsCubit>();
+        QTest::newRow("unassigned lights") << lookup<application::GetUnassignedLightsCubit>();
+        QTest::newRow("group management, new each time")
+            << distinctEachTime<application::GroupManagementCubit>();
+        QTest::newRow("group lights management")
+            << lookup<application::GroupLightsManagementCubit>();
+        QTest::newRow("group parameters, new each time")
+            << distinctEachTime<application::GroupParametersBloc>();
+        QTest::newRow("brightness type") << lookup<application::BrightnessTypeCubit>();
+        QTest::newRow("floor-plan details sheet of a group") << Lookup(
+            [](ServiceRegistry &registry) {
+                return registry
+                           .getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
+                               domain::Group::createNewWithoutValidation(QStringLiteral("Hall")))
+                       != nullptr;
+            });
         QTest::newRow("floor-plan service follows the session")
             << Lookup([](ServiceRegistry &registry) {
                    return std::dynamic_pointer_cast<application::LoggedInFloorPlanService>(

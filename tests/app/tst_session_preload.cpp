@@ -1,5 +1,4 @@
-#include "app/environment.h"
-#include "app_test_environment.h"
+#include "logged_in_session.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
 #include "built_in_sites.h"
@@ -27,93 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAdministrator = u"administrator"_s;
-const QString kPassword = u"Stand-1n!pass"_s;
-
-/// The program's registry logged in as administrator to a stand-in gateway
-/// that serves `site`.
-struct Session
-{
-    test::FakeClock clock;
-    QTemporaryDir dir;
-    QString host = test::nextLoopbackHost();
-    std::unique_ptr<tools::GatewayStandIn> standIn;
-    core::ServiceRegistry registry;
-    std::shared_ptr<application::OrbilumeConnectionCubit> login;
-
-    explicit Session(nlohmann::ordered_json site)
-    {
-        tools::GatewayStandInOptions options;
-        options.address = QHostAddress(host);
-        options.password = kPassword;
-        options.fixture = std::move(site);
-        standIn = std::make_unique<tools::GatewayStandIn>(options);
-        QString error;
-        if (!standIn->start(&error)) {
-            qWarning() << error;
-        }
-        test::runTask(app::configureEnvironment(
-            registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock)));
-        registry.get<infrastructure::CertificateTrustStore>()->trust(
-            host, standIn->certificate().digest(QCryptographicHash::Sha256));
-        login = registry.get<application::OrbilumeConnectionCubit>();
-        test::runTask(login->connect(host, kPassword, kAdministrator));
-    }
-
-    ~Session()
-    {
-        if (login->state().kind() == application::OrbilumeConnectionState::Kind::authorized) {
-            test::runTask(login->disconnect());
-        }
-        test::runTask(login->close());
-        test::flushEvents();
-        standIn.reset();
-    }
-
-    bool loggedIn() const
-    {
-        return login->state().kind() == application::OrbilumeConnectionState::Kind::authorized;
-    }
-
-    std::shared_ptr<application::DataPreloadingCubit> preload()
-    {
-        auto preloading = registry.get<application::DataPreloadingCubit>();
-        test::runTask(preloading->init(*login->state().user()));
-        return preloading;
-    }
-
-    /// The resources read since the log was last cleared, alone or within a
-    /// batch: their paths without the query, a "?showChildren" kept.
-    QStringList reads() const
-    {
-        QStringList paths;
-        const auto add = [&paths](const QString &target) {
-            const QString path = target.startsWith(u'/') ? target.mid(1) : target;
-            paths.append(path.section(u'?', 0, 0)
-                         + (path.contains(u"?showChildren"_s) ? u"?showChildren"_s : QString()));
-        };
-        for (const auto &request : standIn->requestLog()) {
-            const QString target = QString::fromUtf8(request.target);
-            if (request.method == "GET") {
-                add(target);
-            } else if (request.method == "POST" && target.startsWith(u"/rest?"_s)) {
-                const auto batch = nlohmann::ordered_json::parse(request.body.toStdString());
-                for (const auto &message : batch.at("messages")) {
-                    if (message.at("action") == "GET") {
-                        add(QString::fromStdString(message.at("url").get<std::string>()));
-                    }
-                }
-            }
-        }
-        return paths;
-    }
-
-    template<typename T>
-    std::shared_ptr<T> get()
-    {
-        return registry.get<T>();
-    }
-};
+using test::lightingSite;
+using test::Session;
 
 template<typename Entities>
 QStringList idsOf(const Entities &entities)
@@ -124,24 +38,6 @@ QStringList idsOf(const Entities &entities)
     }
     ids.sort();
     return ids;
-}
-
-/// The lighting site with sensors the program knows: its motion and light
-/// sensors report themselves as identifiable ones.
-nlohmann::ordered_json lightingSite()
-{
-    nlohmann::ordered_json site = tools::builtInSite(u"lighting"_s);
-    const auto identifiable = [](nlohmann::ordered_json &sensor) {
-        const std::string type = sensor.at("type").get<std::string>();
-        sensor["type"] =
-            type == "motionsensor" ? "identifiableMotionSensor" : "identifiableLightSensor";
-    };
-    for (auto &entry : site["rest/devices/controls/sensors"]["devices"]) {
-        identifiable(entry);
-    }
-    identifiable(site["rest/devices/controls/sensors/21"]);
-    identifiable(site["rest/devices/controls/sensors/22"]);
-    return site;
 }
 
 /// The lighting site without its light groups: the show-children answer

@@ -13,5 +13,6 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program);
 void walkStructure(ProgramWalk &walk, WalkedProgram &program);
 /// Users, network settings, rename and reset (walk_admin.cpp).
 void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
+void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

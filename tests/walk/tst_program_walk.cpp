@@ -114,6 +114,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkSession(walk, program);
     walkStructure(walk, program);
     walkAdmin(walk, program);
+    walkGroups(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

@@ -1,0 +1,188 @@
+#include "groups_routes.h"
+
+#include "app/routes/route_context.h"
+#include "app/session_context.h"
+#include "application/devices/get_unassigned_lights_cubit.h"
+#include "application/groups/get_group_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_lights_management_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "core/detach.h"
+#include "core/service_registry.h"
+#include "l10n/app_localizations.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "core/clock.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/groups/floor_plan_group_details_page.h"
+#include "presentation/groups/group_details_page.h"
+#include "presentation/groups/group_dialogs.h"
+#include "presentation/inputs/input_overview_page.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/stack_router.h"
+
+#include <QPointer>
+
+namespace orbilume::app {
+
+using namespace presentation;
+using core::ServiceRegistry;
+
+namespace {
+
+template<typename Holder>
+QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
+{
+    // The task keeps the holder until it is closed.
+    auto closing = holder->close();
+    co_await closing;
+}
+
+/// A child of the page that closes the page's own holders when the page goes.
+class HolderCloser : public QObject
+{
+public:
+    HolderCloser(QObject *page, std::function<void()> closeAll)
+        : QObject(page)
+        , m_closeAll(std::move(closeAll))
+    {}
+    ~HolderCloser() override { m_closeAll(); }
+
+private:
+    std::function<void()> m_closeAll;
+};
+
+template<typename... Holders>
+void closeWith(QWidget *page, std::shared_ptr<Holders>... holders)
+{
+    new HolderCloser(page, [holders...] {
+        (core::detach(closeHolder(holders), QStringLiteral("Close page holder")), ...);
+    });
+}
+
+QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &session)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    auto management = registry.get<application::GroupManagementCubit>();
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    ServiceRegistry *services = &registry;
+    GroupsTabSources sources{
+        .groups = registry.get<application::GetGroupsCubit>(),
+        .selection = registry.get<application::SelectedGroupsCubit>(),
+        .unassignedLights = registry.get<application::GetUnassignedLightsCubit>(),
+        .management = management,
+        .parameters = [services] { return services->get<application::GroupParametersBloc>(); },
+        .openDetails =
+            [holder](std::optional<domain::Group> group) {
+                if (StackRouter *router = *holder ? StackRouter::of(*holder) : nullptr) {
+                    router->push(GroupDetailsRoute(GroupDetailsRouteArgs{.group = group}));
+                }
+            },
+        .createGroup =
+            [holder, texts, management] {
+                core::detach(showCreateGroupDialog(*holder, *texts, management),
+                             QStringLiteral("Create group"));
+            },
+    };
+    auto groups = sources.groups;
+    auto selection = sources.selection;
+    auto unassigned = sources.unassignedLights;
+    auto *page = new InputOverviewPage(std::move(sources), session.sources(),
+                                       session.errorDialogs(), *texts);
+    *holder = page;
+    closeWith(page, groups, selection, unassigned, management);
+    return page;
+}
+
+QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
+                          const PageRouteInfo &route)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    const auto *args = route.args<GroupDetailsRouteArgs>();
+    const std::optional<domain::Group> group = args ? args->group : std::nullopt;
+    std::shared_ptr<application::GetLightsCubit> lights;
+    std::function<QCoro::Task<>()> load;
+    if (group) {
+        auto groupLights = registry.get<application::GetGroupLightsCubit>();
+        const QString id = group->id();
+        load = [groupLights, id] { return groupLights->loadGroupLights(id); };
+        lights = groupLights;
+    } else {
+        auto unassigned = registry.get<application::GetUnassignedLightsCubit>();
+        load = [unassigned] { return unassigned->loadUnassignedLights(); };
+        lights = unassigned;
+    }
+    GroupDetailsSources sources{
+        .group = group,
+        .groups = registry.get<application::GetGroupsCubit>(),
+        .lights = lights,
+        .loadLights = load,
+        .selection = registry.get<application::SelectedLightsCubit>(),
+        .moving = registry.get<application::GroupLightsManagementCubit>(),
+        .management = registry.get<application::GroupManagementCubit>(),
+        .page = session.sources(),
+        .errorDialogs = &session.errorDialogs(),
+    };
+    auto *page = new GroupDetailsPage(sources, *texts);
+    closeWith(page, sources.groups, sources.lights, sources.selection, sources.moving,
+              sources.management);
+    return page;
+}
+
+QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
+                                   const PageRouteInfo &route)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    const auto *args = route.args<FloorPlanGroupDetailsRouteArgs>();
+    if (args == nullptr) {
+        return nullptr;
+    }
+    ServiceRegistry *services = &registry;
+    FloorPlanGroupDetailsSources sources{
+        .sheet = registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
+            args->group),
+        .management = registry.get<application::GroupManagementCubit>(),
+        .moving = registry.get<application::GroupLightsManagementCubit>(),
+        .floorPlan =
+            [services] {
+                return FloorPlanRendererSources{
+                    .makeCubit =
+                        [services](application::FloorPlanRendererState initial) {
+                            return services->getWithParams<application::FloorPlanRendererCubit,
+                                                           application::FloorPlanRendererState>(
+                                std::move(initial));
+                        },
+                    .structure = services->get<application::StructureNotifier>(),
+                    .clock = services->get<core::Clock>().get(),
+                };
+            },
+        .page = session.sources(),
+        .errorDialogs = &session.errorDialogs(),
+    };
+    auto *page = new FloorPlanGroupDetailsPage(sources, *texts);
+    closeWith(page, sources.sheet, sources.management, sources.moving);
+    return page;
+}
+
+} // namespace
+
+void addGroupsRoutes(RouteBuilders &builders, const RouteContext &context)
+{
+    ServiceRegistry *registry = context.registry;
+    builders.add(InputOverviewRoute::name(), [registry, context](const PageRouteInfo &) {
+        return inputOverviewPage(*registry, context.currentSession());
+    });
+    builders.add(GroupDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
+        return groupDetailsPage(*registry, context.currentSession(), route);
+    });
+    builders.add(FloorPlanGroupDetailsRoute::name(),
+                 [registry, context](const PageRouteInfo &route) {
+                     return floorPlanGroupDetailsPage(*registry, context.currentSession(), route);
+                 });
+}
+
+} // namespace orbilume::app

@@ -1,0 +1,499 @@
+#include "group_details_page.h"
+
+#include "group_dialogs.h"
+
+#include "application/devices/get_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_lights_management_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_assign_tile.h"
+#include "presentation/kit/qv_autoplay_buttons.h"
+#include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_select_all_button.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/theme_manager.h"
+#include "presentation/shell/stack_router.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::GetGroupsStatus;
+using application::GetLightsLoaded;
+using domain::Group;
+using domain::Light;
+using Lights = core::OrderedSet<Light>;
+
+namespace {
+
+void setSlot(QWidget *slot, QWidget *content)
+{
+    auto *layout = slot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (content != nullptr) {
+        layout->addWidget(content);
+    }
+}
+
+QWidget *makeSlot()
+{
+    auto *slot = new QWidget;
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return slot;
+}
+
+/// A light as a small selectable tile; a click toggles it.
+class LightTile : public QvTile
+{
+public:
+    LightTile(const Light &light, bool isSelected, std::function<void()> onTap)
+        : QvTile(new QvLabel(light.name().text(), qvTheme().texts.tileTitle), isSelected)
+        , m_onTap(std::move(onTap))
+    {
+        setFixedSize(160, 64);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap) {
+            m_onTap();
+        }
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+/// A group lights can be moved to; a click moves them while it is enabled.
+class TargetTile : public QWidget
+{
+public:
+    TargetTile(const application::GroupState &entry, bool enabled, std::function<void()> onTap)
+        : m_enabled(enabled && !entry.isUpdating)
+        , m_onTap(std::move(onTap))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new QvAssignTile(entry.name.text(), AssignTileType::group,
+                                           entry.group ? entry.group->numberOfAssignedLights() : 0,
+                                           enabled ? qvTheme().colors.selectedBorder
+                                                   : qvTheme().colors.tileBorder,
+                                           entry.isUpdating));
+        setEnabled(m_enabled);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_enabled && rect().contains(event->position().toPoint()) && m_onTap) {
+            m_onTap();
+        }
+    }
+
+private:
+    bool m_enabled;
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppLocalizations &texts,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_lightsSlot(makeSlot())
+    , m_targetsSlot(makeSlot())
+{
+    setObjectName(QStringLiteral("GroupDetailsRoutePage"));
+    QPointer<GroupDetailsPage> self(this);
+    std::vector<QWidget *> actions;
+    if (m_sources.group) {
+        auto *menu = new QvAppBarActionButton(m_texts.simple_text_constant_settings(),
+                                              AppIcons::pencilWrite, [self] {
+                                                  if (self) {
+                                                      self->openMenu();
+                                                  }
+                                              });
+        actions.push_back(menu);
+    }
+    auto *appBar = new QvAppBar(QvAppBarOptions{
+        .showBackButton = true,
+        .onBack =
+            [self] {
+                if (self) {
+                    self->leave();
+                }
+            },
+        .title = m_sources.group ? m_sources.group->name().text()
+                                 : m_texts.simple_text_constant_unassigned_lights(),
+        .actions = actions,
+    });
+
+    auto *lights = new QWidget;
+    auto *lightsColumn = new QVBoxLayout(lights);
+    lightsColumn->setContentsMargins(0, 0, 0, 0);
+    lightsColumn->addWidget(m_lightsSlot);
+    lightsColumn->addStretch();
+    m_autoplay =
+        new QvAutoplayButtons(false, QvAutoplayButtons::Actions{
+                                         .onStart =
+                                             [self] {
+                                                 if (self) {
+                                                     self->m_sources.selection->setAutoplay(true);
+                                                 }
+                                             },
+                                         .onPrevious =
+                                             [self] {
+                                                 if (self) {
+                                                     self->m_sources.selection->autoplayUpdateIndex(
+                                                         application::AutoplayUpdateIndex::prev);
+                                                 }
+                                             },
+                                         .onPause =
+                                             [self] {
+                                                 if (self) {
+                                                     self->m_sources.selection->clearSelection();
+                                                 }
+                                             },
+                                         .onNext =
+                                             [self] {
+                                                 if (self) {
+                                                     self->m_sources.selection->autoplayUpdateIndex(
+                                                         application::AutoplayUpdateIndex::next);
+                                                 }
+                                             },
+                                     });
+    m_autoplay->setObjectName(QStringLiteral("GroupDetailsAutoplayButtons"));
+    m_autoplay->setFixedHeight(72);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QvScrollArea(lights), 1);
+    column->addWidget(m_autoplay);
+    column->addWidget(divider);
+    column->addWidget(new QvScrollArea(m_targetsSlot), 1);
+
+    auto *container = new QvPageContainer(QvPageContainerOptions{.appBar = appBar, .body = body},
+                                          m_sources.page, *m_sources.errorDialogs, m_texts);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+
+    m_lightStates = m_sources.lights->stream().listen([self](const auto &state) {
+        if (!self) {
+            return;
+        }
+        if (const auto *loaded = std::get_if<GetLightsLoaded>(&state)) {
+            self->m_sources.selection->updateLights(loaded->tunableWhiteLights,
+                                                    loaded->dimmableLights, loaded->onOffLights,
+                                                    loaded->emergencyLights);
+            self->m_sources.selection->lightAssignedSuccessful();
+            if (!self->m_sources.group && loaded->allLightsCount() == 0) {
+                self->leave();
+                return;
+            }
+        }
+        self->renderLights();
+        self->renderTargets();
+    });
+    m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
+        if (self) {
+            self->renderLights();
+            self->renderTargets();
+        }
+    });
+    m_groupStates = m_sources.groups->stream().listen([self](const auto &) {
+        if (self) {
+            self->followGroupList();
+        }
+    });
+    renderLights();
+    renderTargets();
+    core::detach(m_sources.loadLights(), QStringLiteral("Group lights"));
+    if (m_sources.groups->state().status == GetGroupsStatus::initial) {
+        core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
+    }
+}
+
+GroupDetailsPage::~GroupDetailsPage() = default;
+
+void GroupDetailsPage::renderLights()
+{
+    const auto *loaded = std::get_if<GetLightsLoaded>(&m_sources.lights->state());
+    const bool isPhone = QvResponsive::isPhone(this);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+    if (loaded == nullptr) {
+        column->addWidget(
+            new QvLabel(m_texts.simple_text_constant_loading(), qvTheme().texts.lightTypeCaption));
+        m_autoplay->setVisible(false);
+        setSlot(m_lightsSlot, content);
+        return;
+    }
+    if (m_sources.group && loaded->allLightsCount() == 0) {
+        auto *back = new QvOutlineButton(m_texts.group_details_page_no_devices_button(),
+                                         [self = QPointer<GroupDetailsPage>(this)] {
+                                             if (self) {
+                                                 self->leave();
+                                             }
+                                         });
+        back->setObjectName(QStringLiteral("NoLightsMessageBoxButton"));
+        auto *tile = new QvInfoTile(QvInfoTileOptions{
+            .title = m_texts.group_details_page_no_devices_title(),
+            .text = m_texts.group_details_page_no_devices_text(),
+            .icon = AppIcons::groups,
+            .action = back,
+        });
+        tile->setObjectName(QStringLiteral("NoLightsMessageBox"));
+        column->addWidget(tile);
+        m_autoplay->setVisible(false);
+        setSlot(m_lightsSlot, content);
+        return;
+    }
+    const std::vector<std::pair<QString, Lights>> kinds{
+        {m_texts.group_details_page_wwcw_light(), loaded->tunableWhiteLights},
+        {m_texts.group_details_page_dimmable_light(), loaded->dimmableLights},
+        {m_texts.group_details_page_onoff_light(), loaded->onOffLights},
+    };
+    const auto selection = m_sources.selection;
+    bool any = false;
+    for (const auto &[title, lights] : kinds) {
+        if (lights.isEmpty()) {
+            continue;
+        }
+        any = true;
+        column->addWidget(new QvLabel(title, qvTheme().texts.lightTypeCaption));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QvLabel(QString::number(lights.size()), qvTheme().texts.lightCount));
+        row->addStretch();
+        const bool all = selection->allSelected(lights);
+        const Lights kind = lights;
+        auto selectAll = [selection, kind] {
+            if (selection->allSelected(kind)) {
+                selection->deselect(kind);
+            } else {
+                selection->select(kind);
+            }
+        };
+        row->addWidget(new QvSelectAllButton(
+            m_texts.simple_text_constant_select_all(), all, [selectAll](bool) { selectAll(); },
+            selectAll, QStringLiteral("GroupDetailsSelectAllButton")));
+        column->addLayout(row);
+        auto *tiles = new QWidget;
+        auto *flow = new QGridLayout(tiles);
+        flow->setSpacing(int(4 * Insets::scale()));
+        const int perRow = isPhone ? 2 : 5;
+        int index = 0;
+        for (const Light &light : lights) {
+            auto *tile =
+                new LightTile(light, selection->isSelected(light.id()), [selection, light] {
+                    if (selection->isSelected(light.id())) {
+                        selection->deselect({light});
+                    } else {
+                        selection->select({light});
+                    }
+                });
+            tile->setObjectName(QStringLiteral("luminaire_num_%1").arg(index));
+            flow->addWidget(tile, index / perRow, index % perRow, Qt::AlignLeft);
+            ++index;
+        }
+        flow->setColumnStretch(perRow, 1);
+        column->addWidget(tiles);
+        column->addSpacing(int(32 * Insets::scale()));
+    }
+    m_autoplay->setVisible(any && !isPhone);
+    m_autoplay->setActive(selection->autoplay());
+    if (!any) {
+        column->addWidget(new QvInfoTile(QvInfoTileOptions{
+            .title = m_texts.structure_filter_no_lights_available_title(),
+            .text = m_texts.structure_filter_no_lights_available_text(),
+        }));
+    }
+    setSlot(m_lightsSlot, content);
+}
+
+void GroupDetailsPage::renderTargets()
+{
+    const application::GetGroupsState &state = m_sources.groups->state();
+    if (state.status == GetGroupsStatus::error) {
+        setSlot(m_targetsSlot, nullptr);
+        return;
+    }
+    std::vector<application::GroupState> others;
+    for (const auto &entry : state.groupStates.value_or(std::vector<application::GroupState>{})) {
+        if (entry.group && (!m_sources.group || entry.group->id() != m_sources.group->id())) {
+            others.push_back(entry);
+        }
+    }
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(8 * Insets::scale()), 0, 0);
+    if (others.empty()) {
+        if (state.status == GetGroupsStatus::groupStatesAvailable) {
+            auto *create = new QvOutlineButton(
+                m_texts.simple_text_constant_create(), [self = QPointer<GroupDetailsPage>(this)] {
+                    if (self) {
+                        core::detach(showCreateGroupDialog(self.data(), self->m_texts,
+                                                           self->m_sources.management),
+                                     QStringLiteral("Create group"));
+                    }
+                });
+            create->setObjectName(QStringLiteral("GroupDetailsCreateGroupButton"));
+            column->addWidget(new QvInfoTile(QvInfoTileOptions{
+                .title = m_texts.simple_text_constant_create_groups(1),
+                .text = m_texts.group_details_page_group_section_no_other_group(),
+                .action = create,
+            }));
+        }
+        column->addStretch();
+        setSlot(m_targetsSlot, content);
+        return;
+    }
+    column->addWidget(new QvLabel(m_texts.group_details_page_group_section_header_text(),
+                                  qvTheme().texts.sectionHeader));
+    const bool enabled = m_sources.selection->hasSelection();
+    QPointer<GroupDetailsPage> self(this);
+    auto builder = [self, others, enabled](int index) -> QWidget * {
+        const application::GroupState entry = others.at(size_t(index));
+        auto *tile = new TargetTile(entry, enabled, [self, entry] {
+            if (self && entry.group) {
+                self->moveSelectionTo(*entry.group);
+            }
+        });
+        tile->setObjectName(QStringLiteral("AssignGroupTile_%1").arg(index));
+        return tile;
+    };
+    auto *grid = new QvGridView(builder, int(others.size()),
+                                QvResponsive::groupBottomTileHeight(QvResponsive::windowSize(this)),
+                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
+    grid->setObjectName(QStringLiteral("GroupDetailsGrid"));
+    column->addWidget(grid);
+    column->addStretch();
+    setSlot(m_targetsSlot, content);
+}
+
+void GroupDetailsPage::moveSelectionTo(const Group &target)
+{
+    const Lights lights = m_sources.selection->selection();
+    if (lights.isEmpty()) {
+        return;
+    }
+    core::detach(m_sources.moving->moveLightsToGroup(m_sources.group, target, lights),
+                 QStringLiteral("Move lights"));
+    if (!m_sources.selection->autoplay()) {
+        m_sources.selection->clearSelection();
+    }
+}
+
+void GroupDetailsPage::followGroupList()
+{
+    renderTargets();
+    const application::GetGroupsState &state = m_sources.groups->state();
+    if (!m_sources.group || state.status != GetGroupsStatus::groupStatesAvailable) {
+        return;
+    }
+    for (const auto &entry : *state.groupStates) {
+        if (entry.group && entry.group->id() == m_sources.group->id()) {
+            m_sources.group = entry.group;
+            return;
+        }
+    }
+    leave();
+}
+
+void GroupDetailsPage::openMenu()
+{
+    if (!m_sources.group) {
+        return;
+    }
+    QPointer<GroupDetailsPage> self(this);
+    const Group group = *m_sources.group;
+    std::vector<QvContextMenuList> lists{QvContextMenuList{
+        .title = m_texts.simple_text_constant_settings(),
+        .entries =
+            {
+                QvContextMenuEntryInformation{
+                    .key = QStringLiteral("RenameGroupButton"),
+                    .label = m_texts.simple_text_constant_rename(),
+                    .icon = AppIcons::pencilWrite,
+                    .onTap =
+                        [self, group] {
+                            if (!self) {
+                                return;
+                            }
+                            NamingDialogRequest request{
+                                .title = self->m_texts.rename_group_dialog_title(),
+                                .text = self->m_texts.rename_group_dialog_text(),
+                                .confirmText = self->m_texts.simple_text_constant_save(),
+                                .validator =
+                                    [](const QString &name, const core::OrderedSet<QString> &) {
+                                        return domain::GroupName::validate(name);
+                                    },
+                                .currentName = group.name().text(),
+                                .existingNames = {},
+                            };
+                            auto management = self->m_sources.management;
+                            core::detach(
+                                showNamingDialog(self.data(), self->m_texts, std::move(request),
+                                                 [management, group](QString name) {
+                                                     return management->renameGroup(group, name);
+                                                 })
+                                    .then([](const std::optional<QString> &) {}),
+                                QStringLiteral("Rename group"));
+                        },
+                },
+                QvContextMenuEntryInformation{
+                    .key = QStringLiteral("QvDialogConfirm"),
+                    .label = m_texts.simple_text_constant_delete(),
+                    .icon = AppIcons::deleteBin,
+                    .onTap =
+                        [self, group] {
+                            if (self) {
+                                core::detach(showDeleteGroupDialog(self.data(), self->m_texts,
+                                                                   self->m_sources.management,
+                                                                   {group})
+                                                 .then([](const std::optional<bool> &) {}),
+                                             QStringLiteral("Delete group"));
+                            }
+                        },
+                },
+            },
+    }};
+    core::detach(QvContextMenu::right(this, std::move(lists)), QStringLiteral("Group menu"));
+}
+
+void GroupDetailsPage::leave()
+{
+    if (StackRouter *router = StackRouter::of(this)) {
+        if (router->topRoute() != nullptr
+            && router->topRoute()->routeName() == QStringLiteral("GroupDetailsRoute")) {
+            router->pop();
+        }
+    }
+}
+
+} // namespace orbilume::presentation

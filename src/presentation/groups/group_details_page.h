@@ -1,0 +1,78 @@
+#pragma once
+
+#include "domain/groups/group.h"
+
+#include "core/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class GetGroupsCubit;
+class GetLightsCubit;
+class GroupLightsManagementCubit;
+class GroupManagementCubit;
+class SelectedLightsCubit;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class PageContainerSources;
+class QvConnectionErrorDialogs;
+
+/// What the group details page reads and drives.
+struct GroupDetailsSources
+{
+    /// None: the lights in no group.
+    std::optional<domain::Group> group;
+    std::shared_ptr<application::GetGroupsCubit> groups;
+    /// The group's lights, or the unassigned lights.
+    std::shared_ptr<application::GetLightsCubit> lights;
+    std::function<QCoro::Task<>()> loadLights;
+    std::shared_ptr<application::SelectedLightsCubit> selection;
+    std::shared_ptr<application::GroupLightsManagementCubit> moving;
+    std::shared_ptr<application::GroupManagementCubit> management;
+    std::shared_ptr<PageContainerSources> page;
+    QvConnectionErrorDialogs *errorDialogs = nullptr;
+};
+
+/// A group's lights by kind, to be selected (one by one, per kind, or by
+/// autoplay) and moved into another group by tapping it; the menu renames
+/// or deletes the group. The page leaves when its group leaves the list,
+/// and the unassigned-lights page when no unassigned light is left.
+class GroupDetailsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GroupDetailsPage(GroupDetailsSources sources, const l10n::AppLocalizations &texts,
+                     QWidget *parent = nullptr);
+    ~GroupDetailsPage() override;
+
+private:
+    void renderLights();
+    void renderTargets();
+    void followGroupList();
+    void moveSelectionTo(const domain::Group &target);
+    void openMenu();
+    void leave();
+
+    GroupDetailsSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    class QvAppBarTitle *m_title;
+    QWidget *m_lightsSlot;
+    QWidget *m_targetsSlot;
+    class QvAutoplayButtons *m_autoplay;
+    core::Subscription m_lightStates;
+    core::Subscription m_selectionStates;
+    core::Subscription m_groupStates;
+    core::Subscription m_managementStates;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,82 @@
+#include "group_dialogs.h"
+
+#include "application/groups/group_management_cubit.h"
+#include "domain/name.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/dialogs/qv_value_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+
+namespace orbilume::presentation {
+
+using application::GroupManagementCubit;
+using domain::Group;
+
+namespace {
+
+// Coroutines of their own, so that nothing read after a suspension lives in
+// a lambda's closure.
+QCoro::Task<> createGroup(QPointer<QWidget> context,
+                          std::shared_ptr<GroupManagementCubit> management,
+                          std::function<void(Group)> onCreated, QString name)
+{
+    auto creating = management->createGroup(name);
+    const std::optional<Group> created = co_await creating;
+    if (created && context && onCreated) {
+        onCreated(*created);
+    }
+}
+
+QCoro::Task<> deleteGroups(std::shared_ptr<GroupManagementCubit> management,
+                           std::vector<Group> groups, bool confirmed)
+{
+    if (confirmed) {
+        auto deleting = management->deleteGroups(groups);
+        co_await deleting;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::shared_ptr<GroupManagementCubit> management,
+                                    std::function<void(Group)> onCreated)
+{
+    NamingDialogRequest request{
+        .title = texts.group_create_title(),
+        .text = texts.group_create_subtitle(),
+        .confirmText = texts.simple_text_constant_create(),
+        .validator =
+            [](const QString &name, const core::OrderedSet<QString> &) {
+                return domain::GroupName::validate(name);
+            },
+        .currentName = std::nullopt,
+        .existingNames = {},
+    };
+    auto onResult = [context, management, onCreated](QString name) {
+        return createGroup(context, management, onCreated, std::move(name));
+    };
+    auto showing = showNamingDialog(context, texts, std::move(request), std::move(onResult));
+    co_await showing;
+}
+
+QCoro::Task<std::optional<bool>>
+showDeleteGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                      std::shared_ptr<GroupManagementCubit> management, std::vector<Group> groups)
+{
+    const qint64 count = qint64(groups.size());
+    const l10n::AppLocalizations *shownTexts = &texts;
+    QvDialogBuilder builder = [shownTexts, count] {
+        return makeQvConfirmationDialog(*shownTexts, shownTexts->delete_group_dialog_title(count),
+                                        shownTexts->delete_group_dialog_text(count));
+    };
+    QvDialogOptions<bool> options;
+    options.onResult = [management, groups](bool confirmed) {
+        return deleteGroups(management, groups, confirmed);
+    };
+    auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+    const std::optional<bool> result = co_await showing;
+    co_return result;
+}
+
+} // namespace orbilume::presentation

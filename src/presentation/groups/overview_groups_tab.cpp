@@ -1,0 +1,277 @@
+#include "overview_groups_tab.h"
+
+#include "group_dialogs.h"
+#include "group_page_tile.h"
+
+#include "application/devices/get_unassigned_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/qv_tile.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::GetGroupsStatus;
+using application::GroupState;
+using domain::Group;
+
+namespace {
+
+/// Replaces the slot's only child.
+void setSlot(QWidget *slot, QWidget *content)
+{
+    auto *layout = slot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (content != nullptr) {
+        layout->addWidget(content);
+    }
+}
+
+QWidget *makeSlot()
+{
+    auto *slot = new QWidget;
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return slot;
+}
+
+} // namespace
+
+OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLocalizations &texts,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_unassignedSlot(makeSlot())
+    , m_gridSlot(makeSlot())
+{
+    setObjectName(QStringLiteral("InputOverviewPageGroupsSection"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_unassignedSlot);
+    column->addWidget(m_gridSlot);
+    column->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QvScrollArea(content), 1);
+
+    QPointer<OverviewGroupsTab> self(this);
+    m_groupStates = m_sources.groups->stream().listen([self](const auto &state) {
+        if (!self) {
+            return;
+        }
+        // A new list (after switching a group, say) ends any selection.
+        if (state.status == GetGroupsStatus::groupStatesAvailable) {
+            self->m_sources.selection->clearSelection();
+        }
+        self->renderGroups();
+    });
+    m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
+        if (self) {
+            self->renderSelection();
+        }
+    });
+    m_lightStates = m_sources.unassignedLights->stream().listen([self](const auto &) {
+        if (self) {
+            self->renderUnassignedLights();
+        }
+    });
+    renderGroups();
+    renderUnassignedLights();
+    if (m_sources.groups->state().status == GetGroupsStatus::initial) {
+        core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
+    }
+}
+
+std::vector<GroupState> OverviewGroupsTab::shownEntries() const
+{
+    const application::GetGroupsState &state = m_sources.groups->state();
+    if (!state.groupStates) {
+        return {GroupState{
+            domain::GroupName::withoutValidation(m_texts.simple_text_constant_loading()),
+            Group::createNewWithoutValidation(m_texts.simple_text_constant_loading()), true}};
+    }
+    std::vector<GroupState> entries;
+    for (const GroupState &entry : *state.groupStates) {
+        if (entry.group) {
+            entries.push_back(entry);
+        } else {
+            entries.push_back(
+                GroupState{entry.name, Group::createNewWithoutValidation(entry.name.text()), true});
+        }
+    }
+    application::sortGroupStates(entries);
+    return entries;
+}
+
+void OverviewGroupsTab::renderGroups()
+{
+    const application::GetGroupsState &state = m_sources.groups->state();
+    if (state.status == GetGroupsStatus::error) {
+        setSlot(m_gridSlot, nullptr);
+        m_unassignedSlot->setVisible(false);
+        return;
+    }
+    m_unassignedSlot->setVisible(true);
+    const std::vector<GroupState> entries = shownEntries();
+    if (entries.empty()) {
+        setSlot(m_gridSlot, QvEmptyListTiles::noGroups(m_texts, true, m_sources.createGroup));
+        return;
+    }
+    QPointer<OverviewGroupsTab> self(this);
+    auto builder = [self, entries](int index) -> QWidget * {
+        const GroupState &entry = entries.at(size_t(index));
+        const Group group = *entry.group;
+        auto *tile = new GroupPageTile(
+            group, entry.isUpdating, self->m_sources.selection->isSelected(group.id()),
+            GroupPageTile::Actions{
+                .onTap =
+                    [self, group] {
+                        if (!self) {
+                            return;
+                        }
+                        if (self->m_sources.selection->hasSelection()) {
+                            self->m_sources.selection->toggleSelection(group);
+                        } else {
+                            self->m_sources.openDetails(group);
+                        }
+                    },
+                .onLongPress =
+                    [self, group] {
+                        if (self) {
+                            self->m_sources.selection->toggleSelection(group);
+                        }
+                    },
+                .onToggle =
+                    [self, group](bool on) {
+                        if (self) {
+                            self->toggleGroupOnState(group, on);
+                        }
+                    },
+            },
+            self->m_texts);
+        tile->setObjectName(QStringLiteral("GroupPageTile_%1").arg(index));
+        return tile;
+    };
+    auto *grid = new QvGridView(builder, int(entries.size()), QvResponsive::groupPageTileHeight(),
+                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
+    grid->setObjectName(QStringLiteral("GroupOverviewGridView"));
+    setSlot(m_gridSlot, grid);
+}
+
+void OverviewGroupsTab::renderUnassignedLights()
+{
+    const auto &state = m_sources.unassignedLights->state();
+    if (std::holds_alternative<application::GetLightsInitial>(state)) {
+        core::detach(m_sources.unassignedLights->loadUnassignedLights(),
+                     QStringLiteral("Unassigned lights"));
+    }
+    const auto *loaded = std::get_if<application::GetLightsLoaded>(&state);
+    if (loaded == nullptr || loaded->allNonEmergencyLightsCount() == 0) {
+        setSlot(m_unassignedSlot, nullptr);
+        return;
+    }
+    QPointer<OverviewGroupsTab> self(this);
+    auto *button =
+        new QvTonalButton(m_texts.group_overview_page_unassigned_information_button_text(), [self] {
+            if (self) {
+                self->m_sources.openDetails(std::nullopt);
+            }
+        });
+    button->setObjectName(QStringLiteral("UnassignedLightsButton"));
+    auto *tile = new QvInfoTile(QvInfoTileOptions{
+        .title = m_texts.simple_text_constant_unassigned_lights(),
+        .text = QString::number(loaded->allNonEmergencyLightsCount()),
+        .icon = AppIcons::light,
+        .action = button,
+        .isRowLayout = !QvResponsive::isPhone(this),
+    });
+    tile->setObjectName(QStringLiteral("UnassignedLightsTile"));
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, int(16 * Insets::scale()));
+    layout->addWidget(tile);
+    setSlot(m_unassignedSlot, box);
+}
+
+void OverviewGroupsTab::renderSelection()
+{
+    renderGroups();
+    if (!m_sources.selection->hasSelection()) {
+        if (m_sheet) {
+            m_sheet->deleteLater();
+            m_sheet = nullptr;
+        }
+        return;
+    }
+    if (m_sheet) {
+        return;
+    }
+    QPointer<OverviewGroupsTab> self(this);
+    auto *remove =
+        new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin, [self] {
+            if (self) {
+                self->deleteSelectedGroups();
+            }
+        });
+    remove->setObjectName(QStringLiteral("DeleteButtonText"));
+    auto *sheet =
+        new QvBottomSheetForMenu(m_texts, {remove}, QvResponsive::windowSize(this), [self] {
+            if (self) {
+                self->m_sources.selection->clearSelection();
+            }
+        });
+    sheet->setObjectName(QStringLiteral("GroupOverviewBottomSheet"));
+    layout()->addWidget(sheet);
+    m_sheet = sheet;
+}
+
+void OverviewGroupsTab::toggleGroupOnState(const Group &group, bool on)
+{
+    if (!m_parameters) {
+        m_parameters = m_sources.parameters();
+    }
+    domain::LightParameter parameter;
+    parameter.newOnState = domain::OnState{on};
+    m_parameters->add(application::ChangeGroupParameter{{group}, parameter, true});
+}
+
+void OverviewGroupsTab::deleteSelectedGroups()
+{
+    const auto selected = m_sources.selection->selection().toVector();
+    core::detach(
+        [](QPointer<QWidget> context, const l10n::AppLocalizations *texts,
+           std::shared_ptr<application::GroupManagementCubit> management,
+           std::vector<Group> groups) -> QCoro::Task<> {
+            auto showing = showDeleteGroupDialog(context, *texts, management, groups);
+            co_await showing;
+        }(this, &m_texts, m_sources.management, selected),
+        QStringLiteral("Delete groups"));
+}
+
+void OverviewGroupsTab::hideEvent(QHideEvent *event)
+{
+    // Losing the view ends the selection, and with it the sheet.
+    m_sources.selection->clearSelection();
+    QWidget::hideEvent(event);
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,204 @@
+// The group details page on its real widgets with the real holders,
+// against the stand-in gateway.
+
+#include "logged_in_session.h"
+
+#include "app/session_context.h"
+#include "application/groups/get_group_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_lights_management_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "domain/groups/group_repository.h"
+#include "l10n/app_localizations.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "core/clock.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/groups/floor_plan_group_details_page.h"
+#include "presentation/groups/group_details_page.h"
+#include "presentation/kit/qv_label.h"
+
+#include <QAbstractButton>
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/app_state_holders.h"
+#include "presentation/shell/stack_router.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+class TestGroupDetailsPage : public QObject
+{
+    Q_OBJECT
+
+    /// The lighting site with lights 11 and 12 in "Hall".
+    static nlohmann::ordered_json site()
+    {
+        nlohmann::ordered_json site = test::lightingSite();
+        auto &hall = site["rest/devices/lights/groups/101"];
+        hall["deviceCount"] = 2;
+        hall["devices"] = nlohmann::ordered_json::array(
+            {{{"id", "11"}, {"type", "dimmablelight"}, {"name", "Spot 1"}},
+             {{"id", "12"}, {"type", "dimmablelight"}, {"name", "Spot 2"}}});
+        return site;
+    }
+
+private Q_SLOTS:
+    void selectedLightMovesToTheTappedGroup()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto groups = session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
+        auto lights = session.get<application::GetGroupLightsCubit>();
+        presentation::GroupDetailsPage page(
+            presentation::GroupDetailsSources{
+                .group = hall,
+                .groups = groups,
+                .lights = lights,
+                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
+                .selection = session.get<application::SelectedLightsCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .management = session.get<application::GroupManagementCubit>(),
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+            },
+            *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(test::runUntil(
+            [&] { return page.findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
+
+        QTest::mouseClick(page.findChild<QWidget *>(u"luminaire_num_0"_s), Qt::LeftButton);
+        test::flushEvents();
+        QWidget *office = nullptr;
+        QVERIFY(test::runUntil([&] {
+            office = page.findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            return office != nullptr && office->isEnabled();
+        }));
+        session.standIn->clearRequestLog();
+        QTest::mouseClick(office, Qt::LeftButton);
+
+        QVERIFY(test::runUntil([&] {
+            const auto *loaded = std::get_if<application::GetLightsLoaded>(&lights->state());
+            return loaded != nullptr && loaded->allLightsCount() == 1;
+        }));
+        QVERIFY(!session.standIn->requestLog().empty());
+        QVERIFY(!session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds().isEmpty());
+    }
+
+    void pageLeavesWhenItsGroupIsDeletedElsewhere()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto builders = std::make_shared<presentation::RouteBuilders>();
+        builders->add(presentation::InputOverviewRoute::name(),
+                      [](const presentation::PageRouteInfo &) { return new QWidget; });
+        test::Session *shared = &session;
+        app::SessionContext *pageContext = &context;
+        builders->add(
+            presentation::GroupDetailsRoute::name(),
+            [shared, pageContext](const presentation::PageRouteInfo &route) {
+                const auto group = route.args<presentation::GroupDetailsRouteArgs>()->group;
+                auto lights = shared->get<application::GetGroupLightsCubit>();
+                const QString id = group->id();
+                return new presentation::GroupDetailsPage(
+                    presentation::GroupDetailsSources{
+                        .group = group,
+                        .groups = shared->get<application::GetGroupsCubit>(),
+                        .lights = lights,
+                        .loadLights = [lights, id] { return lights->loadGroupLights(id); },
+                        .selection = shared->get<application::SelectedLightsCubit>(),
+                        .moving = shared->get<application::GroupLightsManagementCubit>(),
+                        .management = shared->get<application::GroupManagementCubit>(),
+                        .page = pageContext->sources(),
+                        .errorDialogs = &pageContext->errorDialogs(),
+                    },
+                    *shared->get<l10n::AppLocalizations>());
+            });
+        presentation::StackRouter router(u"InputsTabRouter"_s, builders);
+        router.resize(1280, 900);
+        router.show();
+        router.push(presentation::InputOverviewRoute());
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        router.push(
+            presentation::GroupDetailsRoute(presentation::GroupDetailsRouteArgs{.group = hall}));
+        QVERIFY(test::runUntil(
+            [&] { return router.findChild<QWidget *>(u"GroupDetailsGrid"_s) != nullptr; }));
+
+        auto elsewhere = session.get<application::GroupManagementCubit>();
+        test::runTask(elsewhere->deleteGroups({hall}));
+
+        QVERIFY(test::runUntil([&] {
+            return router.routeNames() == QStringList{presentation::InputOverviewRoute::name()};
+        }));
+    }
+
+    void floorPlanSheetSwitchesToDeviceSelection()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        core::ServiceRegistry *services = &session.registry;
+        auto sheet =
+            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
+                hall);
+        presentation::FloorPlanGroupDetailsPage page(
+            presentation::FloorPlanGroupDetailsSources{
+                .sheet = sheet,
+                .management = session.get<application::GroupManagementCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .floorPlan =
+                    [services] {
+                        return presentation::FloorPlanRendererSources{
+                            .makeCubit =
+                                [services](application::FloorPlanRendererState initial) {
+                                    return services
+                                        ->getWithParams<application::FloorPlanRendererCubit,
+                                                        application::FloorPlanRendererState>(
+                                            std::move(initial));
+                                },
+                            .structure = services->get<application::StructureNotifier>(),
+                            .clock = services->get<core::Clock>().get(),
+                        };
+                    },
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+            },
+            *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(test::runUntil([&] { return sheet->state().lightsCount() == 2; }));
+        auto *counts = page.findChild<presentation::QvLabel *>(u"PhysicalDevicesRow"_s);
+        QVERIFY(counts != nullptr && counts->text().startsWith(u"2 "_s));
+
+        page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.trigger"_s)->click();
+        test::flushEvents();
+        QVERIFY(sheet->state().selectionActive);
+        auto *apply = page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.confirm"_s);
+        QVERIFY(apply->isVisible());
+        QVERIFY(!apply->isEnabled());
+        page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.cancel"_s)->click();
+        test::flushEvents();
+        QVERIFY(!sheet->state().selectionActive);
+        test::runTask(sheet->close());
+    }
+};
+
+QTEST_MAIN(TestGroupDetailsPage)
+#include "tst_group_details_page.moc"

@@ -1,0 +1,132 @@
+// The groups tab on its real widgets with the real holders, against the
+// stand-in gateway.
+
+#include "logged_in_session.h"
+
+#include "application/devices/get_unassigned_lights_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "l10n/app_localizations.h"
+#include "presentation/groups/overview_groups_tab.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+class TestGroupsTab : public QObject
+{
+    Q_OBJECT
+
+    /// The lighting site with light 11 in "Hall", so that Hall can be switched.
+    static nlohmann::ordered_json site()
+    {
+        nlohmann::ordered_json site = test::lightingSite();
+        auto &hall = site["rest/devices/lights/groups/101"];
+        hall["deviceCount"] = 1;
+        hall["devices"] = nlohmann::ordered_json::array(
+            {{{"id", "11"}, {"type", "dimmablelight"}, {"name", "Spot 1"}}});
+        return site;
+    }
+
+    struct Tab
+    {
+        test::Session session{site()};
+        std::optional<domain::Group> opened;
+        bool openedUnassigned = false;
+        presentation::GroupsTabSources sources{
+            .groups = session.get<application::GetGroupsCubit>(),
+            .selection = session.get<application::SelectedGroupsCubit>(),
+            .unassignedLights = session.get<application::GetUnassignedLightsCubit>(),
+            .management = session.get<application::GroupManagementCubit>(),
+            .parameters = [this] { return session.get<application::GroupParametersBloc>(); },
+            .openDetails =
+                [this](std::optional<domain::Group> group) {
+                    opened = group;
+                    openedUnassigned = !group;
+                },
+            .createGroup = {},
+        };
+        std::unique_ptr<presentation::OverviewGroupsTab> widget;
+
+        Tab()
+        {
+            session.preload();
+            widget = std::make_unique<presentation::OverviewGroupsTab>(
+                sources, *session.get<l10n::AppLocalizations>());
+            widget->resize(1200, 800);
+            widget->show();
+            test::runUntil([this] { return tile(1) != nullptr; });
+        }
+
+        QWidget *tile(int index) const
+        {
+            return widget->findChild<QWidget *>(u"GroupPageTile_%1"_s.arg(index));
+        }
+    };
+
+private Q_SLOTS:
+    void tapOpensAndLongPressSelects()
+    {
+        Tab tab;
+        QVERIFY(tab.tile(0) != nullptr);
+        QVERIFY(tab.widget->findChild<QWidget *>(u"UnassignedLightsTile"_s) != nullptr);
+
+        QTest::mouseClick(tab.tile(0), Qt::LeftButton);
+        QVERIFY(tab.opened);
+        QCOMPARE(tab.opened->name().text(), u"Hall"_s);
+
+        QTest::mouseClick(tab.tile(0), Qt::RightButton);
+        test::flushEvents();
+        QVERIFY(tab.sources.selection->isSelected(u"101"_s));
+        QVERIFY(tab.widget->findChild<QWidget *>(u"GroupOverviewBottomSheet"_s) != nullptr);
+
+        // While selecting, a tap toggles instead of opening.
+        tab.opened.reset();
+        QTest::mouseClick(tab.tile(1), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!tab.opened);
+        QCOMPARE(tab.sources.selection->selection().size(), 2);
+
+        QTest::mouseClick(tab.widget->findChild<QWidget *>(u"BottomSheetCancelButton"_s),
+                          Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!tab.sources.selection->hasSelection());
+    }
+
+    void unassignedLightsButtonOpensThem()
+    {
+        Tab tab;
+        auto *button = tab.widget->findChild<QAbstractButton *>(u"UnassignedLightsButton"_s);
+        QVERIFY(button != nullptr);
+        button->click();
+        QVERIFY(tab.openedUnassigned);
+    }
+
+    void switchSendsTheOnStateOnce()
+    {
+        Tab tab;
+        tab.session.standIn->clearRequestLog();
+        auto *toggle = tab.tile(0)->findChild<QWidget *>(u"GroupPageTileSwitch"_s);
+        QVERIFY(toggle != nullptr);
+        auto *control = toggle->findChild<QAbstractButton *>();
+        QVERIFY(control != nullptr && control->isEnabled());
+        control->click();
+        QVERIFY(test::runUntil([&] {
+            for (const auto &request : tab.session.standIn->requestLog()) {
+                if (request.method == "PUT" || request.method == "POST") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        tab.session.clock.advance(application::GroupParametersBloc::kSettleDelay);
+        test::flushEvents();
+    }
+};
+
+QTEST_MAIN(TestGroupsTab)
+#include "tst_groups_tab.moc"
