@@ -6,6 +6,8 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/firmware/firmware_update_check_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
@@ -114,6 +116,7 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
             application::StartupProcessCubit *process = &holder;
             StartupEnvironment environment{
                 .texts = services->get<l10n::AppLocalizations>().get(),
+                .clock = services->get<core::Clock>().get(),
                 .loggedInUser = [login] { return login->user(); },
                 .disconnect =
                     [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
@@ -127,6 +130,10 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     [services] {
                         return services->get<application::ConfigurationMigrationCubit>();
                     },
+                .firmwareUpdateCheck =
+                    [services] { return services->get<application::FirmwareUpdateCheckCubit>(); },
+                .firmwareUpdate =
+                    [services] { return services->get<application::FirmwareUpdateCubit>(); },
                 .dataPreloading =
                     [services] { return services->get<application::DataPreloadingCubit>(); },
                 .passwordCheck =

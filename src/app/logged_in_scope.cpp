@@ -4,12 +4,14 @@
 #include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -93,6 +95,10 @@ void registerFactories(ServiceRegistry &registry)
     registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::CommunicationBusyIdleCubit>(
             communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
+    });
+    registry.registerFactory<application::FirmwareUpdateCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::FirmwareUpdateCubit>(
+            r.get<domain::OrbilumeFirmwareUpdateService>());
     });
 }
 

@@ -9,4 +9,8 @@ class WalkedProgram;
 // logged in on the stand-in's site; each area walks from the dashboard and
 // leaves its tab as it found it. One function per area, in its own file.
 
+/// The firmware check and update at login, against a stand-in with older
+/// firmware, and the firmware downloads; from the connection page back to it.
+void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
+
 } // namespace orbilume::walk

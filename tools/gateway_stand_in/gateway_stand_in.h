@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event_socket_server.h"
+#include "firmware_update_simulation.h"
 #include "gateway_state.h"
 #include "http_transport.h"
 #include "router.h"
@@ -59,6 +60,9 @@ struct GatewayStandInOptions
     /// client switches it on; otherwise it is on. A fixture may still set
     /// the session resource itself.
     bool freshlySetUp = false;
+    /// The operating system's version text ("1.15.1-rc6"); empty keeps the
+    /// variant's own, which needs no update.
+    QString firmwareVersion;
     /// How long a connection may go without completing a request.
     std::chrono::milliseconds idleTimeout = HttpTransport::kDefaultIdleTimeout;
     /// The timers of the idle time-out; empty for QTimer.
@@ -123,6 +127,10 @@ public:
     /// ("Flashing ...", "... Failed", "UpdateOk", any other text while the
     /// image is uploaded, empty when idle).
     void setFirmwareUpdateMessage(const QString &message);
+    /// The firmware updates started through the OTA resource.
+    const FirmwareUpdateSimulation &firmwareUpdate() const { return m_firmwareUpdate; }
+    /// The operating system's version text in "rest/system".
+    void setFirmwareVersion(const QString &version);
     /// The wait in seconds that the answer to a refused request asks for.
     void setLockoutSeconds(int seconds) { m_lockoutSeconds = seconds; }
 
@@ -205,6 +213,7 @@ private:
     int m_lockoutSeconds = 0;
     HttpTransport m_transport;
     EventSocketServer m_events;
+    FirmwareUpdateSimulation m_firmwareUpdate;
 };
 
 } // namespace orbilume::tools

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/broadcast_channel.h"
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/firmware_ports.h"
+
+#include <optional>
 
 #include <QStringList>
 
@@ -60,6 +63,37 @@ private:
             throw domain::DomainErrorException(domain::DomainError::technicalError);
         }
     }
+};
+
+/// An update adapter whose information the test publishes; it keeps the
+/// package it was asked to install and counts the ends of updates.
+class FakeFirmwareUpdateAdapter : public domain::OrbilumeFirmwareUpdateAdapter
+{
+public:
+    QCoro::Task<> updateFirmware(domain::Firmware firmware, std::function<void()> onError) override
+    {
+        updated = firmware;
+        onFileServerError = std::move(onError);
+        co_return;
+    }
+    QCoro::Task<> finishFirmwareUpdate() override
+    {
+        ++finishes;
+        co_return;
+    }
+    QCoro::Task<domain::FirmwareUpdateInformation> getFirmwareUpdateInformation(bool) override
+    {
+        co_return domain::FirmwareUpdateInformation{};
+    }
+    core::Stream<domain::FirmwareUpdateInformation> firmwareUpdateInformation() const override
+    {
+        return information.stream();
+    }
+
+    core::BroadcastChannel<domain::FirmwareUpdateInformation> information;
+    std::optional<domain::Firmware> updated;
+    std::function<void()> onFileServerError;
+    int finishes = 0;
 };
 
 } // namespace orbilume::test
