@@ -21,12 +21,16 @@ public:
 
     QCoro::Task<domain::Firmware> getFirmware(domain::FirmwareEdition edition) override
     {
-        co_return edition == domain::FirmwareEdition::wifi ? wifi : premium;
+        // A copy: g++ 12 moves from a conditional lvalue in co_return.
+        domain::Firmware firmware = edition == domain::FirmwareEdition::wifi ? wifi : premium;
+        co_return firmware;
     }
     QCoro::Task<domain::FirmwareVersion>
     getHighestLocalVersion(domain::FirmwareEdition edition) override
     {
-        co_return edition == domain::FirmwareEdition::wifi ? wifi.version : premium.version;
+        domain::FirmwareVersion version =
+            edition == domain::FirmwareEdition::wifi ? wifi.version : premium.version;
+        co_return version;
     }
     QCoro::Task<> deleteDownloadedUpdateFiles(domain::FirmwareEdition edition) override
     {
