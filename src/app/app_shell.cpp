@@ -10,6 +10,8 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/firmware/firmware_update_check_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"

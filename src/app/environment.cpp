@@ -64,6 +64,7 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     registerPlatformModule(*target, options.wifiRepository, options.keepScreenAwake);
     registerRestModule(*target);
     registerConnectionModule(*target, options.dnsSdBackend);
+    registerFirmwareModule(*target, options.firmware);
     registerStateHoldersModule(*target);
 }
 

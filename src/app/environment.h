@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/init/firmware_module.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -42,6 +44,8 @@ struct EnvironmentOptions
     std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;
     /// Keeping the screen awake; null for the desktop's screen saver.
     std::shared_ptr<application::KeepScreenAwake> keepScreenAwake;
+    /// The firmware folders, the file server's address and the portal.
+    FirmwareModuleOptions firmware;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -9,6 +9,7 @@
 #include "application/groups/group_state_holders.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/network/network_settings_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -23,6 +24,7 @@
 #include "domain/groups/group_repository.h"
 #include "domain/groups/group_service.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -126,6 +128,10 @@ void registerFactories(ServiceRegistry &registry)
     registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::CommunicationBusyIdleCubit>(
             communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
+    });
+    registry.registerFactory<application::FirmwareUpdateCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::FirmwareUpdateCubit>(
+            r.get<domain::OrbilumeFirmwareUpdateService>());
     });
 }
 

@@ -3,18 +3,25 @@
 #include "app/environment.h"
 #include "app/init/memory_secret_store.h"
 #include "support/fake_dns_sd_backend.h"
+#include "support/fake_firmware_portal.h"
 #include "support/platform/fake_wifi_connection_repository.h"
 #include "support/platform/recording_keep_screen_awake.h"
+
+#include <QFileInfo>
 
 namespace orbilume::test {
 
 /// Root-scope options that keep a test away from the desktop's services:
 /// secrets in memory, a scripted Wi-Fi state and DNS-SD service, a recording
-/// keep-awake switch, and the test's clock.
+/// keep-awake switch, the test's clock, and firmware folders beside the
+/// preferences with the file server on loopback, reaching the gateway from
+/// 127.0.0.1, and a fake portal.
 inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Clock *clock,
                                                std::shared_ptr<FakeWifiConnectionRepository> wifi =
                                                    std::make_shared<FakeWifiConnectionRepository>())
 {
+    const QString documents =
+        QFileInfo(preferencesPath).absolutePath() + QStringLiteral("/documents");
     return app::EnvironmentOptions{
         .preferencesPath = std::move(preferencesPath),
         .clock = clock,
@@ -22,6 +29,17 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
         .wifiRepository = std::move(wifi),
         .dnsSdBackend = std::make_shared<FakeDnsSdBackend>(),
         .keepScreenAwake = std::make_shared<RecordingKeepScreenAwake>(),
+        .firmware =
+            {
+                .folder = documents,
+                .server = {QHostAddress::LocalHost, 0},
+                .interfaces =
+                    [] {
+                        return QList<infrastructure::NetworkInterfaceAddresses>{
+                            {QStringLiteral("lo"), {QHostAddress::LocalHost}}};
+                    },
+                .portal = std::make_shared<FakeFirmwarePortal>(),
+            },
     };
 }
 

@@ -2,6 +2,9 @@
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/firmware/firmware_download_cubit.h"
+#include "application/firmware/firmware_update_check_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/logged_in_floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
@@ -58,6 +61,9 @@
 #include "domain/orbilume_system/firmware_ports.h"
 #include "domain/orbilume_system/network_settings_adapter.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/orbilume_system/firmware_ports.h"
+#include "domain/orbilume_system/orbilume_firmware_download_service.h"
+#include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/building_structure/structure_group_relations.h"
@@ -222,6 +228,17 @@ private Q_SLOTS:
         QTest::newRow("address completion") << lookup<application::StoredAutocompletePreferences>();
         QTest::newRow("keep screen awake, one for the run")
             << sameEachTime<application::KeepScreenAwake>();
+        QTest::newRow("local firmware, one for the run")
+            << sameEachTime<domain::LocalFirmwareStorage>();
+        QTest::newRow("firmware update adapter, new each time")
+            << distinctEachTime<domain::OrbilumeFirmwareUpdateAdapter>();
+        QTest::newRow("firmware update service") << lookup<domain::OrbilumeFirmwareUpdateService>();
+        QTest::newRow("firmware download service, one for the run")
+            << sameEachTime<domain::OrbilumeFirmwareDownloadService>();
+        QTest::newRow("firmware check holder, new each time")
+            << distinctEachTime<application::FirmwareUpdateCheckCubit>();
+        QTest::newRow("firmware download holder, new each time")
+            << distinctEachTime<application::FirmwareDownloadCubit>();
         QTest::newRow("floor-plan service of the structure preview")
             << Lookup([](ServiceRegistry &registry) {
                    const auto service = registry.get<application::FloorPlanService>();
@@ -255,6 +272,8 @@ private Q_SLOTS:
         QTest::newRow("pushbutton service, new each time")
             << distinctEachTime<domain::BasicSwitchService>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
+        QTest::newRow("firmware update holder, new each time")
+            << distinctEachTime<application::FirmwareUpdateCubit>();
         QTest::newRow("repository preload, new each time")
             << distinctEachTime<domain::OrbilumeInitialRepoLoader>();
         QTest::newRow("scan streamer, new each time")

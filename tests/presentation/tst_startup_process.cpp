@@ -1,3 +1,5 @@
+#include "application/firmware/firmware_update_check_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
 #include "application/session/startup/startup_process_cubit.h"
@@ -9,6 +11,8 @@
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/firmware_ports.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
@@ -16,12 +20,15 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/firmware/firmware_perform_update_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "presentation/support/screen_window.h"
 #include "presentation/support/screenshot_rows.h"
+#include "support/domain/fake_firmware_ports.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
+#include "support/domain/fake_orbilume_connection_adapter.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/fake_threshold_switch_repository.h"
@@ -180,8 +187,16 @@ private:
         {
             StartupEnvironment environment;
             environment.texts = &texts;
+            environment.clock = &clock;
             environment.loggedInUser = [this] { return std::optional(user); };
             environment.disconnect = [this] { ++disconnects; };
+            setFirmware(QStringLiteral("1.15.1-rc7_3"), {});
+            environment.firmwareUpdateCheck = [this] {
+                return std::make_shared<application::FirmwareUpdateCheckCubit>(firmwareService());
+            };
+            environment.firmwareUpdate = [this] {
+                return std::make_shared<application::FirmwareUpdateCubit>(firmwareService());
+            };
             environment.startupProcess = [this] {
                 auto process = std::make_shared<application::StartupProcessCubit>();
                 steps =
@@ -212,6 +227,27 @@ private:
             auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
             dashboard->setObjectName(QStringLiteral("DashboardContent"));
             view = new StartupProcess(environment, dashboard);
+        }
+
+        std::shared_ptr<domain::OrbilumeFirmwareUpdateService> firmwareService()
+        {
+            return std::make_shared<domain::OrbilumeFirmwareUpdateService>(firmware, connection,
+                                                                           updates, management);
+        }
+        /// The gateway runs `current`; the PC holds `local` (none when empty).
+        void setFirmware(const QString &current, const QString &local)
+        {
+            const auto edition = domain::FirmwareEdition::wifi;
+            connection->orbilume = domain::Orbilume(
+                domain::OrbilumeAddress(domain::IP(QStringLiteral("127.0.0.1")),
+                                        QStringLiteral("8443")),
+                domain::Username(QStringLiteral("administrator")),
+                domain::Password(QStringLiteral("Pass-w0rd!"), false),
+                domain::FirmwareVersion::parse(current, edition), std::nullopt, {});
+            if (!local.isEmpty()) {
+                firmware->wifi = domain::Firmware{domain::FirmwareVersion::parse(local, edition),
+                                                  1000, QStringLiteral("/fw/update.json")};
+            }
         }
 
         /// Shows the view and lets the steps run.
@@ -257,6 +293,14 @@ private:
         std::shared_ptr<FakeConfigurationLoader> loader =
             std::make_shared<FakeConfigurationLoader>();
         std::shared_ptr<FakeUsers> users = std::make_shared<FakeUsers>();
+        std::shared_ptr<orbilume::test::FakeLocalFirmwareStorage> firmware =
+            std::make_shared<orbilume::test::FakeLocalFirmwareStorage>();
+        std::shared_ptr<orbilume::test::FakeOrbilumeConnectionAdapter> connection =
+            std::make_shared<orbilume::test::FakeOrbilumeConnectionAdapter>();
+        std::shared_ptr<orbilume::test::FakeFirmwareUpdateAdapter> updates =
+            std::make_shared<orbilume::test::FakeFirmwareUpdateAdapter>();
+        std::shared_ptr<orbilume::test::FakeOrbilumeManagementAdapter> management =
+            std::make_shared<orbilume::test::FakeOrbilumeManagementAdapter>();
         QList<StartupStep> seen;
         int disconnects = 0;
         core::Subscription steps;
@@ -384,6 +428,102 @@ private Q_SLOTS:
         if (consent) {
             QCOMPARE(sequence.window.host->depth(), 0); // the progress dialog is gone
         }
+    }
+
+    void mandatoryUpdateThatCannotHappenEndsTheSession_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("no firmware on the PC")
+            << true << m_texts->dashboard_fw_update_title_mandatory()
+            << QStringLiteral("FirmwareUpdateImpossibleButton");
+        QTest::newRow("not an administrator")
+            << false << m_texts->dashboard_fw_update_mandatory_not_allowed_title()
+            << QStringLiteral("QvDialogConfirm");
+    }
+
+    void mandatoryUpdateThatCannotHappenEndsTheSession()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        Sequence sequence(*m_texts, administrator ? ::administrator() : controller());
+        sequence.setFirmware(QStringLiteral("1.15.1-rc6"),
+                             administrator ? QString() : QStringLiteral("1.16.0-rc1"));
+        QVERIFY(sequence.start());
+
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::firmwareUpdateCheck));
+        QVERIFY(sequence.dialogText().contains(title));
+        if (administrator) {
+            QVERIFY(sequence.dialogText().contains(QStringLiteral("(minimum 1.15.1-rc7)")));
+        }
+        // Neither Esc nor a press beside it closes the dialog.
+        QTest::keyClick(sequence.window.host, Qt::Key_Escape);
+        sequence.settle();
+        QCOMPARE(sequence.window.host->depth(), 1);
+        sequence.press(button);
+        QCOMPARE(sequence.disconnects, 1);
+        QVERIFY(!sequence.showsDashboard());
+    }
+
+    void optionalUpdateCanBeSkipped()
+    {
+        Sequence sequence(*m_texts, administrator());
+        sequence.setFirmware(QStringLiteral("1.15.1-rc7_3"), QStringLiteral("1.16.0-rc1"));
+        QVERIFY(sequence.start());
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::updateFirmware));
+        QVERIFY(sequence.dialogText().contains(m_texts->dashboard_fw_update_title()));
+        QVERIFY(sequence.dialogText().contains(QStringLiteral(": 1.16.0-rc1")));
+        sequence.press(QStringLiteral("UpdateLeftButton")); // "Skip"
+        QVERIFY(sequence.showsDashboard());
+        QVERIFY(!sequence.updates->updated);
+        QCOMPARE(sequence.disconnects, 0);
+    }
+
+    void mandatoryUpdateShowsItsProgressUntilTheGatewayTookIt()
+    {
+        Sequence sequence(*m_texts, administrator());
+        sequence.setFirmware(QStringLiteral("1.15.1-rc6"), QStringLiteral("1.16.0-rc1"));
+        QVERIFY(sequence.start());
+        QVERIFY(sequence.dialogText().contains(m_texts->dashboard_fw_update_title_mandatory()));
+        sequence.press(QStringLiteral("UpdateRightButton"));
+        QVERIFY(sequence.updates->updated);
+
+        auto *dialog = sequence.window.root->findChild<FirmwarePerformUpdateDialog *>();
+        QVERIFY(dialog);
+        // Before the gateway reports anything the bar creeps to 9 % and waits.
+        for (int second = 0; second < 6; ++second) {
+            sequence.clock.advance(std::chrono::seconds(1));
+        }
+        QCOMPARE(dialog->shownPercent(), 9);
+        // Everything served: 3 % a second, never past the report.
+        sequence.updates->information.add(
+            domain::FirmwareUpdateInformation{domain::FirmwareUpdateStateEnum::uploading, 1000.0});
+        sequence.settle();
+        int previous = dialog->shownPercent();
+        for (int second = 0; second < 40; ++second) {
+            sequence.clock.advance(std::chrono::seconds(1));
+            QVERIFY(dialog->shownPercent() >= previous);
+            previous = dialog->shownPercent();
+        }
+        QCOMPARE(dialog->shownPercent(), 99);
+        QVERIFY(sequence.dialogText().contains(QStringLiteral("99%")));
+
+        // Flashing: the transfer is done; OK ends the session.
+        sequence.updates->information.add(
+            domain::FirmwareUpdateInformation{domain::FirmwareUpdateStateEnum::flashing, 1000.0});
+        sequence.settle();
+        QVERIFY(sequence.dialogText().contains(m_texts->dashboard_fw_update_finished_title()));
+        QTest::keyClick(sequence.window.host, Qt::Key_Escape);
+        sequence.settle();
+        QCOMPARE(sequence.window.host->depth(), 1);
+        sequence.press(QStringLiteral("UpdateRightButton"));
+        QCOMPARE(sequence.disconnects, 1);
+        QCOMPARE(sequence.updates->finishes, 2); // at flashing, and by the OK button
+        QVERIFY(!sequence.showsDashboard());
     }
 
     void failedMigrationCheckEndsTheSession()

@@ -16,6 +16,9 @@ StandInProcess::StandInProcess(Options options)
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
+    if (!m_options.firmwareVersion.isEmpty()) {
+        arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 

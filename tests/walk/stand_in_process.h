@@ -17,6 +17,9 @@ public:
         QString password;
         /// A gateway fresh from the factory (`--fresh`).
         bool fresh = false;
+        /// The firmware version it reports (`--firmware-version`); empty
+        /// for its own, which needs no update.
+        QString firmwareVersion = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -97,6 +97,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"connection"_s, kConnectButton,
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
+    walkFirmware(walk, program);
 
     // The administrator's first login: the certificate question, then the startup steps.
     walk.step(u"certificate-question"_s, u"CertificateFingerprint"_s,

@@ -40,6 +40,9 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
                           {"changecounter", QByteArray::number(m_state.tree.changeCounter())},
                           {"lastchangeby", m_state.tree.lastChangeBy().toUtf8()}};
                   })
+    , m_firmwareUpdate(m_options.address,
+                       {.message = [this](const QString &text) { setFirmwareUpdateMessage(text); },
+                        .version = [this](const QString &version) { setFirmwareVersion(version); }})
 {
     // The system resources of the variant first; the fixture (or the demo
     // site) may replace any of them.
@@ -48,6 +51,9 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     m_state.tree.setAll(m_options.fixture.is_object() && !m_options.fixture.empty()
                             ? m_options.fixture
                             : demoSite());
+    if (!m_options.firmwareVersion.isEmpty()) {
+        setFirmwareVersion(m_options.firmwareVersion);
+    }
     // The login is a GET of "rest"; it must exist whatever the fixture holds.
     if (!m_state.tree.contains(u"rest"_s)) {
         m_state.tree.set(u"rest"_s, Json::object());
@@ -200,6 +206,14 @@ void GatewayStandIn::setFirmwareUpdateMessage(const QString &message)
     m_state.tree.set(path, std::move(ota));
 }
 
+void GatewayStandIn::setFirmwareVersion(const QString &version)
+{
+    const QString path = u"rest/system"_s;
+    Json system = m_state.tree.get(path).value_or(Json::object());
+    system["OperatingSystem"]["version"] = version.toStdString();
+    m_state.tree.set(path, std::move(system));
+}
+
 void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body)
 {
     m_statusOverrides[path] = HttpAnswer{status, std::move(body)};
@@ -249,7 +263,19 @@ HttpAnswer GatewayStandIn::answer(const LoggedRequest &request, const QString &p
     if (const auto it = m_statusOverrides.find(routed.path()); it != m_statusOverrides.end()) {
         return it->second;
     }
+    const bool otaUpdate = routed.path() == u"rest/system/otaupdate"_s;
+    if (otaUpdate && routed.method == "GET") {
+        m_firmwareUpdate.statusRead();
+    }
     const HttpAnswer result = m_router.answer(routed, m_state);
+    // Told where new firmware lies, the gateway fetches it.
+    if (otaUpdate && routed.method == "PUT" && result.succeeded()) {
+        const Json ota = m_state.tree.get(routed.path()).value_or(Json::object());
+        if (ota.value("active", false) && ota.value("updateInfoUrl", Json()).is_string()) {
+            m_firmwareUpdate.start(
+                QUrl(QString::fromStdString(ota["updateInfoUrl"].get<std::string>())));
+        }
+    }
     // Every successful write is one change, a batch too, whatever its
     // messages do.
     if (result.succeeded() && routed.method != "GET") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event_socket_server.h"
+#include "firmware_update_simulation.h"
 #include "gateway_state.h"
 #include "http_transport.h"
 #include "router.h"
@@ -61,6 +62,9 @@ struct GatewayStandInOptions
     bool freshlySetUp = false;
     /// The administrator's password after a factory reset.
     QString factoryPassword = QStringLiteral("pemartic");
+    /// The operating system's version text ("1.15.1-rc6"); empty keeps the
+    /// variant's own, which needs no update.
+    QString firmwareVersion;
     /// How long a connection may go without completing a request.
     std::chrono::milliseconds idleTimeout = HttpTransport::kDefaultIdleTimeout;
     /// The timers of the idle time-out; empty for QTimer.
@@ -125,6 +129,10 @@ public:
     /// ("Flashing ...", "... Failed", "UpdateOk", any other text while the
     /// image is uploaded, empty when idle).
     void setFirmwareUpdateMessage(const QString &message);
+    /// The firmware updates started through the OTA resource.
+    const FirmwareUpdateSimulation &firmwareUpdate() const { return m_firmwareUpdate; }
+    /// The operating system's version text in "rest/system".
+    void setFirmwareVersion(const QString &version);
     /// The wait in seconds that the answer to a refused request asks for.
     void setLockoutSeconds(int seconds) { m_lockoutSeconds = seconds; }
 
@@ -212,6 +220,7 @@ private:
     int m_lockoutSeconds = 0;
     HttpTransport m_transport;
     EventSocketServer m_events;
+    FirmwareUpdateSimulation m_firmwareUpdate;
 };
 
 } // namespace orbilume::tools

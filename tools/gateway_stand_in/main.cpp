@@ -76,13 +76,17 @@ int main(int argc, char *argv[])
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
     const QCommandLineOption freshOption(
         u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
+    const QCommandLineOption firmwareOption(
+        u"firmware-version"_s,
+        u"The firmware version the gateway reports (1.15.1-rc6: an update is mandatory)."_s,
+        u"version"_s);
     const QCommandLineOption eventPortOption(u"event-port"_s, u"Port of the event socket."_s,
                                              u"port"_s, u"1234"_s);
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       eventPortOption, commandsOption});
+                       firmwareOption, eventPortOption, commandsOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -100,6 +104,7 @@ int main(int argc, char *argv[])
     }
     options.password = parser.value(passwordOption);
     options.freshlySetUp = parser.isSet(freshOption);
+    options.firmwareVersion = parser.value(firmwareOption);
     if (parser.isSet(fixtureOption)) {
         QFile file(parser.value(fixtureOption));
         if (!file.open(QIODevice::ReadOnly)) {

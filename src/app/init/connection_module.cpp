@@ -1,11 +1,9 @@
 #include "connection_module.h"
 
-#include "app/init/firmware_status_adapters.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
-#include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
 #include "infrastructure/orbilume_connection/avahi_dns_sd_backend.h"
 #include "infrastructure/orbilume_connection/nsd_discovery_adapter.h"
@@ -42,11 +40,6 @@ void registerConnectionModule(ServiceRegistry &registry, std::shared_ptr<DnsSdBa
     registry.registerLazySingleton<domain::GatewaySessionReader>([](ServiceRegistry &r) {
         return std::make_shared<RestGatewaySessionReader>(r.get<ISystemRestApi>());
     });
-    registry.registerLazySingleton<domain::LocalFirmwareStorage>(
-        [](ServiceRegistry &) { return std::make_shared<NoLocalFirmwareStorage>(); });
-    registry.registerLazySingleton<domain::OrbilumeFirmwareUpdateAdapter>([](ServiceRegistry &r) {
-        return std::make_shared<GatewayFirmwareStatusAdapter>(r.get<ISystemRestApi>());
-    });
     registry.registerLazySingleton<domain::OrbilumeManagementAdapter>([](ServiceRegistry &r) {
         return std::make_shared<RestOrbilumeManagementAdapter>(r.get<ISystemRestApi>(),
                                                                r.get<CommunicationMonitor>());
@@ -55,12 +48,6 @@ void registerConnectionModule(ServiceRegistry &registry, std::shared_ptr<DnsSdBa
         return std::make_shared<RestNetworkSettingsAdapter>(
             r.get<domain::OrbilumeConnectionAdapter>(), r.get<ISystemRestApi>(),
             r.get<INetworkRestApi>());
-    });
-    registry.registerFactory<domain::OrbilumeFirmwareUpdateService>([](ServiceRegistry &r) {
-        return std::make_shared<domain::OrbilumeFirmwareUpdateService>(
-            r.get<domain::LocalFirmwareStorage>(), r.get<domain::OrbilumeConnectionAdapter>(),
-            r.get<domain::OrbilumeFirmwareUpdateAdapter>(),
-            r.get<domain::OrbilumeManagementAdapter>());
     });
     registry.registerFactory<domain::OrbilumeManagementService>([](ServiceRegistry &r) {
         return std::make_shared<domain::OrbilumeManagementService>(

@@ -3,6 +3,8 @@
 #include "app/routes/device_count_reader.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
+#include "application/firmware/firmware_update_check_cubit.h"
+#include "application/firmware/firmware_update_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/groups/brightness_type_cubit.h"
 #include "application/groups/get_groups_cubit.h"
@@ -127,6 +129,7 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
             application::StartupProcessCubit *process = &holder;
             StartupEnvironment environment{
                 .texts = services->get<l10n::AppLocalizations>().get(),
+                .clock = services->get<core::Clock>().get(),
                 .loggedInUser = [login] { return login->user(); },
                 .disconnect =
                     [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
@@ -140,6 +143,10 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     [services] {
                         return services->get<application::ConfigurationMigrationCubit>();
                     },
+                .firmwareUpdateCheck =
+                    [services] { return services->get<application::FirmwareUpdateCheckCubit>(); },
+                .firmwareUpdate =
+                    [services] { return services->get<application::FirmwareUpdateCubit>(); },
                 .dataPreloading =
                     [services] { return services->get<application::DataPreloadingCubit>(); },
                 .passwordCheck =

@@ -97,6 +97,12 @@ QCoro::Task<FirmwareUpdateInformation> OrbilumeFirmwareUpdateService::getFirmwar
     co_return information;
 }
 
+core::Stream<FirmwareUpdateInformation>
+OrbilumeFirmwareUpdateService::firmwareUpdateInformation() const
+{
+    return m_updateAdapter->firmwareUpdateInformation();
+}
+
 QCoro::Task<> OrbilumeFirmwareUpdateService::finishFirmwareUpdate()
 {
     auto finishing = m_updateAdapter->finishFirmwareUpdate();

@@ -3,6 +3,7 @@
 #include "firmware.h"
 
 #include "core/lifetime.h"
+#include "core/stream.h"
 
 #include <QCoro/QCoroTask>
 
@@ -48,6 +49,8 @@ public:
     /// Serves the latest local package and starts the update.
     QCoro::Task<> updateFirmware(std::function<void()> onFileServerError);
     QCoro::Task<FirmwareUpdateInformation> getFirmwareUpdateState();
+    /// The announced and polled states of the running update.
+    core::Stream<FirmwareUpdateInformation> firmwareUpdateInformation() const;
     QCoro::Task<> finishFirmwareUpdate();
     /// Reboots the gateway, then disconnects.
     QCoro::Task<> reboot();

@@ -9,10 +9,16 @@
 namespace orbilume::application {
 class ConfigurationMigrationCubit;
 class DataPreloadingCubit;
+class FirmwareUpdateCheckCubit;
+class FirmwareUpdateCubit;
 class PasswordRequiresUpdateCubit;
 class StartupProcessCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
+
+namespace orbilume::core {
+class Clock;
+}
 
 namespace orbilume::l10n {
 class AppLocalizations;
@@ -27,6 +33,8 @@ namespace orbilume::presentation {
 struct StartupEnvironment
 {
     const l10n::AppLocalizations *texts = nullptr;
+    /// Paces the firmware update's progress bar.
+    core::Clock *clock = nullptr;
     std::function<std::optional<domain::User>()> loggedInUser;
     /// Ends the session; the connection page is shown again.
     std::function<void()> disconnect;
@@ -36,6 +44,8 @@ struct StartupEnvironment
     std::function<std::shared_ptr<application::StartupProcessCubit>()> startupProcess;
     std::function<std::shared_ptr<application::ConfigurationMigrationCubit>()>
         configurationMigration;
+    std::function<std::shared_ptr<application::FirmwareUpdateCheckCubit>()> firmwareUpdateCheck;
+    std::function<std::shared_ptr<application::FirmwareUpdateCubit>()> firmwareUpdate;
     std::function<std::shared_ptr<application::DataPreloadingCubit>()> dataPreloading;
     std::function<std::shared_ptr<application::PasswordRequiresUpdateCubit>()> passwordCheck;
     std::function<std::shared_ptr<application::UserManagementCubit>()> userManagement;

@@ -5,6 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/startup/data_preloading.h"
+#include "presentation/startup/firmware_update_check.h"
+#include "presentation/startup/firmware_update_dialog.h"
 #include "presentation/startup/migration_checks.h"
 #include "presentation/startup/migration_process.h"
 #include "presentation/startup/password_update_check.h"
@@ -95,9 +97,12 @@ QWidget *StartupProcess::elementFor(StartupStep step)
         return new MigrationExport(m_environment, migration(),
                                    [process] { process->finishStructureExport(); });
     case StartupStep::firmwareUpdateCheck:
-        return passingElement([process] { process->finishFirmwareUpdateCheck(false); });
+        return new FirmwareUpdateCheck(m_environment, [process](bool updateAvailable) {
+            process->finishFirmwareUpdateCheck(updateAvailable);
+        });
     case StartupStep::updateFirmware:
-        return passingElement([process] { process->finishFirmwareUpdate(); });
+        return new FirmwareUpdateDialog(m_environment,
+                                        [process] { process->finishFirmwareUpdate(); });
     case StartupStep::passwordUpdate:
         return new PasswordUpdateCheck(m_environment,
                                        [process] { process->finishPasswordUpdate(); });

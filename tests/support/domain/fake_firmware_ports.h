@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/broadcast_channel.h"
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/firmware_ports.h"
+
+#include <optional>
 
 #include <QStringList>
 
@@ -18,12 +21,16 @@ public:
 
     QCoro::Task<domain::Firmware> getFirmware(domain::FirmwareEdition edition) override
     {
-        co_return edition == domain::FirmwareEdition::wifi ? wifi : premium;
+        // A copy: g++ 12 moves from a conditional lvalue in co_return.
+        domain::Firmware firmware = edition == domain::FirmwareEdition::wifi ? wifi : premium;
+        co_return firmware;
     }
     QCoro::Task<domain::FirmwareVersion>
     getHighestLocalVersion(domain::FirmwareEdition edition) override
     {
-        co_return edition == domain::FirmwareEdition::wifi ? wifi.version : premium.version;
+        domain::FirmwareVersion version =
+            edition == domain::FirmwareEdition::wifi ? wifi.version : premium.version;
+        co_return version;
     }
     QCoro::Task<> deleteDownloadedUpdateFiles(domain::FirmwareEdition edition) override
     {
@@ -60,6 +67,37 @@ private:
             throw domain::DomainErrorException(domain::DomainError::technicalError);
         }
     }
+};
+
+/// An update adapter whose information the test publishes; it keeps the
+/// package it was asked to install and counts the ends of updates.
+class FakeFirmwareUpdateAdapter : public domain::OrbilumeFirmwareUpdateAdapter
+{
+public:
+    QCoro::Task<> updateFirmware(domain::Firmware firmware, std::function<void()> onError) override
+    {
+        updated = firmware;
+        onFileServerError = std::move(onError);
+        co_return;
+    }
+    QCoro::Task<> finishFirmwareUpdate() override
+    {
+        ++finishes;
+        co_return;
+    }
+    QCoro::Task<domain::FirmwareUpdateInformation> getFirmwareUpdateInformation(bool) override
+    {
+        co_return domain::FirmwareUpdateInformation{};
+    }
+    core::Stream<domain::FirmwareUpdateInformation> firmwareUpdateInformation() const override
+    {
+        return information.stream();
+    }
+
+    core::BroadcastChannel<domain::FirmwareUpdateInformation> information;
+    std::optional<domain::Firmware> updated;
+    std::function<void()> onFileServerError;
+    int finishes = 0;
 };
 
 } // namespace orbilume::test

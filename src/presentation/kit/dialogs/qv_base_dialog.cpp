@@ -109,6 +109,12 @@ void QvBaseDialog::setContent(QWidget *content)
     updateGeometry();
 }
 
+void QvBaseDialog::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    updateGeometry();
+}
+
 void QvBaseDialog::close(const QWidget *inside)
 {
     closeWithResult({}, inside);

@@ -51,6 +51,8 @@ public:
     bool allowsBackNavigation() const { return m_allowsBackNavigation; }
 
     QWidget *content() const { return m_content; }
+    /// Replaces the title (a dialog that follows a state renames itself).
+    void setTitle(const QString &title);
     /// Puts `content` in place of the current content (which is deleted).
     void setContent(QWidget *content);
 

@@ -1,0 +1,71 @@
+#include "documents_firmware_files_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace orbilume::infrastructure {
+
+DocumentsFirmwareFilesHelper::DocumentsFirmwareFilesHelper(QString root)
+    : m_root(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            : std::move(root))
+{}
+
+QString DocumentsFirmwareFilesHelper::wifiFirmwareDocumentsAssetsDirectory() const
+{
+    return QDir(m_root).filePath(u"firmware/assets"_s);
+}
+
+QString DocumentsFirmwareFilesHelper::downloadDirectory(domain::FirmwareEdition edition) const
+{
+    return QDir(m_root).filePath(edition == domain::FirmwareEdition::wifi
+                                     ? u"firmware/downloads/wifi"_s
+                                     : u"firmware/downloads/premium"_s);
+}
+
+QString
+DocumentsFirmwareFilesHelper::createdDownloadDirectory(domain::FirmwareEdition edition) const
+{
+    const QString directory = downloadDirectory(edition);
+    QDir().mkpath(directory);
+    return directory;
+}
+
+QFileInfoList DocumentsFirmwareFilesHelper::fileList(const QString &directory)
+{
+    return QDir(directory).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+qint64 DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(const QString &directory)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &entry : fileList(directory)) {
+        bytes += entry.size();
+    }
+    return bytes / 1024;
+}
+
+std::optional<QByteArray> DocumentsFirmwareFilesHelper::readFile(const QString &directory,
+                                                                 const QString &name)
+{
+    // The name comes from a request: only a plain name of a file directly
+    // in the folder, never a way out of it.
+    if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')
+        || name.contains(u'\\') || name.contains(QChar(0))) {
+        return std::nullopt;
+    }
+    const QFileInfo info(QDir(directory), name);
+    if (!info.isFile() || info.isSymLink()) {
+        return std::nullopt;
+    }
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,184 @@
+#include "support/firmware_samples.h"
+
+#include "infrastructure/firmware_update/documents_local_firmware_storage.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+using domain::Firmware;
+using domain::FirmwareEdition;
+using domain::FirmwareVersion;
+using infrastructure::DocumentsFirmwareFilesHelper;
+using infrastructure::DocumentsLocalFirmwareStorage;
+
+namespace {
+
+/// Firmware folders in a temporary documents folder whose own path holds
+/// digits and "dev", which must not leak into versions.
+struct Documents
+{
+    Documents()
+        : root(dir.filePath(u"dev-9.9.9"_s))
+        , storage(DocumentsFirmwareFilesHelper(root))
+    {}
+    QString assets() const { return storage.files().wifiFirmwareDocumentsAssetsDirectory(); }
+    QString downloads(FirmwareEdition edition) const
+    {
+        return storage.files().downloadDirectory(edition);
+    }
+    void writeZip(FirmwareEdition edition, const QByteArray &bytes)
+    {
+        QFile zip(storage.getFirmwareDownloadZipPath(edition));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(bytes);
+    }
+    QStringList names(FirmwareEdition edition) const
+    {
+        return QDir(downloads(edition)).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    DocumentsLocalFirmwareStorage storage;
+};
+
+FirmwareVersion wifi(const QString &text)
+{
+    return FirmwareVersion::parse(text, FirmwareEdition::wifi);
+}
+
+} // namespace
+
+// The firmware folders on the PC: which firmware an edition installs, the
+// highest local version, sizes, and replacing a download by an unpacked one
+// only when the archive unpacked completely.
+class TstLocalFirmwareStorage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wifiFirmwareIsTheNewerFolder_data()
+    {
+        QTest::addColumn<QString>("assets");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("download newer") << u"1.15.2-rc7"_s << u"1.16.0-rc1"_s << u"1.16.0-rc1"_s;
+        QTest::newRow("equal versions use the delivered copy")
+            << u"1.16.0-rc1"_s << u"1.16.0-rc1"_s << u"assets"_s;
+        QTest::newRow("only a download") << QString() << u"1.16.0-rc1"_s << u"1.16.0-rc1"_s;
+        QTest::newRow("nothing") << QString() << QString() << QString();
+    }
+
+    void wifiFirmwareIsTheNewerFolder()
+    {
+        QFETCH(QString, assets);
+        QFETCH(QString, download);
+        QFETCH(QString, chosen);
+        Documents documents;
+        if (!assets.isEmpty()) {
+            test::writeFiles(documents.assets(), test::fakeUpdateFiles(assets, {1000, 1100}));
+        }
+        if (!download.isEmpty()) {
+            test::writeFiles(documents.downloads(FirmwareEdition::wifi),
+                             test::fakeUpdateFiles(download, {500, 500}));
+        }
+        const Firmware firmware =
+            test::runTask(documents.storage.getFirmware(FirmwareEdition::wifi));
+        const FirmwareVersion highest =
+            test::runTask(documents.storage.getHighestLocalVersion(FirmwareEdition::wifi));
+        if (chosen.isEmpty()) {
+            QCOMPARE(firmware, Firmware::empty());
+            QVERIFY(highest.isInvalid());
+        } else if (chosen == u"assets"_s) {
+            QCOMPARE(firmware.version, wifi(assets));
+            QVERIFY(
+                firmware.jsonFileUri.endsWith(u"/firmware/assets/update_"_s + assets + u".json"_s));
+            QVERIFY(firmware.size >= 2); // 1000 + 1100 bytes and the description
+        } else {
+            QCOMPARE(firmware.version, wifi(chosen));
+            QCOMPARE(highest, wifi(chosen));
+            QCOMPARE(firmware.version.flavour(), u"std"_s);
+            QVERIFY(firmware.jsonFileUri.contains(u"/firmware/downloads/wifi/"_s));
+        }
+    }
+
+    void premiumWithoutDownloadIsEmpty()
+    {
+        Documents documents;
+        QCOMPARE(test::runTask(documents.storage.getFirmware(FirmwareEdition::premium)),
+                 Firmware::empty());
+    }
+
+    void sizeIsWholeKilobytes()
+    {
+        QTemporaryDir dir;
+        test::writeFiles(dir.path(),
+                         {{u"a"_s, QByteArray(1000, 'a')}, {u"b"_s, QByteArray(1100, 'b')}});
+        QCOMPARE(DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(dir.path()), qint64(2));
+        QTemporaryDir small;
+        test::writeFiles(small.path(),
+                         {{u"a"_s, QByteArray(500, 'a')}, {u"b"_s, QByteArray(500, 'b')}});
+        QCOMPARE(DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(small.path()), qint64(0));
+    }
+
+    void downloadReplacesTheOldFilesOnlyWhenComplete_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("succeeds");
+        const QByteArray good = test::zipOf(test::fakeUpdateFiles(u"1.16.0-rc2"_s, {4000, 100}));
+        QTest::newRow("complete archive") << good << true;
+        QTest::newRow("truncated archive") << good.left(good.size() / 2) << false;
+        QTest::newRow("entry leaving the folder")
+            << test::zipOf({{u"update_1.16.0-rc2.json"_s, "{}"}, {u"../x"_s, "escaped"}}) << false;
+        QTest::newRow("not an archive") << QByteArray("no zip at all") << false;
+    }
+
+    void downloadReplacesTheOldFilesOnlyWhenComplete()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, succeeds);
+        Documents documents;
+        const FirmwareEdition edition = FirmwareEdition::premium;
+        test::writeFiles(documents.downloads(edition),
+                         test::fakeUpdateFiles(u"1.16.0-rc1"_s, {10}));
+        documents.writeZip(edition, archive);
+
+        auto preparing = documents.storage.prepareDownloadedFirmware(edition);
+        if (succeeds) {
+            test::runTask(std::move(preparing));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(domain::FirmwareErrorException,
+                                     test::runTask(std::move(preparing)));
+        }
+
+        const QString kept = succeeds ? u"1.16.0-rc2"_s : u"1.16.0-rc1"_s;
+        QCOMPARE(documents.names(edition).first(), u"update.zip.part-aa"_s);
+        QVERIFY(documents.names(edition).contains(u"update_"_s + kept + u".json"_s));
+        QCOMPARE(documents.names(edition).size(), succeeds ? 3 : 2);
+        QCOMPARE(test::runTask(documents.storage.getHighestLocalVersion(edition)).toString(),
+                 kept.left(10));
+        // Nothing outside the download folder, no archive, no unpacking folder left.
+        QVERIFY(!QFile::exists(QDir(documents.downloads(edition)).filePath(u"../x"_s)));
+        QVERIFY(!QFile::exists(documents.storage.getFirmwareDownloadZipPath(edition)));
+        QCOMPARE(QDir(documents.downloads(edition) + u"/.."_s)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{u"premium"_s}));
+    }
+
+    void deletingKeepsOtherFiles()
+    {
+        Documents documents;
+        const FirmwareEdition edition = FirmwareEdition::wifi;
+        test::writeFiles(documents.downloads(edition),
+                         test::fakeUpdateFiles(u"1.16.0-rc1"_s, {10, 10}));
+        test::writeFiles(documents.downloads(edition), {{u"notes.txt"_s, "keep"}});
+        test::runTask(documents.storage.deleteDownloadedUpdateFiles(edition));
+        QCOMPARE(documents.names(edition), QStringList{u"notes.txt"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLocalFirmwareStorage)
+#include "tst_local_firmware_storage.moc"

@@ -1,0 +1,104 @@
+#include "application/firmware/firmware_download_cubit.h"
+#include "core/broadcast_channel.h"
+#include "core/detach.h"
+#include "domain/orbilume_system/orbilume_firmware_download_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/firmware/firmware_download_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_icon_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_loading_indicator.h"
+#include "presentation/support/screen_window.h"
+#include "support/domain/fake_firmware_ports.h"
+#include "support/run_task.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
+using domain::FirmwareEdition;
+using domain::FirmwareVersion;
+namespace pt = orbilume::presentation::test;
+
+namespace {
+
+/// The portal's side with fixed versions and progress the test publishes.
+class Remote final : public domain::RemoteFirmwareAdapter
+{
+public:
+    QCoro::Task<> downloadLatestFirmware(FirmwareEdition, std::function<void()>) override
+    {
+        ++downloads;
+        co_return;
+    }
+    core::Stream<int> progress() const override { return percent.stream(); }
+    QCoro::Task<FirmwareVersion> getRemoteVersion(FirmwareEdition edition) override
+    {
+        FirmwareVersion version = FirmwareVersion::parse(
+            edition == FirmwareEdition::wifi ? u"1.16.0-rc1"_s : u"3.2.0-rc2"_s, edition);
+        co_return version;
+    }
+    QCoro::Task<> cancelDownload() override { co_return; }
+
+    core::BroadcastChannel<int> percent;
+    int downloads = 0;
+};
+
+} // namespace
+
+// The firmware download dialog against its holder over fake ports: the
+// version table, a download's progress, and that it closes only by "Back".
+class TstFirmwareDownloadDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableProgressAndBack()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        auto storage = std::make_shared<orbilume::test::FakeLocalFirmwareStorage>();
+        storage->wifi.version = FirmwareVersion::parse(u"1.15.2-rc7"_s, FirmwareEdition::wifi);
+        storage->premium.version = FirmwareVersion::parse(u"3.2.0-rc2"_s, FirmwareEdition::premium);
+        auto remote = std::make_shared<Remote>();
+        auto downloads = std::make_shared<application::FirmwareDownloadCubit>(
+            std::make_shared<domain::OrbilumeFirmwareDownloadService>(storage, remote));
+        pt::ScreenWindow window;
+        auto *page = new QWidget;
+        QVERIFY(window.show(page));
+        core::detach(showFirmwareDownloadDialog(QPointer<QWidget>(page), *texts, downloads));
+        pt::OverlayTestWindow::settle();
+        pt::OverlayTestWindow::settle();
+
+        // Wi-Fi: newer on the portal, badge and download; premium: equal.
+        QCOMPARE(window.find<QvLabel>(u"WifiLocalVersion"_s)->text(), u"1.15.2-rc7"_s);
+        QCOMPARE(window.find<QvLabel>(u"WifiRemoteVersion"_s)->text(), u"1.16.0-rc1"_s);
+        QVERIFY(window.find<QvLabel>(u"WifiNewBadge"_s)->color().alpha() > 0);
+        QCOMPARE(window.find<QvLabel>(u"PremiumNewBadge"_s)->style().color.alpha(), 0);
+        QVERIFY(window.find<QvIconButton>(u"WifiDownloadButton"_s)->isEnabled());
+        QVERIFY(!window.find<QvIconButton>(u"PremiumDownloadButton"_s)->isEnabled());
+
+        QTest::mouseClick(window.find<QvIconButton>(u"WifiDownloadButton"_s), Qt::LeftButton);
+        remote->percent.add(42);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(remote->downloads, 1);
+        QCOMPARE(window.find<QvLabel>(u"DownloadProgressText"_s)->text(), u"42 %"_s);
+        QCOMPARE(window.find<QvLinearProgressIndicator>(u"UpdateProgressBar"_s)->value(), 0.42);
+
+        // Neither Esc nor the barrier closes it.
+        QTest::keyClick(window.host, Qt::Key_Escape);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 1);
+        remote->percent.add(100);
+        pt::OverlayTestWindow::settle();
+        QTest::mouseClick(window.find<QWidget>(u"DownloadFinishedCloseButton"_s), Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        pt::OverlayTestWindow::settle();
+        QTest::mouseClick(window.find<QWidget>(u"BackButton"_s), Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 0);
+    }
+};
+
+QTEST_MAIN(TstFirmwareDownloadDialog)
+#include "tst_firmware_download_dialog.moc"
