@@ -45,6 +45,7 @@
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
+#include "domain/site_location/timezone_service.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
 #include "infrastructure/event_management/qv_web_socket.h"
@@ -277,6 +278,7 @@ private Q_SLOTS:
         QTest::newRow("dali interfaces") << resolve<DeviceInterfaceRepository>();
         QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
         QTest::newRow("site location") << resolve<LocationService>();
+        QTest::newRow("time zone") << resolve<TimezoneService>();
         QTest::newRow("shared structure state") << resolve<application::StructureNotifier>();
     }
 

@@ -5,6 +5,7 @@
 #include "device_routes.h"
 #include "device_type_routes.h"
 #include "light_sensor_group_routes.h"
+#include "location_routes.h"
 #include "sensor_routes.h"
 #include "structure_routes.h"
 #include "subscription_routes.h"
@@ -33,6 +34,8 @@ Router makeGatewayRouter()
     Router router;
     // System information, session, host name, location, clock, reset, OTA.
     router.add(treeFamily({u"rest/system"_s}));
+    // The site location, kept also where the site has none yet.
+    router.add(std::make_unique<LocationRoutes>());
     router.add(std::make_unique<UserRoutes>());
     // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces.
     router.add(treeFamily({u"rest/system/network"_s}));
