@@ -7,9 +7,13 @@
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
+#include "application/platform_interfaces/position_source.h"
+#include "application/site_location/location_dialog_cubit.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/site_location/location_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -93,6 +97,11 @@ void registerFactories(ServiceRegistry &registry)
     registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::CommunicationBusyIdleCubit>(
             communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
+    });
+    registry.registerFactory<application::LocationDialogCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::LocationDialogCubit>(
+            r.get<domain::ScheduleRepository>(), r.get<domain::LocationService>(),
+            r.get<application::PositionSource>());
     });
 }
 

@@ -46,6 +46,7 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "domain/site_location/timezone_service.h"
+#include "application/site_location/location_dialog_cubit.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
 #include "infrastructure/event_management/qv_web_socket.h"
@@ -213,6 +214,8 @@ private Q_SLOTS:
             << distinctEachTime<domain::OrbilumeInitialConfigurationLoader>();
         QTest::newRow("session health") << lookup<application::SessionHealthCubit>();
         QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
+        QTest::newRow("site-location dialog holder, new each time")
+            << distinctEachTime<application::LocationDialogCubit>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("repository preload, new each time")
             << distinctEachTime<domain::OrbilumeInitialRepoLoader>();

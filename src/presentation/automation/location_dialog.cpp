@@ -41,8 +41,10 @@ LocationDialogContent::LocationDialogContent(
     , m_cubit(std::move(cubit))
 {
     const domain::LocationCoords stored = m_cubit->state().coords;
-    m_polarHint =
-        new QvLabel(texts.event_configuration_astro_not_allowed_subtitle(), qvTheme().texts.body);
+    // The dialog's own text style: body text at one and a half lines.
+    QvTextStyle hintStyle = qvTheme().texts.body;
+    hintStyle.lineHeight = 1.5;
+    m_polarHint = new QvLabel(texts.event_configuration_astro_not_allowed_subtitle(), hintStyle);
     m_polarHint->setObjectName(QStringLiteral("LocationDialogPolarHint"));
 
     QvTextFieldOptions latitudeOptions;
