@@ -8,10 +8,14 @@
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
 #include "application/platform_interfaces/position_source.h"
+#include "application/schedules/schedule_details_cubit.h"
+#include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "core/clock.h"
+#include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
+#include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
@@ -103,6 +107,17 @@ void registerFactories(ServiceRegistry &registry)
             r.get<domain::ScheduleRepository>(), r.get<domain::LocationService>(),
             r.get<application::PositionSource>());
     });
+    registry.registerFactory<application::ScheduleOverviewCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::ScheduleOverviewCubit>(
+            r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
+            r.get<core::EventBus>());
+    });
+    registry.registerFactoryParam<application::ScheduleDetailsCubit, domain::Schedule>(
+        [](ServiceRegistry &r, domain::Schedule schedule, std::monostate) {
+            return std::make_shared<application::ScheduleDetailsCubit>(
+                r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
+                r.get<core::EventBus>(), std::move(schedule));
+        });
 }
 
 } // namespace

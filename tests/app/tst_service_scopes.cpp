@@ -46,6 +46,8 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "domain/site_location/timezone_service.h"
+#include "application/schedules/schedule_details_cubit.h"
+#include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
@@ -216,6 +218,13 @@ private Q_SLOTS:
         QTest::newRow("busy indicator") << lookup<application::CommunicationBusyIdleCubit>();
         QTest::newRow("site-location dialog holder, new each time")
             << distinctEachTime<application::LocationDialogCubit>();
+        QTest::newRow("schedule list holder, new each time")
+            << distinctEachTime<application::ScheduleOverviewCubit>();
+        QTest::newRow("schedule details holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::ScheduleDetailsCubit>(
+                       domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}))
+                   != nullptr;
+        });
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("repository preload, new each time")
             << distinctEachTime<domain::OrbilumeInitialRepoLoader>();
