@@ -8,6 +8,7 @@
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
 #include "application/platform_interfaces/position_source.h"
+#include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
@@ -117,6 +118,14 @@ void registerFactories(ServiceRegistry &registry)
             return std::make_shared<application::ScheduleDetailsCubit>(
                 r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
                 r.get<core::EventBus>(), std::move(schedule));
+        });
+    registry.registerFactoryParam<application::EventConfigurationCubit, domain::Schedule,
+                                  std::optional<domain::ScheduleEntry>>(
+        [](ServiceRegistry &r, domain::Schedule schedule,
+           std::optional<domain::ScheduleEntry> entry) {
+            return std::make_shared<application::EventConfigurationCubit>(
+                r.get<domain::LightSceneRepository>(), r.get<domain::ScheduleRepository>(),
+                r.get<domain::LocationService>(), std::move(schedule), std::move(entry));
         });
 }
 

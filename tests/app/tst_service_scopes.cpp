@@ -46,6 +46,7 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "domain/site_location/timezone_service.h"
+#include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
@@ -220,6 +221,12 @@ private Q_SLOTS:
             << distinctEachTime<application::LocationDialogCubit>();
         QTest::newRow("schedule list holder, new each time")
             << distinctEachTime<application::ScheduleOverviewCubit>();
+        QTest::newRow("event editor holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::EventConfigurationCubit>(
+                       domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}),
+                       std::optional<domain::ScheduleEntry>())
+                   != nullptr;
+        });
         QTest::newRow("schedule details holder") << Lookup([](ServiceRegistry &registry) {
             return registry.getWithParams<application::ScheduleDetailsCubit>(
                        domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}))
