@@ -9,6 +9,7 @@
 #include "application/session/session_state_holders.h"
 #include "application/platform_interfaces/position_source.h"
 #include "application/schedules/event_configuration_cubit.h"
+#include "application/schedules/event_scenes_selection_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
@@ -126,6 +127,12 @@ void registerFactories(ServiceRegistry &registry)
             return std::make_shared<application::EventConfigurationCubit>(
                 r.get<domain::LightSceneRepository>(), r.get<domain::ScheduleRepository>(),
                 r.get<domain::LocationService>(), std::move(schedule), std::move(entry));
+        });
+    registry.registerFactoryParam<application::EventScenesSelectionCubit,
+                                  std::optional<domain::LightScene>>(
+        [](ServiceRegistry &r, std::optional<domain::LightScene> selected, std::monostate) {
+            return std::make_shared<application::EventScenesSelectionCubit>(
+                r.get<domain::LightSceneRepository>(), std::move(selected));
         });
 }
 

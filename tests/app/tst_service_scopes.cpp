@@ -47,6 +47,7 @@
 #include "domain/site_location/location_service.h"
 #include "domain/site_location/timezone_service.h"
 #include "application/schedules/event_configuration_cubit.h"
+#include "application/schedules/event_scenes_selection_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
@@ -225,6 +226,11 @@ private Q_SLOTS:
             return registry.getWithParams<application::EventConfigurationCubit>(
                        domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}),
                        std::optional<domain::ScheduleEntry>())
+                   != nullptr;
+        });
+        QTest::newRow("event scene choice holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::EventScenesSelectionCubit>(
+                       std::optional<domain::LightScene>())
                    != nullptr;
         });
         QTest::newRow("schedule details holder") << Lookup([](ServiceRegistry &registry) {

@@ -3,6 +3,7 @@
 // limits against the site's defaults, and the awaited write.
 
 #include "application/schedules/event_configuration_cubit.h"
+#include "application/schedules/event_scenes_selection_cubit.h"
 
 #include "domain/domain_error.h"
 
@@ -280,6 +281,23 @@ private Q_SLOTS:
         const auto entries = editor.schedules->get(u"1"_s)->entries();
         QCOMPARE(entries.contains(absoluteEntry(Time(7, 15))), !refused);
         QCOMPARE(entries.contains(stored), refused);
+    }
+
+    void sceneChoiceListsPlainScenesOnly()
+    {
+        auto repository = std::make_shared<test::FakeLightSceneRepository>();
+        const auto owned = [](const QString &id, domain::LightSceneType type) {
+            return domain::LightScene(u"icon"_s, id, domain::Name::withoutValidation(id), {}, false,
+                                      type);
+        };
+        repository->scenes = {morning(),
+                              owned(u"Start Weekdays"_s, domain::LightSceneType::schedule),
+                              owned(u"Group"_s, domain::LightSceneType::scenegroup),
+                              owned(u"Dusk"_s, domain::LightSceneType::threshold)};
+        application::EventScenesSelectionCubit cubit(repository, morning());
+        test::flushEvents();
+        QCOMPARE(cubit.state().availableScenes, core::OrderedSet<domain::LightScene>{morning()});
+        QVERIFY(cubit.state().isSceneSelected(morning()));
     }
 };
 
