@@ -1,5 +1,6 @@
 #include "schedule_details_cubit.h"
 
+#include "application/schedules/start_stop_scenes_announcement.h"
 #include "application/utils/update_state.h"
 
 #include "domain/scenes/light_scene_repository.h"
@@ -52,11 +53,9 @@ QCoro::Task<> ScheduleDetailsCubit::renameSchedule(QString name)
         }
         throw;
     }
-    auto reading = scheduleRepository->getStartStopSceneIds(stored.id());
-    core::OrderedSet<QString> ids = co_await reading;
-    auto finding = sceneRepository->findByIds(std::move(ids));
-    const core::OrderedSet<domain::LightScene> scenes = co_await finding;
-    bus->fire(UpdateFinished<domain::LightScene>(scenes));
+    auto announcing =
+        announceStartStopScenes(scheduleRepository, sceneRepository, bus, stored.id());
+    co_await announcing;
 }
 
 QCoro::Task<> ScheduleDetailsCubit::deleteSchedule()

@@ -1,5 +1,6 @@
 #include "schedule_overview_cubit.h"
 
+#include "application/schedules/start_stop_scenes_announcement.h"
 #include "application/utils/update_state.h"
 
 #include "domain/scenes/light_scene_repository.h"
@@ -80,25 +81,16 @@ QCoro::Task<> ScheduleOverviewCubit::rebuild()
 
 QCoro::Task<> ScheduleOverviewCubit::createSchedule(QString name)
 {
-    auto scheduleRepository = m_scheduleRepository;
-    auto creating = scheduleRepository->createByName(std::move(name));
-    const domain::Schedule created = co_await creating;
-    auto announcing = announceStartStopScenes(created.id());
-    co_await announcing;
-}
-
-QCoro::Task<> ScheduleOverviewCubit::announceStartStopScenes(QString scheduleId)
-{
     // The repositories and the bus live in the session scope, which
     // outlives the page's holder: they are held here, not reached through it.
     auto scheduleRepository = m_scheduleRepository;
     auto sceneRepository = m_sceneRepository;
     auto bus = m_eventBus;
-    auto reading = scheduleRepository->getStartStopSceneIds(std::move(scheduleId));
-    core::OrderedSet<QString> ids = co_await reading;
-    auto finding = sceneRepository->findByIds(std::move(ids));
-    const core::OrderedSet<domain::LightScene> scenes = co_await finding;
-    bus->fire(UpdateFinished<domain::LightScene>(scenes));
+    auto creating = scheduleRepository->createByName(std::move(name));
+    const domain::Schedule created = co_await creating;
+    auto announcing =
+        announceStartStopScenes(scheduleRepository, sceneRepository, bus, created.id());
+    co_await announcing;
 }
 
 QCoro::Task<> ScheduleOverviewCubit::deleteSelectedSchedules()

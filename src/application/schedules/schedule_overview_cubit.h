@@ -63,7 +63,6 @@ public:
 
 private:
     QCoro::Task<> rebuild();
-    QCoro::Task<> announceStartStopScenes(QString scheduleId);
 
     std::shared_ptr<domain::ScheduleRepository> m_scheduleRepository;
     std::shared_ptr<domain::LightSceneRepository> m_sceneRepository;
