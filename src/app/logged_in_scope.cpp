@@ -13,6 +13,12 @@
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
+#include "application/platform_interfaces/position_source.h"
+#include "application/schedules/event_configuration_cubit.h"
+#include "application/schedules/event_scenes_selection_cubit.h"
+#include "application/schedules/schedule_details_cubit.h"
+#include "application/schedules/schedule_overview_cubit.h"
+#include "application/site_location/location_dialog_cubit.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
@@ -25,6 +31,9 @@
 #include "domain/groups/group_service.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/site_location/location_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -133,6 +142,36 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<application::FirmwareUpdateCubit>(
             r.get<domain::OrbilumeFirmwareUpdateService>());
     });
+    registry.registerFactory<application::LocationDialogCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::LocationDialogCubit>(
+            r.get<domain::ScheduleRepository>(), r.get<domain::LocationService>(),
+            r.get<application::PositionSource>());
+    });
+    registry.registerFactory<application::ScheduleOverviewCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::ScheduleOverviewCubit>(
+            r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
+            r.get<core::EventBus>());
+    });
+    registry.registerFactoryParam<application::ScheduleDetailsCubit, domain::Schedule>(
+        [](ServiceRegistry &r, domain::Schedule schedule, std::monostate) {
+            return std::make_shared<application::ScheduleDetailsCubit>(
+                r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
+                r.get<core::EventBus>(), std::move(schedule));
+        });
+    registry.registerFactoryParam<application::EventConfigurationCubit, domain::Schedule,
+                                  std::optional<domain::ScheduleEntry>>(
+        [](ServiceRegistry &r, domain::Schedule schedule,
+           std::optional<domain::ScheduleEntry> entry) {
+            return std::make_shared<application::EventConfigurationCubit>(
+                r.get<domain::LightSceneRepository>(), r.get<domain::ScheduleRepository>(),
+                r.get<domain::LocationService>(), std::move(schedule), std::move(entry));
+        });
+    registry.registerFactoryParam<application::EventScenesSelectionCubit,
+                                  std::optional<domain::LightScene>>(
+        [](ServiceRegistry &r, std::optional<domain::LightScene> selected, std::monostate) {
+            return std::make_shared<application::EventScenesSelectionCubit>(
+                r.get<domain::LightSceneRepository>(), std::move(selected));
+        });
 }
 
 } // namespace

@@ -84,6 +84,12 @@
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
+#include "domain/site_location/timezone_service.h"
+#include "application/schedules/event_configuration_cubit.h"
+#include "application/schedules/event_scenes_selection_cubit.h"
+#include "application/schedules/schedule_details_cubit.h"
+#include "application/schedules/schedule_overview_cubit.h"
+#include "application/site_location/location_dialog_cubit.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
 #include "infrastructure/event_management/qv_web_socket.h"
@@ -271,6 +277,26 @@ private Q_SLOTS:
         QTest::newRow("group service, new each time") << distinctEachTime<domain::GroupService>();
         QTest::newRow("pushbutton service, new each time")
             << distinctEachTime<domain::BasicSwitchService>();
+        QTest::newRow("site-location dialog holder, new each time")
+            << distinctEachTime<application::LocationDialogCubit>();
+        QTest::newRow("schedule list holder, new each time")
+            << distinctEachTime<application::ScheduleOverviewCubit>();
+        QTest::newRow("event editor holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::EventConfigurationCubit>(
+                       domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}),
+                       std::optional<domain::ScheduleEntry>())
+                   != nullptr;
+        });
+        QTest::newRow("event scene choice holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::EventScenesSelectionCubit>(
+                       std::optional<domain::LightScene>())
+                   != nullptr;
+        });
+        QTest::newRow("schedule details holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::ScheduleDetailsCubit>(
+                       domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}))
+                   != nullptr;
+        });
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("firmware update holder, new each time")
             << distinctEachTime<application::FirmwareUpdateCubit>();
@@ -408,6 +434,7 @@ private Q_SLOTS:
         QTest::newRow("dali interfaces") << resolve<DeviceInterfaceRepository>();
         QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
         QTest::newRow("site location") << resolve<LocationService>();
+        QTest::newRow("time zone") << resolve<TimezoneService>();
         QTest::newRow("shared structure state") << resolve<application::StructureNotifier>();
     }
 

@@ -17,5 +17,6 @@ void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 /// The firmware check and update at login, against a stand-in with older
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
+void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

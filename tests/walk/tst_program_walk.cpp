@@ -116,6 +116,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkStructure(walk, program);
     walkAdmin(walk, program);
     walkGroups(walk, program);
+    walkAutomation(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

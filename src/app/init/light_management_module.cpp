@@ -1,6 +1,5 @@
 #include "light_management_module.h"
 
-#include "app/init/unbuilt_location_service.h"
 #include "application/floor_plan/logged_in_floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
 #include "core/clock.h"
@@ -45,6 +44,9 @@
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/site_location/rest_location_service.h"
+#include "infrastructure/site_location/time_zone_service.h"
 
 #include <QFile>
 
@@ -237,8 +239,12 @@ void registerDeviceInterfaces(ServiceRegistry &registry)
 
 void registerPreloading(ServiceRegistry &registry)
 {
-    registry.registerLazySingleton<domain::LocationService>(
-        [](ServiceRegistry &) { return std::make_shared<UnbuiltLocationService>(); });
+    registry.registerLazySingleton<domain::TimezoneService>(
+        [](ServiceRegistry &) { return std::make_shared<TimeZoneService>(); });
+    registry.registerLazySingleton<domain::LocationService>([](ServiceRegistry &r) {
+        return std::make_shared<RestLocationService>(r.get<ISystemRestApi>(),
+                                                     r.get<domain::TimezoneService>());
+    });
     registry.registerFactory<domain::OrbilumeInitialRepoLoader>([](ServiceRegistry &r) {
         return std::make_shared<domain::OrbilumeInitialRepoLoader>(
             r.get<domain::LogicalDeviceRepository>(), r.get<domain::GroupRepository>(),

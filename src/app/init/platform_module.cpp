@@ -7,6 +7,7 @@
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
 #include "infrastructure/platform/app_links_helper.h"
+#include "infrastructure/platform/desktop_position_source.h"
 #include "infrastructure/platform/file_share.h"
 #include "infrastructure/platform/gui_app_lifecycle.h"
 #include "infrastructure/platform/native_deep_link_listener.h"
@@ -89,6 +90,14 @@ void registerPlatformModule(ServiceRegistry &registry,
         auto tester = r.get<infra::SocketConnectionTester>();
         return keepingAlive<infra::SourceIpAddressResolver>(
             std::make_shared<infra::SourceIpAddressResolver>(*tester), tester);
+    });
+    registry.registerFactory<application::PositionSource>([](ServiceRegistry &r) {
+        auto platform = r.get<infra::PermissionPlatform>();
+        auto rationales = r.get<application::PermissionRationaleAdapter>();
+        return keepingAlive<application::PositionSource>(
+            std::make_shared<infra::DesktopPositionSource>(
+                std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform)),
+            platform, rationales);
     });
     registry.registerFactory<application::Share>(
         [](ServiceRegistry &) { return std::make_shared<infra::FileShare>(); });

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <vector>
 
 namespace orbilume::test {
@@ -19,6 +20,8 @@ public:
     }
 
     std::vector<domain::EntityChanges<domain::Schedule>> writes;
+    /// Set: every write fails with it and stores nothing.
+    std::exception_ptr writeError;
 
     QCoro::Task<domain::Schedule> createByName(QString name) override
     {
@@ -45,6 +48,9 @@ protected:
     }
     QCoro::Task<> requestUpdates(domain::EntityChanges<domain::Schedule> changes) override
     {
+        if (writeError) {
+            std::rethrow_exception(writeError);
+        }
         writes.push_back(changes);
         std::vector<domain::Schedule> changed;
         for (const auto &change : changes) {

@@ -6,6 +6,7 @@
 #include "device_type_routes.h"
 #include "light_sensor_group_routes.h"
 #include "network_routes.h"
+#include "location_routes.h"
 #include "sensor_routes.h"
 #include "structure_routes.h"
 #include "subscription_routes.h"
@@ -37,6 +38,8 @@ Router makeGatewayRouter()
     router.add(treeFamily({u"rest/system"_s}));
     // Reboot and factory reset.
     router.add(std::make_unique<SystemRoutes>());
+    // The site location, kept also where the site has none yet.
+    router.add(std::make_unique<LocationRoutes>());
     router.add(std::make_unique<UserRoutes>());
     // Zero configuration, hotspot, Wi-Fi client, Ethernet, interfaces; the
     // Wi-Fi client joins and leaves networks.
