@@ -123,6 +123,49 @@ private Q_SLOTS:
         QVERIFY(calls.contains(u"reconnect"_s) && calls.contains(u"disconnect"_s));
     }
 
+    // The settings dialogs: administrators only, in order, the rename entry
+    // inert on a premium gateway; the display section only with its dialog.
+    void menuDialogEntries()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        QStringList calls;
+        const DashboardMenuActions actions{
+            .reconnect = [] {},
+            .disconnect = [] {},
+            .hasPage = [](const QString &) { return false; },
+            .open = [](const QString &) {},
+            .renameHostname = [&] { calls << u"rename"_s; },
+            .canRenameHostname = false,
+            .location = [&] { calls << u"location"_s; },
+            .reset = [&] { calls << u"reset"_s; },
+            .brightnessDisplay = [&] { calls << u"display"_s; },
+        };
+        QStringList shown;
+        for (const QvContextMenuList &list : dashboardMenuLists(
+                 true, actions, [] {}, *texts)) {
+            for (const QvContextMenuEntryInformation &entry : list.entries) {
+                shown << list.title + u": "_s + entry.key + (entry.enabled ? u""_s : u" (inert)"_s);
+                if (entry.enabled) {
+                    entry.onTap();
+                }
+            }
+        }
+        QCOMPARE(shown, (QStringList{u"Tools: ReloadButton"_s, u"Tools: LogoutButton"_s,
+                                     u"Settings: RenameHostnameMenuButton (inert)"_s,
+                                     u"Settings: Location"_s, u"Settings: ResetMenuButton"_s,
+                                     u"Display: AppSettingsButton"_s}));
+        QCOMPARE(calls, (QStringList{u"location"_s, u"reset"_s, u"display"_s}));
+
+        QStringList controller;
+        for (const QvContextMenuList &list : dashboardMenuLists(
+                 false, actions, [] {}, *texts)) {
+            for (const QvContextMenuEntryInformation &entry : list.entries) {
+                controller << entry.key;
+            }
+        }
+        QCOMPARE(controller, (QStringList{u"ReloadButton"_s, u"LogoutButton"_s}));
+    }
+
     void deviceSection()
     {
         const auto texts = l10n::lookupAppLocalizations(u"en");

@@ -1,5 +1,6 @@
 #include "dashboard_routes.h"
 
+#include "app/routes/admin_routes.h"
 #include "app/routes/device_count_reader.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
@@ -7,6 +8,7 @@
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/groups/brightness_type_cubit.h"
+#include "application/site_location/location_dialog_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
@@ -26,6 +28,8 @@
 #include "domain/devices/physical_device_repository.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
+#include "presentation/automation/location_dialog.h"
+#include "presentation/dashboard/brightness_type_dialog.h"
 #include "presentation/dashboard/dashboard_page.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/dashboard/scene_section.h"
@@ -76,7 +80,8 @@ SectionSources sectionSources(core::ServiceRegistry &registry)
 
 // The dashboard with its sections and menu.
 QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
-                          const SessionContext &session, const RouteBuilders &builders)
+                          const SessionContext &session, const RouteBuilders &builders,
+                          const RouteContext &routes)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
@@ -110,6 +115,32 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
                     router->push(PageRouteInfo(route));
                 }
             },
+        .renameHostname =
+            [routes, shown] {
+                if (shown) {
+                    openHostNameDialog(routes, shown);
+                }
+            },
+        .canRenameHostname =
+            !registry.get<domain::Orbilume>()->has(domain::OrbilumeFeature::premium),
+        .location =
+            [shown, texts, services = &registry] {
+                core::detach(showLocationDialog(shown, *texts,
+                                                services->get<application::LocationDialogCubit>()),
+                             QStringLiteral("site location dialog"));
+            },
+        .reset =
+            [routes, shown] {
+                if (shown) {
+                    openResetDialog(routes, shown);
+                }
+            },
+        .brightnessDisplay =
+            [shown, texts, sections] {
+                core::detach(
+                    showBrightnessTypeDialog(shown, *texts, sections->groupSection.brightnessType),
+                    QStringLiteral("brightness display dialog"));
+            },
     });
     return page;
 }
@@ -117,14 +148,15 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
 // After every login the startup sequence runs first; the dashboard shows
 // when it has finished.
 QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
-                       const SessionContext &session, const RouteBuilders &builders)
+                       const SessionContext &session, const RouteBuilders &builders,
+                       const RouteContext &routes)
 {
     const RouteBuilders *pages = &builders;
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
     core::ServiceRegistry *services = &registry;
     auto *container = new ProcessContainer<application::StartupProcessCubit>(
         registry,
-        [services, view, login, &session, pages](application::StartupProcessCubit &holder) {
+        [services, view, login, &session, pages, routes](application::StartupProcessCubit &holder) {
             // The container owns the holder and outlives the view it builds.
             application::StartupProcessCubit *process = &holder;
             StartupEnvironment environment{
@@ -157,7 +189,7 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     [services] { return services->get<application::UserManagementCubit>(); },
             };
             return new StartupProcess(std::move(environment),
-                                      dashboardContent(*services, view, session, *pages));
+                                      dashboardContent(*services, view, session, *pages, routes));
         });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = PermissionListener::create(
@@ -175,7 +207,8 @@ void addDashboardRoutes(RouteBuilders &builders, const RouteContext &context)
 {
     const RouteBuilders *pages = &builders;
     builders.add(DashboardRoute::name(), [context, pages](const PageRouteInfo &) {
-        return dashboardPage(*context.registry, context.view, context.currentSession(), *pages);
+        return dashboardPage(*context.registry, context.view, context.currentSession(), *pages,
+                             context);
     });
 }
 

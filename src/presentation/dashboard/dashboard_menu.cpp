@@ -30,6 +30,20 @@ std::vector<QvContextMenuList> dashboardMenuLists(bool isAdministrator,
             .onTap = closing([open, route] { open(route); }),
         };
     };
+    const auto dialog = [&](const QString &key, const QString &label, AppIcons icon,
+                            const std::function<void()> &open,
+                            bool enabled = true) -> std::optional<QvContextMenuEntryInformation> {
+        if (!isAdministrator || !open) {
+            return std::nullopt;
+        }
+        return QvContextMenuEntryInformation{
+            .key = key,
+            .label = label,
+            .icon = icon,
+            .onTap = closing(open),
+            .enabled = enabled,
+        };
+    };
     const auto collect =
         [](std::initializer_list<std::optional<QvContextMenuEntryInformation>> entries) {
             std::vector<QvContextMenuEntryInformation> shown;
@@ -76,10 +90,29 @@ std::vector<QvContextMenuList> dashboardMenuLists(bool isAdministrator,
                 page(QStringLiteral("NetworkSettingsButton"),
                      texts.simple_text_constant_network_settings(), AppIcons::networkSettings,
                      NetworkSettingsRoute::name()),
+                dialog(QStringLiteral("RenameHostnameMenuButton"),
+                       texts.dashboard_page_ctx_menu_rename_orbilume(), AppIcons::pencilWrite,
+                       actions.renameHostname, actions.canRenameHostname),
+                dialog(QStringLiteral("Location"),
+                       texts.permission_location_rationale_location_services_title(),
+                       AppIcons::locationPin, actions.location),
+                dialog(QStringLiteral("ResetMenuButton"),
+                       texts.simple_text_constant_reset_configuration(), AppIcons::reset,
+                       actions.reset),
             }),
         };
         if (!settings.entries.empty()) {
             lists.push_back(std::move(settings));
+        }
+        QvContextMenuList display{
+            .title = texts.simple_text_constant_app_settings(),
+            .entries = collect({
+                dialog(QStringLiteral("AppSettingsButton"), texts.brightness_type_dialog_title(),
+                       AppIcons::toolWrench, actions.brightnessDisplay),
+            }),
+        };
+        if (!display.entries.empty()) {
+            lists.push_back(std::move(display));
         }
     }
     return lists;
