@@ -1,5 +1,6 @@
 #include "app_shell.h"
 
+#include "app/routes/device_routes.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/connectivity/wifi_connection_cubit.h"
@@ -191,6 +192,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     });
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
+    addDeviceRoutes(*builders, routes);
     view->start();
     return view;
 }

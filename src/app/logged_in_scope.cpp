@@ -4,6 +4,7 @@
 #include "app/init/light_management_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/unbuilt_migrations.h"
+#include "application/light_management/device_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -106,6 +107,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerLightManagementModule(registry);
     application::registerSessionStateHolders(registry);
     registerEventManagementModule(registry);
+    application::registerDeviceStateHolders(registry);
 }
 
 } // namespace orbilume::app

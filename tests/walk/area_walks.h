@@ -9,4 +9,6 @@ class WalkedProgram;
 // logged in on the stand-in's site; each area walks from the dashboard and
 // leaves its tab as it found it. One function per area, in its own file.
 
+void walkDevices(ProgramWalk &walk, WalkedProgram &program);
+
 } // namespace orbilume::walk

@@ -111,6 +111,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.click(u"QvDialogConfirm"_s); });
     addController(program);
     // The session's areas (area_walks.h), each from the dashboard.
+    walkDevices(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });
