@@ -13,6 +13,21 @@ using namespace std::chrono_literals;
 
 namespace orbilume::walk {
 
+namespace {
+
+/// The object name of the first device tile on screen.
+QString firstDeviceTile(const WalkedProgram &program)
+{
+    for (const QWidget *widget : program.window()->findChildren<QWidget *>()) {
+        if (widget->objectName().startsWith(u"DeviceTile_"_s) && widget->isVisible()) {
+            return widget->objectName();
+        }
+    }
+    return u"DeviceTile_"_s;
+}
+
+} // namespace
+
 void walkDevices(ProgramWalk &walk, WalkedProgram &program)
 {
     const QString lights = u"devicesRecognizedLuminairesSection"_s;
@@ -23,7 +38,7 @@ void walkDevices(ProgramWalk &walk, WalkedProgram &program)
         .note = u"opened by the walk: the menu bar does not exist yet"_s,
     });
     walk.step(u"devices-device-side-sheet"_s, u"DeviceFailureSideSheet"_s,
-              [&] { program.click(u"DeviceTile_31"_s); });
+              [&] { program.click(firstDeviceTile(program)); });
     walk.step(u"devices-delete-question"_s, u"QvDialog"_s,
               [&] { program.click(u"DeviceFailureSideSheetDelete"_s); });
     walk.step(WalkStep{

@@ -396,8 +396,18 @@ QWidget *DeviceInterfaceDetailsPage::deviceTile(const std::optional<AnyPhysicalD
     const int pad = Insets::px(Insets::med());
     column->setContentsMargins(pad, pad, pad, pad);
     auto *top = new QHBoxLayout;
-    auto *name =
-        new QvLabel(device ? (*device)->name().text() : QString(), qvTheme().texts.tileTitle);
+    // Physical devices carry no name of their own: the tile shows the name
+    // of the device's first logical device.
+    QString title;
+    if (device) {
+        title = (*device)->name().text();
+        for (const auto &logical : m_holders.logicalDevices->state().devices) {
+            if (title.isEmpty() && (*device)->logicalDeviceIds().contains(logical.id())) {
+                title = logical->name().text();
+            }
+        }
+    }
+    auto *name = new QvLabel(title, qvTheme().texts.tileTitle);
     name->setMaxLines(2);
     top->addWidget(name, 1);
     if (device && (*device)->status() != domain::DeviceStatus::ok) {
