@@ -6,6 +6,8 @@
 #include "program_walk.h"
 #include "walked_program.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
+
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +39,16 @@ void walkDevices(ProgramWalk &walk, WalkedProgram &program)
         .action = [&] { program.openTab(u"DevicesTabRouter"_s); },
         .note = u"opened by the walk: the menu bar does not exist yet"_s,
     });
-    walk.step(u"devices-device-side-sheet"_s, u"DeviceFailureSideSheet"_s,
-              [&] { program.click(firstDeviceTile(program)); });
+    walk.step(WalkStep{
+        .name = u"devices-device-side-sheet"_s,
+        .shows = u"DeviceFailureSideSheet"_s,
+        .action = [&] { program.click(firstDeviceTile(program)); },
+        .ready =
+            [&] {
+                const auto *route = program.window()->findChild<presentation::QvSideSheetRoute *>();
+                return route != nullptr && !route->isSliding();
+            },
+    });
     walk.step(u"devices-delete-question"_s, u"QvDialog"_s,
               [&] { program.click(u"DeviceFailureSideSheetDelete"_s); });
     walk.step(WalkStep{

@@ -1,14 +1,12 @@
 #include "interface_control_bottom_sheet.h"
 
 #include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
-#include "application/utils/qv_opacity.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -28,17 +26,18 @@ InterfaceControlBottomSheet::InterfaceControlBottomSheet(
 {
     setObjectName(QStringLiteral("InterfaceControlBottomSheet"));
     m_sliderBox = new QWidget;
-    auto *sliderColumn = new QVBoxLayout(m_sliderBox);
-    sliderColumn->setContentsMargins(0, 0, 0, 0);
+    auto *sliderRow = new QHBoxLayout(m_sliderBox);
+    sliderRow->setContentsMargins(0, 0, 0, 0);
     m_value = new QvLabel({}, qvTheme().texts.sliderValueText);
     m_value->setObjectName(QStringLiteral("lightControlBrightnessValue"));
+    m_value->setMinimumWidth(80);
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setObjectName(QStringLiteral("lightControlBrightnessSlider"));
     m_slider->setRange(Brightness::kMinDali, Brightness::kMaxDali);
     m_slider->setSingleStep(1);
     m_slider->setValue(m_brightness ? m_brightness->daliValue() : 0);
-    sliderColumn->addWidget(m_value);
-    sliderColumn->addWidget(m_slider);
+    sliderRow->addWidget(m_value);
+    sliderRow->addWidget(m_slider, 1);
     connect(m_slider, &QSlider::valueChanged, this,
             [this](int value) { m_value->setText(QString::number(value)); });
     connect(m_slider, &QSlider::sliderReleased, this,
@@ -93,10 +92,9 @@ void InterfaceControlBottomSheet::render()
     const bool usable = m_brightness && m_onState && m_onState->isOn;
     m_slider->setEnabled(usable);
     m_value->setText(QString::number(m_slider->value()));
-    auto *effect = new QGraphicsOpacityEffect(m_sliderBox);
-    effect->setOpacity(application::opacityValue(usable ? application::QvOpacity::active
-                                                        : application::QvOpacity::inactive));
-    m_sliderBox->setGraphicsEffect(effect);
+    // The sheet already draws its shadow through a graphics effect, and Qt
+    // does not nest them: an unusable slider is shown with the hint colour.
+    m_value->setColor(usable ? QColor() : qvTheme().hintColor);
 }
 
 } // namespace orbilume::presentation
