@@ -19,13 +19,20 @@
 #include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group.h"
 #include "gateway_stand_in.h"
+#include "presentation/devices/device_interface_overview_page.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_label.h"
+#include "l10n/app_localizations.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "support/fake_clock.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace orbilume;
 using namespace orbilume::application;
@@ -366,6 +373,48 @@ private Q_SLOTS:
         QVERIFY(update->state().isLoaded());
         QCOMPARE(update->state().updateState, GatewayFirmwareUpdateState::noUpdateAvailable);
         QCOMPARE(session.requests(u"ethernet/update"_s), QStringList());
+    }
+
+    // The overview on the real widgets: the lines in use with their counts
+    // and the MAC search.
+    void overviewShowsTheLinesAndFiltersThem()
+    {
+        Session session;
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        auto interfaces = session.registry.get<GetDeviceInterfaceCubit>();
+        presentation::DeviceInterfaceOverviewPage page(
+            {interfaces, session.registry.get<DeviceInterfaceManagementBloc>(),
+             session.registry.get<GatewayUpdateCubit>(),
+             session.registry.get<GetPhysicalDevicesCubit>()},
+            [](DeviceInterface) {},
+            [](presentation::QvPageContainerOptions options) {
+                auto *frame = new QWidget;
+                auto *column = new QVBoxLayout(frame);
+                column->addWidget(options.appBar);
+                column->addWidget(options.body, 1);
+                return frame;
+            },
+            *texts);
+        page.resize(1280, 900);
+        page.show();
+        const auto title = [&page](const QString &name) {
+            const auto *label = page.findChild<presentation::QvLabel *>(name);
+            return label ? label->text() : QString();
+        };
+        QVERIFY(session.settle([&] {
+            return title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s)
+                   && page.findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr;
+        }));
+        page.grab().save(QDir(QStringLiteral(APP_SCREENSHOT_DIR)).filePath(u"overview.png"_s));
+
+        // A search text no line's MAC address holds empties the lines in use.
+        page.setSearchText(u"DD"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(0)"_s));
+        QVERIFY(page.findChild<QWidget *>(u"AddInterfacesInfoTile"_s));
+        page.setSearchText({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
     }
 
     void interfaceListReleasedMidScan()

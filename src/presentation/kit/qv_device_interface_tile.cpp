@@ -106,6 +106,7 @@ QvDeviceInterfaceTile::QvDeviceInterfaceTile(domain::DeviceInterface line, Optio
         column->addWidget(new BusScanProgressIndicator(m_line.scanInformation()));
         column->addWidget(technologyRow(texts));
     }
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *tile = new QvTile(content, m_options.isSelected, true, QMargins());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +152,7 @@ QWidget *QvDeviceInterfaceTile::networkInformation(const l10n::AppLocalizations 
         auto *scan =
             new QvTonalButton(texts.simple_text_constant_scan(), m_options.onScanButtonPressed);
         scan->setObjectName(QStringLiteral("QvDeviceInterfaceTileScanButton"));
-        scan->setFixedWidth(75);
+        scan->setMinimumWidth(75);
         scan->setEnabled(static_cast<bool>(m_options.onScanButtonPressed));
         column->addWidget(scan, 0, Qt::AlignLeft);
     }
