@@ -3,6 +3,7 @@
 #include "app/routes/dashboard_routes.h"
 #include "app/routes/admin_routes.h"
 #include "app/routes/groups_routes.h"
+#include "app/routes/device_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -184,6 +185,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);
+    addDeviceRoutes(*builders, routes);
     view->start();
     return view;
 }

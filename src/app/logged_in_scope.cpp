@@ -10,6 +10,7 @@
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/network/network_settings_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
+#include "application/light_management/device_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -187,6 +188,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerEventManagementModule(registry);
     registerSceneModule(registry);
     registerStructureModule(registry);
+    application::registerDeviceStateHolders(registry);
 }
 
 } // namespace orbilume::app

@@ -52,6 +52,14 @@
 #include "application/session/session_health_cubit.h"
 #include "application/users/get_users_cubit.h"
 #include "application/utils/save_to_file.h"
+#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
+#include "application/light_management/device_management/delete_devices_cubit.h"
+#include "application/light_management/device_management/get_device_count_cubit.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
@@ -384,6 +392,22 @@ private Q_SLOTS:
                               registry.get<application::FloorPlanService>())
                           != nullptr;
                });
+        QTest::newRow("dali line list, one per session")
+            << sameEachTime<application::GetDeviceInterfaceCubit>();
+        QTest::newRow("dali line commands, one per session")
+            << sameEachTime<application::DeviceInterfaceManagementBloc>();
+        QTest::newRow("coupler firmware, one per session")
+            << sameEachTime<application::GatewayUpdateCubit>();
+        QTest::newRow("physical devices, one per session")
+            << sameEachTime<application::GetPhysicalDevicesCubit>();
+        QTest::newRow("logical devices, one per session")
+            << sameEachTime<application::GetLogicalDevicesCubit>();
+        QTest::newRow("identify, one per session")
+            << sameEachTime<application::IdentifyDevicesCubit>();
+        QTest::newRow("device deletion, new each time")
+            << distinctEachTime<application::DeleteDevicesCubit>();
+        QTest::newRow("device count, new each time")
+            << distinctEachTime<application::GetDeviceCountCubit>();
         QTest::newRow("floor-plan view holder, new each time")
             << Lookup([](ServiceRegistry &registry) {
                    const auto make = [&registry] {

@@ -18,5 +18,6 @@ void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
+void walkDevices(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

@@ -420,8 +420,9 @@ private Q_SLOTS:
         QVERIFY(f.started);
         DeviceRestApi api(f.caller, f.apiUtils);
         const auto lights = f.run(api.getLightList());
-        QCOMPARE(lights.deviceCount(), 0);
-        QVERIFY(lights.devices().isEmpty());
+        // The two lights on the demo's DALI line.
+        QCOMPARE(lights.deviceCount(), 2);
+        QCOMPARE(lights.devices().size(), 2);
     }
 
     void daliInformationFromTheInterfacesTree()

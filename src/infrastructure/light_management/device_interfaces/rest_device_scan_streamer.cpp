@@ -151,6 +151,10 @@ QCoro::Task<> RestDeviceScanStreamer::finishScanForDeviceInterface(DeviceInterfa
     } catch (const std::exception &error) {
         logFailure(u"Error updating scan information"_s, error);
     }
+    // A read that failed because the streamer went meanwhile must not touch it.
+    if (!alive) {
+        co_return;
+    }
     auto stopping = stopPollingDeviceInterfaces({interface});
     co_await stopping;
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/subscription.h"
+#include "domain/device_interfaces/device_interface_enums.h"
+#include "presentation/kit/dialogs/qv_base_dialog.h"
+
+#include <memory>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class DeviceInterfaceManagementBloc;
+}
+
+namespace orbilume::presentation {
+
+class QvButton;
+class QvTextInputField;
+
+/// Adds an Ethernet line by its MAC address, IP address and lane. Closes
+/// with true when the line was added, without a result when adding failed;
+/// only the finish of its own command closes it.
+class AddDeviceInterfaceManuallyDialog : public QvBaseDialog
+{
+    Q_OBJECT
+
+public:
+    AddDeviceInterfaceManuallyDialog(
+        std::shared_ptr<application::DeviceInterfaceManagementBloc> commands,
+        const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+
+    void confirm();
+
+private:
+    void refreshButton();
+
+    std::shared_ptr<application::DeviceInterfaceManagementBloc> m_commands;
+    const l10n::AppLocalizations &m_texts;
+    QvTextInputField *m_mac;
+    QvTextInputField *m_ip;
+    QvButton *m_confirm;
+    domain::DaliLane m_lane = domain::DaliLane::lane1;
+    bool m_busy = false;
+    bool m_sent = false;
+    core::Subscription m_states;
+};
+
+} // namespace orbilume::presentation

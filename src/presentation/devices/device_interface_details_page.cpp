@@ -1,0 +1,670 @@
+#include "device_interface_details_page.h"
+
+#include "interface_control_bottom_sheet.h"
+#include "delete_device_interface_dialog.h"
+#include "device_failure_side_sheet.h"
+
+#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
+#include "application/light_management/device_management/delete_devices_cubit.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "core/detach.h"
+#include "drop_result.h"
+#include "core/qv_logger.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/bus_scan_progress_indicator.h"
+#include "presentation/kit/dali_line_text.h"
+#include "presentation/kit/dialogs/qv_alert_dialog.h"
+#include "presentation/kit/dialogs/qv_selection_dialog.h"
+#include "presentation/kit/dialogs/qv_value_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/overlays/qv_bottom_sheet_route.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using domain::AnyPhysicalDevice;
+using domain::DeviceInterface;
+
+namespace {
+
+bool scanning(const std::optional<DeviceInterface> &line)
+{
+    return line && line->scanInformation().active;
+}
+
+void clear(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clear(inner);
+        }
+        delete item;
+    }
+}
+
+QString lineTitle(const std::optional<DeviceInterface> &line, const l10n::AppLocalizations &texts)
+{
+    if (!line) {
+        return {};
+    }
+    switch (line->type()) {
+    case domain::DeviceInterfaceType::daliUart:
+        return daliLaneToString(domain::DaliLane::none, texts);
+    case domain::DeviceInterfaceType::daliEthernet:
+        return daliLaneToString(line->details() ? line->details()->lane : domain::DaliLane::none,
+                                texts);
+    case domain::DeviceInterfaceType::unknown: return texts.simple_text_constant_zigbee();
+    }
+    return {};
+}
+
+/// A tile that a press opens.
+class PressableTile : public QWidget
+{
+public:
+    explicit PressableTile(std::function<void()> onTap)
+        : m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
+            m_onTap();
+        }
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
+    Holders holders, bool isPremium, std::optional<DeviceInterface> selectedInterface,
+    std::optional<AnyPhysicalDevice> selectedPhysicalDevice, Navigation navigation,
+    const Frame &frame, const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_holders(std::move(holders))
+    , m_isPremium(isPremium)
+    , m_selectedInterface(std::move(selectedInterface))
+    , m_selectedPhysicalDevice(std::move(selectedPhysicalDevice))
+    , m_navigation(std::move(navigation))
+    , m_texts(texts)
+{
+    setObjectName(QStringLiteral("DeviceInterfaceDetailsRoutePage"));
+    const bool ethernetRoute =
+        m_selectedInterface
+        && m_selectedInterface->type() == domain::DeviceInterfaceType::daliEthernet
+        && m_selectedInterface->details();
+    auto *settings = new QvAppBarActionButton(QString(), AppIcons::cog, [this] { openSettings(); });
+    settings->setObjectName(QStringLiteral("DevicesSettingsAction"));
+    m_assignment = new QvAppBarActionButton(texts.simple_text_constant_device_assignment(),
+                                            AppIcons::floorplanAssign, [this] {
+                                                if (m_line && m_navigation.deviceAssignment) {
+                                                    m_navigation.deviceAssignment(m_line->id());
+                                                }
+                                            });
+    m_assignment->setObjectName(QStringLiteral("DevicesAssignmentAction"));
+    auto *appBar = new QvAppBar(QvAppBarOptions{
+        .showBackButton = m_isPremium && static_cast<bool>(m_navigation.back),
+        .onBack = m_navigation.back,
+        .title = ethernetRoute ? m_selectedInterface->details()->mac.address()
+                               : texts.simple_text_constant_devices(2),
+        .actions = {settings, m_assignment},
+    });
+
+    // The header: line information at the left, the buttons at the right.
+    auto *headerContent = new QWidget;
+    auto *headerRow = new QHBoxLayout(headerContent);
+    const int pad = Insets::px(Insets::lg());
+    headerRow->setContentsMargins(pad, pad, pad, pad);
+    auto *information = new QVBoxLayout;
+    auto *titleRow = new QHBoxLayout;
+    m_title = new QvLabel({}, qvTheme().texts.sectionHeader.withSize(20));
+    m_title->setObjectName(QStringLiteral("DevicesLineTitle"));
+    titleRow->addWidget(m_title);
+    titleRow->addSpacing(Insets::px(Insets::sm()));
+    m_bubbles = new QWidget;
+    new QHBoxLayout(m_bubbles);
+    m_bubbles->layout()->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(m_bubbles);
+    titleRow->addStretch();
+    information->addLayout(titleRow);
+    headerRow->addLayout(information, 1);
+    m_search = new QvFilledButton(texts.device_management_button_scan(), [this] { startSearch(); });
+    m_search->setObjectName(QStringLiteral("DevicesDaliSearch"));
+    m_control = new QvFilledButton(texts.device_management_button_control(),
+                                   [this] { openControlSheet(); });
+    m_control->setObjectName(QStringLiteral("DevicesDaliControl"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_search);
+    buttons->addSpacing(Insets::px(Insets::med()));
+    buttons->addWidget(m_control);
+    headerRow->addLayout(buttons);
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("DevicesHeader"));
+    m_header->setAutoFillBackground(true);
+    auto *headerLayout = new QVBoxLayout(m_header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addWidget(headerContent);
+
+    m_progress = new BusScanProgressIndicator({});
+    auto *listContent = new QWidget;
+    m_list = new QVBoxLayout(listContent);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    auto *scroll = new QvScrollArea(listContent);
+    scroll->setObjectName(QStringLiteral("DevicesList"));
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(m_progress);
+    column->addWidget(scroll, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame(QvPageContainerOptions{.appBar = appBar, .body = body}));
+
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    const auto rerender = [self](const auto &) {
+        if (self) {
+            self->deriveLine();
+            self->render();
+        }
+    };
+    m_subscriptions.push_back(m_holders.interfaces->stream().listen(rerender));
+    m_subscriptions.push_back(m_holders.physicalDevices->stream().listen(rerender));
+    m_subscriptions.push_back(m_holders.logicalDevices->stream().listen(rerender));
+    m_subscriptions.push_back(m_holders.deleteDevices->stream().listen(
+        [self](const application::UpdateStateValue<AnyPhysicalDevice> &state) {
+            const auto *failure = state.as<application::UpdateFailure<AnyPhysicalDevice>>();
+            if (!self || failure == nullptr) {
+                return;
+            }
+            const l10n::AppLocalizations *texts = &self->m_texts;
+            core::detach(dropResult(showQvDialog<bool>(
+                             self.data(),
+                             [texts] {
+                                 QvAlertDialogOptions options;
+                                 options.title = texts->simple_text_constant_error_occurred();
+                                 options.text = texts->error_dialog_info_unknown_error();
+                                 return new QvAlertDialog(*texts, options);
+                             })),
+                         QStringLiteral("device deletion failure"));
+        }));
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
+
+    if (!m_isPremium) {
+        core::detach(m_holders.physicalDevices->getDevices(), QStringLiteral("devices page"));
+        core::detach(m_holders.interfaces->loadDeviceInterfaces(), QStringLiteral("devices page"));
+    }
+    core::detach(m_holders.logicalDevices->getDevices(), QStringLiteral("devices page"));
+    deriveLine();
+    render();
+}
+
+DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
+{
+    // The holder stays alive until it has closed.
+    core::detach(
+        [](std::shared_ptr<application::DeleteDevicesCubit> holder) -> QCoro::Task<> {
+            auto closing = holder->close();
+            co_await closing;
+        }(m_holders.deleteDevices),
+        QStringLiteral("closing the device deletion"));
+}
+
+void DeviceInterfaceDetailsPage::deriveLine()
+{
+    const auto &state = m_holders.interfaces->state();
+    m_line.reset();
+    if (!state.isLoaded() || state.usedInterfaceStates.isEmpty()) {
+        return;
+    }
+    for (const auto &entry : state.usedInterfaceStates) {
+        if (m_selectedInterface && entry.deviceInterface.id() == m_selectedInterface->id()) {
+            m_line = entry.deviceInterface;
+            return;
+        }
+    }
+    m_line = state.usedInterfaceStates.first().deviceInterface;
+}
+
+void DeviceInterfaceDetailsPage::render()
+{
+    renderHeader();
+    renderDevices();
+}
+
+void DeviceInterfaceDetailsPage::renderHeader()
+{
+    QPalette palette = m_header->palette();
+    const auto &scheme = qvTheme().colorScheme;
+    palette.setColor(QPalette::Window, scheme.secondaryContainer.isValid()
+                                           ? scheme.secondaryContainer
+                                           : scheme.secondary);
+    m_header->setPalette(palette);
+    m_title->setText(lineTitle(m_line, m_texts));
+    m_title->setStyle(qvTheme().texts.sectionHeader.withSize(20));
+    clear(m_bubbles->layout());
+    const bool online =
+        m_line && m_line->connectionState() == domain::DeviceInterfaceConnectionState::connected;
+    auto *connection = new QvInfoBubble(online ? m_texts.simple_text_constant_online()
+                                               : m_texts.simple_text_constant_offline(),
+                                        !online);
+    connection->setObjectName(QStringLiteral("DevicesOnlineBubble"));
+    const bool shorted = m_line && m_line->interfaceError() == domain::InterfaceScanError::shorted;
+    auto *bus = new QvInfoBubble(shorted ? m_texts.device_management_bus_error()
+                                         : m_texts.device_management_bus_ok(),
+                                 shorted);
+    bus->setObjectName(QStringLiteral("DevicesBusBubble"));
+    m_bubbles->layout()->addWidget(connection);
+    m_bubbles->layout()->addWidget(bus);
+    m_header->setEnabled(m_line.has_value());
+    m_search->setEnabled(m_line && !scanning(m_line));
+    m_control->setEnabled(
+        !(scanning(m_line) && m_line->scanInformation().type == domain::InterfaceScanType::full));
+    m_assignment->setVisible(m_line.has_value());
+    m_assignment->setEnabled(!scanning(m_line));
+    m_progress->setScanInformation(m_line ? m_line->scanInformation()
+                                          : domain::InterfaceScanInformation{.progress = 100});
+}
+
+void DeviceInterfaceDetailsPage::renderDevices()
+{
+    clear(m_list);
+    const auto &physical = m_holders.physicalDevices->state();
+    const auto &logical = m_holders.logicalDevices->state();
+    const bool ready =
+        m_line && logical.kind == application::DeviceListKind::loaded && physical.isLoaded();
+    if (ready && !scanning(m_line)) {
+        std::vector<domain::Light> lights;
+        for (const auto &device : logical.devices) {
+            if (const auto *light = device.as<domain::Light>()) {
+                lights.push_back(*light);
+            }
+        }
+        const QString id = m_line->id();
+        const auto sortedLights = domain::sortLightsByType(
+            physical.filterLightsByDeviceInterfaceId(id).toVector(), lights);
+        const auto sensors = physical.filterSensorsByDeviceInterfaceId(id).toVector();
+        const auto switches = physical.filterSwitchesByDeviceInterfaceId(id).toVector();
+        m_list->addWidget(section(QStringLiteral("devicesRecognizedLuminairesSection"),
+                                  m_texts.simple_text_constant_lights(int(sortedLights.size())),
+                                  sortedLights.toVector()));
+        m_list->addWidget(section(QStringLiteral("devicesRecognizedSensorsSection"),
+                                  m_texts.simple_text_constant_sensors_plural(int(sensors.size())),
+                                  sensors));
+        m_list->addWidget(section(QStringLiteral("devicesRecognizedPushButtonsSection"),
+                                  m_texts.simple_text_constant_couplers(int(switches.size())),
+                                  switches));
+        if (!physical.hasDevices()) {
+            m_list->addSpacing(Insets::px(Insets::med()));
+            auto *none = new QvInfoTile(QvInfoTileOptions{
+                .title = m_texts.device_management_no_devices_found_title(),
+                .text = m_texts.device_management_no_devices_found_text(),
+            });
+            none->setObjectName(QStringLiteral("DevicesNoDevicesFound"));
+            m_list->addWidget(none);
+        }
+    } else {
+        const int count = m_line ? m_line->scanInformation().deviceCount : 0;
+        auto *heading = new QvLabel(m_texts.device_management_found_devices() + QStringLiteral(" (")
+                                        + QString::number(count) + QStringLiteral(")"),
+                                    qvTheme().texts.sectionHeader);
+        heading->setObjectName(QStringLiteral("DevicesFoundHeading"));
+        m_list->addSpacing(Insets::px(Insets::med() + Insets::xxl()));
+        m_list->addWidget(heading);
+        m_list->addSpacing(Insets::px(Insets::med()));
+        const int tiles = m_line ? count : 1;
+        if (tiles > 0) {
+            m_list->addWidget(
+                new QvGridView([this](int) { return deviceTile(std::nullopt, true); }, tiles, 100));
+        }
+    }
+    m_list->addStretch();
+
+    if (m_selectedPhysicalDevice && !m_failureSheetOpened) {
+        m_failureSheetOpened = true;
+        const QPointer<DeviceInterfaceDetailsPage> self(this);
+        const AnyPhysicalDevice device = *m_selectedPhysicalDevice;
+        QTimer::singleShot(0, this, [self, device] {
+            if (self) {
+                self->openDevice(device);
+            }
+        });
+    }
+}
+
+QWidget *DeviceInterfaceDetailsPage::section(const QString &key, const QString &heading,
+                                             const std::vector<AnyPhysicalDevice> &devices)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, Insets::px(Insets::med() + Insets::xxl()), 0, 0);
+    column->setSpacing(0);
+    auto *title = new QvLabel(heading + QStringLiteral(" (") + QString::number(devices.size())
+                                  + QStringLiteral(")"),
+                              qvTheme().texts.sectionHeader);
+    title->setObjectName(key);
+    column->addWidget(title);
+    column->addSpacing(Insets::px(Insets::med()));
+    if (!devices.empty()) {
+        column->addWidget(new QvGridView(
+            [this, devices](int index) {
+                return deviceTile(devices.at(std::size_t(index)), false);
+            },
+            int(devices.size()), 100));
+    }
+    return box;
+}
+
+QWidget *DeviceInterfaceDetailsPage::deviceTile(const std::optional<AnyPhysicalDevice> &device,
+                                                bool loading)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    const int pad = Insets::px(Insets::med());
+    column->setContentsMargins(pad, pad, pad, pad);
+    auto *top = new QHBoxLayout;
+    // Physical devices carry no name of their own: the tile shows the name
+    // of the device's first logical device.
+    QString title;
+    if (device) {
+        title = (*device)->name().text();
+        for (const auto &logical : m_holders.logicalDevices->state().devices) {
+            if (title.isEmpty() && (*device)->logicalDeviceIds().contains(logical.id())) {
+                title = logical->name().text();
+            }
+        }
+    }
+    auto *name = new QvLabel(title, qvTheme().texts.tileTitle);
+    name->setMaxLines(2);
+    top->addWidget(name, 1);
+    if (device && (*device)->status() != domain::DeviceStatus::ok) {
+        auto *badge = new QvInfoBubble(QStringLiteral("!"), true);
+        badge->setObjectName(QStringLiteral("DeviceTileErrorBadge"));
+        top->addWidget(badge, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+    column->addStretch();
+    if (device) {
+        auto *detail =
+            new QvLabel((*device)->productDescription(), qvTheme().texts.tileDetailSecondary);
+        detail->setMaxLines(1);
+        column->addWidget(detail);
+        auto *address = new QvLabel((*device)->daliAddress().value_or(QString()),
+                                    qvTheme().texts.tileDetailSecondary);
+        column->addWidget(address);
+    }
+    auto *tile = new QvTile(content);
+    tile->setObjectName(device ? QStringLiteral("DeviceTile_") + (*device).id()
+                               : QStringLiteral("DeviceTileLoading"));
+    if (loading) {
+        auto *shimmer = new QvShimmer(tile, true, true);
+        return shimmer;
+    }
+    auto *pressable = new PressableTile([this, device] { openDevice(*device); });
+    pressable->setObjectName(QStringLiteral("DeviceTile_") + (*device).id());
+    auto *layout = new QVBoxLayout(pressable);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tile);
+    return pressable;
+}
+
+void DeviceInterfaceDetailsPage::startSearch()
+{
+    if (!m_line || scanning(m_line)) {
+        return;
+    }
+    const DeviceInterface line = *m_line;
+    core::detach(m_holders.commands->startScan(line, domain::InterfaceScanType::partial),
+                 QStringLiteral("DALI search"));
+    const DeviceInterface running =
+        line.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                      line.scanInformation().copyWith(true, 0));
+    core::detach(m_holders.interfaces->checkScanProgresses({running}),
+                 QStringLiteral("following the DALI search"));
+    core::detach(m_holders.interfaces->checkDetailedScanProgress(running),
+                 QStringLiteral("following the DALI search"));
+}
+
+void DeviceInterfaceDetailsPage::openControlSheet()
+{
+    if (!m_line) {
+        return;
+    }
+    const QSize window = QvResponsive::windowSize(this);
+    auto *content = new InterfaceControlBottomSheet(*m_line, *m_holders.commands, m_texts);
+    auto *sheet = new QvBottomSheet(content, nullptr,
+                                    QvResponsive::bottomSheetHeightForLightControl(window), window);
+    core::detach(QvBottomSheetRoute::show(this, sheet), QStringLiteral("line control sheet"));
+}
+
+void DeviceInterfaceDetailsPage::openDevice(AnyPhysicalDevice device)
+{
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    auto *sheet = new DeviceFailureSideSheet(device, m_texts, [self](AnyPhysicalDevice chosen) {
+        if (self) {
+            self->confirmDelete(chosen);
+        }
+    });
+    core::detach(SideSheetHandler::openSideSheet<bool>(this, sheet),
+                 QStringLiteral("device side sheet"));
+}
+
+void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
+{
+    // Deleting takes the device out of its groups and the structure: ask first.
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    const l10n::AppLocalizations *texts = &m_texts;
+    auto deleting = m_holders.deleteDevices;
+    core::detach(
+        [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
+           std::shared_ptr<application::DeleteDevicesCubit> deleting,
+           AnyPhysicalDevice device) -> QCoro::Task<> {
+            auto asking = showQvDialog<bool>(page.data(), [texts] {
+                return makeQvConfirmationDialog(
+                    *texts, texts->device_management_delete_device_dialog_title(),
+                    texts->device_management_delete_device_dialog_text());
+            });
+            const std::optional<bool> confirmed = co_await asking;
+            if (!page || !confirmed.value_or(false)) {
+                co_return;
+            }
+            QvOverlayHost::popRouteOf(page->window()->findChild<DeviceFailureSideSheet *>());
+            auto removing = deleting->deleteDevices({device});
+            co_await removing;
+        }(self, texts, deleting, device),
+        QStringLiteral("deleting a device"));
+}
+
+void DeviceInterfaceDetailsPage::openSettings()
+{
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("DevicesSettingsMenu"));
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        new QvLabel(m_texts.simple_text_constant_settings(), qvTheme().texts.menuHeader));
+    column->addSpacing(Insets::px(Insets::med()));
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    const auto entry = [&](const QString &key, const QString &label, AppIcons icon, bool enabled,
+                           std::function<void()> action) {
+        auto *button = new QvTextIconButton(
+            label, icon,
+            [menu, action] {
+                QvOverlayHost::popRouteOf(menu);
+                action();
+            },
+            qvTheme().texts.contextMenuEntry);
+        button->setObjectName(key);
+        button->setEnabled(enabled);
+        column->addWidget(button);
+    };
+    const bool idle = m_line && !scanning(m_line);
+    entry(QStringLiteral("DevicesFullScanEntry"), m_texts.simple_text_constant_full_scan(),
+          AppIcons::searchReset, idle, [self] {
+              if (self) {
+                  self->askFullScan();
+              }
+          });
+    entry(QStringLiteral("DevicesPowerSupplyEntry"), m_texts.device_interface_dali_power(),
+          AppIcons::flash, m_line && m_line->powerSupplyMode().has_value(), [self] {
+              if (self) {
+                  self->askPowerSupply();
+              }
+          });
+    if (m_isPremium) {
+        entry(QStringLiteral("DevicesDeleteInterfaceEntry"), m_texts.simple_text_constant_delete(),
+              AppIcons::deleteBin, true, [self] {
+                  if (self) {
+                      self->askDeleteInterface();
+                  }
+              });
+    }
+    column->addStretch();
+    core::detach(SideSheetHandler::openSideSheet<bool>(this, menu), QStringLiteral("devices menu"));
+}
+
+void DeviceInterfaceDetailsPage::askFullScan()
+{
+    if (!m_line) {
+        return;
+    }
+    const l10n::AppLocalizations *texts = &m_texts;
+    const DeviceInterface line = *m_line;
+    auto commands = m_holders.commands;
+    auto interfaces = m_holders.interfaces;
+    QvDialogOptions<bool> options;
+    options.showLoaderOverlay = false;
+    options.onConfirm = [line, commands, interfaces]() -> QCoro::Task<> {
+        core::detach(commands->startScan(line, domain::InterfaceScanType::full),
+                     QStringLiteral("DALI search with reset"));
+        const DeviceInterface running =
+            line.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                          line.scanInformation().copyWith(true, 0));
+        core::detach(interfaces->checkScanProgresses({running}), QStringLiteral("following"));
+        core::detach(interfaces->checkDetailedScanProgress(running), QStringLiteral("following"));
+        co_return;
+    };
+    core::detach(dropResult(showQvDialog<bool>(
+                     this,
+                     [texts] {
+                         auto *dialog = makeQvConfirmationDialog(
+                             *texts, texts->simple_text_constant_full_scan(),
+                             texts->device_management_dialog_full_scan_text());
+                         dialog->setObjectName(QStringLiteral("FullScanDialog"));
+                         return dialog;
+                     },
+                     options)),
+                 QStringLiteral("full scan dialog"));
+}
+
+void DeviceInterfaceDetailsPage::askPowerSupply()
+{
+    if (!m_line) {
+        return;
+    }
+    const l10n::AppLocalizations *texts = &m_texts;
+    const DeviceInterface line = *m_line;
+    auto interfaces = m_holders.interfaces;
+    const domain::DaliBusPower current =
+        line.powerSupplyMode().value_or(domain::DaliBusPower::auto_);
+    QvDialogOptions<domain::DaliBusPower> options;
+    options.onResult = [line, interfaces](domain::DaliBusPower mode) -> QCoro::Task<> {
+        // A refused write is logged; the loading overlay goes all the same.
+        try {
+            auto changing = interfaces->changePowerSupplyMode(mode, line);
+            co_await changing;
+        } catch (const domain::DomainErrorException &) {
+            core::QvLogger::instance().logData(
+                QStringLiteral("The DALI power supply was not changed"), core::LogLevel::warning);
+        }
+    };
+    core::detach(
+        [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
+           domain::DaliBusPower current,
+           QvDialogOptions<domain::DaliBusPower> options) -> QCoro::Task<> {
+            auto asking = showQvDialog<domain::DaliBusPower>(
+                page.data(),
+                [texts, current] {
+                    return new QvSelectionDialog<domain::DaliBusPower>(
+                        *texts, texts->device_interface_dali_power_title(),
+                        texts->device_interface_dali_power_sub_title(),
+                        {{texts->device_interface_dali_power_automatic(),
+                          domain::DaliBusPower::auto_},
+                         {texts->device_interface_dali_power_on(), domain::DaliBusPower::on},
+                         {texts->simple_text_constant_off(), domain::DaliBusPower::off}},
+                        QvButtonData<domain::DaliBusPower>{.text = std::nullopt, .value = current});
+                },
+                options);
+            co_await asking;
+        }(this, texts, current, options),
+        QStringLiteral("power supply dialog"));
+}
+
+void DeviceInterfaceDetailsPage::askDeleteInterface()
+{
+    std::vector<DeviceInterface> lines;
+    if (m_line) {
+        lines.push_back(*m_line);
+    }
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    core::detach(
+        [](QPointer<DeviceInterfaceDetailsPage> page,
+           std::vector<DeviceInterface> lines) -> QCoro::Task<> {
+            auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
+                                                          page->m_holders.commands, lines);
+            const bool deleted = co_await asking;
+            if (page && deleted && page->m_navigation.overview) {
+                page->m_navigation.overview();
+            }
+        }(self, lines),
+        QStringLiteral("delete interface dialog"));
+}
+
+void DeviceInterfaceDetailsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    core::detach(m_holders.interfaces->checkDetailedScanProgress(m_line),
+                 QStringLiteral("following the detailed scan"));
+}
+
+void DeviceInterfaceDetailsPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    core::detach(m_holders.interfaces->stopDetailedScanProgresses(),
+                 QStringLiteral("stopping the detailed scan"));
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,435 @@
+#include "device_interface_overview_page.h"
+
+#include "add_device_interface_manually_dialog.h"
+#include "delete_device_interface_dialog.h"
+#include "gateway_update_dialog.h"
+
+#include "application/light_management/device_interfaces_management/device_interface_filter.h"
+#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "core/detach.h"
+#include "drop_result.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/overlays/qv_bottom_sheet_route.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_mac_filter_input_field.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_device_interface_tile.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::DeviceInterfaceState;
+using application::GetDeviceInterfaceState;
+using domain::DeviceInterface;
+
+namespace {
+
+/// One placeholder line while the list loads.
+DeviceInterfaceState loadingPlaceholder(const l10n::AppLocalizations &texts)
+{
+    DeviceInterface line(
+        {.id = {},
+         .name = domain::Name::withoutValidation(texts.simple_text_constant_loading().trimmed()),
+         .details =
+             domain::EthernetDeviceInterfaceDetails{
+                 domain::MAC::withoutValidation(texts.simple_text_constant_loading()),
+                 domain::IP::withoutValidation(), domain::DaliLane::none},
+         .scanInformation = {.progress = 100}});
+    DeviceInterfaceState entry(line);
+    entry.isUpdating = true;
+    return entry;
+}
+
+void clear(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clear(inner);
+        }
+        delete item;
+    }
+}
+
+QString counted(const QString &word, std::size_t count)
+{
+    return word + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
+}
+
+} // namespace
+
+DeviceInterfaceOverviewPage::DeviceInterfaceOverviewPage(Holders holders, OpenDetails openDetails,
+                                                         const Frame &frame,
+                                                         const l10n::AppLocalizations &texts,
+                                                         QWidget *parent)
+    : QWidget(parent)
+    , m_holders(std::move(holders))
+    , m_openDetails(std::move(openDetails))
+    , m_texts(texts)
+{
+    setObjectName(QStringLiteral("DeviceInterfaceOverviewRoutePage"));
+    m_update = new QvAppBarActionButton(texts.simple_text_constant_update(), AppIcons::refresh,
+                                        [this] { reload(); });
+    m_update->setObjectName(QStringLiteral("DeviceInterfaceOverviewUpdate"));
+    auto *add = new QvAppBarActionButton(texts.device_interface_management_add_manually(),
+                                         AppIcons::addGateway, [this] { addManually(); });
+    add->setObjectName(QStringLiteral("DeviceInterfaceOverviewAddManually"));
+    auto *appBar = new QvAppBar(QvAppBarOptions{.title = texts.simple_text_constant_devices(2),
+                                                .actions = {m_update, add}});
+
+    auto *search = new QvMacFilterInputField(
+        texts.simple_text_constant_mac_address(), [](const QString &) {},
+        [this](const QString &text) { setSearchText(text); });
+    search->setObjectName(QStringLiteral("MacSearchTextField"));
+    search->setFixedWidth(300);
+
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(search);
+    column->addSpacing(Insets::px(Insets::med()));
+    auto *content = new QWidget;
+    m_content = new QVBoxLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(0);
+    column->addWidget(content);
+    column->addStretch();
+    auto *scroll = new QvScrollArea(inner);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame(QvPageContainerOptions{.appBar = appBar, .body = scroll}));
+
+    const QPointer<DeviceInterfaceOverviewPage> self(this);
+    const auto rerender = [self](const auto &) {
+        if (self) {
+            self->render();
+        }
+    };
+    m_subscriptions.push_back(m_holders.interfaces->stream().listen(rerender));
+    m_subscriptions.push_back(m_holders.gatewayUpdate->stream().listen(rerender));
+    m_subscriptions.push_back(m_holders.physicalDevices->stream().listen(rerender));
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
+
+    core::detach(m_holders.physicalDevices->getDevices(), QStringLiteral("devices overview"));
+    if (m_holders.gatewayUpdate->state().kind == application::GatewayUpdateState::Kind::init) {
+        core::detach(m_holders.gatewayUpdate->load(), QStringLiteral("devices overview"));
+    }
+    if (m_holders.interfaces->state().kind == GetDeviceInterfaceState::Kind::initialLoading) {
+        core::detach(m_holders.interfaces->loadDeviceInterfaces(),
+                     QStringLiteral("devices overview"));
+    }
+    render();
+}
+
+void DeviceInterfaceOverviewPage::setSearchText(const QString &text)
+{
+    m_search = text;
+    render();
+}
+
+void DeviceInterfaceOverviewPage::toggleSelection(const DeviceInterface &line)
+{
+    if (!m_selected.remove(line.id())) {
+        m_selected.insert(line.id());
+    }
+    render();
+    if (!m_selected.isEmpty() && !m_sheetShown) {
+        showSelectionSheet();
+    }
+}
+
+void DeviceInterfaceOverviewPage::reload()
+{
+    core::detach(m_holders.physicalDevices->reloadDevices(), QStringLiteral("devices overview"));
+    m_holders.interfaces->reloadAllDeviceInterfaces();
+    m_selected.clear();
+    core::detach(m_holders.gatewayUpdate->load(), QStringLiteral("devices overview"));
+    render();
+}
+
+void DeviceInterfaceOverviewPage::addManually()
+{
+    m_selected.clear();
+    render();
+    auto commands = m_holders.commands;
+    const l10n::AppLocalizations *texts = &m_texts;
+    core::detach(
+        dropResult(showQvDialog<bool>(
+            this,
+            [commands, texts] { return new AddDeviceInterfaceManuallyDialog(commands, *texts); })),
+        QStringLiteral("add a DALI line by hand"));
+}
+
+void DeviceInterfaceOverviewPage::startGatewayUpdate()
+{
+    auto update = m_holders.gatewayUpdate;
+    auto interfaces = m_holders.interfaces;
+    const l10n::AppLocalizations *texts = &m_texts;
+    core::detach(update->startUpdate(), QStringLiteral("coupler firmware update"));
+    core::detach(
+        [](QPointer<DeviceInterfaceOverviewPage> page,
+           std::shared_ptr<application::GatewayUpdateCubit> update,
+           std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces,
+           const l10n::AppLocalizations *texts) -> QCoro::Task<> {
+            QvDialogOptions<bool> options;
+            options.barrierDismissible = false;
+            auto showing = showQvDialog<bool>(
+                page.data(), [update, texts] { return new GatewayUpdateDialog(update, *texts); },
+                options);
+            co_await showing;
+            if (page) {
+                core::detach(interfaces->loadDeviceInterfaces(),
+                             QStringLiteral("after the update"));
+                core::detach(update->load(), QStringLiteral("after the update"));
+            }
+        }(this, update, interfaces, texts),
+        QStringLiteral("coupler firmware update dialog"));
+}
+
+void DeviceInterfaceOverviewPage::showSelectionSheet()
+{
+    m_sheetShown = true;
+    const QSize window = QvResponsive::windowSize(this);
+    const QPointer<DeviceInterfaceOverviewPage> self(this);
+    auto *remove = new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin);
+    remove->setObjectName(QStringLiteral("QvDialogConfirm"));
+    auto *sheet = new QvBottomSheetForMenu(m_texts, {remove}, window);
+    connect(remove, &QAbstractButton::clicked, this, [self, remove] {
+        if (!self) {
+            return;
+        }
+        std::vector<DeviceInterface> lines;
+        for (const auto &entry : self->m_holders.interfaces->state().usedInterfaceStates) {
+            if (self->m_selected.contains(entry.deviceInterface.id())) {
+                lines.push_back(entry.deviceInterface);
+            }
+        }
+        QvOverlayHost::popRouteOf(remove);
+        core::detach(
+            [](QPointer<DeviceInterfaceOverviewPage> page,
+               std::vector<DeviceInterface> lines) -> QCoro::Task<> {
+                auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
+                                                              page->m_holders.commands, lines);
+                co_await asking;
+            }(self, lines),
+            QStringLiteral("delete DALI lines"));
+    });
+    core::detach(
+        [](QPointer<DeviceInterfaceOverviewPage> page, QvBottomSheet *sheet) -> QCoro::Task<> {
+            auto showing = QvBottomSheetRoute::show(page.data(), sheet);
+            co_await showing;
+            if (page) {
+                page->m_sheetShown = false;
+                page->m_selected.clear();
+                page->render();
+            }
+        }(self, sheet),
+        QStringLiteral("selection sheet"));
+}
+
+void DeviceInterfaceOverviewPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_selected.clear();
+}
+
+void DeviceInterfaceOverviewPage::render()
+{
+    clear(m_content);
+    const GetDeviceInterfaceState &state = m_holders.interfaces->state();
+    const bool loading = !state.isLoaded() && state.kind != GetDeviceInterfaceState::Kind::failure;
+    m_update->setEnabled(!loading);
+    std::vector<DeviceInterfaceState> used;
+    std::vector<DeviceInterfaceState> available;
+    if (state.isLoaded()) {
+        used = application::DeviceInterfaceFilter::filterDeviceInterfaceStatesByMac(
+                   state.usedInterfaceStates, m_search)
+                   .toVector();
+        available = application::DeviceInterfaceFilter::filterDeviceInterfaceStatesByMac(
+                        state.availableInterfaceStates, m_search)
+                        .toVector();
+    } else {
+        used = {loadingPlaceholder(m_texts)};
+        available = {loadingPlaceholder(m_texts)};
+    }
+
+    const auto &update = m_holders.gatewayUpdate->state();
+    if (update.isLoaded()
+        && update.updateState == application::GatewayFirmwareUpdateState::updateAvailable) {
+        auto *start = new QvOutlineButton(m_texts.simple_text_constant_update(),
+                                          [this] { startGatewayUpdate(); });
+        start->setObjectName(QStringLiteral("GatewayUpdateButton"));
+        start->setEnabled(update.canStartUpdate);
+        auto *tile = new QvInfoTile(QvInfoTileOptions{
+            .title = m_texts.device_management_gateway_update_available_title(),
+            .text = m_texts.device_management_gateway_update_available_text(),
+            .action = start,
+        });
+        tile->setObjectName(QStringLiteral("GatewayUpdateAvailableTile"));
+        m_content->addWidget(tile);
+        m_content->addSpacing(Insets::px(Insets::xl()));
+    }
+
+    // In use: "Search all DALI lines", the count and the grid.
+    const bool allScanning = std::all_of(used.begin(), used.end(), [](const auto &entry) {
+        return entry.deviceInterface.scanInformation().active;
+    });
+    auto *searchAll = new QvTonalButton(m_texts.device_management_button_scan_all(), [this, used] {
+        std::vector<DeviceInterface> lines;
+        for (const auto &entry : used) {
+            lines.push_back(entry.deviceInterface);
+        }
+        core::detach(m_holders.commands->startAllScans(lines, domain::InterfaceScanType::partial),
+                     QStringLiteral("searching all DALI lines"));
+    });
+    searchAll->setObjectName(QStringLiteral("SearchAllDaliLines"));
+    searchAll->setLoading(loading || used.empty() || allScanning);
+    auto *usedRow = new QHBoxLayout;
+    auto *usedTitle = new QvLabel(counted(m_texts.simple_text_constant_in_use(), used.size()),
+                                  qvTheme().texts.sectionHeader);
+    usedTitle->setObjectName(QStringLiteral("DeviceInterfacesInUseTitle"));
+    usedRow->addWidget(usedTitle);
+    usedRow->addStretch();
+    usedRow->addWidget(searchAll);
+    m_content->addLayout(usedRow);
+    m_content->addSpacing(Insets::px(Insets::med()));
+    m_content->addWidget(grid(used, true));
+    m_content->addSpacing(Insets::px(Insets::xxl()));
+
+    // Available: the count, "Add all" and the grid.
+    const bool anyAddable = std::any_of(available.begin(), available.end(),
+                                        [](const auto &entry) { return !entry.isUpdating; });
+    auto *addAll =
+        new QvTonalButton(m_texts.device_interface_management_add_all(), [this, available] {
+            std::vector<DeviceInterface> lines;
+            for (const auto &entry : available) {
+                lines.push_back(entry.deviceInterface);
+            }
+            core::detach(m_holders.commands->markAsInUse(lines, true),
+                         QStringLiteral("taking DALI lines into use"));
+        });
+    addAll->setObjectName(QStringLiteral("AddAllDeviceInterfaces"));
+    addAll->setLoading(loading);
+    addAll->setEnabled(anyAddable);
+    auto *availableRow = new QHBoxLayout;
+    auto *availableTitle =
+        new QvLabel(counted(m_texts.simple_text_constant_available(), available.size()),
+                    qvTheme().texts.sectionHeader);
+    availableTitle->setObjectName(QStringLiteral("DeviceInterfacesAvailableTitle"));
+    availableRow->addWidget(availableTitle);
+    availableRow->addStretch();
+    availableRow->addWidget(addAll);
+    m_content->addLayout(availableRow);
+    m_content->addSpacing(Insets::px(Insets::xl()));
+    if (!available.empty()) {
+        m_content->addWidget(grid(available, false));
+    }
+}
+
+QWidget *DeviceInterfaceOverviewPage::grid(const std::vector<DeviceInterfaceState> &entries,
+                                           bool inUse)
+{
+    if (entries.empty()) {
+        auto *none = new QvInfoTile(QvInfoTileOptions{
+            .title = m_texts.device_interface_management_info_add_interfaces_title(),
+            .text = m_texts.device_interface_management_info_add_interfaces_text(),
+            .icon = AppIcons::members,
+        });
+        none->setObjectName(QStringLiteral("AddInterfacesInfoTile"));
+        return none;
+    }
+    const auto &devices = m_holders.physicalDevices->state();
+    const QPointer<DeviceInterfaceOverviewPage> self(this);
+    const auto build = [self, entries, inUse, devices](int index) -> QWidget * {
+        const DeviceInterfaceState &entry = entries.at(std::size_t(index));
+        const DeviceInterface line = entry.deviceInterface;
+        const bool selected = self->m_selected.contains(line.id());
+        const bool connected =
+            line.connectionState() == domain::DeviceInterfaceConnectionState::connected;
+        bool failing = false;
+        if (devices.isLoaded()) {
+            for (const auto &device : devices.devices()) {
+                failing = failing
+                          || (device->deviceInterfaceId() == line.id()
+                              && device->status() != domain::DeviceStatus::ok);
+            }
+        }
+        QvDeviceInterfaceTile::Options options{
+            .isSelected = selected,
+            .isLoading = entry.isUpdating,
+            .totalLightCount = entry.totalLightCount,
+            .totalSensorCount = entry.totalSensorCount,
+            .totalSwitchCount = entry.totalSwitchCount,
+            .assignedLightCount = entry.assignedLightCount,
+            .assignedSensorCount = entry.assignedSensorCount,
+            .assignedSwitchCount = entry.assignedSwitchCount,
+            .showErrorBadge = failing,
+        };
+        if (inUse) {
+            options.onTap = [self, line, connected] {
+                if (!self) {
+                    return;
+                }
+                if (!self->m_selected.isEmpty()) {
+                    self->toggleSelection(line);
+                } else if (connected && self->m_openDetails) {
+                    self->m_openDetails(line);
+                }
+            };
+            options.onLongPressed = [self, line] {
+                if (self) {
+                    self->toggleSelection(line);
+                }
+            };
+            if (!line.scanInformation().active && connected && self->m_selected.isEmpty()) {
+                options.onScanButtonPressed = [self, line] {
+                    if (!self) {
+                        return;
+                    }
+                    core::detach(self->m_holders.commands->startScan(
+                                     line, domain::InterfaceScanType::partial),
+                                 QStringLiteral("DALI search"));
+                    core::detach(self->m_holders.interfaces->checkScanProgresses({line}),
+                                 QStringLiteral("following the DALI search"));
+                };
+            }
+        } else {
+            options.onTap = [self, line] {
+                if (self) {
+                    core::detach(self->m_holders.commands->markAsInUse({line}, true),
+                                 QStringLiteral("taking a DALI line into use"));
+                }
+            };
+        }
+        auto *tile = new QvDeviceInterfaceTile(line, options, self->m_texts);
+        tile->setObjectName(QStringLiteral("QvDeviceInterfaceTile_") + line.id());
+        return tile;
+    };
+    auto *view = new QvGridView(build, int(entries.size()), inUse ? 200 : 130 * Insets::scale(),
+                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
+    view->setObjectName(inUse ? QStringLiteral("DeviceInterfacesInUseGrid")
+                              : QStringLiteral("DeviceInterfacesAvailableGrid"));
+    return view;
+}
+
+} // namespace orbilume::presentation

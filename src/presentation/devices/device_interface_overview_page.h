@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/ordered_set.h"
+#include "core/subscription.h"
+#include "domain/device_interfaces/device_interface.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class DeviceInterfaceManagementBloc;
+class GatewayUpdateCubit;
+class GetDeviceInterfaceCubit;
+class GetPhysicalDevicesCubit;
+struct DeviceInterfaceState;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class QvAppBarActionButton;
+struct QvPageContainerOptions;
+
+/// The DALI lines of a premium gateway: those in use and those found in
+/// the network, filtered by MAC address. Lines are taken into use (one or
+/// all), added by hand, taken out of use (selection and delete sheet),
+/// searched (one or all), opened, and the couplers' firmware updated.
+class DeviceInterfaceOverviewPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Holders
+    {
+        std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces;
+        std::shared_ptr<application::DeviceInterfaceManagementBloc> commands;
+        std::shared_ptr<application::GatewayUpdateCubit> gatewayUpdate;
+        std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices;
+    };
+    using Frame = std::function<QWidget *(QvPageContainerOptions)>;
+    /// Opens the details of a line in use.
+    using OpenDetails = std::function<void(domain::DeviceInterface)>;
+
+    DeviceInterfaceOverviewPage(Holders holders, OpenDetails openDetails, const Frame &frame,
+                                const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+
+    void setSearchText(const QString &text);
+    void toggleSelection(const domain::DeviceInterface &line);
+    void reload();
+    void addManually();
+    void startGatewayUpdate();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void render();
+    QWidget *grid(const std::vector<application::DeviceInterfaceState> &entries, bool inUse);
+    void showSelectionSheet();
+
+    Holders m_holders;
+    OpenDetails m_openDetails;
+    const l10n::AppLocalizations &m_texts;
+    QString m_search;
+    core::OrderedSet<QString> m_selected;
+    bool m_sheetShown = false;
+    QvAppBarActionButton *m_update = nullptr;
+    QVBoxLayout *m_content = nullptr;
+    std::vector<core::Subscription> m_subscriptions;
+};
+
+} // namespace orbilume::presentation
