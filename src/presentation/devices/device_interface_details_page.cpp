@@ -20,7 +20,7 @@
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
-#include "presentation/kit/overlays/qv_bottom_sheet_route.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
@@ -467,7 +467,7 @@ void DeviceInterfaceDetailsPage::openControlSheet()
     auto *content = new InterfaceControlBottomSheet(*m_line, *m_holders.commands, m_texts);
     auto *sheet = new QvBottomSheet(content, nullptr,
                                     QvResponsive::bottomSheetHeightForLightControl(window), window);
-    core::detach(QvBottomSheetRoute::show(this, sheet), QStringLiteral("line control sheet"));
+    core::detach(QvBottomSheet::showModal(this, sheet), QStringLiteral("line control sheet"));
 }
 
 void DeviceInterfaceDetailsPage::openDevice(AnyPhysicalDevice device)

@@ -14,7 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
-#include "presentation/kit/overlays/qv_bottom_sheet_route.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -236,7 +236,7 @@ void DeviceInterfaceOverviewPage::showSelectionSheet()
     });
     core::detach(
         [](QPointer<DeviceInterfaceOverviewPage> page, QvBottomSheet *sheet) -> QCoro::Task<> {
-            auto showing = QvBottomSheetRoute::show(page.data(), sheet);
+            auto showing = QvBottomSheet::showModal(page.data(), sheet);
             co_await showing;
             if (page) {
                 page->m_sheetShown = false;

@@ -141,7 +141,8 @@ QvBottomSheetRoute::QvBottomSheetRoute(QvBottomSheet *sheet, QWidget *parent)
 
 QRect QvBottomSheetRoute::panelGeometry(QRect area) const
 {
-    const int height = panel()->height();
+    // At its own height (never below its layout's minimum), at most the window's.
+    const int height = qMin(qMax(panel()->height(), panel()->minimumHeight()), area.height());
     return QRect(area.left(), area.bottom() + 1 - height, area.width(), height);
 }
 
