@@ -47,6 +47,16 @@ using namespace presentation;
 
 namespace {
 
+/// The site-location dialog of the dashboard menu; what it stored shows
+/// on the automation pages.
+QCoro::Task<> openLocationDialog(QPointer<QWidget> context,
+                                 std::shared_ptr<l10n::AppLocalizations> texts,
+                                 std::shared_ptr<application::LocationDialogCubit> holder)
+{
+    auto showing = showLocationDialog(std::move(context), *texts, std::move(holder));
+    co_await showing;
+}
+
 /// The state holders of the dashboard's sections, one set per dashboard.
 struct SectionSources
 {
@@ -121,11 +131,11 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
                     openHostNameDialog(routes, shown);
                 }
             },
-        .canRenameHostname =
-            !registry.get<domain::Orbilume>()->has(domain::OrbilumeFeature::premium),
+        .canRenameHostname = !registry.get<domain::Orbilume>()->features().contains(
+            domain::OrbilumeFeature::premium),
         .location =
             [shown, texts, services = &registry] {
-                core::detach(showLocationDialog(shown, *texts,
+                core::detach(openLocationDialog(shown, texts,
                                                 services->get<application::LocationDialogCubit>()),
                              QStringLiteral("site location dialog"));
             },
