@@ -21,13 +21,13 @@ struct DashboardMenuActions
     /// Opens the page of `routeName` on the dashboard tab's stack.
     std::function<void(const QString &routeName)> open;
     /// The settings dialogs; an entry whose action is empty is left out.
-    std::function<void()> renameHostname;
+    std::function<void()> renameHostname = {};
     /// Gateways with the premium feature keep their name: the entry is inert.
     bool canRenameHostname = true;
-    std::function<void()> location;
-    std::function<void()> reset;
+    std::function<void()> location = {};
+    std::function<void()> reset = {};
     /// The "Display" section's brightness scale dialog.
-    std::function<void()> brightnessDisplay;
+    std::function<void()> brightnessDisplay = {};
 };
 
 /// The sections of the dashboard menu for a user: "Tools" for everyone
