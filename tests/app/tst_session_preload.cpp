@@ -163,8 +163,12 @@ private Q_SLOTS:
 
         session.preload();
 
-        QCOMPARE(session.reads(),
-                 (QStringList{u"rest?showChildren"_s, u"rest/devices/lights/groups"_s}));
+        // Besides the configuration only the groups are read again; the
+        // session's location service reads the site location once.
+        QStringList reads = session.reads();
+        reads.sort();
+        QCOMPARE(reads, (QStringList{u"rest/devices/lights/groups"_s, u"rest/system/location"_s,
+                                     u"rest?showChildren"_s}));
     }
 
     void logoutDuringThePreloadIsSafe_data()

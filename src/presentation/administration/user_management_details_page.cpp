@@ -172,19 +172,16 @@ void UserManagementDetailsPage::deleteUser()
         }(
                 this,
                 [texts] {
-                    return new QvAlertDialog(
-                        *texts,
-                        QvAlertDialogOptions{
-                            .title = texts->user_management_delete_user(),
-                            .text = texts->user_management_delete_user_dialog_text(),
-                            .icon = std::nullopt,
-                            .content = nullptr,
-                            .buttonData = {.text = texts->simple_text_constant_cancel(),
-                                           .value = false},
-                            .secondButtonData =
-                                QvButtonData<bool>{.text = texts->simple_text_constant_confirm(),
-                                                   .value = true},
-                        });
+                    // Filled member by member: the designated form trips a false
+                    // "maybe uninitialized" of the optimising compiler.
+                    QvAlertDialogOptions question;
+                    question.title = texts->user_management_delete_user();
+                    question.text = texts->user_management_delete_user_dialog_text();
+                    question.buttonData =
+                        QvButtonData<bool>{texts->simple_text_constant_cancel(), false};
+                    question.secondButtonData =
+                        QvButtonData<bool>{texts->simple_text_constant_confirm(), true};
+                    return new QvAlertDialog(*texts, std::move(question));
                 },
                 std::move(options)),
         QStringLiteral("Deleting a user"));

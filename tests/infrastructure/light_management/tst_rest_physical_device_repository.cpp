@@ -316,14 +316,18 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), first);
     }
 
-    void theDemoSiteAnswersWithoutDevices()
+    // The demo site has lights only.
+    void theDemoSiteAnswersWithItsLights()
     {
         test::GatewayFixture gateway;
         QVERIFY(gateway.started);
         RestPhysicalDeviceRepository repository(std::make_shared<CachedDeviceRestApi>(
             std::make_shared<DeviceRestApi>(gateway.caller, gateway.apiUtils)));
-        QVERIFY(runTask(repository.findAll()).isEmpty());
-        QCOMPARE(runTask(repository.count()), domain::PhysicalDeviceCount());
+        QVERIFY(!runTask(repository.findAll()).isEmpty());
+        const domain::PhysicalDeviceCount count = runTask(repository.count());
+        QVERIFY(count.lights > 0);
+        QCOMPARE(count.sensors, 0);
+        QCOMPARE(count.switches, 0);
     }
 
     void releasedMidRequestIsSafe()

@@ -420,9 +420,9 @@ private Q_SLOTS:
         QVERIFY(f.started);
         DeviceRestApi api(f.caller, f.apiUtils);
         const auto lights = f.run(api.getLightList());
-        // The two lights on the demo's DALI line.
-        QCOMPARE(lights.deviceCount(), 2);
-        QCOMPARE(lights.devices().size(), 2);
+        // The ten lights of the demo's groups and the two on its DALI line.
+        QCOMPARE(lights.deviceCount(), 12);
+        QCOMPARE(lights.devices().size(), 12);
     }
 
     void daliInformationFromTheInterfacesTree()

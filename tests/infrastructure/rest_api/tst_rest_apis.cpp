@@ -462,8 +462,9 @@ private Q_SLOTS:
                                 << QString();
         QTest::newRow("hotspot reload")
             << 6 << QStringLiteral("POST rest/system/network/hotspot?reload") << QString();
-        QTest::newRow("client connect")
-            << 7 << QStringLiteral("POST rest/system/network/client?connect") << QString();
+        // Connecting needs a configured network first (the network settings tests).
+        QTest::newRow("client disconnect")
+            << 7 << QStringLiteral("POST rest/system/network/client?disconnect") << QString();
         QTest::newRow("interfaces apply")
             << 8 << QStringLiteral("POST rest/system/network/interfaces?apply") << QString();
         QTest::newRow("hotspot settings without empty keys")
@@ -491,7 +492,7 @@ private Q_SLOTS:
         case 4: f.run(system.resetOrbilumeToFactorySettings()); break;
         case 5: f.run(system.rebootOrbilume()); break;
         case 6: f.run(network.reloadHotspot()); break;
-        case 7: f.run(network.postNetworkClientConnect()); break;
+        case 7: f.run(network.postNetworkClientDisconnect()); break;
         case 8: f.run(network.postNetworkInterfacesApply()); break;
         case 9:
             f.run(network.putNetworkHotspot(
