@@ -206,16 +206,20 @@ int main(int argc, char **argv)
     std::vector<double> ours;
     std::vector<double> painting;
     std::vector<double> theirs;
-    for (const Step &step : path(frames)) {
-        QElapsedTimer timer;
-        timer.start();
+    // One step of the path; the new state reaches the view.
+    const auto take = [&cubit](const Step &step) {
         if (step.wheel != 0.0) {
             cubit.onPointerSignal({QPointF(640, 450), step.wheel});
         } else {
             cubit.onPointerMove({QPointF(640, 450), step.pan, Qt::LeftButton, false});
         }
-        // The new state reaches the view, which repaints the whole area.
         QCoreApplication::sendPostedEvents();
+    };
+    for (const Step &step : path(frames)) {
+        QElapsedTimer timer;
+        timer.start();
+        // The view then repaints the whole area.
+        take(step);
         QElapsedTimer paint;
         paint.start();
         image.fill(Qt::white);
@@ -251,12 +255,7 @@ int main(int argc, char **argv)
     for (const Step &step : path(frames)) {
         QElapsedTimer timer;
         timer.start();
-        if (step.wheel != 0.0) {
-            cubit.onPointerSignal({QPointF(640, 450), step.wheel});
-        } else {
-            cubit.onPointerMove({QPointF(640, 450), step.pan, Qt::LeftButton, false});
-        }
-        QCoreApplication::sendPostedEvents();
+        take(step);
         image.fill(Qt::white);
         {
             QPainter painter(&image);

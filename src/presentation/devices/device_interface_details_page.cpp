@@ -39,6 +39,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "presentation/utils/widget_utils.h"
+
 namespace orbilume::presentation {
 
 using domain::AnyPhysicalDevice;
@@ -49,18 +51,6 @@ namespace {
 bool scanning(const std::optional<DeviceInterface> &line)
 {
     return line && line->scanInformation().active;
-}
-
-void clear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clear(inner);
-        }
-        delete item;
-    }
 }
 
 QString lineTitle(const std::optional<DeviceInterface> &line, const l10n::AppLocalizations &texts)
@@ -274,7 +264,7 @@ void DeviceInterfaceDetailsPage::renderHeader()
     m_header->setPalette(palette);
     m_title->setText(lineTitle(m_line, m_texts));
     m_title->setStyle(qvTheme().texts.sectionHeader.withSize(20));
-    clear(m_bubbles->layout());
+    clearLayout(m_bubbles->layout());
     const bool online =
         m_line && m_line->connectionState() == domain::DeviceInterfaceConnectionState::connected;
     auto *connection = new QvInfoBubble(online ? m_texts.simple_text_constant_online()
@@ -300,7 +290,7 @@ void DeviceInterfaceDetailsPage::renderHeader()
 
 void DeviceInterfaceDetailsPage::renderDevices()
 {
-    clear(m_list);
+    clearLayout(m_list);
     const auto &physical = m_holders.physicalDevices->state();
     const auto &logical = m_holders.logicalDevices->state();
     const bool ready =

@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "presentation/utils/widget_utils.h"
+
 namespace orbilume::presentation {
 
 using application::DeviceInterfaceState;
@@ -54,18 +56,6 @@ DeviceInterfaceState loadingPlaceholder(const l10n::AppLocalizations &texts)
     DeviceInterfaceState entry(line);
     entry.isUpdating = true;
     return entry;
-}
-
-void clear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clear(inner);
-        }
-        delete item;
-    }
 }
 
 QString counted(const QString &word, std::size_t count)
@@ -254,7 +244,7 @@ void DeviceInterfaceOverviewPage::hideEvent(QHideEvent *event)
 
 void DeviceInterfaceOverviewPage::render()
 {
-    clear(m_content);
+    clearLayout(m_content);
     const GetDeviceInterfaceState &state = m_holders.interfaces->state();
     const bool loading = !state.isLoaded() && state.kind != GetDeviceInterfaceState::Kind::failure;
     m_update->setEnabled(!loading);

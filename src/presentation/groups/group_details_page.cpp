@@ -28,6 +28,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "presentation/utils/widget_utils.h"
+
 namespace orbilume::presentation {
 
 using application::GetGroupsStatus;
@@ -37,28 +39,6 @@ using domain::Light;
 using Lights = core::OrderedSet<Light>;
 
 namespace {
-
-void setSlot(QWidget *slot, QWidget *content)
-{
-    auto *layout = slot->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->deleteLater();
-        }
-        delete item;
-    }
-    if (content != nullptr) {
-        layout->addWidget(content);
-    }
-}
-
-QWidget *makeSlot()
-{
-    auto *slot = new QWidget;
-    auto *layout = new QVBoxLayout(slot);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return slot;
-}
 
 /// A light as a small selectable tile; a click toggles it.
 class LightTile : public QvTile

@@ -20,38 +20,15 @@
 
 #include <QVBoxLayout>
 
+#include "presentation/utils/widget_utils.h"
+
 namespace orbilume::presentation {
 
 using application::GetGroupsStatus;
 using application::GroupState;
 using domain::Group;
 
-namespace {
-
-/// Replaces the slot's only child.
-void setSlot(QWidget *slot, QWidget *content)
-{
-    auto *layout = slot->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->deleteLater();
-        }
-        delete item;
-    }
-    if (content != nullptr) {
-        layout->addWidget(content);
-    }
-}
-
-QWidget *makeSlot()
-{
-    auto *slot = new QWidget;
-    auto *layout = new QVBoxLayout(slot);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return slot;
-}
-
-} // namespace
+namespace {} // namespace
 
 OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLocalizations &texts,
                                      QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLayout>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,26 @@ inline void onBuildDone(QObject *context, std::function<void()> callback)
 {
     QTimer::singleShot(0, context, std::move(callback));
 }
+
+/// Takes every item out of `layout` (and out of the layouts in it); widgets
+/// are deleted later, so that one whose signal led here is not deleted
+/// under it.
+inline void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+/// A plain widget holding one child, which `setSlot` replaces.
+QWidget *makeSlot();
+/// Puts `content` (none: nothing) in place of the slot's child.
+void setSlot(QWidget *slot, QWidget *content);
 
 /// The widget's rectangle in global coordinates.
 inline QRect getRenderRect(const QWidget &widget)
