@@ -29,6 +29,8 @@ using namespace Qt::StringLiterals;
 using domain::Group;
 using domain::GroupName;
 
+Q_DECLARE_METATYPE(orbilume::domain::BrightnessType)
+
 namespace {
 
 Group group(const QString &id, const QString &name, core::OrderedSet<QString> lights = {},
@@ -386,8 +388,6 @@ private Q_SLOTS:
         test::flushEvents();
     }
 };
-
-Q_DECLARE_METATYPE(domain::BrightnessType)
 
 QTEST_GUILESS_MAIN(TestGroupHolders)
 #include "tst_group_holders.moc"
