@@ -58,6 +58,20 @@ class TstRestApis : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Before a login names the gateway, a request fails at once and nothing
+    // is sent (the default address is a factory address in the network).
+    void nothingIsSentBeforeALogin()
+    {
+        test::GatewayFixture f;
+        auto unconnected = std::make_shared<infrastructure::RestCaller>(
+            std::make_shared<infrastructure::HttpClientProvider>(f.trustStore), f.monitor,
+            f.apiUtils, f.clock, &f.registry);
+        QVERIFY(!unconnected->connectionAddress());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 f.run(unconnected->request(infrastructure::RequestType::get,
+                                                            QStringLiteral("rest"), {})));
+    }
+
     // --- batches ---------------------------------------------------------
 
     void batchBodyOnTheWireAndAnswersInOrder()

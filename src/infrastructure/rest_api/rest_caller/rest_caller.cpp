@@ -156,6 +156,7 @@ QUrl RestCaller::createUri(const QString &path, const QString &body) const
 QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, RequestOptions options)
 {
     auto alive = m_lifetime.token();
+    ensureConnectionParameters();
     std::optional<Answer> answer;
     {
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
@@ -497,6 +498,7 @@ RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArra
                      QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
     auto alive = m_lifetime.token();
+    ensureConnectionParameters();
     const QString signedPath = joinQuery(path, {usernameParameter()});
     const QUrl url(
         m_address.toUrlString()
@@ -534,6 +536,16 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
                                                                 password.text().toUtf8());
     // A pending save is signed when it goes out, so with the new password.
     resetClient();
+}
+
+void RestCaller::ensureConnectionParameters() const
+{
+    // Before a login names the gateway nothing is sent: the default address
+    // is the factory address of some gateway in the network, never ours to
+    // call unasked.
+    if (!m_hasConnectionParameters) {
+        throw std::runtime_error("No gateway is connected: the request was not sent");
+    }
 }
 
 std::optional<domain::OrbilumeAddress> RestCaller::connectionAddress() const

@@ -123,6 +123,8 @@ private:
 
     QString usernameParameter() const;
     QString sign(const QByteArray &data) const;
+    /// Throws before any connection parameters were set.
+    void ensureConnectionParameters() const;
     QUrl createUri(const QString &path, const QString &body) const;
     QCoro::Task<std::optional<Answer>>
     threadsafeRequest(RequestType type, QUrl url, QString body,
