@@ -185,6 +185,9 @@ private Q_SLOTS:
         QVERIFY(f.started);
         RawClient client(f.host);
         QVERIFY(client.connected);
+        // The client can count itself encrypted before the stand-in has read
+        // its last handshake message; the idle time runs from the acceptance.
+        QVERIFY(QTest::qWaitFor([&] { return f.standIn->acceptedConnections() == 1; }));
         if (!sent.isEmpty()) {
             client.socket.write(sent);
             QVERIFY(QTest::qWaitFor([&] {
