@@ -106,6 +106,7 @@ RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
     , m_apiUtils(std::move(apiUtils))
     , m_clock(clock)
     , m_registry(registry)
+    , m_registryAlive(registry ? registry->lifetimeToken() : core::LifetimeToken())
     , m_limits(limits)
     , m_address(domain::ConnectionConstants::kDefaultIP(),
                 domain::ConnectionConstants::defaultPort())
@@ -589,7 +590,7 @@ void RestCaller::flushPendingSave()
 
 bool RestCaller::checkShouldNotSave() const
 {
-    if (m_registry == nullptr) {
+    if (m_registry == nullptr || !m_registryAlive) {
         return true;
     }
     const auto orbilume = m_registry->getOrNull<domain::Orbilume>();

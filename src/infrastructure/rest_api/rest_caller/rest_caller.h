@@ -155,6 +155,7 @@ private:
     std::shared_ptr<ApiUtils> m_apiUtils;
     core::Clock &m_clock;
     core::ServiceRegistry *m_registry;
+    core::LifetimeToken m_registryAlive;
     RestCallerLimits m_limits;
 
     domain::OrbilumeAddress m_address;
