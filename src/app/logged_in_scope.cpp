@@ -1,5 +1,6 @@
 #include "logged_in_scope.h"
 
+#include "app/init/automation_module.h"
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
@@ -14,12 +15,6 @@
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
-#include "application/platform_interfaces/position_source.h"
-#include "application/schedules/event_configuration_cubit.h"
-#include "application/schedules/event_scenes_selection_cubit.h"
-#include "application/schedules/schedule_details_cubit.h"
-#include "application/schedules/schedule_overview_cubit.h"
-#include "application/site_location/location_dialog_cubit.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
@@ -143,36 +138,6 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<application::FirmwareUpdateCubit>(
             r.get<domain::OrbilumeFirmwareUpdateService>());
     });
-    registry.registerFactory<application::LocationDialogCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::LocationDialogCubit>(
-            r.get<domain::ScheduleRepository>(), r.get<domain::LocationService>(),
-            r.get<application::PositionSource>());
-    });
-    registry.registerFactory<application::ScheduleOverviewCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::ScheduleOverviewCubit>(
-            r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
-            r.get<core::EventBus>());
-    });
-    registry.registerFactoryParam<application::ScheduleDetailsCubit, domain::Schedule>(
-        [](ServiceRegistry &r, domain::Schedule schedule, std::monostate) {
-            return std::make_shared<application::ScheduleDetailsCubit>(
-                r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
-                r.get<core::EventBus>(), std::move(schedule));
-        });
-    registry.registerFactoryParam<application::EventConfigurationCubit, domain::Schedule,
-                                  std::optional<domain::ScheduleEntry>>(
-        [](ServiceRegistry &r, domain::Schedule schedule,
-           std::optional<domain::ScheduleEntry> entry) {
-            return std::make_shared<application::EventConfigurationCubit>(
-                r.get<domain::LightSceneRepository>(), r.get<domain::ScheduleRepository>(),
-                r.get<domain::LocationService>(), std::move(schedule), std::move(entry));
-        });
-    registry.registerFactoryParam<application::EventScenesSelectionCubit,
-                                  std::optional<domain::LightScene>>(
-        [](ServiceRegistry &r, std::optional<domain::LightScene> selected, std::monostate) {
-            return std::make_shared<application::EventScenesSelectionCubit>(
-                r.get<domain::LightSceneRepository>(), std::move(selected));
-        });
 }
 
 } // namespace
@@ -189,6 +154,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerSceneModule(registry);
     registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
+    registerAutomationModule(registry);
 }
 
 } // namespace orbilume::app

@@ -97,6 +97,9 @@
 #include "application/schedules/event_scenes_selection_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
+#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
+#include "application/threshold_switches/threshold_switch_details_cubit.h"
+#include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
@@ -305,6 +308,16 @@ private Q_SLOTS:
                        domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}))
                    != nullptr;
         });
+        QTest::newRow("twilight switch list holder, new each time")
+            << distinctEachTime<application::ThresholdSwitchOverviewCubit>();
+        QTest::newRow("twilight switch details holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::ThresholdSwitchDetailsCubit>(
+                       domain::ThresholdSwitch(domain::Name::withoutValidation(QStringLiteral("T")),
+                                               QStringLiteral("1"), 0, 0, {}, {}, false))
+                   != nullptr;
+        });
+        QTest::newRow("sensor selection holder, new each time")
+            << distinctEachTime<application::SensorSelectionSheetCubit>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("firmware update holder, new each time")
             << distinctEachTime<application::FirmwareUpdateCubit>();
