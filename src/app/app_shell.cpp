@@ -2,6 +2,7 @@
 
 #include "app/routes/dashboard_routes.h"
 #include "app/routes/admin_routes.h"
+#include "app/routes/automation_routes.h"
 #include "app/routes/groups_routes.h"
 #include "app/routes/device_routes.h"
 #include "app/routes/route_context.h"
@@ -181,6 +182,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     });
     addDashboardRoutes(*builders, routes);
     addGroupsRoutes(*builders, routes);
+    addAutomationRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));

@@ -1,5 +1,7 @@
 #include "groups_routes.h"
 
+#include "app/routes/floor_plan_sources.h"
+#include "app/routes/page_holders.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
@@ -33,36 +35,6 @@ using namespace presentation;
 using core::ServiceRegistry;
 
 namespace {
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    // The task keeps the holder until it is closed.
-    auto closing = holder->close();
-    co_await closing;
-}
-
-/// A child of the page that closes the page's own holders when the page goes.
-class HolderCloser : public QObject
-{
-public:
-    HolderCloser(QObject *page, std::function<void()> closeAll)
-        : QObject(page)
-        , m_closeAll(std::move(closeAll))
-    {}
-    ~HolderCloser() override { m_closeAll(); }
-
-private:
-    std::function<void()> m_closeAll;
-};
-
-template<typename... Holders>
-void closeWith(QWidget *page, std::shared_ptr<Holders>... holders)
-{
-    new HolderCloser(page, [holders...] {
-        (core::detach(closeHolder(holders), QStringLiteral("Close page holder")), ...);
-    });
-}
 
 QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &session)
 {
@@ -147,19 +119,7 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
             args->group),
         .management = registry.get<application::GroupManagementCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .floorPlan =
-            [services] {
-                return FloorPlanRendererSources{
-                    .makeCubit =
-                        [services](application::FloorPlanRendererState initial) {
-                            return services->getWithParams<application::FloorPlanRendererCubit,
-                                                           application::FloorPlanRendererState>(
-                                std::move(initial));
-                        },
-                    .structure = services->get<application::StructureNotifier>(),
-                    .clock = services->get<core::Clock>().get(),
-                };
-            },
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };

@@ -120,4 +120,12 @@ QString ThresholdSwitchDetailsRouteArgs::toString() const
         .text();
 }
 
+QString SensorSelectionFloorPlanRouteArgs::toString() const
+{
+    return RouteArgsText("SensorSelectionFloorPlanRouteArgs")
+        .add("detailsCubit", holderText(detailsCubit, "ThresholdSwitchDetailsCubit"))
+        .add("key", key)
+        .text();
+}
+
 } // namespace orbilume::presentation

@@ -18,6 +18,7 @@
 
 namespace orbilume::application {
 class GetUsersCubit;
+class ThresholdSwitchDetailsCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
 
@@ -199,6 +200,15 @@ struct ThresholdSwitchDetailsRouteArgs
     QString toString() const;
 };
 
+struct SensorSelectionFloorPlanRouteArgs
+{
+    static constexpr auto routeName = route_names::sensorSelectionFloorPlan;
+    /// The details page's holder, which takes every choice.
+    std::shared_ptr<application::ThresholdSwitchDetailsCubit> detailsCubit = nullptr;
+    QString key = {};
+    QString toString() const;
+};
+
 using UserManagementDetailsRoute = TypedRoute<UserManagementDetailsRouteArgs>;
 using StructureImportRoute = TypedRoute<StructureImportRouteArgs>;
 using GroupDetailsRoute = TypedRoute<GroupDetailsRouteArgs>;
@@ -212,5 +222,6 @@ using SceneConfigurationRoute = TypedRoute<SceneConfigurationRouteArgs>;
 using ScheduleDetailsRoute = TypedRoute<ScheduleDetailsRouteArgs>;
 using EventConfigurationRoute = TypedRoute<EventConfigurationRouteArgs>;
 using ThresholdSwitchDetailsRoute = TypedRoute<ThresholdSwitchDetailsRouteArgs>;
+using SensorSelectionFloorPlanRoute = TypedRoute<SensorSelectionFloorPlanRouteArgs>;
 
 } // namespace orbilume::presentation
