@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), first);
     }
 
-    // The demo site has lights only.
+    // The demo site has lights and two light-sensor devices, no pushbuttons.
     void theDemoSiteAnswersWithItsLights()
     {
         test::GatewayFixture gateway;
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QVERIFY(!runTask(repository.findAll()).isEmpty());
         const domain::PhysicalDeviceCount count = runTask(repository.count());
         QVERIFY(count.lights > 0);
-        QCOMPARE(count.sensors, 0);
+        QCOMPARE(count.sensors, 2);
         QCOMPARE(count.switches, 0);
     }
 
