@@ -154,7 +154,9 @@ struct Review
             QString(), QString(), domain::Name::withoutValidation(name), QString(), QString(),
             {domain::Floor(QString(), domain::Name::withoutValidation(u"EG"_s), QString(), 0,
                            result.rooms)});
-        return std::make_shared<BuildingStructureCustomizationCubit>(buildings, result, imported);
+        return std::make_shared<BuildingStructureCustomizationCubit>(
+            buildings, std::make_shared<const domain::ImportResult>(result),
+            std::make_shared<const domain::Building>(imported));
     }
 
     std::shared_ptr<test::FakeBuildingRepository> buildings =
