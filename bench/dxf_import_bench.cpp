@@ -204,13 +204,13 @@ int importFromTheStructurePage(const QString &file)
     auto holder = std::make_shared<application::BuildingStructureFileImportCubit>(importer, picker,
                                                                                   buildings);
 
-    QWidget window;
-    window.resize(1280, 900);
-    auto *page = new QWidget(&window);
-    page->setGeometry(window.rect());
+    auto window = std::make_unique<QWidget>();
+    window->resize(1280, 900);
+    auto *page = new QWidget(window.get());
+    page->setGeometry(window->rect());
     auto *column = new QVBoxLayout(page);
-    new presentation::QvOverlayHost(&window);
-    window.show();
+    new presentation::QvOverlayHost(window.get());
+    window->show();
 
     // Painted once the room list of the review page has drawn itself.
     struct PaintSpy : QObject
@@ -237,7 +237,6 @@ int importFromTheStructurePage(const QString &file)
             list = reviewPage->findChild<QAbstractItemView *>(QStringLiteral("FloorStructure"));
             list->viewport()->installEventFilter(&paints);
         });
-    Q_UNUSED(process);
 
     StallMeter stalls;
     stalls.start();
@@ -269,6 +268,12 @@ int importFromTheStructurePage(const QString &file)
     const qint64 toggleStall = stalls.stop();
     std::printf("all rooms unticked and ticked again: %.3f s; longest event-loop stall %lld ms\n",
                 toggles.nsecsElapsed() / 1e9, static_cast<long long>(toggleStall));
+    // The pages close their holders on the event loop once they are gone.
+    window.reset();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     return 0;
 }
 
