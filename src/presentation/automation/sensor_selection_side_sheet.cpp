@@ -127,7 +127,7 @@ SensorSelectionHeader::SensorSelectionHeader(StructureFilterSources filter,
                 setSlot(self->m_filterSlot, nullptr);
             } else {
                 setSlot(self->m_filterSlot,
-                        new QvStructureFilterSideSheet(self->m_filter, true, false, false));
+                        new QvStructureFilterSideSheet(self->m_filter, {.showViewToggle = true}));
             }
         });
     toggle->setObjectName(QStringLiteral("SensorSelectionFilterToggle"));

@@ -2,7 +2,6 @@
 
 #include "automation_dialogs.h"
 #include "info_tooltip_icon.h"
-#include "scene_single_selection_side_sheet.h"
 #include "sensor_selection_side_sheet.h"
 #include "page_window.h"
 
@@ -27,6 +26,7 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/scene_single_selection_side_sheet.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -508,8 +508,8 @@ void ThresholdSwitchDetailsPage::chooseScenes(bool switchOn)
     }
     m_sources.selectedScenes->setSelection(switchOn ? state.switchOnScenes : state.switchOffScenes);
     auto *content =
-        new SceneSingleSelectionSideSheet(m_sources.selectedScenes, std::move(selectable),
-                                          m_sources.scenes, m_sources.openScenes, m_texts);
+        new SceneSingleSelectionSideSheet(m_sources.scenes, m_sources.selectedScenes,
+                                          std::move(selectable), m_texts, m_sources.openScenes);
     auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_scene_selection());
     core::detach(pickScenes(this, content, header, details, m_sources.selectedScenes, switchOn),
                  QStringLiteral("choose twilight switch scenes"));
