@@ -316,6 +316,8 @@ void EventConfigurationPage::renderTypeRow()
     auto *dropdown = new TypeDropdown(state.eventType, std::move(items),
                                       [editor](ScheduleEventType type) { editor->setType(type); });
     dropdown->setObjectName(QStringLiteral("EventConfigTypeDropdown"));
+    // As high as the scene field beside it, so the two boxes line up.
+    dropdown->setMinimumHeight(m_scene->sizeHint().height());
     setSlot(m_typeSlot, dropdown);
 }
 

@@ -114,6 +114,9 @@ SensorSelectionHeader::SensorSelectionHeader(StructureFilterSources filter,
     // The sheet right-aligns its header; this one spans the sheet's width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *titleRow = new QHBoxLayout;
+    // The buttons get the title's space above and below, so that their
+    // centres line up with the title's.
+    titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(new QvSideSheetHeader(texts.simple_text_constant_select_sensors()), 1,
                         Qt::AlignLeft | Qt::AlignVCenter);
     QPointer<SensorSelectionHeader> self(this);
@@ -131,14 +134,17 @@ SensorSelectionHeader::SensorSelectionHeader(StructureFilterSources filter,
             }
         });
     toggle->setObjectName(QStringLiteral("SensorSelectionFilterToggle"));
-    titleRow->addWidget(toggle, 0, Qt::AlignVCenter);
     auto *close = new QvIconButton(AppIcons::close, [self] {
         if (self) {
             QvSideSheet::closeWithResult({}, self);
         }
     });
     close->setObjectName(QStringLiteral("SensorSelectionCloseButton"));
-    titleRow->addWidget(close, 0, Qt::AlignVCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, Insets::px(Insets::xl()), 0, Insets::px(Insets::sm()));
+    buttons->addWidget(toggle, 0, Qt::AlignVCenter);
+    buttons->addWidget(close, 0, Qt::AlignVCenter);
+    titleRow->addLayout(buttons);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(titleRow);
