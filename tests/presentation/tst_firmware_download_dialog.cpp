@@ -27,9 +27,14 @@ namespace {
 class Remote final : public domain::RemoteFirmwareAdapter
 {
 public:
-    QCoro::Task<> downloadLatestFirmware(FirmwareEdition, std::function<void()>) override
+    QCoro::Task<> downloadLatestFirmware(FirmwareEdition edition,
+                                         std::function<void()> onError) override
     {
         ++downloads;
+        editions.append(edition == FirmwareEdition::wifi ? u"wifi"_s : u"premium"_s);
+        if (fails) {
+            onError();
+        }
         co_return;
     }
     core::Stream<int> progress() const override { return percent.stream(); }
@@ -43,6 +48,8 @@ public:
 
     core::BroadcastChannel<int> percent;
     int downloads = 0;
+    QStringList editions;
+    bool fails = false;
 };
 
 } // namespace
@@ -96,6 +103,51 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QTest::mouseClick(window.find<QWidget>(u"BackButton"_s), Qt::LeftButton);
         pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 0);
+    }
+
+    // No premium firmware on the PC: "-" and an offer; a failed download
+    // offers to repeat the same edition; cancel and delete return to the table.
+    void failureRetryCancelAndDelete()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        auto storage = std::make_shared<orbilume::test::FakeLocalFirmwareStorage>();
+        storage->wifi.version = FirmwareVersion::parse(u"1.16.0-rc1"_s, FirmwareEdition::wifi);
+        auto remote = std::make_shared<Remote>();
+        auto downloads = std::make_shared<application::FirmwareDownloadCubit>(
+            std::make_shared<domain::OrbilumeFirmwareDownloadService>(storage, remote));
+        pt::ScreenWindow window;
+        auto *page = new QWidget;
+        QVERIFY(window.show(page));
+        core::detach(showFirmwareDownloadDialog(QPointer<QWidget>(page), *texts, downloads));
+        const auto settle = [] {
+            pt::OverlayTestWindow::settle();
+            pt::OverlayTestWindow::settle();
+        };
+        const auto press = [&](const QString &key) {
+            QTest::mouseClick(window.find<QWidget>(key), Qt::LeftButton);
+            settle();
+        };
+        settle();
+        QCOMPARE(window.find<QvLabel>(u"PremiumLocalVersion"_s)->text(), u"-"_s);
+        QVERIFY(window.find<QvLabel>(u"PremiumNewBadge"_s)->color().alpha() > 0);
+        QVERIFY(!window.find<QvIconButton>(u"WifiDownloadButton"_s)->isEnabled());
+
+        remote->fails = true;
+        press(u"PremiumDownloadButton"_s);
+        QVERIFY(window.find<QWidget>(u"RetryDownloadButton"_s));
+        remote->fails = false;
+        press(u"RetryDownloadButton"_s);
+        QCOMPARE(remote->editions, (QStringList{u"premium"_s, u"premium"_s}));
+        remote->percent.add(42);
+        settle();
+        press(u"CancelDownloadButton"_s);
+        QCOMPARE(downloads->state().kind,
+                 application::FirmwareDownloadState::Kind::availableVersions);
+        press(u"DeleteDownloadsButton"_s);
+        QCOMPARE(storage->deletions, (QStringList{u"wifi"_s, u"premium"_s}));
+        QVERIFY(window.find<QWidget>(u"PremiumDownloadButton"_s));
+        press(u"BackButton"_s);
         QCOMPARE(window.host->depth(), 0);
     }
 };

@@ -7,19 +7,10 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
-#include "application/gateway/get_orbilume_cubit.h"
-#include "application/gateway/orbilume_configuration_reset_cubit.h"
-#include "application/network/network_settings_cubit.h"
-#include "core/service_registry.h"
-#include "domain/orbilume_system/orbilume.h"
-#include "l10n/app_localizations.h"
-#include "presentation/administration/change_hostname_dialog.h"
-#include "presentation/administration/orbilume_reset_dialog.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_text_input_form_field.h"
-#include "presentation/shell/app_routes.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -30,8 +21,6 @@ using namespace std::chrono_literals;
 namespace orbilume::walk {
 
 namespace {
-
-const QString kMenu = u"opened by the walk: the dashboard menu leads here"_s;
 
 presentation::QvTextInputFormField *formField(const WalkedProgram &program, const QString &name)
 {
@@ -61,14 +50,8 @@ void settleUntil(WalkedProgram &program, const QString &what, const std::functio
 
 void walkUsers(ProgramWalk &walk, WalkedProgram &program)
 {
-    walk.step({.name = u"user-management"_s,
-               .shows = u"UserTile-administrator"_s,
-               .action =
-                   [&] {
-                       program.openTab(u"DashboardTabRouter"_s);
-                       program.push(presentation::UserManagementOverviewRoute());
-                   },
-               .note = kMenu});
+    walk.step(u"user-management"_s, u"UserTile-administrator"_s,
+              [&] { program.chooseInDashboardMenu(u"UserManagementMenuButton"_s); });
     walk.step(u"create-user-dialog"_s, u"CreateUserNameTextField"_s,
               [&] { program.click(u"UserManagementAddButton"_s); });
     walk.step({.name = u"create-user-refused"_s,
@@ -116,9 +99,8 @@ void walkNetworkSettings(ProgramWalk &walk, WalkedProgram &program)
 {
     walk.step({.name = u"network-settings"_s,
                .shows = u"NetworkSettingsWifiSwitch"_s,
-               .action = [&] { program.push(presentation::NetworkSettingsRoute()); },
-               .ready = [&] { return program.visible(u"Interfaceeth0AddressModeManual"_s); },
-               .note = kMenu});
+               .action = [&] { program.chooseInDashboardMenu(u"NetworkSettingsButton"_s); },
+               .ready = [&] { return program.visible(u"Interfaceeth0AddressModeManual"_s); }});
     walk.step(u"network-settings-client"_s, u"NetworkSettingsNetworkList"_s,
               [&] { program.click(u"NetworkSettingsClientMode"_s); });
     walk.step(u"wifi-password-dialog"_s, u"WifiPasswordDialogPasswordInputField"_s,
@@ -136,18 +118,8 @@ void walkNetworkSettings(ProgramWalk &walk, WalkedProgram &program)
 
 void walkDialogs(ProgramWalk &walk, WalkedProgram &program)
 {
-    core::ServiceRegistry &registry = program.registry();
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    walk.step({.name = u"hostname-dialog"_s,
-               .shows = u"HostnameDialogApplyButton"_s,
-               .action =
-                   [&] {
-                       presentation::showHostNameDialog(
-                           program.window(), *texts, *registry.get<domain::Orbilume>(),
-                           registry.get<application::NetworkSettingsCubit>(),
-                           registry.get<application::GetOrbilumeCubit>(), [] {});
-                   },
-               .note = kMenu});
+    walk.step(u"hostname-dialog"_s, u"HostnameDialogApplyButton"_s,
+              [&] { program.chooseInDashboardMenu(u"RenameHostnameMenuButton"_s); });
     walk.step({.name = u"hostname-refused"_s,
                .shows = u"HostnameDialogTextField"_s,
                .action =
@@ -165,15 +137,8 @@ void walkDialogs(ProgramWalk &walk, WalkedProgram &program)
                            .has_value();
                    }});
     program.closeDialog();
-    walk.step({.name = u"reset-dialog"_s,
-               .shows = u"ResetConfirmationButton"_s,
-               .action =
-                   [&] {
-                       presentation::showResetDialog(
-                           program.window(), *texts,
-                           registry.get<application::OrbilumeConfigurationResetCubit>(), [] {});
-                   },
-               .note = kMenu});
+    walk.step(u"reset-dialog"_s, u"ResetConfirmationButton"_s,
+              [&] { program.chooseInDashboardMenu(u"ResetMenuButton"_s); });
     // A wrong password keeps the dialog and the gateway as they are.
     walk.step({.name = u"reset-wrong-password"_s,
                .shows = u"ResetConfirmationButton"_s,

@@ -23,6 +23,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -194,6 +195,17 @@ void WalkedProgram::push(const presentation::PageRouteInfo &route) const
     }
     router->push(route);
     presentation::test::OverlayTestWindow::settle();
+}
+
+void WalkedProgram::chooseInDashboardMenu(const QString &entry) const
+{
+    openTab(QStringLiteral("DashboardTabRouter"));
+    click(QStringLiteral("DashboardMenuButton"));
+    waitFor(QStringLiteral("the dashboard menu"), [&] {
+        const auto *sheet = window()->findChild<presentation::QvSideSheetRoute *>();
+        return sheet && !sheet->isSliding() && visible(entry);
+    });
+    click(entry);
 }
 
 QStringList WalkedProgram::rootStack() const

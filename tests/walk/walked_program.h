@@ -73,6 +73,9 @@ public:
     void openTab(const QString &tabRouteName) const;
     /// Pushes `route` on the open tab's router, as the page's tile would.
     void push(const presentation::PageRouteInfo &route) const;
+    /// Opens the dashboard's menu and takes its entry `entry` once the
+    /// menu has slid in.
+    void chooseInDashboardMenu(const QString &entry) const;
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 
