@@ -14,6 +14,7 @@ class SharedPreferencesStore;
 } // namespace orbilume::core
 
 namespace orbilume::application {
+class FilePicker;
 class IWifiConnectionRepository;
 class KeepScreenAwake;
 } // namespace orbilume::application
@@ -46,6 +47,8 @@ struct EnvironmentOptions
     std::shared_ptr<application::KeepScreenAwake> keepScreenAwake;
     /// The firmware folders, the file server's address and the portal.
     FirmwareModuleOptions firmware;
+    /// The file dialogs; null for the platform's.
+    std::shared_ptr<application::FilePicker> filePicker;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -1,5 +1,6 @@
 #include "logged_in_scope.h"
 
+#include "app/init/documents_module.h"
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
@@ -189,6 +190,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerSceneModule(registry);
     registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
+    registerDocumentsModule(registry);
 }
 
 } // namespace orbilume::app

@@ -13,7 +13,9 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/setup_view.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "support/fake_clock.h"
@@ -276,6 +278,45 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QVERIFY(program.registry.get<infrastructure::CertificateTrustStore>()->isTrusted(
             program.host, program.standIn->certificate().digest(QCryptographicHash::Sha256)));
+    }
+
+    // The administrator's pages check the role when they open, whatever
+    // pushed them: for a controller they leave again at once.
+    void administratorPagesRefuseOtherUsers_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("users") << presentation::UserManagementOverviewRoute::name()
+                               << u"UserManagementOverviewRoutePage"_s;
+        QTest::newRow("network") << presentation::NetworkSettingsRoute::name()
+                                 << u"NetworkSettingsRoutePage"_s;
+        QTest::newRow("backups") << presentation::BackupsRoute::name() << u"BackupsRoutePage"_s;
+        QTest::newRow("templates") << presentation::TemplateRoute::name() << u"TemplateRoutePage"_s;
+    }
+
+    void administratorPagesRefuseOtherUsers()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        for (const bool administrator : {false, true}) {
+            Program program;
+            program.openConnectionPage();
+            program.logIn(administrator ? u"administrator"_s : kController,
+                          administrator ? kAdminPassword : kControllerPassword);
+            QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+            auto *root = program.window->findChild<presentation::OrbilumeSessionRootPage *>();
+            QVERIFY(root);
+            presentation::StackRouter *tab = root->tabRouter(root->activeTab());
+            QVERIFY(tab);
+            tab->push(presentation::PageRouteInfo(route));
+            test::flushEvents();
+            if (administrator) {
+                QVERIFY(test::runUntil([&] { return program.shows(page); }));
+                continue;
+            }
+            QVERIFY(test::runUntil([&] { return tab->routeNames().size() == 1; }));
+            QVERIFY(!program.shows(page));
+        }
     }
 
     void dashboardRouteScreenshots_data()
