@@ -12,7 +12,6 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,23 +28,6 @@ presentation::QvTextInputFormField *formField(const WalkedProgram &program, cons
         throw WalkFailure(u"\"%1\" is no form field"_s.arg(name));
     }
     return field;
-}
-
-/// Waits until `done`, letting a user change settle meanwhile: the user
-/// management waits 300 ms of virtual time after the gateway's answer.
-/// Virtual time runs no faster than the wall clock here, so that the
-/// pending request does not time out.
-void settleUntil(WalkedProgram &program, const QString &what, const std::function<bool()> &done)
-{
-    QElapsedTimer sinceAdvance;
-    sinceAdvance.start();
-    program.waitFor(what, [&] {
-        if (sinceAdvance.elapsed() >= 300) {
-            program.advanceClock(300ms);
-            sinceAdvance.restart();
-        }
-        return done();
-    });
 }
 
 void walkUsers(ProgramWalk &walk, WalkedProgram &program)
@@ -67,8 +49,12 @@ void walkUsers(ProgramWalk &walk, WalkedProgram &program)
                    program.type(u"CreateUserNameTextField"_s, u"guest"_s);
                    program.type(u"CreateUserPassword2TextField"_s, u"Guest-pass1"_s);
                    program.click(u"CreateUserDialogConfirmButton"_s);
-                   settleUntil(program, u"the user created"_s,
-                               [&] { return program.visible(u"UserTile-guest"_s); });
+                   // The user management waits 300 ms of virtual time after
+                   // the gateway's answer; virtual time runs no faster than
+                   // the wall clock, so that the pending request does not
+                   // time out.
+                   program.waitAdvancingClock(u"the user created"_s, 300ms, 300ms,
+                                              [&] { return program.visible(u"UserTile-guest"_s); });
                }});
     walk.step(u"user-details"_s, u"UserManagementDetailsRoutePage"_s,
               [&] { program.click(u"UserTile-guest"_s); });
@@ -87,7 +73,7 @@ void walkUsers(ProgramWalk &walk, WalkedProgram &program)
     walk.step(
         {.name = u"user-deleted"_s, .shows = u"UserManagementOverviewRoutePage"_s, .action = [&] {
              program.click(u"QvDialogConfirm"_s);
-             settleUntil(program, u"the user deleted"_s, [&] {
+             program.waitAdvancingClock(u"the user deleted"_s, 300ms, 300ms, [&] {
                  return program.visible(u"UserManagementOverviewRoutePage"_s)
                         && !program.visible(u"UserTile-guest"_s);
              });

@@ -10,7 +10,6 @@
 #include "support/platform/fake_file_picker.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -39,13 +38,7 @@ void walkDocuments(ProgramWalk &walk, WalkedProgram &program)
             [&] {
                 // The stand-in lists the archive at the third look, 5 s apart
                 // on the program's clock, which moves a second per 100 ms.
-                QElapsedTimer pace;
-                pace.start();
-                program.waitFor(u"the backup on the stand-in"_s, [&] {
-                    if (pace.elapsed() >= 100) {
-                        pace.restart();
-                        program.advanceClock(1s);
-                    }
+                program.waitAdvancingClock(u"the backup on the stand-in"_s, 1s, 100ms, [&] {
                     return program.visible(u"BackupDownloadSuccessDialog"_s) != nullptr;
                 });
             },

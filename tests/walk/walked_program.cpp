@@ -32,6 +32,7 @@
 #include "support/run_task.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <chrono>
@@ -147,6 +148,21 @@ void WalkedProgram::publishNetwork(application::WifiConnectivityStatus status)
 void WalkedProgram::advanceClock(core::Milliseconds duration)
 {
     m_clock.advance(duration);
+}
+
+void WalkedProgram::waitAdvancingClock(const QString &what, core::Milliseconds step,
+                                       std::chrono::milliseconds wallTime,
+                                       const std::function<bool()> &done)
+{
+    QElapsedTimer sinceAdvance;
+    sinceAdvance.start();
+    waitFor(what, [&] {
+        if (sinceAdvance.elapsed() >= wallTime.count()) {
+            sinceAdvance.restart();
+            advanceClock(step);
+        }
+        return done();
+    });
 }
 
 void WalkedProgram::logIn(const QString &address, const QString &user,

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,11 @@ public:
     void publishNetwork(application::WifiConnectivityStatus status);
     /// Moves the program's virtual time on, firing the timers that fall due.
     void advanceClock(core::Milliseconds duration);
+    /// Runs the event loop until `done`, moving the virtual time on by
+    /// `step` each time `wallTime` has passed on the wall clock, for flows
+    /// that wait on the program's clock and on real traffic at once.
+    void waitAdvancingClock(const QString &what, core::Milliseconds step,
+                            std::chrono::milliseconds wallTime, const std::function<bool()> &done);
     /// Logs in with the connection page's form.
     void logIn(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
