@@ -45,10 +45,10 @@ struct EnvironmentOptions
     std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;
     /// Keeping the screen awake; null for the desktop's screen saver.
     std::shared_ptr<application::KeepScreenAwake> keepScreenAwake;
+    /// The open and save dialogs; null for the platform's file dialogs.
+    std::shared_ptr<application::FilePicker> filePicker;
     /// The firmware folders, the file server's address and the portal.
     FirmwareModuleOptions firmware;
-    /// The file dialogs; null for the platform's.
-    std::shared_ptr<application::FilePicker> filePicker;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

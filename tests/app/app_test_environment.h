@@ -14,9 +14,10 @@ namespace orbilume::test {
 
 /// Root-scope options that keep a test away from the desktop's services:
 /// secrets in memory, a scripted Wi-Fi state and DNS-SD service, a recording
-/// keep-awake switch, the test's clock, firmware folders beside the
+/// keep-awake switch, scripted file dialogs (the registry hands out the one
+/// `FakeFilePicker`), the test's clock, and firmware folders beside the
 /// preferences with the file server on loopback, reaching the gateway from
-/// 127.0.0.1, a fake portal, and file dialogs that answer what a test scripts.
+/// 127.0.0.1, and a fake portal.
 inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Clock *clock,
                                                std::shared_ptr<FakeWifiConnectionRepository> wifi =
                                                    std::make_shared<FakeWifiConnectionRepository>())
@@ -30,6 +31,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
         .wifiRepository = std::move(wifi),
         .dnsSdBackend = std::make_shared<FakeDnsSdBackend>(),
         .keepScreenAwake = std::make_shared<RecordingKeepScreenAwake>(),
+        .filePicker = std::make_shared<FakeFilePicker>(),
         .firmware =
             {
                 .folder = documents,
@@ -41,7 +43,6 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                     },
                 .portal = std::make_shared<FakeFirmwarePortal>(),
             },
-        .filePicker = std::make_shared<FakeFilePicker>(),
     };
 }
 

@@ -18,7 +18,7 @@ namespace orbilume::app {
 /// application's life cycle, the PC's connectivity (`wifiRepository`, or
 /// the platform's), the PC's address as the gateway reaches it, and
 /// keeping the screen awake (`keepScreenAwake`, or the desktop's screen
-/// saver) and the file dialogs (`filePicker`, or the platform's).
+/// saver), and the file dialogs (`filePicker`, or the platform's).
 void registerPlatformModule(core::ServiceRegistry &registry,
                             std::shared_ptr<application::IWifiConnectionRepository> wifiRepository,
                             std::shared_ptr<application::KeepScreenAwake> keepScreenAwake,
