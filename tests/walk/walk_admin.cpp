@@ -92,8 +92,14 @@ void walkNetworkSettings(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"wifi-password-dialog"_s, u"WifiPasswordDialogPasswordInputField"_s,
               [&] { program.click(u"NetworkListItem"_s); });
     program.click(u"CancelButton"_s);
-    walk.step(u"network-settings-manual-ethernet"_s, u"Interfaceeth0Address"_s,
-              [&] { program.click(u"Interfaceeth0AddressModeManual"_s); });
+    walk.step({.name = u"network-settings-manual-ethernet"_s,
+               .shows = u"Interfaceeth0Address"_s,
+               .action = [&] { program.click(u"Interfaceeth0AddressModeManual"_s); },
+               .ready =
+                   [&] {
+                       // The address rows in view on a small window too.
+                       return program.scrollTo(u"Interfaceeth0Gateway"_s);
+                   }});
     walk.step(u"network-settings-save-reminder"_s, u"SaveReminderDialogCancelButton"_s,
               [&] { program.click(u"AppBarBackButton"_s); });
     // "Discard" drops the edits and leaves the page.

@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <chrono>
@@ -132,6 +133,20 @@ void WalkedProgram::type(const QString &field, const QString &text) const
 void WalkedProgram::click(const QString &button) const
 {
     QTest::mouseClick(require(button), Qt::LeftButton);
+}
+
+bool WalkedProgram::scrollTo(const QString &name) const
+{
+    QWidget *widget = require(name);
+    bool inView = true;
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 0);
+            const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            inView = inView && area->viewport()->rect().contains(shown);
+        }
+    }
+    return inView;
 }
 
 std::optional<QString> WalkedProgram::errorOf(const QString &field) const

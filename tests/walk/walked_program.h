@@ -59,6 +59,9 @@ public:
     /// Types into the text field `field`, replacing its text.
     void type(const QString &field, const QString &text) const;
     void click(const QString &button) const;
+    /// Scrolls the scroll areas around `name` to it; answers whether all of
+    /// it is in view (a layout still settling may need another call).
+    bool scrollTo(const QString &name) const;
     /// The error text the text field `field` shows, if any.
     std::optional<QString> errorOf(const QString &field) const;
 
