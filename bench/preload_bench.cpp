@@ -166,7 +166,11 @@ public:
         }
         co_return infrastructure::QvResponse{QString::fromUtf8(m_answer), 200};
     }
-    QCoro::Task<bool> downloadFile(QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<infrastructure::DownloadAnswer>> downloadFile(QString,
+                                                                            QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
     {

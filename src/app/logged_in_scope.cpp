@@ -1,6 +1,7 @@
 #include "logged_in_scope.h"
 
 #include "app/init/automation_module.h"
+#include "app/init/documents_module.h"
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
@@ -155,6 +156,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
     registerAutomationModule(registry);
+    registerDocumentsModule(registry);
 }
 
 } // namespace orbilume::app

@@ -1,3 +1,8 @@
+#include "application/backup/backup_export_cubit.h"
+#include "application/backup/backup_import_cubit.h"
+#include "application/templates/template_cubit.h"
+#include "domain/documents/backup_configuration_adapter.h"
+#include "domain/templates/template_service.h"
 #include "app/environment.h"
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
@@ -421,6 +426,15 @@ private Q_SLOTS:
             << distinctEachTime<application::DeleteDevicesCubit>();
         QTest::newRow("device count, new each time")
             << distinctEachTime<application::GetDeviceCountCubit>();
+        QTest::newRow("backup adapter, one per session")
+            << sameEachTime<domain::BackupConfigurationAdapter>();
+        QTest::newRow("template service, one per session")
+            << sameEachTime<domain::TemplateService>();
+        QTest::newRow("backup export, new each time")
+            << distinctEachTime<application::BackupExportCubit>();
+        QTest::newRow("backup import, new each time")
+            << distinctEachTime<application::BackupImportCubit>();
+        QTest::newRow("templates, new each time") << distinctEachTime<application::TemplateCubit>();
         QTest::newRow("floor-plan view holder, new each time")
             << Lookup([](ServiceRegistry &registry) {
                    const auto make = [&registry] {

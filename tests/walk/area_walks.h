@@ -17,6 +17,8 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program);
 /// Users, network settings, rename and reset (walk_admin.cpp).
 void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 void walkGroups(ProgramWalk &walk, WalkedProgram &program);
+/// Backups and templates (walk_documents.cpp).
+void walkDocuments(ProgramWalk &walk, WalkedProgram &program);
 /// The firmware check and update at login, against a stand-in with older
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);

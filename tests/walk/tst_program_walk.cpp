@@ -115,6 +115,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkSession(walk, program);
     walkStructure(walk, program);
     walkAdmin(walk, program);
+    walkDocuments(walk, program);
     walkGroups(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);

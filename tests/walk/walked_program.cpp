@@ -23,6 +23,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -31,6 +32,8 @@
 #include "support/run_task.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <chrono>
@@ -132,6 +135,20 @@ void WalkedProgram::click(const QString &button) const
     QTest::mouseClick(require(button), Qt::LeftButton);
 }
 
+bool WalkedProgram::scrollTo(const QString &name) const
+{
+    QWidget *widget = require(name);
+    bool inView = true;
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 0);
+            const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            inView = inView && area->viewport()->rect().contains(shown);
+        }
+    }
+    return inView;
+}
+
 std::optional<QString> WalkedProgram::errorOf(const QString &field) const
 {
     auto *input = qobject_cast<presentation::QvTextInputField *>(require(field));
@@ -146,6 +163,21 @@ void WalkedProgram::publishNetwork(application::WifiConnectivityStatus status)
 void WalkedProgram::advanceClock(core::Milliseconds duration)
 {
     m_clock.advance(duration);
+}
+
+void WalkedProgram::waitAdvancingClock(const QString &what, core::Milliseconds step,
+                                       std::chrono::milliseconds wallTime,
+                                       const std::function<bool()> &done)
+{
+    QElapsedTimer sinceAdvance;
+    sinceAdvance.start();
+    waitFor(what, [&] {
+        if (sinceAdvance.elapsed() >= wallTime.count()) {
+            sinceAdvance.restart();
+            advanceClock(step);
+        }
+        return done();
+    });
 }
 
 void WalkedProgram::logIn(const QString &address, const QString &user,
@@ -194,6 +226,17 @@ void WalkedProgram::push(const presentation::PageRouteInfo &route) const
     }
     router->push(route);
     presentation::test::OverlayTestWindow::settle();
+}
+
+void WalkedProgram::chooseInDashboardMenu(const QString &entry) const
+{
+    openTab(QStringLiteral("DashboardTabRouter"));
+    click(QStringLiteral("DashboardMenuButton"));
+    waitFor(QStringLiteral("the dashboard menu"), [&] {
+        const auto *sheet = window()->findChild<presentation::QvSideSheetRoute *>();
+        return sheet && !sheet->isSliding() && visible(entry);
+    });
+    click(entry);
 }
 
 QStringList WalkedProgram::rootStack() const

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,12 +59,20 @@ public:
     /// Types into the text field `field`, replacing its text.
     void type(const QString &field, const QString &text) const;
     void click(const QString &button) const;
+    /// Scrolls the scroll areas around `name` to it; answers whether all of
+    /// it is in view (a layout still settling may need another call).
+    bool scrollTo(const QString &name) const;
     /// The error text the text field `field` shows, if any.
     std::optional<QString> errorOf(const QString &field) const;
 
     void publishNetwork(application::WifiConnectivityStatus status);
     /// Moves the program's virtual time on, firing the timers that fall due.
     void advanceClock(core::Milliseconds duration);
+    /// Runs the event loop until `done`, moving the virtual time on by
+    /// `step` each time `wallTime` has passed on the wall clock, for flows
+    /// that wait on the program's clock and on real traffic at once.
+    void waitAdvancingClock(const QString &what, core::Milliseconds step,
+                            std::chrono::milliseconds wallTime, const std::function<bool()> &done);
     /// Logs in with the connection page's form.
     void logIn(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
@@ -73,6 +82,9 @@ public:
     void openTab(const QString &tabRouteName) const;
     /// Pushes `route` on the open tab's router, as the page's tile would.
     void push(const presentation::PageRouteInfo &route) const;
+    /// Opens the dashboard's menu and takes its entry `entry` once the
+    /// menu has slid in.
+    void chooseInDashboardMenu(const QString &entry) const;
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 

@@ -64,6 +64,12 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
         QTimer::singleShot(0, this, [this] { m_state.tree.restartCounter(1); });
     };
     m_state.factoryReset = [this] { resetToFactory(); };
+    m_state.restore = [this](const Json &site) {
+        ResourceTree restored(m_state.tree.changeCounter());
+        restored.setAll(site);
+        m_state.tree = std::move(restored);
+        m_state.subscriptions = EventSubscriptions();
+    };
     connect(&m_transport, &HttpTransport::requestReceived, this, &GatewayStandIn::requestReceived);
     connect(&m_events, &EventSocketServer::registered, this,
             &GatewayStandIn::eventSocketRegistered);
@@ -233,6 +239,15 @@ void GatewayStandIn::restart(qint64 counterAfterRestart)
 {
     m_transport.closeConnections();
     m_state.tree.restartCounter(counterAfterRestart);
+}
+
+std::vector<QString> GatewayStandIn::backupArchives() const
+{
+    std::vector<QString> names;
+    for (const auto &[name, bytes] : m_state.backups.archives) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 void GatewayStandIn::resetToFactory()

@@ -197,6 +197,21 @@ public:
     /// choose a new password). The change counter goes on.
     void resetToFactory();
 
+    /// The backup archives the gateway holds, by file name ("<name>.tar.gz").
+    std::vector<QString> backupArchives() const;
+    /// The file name that archive downloads announce in their
+    /// "Content-Disposition" instead of the archive's own; none for the own.
+    void setAnnouncedBackupName(std::optional<QString> name)
+    {
+        m_state.backups.announcedName = std::move(name);
+    }
+    /// The files of the file storage by name.
+    const std::map<QString, QString> &storedFiles() const { return m_state.storedFiles; }
+    void setStoredFile(const QString &name, const QString &content)
+    {
+        m_state.storedFiles[name] = content;
+    }
+
     /// The built-in demo site, used when no fixture is given.
     static nlohmann::ordered_json demoSite();
     /// The text that a foreign change leaves in "lastchangeby".

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace orbilume::tools {
 
@@ -11,6 +14,8 @@ struct HttpAnswer
 {
     int status = 200;
     QByteArray body;
+    /// Further headers; a "Content-Type" among them replaces the JSON one.
+    QList<std::pair<QByteArray, QByteArray>> headers = {};
 
     /// An answer whose body is `document` as JSON text.
     static HttpAnswer json(int status, const nlohmann::ordered_json &document)

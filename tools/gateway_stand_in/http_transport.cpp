@@ -324,7 +324,15 @@ void HttpTransport::send(QTcpSocket *socket, const HttpAnswer &answer)
     Connection &connection = *it->second;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
                       + reasonPhrase(answer.status) + "\r\n";
-    head += "Content-Type: application/json; charset=utf-8\r\n";
+    QByteArray contentType = "application/json; charset=utf-8";
+    for (const auto &[name, value] : answer.headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+            contentType = value;
+        } else {
+            head += name + ": " + value + "\r\n";
+        }
+    }
+    head += "Content-Type: " + contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     for (const auto &[name, value] : m_headers()) {
         head += name + ": " + value + "\r\n";

@@ -11,7 +11,8 @@ namespace orbilume::app {
 struct RouteContext;
 
 /// The gateway administration's pages: the user management overview and
-/// details and the network settings. They open for administrators only:
+/// details, the network settings, the backups and the templates. They open
+/// for administrators only:
 /// for anyone else the page leaves again at once.
 void addAdminRoutes(presentation::RouteBuilders &builders, const RouteContext &context);
 

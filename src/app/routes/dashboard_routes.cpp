@@ -4,6 +4,7 @@
 #include "app/routes/device_count_reader.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
+#include "application/backup/backup_export_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
@@ -197,6 +198,8 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     },
                 .userManagement =
                     [services] { return services->get<application::UserManagementCubit>(); },
+                .backupExport =
+                    [services] { return services->get<application::BackupExportCubit>(); },
             };
             return new StartupProcess(std::move(environment),
                                       dashboardContent(*services, view, session, *pages, routes));

@@ -795,8 +795,10 @@ private Q_SLOTS:
         const QString file = directory.filePath(QStringLiteral("backup.tar.gz"));
         writeFile(file, "the previous backup");
 
-        QCOMPARE(test::runTask(caller->downloadFile(
-                     QStringLiteral("rest/system/backup/archive?backupName=b.tar.gz"), file)),
+        QCOMPARE(test::runTask(
+                     caller->downloadFile(
+                         QStringLiteral("rest/system/backup/archive?backupName=b.tar.gz"), file))
+                     .has_value(),
                  downloaded);
         QThreadPool::globalInstance()->waitForDone();
         // Only the target is there: the part file is gone either way.
@@ -889,6 +891,8 @@ private Q_SLOTS:
         QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"), file)));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
+        // The stand-in would refuse what is no backup of its own.
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/backup/archive"), 200);
         const auto upload = test::runTask(
             f.caller->uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
         QVERIFY(upload.has_value());

@@ -450,6 +450,9 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         if (raw->hasRawHeader("lastchangeby")) {
             answer.lastChangedBy = QString::fromUtf8(raw->rawHeader("lastchangeby"));
         }
+        if (writer) {
+            answer.headers = raw->rawHeaderPairs();
+        }
         outcome.answer = std::move(answer);
     } else {
         outcome.error = raw->error();
@@ -464,37 +467,43 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     co_return outcome;
 }
 
-QCoro::Task<bool> RestCaller::downloadFile(QString path, QString targetFile)
+QCoro::Task<std::optional<DownloadAnswer>> RestCaller::downloadFile(QString path,
+                                                                    QString targetFile)
 {
     const QString what = u"download File"_s;
     const auto writer = std::make_shared<DownloadFileWriter>(targetFile);
     if (!writer->openError().isEmpty()) {
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + writer->openError(),
                                      LogLevel::warning);
-        co_return false;
+        co_return std::nullopt;
     }
     auto transferring = transfer("GET", std::move(path), {}, kJsonContentType, what, writer);
-    const std::optional<HttpAnswer> answer = co_await transferring;
+    const std::optional<Answer> answer = co_await transferring;
     if (!answer) {
         // The writer goes with this frame and takes its part file along.
-        co_return false;
+        co_return std::nullopt;
     }
     auto committing = writer->commit();
     const QString error = co_await committing;
     if (!error.isEmpty()) {
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + error, LogLevel::warning);
-        co_return false;
+        co_return std::nullopt;
     }
-    co_return true;
+    co_return DownloadAnswer{answer->headers};
 }
 
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
 {
-    return transfer("POST", std::move(path), std::move(archive), "application/octet-stream",
-                    u"upload backup"_s, nullptr);
+    auto transferring = transfer("POST", std::move(path), std::move(archive),
+                                 "application/octet-stream", u"upload backup"_s, nullptr);
+    const std::optional<Answer> answer = co_await transferring;
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return HttpAnswer{answer->statusCode, answer->body};
 }
 
-QCoro::Task<std::optional<HttpAnswer>>
+QCoro::Task<std::optional<RestCaller::Answer>>
 RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArray contentType,
                      QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
@@ -522,7 +531,8 @@ RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArra
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + reason, LogLevel::warning);
         co_return std::nullopt;
     }
-    co_return HttpAnswer{outcome.answer->statusCode, outcome.answer->body};
+    auto answer = outcome.answer;
+    co_return answer;
 }
 
 void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &address,
