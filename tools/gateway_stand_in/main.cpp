@@ -1,3 +1,4 @@
+#include "built_in_sites.h"
 #include "gateway_stand_in.h"
 
 #include <QCommandLineParser>
@@ -48,10 +49,20 @@ QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line
     } else if (command == u"drop"_s) {
         standIn.dropEventSockets();
         return u"event sockets dropped"_s;
+    } else if (command == u"refuse"_s && words.size() >= 2) {
+        bool ok = true;
+        const int status = words.size() >= 3 ? words.at(2).toInt(&ok) : 500;
+        if (ok && status >= 400 && status <= 599) {
+            standIn.setStatusOverride(words.at(1), status);
+            return u"refusing %1 with %2"_s.arg(words.at(1)).arg(status);
+        }
+    } else if (command == u"accept"_s) {
+        standIn.clearStatusOverrides();
+        return u"answering every request again"_s;
     }
     if (sent < 0) {
         return u"commands: press SWITCH [STATE] | motion SENSOR [on|off] | measure SENSOR VALUE | "
-               "lampfailure LIGHT [on|off] | drop"_s;
+               "lampfailure LIGHT [on|off] | drop | refuse PATH [STATUS] | accept"_s;
     }
     return u"pushed %1 message(s)"_s.arg(sent);
 }
@@ -74,6 +85,9 @@ int main(int argc, char *argv[])
                                             u"password"_s, QString::fromLatin1(kDemoPassword));
     const QCommandLineOption fixtureOption(
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
+    const QCommandLineOption siteOption(
+        u"site"_s, u"A built-in site (sites/NAME.json) instead of the demo site."_s, u"name"_s);
+    parser.addOption(siteOption);
     const QCommandLineOption freshOption(
         u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
     const QCommandLineOption firmwareOption(
@@ -82,11 +96,14 @@ int main(int argc, char *argv[])
         u"version"_s);
     const QCommandLineOption eventPortOption(u"event-port"_s, u"Port of the event socket."_s,
                                              u"port"_s, u"1234"_s);
+    const QCommandLineOption variantOption(
+        u"variant"_s, u"The gateway edition: wifi (the default), lan or premium."_s, u"variant"_s,
+        u"wifi"_s);
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, commandsOption});
+                       firmwareOption, eventPortOption, variantOption, commandsOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -105,6 +122,14 @@ int main(int argc, char *argv[])
     options.password = parser.value(passwordOption);
     options.freshlySetUp = parser.isSet(freshOption);
     options.firmwareVersion = parser.value(firmwareOption);
+    const QString variant = parser.value(variantOption);
+    if (variant == u"premium"_s) {
+        options.variant = orbilume::tools::GatewayVariant::premium;
+    } else if (variant == u"lan"_s) {
+        options.variant = orbilume::tools::GatewayVariant::lan;
+    } else if (variant != u"wifi"_s) {
+        return failWith(u"not a gateway edition: %1"_s.arg(variant));
+    }
     if (parser.isSet(fixtureOption)) {
         QFile file(parser.value(fixtureOption));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -114,6 +139,12 @@ int main(int argc, char *argv[])
             nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
         if (!options.fixture.is_object()) {
             return failWith(u"%1 is no JSON object of resource paths"_s.arg(file.fileName()));
+        }
+    }
+    if (parser.isSet(siteOption)) {
+        options.fixture = orbilume::tools::builtInSite(parser.value(siteOption));
+        if (options.fixture.empty()) {
+            return failWith(u"no built-in site %1"_s.arg(parser.value(siteOption)));
         }
     }
 
