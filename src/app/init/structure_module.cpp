@@ -75,8 +75,10 @@ void registerStructureModule(ServiceRegistry &registry)
             r.getOrNull<domain::BuildingRepository>());
     });
     registry.registerFactoryParam<application::BuildingStructureCustomizationCubit,
-                                  domain::ImportResult, domain::Building>(
-        [](ServiceRegistry &r, domain::ImportResult result, domain::Building building) {
+                                  std::shared_ptr<const domain::ImportResult>,
+                                  std::shared_ptr<const domain::Building>>(
+        [](ServiceRegistry &r, std::shared_ptr<const domain::ImportResult> result,
+           std::shared_ptr<const domain::Building> building) {
             return std::make_shared<application::BuildingStructureCustomizationCubit>(
                 r.get<domain::BuildingRepository>(), std::move(result), std::move(building));
         });
