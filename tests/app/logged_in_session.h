@@ -25,7 +25,7 @@ inline const QString kAdministrator = QStringLiteral("administrator");
 inline const QString kPassword = QStringLiteral("Stand-1n!pass");
 
 /// The program's registry logged in as administrator to a stand-in gateway
-/// that serves `site`.
+/// of that edition that serves `site`.
 struct Session
 {
     test::FakeClock clock;
@@ -35,9 +35,11 @@ struct Session
     core::ServiceRegistry registry;
     std::shared_ptr<application::OrbilumeConnectionCubit> login;
 
-    explicit Session(nlohmann::ordered_json site)
+    explicit Session(nlohmann::ordered_json site,
+                     tools::GatewayVariant variant = tools::GatewayVariant::wifi)
     {
         tools::GatewayStandInOptions options;
+        options.variant = variant;
         options.address = QHostAddress(host);
         options.password = kPassword;
         options.fixture = std::move(site);

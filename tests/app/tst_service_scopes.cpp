@@ -65,6 +65,11 @@
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/light_management/device_assignment/edit_device_position.h"
+#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
@@ -435,6 +440,18 @@ private Q_SLOTS:
         QTest::newRow("backup import, new each time")
             << distinctEachTime<application::BackupImportCubit>();
         QTest::newRow("templates, new each time") << distinctEachTime<application::TemplateCubit>();
+        QTest::newRow("device assignment, new each time")
+            << distinctEachTime<application::DeviceAssignmentsCubit>();
+        QTest::newRow("position edit, new each time")
+            << distinctEachTime<application::EditDevicePosition>();
+        QTest::newRow("room details, new each time")
+            << distinctEachTime<application::RoomDetailsCubit>();
+        QTest::newRow("assignment sheets, for a position and a room")
+            << Lookup([](ServiceRegistry &registry) {
+                   return registry.getWithParams<application::DeviceAssignmentSheetCubit>(u"p"_s)
+                          && registry.getWithParams<application::RemoveFromRoomCubit>(
+                              domain::Room::empty());
+               });
         QTest::newRow("floor-plan view holder, new each time")
             << Lookup([](ServiceRegistry &registry) {
                    const auto make = [&registry] {

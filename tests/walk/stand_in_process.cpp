@@ -12,7 +12,8 @@ StandInProcess::StandInProcess(Options options)
     : m_options(std::move(options))
 {
     QStringList arguments{QStringLiteral("--address"), m_options.address,
-                          QStringLiteral("--password"), m_options.password};
+                          QStringLiteral("--password"), m_options.password,
+                          QStringLiteral("--commands")};
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
@@ -21,6 +22,9 @@ StandInProcess::StandInProcess(Options options)
     }
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
+    }
+    if (!m_options.site.isEmpty()) {
+        arguments.append({QStringLiteral("--site"), m_options.site});
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
@@ -48,6 +52,11 @@ StandInProcess::~StandInProcess()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+void StandInProcess::command(const QString &line) const
+{
+    m_process.write(line.toUtf8() + '\n');
 }
 
 } // namespace orbilume::walk

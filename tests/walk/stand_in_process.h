@@ -15,6 +15,8 @@ public:
     {
         QString address;
         QString password;
+        /// A built-in site by name (`--site`); empty for the demo site.
+        QString site = {};
         /// A gateway fresh from the factory (`--fresh`).
         bool fresh = false;
         /// The firmware version it reports (`--firmware-version`); empty
@@ -35,10 +37,13 @@ public:
     const QString &address() const { return m_options.address; }
     /// The certificate's SHA-256 fingerprint as the program printed it.
     const QString &fingerprint() const { return m_fingerprint; }
+    /// Sends one event command ("press 41", "press 41 released", ...) to
+    /// the program, which pushes the event to its subscribers.
+    void command(const QString &line) const;
 
 private:
     Options m_options;
-    QProcess m_process;
+    mutable QProcess m_process;
     QString m_fingerprint;
 };
 

@@ -1,5 +1,7 @@
 #include "walked_program.h"
 
+#include "domain/orbilume_system/orbilume.h"
+
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/stack_router.h"
 
@@ -196,6 +198,15 @@ void WalkedProgram::logOut()
     waitFor(QStringLiteral("the logout"),
             [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
     presentation::test::OverlayTestWindow::settle();
+}
+
+QString WalkedProgram::connectedAddress()
+{
+    const auto gateway = m_registry.getOrNull<domain::Orbilume>();
+    if (!gateway) {
+        throw WalkFailure(QStringLiteral("no gateway is connected"));
+    }
+    return gateway->address().ip().text();
 }
 
 namespace {

@@ -77,6 +77,8 @@ public:
     void logIn(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
     void logOut();
+    /// The IP address of the gateway the session is connected to.
+    QString connectedAddress();
     /// Shows the session's tab `tabRouteName` ("DevicesTabRouter"), as the
     /// menu bar does; for pages no control of the program leads to yet.
     void openTab(const QString &tabRouteName) const;

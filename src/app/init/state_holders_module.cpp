@@ -9,6 +9,7 @@
 #include "application/light_management/structure_notifier.h"
 #include "application/groups/group_state_holders.h"
 #include "application/selection/selection_state_holders.h"
+#include "application/light_management/device_assignment/device_assignment_state_holders.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
@@ -101,6 +102,7 @@ void registerStateHoldersModule(ServiceRegistry &registry)
     });
     registerGroupRootStateHolders(registry);
     registerSelectionStateHolders(registry);
+    registerDeviceAssignmentStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
         return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());
     });

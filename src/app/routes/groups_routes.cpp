@@ -3,6 +3,7 @@
 #include "app/routes/floor_plan_sources.h"
 #include "app/routes/page_holders.h"
 #include "app/routes/route_context.h"
+#include "app/routes/sensors_tab_builder.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
 #include "application/groups/get_group_lights_cubit.h"
@@ -65,6 +66,7 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
     auto unassigned = sources.unassignedLights;
     auto *page = new InputOverviewPage(std::move(sources), session.sources(),
                                        session.errorDialogs(), *texts);
+    addSensorsTab(page, registry, session, selection);
     *holder = page;
     closeWith(page, groups, selection, unassigned, management);
     return page;

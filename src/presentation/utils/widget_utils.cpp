@@ -1,5 +1,8 @@
 #include "widget_utils.h"
 
+#include "presentation/kit/theme_manager.h"
+
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -18,6 +21,17 @@ void setSlot(QWidget *slot, QWidget *content)
     if (content != nullptr) {
         slot->layout()->addWidget(content);
     }
+}
+
+QFrame *makeDivider()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, qvTheme().dividerColor);
+    line->setPalette(palette);
+    return line;
 }
 
 } // namespace orbilume::presentation

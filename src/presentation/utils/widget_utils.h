@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QFrame;
+
 namespace orbilume::presentation {
 
 /// Runs the callback once after the current event has been handled and the
@@ -35,6 +37,9 @@ inline void clearLayout(QLayout *layout)
 QWidget *makeSlot();
 /// Puts `content` (none: nothing) in place of the slot's child.
 void setSlot(QWidget *slot, QWidget *content);
+
+/// A line 1 high across its parent in the theme's divider colour.
+QFrame *makeDivider();
 
 /// The widget's rectangle in global coordinates.
 inline QRect getRenderRect(const QWidget &widget)

@@ -44,6 +44,7 @@ private Q_SLOTS:
         QTest::newRow("premium") << u"premium"_s << u"rest/system/network/ethernet"_s;
         QTest::newRow("dali_uart") << u"dali_uart"_s << u"rest/mods/dali/interfaces"_s;
         QTest::newRow("dali_ethernet") << u"dali_ethernet"_s << u"rest/mods/dali/ethernet"_s;
+        QTest::newRow("commissioning") << u"commissioning"_s << u"rest/devices/structures/401"_s;
     }
 
     void builtInSites()
@@ -56,6 +57,33 @@ private Q_SLOTS:
             QVERIFY2(QString::fromStdString(resource).startsWith(u"rest"_s), resource.c_str());
             QVERIFY2(document.is_object(), resource.c_str());
         }
+    }
+
+    void aRoomWriteKeepsThePositionsItLeavesOut()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/structures"_s, parsed(R"({"projects":[]})"));
+        state.tree.set(u"rest/devices/structures/1"_s,
+                       parsed(R"({"id":"1","floors":[{"id":"2","rooms":[{"id":"3","name":"R",)"
+                              R"("devicePositions":[{"id":"a","devices":["x"]},)"
+                              R"({"id":"b","devices":[]}]}]}]})"));
+        const Router router = makeGatewayRouter();
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget("PUT", "/rest/devices/structures/1/2/3",
+                                     R"({"devicePositions":[{"id":"b","devices":["y"]},)"
+                                     R"({"positionx":-1,"devices":["z"]}]})",
+                                     UserAccounts::administrator()),
+            state);
+        QCOMPARE(result.status, 200);
+        const Json room =
+            state.tree.get(u"rest/devices/structures/1"_s)->at("floors")[0].at("rooms")[0];
+        QCOMPARE(room.at("name").get<std::string>(), std::string("R"));
+        const Json &positions = room.at("devicePositions");
+        QCOMPARE(positions.size(), std::size_t(3));
+        QCOMPARE(positions[0].dump(), parsed(R"({"id":"a","devices":["x"]})").dump());
+        QCOMPARE(positions[1].dump(), parsed(R"({"id":"b","devices":["y"]})").dump());
+        QVERIFY(!positions[2].at("id").get<std::string>().empty());
+        QCOMPARE(positions[2].at("devices").dump(), parsed(R"(["z"])").dump());
     }
 
     void showChildrenTextIsTheDocumentWithItsChildren_data()
