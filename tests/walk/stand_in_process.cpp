@@ -19,6 +19,10 @@ StandInProcess::StandInProcess(Options options)
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
     }
+    arguments.append({QStringLiteral("--variant"), m_options.variant});
+    if (!m_options.site.isEmpty()) {
+        arguments.append({QStringLiteral("--site"), m_options.site});
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 

@@ -20,6 +20,10 @@ public:
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
+        /// The gateway edition (`--variant`: wifi, lan, premium).
+        QString variant = QStringLiteral("wifi");
+        /// A built-in site laid over the demo site (`--site`); empty for none.
+        QString site = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -57,20 +57,6 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-/// Puts every open side sheet at its place at once (a sheet opened from a
-/// press may not have started its slide yet), so that the picture shows it.
-bool sheetsInPlace(const WalkedProgram &program)
-{
-    bool open = false;
-    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        if (route->isVisible()) {
-            route->finishTransition();
-            open = true;
-        }
-    }
-    return open;
-}
-
 /// Opens the structure filter side sheet as a page's filter button does.
 void openFilterSheet(WalkedProgram &program)
 {
@@ -152,7 +138,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-building-menu"_s,
         .shows = u"NewFloorMenuEntry"_s,
         .action = [&] { pressOptions(program, {0}); },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
     });
     walk.step(u"structures-create-floor"_s, kField, [&] { program.click(u"NewFloorMenuEntry"_s); });
     walk.step(WalkStep{
@@ -184,7 +170,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-filter-sheet"_s,
         .shows = u"ResetFilterButton"_s,
         .action = [&] { openFilterSheet(program); },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
         .note = u"opened by the walk: the filter buttons come with the pages they filter"_s,
     });
     walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,

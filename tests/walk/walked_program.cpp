@@ -13,16 +13,17 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "core/detach.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "l10n/app_localizations.h"
-#include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/connection/insert_password_dialog.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -53,12 +54,31 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilde
 
 } // namespace
 
+/// Answers the program's file choices with what the walk chose.
+class ChosenFiles final : public application::FilePicker
+{
+public:
+    QCoro::Task<QStringList> openFiles() override
+    {
+        const QStringList chosen = paths;
+        co_return chosen;
+    }
+    QCoro::Task<std::optional<QString>> pickFile(QString, QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    QStringList paths;
+};
+
 WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
+    , m_files(std::make_shared<ChosenFiles>())
 {
-    test::runTask(app::configureEnvironment(
-        m_registry, test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")),
-                                          &m_clock, m_wifi)));
+    app::EnvironmentOptions environment =
+        test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")), &m_clock, m_wifi);
+    environment.filePicker = m_files;
+    test::runTask(app::configureEnvironment(m_registry, std::move(environment)));
     m_window = std::make_unique<app::MainWindow>();
     m_window->resize(size);
     m_view = app::createAppShell(m_window.get(), m_registry);
@@ -215,15 +235,21 @@ std::shared_ptr<presentation::LoginSources> WalkedProgram::loginSources()
         });
 }
 
-void WalkedProgram::openInsertCredentialsDialog()
+bool WalkedProgram::sideSheetsInPlace() const
 {
-    auto sources = loginSources();
-    const auto texts = m_registry.get<l10n::AppLocalizations>();
-    core::detach(showDialog(require(QStringLiteral("ConnectionPage")),
-                            [sources, texts] {
-                                return new presentation::InsertCredentialsDialog(sources, *texts);
-                            }),
-                 QStringLiteral("manual login dialog"));
+    bool open = false;
+    for (auto *route : m_window->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
+
+void WalkedProgram::chooseFiles(QStringList paths)
+{
+    m_files->paths = std::move(paths);
 }
 
 void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement)

@@ -31,6 +31,8 @@ class SetupView;
 
 namespace orbilume::walk {
 
+class ChosenFiles;
+
 /// The program composed as `main` composes it, in its window at one size
 /// and theme, with the services that need a desktop replaced (secrets in
 /// memory, a scripted network state and DNS-SD service, virtual time for
@@ -76,12 +78,18 @@ public:
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 
-    /// Opens the login dialogs over the connection page with the page's
-    /// login sources; no control leads to them yet.
-    void openInsertCredentialsDialog();
+    /// Opens the login dialog of a found gateway over the connection page
+    /// with the page's login sources; no control leads to it yet.
     void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
+    /// The files the program's next file choice answers with, as if the
+    /// user picked them in the desktop's dialog.
+    void chooseFiles(QStringList paths);
     /// Ends the topmost dialog by back navigation (Esc).
     void closeDialog();
+    /// Whether a side sheet is open; puts every open one at its place at
+    /// once (a sheet opened from a press may not have started its slide
+    /// yet), so that the picture shows it.
+    bool sideSheetsInPlace() const;
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();
@@ -89,6 +97,7 @@ private:
     test::FakeClock m_clock;
     QTemporaryDir m_dir;
     std::shared_ptr<test::FakeWifiConnectionRepository> m_wifi;
+    std::shared_ptr<ChosenFiles> m_files;
     core::ServiceRegistry m_registry;
     std::unique_ptr<app::MainWindow> m_window;
     presentation::SetupView *m_view = nullptr;

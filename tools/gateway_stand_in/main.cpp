@@ -1,3 +1,4 @@
+#include "built_in_sites.h"
 #include "gateway_stand_in.h"
 
 #include <QCommandLineParser>
@@ -85,8 +86,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
+    const QCommandLineOption variantOption(
+        u"variant"_s, u"The gateway edition: wifi (the default), lan or premium."_s, u"variant"_s,
+        u"wifi"_s);
+    const QCommandLineOption siteOption(
+        u"site"_s,
+        u"A built-in site (sites/NAME.json) laid over the demo site: its documents replace "
+        "the demo's of the same path."_s,
+        u"name"_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, commandsOption});
+                       firmwareOption, eventPortOption, commandsOption, variantOption, siteOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -115,6 +124,25 @@ int main(int argc, char *argv[])
         if (!options.fixture.is_object()) {
             return failWith(u"%1 is no JSON object of resource paths"_s.arg(file.fileName()));
         }
+    }
+
+    const QString variant = parser.value(variantOption);
+    if (variant == u"premium"_s) {
+        options.variant = orbilume::tools::GatewayVariant::premium;
+    } else if (variant == u"lan"_s) {
+        options.variant = orbilume::tools::GatewayVariant::lan;
+    } else if (variant != u"wifi"_s) {
+        return failWith(u"no gateway edition: %1"_s.arg(variant));
+    }
+    if (parser.isSet(siteOption)) {
+        const nlohmann::ordered_json site = orbilume::tools::builtInSite(parser.value(siteOption));
+        if (site.empty()) {
+            return failWith(u"no built-in site: %1"_s.arg(parser.value(siteOption)));
+        }
+        if (options.fixture.is_null()) {
+            options.fixture = orbilume::tools::builtInSite(u"demo"_s);
+        }
+        options.fixture.update(site);
     }
 
     orbilume::tools::GatewayStandIn standIn(std::move(options));

@@ -1,5 +1,6 @@
 #include "groups_routes.h"
 
+#include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
@@ -13,10 +14,7 @@
 #include "core/detach.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
-#include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
-#include "application/light_management/structure_notifier.h"
-#include "core/clock.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
@@ -147,19 +145,7 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
             args->group),
         .management = registry.get<application::GroupManagementCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .floorPlan =
-            [services] {
-                return FloorPlanRendererSources{
-                    .makeCubit =
-                        [services](application::FloorPlanRendererState initial) {
-                            return services->getWithParams<application::FloorPlanRendererCubit,
-                                                           application::FloorPlanRendererState>(
-                                std::move(initial));
-                        },
-                    .structure = services->get<application::StructureNotifier>(),
-                    .clock = services->get<core::Clock>().get(),
-                };
-            },
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };

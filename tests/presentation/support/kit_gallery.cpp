@@ -9,6 +9,7 @@
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_stacked_tile.h"
@@ -31,6 +32,9 @@
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
+
+#include "domain/light_management/light_function.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -344,7 +348,7 @@ QWidget *KitGallery::iconsCard()
 
 QWidget *KitGallery::objectsCard()
 {
-    auto *card = new GalleryCard(QStringLiteral("Group tiles, stacked tiles and menus"));
+    auto *card = new GalleryCard(QStringLiteral("Group, device and stacked tiles and menus"));
     auto *row = new QHBoxLayout;
     row->setSpacing(Insets::px(Insets::lg()));
     using domain::DeviceFeature;
@@ -381,6 +385,42 @@ QWidget *KitGallery::objectsCard()
                           Insets::px(QvResponsive::sceneTileHeight()));
     row->addWidget(stacked, 0, Qt::AlignTop);
     card->body()->addLayout(row);
+
+    // The group as a scene sets it, and the device tiles of every kind.
+    auto *sceneRow = new QHBoxLayout;
+    sceneRow->setSpacing(Insets::px(Insets::lg()));
+    domain::LightScene::Scenarios scenarios;
+    scenarios.set(group.id(), {std::make_shared<domain::FixedBrightness>(domain::Brightness(128)),
+                               std::make_shared<domain::OnOffFunction>(true),
+                               std::make_shared<domain::FixedColorTemperature>(3000, 0, 0)});
+    const domain::LightScene scene(QStringLiteral("icon"), QStringLiteral("scene-1"),
+                                   domain::Name::withoutValidation(QStringLiteral("Evening")),
+                                   scenarios);
+    sceneRow->addWidget(
+        fixedHeight(QvGroupTile::withSceneSettings(group, QvGroupTileLoadingState::loaded, m_texts,
+                                                   &noop, scene),
+                    QvResponsive::groupTileHeight()));
+    auto *devices = new QGridLayout;
+    devices->setSpacing(Insets::px(Insets::sm()));
+    int column = 0;
+    for (const DeviceTileType type :
+         {DeviceTileType::onofflight, DeviceTileType::dimmablelight, DeviceTileType::activelight,
+          DeviceTileType::emergencylight, DeviceTileType::sensor, DeviceTileType::sw,
+          DeviceTileType::unknown}) {
+        devices->addWidget(new QvLightDeviceTile(type, m_texts, false, false, &noop), 0, column++);
+    }
+    const domain::AnyPhysicalDevice faulty = domain::PhysicalDevice({
+        .id = QStringLiteral("pd-1"),
+        .type = domain::DeviceType::basicSensor,
+        .status = domain::DeviceStatus::lampFailure,
+    });
+    devices->addWidget(new QvDeviceTile({.device = faulty, .showErrorBadge = true}, m_texts), 1, 0);
+    devices->addWidget(new QvLightDeviceTile(DeviceTileType::dimmablelight, m_texts, true), 1, 1);
+    devices->addWidget(new QvLightDeviceTile(DeviceTileType::sw, m_texts, false, true), 1, 2);
+    devices->setRowStretch(2, 1);
+    sceneRow->addLayout(devices);
+    sceneRow->addStretch(1);
+    card->body()->addLayout(sceneRow);
 
     auto *menuRow = new QHBoxLayout;
     auto *menuColumn = new QVBoxLayout;
