@@ -3,6 +3,7 @@
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/groups/brightness_type_preferences.h"
@@ -250,7 +251,6 @@ const QStringList kNotBuiltYet = {
     u"GroupColorMigration"_s,
     u"GroupSceneSettingsCubit"_s,
     u"HclMigration"_s,
-    u"RoomDetailsCubit"_s,
     u"SensorSelectionSheetCubit"_s,
     u"StructureMigrationExportService"_s,
     u"StructureMigrationImportService"_s,
@@ -478,7 +478,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"HclMigration", none, session},
         {"LocationDialogCubit", lookup<LocationDialogCubit>(), session},
         {"OrbilumeInitialRepoLoader", lookup<OrbilumeInitialRepoLoader>(), session},
-        {"RoomDetailsCubit", none, session},
+        {"RoomDetailsCubit", lookup<RoomDetailsCubit>(), session},
         {"SceneGroupsOverviewCubit", lookup<SceneGroupsOverviewCubit>(), session},
         {"ScheduleOverviewCubit", lookup<ScheduleOverviewCubit>(), session},
         {"SelectedGroupsCubit", lookup<SelectedGroupsCubit>(), session},
@@ -495,10 +495,11 @@ std::vector<NamedRegistration> namedRegistrations()
          withValues<AssignGroupsCubit>(AssignGroupsState::create({}, {u"g"_s})), session},
         {"BuildingStructureCustomizationCubit",
          withValues<BuildingStructureCustomizationCubit>(
-             ImportResult{},
+             std::make_shared<const ImportResult>(),
              // The import's target always holds the floor the drawing fills.
-             Building(u"b"_s, {}, Name::withoutValidation(u"B"_s), {}, {},
-                      {Floor(u"f"_s, Name::withoutValidation(u"F"_s), {}, 0, {})})),
+             std::make_shared<const Building>(
+                 Building(u"b"_s, {}, Name::withoutValidation(u"B"_s), {}, {},
+                          {Floor(u"f"_s, Name::withoutValidation(u"F"_s), {}, 0, {})}))),
          session},
         // Without a session it is given no building repository.
         {"BuildingStructureFileImportCubit", lookup<BuildingStructureFileImportCubit>()},

@@ -16,10 +16,12 @@ StandInProcess::StandInProcess(Options options)
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
+    if (m_options.premium) {
+        arguments.append({QStringLiteral("--variant"), QStringLiteral("premium")});
+    }
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
     }
-    arguments.append({QStringLiteral("--variant"), m_options.variant});
     if (!m_options.site.isEmpty()) {
         arguments.append({QStringLiteral("--site"), m_options.site});
     }

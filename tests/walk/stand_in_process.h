@@ -20,8 +20,8 @@ public:
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
-        /// The gateway edition (`--variant`: wifi, lan, premium).
-        QString variant = QStringLiteral("wifi");
+        /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
+        bool premium = false;
         /// A built-in site laid over the demo site (`--site`); empty for none.
         QString site = {};
     };

@@ -174,11 +174,12 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
         program.click(u"ChangeUserPasswordDialogButton"_s);
     });
     program.logOut();
+    walkStructureImport(walk, program);
 
     // A premium gateway whose building has geometry.
     const StandInProcess plan({.address = test::nextLoopbackHost(),
                                .password = kAdministratorPassword,
-                               .variant = u"premium"_s,
+                               .premium = true,
                                .site = u"demo_floor_plan"_s});
     walkDashboardOnAPlan(walk, program, plan.address(), kAdministratorPassword);
 }

@@ -29,6 +29,7 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/support/overlay_test_window.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -54,30 +55,11 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilde
 
 } // namespace
 
-/// Answers the program's file choices with what the walk chose.
-class ChosenFiles final : public application::FilePicker
-{
-public:
-    QCoro::Task<QStringList> openFiles() override
-    {
-        const QStringList chosen = paths;
-        co_return chosen;
-    }
-    QCoro::Task<std::optional<QString>> pickFile(QString, QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QStringList paths;
-};
-
 WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
-    , m_files(std::make_shared<ChosenFiles>())
 {
     app::EnvironmentOptions environment =
         test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")), &m_clock, m_wifi);
-    environment.filePicker = m_files;
     test::runTask(app::configureEnvironment(m_registry, std::move(environment)));
     m_window = std::make_unique<app::MainWindow>();
     m_window->resize(size);
@@ -249,7 +231,9 @@ bool WalkedProgram::sideSheetsInPlace() const
 
 void WalkedProgram::chooseFiles(QStringList paths)
 {
-    m_files->paths = std::move(paths);
+    // The test environment's file dialogs answer what the test sets.
+    std::dynamic_pointer_cast<test::FakeFilePicker>(m_registry.get<application::FilePicker>())
+        ->openResult = std::move(paths);
 }
 
 void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement)

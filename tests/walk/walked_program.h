@@ -31,8 +31,6 @@ class SetupView;
 
 namespace orbilume::walk {
 
-class ChosenFiles;
-
 /// The program composed as `main` composes it, in its window at one size
 /// and theme, with the services that need a desktop replaced (secrets in
 /// memory, a scripted network state and DNS-SD service, virtual time for
@@ -97,7 +95,6 @@ private:
     test::FakeClock m_clock;
     QTemporaryDir m_dir;
     std::shared_ptr<test::FakeWifiConnectionRepository> m_wifi;
-    std::shared_ptr<ChosenFiles> m_files;
     core::ServiceRegistry m_registry;
     std::unique_ptr<app::MainWindow> m_window;
     presentation::SetupView *m_view = nullptr;

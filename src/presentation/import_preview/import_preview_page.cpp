@@ -29,13 +29,14 @@ ImportPreviewPage::ImportPreviewPage(ImportPreviewSources sources,
     // Only a parsed file reaches the preview; failures and warnings are the
     // import's own dialogs.
     std::weak_ptr<application::ImportPreviewCubit> preview = m_sources.preview;
-    m_import = new ImportStructureProcess(
-        this, m_sources.import, m_texts,
-        [preview](domain::ImportResult result, domain::Building building) {
-            if (auto holder = preview.lock()) {
-                holder->render(std::move(result), building);
-            }
-        });
+    m_import =
+        new ImportStructureProcess(this, m_sources.import, m_texts,
+                                   [preview](std::shared_ptr<const domain::ImportResult> result,
+                                             std::shared_ptr<const domain::Building> building) {
+                                       if (auto holder = preview.lock()) {
+                                           holder->render(*result, *building);
+                                       }
+                                   });
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
