@@ -5,6 +5,7 @@
 #include "app/routes/automation_routes.h"
 #include "app/routes/groups_routes.h"
 #include "app/routes/device_routes.h"
+#include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -14,7 +15,12 @@
 #include "application/discovery/orbilume_discovery_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
+#include "application/import_preview/import_preview_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -29,8 +35,12 @@
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
+#include "presentation/connection/connection_page_menu.h"
+#include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/connection/login_holder_sources.h"
+#include "presentation/import_preview/import_preview_page.h"
 #include "presentation/kit/app_icons.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
@@ -79,6 +89,45 @@ QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext 
     return page;
 }
 
+QCoro::Task<> showManualLogin(QPointer<QWidget> page, std::shared_ptr<LoginSources> sources,
+                              std::shared_ptr<const l10n::AppLocalizations> texts)
+{
+    auto showing = showQvDialog<bool>(
+        std::move(page), [sources, texts] { return new InsertCredentialsDialog(sources, *texts); });
+    co_await showing;
+}
+
+// The connection page's menu: the entries whose screens the program has.
+void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, ConnectionPage *page,
+                        std::shared_ptr<LoginSources> sources)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    QPointer<QWidget> shown(page);
+    ConnectionPageMenuActions actions{
+        .connectManually =
+            [shown, sources, texts] {
+                core::detach(showManualLogin(shown, sources, texts),
+                             QStringLiteral("manual login dialog"));
+            },
+        .openImportPreview = [view] { view->router().push(ImportPreviewRoute()); },
+    };
+    core::detach(openConnectionPageMenu(shown, std::move(actions),
+                                        registry.get<application::PlatformInfo>(), texts),
+                 QStringLiteral("connection page menu"));
+}
+
+// The building-plan preview, all of it from the root scope: no session.
+QWidget *importPreviewPage(core::ServiceRegistry &registry)
+{
+    return new ImportPreviewPage(
+        ImportPreviewSources{
+            .preview = registry.get<application::ImportPreviewCubit>(),
+            .import = registry.get<application::BuildingStructureFileImportCubit>(),
+            .floorPlan = floorPlanRendererSources(registry),
+        },
+        registry.get<l10n::AppLocalizations>());
+}
+
 QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
 {
     // The responsive root: it stays below the session pages pushed on top,
@@ -105,6 +154,10 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
         if (top && top->routeName() == ConnectionRoute::name()) {
             view->router().push(OrbilumeSessionRootRoute());
         }
+    });
+    core::ServiceRegistry *services = &registry;
+    QObject::connect(page, &ConnectionPage::menuRequested, page, [services, view, page, sources] {
+        openConnectionMenu(*services, view, page, sources);
     });
     auto *layout = new QVBoxLayout(responsive);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +195,8 @@ QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                 .communication = context->communication(),
                 .showOrbilumeInfo = [shared] { shared->showOrbilumeInfo(); },
                 .clock = registry.get<core::Clock>().get(),
+                .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
+                .gatewayUpdate = registry.get<application::GatewayUpdateCubit>(),
             },
         .isAdministrator =
             [login] { return login->user() && login->user()->role() == domain::UserRole::admin; },
@@ -180,6 +235,8 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
         return connectionPage(*services, view);
     });
+    builders->add(ImportPreviewRoute::name(),
+                  [services](const PageRouteInfo &) { return importPreviewPage(*services); });
     addDashboardRoutes(*builders, routes);
     addGroupsRoutes(*builders, routes);
     addAutomationRoutes(*builders, routes);

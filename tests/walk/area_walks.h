@@ -10,6 +10,16 @@ class WalkedProgram;
 // leaves its tab as it found it. One function per area, in its own file.
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
+/// The connection page's menu, the building-plan preview of a drawing and
+/// the manual login dialog; from the connection page back to it
+/// (walk_session.cpp).
+void walkConnectionMenu(ProgramWalk &walk, WalkedProgram &program);
+/// A premium gateway whose building has geometry: the dashboard on its
+/// floor plan, a light's control, and the list again through the structure
+/// filter; the administrator logs in with `password` on the stand-in at
+/// `address` and out again (walk_session.cpp).
+void walkDashboardOnAPlan(ProgramWalk &walk, WalkedProgram &program, const QString &address,
+                          const QString &password);
 void walkStructure(ProgramWalk &walk, WalkedProgram &program);
 /// A drawing imported on a premium gateway of its own, reviewed and
 /// uploaded, then a second building; from the connection page back to it.

@@ -24,6 +24,8 @@ public:
         QString firmwareVersion = {};
         /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
         bool premium = false;
+        /// A built-in site laid over the demo site (`--site`); empty for none.
+        QString site = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -98,6 +98,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"connection"_s, kConnectButton,
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
     walkFirmware(walk, program);
+    walkConnectionMenu(walk, program);
 
     // The administrator's first login: the certificate question, then the startup steps.
     walk.step(u"certificate-question"_s, u"CertificateFingerprint"_s,
@@ -134,15 +135,24 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"dashboard-controller"_s, kDashboard,
               [&] { program.logIn(address, kController, kControllerPassword); });
+    walk.step(WalkStep{
+        .name = u"dashboard-menu-controller"_s,
+        .shows = u"LogoutButton"_s,
+        .action = [&] { program.click(u"DashboardMenuButton"_s); },
+        .ready =
+            [&] {
+                // Only reload and logout for a controller.
+                if (program.visible(u"UserManagementMenuButton"_s)) {
+                    throw WalkFailure(u"the controller's menu offers the user management"_s);
+                }
+                return program.visible(u"ReloadButton"_s) && program.sideSheetsInPlace();
+            },
+    });
+    program.closeDialog();
     program.logOut();
 
-    // The login dialogs of the connection page.
+    // The login dialog of a gateway that discovery found.
     const QString direct = u"opened by the walk: no control leads here yet"_s;
-    walk.step({.name = u"insert-credentials-dialog"_s,
-               .shows = u"InsertCredentialsDialogIpAddressInputField"_s,
-               .action = [&] { program.openInsertCredentialsDialog(); },
-               .note = direct});
-    program.closeDialog();
     walk.step({.name = u"insert-password-dialog"_s,
                .shows = u"InsertPasswordDialogPasswordInputField"_s,
                .action = [&] { program.openInsertPasswordDialog(announcementOf(gateway)); },
@@ -166,6 +176,13 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     program.logOut();
     walkStructureImport(walk, program);
+
+    // A premium gateway whose building has geometry.
+    const StandInProcess plan({.address = test::nextLoopbackHost(),
+                               .password = kAdministratorPassword,
+                               .premium = true,
+                               .site = u"demo_floor_plan"_s});
+    walkDashboardOnAPlan(walk, program, plan.address(), kAdministratorPassword);
 }
 
 } // namespace

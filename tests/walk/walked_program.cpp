@@ -15,11 +15,11 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "core/detach.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "l10n/app_localizations.h"
-#include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/connection/insert_password_dialog.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
@@ -31,6 +31,7 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/support/overlay_test_window.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -61,9 +62,9 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilde
 WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
 {
-    test::runTask(app::configureEnvironment(
-        m_registry, test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")),
-                                          &m_clock, m_wifi)));
+    app::EnvironmentOptions environment =
+        test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")), &m_clock, m_wifi);
+    test::runTask(app::configureEnvironment(m_registry, std::move(environment)));
     m_window = std::make_unique<app::MainWindow>();
     m_window->resize(size);
     m_view = app::createAppShell(m_window.get(), m_registry);
@@ -269,15 +270,23 @@ std::shared_ptr<presentation::LoginSources> WalkedProgram::loginSources()
         });
 }
 
-void WalkedProgram::openInsertCredentialsDialog()
+bool WalkedProgram::sideSheetsInPlace() const
 {
-    auto sources = loginSources();
-    const auto texts = m_registry.get<l10n::AppLocalizations>();
-    core::detach(showDialog(require(QStringLiteral("ConnectionPage")),
-                            [sources, texts] {
-                                return new presentation::InsertCredentialsDialog(sources, *texts);
-                            }),
-                 QStringLiteral("manual login dialog"));
+    bool open = false;
+    for (auto *route : m_window->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
+
+void WalkedProgram::chooseFiles(QStringList paths)
+{
+    // The test environment's file dialogs answer what the test sets.
+    std::dynamic_pointer_cast<test::FakeFilePicker>(m_registry.get<application::FilePicker>())
+        ->openResult = std::move(paths);
 }
 
 void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement)

@@ -90,12 +90,18 @@ public:
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 
-    /// Opens the login dialogs over the connection page with the page's
-    /// login sources; no control leads to them yet.
-    void openInsertCredentialsDialog();
+    /// Opens the login dialog of a found gateway over the connection page
+    /// with the page's login sources; no control leads to it yet.
     void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
+    /// The files the program's next file choice answers with, as if the
+    /// user picked them in the desktop's dialog.
+    void chooseFiles(QStringList paths);
     /// Ends the topmost dialog by back navigation (Esc).
     void closeDialog();
+    /// Whether a side sheet is open; puts every open one at its place at
+    /// once (a sheet opened from a press may not have started its slide
+    /// yet), so that the picture shows it.
+    bool sideSheetsInPlace() const;
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();

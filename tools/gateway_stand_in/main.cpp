@@ -102,8 +102,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
+    const QCommandLineOption siteOption(
+        u"site"_s,
+        u"A built-in site (sites/NAME.json) laid over the demo site: its documents replace "
+        "the demo's of the same path."_s,
+        u"name"_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, variantOption, commandsOption});
+                       firmwareOption, eventPortOption, variantOption, commandsOption, siteOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -146,6 +151,17 @@ int main(int argc, char *argv[])
         if (options.fixture.empty()) {
             return failWith(u"no built-in site %1"_s.arg(parser.value(siteOption)));
         }
+    }
+
+    if (parser.isSet(siteOption)) {
+        const nlohmann::ordered_json site = orbilume::tools::builtInSite(parser.value(siteOption));
+        if (site.empty()) {
+            return failWith(u"no built-in site: %1"_s.arg(parser.value(siteOption)));
+        }
+        if (options.fixture.is_null()) {
+            options.fixture = orbilume::tools::builtInSite(u"demo"_s);
+        }
+        options.fixture.update(site);
     }
 
     orbilume::tools::GatewayStandIn standIn(std::move(options));

@@ -13,7 +13,9 @@
 
 namespace orbilume::application {
 class CommunicationBusyIdleCubit;
-}
+class GatewayUpdateCubit;
+class GetPhysicalDevicesCubit;
+} // namespace orbilume::application
 
 namespace orbilume::presentation {
 
@@ -30,6 +32,10 @@ struct MenubarSources
     std::shared_ptr<application::CommunicationBusyIdleCubit> communication;
     std::function<void()> showOrbilumeInfo;
     core::Clock *clock = nullptr;
+    /// The session's devices (faults) and coupler firmware (updates), for
+    /// the devices badge; either may be absent.
+    std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices = {};
+    std::shared_ptr<application::GatewayUpdateCubit> gatewayUpdate = {};
 };
 
 /// The session's main navigation (key "Menubar"): one tile per page the
@@ -65,6 +71,8 @@ protected:
 private:
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
+    /// Reads the devices badge from the session's holders.
+    void followDevices();
     void refreshBadge();
 
     MenubarSources m_sources;
@@ -81,6 +89,8 @@ private:
     StatusIndicator *m_indicator = nullptr;
     core::Timer m_report;
     core::Subscription m_navigation;
+    core::Subscription m_devices;
+    core::Subscription m_updates;
 };
 
 } // namespace orbilume::presentation

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "presentation/kit/qv_context_menu.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orbilume::application {
+class PlatformInfo;
+}
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+/// What the connection page's menu entries do; an entry whose action is
+/// empty is left out, and so is a list left without entries.
+struct ConnectionPageMenuActions
+{
+    /// "Connect manually": the login dialog for a typed address.
+    std::function<void()> connectManually;
+    /// "Building plan preview".
+    std::function<void()> openImportPreview;
+};
+
+/// The lists of the connection page's menu: "Settings" with "Connect
+/// manually" ("ManualConnectButton") and "Building plan preview"
+/// ("FloorplanPreviewButton"). Each entry first closes the menu (`close`).
+std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuActions &actions,
+                                                       std::function<void()> close,
+                                                       const l10n::AppLocalizations &texts);
+
+/// Opens the menu on the right of the window of `page`, with the program's
+/// version and build number below it, once they are known; nothing opens
+/// when the page is gone by then.
+QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuActions actions,
+                                     std::shared_ptr<application::PlatformInfo> platformInfo,
+                                     std::shared_ptr<const l10n::AppLocalizations> texts);
+
+} // namespace orbilume::presentation
