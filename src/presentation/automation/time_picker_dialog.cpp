@@ -3,11 +3,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QSpinBox>
 
 namespace orbilume::presentation {
@@ -32,9 +34,24 @@ QSpinBox *numberBox(int maximum, int value, const QString &key)
     box->setValue(value);
     box->setWrapping(true);
     box->setAlignment(Qt::AlignCenter);
-    box->setFont(qvTheme().texts.dialogTitle.font());
-    box->setMinimumWidth(90);
+    box->setFrame(false);
+    const QvThemeData &theme = qvTheme();
+    box->setFont(theme.texts.dialogTitle.font());
+    // Drawn on the kit's filled field box like every other input.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, theme.texts.formFieldText.color);
+    palette.setColor(QPalette::ButtonText, theme.texts.formFieldText.color);
+    box->setPalette(palette);
+    box->setMinimumWidth(72);
     return box;
+}
+
+QvInputBox *fieldBox(QSpinBox *box)
+{
+    QvInputBox::Options options;
+    options.contentPadding = QMargins(12, 8, 8, 8);
+    return new QvInputBox(box, options);
 }
 
 /// The hour and minute fields side by side, separated by ":".
@@ -51,9 +68,9 @@ QWidget *pickerContent(QvValueDialog<domain::Time> &holder, domain::Time initial
     QObject::connect(hour, &QSpinBox::valueChanged, content, update);
     QObject::connect(minute, &QSpinBox::valueChanged, content, update);
     row->addStretch();
-    row->addWidget(hour);
+    row->addWidget(fieldBox(hour));
     row->addWidget(new QvLabel(QStringLiteral(":"), qvTheme().texts.dialogTitle));
-    row->addWidget(minute);
+    row->addWidget(fieldBox(minute));
     row->addStretch();
     return content;
 }
