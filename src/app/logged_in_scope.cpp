@@ -11,6 +11,7 @@
 #include "application/network/network_settings_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/light_management/device_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -189,6 +190,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerSceneModule(registry);
     registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
+    application::registerInputSessionStateHolders(registry);
 }
 
 } // namespace orbilume::app

@@ -3,6 +3,7 @@
 namespace orbilume::walk {
 
 class ProgramWalk;
+class StandInProcess;
 class WalkedProgram;
 
 // The pages of each area of the session, walked while the administrator is
@@ -14,6 +15,9 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program);
 /// Users, network settings, rename and reset (walk_admin.cpp).
 void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 void walkGroups(ProgramWalk &walk, WalkedProgram &program);
+/// The pushbuttons tab, the press-to-assign dialog answered by a press the
+/// stand-in pushes, and the configuration of the pressed input.
+void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess &gateway);
 /// The firmware check and update at login, against a stand-in with older
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);

@@ -12,7 +12,8 @@ StandInProcess::StandInProcess(Options options)
     : m_options(std::move(options))
 {
     QStringList arguments{QStringLiteral("--address"), m_options.address,
-                          QStringLiteral("--password"), m_options.password};
+                          QStringLiteral("--password"), m_options.password,
+                          QStringLiteral("--commands")};
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
@@ -45,6 +46,11 @@ StandInProcess::~StandInProcess()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+void StandInProcess::command(const QString &line) const
+{
+    m_process.write(line.toUtf8() + '\n');
 }
 
 } // namespace orbilume::walk

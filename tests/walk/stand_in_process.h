@@ -33,10 +33,13 @@ public:
     const QString &address() const { return m_options.address; }
     /// The certificate's SHA-256 fingerprint as the program printed it.
     const QString &fingerprint() const { return m_fingerprint; }
+    /// Sends one event command ("press 41", "press 41 released", ...) to
+    /// the program, which pushes the event to its subscribers.
+    void command(const QString &line) const;
 
 private:
     Options m_options;
-    QProcess m_process;
+    mutable QProcess m_process;
     QString m_fingerprint;
 };
 

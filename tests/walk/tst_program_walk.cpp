@@ -116,6 +116,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkStructure(walk, program);
     walkAdmin(walk, program);
     walkGroups(walk, program);
+    walkInputs(walk, program, gateway);
     walkAutomation(walk, program);
     walkDevices(walk, program);
 

@@ -8,6 +8,7 @@
 #include "application/floor_plan/floor_plan_service.h"
 #include "application/light_management/structure_notifier.h"
 #include "application/groups/group_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/selection/selection_state_holders.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
@@ -100,6 +101,7 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<domain::OrbilumeManagementService>());
     });
     registerGroupRootStateHolders(registry);
+    registerInputRootStateHolders(registry);
     registerSelectionStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
         return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());

@@ -1,11 +1,14 @@
 #include "group_dialogs.h"
 
 #include "application/groups/group_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "domain/name.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 
 namespace orbilume::presentation {
 
@@ -16,14 +19,29 @@ namespace {
 
 // Coroutines of their own, so that nothing read after a suspension lives in
 // a lambda's closure.
-QCoro::Task<> createGroup(QPointer<QWidget> context,
+QCoro::Task<> createGroup(QPointer<QWidget> context, const l10n::AppLocalizations *texts,
                           std::shared_ptr<GroupManagementCubit> management,
-                          std::function<void(Group)> onCreated, QString name)
+                          std::shared_ptr<application::StructureFilterCubit> filter,
+                          std::function<void(Group)> openDetails, QString name)
 {
     auto creating = management->createGroup(name);
     const std::optional<Group> created = co_await creating;
-    if (created && context && onCreated) {
-        onCreated(*created);
+    if (!created || !context) {
+        co_return;
+    }
+    if (openDetails) {
+        if (QvOverlayHost *host = QvOverlayHost::of(context)) {
+            host->hideLoader();
+        }
+        openDetails(*created);
+        co_return;
+    }
+    if (filter && filter->filterGroups({*created}).isEmpty()) {
+        QvSnackBar::showSnackBar(context, {.title = texts->simple_text_constant_caution(),
+                                           .message = texts->group_create_filter_warning(),
+                                           .duration = std::chrono::seconds(60),
+                                           .key = QStringLiteral("CreateGroupFilterSnackBar"),
+                                           .showCloseButton = true});
     }
 }
 
@@ -40,7 +58,8 @@ QCoro::Task<> deleteGroups(std::shared_ptr<GroupManagementCubit> management,
 
 QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
                                     std::shared_ptr<GroupManagementCubit> management,
-                                    std::function<void(Group)> onCreated)
+                                    std::shared_ptr<application::StructureFilterCubit> filter,
+                                    std::function<void(Group)> openDetails)
 {
     NamingDialogRequest request{
         .title = texts.group_create_title(),
@@ -53,8 +72,9 @@ QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLo
         .currentName = std::nullopt,
         .existingNames = {},
     };
-    auto onResult = [context, management, onCreated](QString name) {
-        return createGroup(context, management, onCreated, std::move(name));
+    const l10n::AppLocalizations *shownTexts = &texts;
+    auto onResult = [context, shownTexts, management, filter, openDetails](QString name) {
+        return createGroup(context, shownTexts, management, filter, openDetails, std::move(name));
     };
     auto showing = showNamingDialog(context, texts, std::move(request), std::move(onResult));
     co_await showing;

@@ -36,16 +36,24 @@ QvAppBarTitle::QvAppBarTitle(const QString &title, const QString &subtitle, QWid
         m_title->setMaxLines(1);
         column->addWidget(m_title);
     }
-    if (!subtitle.isEmpty()) {
-        column->addItem(VSpace::sm());
-        m_subtitle = new QvLabel(subtitle);
-        m_subtitle->setObjectName(QStringLiteral("QvAppBarSubTitle"));
-        m_subtitle->setScaleDown(true);
-        m_subtitle->setMaxLines(1);
-        column->addWidget(m_subtitle);
-    }
+    m_subtitleGap = new QWidget;
+    m_subtitleGap->setFixedHeight(Insets::px(Insets::sm()));
+    column->addWidget(m_subtitleGap);
+    m_subtitle = new QvLabel(subtitle);
+    m_subtitle->setObjectName(QStringLiteral("QvAppBarSubTitle"));
+    m_subtitle->setScaleDown(true);
+    m_subtitle->setMaxLines(1);
+    column->addWidget(m_subtitle);
     column->addStretch(1);
+    setSubtitle(subtitle);
     adaptToWindow(QSize(1280, 900));
+}
+
+void QvAppBarTitle::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_subtitleGap->setVisible(!subtitle.isEmpty());
 }
 
 void QvAppBarTitle::adaptToWindow(QSize window)

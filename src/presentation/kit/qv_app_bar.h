@@ -29,10 +29,13 @@ public:
 
     /// Takes the styles for a window of this size.
     void adaptToWindow(QSize window);
+    /// A new subtitle; the empty text shows none.
+    void setSubtitle(const QString &subtitle);
 
 private:
     QvLabel *m_title = nullptr;
     QvLabel *m_subtitle = nullptr;
+    QWidget *m_subtitleGap = nullptr;
 };
 
 /// An app-bar action: a text-icon button whose label is left out on phones.

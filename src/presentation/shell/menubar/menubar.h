@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,9 @@ struct MenubarSources
     std::shared_ptr<application::CommunicationBusyIdleCubit> communication;
     std::function<void()> showOrbilumeInfo;
     core::Clock *clock = nullptr;
+    /// Asked before the inputs page is left: true when it may be left (an
+    /// incomplete input configuration asks the user first).
+    std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeaveInputs = {};
 };
 
 /// The session's main navigation (key "Menubar"): one tile per page the
@@ -63,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void switchTo(application::MenubarPageId pageId);
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
     void refreshBadge();
