@@ -10,7 +10,6 @@
 #include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
-#include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
@@ -222,22 +221,8 @@ FloorPlanGroupDetailsPage::FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSource
             }
             const domain::Group current = self->m_sources.sheet->state().group;
             auto management = self->m_sources.management;
-            NamingDialogRequest request{
-                .title = self->m_texts.rename_group_dialog_title(),
-                .text = self->m_texts.rename_group_dialog_text(),
-                .confirmText = self->m_texts.simple_text_constant_save(),
-                .validator =
-                    [](const QString &name, const core::OrderedSet<QString> &) {
-                        return domain::GroupName::validate(name);
-                    },
-                .currentName = current.name().text(),
-                .existingNames = {},
-            };
-            core::detach(showNamingDialog(self.data(), self->m_texts, std::move(request),
-                                          [management, current](QString name) {
-                                              return management->renameGroup(current, name);
-                                          })
-                             .then([](const std::optional<QString> &) {}),
+            core::detach(showRenameGroupDialog(self.data(), self->m_texts,
+                                               self->m_sources.management, current),
                          QStringLiteral("Rename group"));
         });
     rename->setObjectName(QStringLiteral("RenameGroupButton"));

@@ -1,14 +1,17 @@
 #include "group_dialogs.h"
 
 #include "application/groups/group_management_cubit.h"
+#include "core/detach.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "domain/name.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/dialogs/save_text_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
+#include "presentation/utils/error_content.h"
 
 namespace orbilume::presentation {
 
@@ -77,6 +80,40 @@ QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLo
         return createGroup(context, shownTexts, management, filter, openDetails, std::move(name));
     };
     auto showing = showNamingDialog(context, texts, std::move(request), std::move(onResult));
+    co_await showing;
+}
+
+QCoro::Task<> showRenameGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::shared_ptr<GroupManagementCubit> management, Group group)
+{
+    const l10n::AppLocalizations *shownTexts = &texts;
+    SaveTextDialogRequest request{
+        .title = texts.rename_group_dialog_title(),
+        .text = texts.rename_group_dialog_text(),
+        .hint = texts.simple_text_constant_group_name(),
+        .currentText = group.name().text(),
+        .validate = [shownTexts](const QString &name) -> std::optional<QString> {
+            const domain::NameValidity validity = domain::GroupName::validate(name);
+            if (validity == domain::NameValidity::allowed) {
+                return std::nullopt;
+            }
+            return getNameValidityErrorMessage(validity, *shownTexts).value_or(QString());
+        },
+        .save =
+            [management, group](QString name) {
+                core::detach(management->renameGroup(group, name), QStringLiteral("Rename group"));
+            },
+        .isSaving = [management] { return management->isCurrentlyBusy(); },
+        .follow =
+            [management](std::function<void(SaveProgress)> onProgress) {
+                return management->stream().listen([onProgress](const auto &state) {
+                    onProgress(state.template is<application::UpdateInProgress<Group>>()
+                                   ? SaveProgress::running
+                                   : SaveProgress::ended);
+                });
+            },
+    };
+    auto showing = SaveTextDialog::show(context, std::move(request), texts);
     co_await showing;
 }
 

@@ -31,6 +31,12 @@ QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLo
                                     std::shared_ptr<application::StructureFilterCubit> filter = {},
                                     std::function<void(domain::Group)> openDetails = {});
 
+/// The rename dialog of `group` ("Group name", Save busy while the rename
+/// runs); it closes when the rename has ended, also when it failed.
+QCoro::Task<> showRenameGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::shared_ptr<application::GroupManagementCubit> management,
+                                    domain::Group group);
+
 /// The delete confirmation for `groups` (plural texts by their number);
 /// true when confirmed, after the groups were deleted in list order.
 QCoro::Task<std::optional<bool>>

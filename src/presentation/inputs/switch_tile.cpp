@@ -36,6 +36,7 @@ SwitchTile::SwitchTile(Content content, std::function<void()> onTap, QWidget *pa
     auto *name = new QvLabel(content.name, theme.texts.tileDetailSecondary);
     name->setObjectName(QStringLiteral("SwitchTileName"));
     name->setMaxLines(2);
+    name->setVisible(!content.name.isEmpty());
     column->addStretch();
     column->addWidget(description);
     column->addWidget(name);
