@@ -41,6 +41,20 @@ namespace {
 
 constexpr int kDescriptionMaxLength = 25;
 
+/// A pane of the split page: it takes the whole height the page gives, so
+/// that its list scrolls there instead of stopping at the list's own hint.
+class FullHeightPane : public QWidget
+{
+public:
+    explicit FullHeightPane(QWidget *child)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+    }
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), QWIDGETSIZE_MAX}; }
+};
+
 /// Light sensors first, the other sensors after them; pushbuttons by name.
 std::vector<AnyLogicalDevice> inDisplayOrder(std::vector<AnyLogicalDevice> inputs)
 {
@@ -193,7 +207,8 @@ void InputDetailsPage::build()
                                         m_sources.page, *m_sources.errorDialogs, m_texts);
     } else {
         auto *configuration = new InputConfiguration(m_sources.configuration, m_texts);
-        container = new QvSplitPageContainer(m_appBar, scroll, configuration, m_sources.page,
+        container = new QvSplitPageContainer(m_appBar, new FullHeightPane(scroll),
+                                             new FullHeightPane(configuration), m_sources.page,
                                              *m_sources.errorDialogs, m_texts);
     }
     layout()->addWidget(container);
@@ -236,7 +251,7 @@ void InputDetailsPage::applyAssignment(const InputAssignmentState &state)
     } else {
         return;
     }
-    applyEvent();
+    // Events are taken when they arrive; the states read with the inputs stand.
     renderList();
 }
 

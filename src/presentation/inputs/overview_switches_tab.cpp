@@ -121,8 +121,10 @@ bool OverviewSwitchesTab::isLoading() const
 void OverviewSwitchesTab::rebuild()
 {
     applyPhysicalDevices();
+    // The button states just read from the gateway stand; an event is taken
+    // once, when it arrives, so that a press seen long ago (the release
+    // missed while nothing was subscribed) does not mark a button again.
     applyLogicalDevices(m_sources.logicalDevices->state(), true);
-    applyEvent();
     setSlot(m_slot, buildContent());
 }
 

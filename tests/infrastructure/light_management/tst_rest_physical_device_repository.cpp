@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), first);
     }
 
-    // The demo site has lights only.
+    // The demo site has lights and two pushbutton couplers, no sensors.
     void theDemoSiteAnswersWithItsLights()
     {
         test::GatewayFixture gateway;
@@ -327,7 +327,7 @@ private Q_SLOTS:
         const domain::PhysicalDeviceCount count = runTask(repository.count());
         QVERIFY(count.lights > 0);
         QCOMPARE(count.sensors, 0);
-        QCOMPARE(count.switches, 0);
+        QCOMPARE(count.switches, 2);
     }
 
     void releasedMidRequestIsSafe()
