@@ -17,10 +17,12 @@
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "l10n/app_localizations.h"
+#include "domain/groups/group_repository.h"
 #include "presentation/inputs/assign_switch_dialog.h"
 #include "presentation/inputs/input_details_page.h"
 #include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/inputs/switch_tile.h"
+#include "presentation/kit/input_assignment/group_selection_side_sheet.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -333,6 +335,34 @@ private Q_SLOTS:
                 [&] { return screens.find(u"SceneSelectionSideSheet"_s) != nullptr; }));
             QVERIFY(assignment->state().configurationIsComplete());
         }
+    }
+
+    void selectAllClearsAlsoTheGroupsNotListed()
+    {
+        Screens screens;
+        auto groups = screens.session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        auto selection = screens.session.get<application::SelectedGroupsCubit>();
+        const auto hall = *screens.session.get<domain::GroupRepository>()->getById(u"101"_s);
+        const auto office = *screens.session.get<domain::GroupRepository>()->getById(u"102"_s);
+        selection->setSelection({hall, office});
+        // Only Hall is offered: with it selected, select-all clears Office too.
+        screens.content = std::make_unique<GroupSelectionSideSheet>(
+            GroupSelectionSources{.selection = selection, .groups = groups},
+            std::vector<domain::Group>{hall}, *screens.texts, &screens.window);
+        screens.content->show();
+        QVERIFY(screens.settle(
+            [&] { return screens.find(u"InputsSelectAllGroupsButton"_s) != nullptr; }));
+        QVERIFY(screens.find(u"SelectedOutputTile_0"_s) != nullptr);
+        QVERIFY(!screens.find(u"SelectedOutputTile_1"_s));
+        QTest::mouseClick(screens.find(u"InputsSelectAllGroupsButton"_s), Qt::LeftButton);
+        QVERIFY(!selection->hasSelection());
+        // The sheet is built anew for the new selection.
+        test::flushEvents();
+        QTest::mouseClick(screens.find(u"InputsSelectAllGroupsButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return selection->isSelected(u"101"_s); }));
+        QVERIFY(!selection->isSelected(u"102"_s));
+        test::runTask(groups->close());
     }
 
     void aSensorDescriptionIsLimitedTo25Characters()

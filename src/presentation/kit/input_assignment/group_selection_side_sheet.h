@@ -25,12 +25,12 @@ namespace orbilume::presentation {
 /// which reads it when the side sheet closes.
 struct GroupSelectionSources
 {
-    std::shared_ptr<application::SelectedGroupsCubit> selection;
-    std::shared_ptr<application::GetGroupsCubit> groups;
+    std::shared_ptr<application::SelectedGroupsCubit> selection = {};
+    std::shared_ptr<application::GetGroupsCubit> groups = {};
     /// None: every group is listed.
-    std::shared_ptr<application::StructureFilterCubit> structureFilter;
+    std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
     /// Opens the place where groups are created (the create buttons).
-    std::function<void()> createGroup;
+    std::function<void()> createGroup = {};
 };
 
 /// The picker of light groups for an input: the offered groups (all loaded

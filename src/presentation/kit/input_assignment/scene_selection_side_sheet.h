@@ -23,12 +23,12 @@ namespace orbilume::presentation {
 /// What the scene picker works with; the selection belongs to the caller.
 struct SceneSelectionSources
 {
-    std::shared_ptr<application::SelectedScenesCubit> selection;
-    std::shared_ptr<application::GetScenesCubit> scenes;
+    std::shared_ptr<application::SelectedScenesCubit> selection = {};
+    std::shared_ptr<application::GetScenesCubit> scenes = {};
     /// None: every scene is listed.
-    std::shared_ptr<application::StructureFilterCubit> structureFilter;
+    std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
     /// Opens the place where scenes are created (the create button).
-    std::function<void()> createScene;
+    std::function<void()> createScene = {};
 };
 
 /// The picker of scenes and scene groups for an input ("SceneChangeGrid"):
