@@ -158,21 +158,16 @@ QCoro::Task<bool> ToggleSceneSection::showConfigurationIncompleteDialog(
     QPointer<QWidget> context, std::shared_ptr<application::InputAssignmentCubit> assignment,
     const l10n::AppLocalizations &texts)
 {
+    // Made step by step: g++ 12 misreads a braced temporary of these options.
+    QvAlertDialogOptions question;
+    question.title = texts.input_switch_assign_function_toggle_scenes_incomplete_config_title();
+    question.text = texts.input_switch_assign_function_toggle_scenes_incomplete_config_subtitle();
+    question.icon = AppIcons::warning;
+    question.buttonData = {texts.simple_text_constant_understood(), std::nullopt};
+    question.secondButtonData = QvButtonData<bool>{texts.simple_text_constant_adjust(), true};
     const l10n::AppLocalizations *shownTexts = &texts;
-    QvDialogBuilder builder = [shownTexts] {
-        return new QvAlertDialog(
-            *shownTexts,
-            QvAlertDialogOptions{
-                .title = shownTexts
-                             ->input_switch_assign_function_toggle_scenes_incomplete_config_title(),
-                .text =
-                    shownTexts
-                        ->input_switch_assign_function_toggle_scenes_incomplete_config_subtitle(),
-                .icon = AppIcons::warning,
-                .buttonData = {shownTexts->simple_text_constant_understood(), std::nullopt},
-                .secondButtonData =
-                    QvButtonData<bool>{shownTexts->simple_text_constant_adjust(), true},
-            });
+    QvDialogBuilder builder = [shownTexts, question] {
+        return new QvAlertDialog(*shownTexts, question);
     };
     QvDialogOptions<bool> options;
     options.barrierDismissible = false;
