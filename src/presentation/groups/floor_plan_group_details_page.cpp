@@ -274,6 +274,9 @@ FloorPlanGroupDetailsPage::FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSource
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(m_plan, 0, 0);
     m_sheet->setParent(body);
+    // The body gets its size from the page's layout after the page's own
+    // resize: the sheet follows the body.
+    body->installEventFilter(this);
 
     auto *container = new QvPageContainer(QvPageContainerOptions{.appBar = appBar, .body = body},
                                           m_sources.page, *m_sources.errorDialogs, m_texts);
@@ -368,6 +371,14 @@ void FloorPlanGroupDetailsPage::resizeEvent(QResizeEvent *event)
     placeSheet();
 }
 
+bool FloorPlanGroupDetailsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheet->parentWidget() && event->type() == QEvent::Resize) {
+        placeSheet();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FloorPlanGroupDetailsPage::placeSheet()
 {
     QWidget *area = m_sheet->parentWidget();
@@ -379,7 +390,8 @@ void FloorPlanGroupDetailsPage::placeSheet()
         QvResponsive::isPhone(window)
             ? area->width()
             : (QvResponsive::isLandscape(window) ? area->width() / 3 : area->width() / 2);
-    const int height = qMin(area->height(), 190);
+    // At least the reduced height, and no less than the content needs.
+    const int height = qMin(area->height(), qMax(190, m_sheet->sizeHint().height()));
     m_sheet->setGeometry(area->width() - width, area->height() - height, width, height);
     m_sheet->raise();
 }
