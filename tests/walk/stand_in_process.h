@@ -22,6 +22,9 @@ public:
         QString firmwareVersion = {};
         /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
         bool premium = false;
+        /// A JSON file of resource paths to documents served instead of
+        /// the demo site (`--fixture`); empty for the demo site.
+        QString fixture = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -166,6 +166,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     program.logOut();
     walkStructureImport(walk, program);
+    walkInputsFloorPlan(walk, program);
 }
 
 } // namespace

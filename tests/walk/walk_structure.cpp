@@ -65,20 +65,6 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-/// Puts every open side sheet at its place at once (a sheet opened from a
-/// press may not have started its slide yet), so that the picture shows it.
-bool sheetsInPlace(const WalkedProgram &program)
-{
-    bool open = false;
-    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        if (route->isVisible()) {
-            route->finishTransition();
-            open = true;
-        }
-    }
-    return open;
-}
-
 /// Opens the structure filter side sheet as a page's filter button does.
 void openFilterSheet(WalkedProgram &program)
 {
@@ -128,6 +114,18 @@ int childrenAt(const WalkedProgram &program, std::initializer_list<int> path)
 }
 
 } // namespace
+
+bool sheetsInPlace(const WalkedProgram &program)
+{
+    bool open = false;
+    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
 
 void walkStructure(ProgramWalk &walk, WalkedProgram &program)
 {
