@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -115,6 +116,24 @@ void sendMouse(QWidget *target, QEvent::Type type, QPointF local, Qt::MouseButto
     QApplication::sendEvent(target, &event);
 }
 
+/// Taps the device position `id` on the floor plan `name`.
+void tapPosition(const WalkedProgram &program, const QString &name, const QString &id)
+{
+    auto *renderer = qobject_cast<presentation::FloorPlanRenderer *>(program.require(name));
+    if (renderer == nullptr || renderer->cubit() == nullptr) {
+        throw WalkFailure(u"the floor plan shows no content"_s);
+    }
+    const application::FloorPlanRendererState &state = renderer->cubit()->state();
+    for (const application::FloorPlanDevicePosition &place : state.selectableDevicePositions()) {
+        if (place.id == id) {
+            QTest::mouseClick(renderer, Qt::LeftButton, {},
+                              state.planToArea(place.position.toQPointF()).toPoint());
+            return;
+        }
+    }
+    throw WalkFailure(u"the floor plan shows no position "_s + id);
+}
+
 /// Drags with the left button across the right quarter of the floor plan
 /// `name`, where the lobby is drawn (the plan fills the view's width).
 void dragAcrossTheLobby(const WalkedProgram &program, const QString &name)
@@ -169,6 +188,16 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .ready = planShown,
         .note = u"opened by the walk: the menu bar comes with the session view"_s,
     });
+    // A light tapped on the plan opens its group's floor-plan details.
+    walk.step(WalkStep{
+        .name = u"floor-plan-group-details-tapped-light"_s,
+        .shows = u"FloorPlanGroupDetailsRoutePage"_s,
+        .action = [&] { tapPosition(program, plan, u"p-h0"_s); },
+        .ready = planShown,
+    });
+    program.click(u"AppBarBackButton"_s);
+    program.waitFor(u"the inputs page's floor plan again"_s,
+                    [&] { return program.visible(u"InputOverviewFloorPlan"_s) != nullptr; });
     walk.step(WalkStep{
         .name = u"inputs-filter-and-groups"_s,
         .shows = u"FilterAndGroupsSideSheet"_s,
