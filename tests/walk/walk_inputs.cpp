@@ -169,12 +169,7 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
                                   .password = password,
                                   .premium = true,
                                   .fixture = fixture});
-    program.logIn(gateway.address(), u"administrator"_s, password);
-    program.waitFor(u"the drawn gateway's certificate question"_s,
-                    [&] { return program.visible(u"CertificateFingerprint"_s); });
-    program.click(u"QvDialogConfirm"_s);
-    program.waitFor(u"the drawn gateway's dashboard"_s,
-                    [&] { return program.visible(u"DeviceSection"_s); });
+    program.logInTrusting(gateway.address(), u"administrator"_s, password);
     const QString plan = u"floorPlanRenderer"_s;
     const auto planShown = [&] {
         auto *renderer = qobject_cast<presentation::FloorPlanRenderer *>(program.visible(plan));

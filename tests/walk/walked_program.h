@@ -66,6 +66,9 @@ public:
     void advanceClock(core::Milliseconds duration);
     /// Logs in with the connection page's form.
     void logIn(const QString &address, const QString &user, const QString &password) const;
+    /// Logs in to a gateway not met before: trusts its certificate and waits
+    /// for the dashboard.
+    void logInTrusting(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
     void logOut();
     /// Shows the session's tab `tabRouteName` ("DevicesTabRouter"), as the
