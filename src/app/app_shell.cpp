@@ -4,6 +4,9 @@
 #include "app/routes/admin_routes.h"
 #include "app/routes/automation_routes.h"
 #include "app/routes/groups_routes.h"
+#include "app/routes/input_routes.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "presentation/inputs/toggle_scene_section.h"
 #include "app/routes/device_routes.h"
 #include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
@@ -179,6 +182,21 @@ SessionContext::Actions sessionActions(SetupView *view)
     };
 }
 
+/// True unless the input being configured is incomplete and the user
+/// chooses to adjust it.
+QCoro::Task<bool> mayLeaveInputs(QPointer<QWidget> context,
+                                 std::shared_ptr<application::InputAssignmentCubit> assignment,
+                                 std::shared_ptr<const l10n::AppLocalizations> texts)
+{
+    if (assignment->state().configurationIsComplete()) {
+        co_return true;
+    }
+    auto asking =
+        ToggleSceneSection::showConfigurationIncompleteDialog(context, assignment, *texts);
+    const bool leave = co_await asking;
+    co_return leave;
+}
+
 // The session root with its menu bar; `context` is what its pages share.
 QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                          std::shared_ptr<SessionContext> context,
@@ -197,6 +215,10 @@ QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                 .clock = registry.get<core::Clock>().get(),
                 .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
                 .gatewayUpdate = registry.get<application::GatewayUpdateCubit>(),
+                .mayLeaveInputs =
+                    [shared, texts](QPointer<QWidget> context) {
+                        return mayLeaveInputs(std::move(context), shared->inputAssignment(), texts);
+                    },
             },
         .isAdministrator =
             [login] { return login->user() && login->user()->role() == domain::UserRole::admin; },
@@ -240,6 +262,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     addDashboardRoutes(*builders, routes);
     addGroupsRoutes(*builders, routes);
     addAutomationRoutes(*builders, routes);
+    addInputRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));

@@ -13,6 +13,7 @@
 #include "application/network/network_settings_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/light_management/device_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
@@ -157,6 +158,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     application::registerDeviceStateHolders(registry);
     registerAutomationModule(registry);
     registerDocumentsModule(registry);
+    application::registerInputSessionStateHolders(registry);
 }
 
 } // namespace orbilume::app

@@ -55,6 +55,10 @@
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/groups/brightness_type_cubit.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/light_management/input_management/input_management_cubit.h"
+#include "application/light_management/input_management/input_overview_variables.h"
+#include "application/light_management/input_management/toggle_scene_observer_cubit.h"
 #include "application/groups/get_group_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
@@ -812,6 +816,14 @@ private Q_SLOTS:
         QTest::newRow("group parameters, new each time")
             << distinctEachTime<application::GroupParametersBloc>();
         QTest::newRow("brightness type") << lookup<application::BrightnessTypeCubit>();
+        QTest::newRow("input assignment, new each time")
+            << distinctEachTime<application::InputAssignmentCubit>();
+        QTest::newRow("input management, new each time")
+            << distinctEachTime<application::InputManagementCubit>();
+        QTest::newRow("toggle-scene observer, new each time")
+            << distinctEachTime<application::ToggleSceneObserverCubit>();
+        QTest::newRow("inputs page variables, one for the run")
+            << sameEachTime<application::InputOverviewVariables>();
         QTest::newRow("floor-plan details sheet of a group") << Lookup(
             [](ServiceRegistry &registry) {
                 return registry

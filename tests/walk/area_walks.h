@@ -3,6 +3,7 @@
 namespace orbilume::walk {
 
 class ProgramWalk;
+class StandInProcess;
 class WalkedProgram;
 
 // The pages of each area of the session, walked while the administrator is
@@ -29,10 +30,21 @@ void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 /// Backups and templates (walk_documents.cpp).
 void walkDocuments(ProgramWalk &walk, WalkedProgram &program);
+/// The pushbuttons tab, the press-to-assign dialog answered by a press the
+/// stand-in pushes, and the configuration of the pressed input.
+void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess &gateway);
+/// On a premium gateway of its own with a drawn floor: the inputs page's
+/// floor plan, its filter with the groups, a group's floor-plan details and
+/// a rectangle selection pending there; from the connection page back to it.
+void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program);
 /// The firmware check and update at login, against a stand-in with older
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
 void walkDevices(ProgramWalk &walk, WalkedProgram &program);
+
+/// Puts every open side sheet at its place at once (a sheet opened from a
+/// press may not have started its slide yet), so that the picture shows it.
+bool sheetsInPlace(const WalkedProgram &program);
 
 } // namespace orbilume::walk

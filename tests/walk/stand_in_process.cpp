@@ -20,6 +20,9 @@ StandInProcess::StandInProcess(Options options)
     if (m_options.premium) {
         arguments.append({QStringLiteral("--variant"), QStringLiteral("premium")});
     }
+    if (!m_options.fixture.isEmpty()) {
+        arguments.append({QStringLiteral("--fixture"), m_options.fixture});
+    }
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
     }

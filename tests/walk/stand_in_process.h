@@ -26,6 +26,9 @@ public:
         bool premium = false;
         /// A built-in site laid over the demo site (`--site`); empty for none.
         QString site = {};
+        /// A JSON file of resource paths to documents served instead of
+        /// the demo site (`--fixture`); empty for the demo site.
+        QString fixture = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -118,6 +118,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkAdmin(walk, program);
     walkDocuments(walk, program);
     walkGroups(walk, program);
+    walkInputs(walk, program, gateway);
     walkAutomation(walk, program);
     walkDevices(walk, program);
 
@@ -183,6 +184,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
                                .premium = true,
                                .site = u"demo_floor_plan"_s});
     walkDashboardOnAPlan(walk, program, plan.address(), kAdministratorPassword);
+    walkInputsFloorPlan(walk, program);
 }
 
 } // namespace

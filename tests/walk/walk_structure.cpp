@@ -115,6 +115,18 @@ int childrenAt(const WalkedProgram &program, std::initializer_list<int> path)
 
 } // namespace
 
+bool sheetsInPlace(const WalkedProgram &program)
+{
+    bool open = false;
+    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
+
 void walkStructure(ProgramWalk &walk, WalkedProgram &program)
 {
     walk.step(WalkStep{
@@ -203,12 +215,7 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
         program.registry().get<application::FilePicker>())
         ->openResult = {file};
 
-    program.logIn(gateway.address(), u"administrator"_s, password);
-    program.waitFor(u"the premium gateway's certificate question"_s,
-                    [&] { return program.visible(u"CertificateFingerprint"_s); });
-    program.click(u"QvDialogConfirm"_s);
-    program.waitFor(u"the premium gateway's dashboard"_s,
-                    [&] { return program.visible(u"DeviceSection"_s); });
+    program.logInTrusting(gateway.address(), u"administrator"_s, password);
     walk.step(WalkStep{
         .name = u"structures-premium-empty"_s,
         .shows = u"StructureOverviewSelectImportButton"_s,

@@ -192,6 +192,17 @@ void WalkedProgram::logIn(const QString &address, const QString &user,
     click(QStringLiteral("InsertCredentialsDialogConnectButton"));
 }
 
+void WalkedProgram::logInTrusting(const QString &address, const QString &user,
+                                  const QString &password) const
+{
+    logIn(address, user, password);
+    waitFor(QStringLiteral("the certificate question of ") + address,
+            [&] { return visible(QStringLiteral("CertificateFingerprint")) != nullptr; });
+    click(QStringLiteral("QvDialogConfirm"));
+    waitFor(QStringLiteral("the dashboard of ") + address,
+            [&] { return visible(QStringLiteral("DeviceSection")) != nullptr; });
+}
+
 void WalkedProgram::logOut()
 {
     auto login = m_view->holders().shared<application::OrbilumeConnectionCubit>();

@@ -75,6 +75,9 @@ public:
                             std::chrono::milliseconds wallTime, const std::function<bool()> &done);
     /// Logs in with the connection page's form.
     void logIn(const QString &address, const QString &user, const QString &password) const;
+    /// Logs in to a gateway not met before: trusts its certificate and waits
+    /// for the dashboard.
+    void logInTrusting(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
     void logOut();
     /// The IP address of the gateway the session is connected to.

@@ -44,6 +44,10 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
                        {.message = [this](const QString &text) { setFirmwareUpdateMessage(text); },
                         .version = [this](const QString &version) { setFirmwareVersion(version); }})
 {
+    m_router.setOverride([this](const RouteRequest &request) -> std::optional<HttpAnswer> {
+        const auto it = m_methodStatusOverrides.find({request.method, request.path()});
+        return it == m_methodStatusOverrides.end() ? std::nullopt : std::optional(it->second);
+    });
     // The system resources of the variant first; the fixture (or the demo
     // site) may replace any of them.
     m_state.tree.setAll(systemSite(m_options.variant, m_options.ethernet, m_options.address));
@@ -220,9 +224,14 @@ void GatewayStandIn::setFirmwareVersion(const QString &version)
     m_state.tree.set(path, std::move(system));
 }
 
-void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body)
+void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body,
+                                       QByteArray method)
 {
-    m_statusOverrides[path] = HttpAnswer{status, std::move(body)};
+    if (method.isEmpty()) {
+        m_statusOverrides[path] = HttpAnswer{status, std::move(body)};
+    } else {
+        m_methodStatusOverrides[{std::move(method), path}] = HttpAnswer{status, std::move(body)};
+    }
 }
 
 QString GatewayStandIn::foreignClient()

@@ -143,9 +143,15 @@ public:
     static QString serialNumber(GatewayVariant variant);
 
     /// Answers every signed request for `path` (without query) with `status`
-    /// and `body` instead of the normal answer.
-    void setStatusOverride(const QString &path, int status, QByteArray body = {});
-    void clearStatusOverrides() { m_statusOverrides.clear(); }
+    /// and `body` instead of the normal answer; with `method`, only the
+    /// requests of that method, and also each such message of a batch.
+    void setStatusOverride(const QString &path, int status, QByteArray body = {},
+                           QByteArray method = {});
+    void clearStatusOverrides()
+    {
+        m_statusOverrides.clear();
+        m_methodStatusOverrides.clear();
+    }
     /// Holds every answer back for `delay` (real time).
     void setResponseDelay(std::chrono::milliseconds delay) { m_transport.setResponseDelay(delay); }
     /// Closes the connection of the next `count` requests without an answer;
@@ -231,6 +237,7 @@ private:
     GatewayState m_state;
     Router m_router;
     std::map<QString, HttpAnswer> m_statusOverrides;
+    std::map<std::pair<QByteArray, QString>, HttpAnswer> m_methodStatusOverrides;
     int m_authFailures = 0;
     int m_lockoutSeconds = 0;
     HttpTransport m_transport;

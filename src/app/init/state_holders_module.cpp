@@ -11,6 +11,7 @@
 #include "application/platform_interfaces/file_picker.h"
 #include "application/light_management/structure_notifier.h"
 #include "application/groups/group_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/selection/selection_state_holders.h"
 #include "application/light_management/device_assignment/device_assignment_state_holders.h"
 #include "application/navigation/menubar_navigation_cubit.h"
@@ -118,6 +119,7 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<domain::OrbilumeManagementService>());
     });
     registerGroupRootStateHolders(registry);
+    registerInputRootStateHolders(registry);
     registerSelectionStateHolders(registry);
     registerDeviceAssignmentStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {

@@ -3,7 +3,6 @@
 #include "app/routes/floor_plan_sources.h"
 #include "app/routes/page_holders.h"
 #include "app/routes/route_context.h"
-#include "app/routes/sensors_tab_builder.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
 #include "application/groups/get_group_lights_cubit.h"
@@ -21,7 +20,6 @@
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
-#include "presentation/inputs/input_overview_page.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
 
@@ -33,41 +31,6 @@ using namespace presentation;
 using core::ServiceRegistry;
 
 namespace {
-
-QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &session)
-{
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    auto management = registry.get<application::GroupManagementCubit>();
-    auto holder = std::make_shared<QPointer<QWidget>>();
-    ServiceRegistry *services = &registry;
-    GroupsTabSources sources{
-        .groups = registry.get<application::GetGroupsCubit>(),
-        .selection = registry.get<application::SelectedGroupsCubit>(),
-        .unassignedLights = registry.get<application::GetUnassignedLightsCubit>(),
-        .management = management,
-        .parameters = [services] { return services->get<application::GroupParametersBloc>(); },
-        .openDetails =
-            [holder](std::optional<domain::Group> group) {
-                if (StackRouter *router = *holder ? StackRouter::of(*holder) : nullptr) {
-                    router->push(GroupDetailsRoute(GroupDetailsRouteArgs{.group = group}));
-                }
-            },
-        .createGroup =
-            [holder, texts, management] {
-                core::detach(showCreateGroupDialog(*holder, *texts, management),
-                             QStringLiteral("Create group"));
-            },
-    };
-    auto groups = sources.groups;
-    auto selection = sources.selection;
-    auto unassigned = sources.unassignedLights;
-    auto *page = new InputOverviewPage(std::move(sources), session.sources(),
-                                       session.errorDialogs(), *texts);
-    addSensorsTab(page, registry, session, selection);
-    *holder = page;
-    closeWith(page, groups, selection, unassigned, management);
-    return page;
-}
 
 QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
                           const PageRouteInfo &route)
@@ -132,9 +95,6 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
 void addGroupsRoutes(RouteBuilders &builders, const RouteContext &context)
 {
     ServiceRegistry *registry = context.registry;
-    builders.add(InputOverviewRoute::name(), [registry, context](const PageRouteInfo &) {
-        return inputOverviewPage(*registry, context.currentSession());
-    });
     builders.add(GroupDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
         return groupDetailsPage(*registry, context.currentSession(), route);
     });

@@ -2,9 +2,9 @@
 
 #include "core/detach.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QWidget>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>

@@ -65,6 +65,16 @@ QString FloorPlanGroupDetailsRouteArgs::toString() const
         .text();
 }
 
+QString InputDetailsRouteArgs::toString() const
+{
+    return RouteArgsText("InputDetailsRouteArgs")
+        .add("physicalDevice", physicalDevice)
+        .add("eventManagementCubit", QStringLiteral("EventManagementCubit"))
+        .add("selectedDevice", selectedDevice)
+        .add("key", key)
+        .text();
+}
+
 QString InputSettingsRouteArgs::toString() const
 {
     return RouteArgsText("InputSettingsRouteArgs")

@@ -4,6 +4,7 @@
 
 #include "domain/building_structure/building.h"
 #include "domain/device_interfaces/device_interface.h"
+#include "domain/devices/basic_switch.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "domain/groups/group.h"
@@ -17,6 +18,7 @@
 #include <optional>
 
 namespace orbilume::application {
+class EventManagementCubit;
 class GetUsersCubit;
 class ThresholdSwitchDetailsCubit;
 class UserManagementCubit;
@@ -142,10 +144,22 @@ struct FloorPlanGroupDetailsRouteArgs
     QString toString() const;
 };
 
+struct InputDetailsRouteArgs
+{
+    static constexpr auto routeName = route_names::inputDetails;
+    domain::AnyPhysicalDevice physicalDevice;
+    /// The inputs page's, shared with every details page it opens.
+    std::shared_ptr<application::EventManagementCubit> eventManagementCubit = nullptr;
+    /// The input to show first, when the page was opened from a press.
+    std::optional<domain::BasicSwitch> selectedDevice = std::nullopt;
+    QString key = {};
+    QString toString() const;
+};
+
 struct InputSettingsRouteArgs
 {
     static constexpr auto routeName = route_names::inputSettings;
-    std::shared_ptr<const domain::LogicalDevice> logicalDevice = nullptr;
+    std::optional<domain::AnyLogicalDevice> logicalDevice = std::nullopt;
     QString key = {};
     QString toString() const;
 };
@@ -216,6 +230,7 @@ using GroupDetailsRoute = TypedRoute<GroupDetailsRouteArgs>;
 using DeviceAssignmentsRoute = TypedRoute<DeviceAssignmentsRouteArgs>;
 using DeviceInterfaceDetailsRoute = TypedRoute<DeviceInterfaceDetailsRouteArgs>;
 using FloorPlanGroupDetailsRoute = TypedRoute<FloorPlanGroupDetailsRouteArgs>;
+using InputDetailsRoute = TypedRoute<InputDetailsRouteArgs>;
 using InputSettingsRoute = TypedRoute<InputSettingsRouteArgs>;
 using SceneDetailsRoute = TypedRoute<SceneDetailsRouteArgs>;
 using SceneGroupDetailsRoute = TypedRoute<SceneGroupDetailsRouteArgs>;

@@ -1,5 +1,6 @@
 #include "qv_structure_filter_side_sheet.h"
 
+#include "filter_and_groups_side_sheet.h"
 #include "structure_selection_tree.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -15,6 +16,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/structure_filter_notification.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/widget_utils.h"
 
 #include "l10n/app_localizations.h"
 
@@ -96,6 +98,8 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
         }
     });
     column->addWidget(m_tree, 1);
+    m_groupsSlot = makeSlot();
+    column->addWidget(m_groupsSlot, 1);
     m_noStructure = new QvInfoTile(QvInfoTileOptions{
         .title = texts.structure_filter_no_structure_available(),
         .text = texts.structure_filter_no_structure_available_info(),
@@ -165,10 +169,33 @@ bool QvStructureFilterSideSheet::event(QEvent *event)
 
 void QvStructureFilterSideSheet::render()
 {
-    const auto entries = m_sheet->state().structureStates();
+    const application::StructureFilteredSideSheetState &state = m_sheet->state();
+    const auto entries = state.structureStates();
+    const bool groups = state.isGroupsPage && state.isFloorPlanVisible && m_sources.openGroup;
     m_tree->setEntries(entries);
-    m_tree->setVisible(!entries.empty());
+    m_tree->setVisible(!entries.empty() && !groups);
     m_noStructure->setVisible(entries.empty());
+    QWidget *byRoom = nullptr;
+    if (groups && !entries.empty()) {
+        QPointer<QvStructureFilterSideSheet> self(this);
+        byRoom = new FilterAndGroupsSideSheet(
+            state.buildings, m_sheet->roomIdToGroups(), state.selectedStructureId,
+            [self](domain::StructureType type, QString id) {
+                if (self && type != domain::StructureType::building) {
+                    self->select(id);
+                }
+            },
+            [self](domain::Group group) {
+                if (!self) {
+                    return;
+                }
+                auto open = self->m_sources.openGroup;
+                QvSideSheet::closeWithResult({}, self);
+                open(group);
+            },
+            *m_sources.texts);
+    }
+    setSlot(m_groupsSlot, byRoom);
     if (m_toggle) {
         const bool enabled = m_sheet->selectionHasGeometry();
         m_toggle->setEnabled(enabled);

@@ -3,6 +3,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 
 #include "core/subscription.h"
+#include "domain/groups/group.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +37,9 @@ struct StructureFilterSources
         application::FilterParams)>
         makeSheetHolder;
     std::shared_ptr<const l10n::AppLocalizations> texts;
+    /// Set on the inputs page's floor plan: its sheet lists the groups by
+    /// room, and a group opens its floor-plan details.
+    std::function<void(domain::Group)> openGroup = {};
 };
 
 /// How the structure filter's content is shown.
@@ -79,6 +83,7 @@ private:
     FloorPlanToggleButton *m_toggle = nullptr;
     StructureSelectionTree *m_tree = nullptr;
     QWidget *m_noStructure = nullptr;
+    QWidget *m_groupsSlot = nullptr;
     core::Subscription m_states;
 };
 

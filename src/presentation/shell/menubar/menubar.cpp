@@ -1,5 +1,7 @@
 #include "menubar.h"
 
+#include "core/detach.h"
+
 #include "menubar_tile.h"
 #include "status_indicator.h"
 
@@ -116,8 +118,26 @@ void Menubar::refreshBadge()
 
 void Menubar::selectItem(MenubarPageId pageId)
 {
-    // Leaving an incomplete input configuration asks first once the input
-    // screens exist; until then leaving is always allowed.
+    if (m_currentPage != MenubarPageId::inputs || pageId == MenubarPageId::inputs
+        || !m_sources.mayLeaveInputs) {
+        switchTo(pageId);
+        return;
+    }
+    // Leaving an incomplete input configuration asks first.
+    core::detach(
+        [](QPointer<Menubar> self, std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeave,
+           MenubarPageId target) -> QCoro::Task<> {
+            auto asking = mayLeave(self.data());
+            const bool leave = co_await asking;
+            if (self && leave) {
+                self->switchTo(target);
+            }
+        }(this, m_sources.mayLeaveInputs, pageId),
+        QStringLiteral("Leaving the inputs page"));
+}
+
+void Menubar::switchTo(MenubarPageId pageId)
+{
     m_currentPage = pageId;
     for (MenubarTile *tile : m_tiles) {
         tile->setSelected(tile->pageId() == pageId);

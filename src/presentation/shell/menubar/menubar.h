@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +38,9 @@ struct MenubarSources
     /// the devices badge; either may be absent.
     std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices = {};
     std::shared_ptr<application::GatewayUpdateCubit> gatewayUpdate = {};
+    /// Asked before the inputs page is left: true when it may be left (an
+    /// incomplete input configuration asks the user first).
+    std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeaveInputs = {};
 };
 
 /// The session's main navigation (key "Menubar"): one tile per page the
@@ -69,6 +74,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void switchTo(application::MenubarPageId pageId);
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
     /// Reads the devices badge from the session's holders.
