@@ -553,6 +553,9 @@ void TestSceneConfigurationHolders::transfersTheChangedValues_data()
     QTest::newRow("a delay change gives daylight harvesting to a target that can sense light")
         << LightFunctions{regulation()} << LightFunctions{fixed(90)} << u"delay 9"_s
         << QStringList{kTarget} << u"regulation 180 delay 9 correction on/50 min 0"_s << 2;
+    QTest::newRow("May switch off clears the target's minimum dimming level")
+        << LightFunctions{regulation(120)} << LightFunctions{regulation(120)} << u"may switch off"_s
+        << QStringList{kTarget} << u"regulation 180 delay 3 correction on/50 min 0"_s << 2;
     QTest::newRow("the current group alone: nothing is written")
         << LightFunctions{colour(4000)} << targetStart << u"colour 3000"_s << QStringList{kSource}
         << u"presence off delay 7 base 120 follow 10 timed; fixed 90; colour 5000 hue 10"_s << 1;
@@ -582,6 +585,9 @@ void TestSceneConfigurationHolders::transfersTheChangedValues()
         colourTab->updateColorTemperatureValue(3000);
     } else if (edit == u"harvesting off") {
         brightnessTab->enableAutomaticBrightness(false);
+    } else if (edit == u"may switch off") {
+        brightnessTab->updateShutOffDelayOnOff(true);
+        brightnessTab->updateMinDimLevel(0);
     } else {
         brightnessTab->updateShutOffDelay(9);
     }
