@@ -22,6 +22,7 @@
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
 #include "presentation/inputs/input_overview_page.h"
+#include "presentation/utils/close_with.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
 
@@ -33,36 +34,6 @@ using namespace presentation;
 using core::ServiceRegistry;
 
 namespace {
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    // The task keeps the holder until it is closed.
-    auto closing = holder->close();
-    co_await closing;
-}
-
-/// A child of the page that closes the page's own holders when the page goes.
-class HolderCloser : public QObject
-{
-public:
-    HolderCloser(QObject *page, std::function<void()> closeAll)
-        : QObject(page)
-        , m_closeAll(std::move(closeAll))
-    {}
-    ~HolderCloser() override { m_closeAll(); }
-
-private:
-    std::function<void()> m_closeAll;
-};
-
-template<typename... Holders>
-void closeWith(QWidget *page, std::shared_ptr<Holders>... holders)
-{
-    new HolderCloser(page, [holders...] {
-        (core::detach(closeHolder(holders), QStringLiteral("Close page holder")), ...);
-    });
-}
 
 QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &session)
 {
@@ -147,19 +118,7 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
             args->group),
         .management = registry.get<application::GroupManagementCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .floorPlan =
-            [services] {
-                return FloorPlanRendererSources{
-                    .makeCubit =
-                        [services](application::FloorPlanRendererState initial) {
-                            return services->getWithParams<application::FloorPlanRendererCubit,
-                                                           application::FloorPlanRendererState>(
-                                std::move(initial));
-                        },
-                    .structure = services->get<application::StructureNotifier>(),
-                    .clock = services->get<core::Clock>().get(),
-                };
-            },
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };

@@ -60,6 +60,36 @@ void QvAppBarTitle::adaptToWindow(QSize window)
     }
 }
 
+void QvAppBarTitle::setTexts(const QString &title, const QString &subtitle)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (m_title == nullptr && !title.isEmpty()) {
+        m_title = new QvLabel(title);
+        m_title->setObjectName(QStringLiteral("QvAppBarTitle"));
+        m_title->setScaleDown(true);
+        m_title->setMaxLines(1);
+        column->insertWidget(1, m_title);
+    }
+    if (m_title != nullptr) {
+        m_title->setText(title);
+        m_title->setVisible(!title.isEmpty());
+    }
+    if (m_subtitle == nullptr && !subtitle.isEmpty()) {
+        // Before the closing stretch.
+        column->insertItem(column->count() - 1, VSpace::sm());
+        m_subtitle = new QvLabel(subtitle);
+        m_subtitle->setObjectName(QStringLiteral("QvAppBarSubTitle"));
+        m_subtitle->setScaleDown(true);
+        m_subtitle->setMaxLines(1);
+        column->insertWidget(column->count() - 1, m_subtitle);
+    }
+    if (m_subtitle != nullptr) {
+        m_subtitle->setText(subtitle);
+        m_subtitle->setVisible(!subtitle.isEmpty());
+    }
+    adaptToWindow(QvResponsive::windowSize(this));
+}
+
 QvAppBarActionButton::QvAppBarActionButton(const QString &label, AppIcons icon,
                                            std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)

@@ -29,6 +29,9 @@ public:
 
     /// Takes the styles for a window of this size.
     void adaptToWindow(QSize window);
+    /// New texts for a page that follows a rename or a filter; an empty
+    /// text hides its line.
+    void setTexts(const QString &title, const QString &subtitle);
 
 private:
     QvLabel *m_title = nullptr;
