@@ -4,6 +4,7 @@
 #include "app/routes/admin_routes.h"
 #include "app/routes/groups_routes.h"
 #include "app/routes/device_routes.h"
+#include "app/routes/scene_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -186,6 +187,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);
     addDeviceRoutes(*builders, routes);
+    addSceneRoutes(*builders, routes);
     view->start();
     return view;
 }

@@ -18,6 +18,8 @@
 
 namespace orbilume::application {
 class GetUsersCubit;
+class SceneConfigurationCubit;
+class TransferSceneConfigurationCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
 
@@ -173,6 +175,18 @@ struct SceneConfigurationRouteArgs
     QString toString() const;
 };
 
+/// The transfer page takes the configuration page's holders; it does not
+/// close them.
+struct TransferSceneConfigurationRouteArgs
+{
+    static constexpr auto routeName = route_names::transferSceneConfiguration;
+    domain::Group currentGroup;
+    std::shared_ptr<application::TransferSceneConfigurationCubit> transferSceneSettingsCubit;
+    std::shared_ptr<application::SceneConfigurationCubit> sceneConfigurationCubit;
+    QString key = {};
+    QString toString() const;
+};
+
 struct ScheduleDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::scheduleDetails;
@@ -209,6 +223,7 @@ using InputSettingsRoute = TypedRoute<InputSettingsRouteArgs>;
 using SceneDetailsRoute = TypedRoute<SceneDetailsRouteArgs>;
 using SceneGroupDetailsRoute = TypedRoute<SceneGroupDetailsRouteArgs>;
 using SceneConfigurationRoute = TypedRoute<SceneConfigurationRouteArgs>;
+using TransferSceneConfigurationRoute = TypedRoute<TransferSceneConfigurationRouteArgs>;
 using ScheduleDetailsRoute = TypedRoute<ScheduleDetailsRouteArgs>;
 using EventConfigurationRoute = TypedRoute<EventConfigurationRouteArgs>;
 using ThresholdSwitchDetailsRoute = TypedRoute<ThresholdSwitchDetailsRouteArgs>;
