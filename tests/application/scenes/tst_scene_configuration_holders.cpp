@@ -224,6 +224,7 @@ private Q_SLOTS:
     void minimumDimmingLevelIsReadInTheShownScale_data();
     void minimumDimmingLevelIsReadInTheShownScale();
     void saveWritesEveryTabThenAnnouncesIt();
+    void aSaveShowsNoHintOfTheVisitAgain();
     void aRefusedSaveKeepsTheEdits();
     void savingBlocksASecondSaveAndSurvivesRelease();
     void thePageStaysOnItsScene();
@@ -471,6 +472,28 @@ void TestSceneConfigurationHolders::saveWritesEveryTabThenAnnouncesIt()
     flushEvents();
     QCOMPARE(fixture.scenes->writes.size(), std::size_t(1));
     QCOMPARE(announced, (QStringList{u"scene"_s, u"group"_s, u"configuration"_s}));
+}
+
+void TestSceneConfigurationHolders::aSaveShowsNoHintOfTheVisitAgain()
+{
+    Fixture fixture({onOff(false)});
+    auto page = fixture.page();
+    auto presenceTab = fixture.tab<ScenePresenceDetectionCubit>();
+    auto brightnessTab = fixture.tab<SceneBrightnessCubit>();
+    flushEvents();
+    presenceTab->updateHintForMissingPresenceDetectionHasBeenShown();
+    brightnessTab->updateHintForMissingInputHasBeenShown();
+    brightnessTab->updateIsOn(true);
+    flushEvents();
+    runTask(page->saveSceneConfiguration());
+    flushEvents();
+
+    // The values start afresh from the written scene; the hints stay shown.
+    QVERIFY(brightnessTab->state().isOn);
+    QVERIFY(brightnessTab->state().hintForMissingInputHasBeenShown);
+    QVERIFY(!brightnessTab->state().hintForMissingDimmableLightsHasBeenShown);
+    QVERIFY(presenceTab->state().hintForMissingPresenceDetectionHasBeenShown);
+    QVERIFY(!page->state().configurationChanged);
 }
 
 void TestSceneConfigurationHolders::aRefusedSaveKeepsTheEdits()
