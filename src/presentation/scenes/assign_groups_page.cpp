@@ -97,7 +97,7 @@ AssignGroupsPage::AssignGroupsPage(const SceneScreenSources &sources,
                 self->toggleList();
             }
         },
-        true, texts, QvResponsive::isPhone(QvResponsive::windowSize(this)));
+        true, texts, QvResponsive::isPhone(QvResponsive::hostWindowSize(this)));
     listButton->setObjectName(QStringLiteral("AssignGroupsPageListButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,

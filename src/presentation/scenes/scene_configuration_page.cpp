@@ -22,6 +22,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_page_padding.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_tab.h"
@@ -178,8 +179,7 @@ SceneConfigurationPage::SceneConfigurationPage(SceneScreenSources sources, Light
     }
     auto *tabContent = new QWidget;
     auto *tabColumn = new QVBoxLayout(tabContent);
-    const QMargins padding = QvResponsive::pageContainerPadding(QvResponsive::windowSize(this));
-    tabColumn->setContentsMargins(padding.left(), 0, padding.right(), 0);
+    keepPagePadding(tabContent, {}, true);
     tabColumn->addWidget(m_stack);
     m_body = new QvShimmer(tabContent);
 
@@ -259,7 +259,8 @@ void SceneConfigurationPage::renderTabs()
     tabs.at(1)->setObjectName(QStringLiteral("SceneConfigurationTabBrightness"));
     tabs.at(2)->setObjectName(QStringLiteral("SceneConfigurationTabColorTemp"));
     m_tabs = new QvTabBar(tabs);
-    m_tabs->setFixedHeight(50);
+    // 50 high at the least; the error badges need a little more.
+    m_tabs->setMinimumHeight(50);
     m_tabs->setCurrentIndex(m_current);
     connect(m_tabs, &QvTabBar::currentChanged, this, &SceneConfigurationPage::showTab);
     setSlot(m_tabSlot, m_tabs);

@@ -22,7 +22,8 @@ namespace orbilume::presentation {
 
 QSize responsiveTextFieldSize(const QWidget *widget)
 {
-    return QvResponsive::isPhone(QvResponsive::windowSize(widget)) ? QSize(70, 40) : QSize(90, 50);
+    return QvResponsive::isPhone(QvResponsive::hostWindowSize(widget)) ? QSize(70, 40)
+                                                                       : QSize(90, 50);
 }
 
 SizedTextField::SizedTextField(int min, int max, int maxLength,

@@ -48,6 +48,13 @@ using domain::LightScene;
 
 namespace {
 
+/// The scene's group ids as the plan remembers them.
+QStringList groupIdList(const LightScene &scene)
+{
+    const core::OrderedSet<QString> ids = scene.groupIds();
+    return QStringList(ids.begin(), ids.end());
+}
+
 /// The groups of the session's list that the scene drives, by name.
 std::vector<Group> groupsOf(const LightScene &scene, const core::OrderedSet<Group> &all)
 {
@@ -161,7 +168,7 @@ SceneDetailsPage::SceneDetailsPage(SceneScreenSources sources, LightScene scene,
                 self->addGroups();
             }
         },
-        true, texts, QvResponsive::isPhone(QvResponsive::windowSize(this)));
+        true, texts, QvResponsive::isPhone(QvResponsive::hostWindowSize(this)));
     header->setObjectName(QStringLiteral("SceneDetailsAssignedGroupsHeader"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -231,9 +238,7 @@ void SceneDetailsPage::render()
     if (showsFloorPlan()) {
         // The plan is built once per choice of groups; a scene update keeps its view.
         auto *plan = m_slot->findChild<FloorPlanRenderer *>(QStringLiteral("floorPlanRenderer"));
-        if (plan == nullptr
-            || plan->property("groupIds").toStringList()
-                   != QStringList(m_scene.groupIds().begin(), m_scene.groupIds().end())) {
+        if (plan == nullptr || plan->property("groupIds").toStringList() != groupIdList(m_scene)) {
             setSlot(m_slot, floorPlan());
         }
         return;
@@ -342,8 +347,7 @@ QWidget *SceneDetailsPage::floorPlan()
             .currentGroupIds = m_scene.groupIds(),
         });
     plan->setObjectName(QStringLiteral("floorPlanRenderer"));
-    plan->setProperty("groupIds",
-                      QStringList(m_scene.groupIds().begin(), m_scene.groupIds().end()));
+    plan->setProperty("groupIds", groupIdList(m_scene));
     return plan;
 }
 

@@ -14,6 +14,7 @@
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_page_padding.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
@@ -96,9 +97,7 @@ ScenesOverviewTab::ScenesOverviewTab(SceneScreenSources sources,
     closeWith(this, m_selection);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    const QMargins padding = QvResponsive::pageContainerPadding(QvResponsive::windowSize(this));
-    column->setContentsMargins(padding.left(), padding.top() + Insets::px(Insets::xxl()),
-                               padding.right(), padding.bottom());
+    keepPagePadding(content, QMargins(0, Insets::px(Insets::xxl()), 0, 0));
     column->addWidget(m_slot);
     column->addStretch();
     auto *scroll = new QvScrollArea(content);
