@@ -19,6 +19,9 @@ StandInProcess::StandInProcess(Options options)
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
     }
+    if (!m_options.fixture.isEmpty()) {
+        arguments.append({QStringLiteral("--fixture"), m_options.fixture});
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 

@@ -20,6 +20,8 @@ public:
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
+        /// A site file to serve instead of the demo site (`--fixture`).
+        QString fixture = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

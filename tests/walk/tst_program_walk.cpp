@@ -98,6 +98,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"connection"_s, kConnectButton,
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
     walkFirmware(walk, program);
+    walkScenePlan(walk, program);
 
     // The administrator's first login: the certificate question, then the startup steps.
     walk.step(u"certificate-question"_s, u"CertificateFingerprint"_s,
@@ -116,6 +117,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkStructure(walk, program);
     walkAdmin(walk, program);
     walkGroups(walk, program);
+    walkScenes(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);
 

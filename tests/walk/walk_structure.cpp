@@ -61,14 +61,7 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
 /// press may not have started its slide yet), so that the picture shows it.
 bool sheetsInPlace(const WalkedProgram &program)
 {
-    bool open = false;
-    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        if (route->isVisible()) {
-            route->finishTransition();
-            open = true;
-        }
-    }
-    return open;
+    return program.sideSheetsInPlace();
 }
 
 /// Opens the structure filter side sheet as a page's filter button does.

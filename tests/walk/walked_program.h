@@ -82,6 +82,14 @@ public:
     void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
     /// Ends the topmost dialog by back navigation (Esc).
     void closeDialog();
+    /// Puts every open side sheet at its place at once (a sheet opened by a
+    /// press may not have started its slide yet); whether one is open.
+    bool sideSheetsInPlace() const;
+    /// Presses the button of the kit switch `name` (the switch is a frame
+    /// around it).
+    void flip(const QString &name) const;
+    /// Waits for the one-time hint dialog a page opens, then closes it.
+    void closeHint();
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();
