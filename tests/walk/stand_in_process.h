@@ -22,6 +22,8 @@ public:
         QString firmwareVersion = {};
         /// A site file to serve instead of the demo site (`--fixture`).
         QString fixture = {};
+        /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
+        bool premium = false;
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -17,7 +17,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/selection/group_selection_side_sheet.h"
-#include "presentation/kit/structure/qv_side_sheet_filter_header.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/utils/close_with.h"
 
 #include <QVBoxLayout>
@@ -49,7 +49,7 @@ QCoro::Task<> showGroupSelectionSideSheet(
     content->setObjectName(QStringLiteral("GroupSelectionSideSheetContent"));
     QPointer<QWidget> shown(content);
     auto *header = new QvSideSheetFilterHeader(texts.simple_text_constant_select_deselect_groups(),
-                                               sources.filter, [shown] {
+                                               {}, false, sources.filter, nullptr, [shown] {
                                                    if (shown) {
                                                        QvSideSheet::closeWithResult({}, shown);
                                                    }

@@ -21,7 +21,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/selection/scene_selection_side_sheet.h"
-#include "presentation/kit/structure/qv_side_sheet_filter_header.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/utils/close_with.h"
@@ -48,12 +48,13 @@ QCoro::Task<> pickScenes(QPointer<SceneGroupDetailsPage> page, SceneScreenSource
     QPointer<QWidget> shown(content);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QvSideSheetFilterHeader(
-        texts->simple_text_constant_select_deselect_scenes(), sources.filter, [shown] {
-            if (shown) {
-                QvSideSheet::closeWithResult({}, shown);
-            }
-        }));
+    column->addWidget(
+        new QvSideSheetFilterHeader(texts->simple_text_constant_select_deselect_scenes(), {}, false,
+                                    sources.filter, nullptr, [shown] {
+                                        if (shown) {
+                                            QvSideSheet::closeWithResult({}, shown);
+                                        }
+                                    }));
     column->addWidget(new SceneSelectionSideSheet(
                           SceneSelectionSideSheetSources{
                               .selection = selection,
