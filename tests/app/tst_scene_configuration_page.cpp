@@ -1,12 +1,13 @@
 // The scene configuration page and its tabs on their real widgets with the
 // real holders, against the stand-in gateway: leaving with and without
 // changes, the save with and without the transfer page, the number fields,
-// the extended daylight parameters, the one-time hints, and a page released
-// while its save is still on its way.
+// the extended daylight parameters, the colour temperature, the one-time
+// hints, and a page released while its save is still on its way.
 
 #include "scene_screens_fixture.h"
 
 #include "application/light_management/scenes/scene_brightness_cubit.h"
+#include "application/light_management/scenes/scene_color_temperature_cubit.h"
 #include "application/light_management/scenes/scene_configuration_cubit.h"
 #include "application/light_management/scenes/scene_preferences.h"
 #include "application/light_management/scenes/scene_presence_detection_cubit.h"
@@ -14,14 +15,20 @@
 #include "domain/orbilume_system/firmware_version.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/scenes/extended_daylight_parameters.h"
+#include "presentation/scenes/hcl_curve_picture.h"
 #include "presentation/scenes/scene_configuration_page.h"
 #include "presentation/scenes/tab_brightness.h"
+#include "presentation/scenes/tab_color_temperature.h"
 #include "presentation/scenes/tab_presence_detection.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
+
+#include <QSlider>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -213,6 +220,124 @@ private Q_SLOTS:
         QTest::keyClick(minimum->field()->lineEdit(), Qt::Key_Return);
         QCOMPARE(minimum->field()->text(), u"85"_s);
         domain::Brightness::setType(domain::BrightnessType::perceivedBrightness);
+    }
+
+    void brightnessTab()
+    {
+        // Hall's light sensor lets it harvest daylight.
+        nlohmann::ordered_json site = test::sceneSite();
+        site["rest/devices/lights/groups/101"]["devices"].push_back(
+            {{"id", "22"},
+             {"type", "lightsensor"},
+             {"name", "Hall lux"},
+             {"url", "rest/devices/controls/sensors/22"}});
+        test::SceneScreens screens(site);
+        screens.assign(u"201"_s, {u"101"_s});
+        openConfiguration(screens, u"201"_s, u"101"_s);
+        closeHints(screens);
+        screens.click(u"SceneConfigurationTabBrightness"_s);
+        closeHints(screens);
+        auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
+        const auto holder = tab->holder();
+        QVERIFY(holder->state().supportsAutomaticBrightness);
+        const auto flip = [&](const QString &name) {
+            screens.find<presentation::QvToggleSwitch>(name)->control()->click();
+        };
+        const auto calibrationShown = [&] {
+            auto *button = screens.find(u"LightControlCalibrationButton"_s);
+            return button && button->isVisible();
+        };
+        if (!holder->state().isOn) {
+            flip(u"LightControlOnOffSwitch"_s);
+        }
+        QVERIFY(test::runUntil([&] {
+            return screens.find<presentation::QvToggleSwitch>(u"LightControlNoFixedValueSwitch"_s)
+                ->control()
+                ->isEnabled();
+        }));
+        QVERIFY(!calibrationShown());
+
+        // Daylight harvesting on: the calibration takes the sensor's value as setpoint.
+        flip(u"LightControlNoFixedValueSwitch"_s);
+        QVERIFY(test::runUntil(calibrationShown));
+        QVERIFY(holder->state().enableAutomaticBrightness);
+        QVERIFY(!holder->state().baseTargetValue.has_value());
+        screens.click(u"LightControlCalibrationButton"_s);
+        QVERIFY(test::runUntil([&] { return holder->state().baseTargetValue.has_value(); }));
+
+        // Switched off: daylight harvesting goes too, the slider rests, the
+        // lights go off at once and the scene waits for Save.
+        screens.session.standIn->clearRequestLog();
+        flip(u"LightControlOnOffSwitch"_s);
+        QVERIFY(test::runUntil([&] { return !calibrationShown(); }));
+        QVERIFY(!holder->state().isOn);
+        QVERIFY(!holder->state().enableAutomaticBrightness);
+        QVERIFY(test::runUntil([&] {
+            auto *slider =
+                screens.find<presentation::QvLightParameterSlider>(u"BrightnessSlider"_s);
+            return slider && !slider->track()->isEnabled();
+        }));
+        QVERIFY(test::runUntil([&] { return !screens.writesTo(u"groups/101/onoff"_s).isEmpty(); }));
+        QVERIFY(sceneWrites(screens).isEmpty());
+    }
+
+    void colourTemperatureTab()
+    {
+        // Office's luminaire is tunable white.
+        nlohmann::ordered_json site = test::sceneSite();
+        site["rest/devices/lights/groups/102"]["devices"][0]["type"] = "wwcwlight";
+        site["rest/devices/lights/12"]["type"] = "wwcwlight";
+        site["rest/devices/lights"]["devices"][1]["type"] = "wwcwlight";
+        test::SceneScreens screens(site);
+        screens.assign(u"201"_s, {u"102"_s});
+        openConfiguration(screens, u"201"_s, u"102"_s);
+        closeHints(screens);
+        screens.click(u"SceneConfigurationTabColorTemp"_s);
+        closeHints(screens);
+        auto *tab = screens.find<presentation::TabColorTemperature>(u"TabColorTemperature"_s);
+        QVERIFY(tab != nullptr);
+        const auto holder = tab->holder();
+        QVERIFY(holder->state().hasColorTemperature);
+        const auto shimmerAround = [](QWidget *widget) {
+            for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *shimmer = qobject_cast<presentation::QvShimmer *>(up)) {
+                    return shimmer;
+                }
+            }
+            return static_cast<presentation::QvShimmer *>(nullptr);
+        };
+        auto *picture = shimmerAround(tab->findChild<presentation::HclCurvePicture *>());
+        const auto slider = [&] {
+            return screens.find<presentation::QvLightParameterSlider>(u"ColorTemperatureSlider"_s);
+        };
+        QVERIFY(!shimmerAround(slider())->isLoading());
+        QVERIFY(picture->isLoading());
+
+        // A position between two steps is rounded down to a step of 50; the
+        // lights show it at once, the scene only with Save.
+        screens.session.standIn->clearRequestLog();
+        QSlider *track = slider()->track();
+        track->setSliderDown(true);
+        track->setValue(3130);
+        track->setSliderDown(false);
+        screens.session.clock.advance(std::chrono::milliseconds(20));
+        QVERIFY(test::runUntil([&] { return holder->state().colorTemperatureValue == 3100; }));
+        QVERIFY(test::runUntil(
+            [&] { return !screens.writesTo(u"groups/102/colorcontrol"_s).isEmpty(); }));
+        QVERIFY(sceneWrites(screens).isEmpty());
+
+        // The HCL curve: the slider rests, the picture is shown in full, and
+        // the lights keep the value the slider shows.
+        screens.session.standIn->clearRequestLog();
+        screens.find<presentation::QvToggleSwitch>(u"ColorControlOnOffSwitch"_s)
+            ->control()
+            ->click();
+        QVERIFY(test::runUntil([&] { return shimmerAround(slider())->isLoading(); }));
+        QVERIFY(holder->state().useHclCurve);
+        QVERIFY(!picture->isLoading());
+        QCOMPARE(holder->state().colorTemperatureValue, 3100);
+        QVERIFY(test::runUntil(
+            [&] { return !screens.writesTo(u"groups/102/colorcontrol"_s).isEmpty(); }));
     }
 
     void olderFirmwareLocksTheExtendedParameters_data()
