@@ -67,6 +67,17 @@ void closeHints(test::SceneScreens &screens)
     }
 }
 
+/// Opens the configuration of `groupId` in scene 201 on the tab `tab`,
+/// past the one-time hints of the tabs it passes.
+void openTab(test::SceneScreens &screens, const QString &groupId, const QString &tab)
+{
+    screens.assign(u"201"_s, {groupId});
+    openConfiguration(screens, u"201"_s, groupId);
+    closeHints(screens);
+    screens.click(tab);
+    closeHints(screens);
+}
+
 /// A pending change: the brightness tab switches the group on.
 bool switchOnInTheBrightnessTab(test::SceneScreens &screens,
                                 presentation::SceneConfigurationPage *page)
@@ -187,11 +198,7 @@ private Q_SLOTS:
     void extendedDaylightParameters()
     {
         test::SceneScreens screens;
-        screens.assign(u"201"_s, {u"101"_s});
-        openConfiguration(screens, u"201"_s, u"101"_s);
-        closeHints(screens);
-        screens.click(u"SceneConfigurationTabBrightness"_s);
-        closeHints(screens);
+        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
         auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
         const auto holder = tab->holder();
         screens.click(u"ExtendedDaylightParametersTitle"_s);
@@ -232,11 +239,7 @@ private Q_SLOTS:
              {"name", "Hall lux"},
              {"url", "rest/devices/controls/sensors/22"}});
         test::SceneScreens screens(site);
-        screens.assign(u"201"_s, {u"101"_s});
-        openConfiguration(screens, u"201"_s, u"101"_s);
-        closeHints(screens);
-        screens.click(u"SceneConfigurationTabBrightness"_s);
-        closeHints(screens);
+        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
         auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
         const auto holder = tab->holder();
         QVERIFY(holder->state().supportsAutomaticBrightness);
@@ -289,11 +292,7 @@ private Q_SLOTS:
         site["rest/devices/lights/12"]["type"] = "wwcwlight";
         site["rest/devices/lights"]["devices"][1]["type"] = "wwcwlight";
         test::SceneScreens screens(site);
-        screens.assign(u"201"_s, {u"102"_s});
-        openConfiguration(screens, u"201"_s, u"102"_s);
-        closeHints(screens);
-        screens.click(u"SceneConfigurationTabColorTemp"_s);
-        closeHints(screens);
+        openTab(screens, u"102"_s, u"SceneConfigurationTabColorTemp"_s);
         auto *tab = screens.find<presentation::TabColorTemperature>(u"TabColorTemperature"_s);
         QVERIFY(tab != nullptr);
         const auto holder = tab->holder();
