@@ -9,6 +9,7 @@
 #include "presentation/inputs/toggle_scene_section.h"
 #include "app/routes/device_routes.h"
 #include "app/routes/floor_plan_sources.h"
+#include "app/routes/scene_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -268,6 +269,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);
     addDeviceRoutes(*builders, routes);
+    addSceneRoutes(*builders, routes);
     view->start();
     return view;
 }

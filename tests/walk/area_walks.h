@@ -42,6 +42,11 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program);
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
 void walkDevices(ProgramWalk &walk, WalkedProgram &program);
+/// Scenes, their details and configuration, the transfer, scene groups.
+void walkScenes(ProgramWalk &walk, WalkedProgram &program);
+/// Scene details on the floor plan, against a premium stand-in with an
+/// outlined room; from the connection page back to it.
+void walkScenePlan(ProgramWalk &walk, WalkedProgram &program);
 
 /// Puts every open side sheet at its place at once (a sheet opened from a
 /// press may not have started its slide yet), so that the picture shows it.

@@ -22,6 +22,8 @@ public:
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
+        /// A site file to serve instead of the demo site (`--fixture`).
+        QString fixture = {};
         /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
         bool premium = false;
         /// A built-in site laid over the demo site (`--site`); empty for none.

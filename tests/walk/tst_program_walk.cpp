@@ -99,6 +99,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
     walkFirmware(walk, program);
     walkConnectionMenu(walk, program);
+    walkScenePlan(walk, program);
 
     // The administrator's first login: the certificate question, then the startup steps.
     walk.step(u"certificate-question"_s, u"CertificateFingerprint"_s,
@@ -119,6 +120,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkDocuments(walk, program);
     walkGroups(walk, program);
     walkInputs(walk, program, gateway);
+    walkScenes(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);
 

@@ -1,6 +1,8 @@
 #include "walked_program.h"
 
 #include "domain/orbilume_system/orbilume.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_toggle_switch.h"
 
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/stack_router.h"
@@ -326,6 +328,23 @@ void WalkedProgram::closeDialog()
     QTest::keyClick(target, Qt::Key_Escape);
     waitFor(QStringLiteral("closing the dialog"), [&] { return host.depth() < depth; });
     presentation::test::OverlayTestWindow::settle();
+}
+
+void WalkedProgram::flip(const QString &name) const
+{
+    auto *toggle = qobject_cast<presentation::QvToggleSwitch *>(require(name));
+    if (!toggle) {
+        throw WalkFailure(QStringLiteral("\"%1\" is no switch").arg(name));
+    }
+    QTest::mouseClick(toggle->control(), Qt::LeftButton);
+}
+
+void WalkedProgram::closeHint()
+{
+    waitFor(QStringLiteral("the hint"), [this] {
+        return visible(QStringLiteral("QvHintDialogDontShowAgainCheckbox")) != nullptr;
+    });
+    click(QStringLiteral("QvDialogConfirm"));
 }
 
 } // namespace orbilume::walk

@@ -105,6 +105,11 @@ public:
     /// once (a sheet opened from a press may not have started its slide
     /// yet), so that the picture shows it.
     bool sideSheetsInPlace() const;
+    /// Presses the button of the kit switch `name` (the switch is a frame
+    /// around it).
+    void flip(const QString &name) const;
+    /// Waits for the one-time hint dialog a page opens, then closes it.
+    void closeHint();
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();

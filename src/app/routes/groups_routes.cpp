@@ -1,7 +1,6 @@
 #include "groups_routes.h"
 
 #include "app/routes/floor_plan_sources.h"
-#include "app/routes/page_holders.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
@@ -20,6 +19,7 @@
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
+#include "presentation/utils/close_with.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
 

@@ -1,7 +1,7 @@
 #include "input_routes.h"
 
 #include "app/routes/floor_plan_sources.h"
-#include "app/routes/page_holders.h"
+#include "presentation/utils/close_with.h"
 #include "app/routes/route_context.h"
 #include "app/routes/sensors_tab_builder.h"
 #include "app/session_context.h"

@@ -335,17 +335,17 @@ void EventConfigurationPage::buildConfiguration()
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     if (state.eventType == ScheduleEventType::absoluteTime) {
         column->addWidget(absoluteTimeRow());
     } else {
         column->addWidget(offsetRow());
-        column->addWidget(QvDivider::line());
+        column->addWidget(qvDivider());
         column->addWidget(limitRow(TimeConfigurationType::notEarlierThen));
-        column->addWidget(QvDivider::line());
+        column->addWidget(qvDivider());
         column->addWidget(limitRow(TimeConfigurationType::notLaterThen));
     }
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     auto editor = m_sources.editor;
     m_weekdays =
         new WeekdayChips(m_texts, [editor](domain::Weekday day) { editor->selectWeekday(day); });

@@ -164,7 +164,7 @@ void ScheduleDetailsPage::render()
     for (const ScheduleEntry &entry : state.entries) {
         if (index > 0) {
             column->addSpacing(gap);
-            column->addWidget(QvDivider::line());
+            column->addWidget(qvDivider());
             column->addSpacing(gap);
         }
         column->addWidget(eventRow(entry, index));

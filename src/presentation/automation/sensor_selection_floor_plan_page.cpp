@@ -403,7 +403,7 @@ void SensorSelectionDetailsSheet::render()
                                      0);
     headerLayout->addWidget(new QvSideSheetHeader(m_texts.simple_text_constant_select_sensors()));
     column->addWidget(header);
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     if (!expanded) {
         auto *countRow = new QWidget;
         auto *line = new QHBoxLayout(countRow);
@@ -417,7 +417,7 @@ void SensorSelectionDetailsSheet::render()
         line->addWidget(count);
         line->addStretch();
         column->addWidget(countRow);
-        column->addWidget(QvDivider::line());
+        column->addWidget(qvDivider());
         column->addStretch();
         return;
     }

@@ -93,7 +93,7 @@ SensorSelectionTile::SensorSelectionTile(Options options, const l10n::AppLocaliz
         auto *opticsColumn = new QVBoxLayout(optics);
         const int inset = qRound(16 * scale);
         opticsColumn->setContentsMargins(inset, 0, inset, qRound(8 * scale));
-        opticsColumn->addWidget(QvDivider::line());
+        opticsColumn->addWidget(qvDivider());
         const auto onChanged = m_options.onOpticsChanged;
         for (const domain::LightSensor &sensor : m_options.lightSensors) {
             auto *radio = new QvRadioButton<LightSensorType>(

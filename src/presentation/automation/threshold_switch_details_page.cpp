@@ -212,7 +212,7 @@ QWidget *ThresholdSwitchDetailsPage::inputSection()
     column->setSpacing(0);
     column->addWidget(heading(m_texts.simple_text_constant_inputs(1)));
     column->addSpacing(qRound(8 * Insets::scale()));
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     m_sensor = new QvSelectionFormField(
         m_texts.simple_text_constant_sensors(1), {},
         [self] {
@@ -223,7 +223,7 @@ QWidget *ThresholdSwitchDetailsPage::inputSection()
         AppIcons::sensor2);
     m_sensor->setObjectName(QStringLiteral("ThresholdSwitchSensorButton"));
     column->addWidget(labelledRow(m_texts.simple_text_constant_sensors(1), m_sensor));
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
 
     auto details = m_sources.sensorSelection.details;
     auto *valueRow = new QWidget;
@@ -253,7 +253,7 @@ QWidget *ThresholdSwitchDetailsPage::inputSection()
     m_sensorValue->lineEdit()->setFocusPolicy(Qt::NoFocus);
     line->addWidget(m_sensorValue);
     column->addWidget(valueRow);
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     return section;
 }
 
@@ -333,11 +333,11 @@ QWidget *ThresholdSwitchDetailsPage::settingsSection()
     column->setSpacing(0);
     column->addWidget(heading(m_texts.threshold_switch_details_settings_title()));
     column->addSpacing(qRound(8 * Insets::scale()));
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     column->addWidget(valueRow(true));
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     column->addWidget(valueRow(false));
-    column->addWidget(QvDivider::line());
+    column->addWidget(qvDivider());
     return section;
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 QWidget *divider()
 {
-    QWidget *line = QvDivider::line();
+    QWidget *line = qvDivider();
     line->setObjectName(QStringLiteral("QvContextMenuDivider"));
     return line;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace orbilume::presentation {
 
-/// The divider: a line of one pixel across the width of a layout.
-struct QvDivider
-{
-    /// In the theme's divider colour (key "QvDivider").
-    static QWidget *line();
-};
+/// A line 1 px thick across its parent's width (or height), in `color`,
+/// by default the theme's divider colour.
+QWidget *qvDivider(Qt::Orientation orientation = Qt::Horizontal, QColor color = {});
 
 } // namespace orbilume::presentation

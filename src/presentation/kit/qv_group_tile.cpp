@@ -57,7 +57,7 @@ QvGroupTileParameters QvGroupTileParameters::ofScene(const domain::Group &group,
     shown.hasColorTemperature = group.hasColorTemperature();
     shown.colorTemperature = 0;
     shown.brightnessUnit = domain::Brightness::unit();
-    shown.brightnessText = QStringLiteral("0%");
+    shown.brightnessText = QStringLiteral("0") + shown.brightnessUnit;
     shown.numberOfLights = group.numberOfAssignedLights();
     shown.numberOfSensors = group.numberOfPhysicalSensors();
     shown.numberOfSwitches = group.numberOfPhysicalSwitches();

@@ -62,8 +62,8 @@ public:
                 std::function<void()> onTapped = {}, std::function<void(bool)> onSwitchTapped = {},
                 QWidget *parent = nullptr);
     QvGroupTile(QvGroupTileParameters parameters, QvGroupTileLoadingState loadingState,
-                const l10n::AppLocalizations &texts, bool isSelected,
-                std::function<void()> onTapped, std::function<void(bool)> onSwitchTapped,
+                const l10n::AppLocalizations &texts, bool isSelected = false,
+                std::function<void()> onTapped = {}, std::function<void(bool)> onSwitchTapped = {},
                 QWidget *parent = nullptr);
 
     /// The group as configured in `scene`; never selected, no working switch.
@@ -74,6 +74,7 @@ public:
                                           const domain::LightScene &scene);
 
     const QvGroupTileParameters &parameters() const { return m_parameters; }
+    QvGroupTileLoadingState loadingState() const { return m_loadingState; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -105,6 +105,17 @@ QString SceneConfigurationRouteArgs::toString() const
         .text();
 }
 
+QString TransferSceneConfigurationRouteArgs::toString() const
+{
+    // The holders are shown by their kind only.
+    return RouteArgsText("TransferSceneConfigurationRouteArgs")
+        .add("currentGroup", currentGroup)
+        .add("transferSceneSettingsCubit", QStringLiteral("TransferSceneConfigurationCubit"))
+        .add("sceneConfigurationCubit", QStringLiteral("SceneConfigurationCubit"))
+        .add("key", key)
+        .text();
+}
+
 QString ScheduleDetailsRouteArgs::toString() const
 {
     return RouteArgsText("ScheduleDetailsRouteArgs")

@@ -21,6 +21,8 @@ namespace orbilume::application {
 class EventManagementCubit;
 class GetUsersCubit;
 class ThresholdSwitchDetailsCubit;
+class SceneConfigurationCubit;
+class TransferSceneConfigurationCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
 
@@ -189,6 +191,18 @@ struct SceneConfigurationRouteArgs
     QString toString() const;
 };
 
+/// The transfer page takes the configuration page's holders; it does not
+/// close them.
+struct TransferSceneConfigurationRouteArgs
+{
+    static constexpr auto routeName = route_names::transferSceneConfiguration;
+    domain::Group currentGroup;
+    std::shared_ptr<application::TransferSceneConfigurationCubit> transferSceneSettingsCubit;
+    std::shared_ptr<application::SceneConfigurationCubit> sceneConfigurationCubit;
+    QString key = {};
+    QString toString() const;
+};
+
 struct ScheduleDetailsRouteArgs
 {
     static constexpr auto routeName = route_names::scheduleDetails;
@@ -235,6 +249,7 @@ using InputSettingsRoute = TypedRoute<InputSettingsRouteArgs>;
 using SceneDetailsRoute = TypedRoute<SceneDetailsRouteArgs>;
 using SceneGroupDetailsRoute = TypedRoute<SceneGroupDetailsRouteArgs>;
 using SceneConfigurationRoute = TypedRoute<SceneConfigurationRouteArgs>;
+using TransferSceneConfigurationRoute = TypedRoute<TransferSceneConfigurationRouteArgs>;
 using ScheduleDetailsRoute = TypedRoute<ScheduleDetailsRouteArgs>;
 using EventConfigurationRoute = TypedRoute<EventConfigurationRouteArgs>;
 using ThresholdSwitchDetailsRoute = TypedRoute<ThresholdSwitchDetailsRouteArgs>;

@@ -10,6 +10,7 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -334,7 +335,8 @@ void StructureFilterExpansionTile::setExpanded(bool expanded)
 QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
                                                  std::function<void()> onFocusLost,
                                                  bool showViewToggle,
-                                                 StructureFilterSources sources, QWidget *parent)
+                                                 StructureFilterSources sources, QWidget *parent,
+                                                 std::function<void()> onClose)
     : QWidget(parent)
     , m_onFocusLost(std::move(onFocusLost))
 {
@@ -342,7 +344,17 @@ QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new QvSideSheetHeader(title));
+    if (onClose) {
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->addWidget(new QvSideSheetHeader(title), 1);
+        auto *close = new QvIconButton(AppIcons::close, std::move(onClose), 24);
+        close->setObjectName(QStringLiteral("SideSheetCloseButton"));
+        titleRow->addWidget(close, 0, Qt::AlignTop | Qt::AlignRight);
+        column->addLayout(titleRow);
+    } else {
+        column->addWidget(new QvSideSheetHeader(title));
+    }
     column->addWidget(new StructureFilterExpansionTile(std::move(sources), showViewToggle));
     column->addSpacing(Insets::px(Insets::med()));
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

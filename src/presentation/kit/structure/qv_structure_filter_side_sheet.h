@@ -134,7 +134,8 @@ private:
 
 /// The header of side sheets that filter by the structure: the sheet's
 /// title above the expandable filter entry. `onFocusLost` runs whenever the
-/// header leaves the screen or the program leaves the foreground.
+/// header leaves the screen or the program leaves the foreground. With
+/// `onClose` the title has a close button ("SideSheetCloseButton").
 class QvSideSheetFilterHeader : public QWidget
 {
     Q_OBJECT
@@ -142,7 +143,7 @@ class QvSideSheetFilterHeader : public QWidget
 public:
     QvSideSheetFilterHeader(const QString &title, std::function<void()> onFocusLost,
                             bool showViewToggle, StructureFilterSources sources,
-                            QWidget *parent = nullptr);
+                            QWidget *parent = nullptr, std::function<void()> onClose = {});
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -4,12 +4,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-namespace orbilume::app {
+namespace orbilume::presentation {
 
 namespace detail {
 
@@ -21,12 +20,12 @@ QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
     co_await closing;
 }
 
-/// A child of the page that closes the page's own holders when the page goes.
+/// A child of its owner that runs `closeAll` when the owner goes.
 class HolderCloser : public QObject
 {
 public:
-    HolderCloser(QObject *page, std::function<void()> closeAll)
-        : QObject(page)
+    HolderCloser(QObject *owner, std::function<void()> closeAll)
+        : QObject(owner)
         , m_closeAll(std::move(closeAll))
     {}
     ~HolderCloser() override { m_closeAll(); }
@@ -37,13 +36,13 @@ private:
 
 } // namespace detail
 
-/// Closes the page's own state holders when the page goes.
+/// Closes the state holders a page made for itself when the page goes.
 template<typename... Holders>
-void closeWith(QWidget *page, std::shared_ptr<Holders>... holders)
+void closeWith(QObject *owner, std::shared_ptr<Holders>... holders)
 {
-    new detail::HolderCloser(page, [holders...] {
+    new detail::HolderCloser(owner, [holders...] {
         (core::detach(detail::closeHolder(holders), QStringLiteral("Close page holder")), ...);
     });
 }
 
-} // namespace orbilume::app
+} // namespace orbilume::presentation
