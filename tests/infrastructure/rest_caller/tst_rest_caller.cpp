@@ -3,6 +3,7 @@
 
 #include "infrastructure/rest_api/gateway_fixture.h"
 
+#include "core/detach.h"
 #include "core/memory_shared_preferences.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
@@ -473,6 +474,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("saves");
         QTest::newRow("write then password change") << QStringLiteral("password change") << 1;
         QTest::newRow("write then logout") << QStringLiteral("logout") << 1;
+        QTest::newRow("logout while a read is on its way, then another login")
+            << QStringLiteral("logout behind a read, another login") << 1;
         QTest::newRow("reconnect during the save, then write")
             << QStringLiteral("reconnect during the save") << 2;
     }
@@ -496,6 +499,17 @@ private Q_SLOTS:
                                                  domain::Username(QStringLiteral("administrator")));
         } else if (interruption == QStringLiteral("logout")) {
             f.caller->cancelSaveTimer();
+        } else if (interruption == QStringLiteral("logout behind a read, another login")) {
+            // The save waits for the read's turn to end; the next login's
+            // credentials are set meanwhile.
+            core::detach([](std::shared_ptr<infrastructure::RestCaller> caller) -> QCoro::Task<> {
+                auto reading = caller->request(RequestType::get, QStringLiteral("rest"));
+                co_await reading;
+            }(f.caller));
+            f.caller->cancelSaveTimer();
+            f.caller->updateConnectionParameters(
+                f.address, domain::Password(QStringLiteral("Other-pass1"), false),
+                domain::Username(QStringLiteral("controller")));
         } else {
             f.clock.advance(30s);
             QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
@@ -508,9 +522,11 @@ private Q_SLOTS:
         f.clock.advance(120s);
         processUntil([&] { return false; });
         QCOMPARE(f.saveRequests(), saves);
-        // The last write is saved after it, and nothing ran side by side.
-        QVERIFY(target(f.standIn->requestLog().back())
-                    .startsWith(QStringLiteral("/rest/system/session?save&")));
+        // The last write is saved after it, by its own user, and nothing ran
+        // side by side.
+        QVERIFY(
+            target(f.standIn->requestLog().back())
+                .startsWith(QStringLiteral("/rest/system/session?save&username=administrator&")));
         QCOMPARE(f.standIn->maxRequestsInFlight(), 1);
         test::flushEvents();
         QVERIFY(

@@ -534,7 +534,7 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
     m_username = username;
     m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
                                                                 password.text().toUtf8());
-    // A pending save is signed when it goes out, so with the new password.
+    // A pending save goes out now, signed with the new password.
     resetClient();
 }
 
@@ -621,6 +621,9 @@ QCoro::Task<> RestCaller::save()
     // quietly.
     auto alive = m_lifetime.token();
     m_monitor->triggerSave();
+    // Signed now, by the user whose writes it saves: a logout lets the save
+    // wait for its turn while the next login's credentials are set.
+    const QUrl url = createUri(paths::sessionSaveUri(), {});
     const std::shared_ptr<core::AsyncMutex> lock = m_lock;
     auto locking = lock->lock();
     auto guard = co_await locking;
@@ -632,9 +635,8 @@ QCoro::Task<> RestCaller::save()
     m_saveTimer = core::Timer();
     core::OrderedSet<int> ignored;
     ignored.insert(429);
-    auto saving =
-        threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
-                          std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
+    auto saving = threadsafeRequest(RequestType::post, url, QString(), std::move(ignored),
+                                    kSaveRequestTimeout, kSaveSecondRequestTimeout);
     co_await saving;
     if (!alive) {
         co_return;
