@@ -468,6 +468,55 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->acceptedConnections(), 2);
     }
 
+    // A request that waits for its turn while the next login names another
+    // user or gateway belongs to the session that ended: it is not sent in
+    // the new one's name. A new password of the same user changes nothing.
+    void waitingRequestIsNotSentForAnotherLogin_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("another user") << QStringLiteral("controller") << false;
+        QTest::newRow("same user, new password") << QStringLiteral("administrator") << true;
+    }
+    void waitingRequestIsNotSentForAnotherLogin()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, sent);
+        Fixture f;
+        QVERIFY(f.started);
+        f.standIn->setResponseDelay(20ms);
+        struct Outcome
+        {
+            bool done = false;
+            bool failed = false;
+        };
+        const auto read = [](std::shared_ptr<infrastructure::RestCaller> caller, QString path,
+                             Outcome *outcome) -> QCoro::Task<> {
+            try {
+                auto reading = caller->request(RequestType::get, path);
+                co_await reading;
+            } catch (const std::exception &) {
+                outcome->failed = true;
+            }
+            outcome->done = true;
+        };
+        Outcome first;
+        Outcome waiting;
+        core::detach(read(f.caller, QStringLiteral("rest/system"), &first));
+        core::detach(read(f.caller, QStringLiteral("rest/devices/lights"), &waiting));
+        f.caller->updateConnectionParameters(f.address,
+                                             domain::Password(QStringLiteral("Other-pass1"), false),
+                                             domain::Username(user));
+        QVERIFY(test::runUntil([&] { return first.done && waiting.done; }));
+        QVERIFY(!first.failed);
+        QCOMPARE(waiting.failed, !sent);
+        int lightReads = 0;
+        for (const auto &request : f.standIn->requestLog()) {
+            lightReads += target(request).startsWith(QStringLiteral("/rest/devices/lights?"));
+        }
+        QCOMPARE(lightReads, sent ? 1 : 0);
+    }
+
     void pendingSaveIsCarriedOutOnce_data()
     {
         QTest::addColumn<QString>("interruption");

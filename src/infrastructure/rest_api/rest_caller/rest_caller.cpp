@@ -157,12 +157,17 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
 {
     auto alive = m_lifetime.token();
     ensureConnectionParameters();
+    const quint64 signer = m_signer;
     std::optional<Answer> answer;
     {
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto locking = lock->lock();
         auto guard = co_await locking;
         alive.ensure();
+        // Never sent to another gateway or in another user's name.
+        if (m_signer != signer) {
+            throw std::runtime_error("The session of the request has ended: it was not sent");
+        }
         const QUrl url = createUri(path, options.body);
         auto requesting = threadsafeRequest(
             type, url, options.body, options.codesIgnoredByMonitoring,
@@ -529,6 +534,9 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
                                             const domain::Username &username)
 {
     setMacAddressFilter(QString());
+    if (!m_hasConnectionParameters || address != m_address || username != m_username) {
+        ++m_signer;
+    }
     m_address = address;
     m_hasConnectionParameters = true;
     m_username = username;
