@@ -158,12 +158,17 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
 {
     auto alive = m_lifetime.token();
     ensureConnectionParameters();
+    const quint64 signer = m_signer;
     std::optional<Answer> answer;
     {
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto locking = lock->lock();
         auto guard = co_await locking;
         alive.ensure();
+        // Never sent to another gateway or in another user's name.
+        if (m_signer != signer) {
+            throw std::runtime_error("The session of the request has ended: it was not sent");
+        }
         const QUrl url = createUri(path, options.body);
         auto requesting = threadsafeRequest(
             type, url, options.body, options.codesIgnoredByMonitoring,
@@ -540,12 +545,15 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
                                             const domain::Username &username)
 {
     setMacAddressFilter(QString());
+    if (!m_hasConnectionParameters || address != m_address || username != m_username) {
+        ++m_signer;
+    }
     m_address = address;
     m_hasConnectionParameters = true;
     m_username = username;
     m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
                                                                 password.text().toUtf8());
-    // A pending save is signed when it goes out, so with the new password.
+    // A pending save goes out now, signed with the new password.
     resetClient();
 }
 
@@ -632,6 +640,9 @@ QCoro::Task<> RestCaller::save()
     // quietly.
     auto alive = m_lifetime.token();
     m_monitor->triggerSave();
+    // Signed now, by the user whose writes it saves: a logout lets the save
+    // wait for its turn while the next login's credentials are set.
+    const QUrl url = createUri(paths::sessionSaveUri(), {});
     const std::shared_ptr<core::AsyncMutex> lock = m_lock;
     auto locking = lock->lock();
     auto guard = co_await locking;
@@ -643,9 +654,8 @@ QCoro::Task<> RestCaller::save()
     m_saveTimer = core::Timer();
     core::OrderedSet<int> ignored;
     ignored.insert(429);
-    auto saving =
-        threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
-                          std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
+    auto saving = threadsafeRequest(RequestType::post, url, QString(), std::move(ignored),
+                                    kSaveRequestTimeout, kSaveSecondRequestTimeout);
     co_await saving;
     if (!alive) {
         co_return;

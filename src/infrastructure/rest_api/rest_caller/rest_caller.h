@@ -165,6 +165,9 @@ private:
     /// as the factory default).
     bool m_hasConnectionParameters = false;
     domain::Username m_username;
+    /// Rises when the gateway or the user changes: a request that waited for
+    /// its turn across that belongs to a session that has ended.
+    quint64 m_signer = 0;
     std::unique_ptr<QMessageAuthenticationCode> m_signingKey;
     QString m_macFilter;
     std::shared_ptr<HttpClient> m_client;
