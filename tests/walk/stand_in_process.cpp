@@ -29,6 +29,9 @@ StandInProcess::StandInProcess(Options options)
     if (!m_options.site.isEmpty()) {
         arguments.append({QStringLiteral("--site"), m_options.site});
     }
+    if (!m_options.overlay.isEmpty()) {
+        arguments.append({QStringLiteral("--overlay"), m_options.overlay});
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 

@@ -26,11 +26,9 @@ public:
         QString fixture = {};
         /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
         bool premium = false;
-        /// A built-in site laid over the demo site (`--site`); empty for none.
-        QString site = {};
-        /// A JSON file of resource paths to documents served instead of
-        /// the demo site (`--fixture`); empty for the demo site.
-        QString fixture = {};
+        /// A built-in site laid over the site served (`--overlay`); empty
+        /// for none.
+        QString overlay = {};
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -184,7 +184,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     const StandInProcess plan({.address = test::nextLoopbackHost(),
                                .password = kAdministratorPassword,
                                .premium = true,
-                               .site = u"demo_floor_plan"_s});
+                               .overlay = u"demo_floor_plan"_s});
     walkDashboardOnAPlan(walk, program, plan.address(), kAdministratorPassword);
     walkInputsFloorPlan(walk, program);
 }

@@ -87,7 +87,6 @@ int main(int argc, char *argv[])
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
     const QCommandLineOption siteOption(
         u"site"_s, u"A built-in site (sites/NAME.json) instead of the demo site."_s, u"name"_s);
-    parser.addOption(siteOption);
     const QCommandLineOption freshOption(
         u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
     const QCommandLineOption firmwareOption(
@@ -102,13 +101,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
-    const QCommandLineOption siteOption(
-        u"site"_s,
-        u"A built-in site (sites/NAME.json) laid over the demo site: its documents replace "
-        "the demo's of the same path."_s,
+    const QCommandLineOption overlayOption(
+        u"overlay"_s,
+        u"A built-in site (sites/NAME.json) laid over the site served: its documents replace "
+        "those of the same path."_s,
         u"name"_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, variantOption, commandsOption, siteOption});
+                       firmwareOption, eventPortOption, variantOption, commandsOption, siteOption,
+                       overlayOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -153,10 +153,11 @@ int main(int argc, char *argv[])
         }
     }
 
-    if (parser.isSet(siteOption)) {
-        const nlohmann::ordered_json site = orbilume::tools::builtInSite(parser.value(siteOption));
+    if (parser.isSet(overlayOption)) {
+        const nlohmann::ordered_json site =
+            orbilume::tools::builtInSite(parser.value(overlayOption));
         if (site.empty()) {
-            return failWith(u"no built-in site: %1"_s.arg(parser.value(siteOption)));
+            return failWith(u"no built-in site %1"_s.arg(parser.value(overlayOption)));
         }
         if (options.fixture.is_null()) {
             options.fixture = orbilume::tools::builtInSite(u"demo"_s);
