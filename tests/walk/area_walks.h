@@ -19,5 +19,7 @@ void walkGroups(ProgramWalk &walk, WalkedProgram &program);
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
 void walkDevices(ProgramWalk &walk, WalkedProgram &program);
+/// The commissioning protocol and the pages of the PDF it writes (walk_protocol.cpp).
+void walkProtocol(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

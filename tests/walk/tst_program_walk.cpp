@@ -118,6 +118,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkGroups(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);
+    walkProtocol(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

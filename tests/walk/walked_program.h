@@ -82,6 +82,8 @@ public:
     void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
     /// Ends the topmost dialog by back navigation (Esc).
     void closeDialog();
+    /// Where the program writes its documents (the acceptance protocols).
+    QString documentsFolder() const;
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();
