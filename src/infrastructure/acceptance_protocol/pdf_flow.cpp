@@ -11,13 +11,6 @@ namespace {
 // Tolerance of the fit tests: sums of real numbers.
 constexpr double kEpsilon = 0.001;
 
-double paragraphHeight(const PdfFonts &fonts, const PdfParagraph &paragraph, double width)
-{
-    const qsizetype lines = fonts.lines(paragraph.style, paragraph.text, width).size();
-    return paragraph.spaceBefore + double(lines) * fonts.lineHeight(paragraph.style)
-           + paragraph.spaceAfter;
-}
-
 } // namespace
 
 PdfPageLimitError::PdfPageLimitError(int maxPages)
@@ -101,34 +94,39 @@ bool PdfFlow::advance(int units)
     return false;
 }
 
-double PdfFlow::blockHeight(const PdfBlock &block, double width) const
+PdfFlow::MeasuredBlock PdfFlow::measure(const PdfBlock &block, double width) const
 {
+    MeasuredBlock measured;
     if (const auto *paragraph = std::get_if<PdfParagraph>(&block)) {
-        return paragraphHeight(m_fonts, *paragraph, width);
+        measured.lines = m_fonts.lines(paragraph->style, paragraph->text, width);
+        measured.height = paragraph->spaceBefore
+                          + double(measured.lines.size()) * m_fonts.lineHeight(paragraph->style)
+                          + paragraph->spaceAfter;
+    } else if (const auto *space = std::get_if<PdfSpace>(&block)) {
+        measured.height = space->height;
+    } else if (const auto *table = std::get_if<PdfTable>(&block)) {
+        measured.table = m_tables.measure(*table, width);
+        measured.height = measured.table->height;
+    } else {
+        measured.height = std::get<PdfDrawing>(block).size.height();
     }
-    if (const auto *space = std::get_if<PdfSpace>(&block)) {
-        return space->height;
-    }
-    if (const auto *table = std::get_if<PdfTable>(&block)) {
-        return m_tables.measure(*table, width).height;
-    }
-    return std::get<PdfDrawing>(block).size.height();
+    return measured;
 }
 
-void PdfFlow::drawBlock(const PdfBlock &block, double x, double width, double y) const
+void PdfFlow::drawBlock(const PdfBlock &block, const MeasuredBlock &measured, double x,
+                        double width, double y) const
 {
     if (const auto *paragraph = std::get_if<PdfParagraph>(&block)) {
         const double lineHeight = m_fonts.lineHeight(paragraph->style);
         double baseline = y + paragraph->spaceBefore + m_fonts.ascent(paragraph->style);
-        for (const QString &line : m_fonts.lines(paragraph->style, paragraph->text, width)) {
+        for (const QString &line : measured.lines) {
             if (!line.isEmpty()) {
                 m_canvas->text(QPointF(x, baseline), line, paragraph->style);
             }
             baseline += lineHeight;
         }
     } else if (const auto *table = std::get_if<PdfTable>(&block)) {
-        const PdfMeasuredTable measured = m_tables.measure(*table, width);
-        m_tables.draw(*table, measured, QPointF(x, y), measured.height, *m_canvas);
+        m_tables.draw(*table, *measured.table, QPointF(x, y), measured.height, *m_canvas);
     } else if (const auto *drawing = std::get_if<PdfDrawing>(&block)) {
         drawing->paint(*m_canvas, QPointF(x + (width - drawing->size.width()) / 2.0, y));
     }
@@ -138,12 +136,15 @@ void PdfFlow::place(const PdfUnit &unit, double topSpace, double padding)
 {
     const double x = format().margins.left() + padding;
     const double width = format().contentWidth() - 2 * padding;
-    std::vector<double> heights;
-    heights.reserve(unit.blocks.size());
+    // Measured once: the same lines and row heights decide the page break
+    // and are drawn.
+    std::vector<MeasuredBlock> measured;
+    measured.reserve(unit.blocks.size());
+    double height = topSpace;
     for (const PdfBlock &block : unit.blocks) {
-        heights.push_back(blockHeight(block, width));
+        measured.push_back(measure(block, width));
+        height += measured.back().height;
     }
-    const double height = topSpace + std::accumulate(heights.begin(), heights.end(), 0.0);
     if (m_y + height > m_bodyBottom + kEpsilon && m_y > m_bodyTop + kEpsilon) {
         startPage();
     }
@@ -154,9 +155,9 @@ void PdfFlow::place(const PdfUnit &unit, double topSpace, double padding)
     double y = m_y + topSpace;
     for (std::size_t index = 0; index < unit.blocks.size(); ++index) {
         if (m_canvas) {
-            drawBlock(unit.blocks[index], x, width, y);
+            drawBlock(unit.blocks[index], measured[index], x, width, y);
         }
-        y += heights[index];
+        y += measured[index].height;
     }
     m_y += height;
 }

@@ -117,8 +117,17 @@ private:
     void startPage();
     void place(const PdfUnit &unit, double topSpace, double padding);
     void placeSplit(const PdfUnit &unit, double x, double width, double topSpace);
-    double blockHeight(const PdfBlock &block, double width) const;
-    void drawBlock(const PdfBlock &block, double x, double width, double y) const;
+    /// A block measured for the width: its height and what drawing it needs.
+    struct MeasuredBlock
+    {
+        double height = 0.0;
+        QStringList lines;
+        std::optional<PdfMeasuredTable> table;
+    };
+
+    MeasuredBlock measure(const PdfBlock &block, double width) const;
+    void drawBlock(const PdfBlock &block, const MeasuredBlock &measured, double x, double width,
+                   double y) const;
     std::vector<Piece> piecesOf(const PdfBlock &block, double x, double width) const;
     const PdfPageFormat &format() const { return m_groups[m_group].format; }
 
