@@ -4,6 +4,7 @@
 
 #include "protocol_fixture.h"
 
+#include "infrastructure/acceptance_protocol/protocol_device_labels.h"
 #include "infrastructure/acceptance_protocol/protocol_sections.h"
 
 #include <QTest>
@@ -214,6 +215,38 @@ private Q_SLOTS:
         QFETCH(BrightnessType, scale);
         QFETCH(QString, title);
         QVERIFY(joined(layOut([](auto &, auto &) {}, scale)).contains(title));
+    }
+
+    void deviceLabelsComeFromTheInterfaceId_data()
+    {
+        QTest::addColumn<QString>("interfaceId");
+        QTest::addColumn<std::optional<QString>>("address");
+        QTest::addColumn<bool>("premium");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("premium coupler line")
+            << u"ethernet_x_00000000AB1234_port_Li12"_s << std::optional(u"7"_s) << true
+            << QStringList{u"AB:1234"_s, u"12"_s, u"07"_s};
+        QTest::newRow("without the premium feature only the address")
+            << u"ethernet_x_00000000AB1234_port_Li12"_s << std::optional(u"7"_s) << false
+            << QStringList{QString(), QString(), u"7"_s};
+        QTest::newRow("short pieces give short labels")
+            << u"a_b_123_x"_s << std::optional(u"12"_s) << true
+            << QStringList{QString(), QString(), u"12"_s};
+        QTest::newRow("a one-character coupler")
+            << u"a_b_123456789_L"_s << std::optional<QString>() << true
+            << QStringList{u"9:"_s, QString(), QString()};
+        QTest::newRow("an empty id") << QString() << std::optional(u"3"_s) << true
+                                     << QStringList{QString(), QString(), u"03"_s};
+    }
+    void deviceLabelsComeFromTheInterfaceId()
+    {
+        QFETCH(QString, interfaceId);
+        QFETCH(std::optional<QString>, address);
+        QFETCH(bool, premium);
+        QFETCH(QStringList, labels);
+        const AcceptanceProtocolDeviceData device =
+            protocolDeviceLabels(interfaceId, address, premium);
+        QCOMPARE((QStringList{device.interfaceLabel, device.lineLabel, device.address}), labels);
     }
 
     void withoutDrawableFloorNoLandscapePage()
