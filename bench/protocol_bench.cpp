@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -80,6 +81,38 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
+
+/// The writer's result, with the program's event loop running as it does
+/// in the program (timers and input between the writer's turns); the test
+/// helpers' runTask drains queued calls in bursts, which is no UI.
+QString writeInEventLoop(domain::AcceptanceProtocolCreator &writer,
+                         domain::AcceptanceProtocolData data,
+                         domain::AcceptanceProtocolMetaData entries)
+{
+    QEventLoop loop;
+    QString path;
+    std::exception_ptr failure;
+    const auto run = [](domain::AcceptanceProtocolCreator *creator,
+                        domain::AcceptanceProtocolData document,
+                        domain::AcceptanceProtocolMetaData typed, QEventLoop *done,
+                        QString *written, std::exception_ptr *error) -> QCoro::Task<> {
+        try {
+            auto writing = creator->createDocument(std::move(document), std::move(typed));
+            *written = co_await writing;
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        done->quit();
+    };
+    auto running = run(&writer, std::move(data), std::move(entries), &loop, &path, &failure);
+    if (!running.isReady()) {
+        loop.exec();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return path;
+}
 
 /// The same document drawn without layout: the recorded operations into a
 /// plain writer, then its end (where the fonts are embedded).
@@ -160,8 +193,7 @@ int runScale(double scale)
     {
         StallMeter stalls;
         timer.restart();
-        path =
-            test::runTask(writer->createDocument(data, entries), nullptr, std::chrono::minutes(10));
+        path = writeInEventLoop(*writer, data, entries);
         figures.writeMs = double(timer.nsecsElapsed()) / 1e6;
         figures.stallMs = stalls.longestMs();
     }

@@ -265,8 +265,11 @@ private Q_SLOTS:
         QFETCH(bool, drawing);
         auto creator = writer(protocolTestAssets(), 1);
         AcceptanceProtocolData data = protocolFixture();
+        AcceptanceProtocolSensorData sensor;
         for (int index = 0; index < 100; ++index) {
-            data.sensors.append({.name = u"Sensor %1"_s.arg(index), .id = QString::number(index)});
+            sensor.name = u"Sensor %1"_s.arg(index);
+            sensor.id = QString::number(index);
+            data.sensors.append(sensor);
         }
         // One unit per turn of the event loop: the page count takes as
         // many turns as the document has units, the drawing as many again.

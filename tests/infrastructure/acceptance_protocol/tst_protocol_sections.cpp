@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::newRow("delays in whole minutes") << Change([](auto &data, auto &) {
             auto &groups = data.scenes[0].groupSettings;
             groups[0].motionDelay = 30;
-            groups[1] = {.groupName = u"Hall"_s,
-                         .motionControl = MotionControlSetting::semi,
-                         .motionDelay = 120};
+            groups[1].groupName = u"Hall"_s;
+            groups[1].motionControl = MotionControlSetting::semi;
+            groups[1].motionDelay = 120;
         }) << QStringList{u"Fully automatic (0 minutes)"_s, u"automatic (2 minutes)"_s}
                                                  << QStringList{};
         QTest::newRow("a short sensor id")
