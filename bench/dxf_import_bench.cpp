@@ -1,24 +1,40 @@
 // Measures the DXF structure import on a generated floor plan: the reading
 // speed, the peak memory against the file size and, when python3-ezdxf is
 // installed (scripts/setup installs it), the time ezdxf.readfile needs for
-// the same file against the reading and against the whole import.
+// the same file against the reading and against the whole import. Then the
+// import as the structures tab runs it: picked through the import process,
+// read with its waiting dialog, shown on the review page, and all rooms
+// unticked and ticked again, with the longest event-loop stall meanwhile.
 //
 // dxf_import_bench [rooms]   (default 5000 rooms with 20,000 devices)
 
 #include "infrastructure/structure_import/plan_generator.h"
+#include "support/domain/fake_building_repository.h"
+#include "support/platform/fake_file_picker.h"
+
+#include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "presentation/building_structure/import_structure_process.h"
+#include "presentation/building_structure/structure_import_page.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf/group_code_categories.h"
 #include "infrastructure/structure_import/dxf_building_structure_importer.h"
 
+#include "l10n/app_localizations.h"
+
 #include "core/uuid_service.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
@@ -127,10 +143,148 @@ int readFile(const QString &file)
     return 0;
 }
 
+/// Counts the longest time the event loop was kept from turning, with a
+/// 1 ms timer, from `start` until `stop`.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_heartbeat.setInterval(1);
+        QObject::connect(&m_heartbeat, &QTimer::timeout, &m_heartbeat,
+                         [this] { m_longest = std::max(m_longest, m_tick.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_tick.start();
+        m_heartbeat.start();
+    }
+    qint64 stop()
+    {
+        m_heartbeat.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_heartbeat;
+    QElapsedTimer m_tick;
+    qint64 m_longest = 0;
+};
+
+/// Turns the event loop until `done` holds; false after ten minutes.
+template<typename Done>
+bool turnUntil(Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 600'000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+/// The import as the structures tab runs it, in a window of 1280 x 900: the
+/// import process with a picker that answers `file`, its waiting dialogs,
+/// then the review page of the read drawing until its room list has been
+/// painted; then the floor entry is pressed twice (all rooms unticked, then
+/// ticked again), each press until the list has been painted again.
+int importFromTheStructurePage(const QString &file)
+{
+    using namespace orbilume;
+    std::shared_ptr<const l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
+    auto buildings = std::make_shared<test::FakeBuildingRepository>();
+    auto picker = std::make_shared<test::FakeFilePicker>();
+    picker->openResult = {file};
+    auto importer = std::make_shared<infrastructure::DxfBuildingStructureImporter>(
+        std::make_shared<core::UuidService>());
+    auto holder = std::make_shared<application::BuildingStructureFileImportCubit>(importer, picker,
+                                                                                  buildings);
+
+    auto window = std::make_unique<QWidget>();
+    window->resize(1280, 900);
+    auto *page = new QWidget(window.get());
+    page->setGeometry(window->rect());
+    auto *column = new QVBoxLayout(page);
+    new presentation::QvOverlayHost(window.get());
+    window->show();
+
+    // Painted once the room list of the review page has drawn itself.
+    struct PaintSpy : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    QAbstractItemView *list = nullptr;
+    QElapsedTimer whole;
+    auto *process = new presentation::ImportStructureProcess(
+        page, holder, texts,
+        [&](std::shared_ptr<const domain::ImportResult> result,
+            std::shared_ptr<const domain::Building> building) {
+            auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
+                buildings, std::move(result), std::move(building));
+            auto *reviewPage = new presentation::StructureImportPage(
+                review, std::make_shared<application::BuildingStructureUploadCubit>(buildings),
+                texts, [] {});
+            column->addWidget(reviewPage);
+            list = reviewPage->findChild<QAbstractItemView *>(QStringLiteral("FloorStructure"));
+            list->viewport()->installEventFilter(&paints);
+        });
+
+    StallMeter stalls;
+    stalls.start();
+    whole.start();
+    process->start(QString());
+    if (!turnUntil([&] { return list != nullptr && paints.painted; })) {
+        return 1;
+    }
+    const double shownSeconds = whole.nsecsElapsed() / 1e9;
+    const qint64 importStall = stalls.stop();
+    const int rows = list->model()->rowCount(list->model()->index(0, 0));
+    std::printf("from the structure page: review of %d rooms shown after %.3f s; longest "
+                "event-loop stall %lld ms\n",
+                rows, shownSeconds, static_cast<long long>(importStall));
+
+    // The floor entry ticks or unticks every room.
+    stalls.start();
+    QElapsedTimer toggles;
+    toggles.start();
+    for (int press = 0; press < 2; ++press) {
+        paints.painted = false;
+        const QRect floorRow = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, floorRow.center());
+        list->viewport()->update();
+        if (!turnUntil([&] { return paints.painted; })) {
+            return 1;
+        }
+    }
+    const qint64 toggleStall = stalls.stop();
+    std::printf("all rooms unticked and ticked again: %.3f s; longest event-loop stall %lld ms\n",
+                toggles.nsecsElapsed() / 1e9, static_cast<long long>(toggleStall));
+    // The pages close their holders on the event loop once they are gone.
+    window.reset();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && QByteArrayView(argv[1]) == "--page") {
+        QApplication app(argc, argv);
+        return importFromTheStructurePage(app.arguments().at(2));
+    }
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() > 2 && arguments.at(1) == u"--read") {
@@ -147,12 +301,14 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    // A fresh process, whose memory holds nothing of the generation.
-    QProcess reader;
-    reader.setProcessChannelMode(QProcess::ForwardedChannels);
-    reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), file});
-    if (!reader.waitForFinished(600'000)) {
-        return 1;
+    // Fresh processes, whose memory holds nothing of the generation.
+    for (const QString &stage : {QStringLiteral("--read"), QStringLiteral("--page")}) {
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::ForwardedChannels);
+        reader.start(QCoreApplication::applicationFilePath(), {stage, file});
+        if (!reader.waitForFinished(600'000) || reader.exitCode() != 0) {
+            return 1;
+        }
     }
-    return reader.exitCode();
+    return 0;
 }

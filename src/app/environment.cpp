@@ -62,7 +62,8 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
 
     registerUiModule(*target);
     registerSecureStoreModule(*target, std::move(secretStore));
-    registerPlatformModule(*target, options.wifiRepository, options.keepScreenAwake);
+    registerPlatformModule(*target, options.wifiRepository, options.keepScreenAwake,
+                           options.filePicker);
     registerRestModule(*target);
     registerConnectionModule(*target, options.dnsSdBackend);
     registerFirmwareModule(*target, options.firmware);

@@ -14,6 +14,7 @@ class SharedPreferencesStore;
 } // namespace orbilume::core
 
 namespace orbilume::application {
+class FilePicker;
 class IWifiConnectionRepository;
 class KeepScreenAwake;
 } // namespace orbilume::application
@@ -44,6 +45,8 @@ struct EnvironmentOptions
     std::shared_ptr<infrastructure::DnsSdBackend> dnsSdBackend;
     /// Keeping the screen awake; null for the desktop's screen saver.
     std::shared_ptr<application::KeepScreenAwake> keepScreenAwake;
+    /// The open and save dialogs; null for the platform's file dialogs.
+    std::shared_ptr<application::FilePicker> filePicker;
     /// The firmware folders, the file server's address and the portal.
     FirmwareModuleOptions firmware;
     /// Where the acceptance protocols are written; empty for the user's

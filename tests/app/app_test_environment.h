@@ -4,6 +4,7 @@
 #include "app/init/memory_secret_store.h"
 #include "support/fake_dns_sd_backend.h"
 #include "support/fake_firmware_portal.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/platform/fake_wifi_connection_repository.h"
 #include "support/platform/recording_keep_screen_awake.h"
 
@@ -13,7 +14,8 @@ namespace orbilume::test {
 
 /// Root-scope options that keep a test away from the desktop's services:
 /// secrets in memory, a scripted Wi-Fi state and DNS-SD service, a recording
-/// keep-awake switch, the test's clock, and firmware folders beside the
+/// keep-awake switch, scripted file dialogs (the registry hands out the one
+/// `FakeFilePicker`), the test's clock, and firmware folders beside the
 /// preferences with the file server on loopback, reaching the gateway from
 /// 127.0.0.1, and a fake portal.
 inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Clock *clock,
@@ -29,6 +31,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
         .wifiRepository = std::move(wifi),
         .dnsSdBackend = std::make_shared<FakeDnsSdBackend>(),
         .keepScreenAwake = std::make_shared<RecordingKeepScreenAwake>(),
+        .filePicker = std::make_shared<FakeFilePicker>(),
         .firmware =
             {
                 .folder = documents,

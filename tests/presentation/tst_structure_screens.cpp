@@ -1,21 +1,40 @@
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "application/selection/selection_cubits.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "l10n/app_localizations.h"
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/building_structure/structure_overview_page.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_lazy_column.h"
+#include "presentation/kit/scene_single_selection_side_sheet.h"
+#include "presentation/kit/structure/building_structure_status_dialog.h"
+#include "presentation/kit/structure/building_structure_status_model.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
+#include "presentation/kit/structure/structure_selection_tree.h"
 #include "presentation/support/overlay_test_window.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
+#include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/run_task.h"
 
+#include "core/event_bus.h"
 #include "core/uuid_service.h"
 
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTreeView>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -54,6 +73,47 @@ std::shared_ptr<const l10n::AppLocalizations> english()
 StructureOverviewPage::Actions allActions()
 {
     return {.importInto = [](QString) {}, .assignDevices = [](QString) {}};
+}
+
+using Model = presentation::BuildingStructureStatusModel;
+
+/// The report's row or section reached by `rows` (row numbers from the top).
+QModelIndex reportEntry(const QAbstractItemModel &model, std::initializer_list<int> rows)
+{
+    QModelIndex index;
+    for (const int row : rows) {
+        index = model.index(row, 0, index);
+    }
+    return index;
+}
+
+/// A drawing of one room at offset (1.5, 2), 2.8 high, with a luminaire,
+/// a switch and a sensor; the author is missing.
+std::shared_ptr<const domain::ImportResult> reportedDrawing()
+{
+    domain::ProjectMetaData meta;
+    meta.projectName = u"Office"_s;
+    meta.unit = domain::LinearDimensionUnit::meters;
+    meta.version = u"AC1027"_s;
+    const domain::Room room(u"r1"_s, domain::Name::withoutValidation(u"Hall"_s),
+                            domain::RoomGeometry({{0, 0}, {4, 0}, {4, 3}}, 2.8, {1.5, 2}, {}), 0,
+                            {test::position(u"p1"_s, {1.25, 1}, {}, domain::DeviceType::light),
+                             test::position(u"p2"_s, {2, 1}, {}, domain::DeviceType::basicSwitch),
+                             test::position(u"p3"_s, {3, 1}, {}, domain::DeviceType::basicSensor)});
+    return std::make_shared<const domain::ImportResult>(
+        domain::ImportResult{u"plan.dxf"_s, meta, {room}});
+}
+
+/// The selection tree's rows of the first entry's children, with the first entry.
+QStringList shownRows(const QAbstractItemModel &model)
+{
+    QStringList rows;
+    const QModelIndex floor = model.index(0, 0);
+    rows.append(floor.data().toString());
+    for (int row = 0; row < model.rowCount(floor); ++row) {
+        rows.append(model.index(row, 0, floor).data().toString());
+    }
+    return rows;
 }
 
 } // namespace
@@ -120,12 +180,70 @@ private Q_SLOTS:
         QWidget *menu = window.topPanel();
         QVERIFY(menu);
         QStringList shown;
-        for (auto *entry : menu->findChildren<QAbstractButton *>()) {
+        for (auto *entry : menu->findChildren<QWidget *>()) {
             if (entry->objectName().endsWith(u"MenuEntry"_s)) {
                 shown.append(entry->objectName());
             }
         }
         QCOMPARE(shown, entries);
+    }
+
+    void dropsAreReportedAsMoves_data()
+    {
+        QTest::addColumn<std::vector<int>>("dragged");
+        QTest::addColumn<std::vector<int>>("target");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<QString>("move");
+        QTest::newRow("a floor below the next one")
+            << std::vector{0, 0} << std::vector{0, 1} << true << u"floor B 0 1"_s;
+        QTest::newRow("a room onto another floor goes last")
+            << std::vector{0, 0, 0} << std::vector{0, 1} << true << u"room B 0 0 1 1"_s;
+        QTest::newRow("a room above a room of another floor")
+            << std::vector{0, 0, 1} << std::vector{0, 1, 0} << false << u"room B 1 0 0 1"_s;
+        QTest::newRow("a room below the next room of its floor")
+            << std::vector{0, 0, 0} << std::vector{0, 0, 1} << true << u"room B 0 0 1 0"_s;
+        QTest::newRow("a floor onto a room is refused")
+            << std::vector{0, 0} << std::vector{0, 1, 0} << true << QString();
+    }
+
+    void dropsAreReportedAsMoves()
+    {
+        QFETCH(std::vector<int>, dragged);
+        QFETCH(std::vector<int>, target);
+        QFETCH(bool, below);
+        QFETCH(QString, move);
+        Site site({test::building(u"B"_s,
+                                  {test::floor(u"F1"_s, {test::room(u"R1"_s), test::room(u"R2"_s)}),
+                                   test::floor(u"F2"_s, {test::room(u"R3"_s)})})});
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        presentation::StructureTree *tree = page->tree();
+        QStringList moves;
+        connect(tree, &presentation::StructureTree::floorMoved, this,
+                [&](QString building, int from, int to) {
+                    moves.append(u"floor %1 %2 %3"_s.arg(building).arg(from).arg(to));
+                });
+        connect(
+            tree, &presentation::StructureTree::roomMoved, this,
+            [&](QString building, int room, int floor, int newRoom, int newFloor) {
+                moves.append(
+                    u"room %1 %2 %3 %4 %5"_s.arg(building).arg(room).arg(floor).arg(newRoom).arg(
+                        newFloor));
+            });
+        const auto itemAt = [tree](const std::vector<int> &path) {
+            QTreeWidgetItem *item = tree->topLevelItem(path[0]);
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                item = item->child(path[i]);
+            }
+            return item;
+        };
+        QTreeWidgetItem *source = itemAt(dragged);
+        tree->drop(source, itemAt(target), below);
+        QCOMPARE(moves, move.isEmpty() ? QStringList() : QStringList{move});
+        // The view itself moved nothing.
+        QCOMPARE(itemAt(dragged), source);
     }
 
     void theReviewFollowsTheTickedRooms()
@@ -140,30 +258,266 @@ private Q_SLOTS:
             QString(), QString(), domain::Name::withoutValidation(u"Site"_s), QString(), QString(),
             {test::floor(QString(), {withLight, withSensor})});
         auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
-            site.buildings, domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}},
-            imported);
+            site.buildings,
+            std::make_shared<const domain::ImportResult>(
+                domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}}),
+            std::make_shared<const domain::Building>(imported));
         pt::OverlayTestWindow window;
         auto *page = new presentation::StructureImportPage(
             review, std::make_shared<application::BuildingStructureUploadCubit>(site.buildings),
             english(), [] {}, window.page);
         page->show();
         auto *import = window.find<QvButton>(u"StructureOverviewImportDxfButton"_s);
-        const auto count = [&](const QString &name) {
-            return window.find<presentation::QvLabel>(name)->text();
+        const auto count = [&](const QString &tile) {
+            return window.find<QWidget>(tile)
+                ->findChild<presentation::QvLabel *>(u"DeviceTileCount"_s)
+                ->text();
         };
         // A building of the same name exists: the import updates it.
         QCOMPARE(import->findChild<presentation::QvLabel *>()->text(), u"Update"_s);
         QVERIFY(import->isEnabled());
         // Switches are not counted.
-        QVERIFY(count(u"StructureImportLightCount"_s).endsWith(u": 1"_s));
-        QVERIFY(count(u"StructureImportSensorCount"_s).endsWith(u": 1"_s));
+        QCOMPARE(count(u"DeviceTile_light"_s), u"1"_s);
+        QCOMPARE(count(u"DeviceTile_basicSensor"_s), u"1"_s);
 
-        review->toggle(domain::StructureType::room, u"r2"_s);
-        test::flushEvents();
-        QVERIFY(count(u"StructureImportSensorCount"_s).endsWith(u": 0"_s));
-        review->toggle(domain::StructureType::room, u"r1"_s);
-        test::flushEvents();
+        // Ticks on the tree: the room row untick the room, the floor row all rooms.
+        auto *tree = window.find<QTreeView>(u"FloorStructure"_s);
+        const auto tap = [&](QModelIndex index) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualRect(index).center());
+            test::flushEvents();
+        };
+        const QModelIndex floor = tree->model()->index(0, 0);
+        tap(tree->model()->index(1, 0, floor));
+        QCOMPARE(count(u"DeviceTile_basicSensor"_s), u"0"_s);
+        QCOMPARE(count(u"DeviceTile_light"_s), u"1"_s);
+        tap(tree->model()->index(0, 0, floor));
         QVERIFY(!import->isEnabled());
+        tap(floor);
+        QVERIFY(import->isEnabled());
+        QCOMPARE(count(u"DeviceTile_basicSensor"_s), u"1"_s);
+    }
+
+    void theStatusReportListsWhatTheDrawingHolds_data()
+    {
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("project name") << std::vector{0, 0} << u"Project name"_s << u"Office"_s;
+        QTest::newRow("a missing author is empty") << std::vector{0, 2} << u"Author"_s << QString();
+        QTest::newRow("the unit by its display name")
+            << std::vector{0, 3} << u"Unit"_s << u"Metres"_s;
+        QTest::newRow("room height with one decimal at least")
+            << std::vector{1, 0, 1} << u"Room height"_s << u"2.8"_s;
+        QTest::newRow("the room's offset as its position")
+            << std::vector{1, 0, 2} << u"Position"_s << u"x: 1.50 \t y: 2.00"_s;
+        QTest::newRow("a corner") << std::vector{1, 0, 3, 2} << u"Coordinate"_s
+                                  << u"x: 4.00 \t y: 3.00"_s;
+        QTest::newRow("a position's point")
+            << std::vector{1, 0, 4, 0, 1} << u"Coordinates"_s << u"x: 1.25 \t y: 1.00"_s;
+        QTest::newRow("a position's height with two decimals")
+            << std::vector{1, 0, 4, 0, 2} << u"Height"_s << u"0.00"_s;
+        QTest::newRow("a luminaire") << std::vector{1, 0, 4, 0, 3} << u"Type"_s << u"Luminaire"_s;
+        QTest::newRow("a switch is named a sensor")
+            << std::vector{1, 0, 4, 1, 3} << u"Type"_s << u"Sensor"_s;
+        QTest::newRow("a sensor") << std::vector{1, 0, 4, 2, 3} << u"Type"_s << u"Sensor"_s;
+    }
+
+    void theStatusReportListsWhatTheDrawingHolds()
+    {
+        QFETCH(std::vector<int>, rows);
+        QFETCH(QString, title);
+        QFETCH(QString, value);
+        const auto texts = english();
+        const Model model(reportedDrawing(), *texts);
+        QModelIndex index;
+        for (const int row : rows) {
+            index = model.index(row, 0, index);
+        }
+        QVERIFY(index.isValid());
+        QCOMPARE(index.data().toString(), title);
+        QCOMPARE(index.data(Model::valueRole).toString(), value);
+        QCOMPARE(index.data(Model::keyRole).toString(), u"StatusListTile"_s);
+        QVERIFY(!index.data(Model::sectionRole).toBool());
+    }
+
+    void theStatusReportOpensWithItsSections()
+    {
+        pt::OverlayTestWindow window;
+        const auto texts = english();
+        auto *dialog =
+            new presentation::BuildingStructureStatusDialog(*texts, reportedDrawing(), window.page);
+        dialog->resize(800, 600);
+        dialog->show();
+        QTreeView *list = dialog->list();
+        const QAbstractItemModel &model = *list->model();
+        const QModelIndex metadata = reportEntry(model, {0});
+        const QModelIndex rooms = reportEntry(model, {1});
+        const QModelIndex hall = reportEntry(model, {1, 0});
+        QCOMPARE(metadata.data(Model::keyRole).toString(), u"MetaDataSection"_s);
+        QCOMPARE(rooms.data(Model::keyRole).toString(), u"RoomsSection"_s);
+        QCOMPARE(reportEntry(model, {1, 0, 3}).data(Model::keyRole).toString(),
+                 u"CornersSection"_s);
+        QCOMPARE(reportEntry(model, {1, 0, 4}).data(Model::keyRole).toString(),
+                 u"DevicePositionSection"_s);
+        QCOMPARE(hall.data().toString(), u"Hall"_s);
+        QVERIFY(list->isExpanded(metadata));
+        QVERIFY(list->isExpanded(rooms));
+        QVERIFY(!list->isExpanded(hall));
+        // A tap opens a room.
+        list->scrollTo(hall);
+        pt::OverlayTestWindow::settle();
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(hall).center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hall).center());
+        QVERIFY(list->isExpanded(hall));
+    }
+
+    void theSelectionTreeReportsTapsAndFollowsTicks()
+    {
+        using application::StructureEntityState;
+        using Selection = StructureEntityState::SelectionState;
+        std::vector<std::pair<domain::StructureType, QString>> taps;
+        const auto texts = english();
+        presentation::StructureSelectionTree tree(
+            *texts, [&](domain::StructureType type, QString id) { taps.emplace_back(type, id); });
+        tree.resize(400, 300);
+        const auto entries = [](Selection first) {
+            StructureEntityState floor;
+            floor.id = u"F"_s;
+            floor.type = domain::StructureType::floor;
+            floor.name = u"EG"_s;
+            floor.selectionState = Selection::partially;
+            floor.children = {{u"r1"_s, domain::StructureType::room, u"Hall"_s, {}, {}, first, {}},
+                              {u"r2"_s,
+                               domain::StructureType::room,
+                               u"Kitchen"_s,
+                               {},
+                               {},
+                               Selection::deselected,
+                               {}}};
+            return std::vector<StructureEntityState>{floor};
+        };
+        tree.setEntries(entries(Selection::selected));
+        tree.show();
+        QAbstractItemModel *model = tree.model();
+        QCOMPARE(shownRows(*model), (QStringList{u"EG"_s, u"Hall"_s, u"Kitchen"_s}));
+        const QModelIndex floor = model->index(0, 0);
+        const QModelIndex hall = model->index(0, 0, floor);
+        QCOMPARE(Selection(hall.data(presentation::StructureSelectionTree::selectionRole).toInt()),
+                 Selection::selected);
+        for (const QModelIndex &index : {hall, floor}) {
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(index).center());
+        }
+        QCOMPARE(taps, (std::vector<std::pair<domain::StructureType, QString>>{
+                           {domain::StructureType::room, u"r1"_s},
+                           {domain::StructureType::floor, u"F"_s}}));
+        // A new tick repaints the same rows instead of making new ones.
+        tree.setEntries(entries(Selection::deselected));
+        QCOMPARE(model->index(0, 0, floor), hall);
+        QCOMPARE(Selection(hall.data(presentation::StructureSelectionTree::selectionRole).toInt()),
+                 Selection::deselected);
+    }
+
+    void theEmbeddedFilterResetsAndCloses()
+    {
+        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})});
+        auto scenes = std::make_shared<test::FakeLightSceneRepository>();
+        auto notifier = std::make_shared<application::StructureNotifier>();
+        auto filter = std::make_shared<application::StructureFilterCubit>(
+            site.buildings, site.relations, notifier, scenes, [] { return false; });
+        test::flushEvents();
+        const presentation::StructureFilterSources sources{
+            .filter = filter,
+            .makeSheetHolder =
+                [&](application::FilterParams params) {
+                    return std::make_shared<application::StructureFilterSideSheetCubit>(
+                        site.buildings, site.groups, notifier, site.relations, std::move(params));
+                },
+            .texts = english(),
+        };
+        pt::OverlayTestWindow window;
+        auto *header =
+            new presentation::QvSideSheetFilterHeader(u"Groups"_s, {}, false, sources, window.page);
+        header->resize(500, 600);
+        header->show();
+        auto *tile = header->findChild<presentation::StructureFilterExpansionTile *>();
+        QVERIFY(tile && !tile->isExpanded());
+        QTest::mouseClick(header->findChild<QWidget *>(u"StructureFilterExpansionTileTitle"_s),
+                          Qt::LeftButton);
+        QVERIFY(tile->isExpanded());
+        pt::OverlayTestWindow::settle();
+        // The embedded form: the tree and the small reset button, no title of its own.
+        auto *tree = header->findChild<presentation::StructureSelectionTree *>();
+        QVERIFY(tree);
+        QCOMPARE(header->findChildren<presentation::QvSideSheetHeader *>().size(), 1);
+        const QModelIndex floor = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(floor).center());
+        test::flushEvents();
+        QVERIFY(filter->state().filterActive);
+        QCOMPARE(filter->state().selectedStructureId, u"F1"_s);
+        QVERIFY(header->findChild<QWidget *>(u"activeFilterButton"_s));
+
+        QTest::mouseClick(header->findChild<QWidget *>(u"ResetFilterButton"_s), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!filter->state().filterActive);
+        QVERIFY(!tile->isExpanded());
+        test::runTask(filter->close());
+    }
+
+    void theSceneSheetKeepsOneSceneSelected()
+    {
+        auto repository = std::make_shared<test::FakeLightSceneRepository>();
+        const domain::LightScene morning(u"icon"_s, u"s1"_s,
+                                         domain::Name::withoutValidation(u"Morning"_s), {});
+        const domain::LightScene evening(u"icon"_s, u"s2"_s,
+                                         domain::Name::withoutValidation(u"Evening"_s), {});
+        repository->scenes = {morning, evening};
+        core::EventBus bus;
+        auto scenes = std::make_shared<application::GetScenesCubit>(repository, bus);
+        auto selection = std::make_shared<application::SelectedScenesCubit>();
+        const auto texts = english();
+        pt::OverlayTestWindow window;
+        bool openedScenes = false;
+        auto *sheet = new presentation::SceneSingleSelectionSideSheet(
+            scenes, selection, std::nullopt, *texts, [&] { openedScenes = true; });
+        pt::Started<std::optional<bool>> showing(
+            presentation::QvSideSheet::right<bool>(window.page, sheet));
+        pt::OverlayTestWindow::settle();
+        // While the scenes load the sheet offers none.
+        QVERIFY(window.find<QWidget>(u"SceneSelectionAddSceneButton"_s));
+        test::runTask(scenes->getAllScenes());
+        pt::OverlayTestWindow::settle();
+        QVERIFY(!window.find<QWidget>(u"SceneSelectionAddSceneButton"_s));
+        // In natural order: Evening before Morning.
+        QCOMPARE(sheet->offeredScenes().front().id(), u"s2"_s);
+        selection->toggleSelection(evening);
+        QTest::mouseClick(window.find<QWidget>(u"SceneSelectionTile_1"_s), Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(selection->selection().size(), 1);
+        QVERIFY(selection->isSelected(u"s1"_s));
+        QVERIFY(showing.done());
+        QVERIFY(!openedScenes);
+        test::runTask(scenes->close());
+    }
+
+    void aLazyColumnBuildsOnlyTheRowsInView()
+    {
+        presentation::QvLazyColumn column(
+            [](int index) {
+                auto *row = new QWidget;
+                row->setObjectName(u"row%1"_s.arg(index));
+                return row;
+            },
+            5000, 40, 10);
+        column.resize(300, 500);
+        column.show();
+        test::flushEvents();
+        QVERIFY(column.row(0) != nullptr);
+        QVERIFY(column.builtRows() < 60);
+        column.scrollArea()->verticalScrollBar()->setValue(4000 * 50);
+        QVERIFY(column.row(4000) != nullptr);
+        QVERIFY(column.row(0) == nullptr);
+        QVERIFY(column.builtRows() < 60);
     }
 };
 

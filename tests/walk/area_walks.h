@@ -11,6 +11,9 @@ class WalkedProgram;
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
 void walkStructure(ProgramWalk &walk, WalkedProgram &program);
+/// A drawing imported on a premium gateway of its own, reviewed and
+/// uploaded, then a second building; from the connection page back to it.
+void walkStructureImport(ProgramWalk &walk, WalkedProgram &program);
 /// Users, network settings, rename and reset (walk_admin.cpp).
 void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 void walkGroups(ProgramWalk &walk, WalkedProgram &program);

@@ -16,6 +16,9 @@ StandInProcess::StandInProcess(Options options)
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
+    if (m_options.premium) {
+        arguments.append({QStringLiteral("--variant"), QStringLiteral("premium")});
+    }
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
     }

@@ -20,6 +20,8 @@ public:
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
+        /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
+        bool premium = false;
     };
 
     /// Starts the program and waits until it prints that it listens;

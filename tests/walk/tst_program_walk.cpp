@@ -165,6 +165,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
         program.click(u"ChangeUserPasswordDialogButton"_s);
     });
     program.logOut();
+    walkStructureImport(walk, program);
 }
 
 } // namespace

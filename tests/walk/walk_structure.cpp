@@ -1,20 +1,28 @@
 // The structures tab: the overview of the stand-in's site, built up through
-// the naming dialogs, and the context menus of its entries.
+// the naming dialogs, and the context menus of its entries; then, on a
+// premium gateway of its own, a drawing of the benchmark's kind imported,
+// reviewed and uploaded, and a second building beside it.
 
 #include "area_walks.h"
 #include "program_walk.h"
 #include "walk_failure.h"
 #include "walked_program.h"
 
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "stand_in_process.h"
+
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
+#include "infrastructure/structure_import/plan_generator.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/shell/app_routes.h"
-#include "support/run_task.h"
+#include "support/loopback_host.h"
+#include "support/platform/fake_file_picker.h"
 
+#include <QAbstractButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -89,34 +97,27 @@ void openFilterSheet(WalkedProgram &program)
         false, true);
 }
 
-/// Taps the entry at `row` of the structure selection tree's first building.
-void tapSelectionEntry(const WalkedProgram &program, int row)
+/// Taps the entry at `row` below the first entry of the selection tree `name`.
+void tapSelectionEntry(const WalkedProgram &program, int row,
+                       const QString &name = u"StructureSelectionTree"_s)
 {
-    auto *tree = qobject_cast<QTreeWidget *>(program.require(u"StructureSelectionTree"_s));
+    auto *tree = qobject_cast<QAbstractItemView *>(program.require(name));
     if (!tree) {
-        throw WalkFailure(u"the structure selection tree is no tree"_s);
+        throw WalkFailure(u"the structure selection tree is no item view"_s);
     }
-    const QRect place = tree->visualRect(tree->model()->index(row, 0, tree->model()->index(0, 0)));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+    const QModelIndex entry = tree->model()->index(row, 0, tree->model()->index(0, 0));
+    tree->scrollTo(entry);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(entry).center());
 }
 
-/// The review of the small drawing of the tests as a new building, read by
-/// the program's own importer.
-presentation::StructureImportRoute importedDrawing(WalkedProgram &program)
+/// Presses the button inside the kit control `name` (such as the status button).
+void pressInside(const WalkedProgram &program, const QString &name)
 {
-    const QString path = QStringLiteral(QT_TESTCASE_SOURCEDIR)
-                         + u"/../infrastructure/structure_import/fixtures/floor_mm.dxf"_s;
-    auto scanner = program.registry().get<domain::FileImportTaskScanner>();
-    const auto tasks = test::runTask(scanner->identifyImportTasksFromPaths({path}));
-    if (tasks.size() != 1) {
-        throw WalkFailure(u"the test drawing was not found"_s);
+    auto *button = program.require(name)->findChild<QAbstractButton *>();
+    if (!button) {
+        throw WalkFailure(name + u" holds no button"_s);
     }
-    domain::ImportResult result = test::runTask(tasks.front()->run());
-    const domain::Building building =
-        program.registry().get<application::BuildingStructureFileImportCubit>()->buildingFor(
-            result, QString());
-    return presentation::StructureImportRoute(
-        presentation::StructureImportRouteArgs{std::move(result), building});
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 /// The number of rows below the row at `path`.
@@ -169,8 +170,14 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
                 return childrenAt(program, {0, 0}) == 1;
             },
     });
-    walk.step(u"structures-floor-menu"_s, u"NewRoomMenuEntry"_s, [&] {
-        pressOptions(program, {0, 0});
+    walk.step(WalkStep{
+        .name = u"structures-floor-menu"_s,
+        .shows = u"NewRoomMenuEntry"_s,
+        .action =
+            [&] {
+                pressOptions(program, {0, 0});
+            },
+        .ready = [&] { return sheetsInPlace(program); },
     });
     walk.step(u"structures-rename-floor"_s, kField, [&] { program.click(u"RenameMenuEntry"_s); });
     walk.step(WalkStep{
@@ -190,19 +197,76 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,
               [&] { tapSelectionEntry(program, 0); });
     program.closeDialog();
+    program.openTab(u"DashboardTabRouter"_s);
+}
+
+void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
+{
+    const QString password = u"Prem1um-pass"_s;
+    const StandInProcess gateway(
+        {.address = test::nextLoopbackHost(), .password = password, .premium = true});
+    // A small plan of the benchmark's generator, picked in the file dialog.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"Generated plan.dxf"_s);
+    QFile drawing(file);
+    if (!drawing.open(QIODevice::WriteOnly) || drawing.write(test::generatePlan(24)) < 0) {
+        throw WalkFailure(u"the drawing cannot be written"_s);
+    }
+    drawing.close();
+    std::dynamic_pointer_cast<test::FakeFilePicker>(
+        program.registry().get<application::FilePicker>())
+        ->openResult = {file};
+
+    program.logIn(gateway.address(), u"administrator"_s, password);
+    program.waitFor(u"the premium gateway's certificate question"_s,
+                    [&] { return program.visible(u"CertificateFingerprint"_s); });
+    program.click(u"QvDialogConfirm"_s);
+    program.waitFor(u"the premium gateway's dashboard"_s,
+                    [&] { return program.visible(u"DeviceSection"_s); });
     walk.step(WalkStep{
-        .name = u"structures-import-review"_s,
-        .shows = u"StructureOverviewImportDxfButton"_s,
-        .action = [&] { program.push(importedDrawing(program)); },
-        .note = u"opened by the walk: the drawing is read without the system file dialog"_s,
+        .name = u"structures-premium-empty"_s,
+        .shows = u"StructureOverviewSelectImportButton"_s,
+        .action = [&] { program.openTab(u"StructuresTabRouter"_s); },
+        .note = u"opened by the walk: the menu bar comes with the session view"_s,
     });
+    walk.step(u"structures-import-review"_s, u"StructureOverviewImportDxfButton"_s,
+              [&] { program.click(u"StructureOverviewSelectImportButton"_s); });
+    walk.step(u"structures-import-status"_s, u"ImportStatusDialog"_s,
+              [&] { pressInside(program, u"StatusActionButton"_s); });
+    program.closeDialog();
+    walk.step(u"structures-import-room-unticked"_s, u"FloorStructure"_s,
+              [&] { tapSelectionEntry(program, 1, u"FloorStructure"_s); });
     walk.step(WalkStep{
         .name = u"structures-imported"_s,
         .shows = kTree,
         .action = [&] { program.click(u"StructureOverviewImportDxfButton"_s); },
+        .ready = [&] { return structureTree(program)->topLevelItemCount() == 1; },
+    });
+    walk.step(WalkStep{
+        .name = u"structures-page-menu"_s,
+        .shows = u"StructureOverviewAddBuildingMenuEntry"_s,
+        .action = [&] { program.click(u"StructureOverviewMenuButton"_s); },
+        .ready = [&] { return sheetsInPlace(program); },
+    });
+    walk.step(u"structures-create-second-building"_s, kField,
+              [&] { program.click(u"StructureOverviewAddBuildingMenuEntry"_s); });
+    walk.step(WalkStep{
+        .name = u"structures-building-name-taken"_s,
+        .shows = kField,
+        .action = [&] { program.type(kField, u" Generated plan"_s); },
+        .ready = [&] { return program.errorOf(kField).has_value(); },
+    });
+    walk.step(WalkStep{
+        .name = u"structures-two-buildings"_s,
+        .shows = kTree,
+        .action =
+            [&] {
+                program.type(kField, u"Headquarters"_s);
+                program.click(u"QvDialogConfirm"_s);
+            },
         .ready = [&] { return structureTree(program)->topLevelItemCount() == 2; },
     });
-    program.openTab(u"DashboardTabRouter"_s);
+    program.logOut();
 }
 
 } // namespace orbilume::walk

@@ -82,11 +82,14 @@ int main(int argc, char *argv[])
         u"version"_s);
     const QCommandLineOption eventPortOption(u"event-port"_s, u"Port of the event socket."_s,
                                              u"port"_s, u"1234"_s);
+    const QCommandLineOption variantOption(
+        u"variant"_s, u"The gateway edition: wifi (the default), lan or premium."_s, u"variant"_s,
+        u"wifi"_s);
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, commandsOption});
+                       firmwareOption, eventPortOption, variantOption, commandsOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -105,6 +108,14 @@ int main(int argc, char *argv[])
     options.password = parser.value(passwordOption);
     options.freshlySetUp = parser.isSet(freshOption);
     options.firmwareVersion = parser.value(firmwareOption);
+    const QString variant = parser.value(variantOption);
+    if (variant == u"premium"_s) {
+        options.variant = orbilume::tools::GatewayVariant::premium;
+    } else if (variant == u"lan"_s) {
+        options.variant = orbilume::tools::GatewayVariant::lan;
+    } else if (variant != u"wifi"_s) {
+        return failWith(u"not a gateway edition: %1"_s.arg(variant));
+    }
     if (parser.isSet(fixtureOption)) {
         QFile file(parser.value(fixtureOption));
         if (!file.open(QIODevice::ReadOnly)) {

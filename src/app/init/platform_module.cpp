@@ -58,7 +58,8 @@ platformWifiRepository(ServiceRegistry &registry)
 
 void registerPlatformModule(ServiceRegistry &registry,
                             std::shared_ptr<application::IWifiConnectionRepository> wifiRepository,
-                            std::shared_ptr<application::KeepScreenAwake> keepScreenAwake)
+                            std::shared_ptr<application::KeepScreenAwake> keepScreenAwake,
+                            std::shared_ptr<application::FilePicker> filePicker)
 {
     registry.registerLazySingleton<application::PlatformInfo>(
         [](ServiceRegistry &) { return std::make_shared<infra::NativePlatformInfo>(); });
@@ -74,10 +75,14 @@ void registerPlatformModule(ServiceRegistry &registry,
         return keepingAlive<infra::DummyStoragePermissionInvoker>(
             std::make_shared<infra::DummyStoragePermissionInvoker>(*rationales), rationales);
     });
-    registry.registerFactory<application::FilePicker>([](ServiceRegistry &r) {
-        return std::make_shared<infra::NativeFilePicker>(
-            r.get<infra::DummyStoragePermissionInvoker>());
-    });
+    registry.registerFactory<application::FilePicker>(
+        [filePicker](ServiceRegistry &r) -> std::shared_ptr<application::FilePicker> {
+            if (filePicker) {
+                return filePicker;
+            }
+            return std::make_shared<infra::NativeFilePicker>(
+                r.get<infra::DummyStoragePermissionInvoker>());
+        });
     registry.registerFactory<application::SaveToFile>([](ServiceRegistry &r) {
         auto picker = r.get<application::FilePicker>();
         return keepingAlive<application::SaveToFile>(

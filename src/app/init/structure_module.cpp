@@ -3,6 +3,7 @@
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
@@ -12,6 +13,9 @@
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/building_structure/structure_group_relations.h"
+#include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/devices/virtual_light_repository.h"
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/scenes/light_scene_repository.h"
@@ -58,6 +62,12 @@ void registerStructureModule(ServiceRegistry &registry)
             r.get<domain::BuildingFactory>(), r.get<domain::StructureGroupRelations>(),
             r.get<core::UuidService>(), premiumCheck(r));
     });
+    // Each room tile makes its own; it needs the session's repositories.
+    registry.registerFactory<application::RoomDetailsCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::RoomDetailsCubit>(
+            r.get<domain::BuildingRepository>(), r.get<domain::LogicalDeviceRepository>(),
+            r.get<domain::PhysicalDeviceRepository>(), r.get<domain::VirtualLightRepository>());
+    });
     // The import also works without a session: then it makes new buildings only.
     registry.registerFactory<application::BuildingStructureFileImportCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::BuildingStructureFileImportCubit>(
@@ -65,8 +75,10 @@ void registerStructureModule(ServiceRegistry &registry)
             r.getOrNull<domain::BuildingRepository>());
     });
     registry.registerFactoryParam<application::BuildingStructureCustomizationCubit,
-                                  domain::ImportResult, domain::Building>(
-        [](ServiceRegistry &r, domain::ImportResult result, domain::Building building) {
+                                  std::shared_ptr<const domain::ImportResult>,
+                                  std::shared_ptr<const domain::Building>>(
+        [](ServiceRegistry &r, std::shared_ptr<const domain::ImportResult> result,
+           std::shared_ptr<const domain::Building> building) {
             return std::make_shared<application::BuildingStructureCustomizationCubit>(
                 r.get<domain::BuildingRepository>(), std::move(result), std::move(building));
         });

@@ -14,6 +14,8 @@
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_status_action_button.h"
+#include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
@@ -49,7 +51,8 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
     // A read drawing is reviewed on the import page of the same tab.
     auto *import = new ImportStructureProcess(
         body, registry.get<application::BuildingStructureFileImportCubit>(), texts,
-        [page](domain::ImportResult result, domain::Building building) {
+        [page](std::shared_ptr<const domain::ImportResult> result,
+               std::shared_ptr<const domain::Building> building) {
             if (StackRouter *router = page ? StackRouter::of(page) : nullptr) {
                 router->push(StructureImportRoute(
                     StructureImportRouteArgs{std::move(result), std::move(building)}));
@@ -84,7 +87,8 @@ QWidget *structureImportPage(const RouteContext &context, const PageRouteInfo &r
     const StructureImportRouteArgs &args = *route.args<StructureImportRouteArgs>();
     auto review =
         registry.getWithParams<application::BuildingStructureCustomizationCubit,
-                               domain::ImportResult, domain::Building>(args.result, args.building);
+                               std::shared_ptr<const domain::ImportResult>,
+                               std::shared_ptr<const domain::Building>>(args.result, args.building);
     auto *body = new StructureImportPage(
         review, registry.get<application::BuildingStructureUploadCubit>(), texts, {});
     QPointer<StructureImportPage> page(body);
@@ -93,9 +97,17 @@ QWidget *structureImportPage(const RouteContext &context, const PageRouteInfo &r
             router->pop();
         }
     });
+    // No back arrow: the page is left by Cancel or after the upload.
     QvAppBarOptions bar;
-    bar.title = args.building.name().text();
-    bar.subtitle = args.result.source;
+    bar.title = args.building->name().text();
+    bar.subtitle = args.result->source;
+    bar.actions = {new QvStatusActionButton(*texts, [page, texts, result = args.result] {
+        if (page) {
+            core::detach(showBuildingStructureStatusDialog(page.data(), texts, result)
+                             .then([](const std::optional<bool> &) {}),
+                         QStringLiteral("the import status report"));
+        }
+    })};
     auto *container =
         new QvPageContainer(QvPageContainerOptions{.appBar = new QvAppBar(bar), .body = body},
                             session.sources(), session.errorDialogs(), *texts);

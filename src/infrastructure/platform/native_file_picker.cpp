@@ -7,6 +7,7 @@
 #include "core/qv_logger.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -54,6 +55,31 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+/// The open dialog: several files, or one folder selected in the list and
+/// taken with "Open" (a double click still opens it), whose files the
+/// caller then searches. The platform's own dialogs give no such choice.
+class FilesOrFolderDialog final : public QFileDialog
+{
+public:
+    FilesOrFolderDialog()
+        : QFileDialog(nullptr, QString(), documentsFolder())
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::ExistingFiles);
+        setAcceptMode(QFileDialog::AcceptOpen);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && QFileInfo(chosen.front()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 NativeFilePicker::NativeFilePicker(std::shared_ptr<DummyStoragePermissionInvoker> storagePermission)
@@ -100,9 +126,8 @@ QCoro::Task<std::optional<QString>> NativeFilePicker::pickFile(QString dialogTit
 
 QCoro::Task<QStringList> NativeFilePicker::platformPickFiles()
 {
-    auto *dialog = new QFileDialog(nullptr, QString(), documentsFolder());
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    auto *dialog = new FilesOrFolderDialog;
+    dialog->setObjectName(QStringLiteral("OpenFilesDialog"));
     auto running = runDialog(dialog);
     const auto chosen = co_await running;
     co_return chosen.value_or(QStringList{});

@@ -16,8 +16,8 @@ class NativeFilePicker : public application::FilePicker
 public:
     explicit NativeFilePicker(std::shared_ptr<DummyStoragePermissionInvoker> storagePermission);
 
-    /// One file of any type; an empty list when cancelled or refused. A
-    /// picker released while its dialog is open ends the call with
+    /// Files of any type, or one folder; an empty list when cancelled or
+    /// refused. A picker released while its dialog is open ends the call with
     /// `core::ObjectReleasedError`.
     QCoro::Task<QStringList> openFiles() override;
     QCoro::Task<std::optional<QString>> pickFile(QString dialogTitle, QString fileName) override;

@@ -49,15 +49,20 @@ void ImportStructureProcess::start(const QString &targetId)
 
 void ImportStructureProcess::handle(const application::BuildingStructureFileImportState &state)
 {
-    // A waiting dialog ends when the state moves on; a reading update keeps it.
+    // A waiting dialog ends when the state moves on; a reading update keeps
+    // it and shows how far the drawing has been read.
     if (state.kind == Kind::reading && m_waiting) {
+        showProgress(state.progress);
         return;
     }
     closeWaiting();
     switch (state.kind) {
     case Kind::initial: break;
     case Kind::loading: showWaiting(m_texts->structure_import_loading_files()); break;
-    case Kind::reading: showWaiting(m_texts->structure_import_reading_file()); break;
+    case Kind::reading:
+        showWaiting(m_texts->structure_import_reading_file());
+        showProgress(state.progress);
+        break;
     case Kind::choice: core::detach(showChoice(state), QStringLiteral("choosing a drawing")); break;
     case Kind::success: core::detach(showSuccess(state), QStringLiteral("drawing read")); break;
     case Kind::noFilesFound:
@@ -84,6 +89,7 @@ void ImportStructureProcess::showWaiting(const QString &message)
     // Back navigation ends the wait, and with it the search or read.
     auto *dialog = new QvProgressDialog(message, message, {}, QvButtonData<bool>{{}, false});
     dialog->setObjectName(QStringLiteral("StructureImportWaitingDialog"));
+    m_waitingDialog = dialog;
     // Ended by the process when the state moves on; otherwise by the user.
     auto endedByProcess = std::make_shared<bool>(false);
     m_waitingEnded = endedByProcess;
@@ -100,6 +106,13 @@ void ImportStructureProcess::showWaiting(const QString &message)
         }(m_page, dialog, self, endedByProcess),
         QStringLiteral("waiting"));
     m_waiting = host->topRoute();
+}
+
+void ImportStructureProcess::showProgress(const domain::ImportProgress &progress)
+{
+    if (m_waitingDialog && progress.totalBytes > 0) {
+        m_waitingDialog->setProgress(qreal(progress.bytesRead) / qreal(progress.totalBytes));
+    }
 }
 
 void ImportStructureProcess::closeWaiting()
@@ -196,7 +209,7 @@ ImportStructureProcess::showSuccess(application::BuildingStructureFileImportStat
         co_await showing;
     }
     if (self && self->m_page && state.result && state.building) {
-        self->m_onSuccess(*state.result, *state.building);
+        self->m_onSuccess(state.result, state.building);
     }
 }
 

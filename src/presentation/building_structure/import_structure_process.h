@@ -21,6 +21,7 @@ class BuildingStructureFileImportCubit;
 
 namespace orbilume::presentation {
 
+class QvProgressDialog;
 class QvRoute;
 
 /// The user's side of reading a drawing: the file choice, the waiting
@@ -32,7 +33,8 @@ class ImportStructureProcess : public QObject
     Q_OBJECT
 
 public:
-    using OnSuccess = std::function<void(domain::ImportResult, domain::Building)>;
+    using OnSuccess = std::function<void(std::shared_ptr<const domain::ImportResult>,
+                                         std::shared_ptr<const domain::Building>)>;
 
     ImportStructureProcess(QWidget *page,
                            std::shared_ptr<application::BuildingStructureFileImportCubit> holder,
@@ -46,6 +48,8 @@ public:
 private:
     void handle(const application::BuildingStructureFileImportState &state);
     void showWaiting(const QString &message);
+    /// Fills the reading dialog's bar as far as the drawing has been read.
+    void showProgress(const domain::ImportProgress &progress);
     void closeWaiting();
     QCoro::Task<> showFailure(QString message);
     QCoro::Task<> showChoice(application::BuildingStructureFileImportState state);
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<const l10n::AppLocalizations> m_texts;
     OnSuccess m_onSuccess;
     QPointer<QvRoute> m_waiting;
+    QPointer<QvProgressDialog> m_waitingDialog;
     std::shared_ptr<bool> m_waitingEnded;
     core::Subscription m_states;
 };

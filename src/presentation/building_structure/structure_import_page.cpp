@@ -1,18 +1,21 @@
 #include "structure_import_page.h"
 
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "presentation/dashboard/device_section.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_tile.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/structure/structure_selection_tree.h"
+#include "presentation/kit/theme_manager.h"
 
 #include "l10n/app_localizations.h"
 
 #include "core/detach.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -32,6 +35,21 @@ void closeLater(std::shared_ptr<Holder> holder, const QString &what)
         what);
 }
 
+/// The box of the structure choice, on the information tile's background.
+class InfoBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BoxDecorations::qvInfoTile(qvTheme()).paint(painter, rect());
+    }
+};
+
 } // namespace
 
 StructureImportPage::StructureImportPage(
@@ -46,36 +64,48 @@ StructureImportPage::StructureImportPage(
     , m_leave(std::move(leave))
 {
     setObjectName(QStringLiteral("StructureImportPage"));
-    auto *column = new QVBoxLayout(this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    // Above the footer, the counts and the rooms; a small window scrolls them
+    // rather than squeeze the list of rooms to a line.
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    page->addWidget(new QvScrollArea(content), 1);
 
-    auto *counts = new QHBoxLayout;
-    counts->setSpacing(int(Insets::med()));
-    m_lights = new QvLabel({}, QvTextStyles::medium16());
-    m_lights->setObjectName(QStringLiteral("StructureImportLightCount"));
-    m_sensors = new QvLabel({}, QvTextStyles::medium16());
-    m_sensors->setObjectName(QStringLiteral("StructureImportSensorCount"));
-    const QMargins padding(16, 12, 16, 12);
-    counts->addWidget(new QvTile(m_lights, false, false, padding));
-    counts->addWidget(new QvTile(m_sensors, false, false, padding));
-    column->addLayout(counts);
-    column->addSpacing(int(Insets::lg()));
+    // The devices of the ticked rooms: lights and sensors (switches are not counted).
+    auto *counts = new QWidget;
+    counts->setObjectName(QStringLiteral("StructureImportDeviceCounts"));
+    counts->setFixedHeight(Insets::px(90 * Insets::scale()));
+    m_counts = new QHBoxLayout(counts);
+    m_counts->setContentsMargins(0, 0, 0, 0);
+    m_counts->setSpacing(Insets::px(Insets::med()));
+    column->addWidget(counts);
+    column->addSpacing(Insets::px(Insets::lg()));
 
-    column->addWidget(
-        new QvLabel(m_texts->structure_import_select_structure(), QvTextStyles::semiBold18()));
-    column->addSpacing(int(Insets::lg()));
+    auto *box = new InfoBox;
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(QvResponsive::innerInformationTilePadding());
+    inside->setSpacing(0);
+    auto *heading =
+        new QvLabel(m_texts->structure_import_select_structure(), QvTextStyles::semiBold18());
+    inside->addWidget(heading);
+    inside->addSpacing(Insets::px(Insets::lg()));
     m_tree = new StructureSelectionTree(
         *m_texts, [this](domain::StructureType type, QString id) { m_review->toggle(type, id); });
     m_tree->setObjectName(QStringLiteral("FloorStructure"));
-    column->addWidget(m_tree, 1);
-    column->addSpacing(int(Insets::lg()));
+    m_tree->setMinimumHeight(Insets::px(160 * Insets::scale()));
+    inside->addWidget(m_tree, 1);
+    column->addWidget(box, 1);
+    page->addSpacing(Insets::px(Insets::lg()));
 
     auto *footer = new QHBoxLayout;
     m_cancel = new QvOutlineButton(m_texts->simple_text_constant_cancel(), [this] { m_leave(); });
     m_cancel->setObjectName(QStringLiteral("StructureOverviewCancelDxfButton"));
-    const QString importText = m_review->state().target ? m_texts->simple_text_constant_update()
-                                                        : m_texts->simple_text_constant_import();
+    const QString importText = m_review->state().target() ? m_texts->simple_text_constant_update()
+                                                          : m_texts->simple_text_constant_import();
     m_importAction = [this] {
         core::detach(m_upload->upload(m_review->state().getBuildingToUpload()),
                      QStringLiteral("uploading the imported structure"));
@@ -85,9 +115,9 @@ StructureImportPage::StructureImportPage(
     footer->addWidget(m_cancel);
     footer->addStretch();
     footer->addWidget(m_import);
-    column->addSpacing(int(Insets::med()));
-    column->addLayout(footer);
-    column->addSpacing(int(Insets::med()));
+    page->addSpacing(Insets::px(Insets::med()));
+    page->addLayout(footer);
+    page->addSpacing(Insets::px(Insets::med()));
 
     m_reviewStates = m_review->stream().listen(
         [this](const application::BuildingStructureCustomizationState &) { render(); });
@@ -113,23 +143,40 @@ void StructureImportPage::render()
     const auto &review = m_review->state();
     int lights = 0;
     int sensors = 0;
-    for (const domain::Room &room : review.getSelectedRooms()) {
+    bool anySelected = false;
+    for (const domain::Room &room : review.importedFloor().rooms()) {
+        if (!review.selectedRoomIds().contains(room.id())) {
+            continue;
+        }
+        anySelected = true;
         for (const domain::DevicePosition &position : room.devicePositions()) {
             lights += position.info().type() == domain::DeviceType::light ? 1 : 0;
             sensors += position.info().type() == domain::DeviceType::basicSensor ? 1 : 0;
         }
     }
-    m_lights->setText(m_texts->simple_text_constant_lights(lights) + QStringLiteral(": ")
-                      + QString::number(lights));
-    m_sensors->setText(m_texts->simple_text_constant_sensors_plural(sensors) + QStringLiteral(": ")
-                       + QString::number(sensors));
+    renderCounts(lights, sensors);
     m_tree->setEntries(review.entryStates());
     const bool uploading = m_upload->state() == BuildingStructureUploadState::loading;
     // Without a ticked room the import button has nothing to do; while the
     // upload runs both buttons are dimmed and ignore input.
-    m_import->setOnPressed(review.anyRoomSelected() ? m_importAction : QvButton::Action());
+    m_import->setOnPressed(anySelected ? m_importAction : QvButton::Action());
     m_cancel->setLoading(uploading);
     m_import->setLoading(uploading);
+}
+
+void StructureImportPage::renderCounts(int lights, int sensors)
+{
+    if (m_shownCounts == std::pair(lights, sensors)) {
+        return;
+    }
+    m_shownCounts = {lights, sensors};
+    while (QLayoutItem *item = m_counts->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_counts->addWidget(new DeviceTile(DeviceTileInfo::light, lights, false, true, *m_texts), 1);
+    m_counts->addWidget(new DeviceTile(DeviceTileInfo::basicSensor, sensors, false, true, *m_texts),
+                        1);
 }
 
 } // namespace orbilume::presentation

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
+
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -18,7 +20,6 @@ class BuildingStructureUploadCubit;
 namespace orbilume::presentation {
 
 class QvButton;
-class QvLabel;
 class StructureSelectionTree;
 
 /// The review of a read drawing: how many lights and sensors the ticked
@@ -40,13 +41,14 @@ public:
 
 private:
     void render();
+    void renderCounts(int lights, int sensors);
 
     std::shared_ptr<application::BuildingStructureCustomizationCubit> m_review;
     std::shared_ptr<application::BuildingStructureUploadCubit> m_upload;
     std::shared_ptr<const l10n::AppLocalizations> m_texts;
     std::function<void()> m_leave;
-    QvLabel *m_lights;
-    QvLabel *m_sensors;
+    QHBoxLayout *m_counts;
+    std::pair<int, int> m_shownCounts{-1, -1};
     StructureSelectionTree *m_tree;
     QvButton *m_cancel;
     QvButton *m_import;

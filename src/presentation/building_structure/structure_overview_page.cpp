@@ -1,10 +1,11 @@
 #include "structure_overview_page.h"
 
-#include "structure_context_menu.h"
 #include "structure_dialogs.h"
 
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
@@ -31,6 +32,39 @@ constexpr int kIconSize = 20;
 QIcon themedIcon(AppIcons icon, const QColor &color)
 {
     return QIcon(QvIconRenderer::instance().pixmap(icon, kIconSize, color));
+}
+
+/// One entry of a structure menu: its key, text, icon and action.
+struct MenuEntry
+{
+    QString key;
+    QString text;
+    AppIcons icon;
+    std::function<void()> action;
+};
+
+/// The kit's right-hand context menu with one section titled `title`; a
+/// chosen entry first closes the menu, then acts.
+void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> entries)
+{
+    QPointer<QvOverlayHost> host = QvOverlayHost::of(context);
+    QvContextMenuList list{title, {}};
+    for (MenuEntry &entry : entries) {
+        list.entries.push_back(QvContextMenuEntryInformation{
+            .key = entry.key,
+            .label = entry.text,
+            .icon = entry.icon,
+            .onTap =
+                [host, action = std::move(entry.action)] {
+                    if (host) {
+                        host->pop();
+                    }
+                    action();
+                },
+        });
+    }
+    core::detach(QvContextMenu::right(context, {std::move(list)}),
+                 QStringLiteral("structure menu"));
 }
 
 StructureEntityType entityType(Kind kind)
@@ -69,25 +103,23 @@ StructureTree::Kind StructureTree::kindOf(const QTreeWidgetItem *item)
     return Kind(item->data(nameColumn, typeRole).toInt());
 }
 
-bool StructureTree::dropPlace(const QTreeWidgetItem *dragged, QDropEvent *event, int &parentIndex,
-                              int &index) const
+bool StructureTree::dropPlace(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below,
+                              int &parentIndex, int &index)
 {
-    QTreeWidgetItem *target = itemAt(event->position().toPoint());
     if (dragged == nullptr || target == nullptr || target == dragged) {
         return false;
     }
     const Kind kind = kindOf(dragged);
-    const DropIndicatorPosition where = dropIndicatorPosition();
     if (kind == Kind::floor && kindOf(target) == Kind::floor
         && target->parent() == dragged->parent()) {
         parentIndex = 0;
-        index = target->parent()->indexOfChild(target) + (where == BelowItem ? 1 : 0);
+        index = target->parent()->indexOfChild(target) + (below ? 1 : 0);
         return true;
     }
     if (kind != Kind::room) {
         return false;
     }
-    const QTreeWidgetItem *building = dragged->parent()->parent();
+    QTreeWidgetItem *building = dragged->parent()->parent();
     if (kindOf(target) == Kind::floor && target->parent() == building) {
         // Onto a floor: the room goes last.
         parentIndex = building->indexOfChild(target);
@@ -96,32 +128,49 @@ bool StructureTree::dropPlace(const QTreeWidgetItem *dragged, QDropEvent *event,
     }
     if (kindOf(target) == Kind::room && target->parent()->parent() == building) {
         parentIndex = building->indexOfChild(target->parent());
-        index = target->parent()->indexOfChild(target) + (where == BelowItem ? 1 : 0);
+        index = target->parent()->indexOfChild(target) + (below ? 1 : 0);
         return true;
     }
     return false;
 }
 
+QTreeWidgetItem *StructureTree::dropTarget(const QDropEvent *event, bool &below) const
+{
+    QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    // Below the target when dropped on its lower half, else above it.
+    below = target != nullptr && event->position().y() > visualItemRect(target).center().y();
+    return target;
+}
+
 void StructureTree::dragMoveEvent(QDragMoveEvent *event)
 {
     QTreeWidget::dragMoveEvent(event);
+    bool below = false;
+    QTreeWidgetItem *target = dropTarget(event, below);
     int parentIndex = 0;
     int index = 0;
-    if (!dropPlace(currentItem(), event, parentIndex, index)) {
+    if (dropPlace(currentItem(), target, below, parentIndex, index)) {
+        event->acceptProposedAction();
+    } else {
         event->ignore();
     }
 }
 
 void StructureTree::dropEvent(QDropEvent *event)
 {
-    QTreeWidgetItem *dragged = currentItem();
-    int parentIndex = 0;
-    int index = 0;
-    const bool movable = dropPlace(dragged, event, parentIndex, index);
+    bool below = false;
+    QTreeWidgetItem *target = dropTarget(event, below);
     // The view never moves an item itself: the next state rebuilds the tree.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    if (!movable) {
+    drop(currentItem(), target, below);
+}
+
+void StructureTree::drop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below)
+{
+    int parentIndex = 0;
+    int index = 0;
+    if (!dropPlace(dragged, target, below, parentIndex, index)) {
         return;
     }
     QTreeWidgetItem *parent = dragged->parent();
@@ -353,7 +402,7 @@ QTreeWidgetItem *StructureOverviewPage::findItem(const QString &id) const
 void StructureOverviewPage::openPageMenu()
 {
     QPointer<StructureOverviewPage> self(this);
-    std::vector<StructureMenuEntry> entries{
+    std::vector<MenuEntry> entries{
         {QStringLiteral("StructureOverviewAddBuildingMenuEntry"),
          m_texts->simple_text_constant_create(), AppIcons::addCircle,
          [self] {
@@ -372,10 +421,7 @@ void StructureOverviewPage::openPageMenu()
                                }
                            }});
     }
-    core::detach(showStructureContextMenu(QPointer<QWidget>(this),
-                                          m_texts->simple_text_constant_settings(),
-                                          std::move(entries)),
-                 QStringLiteral("structure page menu"));
+    showMenu(this, m_texts->simple_text_constant_settings(), std::move(entries));
 }
 
 void StructureOverviewPage::openEntityMenu(const QString &id)
@@ -395,36 +441,36 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
             }
         };
     };
-    const StructureMenuEntry rename{
+    const MenuEntry rename{
         QStringLiteral("RenameMenuEntry"), m_texts->simple_text_constant_rename(),
         AppIcons::pencilWrite, later([type, id, name](StructureOverviewPage &page) {
             core::detach(showRenameStructureDialog(page.dialogContext(), type, id, name),
                          QStringLiteral("renaming"));
         })};
-    const StructureMenuEntry remove{
+    const MenuEntry remove{
         QStringLiteral("DeleteMenuEntry"), m_texts->simple_text_constant_delete(),
         AppIcons::deleteBin, later([type, id](StructureOverviewPage &page) {
             core::detach(showDeleteStructureDialog(page.dialogContext(), type, id),
                          QStringLiteral("deleting"));
         })};
     const auto create = [&](StructureEntityType child, QString text, QString key) {
-        return StructureMenuEntry{
-            key, std::move(text), AppIcons::addCircle,
-            later([child, id](StructureOverviewPage &page) {
-                core::detach(showCreateStructureDialog(page.dialogContext(), child, id),
-                             QStringLiteral("creating"));
-            })};
+        return MenuEntry{key, std::move(text), AppIcons::addCircle,
+                         later([child, id](StructureOverviewPage &page) {
+                             core::detach(
+                                 showCreateStructureDialog(page.dialogContext(), child, id),
+                                 QStringLiteral("creating"));
+                         })};
     };
-    const StructureMenuEntry import{
+    const MenuEntry import{
         QStringLiteral("ImportMenuEntry"), m_texts->simple_text_constant_import(),
         AppIcons::importStructure,
         later([id](StructureOverviewPage &page) { page.m_actions.importInto(id); })};
-    const StructureMenuEntry assign{
+    const MenuEntry assign{
         QStringLiteral("AssignDevicesMenuEntry"), m_texts->simple_text_constant_device_assignment(),
         AppIcons::floorplanAssign,
         later([id](StructureOverviewPage &page) { page.m_actions.assignDevices(id); })};
 
-    std::vector<StructureMenuEntry> entries{rename};
+    std::vector<MenuEntry> entries{rename};
     switch (kind) {
     case Kind::building:
         entries.push_back(create(StructureEntityType::floor,
@@ -459,8 +505,7 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
         break;
     }
     entries.push_back(remove);
-    core::detach(showStructureContextMenu(QPointer<QWidget>(this), name, std::move(entries)),
-                 QStringLiteral("structure menu"));
+    showMenu(this, name, std::move(entries));
 }
 
 } // namespace orbilume::presentation

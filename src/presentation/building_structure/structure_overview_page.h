@@ -56,6 +56,12 @@ public:
 
     static Kind kindOf(const QTreeWidgetItem *item);
 
+    /// Reports the move of the floor or room `dragged` dropped on the upper
+    /// (or, `below`, the lower) half of `target`; a drop where it cannot go
+    /// reports nothing. Floors move within their building, rooms to any
+    /// floor of their building (onto a floor: last).
+    void drop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below);
+
 Q_SIGNALS:
     /// A floor moved inside its building.
     void floorMoved(QString buildingId, int oldIndex, int newIndex);
@@ -69,8 +75,9 @@ protected:
 
 private:
     /// Where the dragged floor or room would go; false when it cannot.
-    bool dropPlace(const QTreeWidgetItem *dragged, QDropEvent *event, int &parentIndex,
-                   int &index) const;
+    static bool dropPlace(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below,
+                          int &parentIndex, int &index);
+    QTreeWidgetItem *dropTarget(const QDropEvent *event, bool &below) const;
 };
 
 /// The structures tab's first page: every building as an expandable tree,

@@ -28,8 +28,8 @@ QString UserManagementDetailsRouteArgs::toString() const
 QString StructureImportRouteArgs::toString() const
 {
     return RouteArgsText("StructureImportRouteArgs")
-        .add("result", result.source)
-        .add("building", building)
+        .add("result", result ? result->source : QString())
+        .add("building", building ? building->name().text() : QString())
         .add("key", key)
         .text();
 }

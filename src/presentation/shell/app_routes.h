@@ -99,8 +99,9 @@ struct UserManagementDetailsRouteArgs
 struct StructureImportRouteArgs
 {
     static constexpr auto routeName = route_names::structureImport;
-    domain::ImportResult result;
-    domain::Building building;
+    /// Shared: a read plan may hold thousands of rooms.
+    std::shared_ptr<const domain::ImportResult> result;
+    std::shared_ptr<const domain::Building> building;
     QString key = {};
     QString toString() const;
 };

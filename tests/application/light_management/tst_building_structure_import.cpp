@@ -129,6 +129,23 @@ domain::Room geometryRoom(const QString &id, const QString &name, double width)
                         domain::RoomGeometry({{0, 0}, {width, 0}, {width, 2}}, 3.0, {}, {}), 0, {});
 }
 
+/// A building repository whose writes wait until the test opens the gate.
+class HeldBuildingRepository final : public test::FakeBuildingRepository
+{
+public:
+    std::shared_ptr<core::Completer<>> gate = std::make_shared<core::Completer<>>();
+
+protected:
+    QCoro::Task<> requestUpdates(domain::EntityChanges<domain::Building> changes) override
+    {
+        const auto held = gate;
+        auto waiting = held->wait();
+        co_await waiting;
+        auto writing = FakeBuildingRepository::requestUpdates(std::move(changes));
+        co_await writing;
+    }
+};
+
 /// A site with building "Site" whose floor "EG" holds "same" (identical to
 /// the import), "kept" (not imported) and "changed" (imported wider).
 struct Review
@@ -154,7 +171,9 @@ struct Review
             QString(), QString(), domain::Name::withoutValidation(name), QString(), QString(),
             {domain::Floor(QString(), domain::Name::withoutValidation(u"EG"_s), QString(), 0,
                            result.rooms)});
-        return std::make_shared<BuildingStructureCustomizationCubit>(buildings, result, imported);
+        return std::make_shared<BuildingStructureCustomizationCubit>(
+            buildings, std::make_shared<const domain::ImportResult>(result),
+            std::make_shared<const domain::Building>(imported));
     }
 
     std::shared_ptr<test::FakeBuildingRepository> buildings =
@@ -372,6 +391,24 @@ private Q_SLOTS:
         QCOMPARE(upload.state(), outcome);
         QCOMPARE(int(review.buildings->values().size()), buildingsAfter);
         QCOMPARE(int(review.buildings->writes.size()), writes);
+    }
+
+    void releasedMidUpload()
+    {
+        auto buildings = std::make_shared<HeldBuildingRepository>();
+        buildings->store({test::building(u"B"_s, {test::floor(u"F"_s)})});
+        test::flushEvents();
+        auto upload = std::make_shared<BuildingStructureUploadCubit>(buildings);
+        auto uploading =
+            upload->upload(test::building(u"B"_s, {test::floor(u"F"_s, {test::room(u"R"_s)})}));
+        test::flushEvents();
+        QCOMPARE(upload->state(), BuildingStructureUploadState::loading);
+        test::runTask(upload->close());
+        upload.reset();
+        buildings->gate->complete();
+        test::runTask(std::move(uploading));
+        test::flushEvents();
+        QCOMPARE(buildings->values().front().floors().front().rooms().size(), size_t(1));
     }
 };
 

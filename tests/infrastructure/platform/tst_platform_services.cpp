@@ -15,10 +15,15 @@
 
 #include "core/lifetime.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace orbilume;
+using namespace Qt::StringLiterals;
 using namespace orbilume::infrastructure;
 using application::Permission;
 using application::PermissionRationale;
@@ -279,6 +284,56 @@ private Q_SLOTS:
         QCOMPARE(test::runTask(picker.openFiles()), QStringList{QStringLiteral("/tmp/plan.dxf")});
         picker.answer = {};
         QCOMPARE(test::runTask(picker.openFiles()), QStringList());
+    }
+
+    void theOpenDialogTakesFilesOrOneFolder_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("two files") << QStringList{u"a.dxf"_s, u"b.zip"_s};
+        QTest::newRow("a folder") << QStringList{u"plans"_s};
+    }
+
+    void theOpenDialogTakesFilesOrOneFolder()
+    {
+        QFETCH(QStringList, selected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"plans"_s));
+        for (const QString &name : {u"a.dxf"_s, u"b.zip"_s}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        NativePermissionAdapter adapter;
+        NativeFilePicker picker(std::make_shared<DummyStoragePermissionInvoker>(adapter));
+        QStringList chosen;
+        bool done = false;
+        auto picking = [](NativeFilePicker &picker, QStringList &chosen,
+                          bool &done) -> QCoro::Task<> {
+            auto opening = picker.openFiles();
+            chosen = co_await opening;
+            done = true;
+        }(picker, chosen, done);
+        QFileDialog *dialog = nullptr;
+        QVERIFY(test::runUntil([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!dialog && top->objectName() == u"OpenFilesDialog"_s) {
+                    dialog = qobject_cast<QFileDialog *>(top);
+                }
+            }
+            return dialog != nullptr;
+        }));
+        dialog->setDirectory(dir.path());
+        QStringList expected;
+        QStringList quoted;
+        for (const QString &name : selected) {
+            expected.append(QFileInfo(dir.filePath(name)).absoluteFilePath());
+            quoted.append(u'"' + name + u'"');
+        }
+        dialog->selectFile(selected.size() == 1 ? selected.front() : quoted.join(u' '));
+        // The dialog's "Open" (accept() is protected in QFileDialog).
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        QVERIFY(test::runUntil([&] { return done; }));
+        QCOMPARE(chosen, expected);
     }
 
     void refusedStorageShowsRationaleOncePerInvoker()

@@ -5,7 +5,8 @@
 namespace orbilume::test {
 
 /// A floor plan in the drawing convention of the structure import, with the
-/// pairs a drawing program writes for each element: a grid of `roomCount`
+/// pairs a drawing program writes for each element: the project "Generated
+/// plan" (number "G-1") on the floor "Level 1", and a grid of `roomCount`
 /// rooms of 5 m x 4 m (millimetres), alternately polyline outlines with a
 /// label (ROOMNAME, ROOMHEIGHT) and INSERTs of a block of their own (Label,
 /// ROOMHEIGHT); in each room three luminaires and a sensor with a
@@ -154,6 +155,9 @@ inline QByteArray generatePlan(int roomCount)
                .section("HEADER")
                .variable("$ACADVER", 1, QStringLiteral("AC1027"))
                .variable("$INSUNITS", 70, QStringLiteral("4"))
+               .customProperty(QStringLiteral("Projectnumber"), QStringLiteral("G-1"))
+               .customProperty(QStringLiteral("Projectname"), QStringLiteral("Generated plan"))
+               .customProperty(QStringLiteral("Floor"), QStringLiteral("Level 1"))
                .endSection()
                .text()
            + tables.text() + blocks.text() + entities.finish();

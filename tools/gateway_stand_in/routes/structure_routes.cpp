@@ -45,6 +45,24 @@ QString StructureRoutes::newId(ResourceTree &tree)
     return id;
 }
 
+void StructureRoutes::giveIds(Json &element, ResourceTree &tree)
+{
+    for (const char *key : {"floors", "rooms"}) {
+        if (!element.contains(key) || !element[key].is_array()) {
+            continue;
+        }
+        for (Json &child : element[key]) {
+            if (!child.is_object()) {
+                continue;
+            }
+            if (child.value("id", std::string()).empty()) {
+                child["id"] = newId(tree).toStdString();
+            }
+            giveIds(child, tree);
+        }
+    }
+}
+
 void StructureRoutes::relist(ResourceTree &tree)
 {
     Json projects = Json::array();
@@ -76,6 +94,7 @@ HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &st
         const QString id = newId(tree);
         Json project = body;
         project["id"] = id.toStdString();
+        giveIds(project, tree);
         tree.set(kBase + u'/' + id, std::move(project));
         relist(tree);
         return HttpAnswer::json(200, Json{{"resourceId", id.toStdString()}});
@@ -111,6 +130,7 @@ HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &st
         createdId = newId(tree);
         Json created = body;
         created["id"] = createdId.toStdString();
+        giveIds(created, tree);
         children(*element, ids.size() == 1 ? "floors" : "rooms").push_back(std::move(created));
     } else if (request.method == "PUT") {
         if (!body.is_object()) {

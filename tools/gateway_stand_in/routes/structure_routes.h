@@ -12,7 +12,8 @@ class ResourceTree;
 /// document with its floors, rooms and device positions nested inside, and
 /// the collection document lists the projects whole ({"projects": [...]}).
 /// - POST to the collection, a project or a floor creates a project, floor
-///   or room under a new id ({"resourceId": id});
+///   or room under a new id ({"resourceId": id}); floors and rooms posted
+///   inside it without an id get one of their own too;
 /// - PUT of a project, floor or room merges the body into it (a floor or
 ///   project body without children keeps them);
 /// - DELETE removes a project, floor or room; a room DELETE with
@@ -32,6 +33,8 @@ private:
     /// The element with the id in `list`, or null.
     static Json *find(Json &list, const QString &id);
     static QString newId(ResourceTree &tree);
+    /// Gives every floor and room inside `element` that has no id a new one.
+    static void giveIds(Json &element, ResourceTree &tree);
     static void relist(ResourceTree &tree);
 };
 

@@ -4,6 +4,7 @@
 #include "route_request.h"
 #include "routes/gateway_routes.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace orbilume::tools;
@@ -196,6 +197,39 @@ private Q_SLOTS:
         QCOMPARE(normalized(result.body), normalized(answer));
         QCOMPARE(QByteArray::fromStdString(state.tree.get(path).value_or(Json()).dump()),
                  normalized(document));
+    }
+
+    void createdStructuresGiveIdsToWhatTheyHold()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/structures"_s, parsed(R"({"projects":[]})"));
+        const Router router = makeGatewayRouter();
+        const auto post = [&](const QByteArray &target, const char *body) {
+            return router.answer(RouteRequest::fromTarget("POST", target, QByteArray(body),
+                                                          UserAccounts::administrator()),
+                                 state);
+        };
+        const HttpAnswer project =
+            post("/rest/devices/structures",
+                 R"({"name":"B","floors":[{"name":"F","rooms":[{"name":"R"}]}]})");
+        QCOMPARE(project.status, 200);
+        const QString projectId =
+            QString::fromStdString(Json::parse(project.body.toStdString()).at("resourceId"));
+        const HttpAnswer floor = post("/rest/devices/structures/" + projectId.toUtf8(),
+                                      R"({"name":"G","rooms":[{"name":"S"},{"id":"kept"}]})");
+        QCOMPARE(floor.status, 200);
+        const Json stored = *state.tree.get(u"rest/devices/structures/"_s + projectId);
+        QStringList ids{projectId};
+        for (const Json &level : stored.at("floors")) {
+            ids.append(QString::fromStdString(level.at("id")));
+            for (const Json &room : level.at("rooms")) {
+                ids.append(QString::fromStdString(room.at("id")));
+            }
+        }
+        QCOMPARE(ids.size(), 6);
+        QCOMPARE(ids.last(), u"kept"_s);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 6);
+        QVERIFY(!ids.contains(QString()));
     }
 
     void deviceRoutes_data()

@@ -2,210 +2,239 @@
 
 #include "domain/building_structure/building_repository.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace orbilume::application {
 
-namespace {
-
-bool hasNamesake(const std::vector<domain::Room> &rooms, const domain::Room &room)
+BuildingStructureCustomizationState
+BuildingStructureCustomizationState::newImport(std::shared_ptr<const domain::ImportResult> result,
+                                               std::shared_ptr<const domain::Building> building,
+                                               std::optional<domain::Building> target)
 {
-    return std::any_of(rooms.begin(), rooms.end(),
-                       [&](const domain::Room &other) { return other.name() == room.name(); });
-}
-
-} // namespace
-
-std::optional<domain::Floor> BuildingStructureCustomizationState::existingFloor() const
-{
-    if (!target || building.floors().empty()) {
-        return std::nullopt;
-    }
-    const domain::Name &name = building.floors().front().name();
-    for (const domain::Floor &floor : target->floors()) {
-        if (floor.name() == name) {
-            return floor;
+    auto review = std::make_shared<Review>(Review{std::move(result),
+                                                  std::move(building),
+                                                  std::move(target),
+                                                  std::nullopt,
+                                                  std::nullopt,
+                                                  {},
+                                                  {}});
+    const domain::Floor &imported = review->building->floors().front();
+    if (review->target) {
+        for (const domain::Floor &floor : review->target->floors()) {
+            if (floor.name() == imported.name()) {
+                review->existingFloor = floor;
+                break;
+            }
         }
     }
-    return std::nullopt;
-}
-
-domain::Floor BuildingStructureCustomizationState::importedFloor() const
-{
-    const domain::Floor &imported = building.floors().front();
-    const std::optional<domain::Floor> existing = existingFloor();
-    if (!existing) {
-        return imported;
+    // An unchanged room has the same name, so only namesakes are compared.
+    QHash<QString, std::vector<const domain::Room *>> existingByName;
+    if (review->existingFloor) {
+        for (const domain::Room &room : review->existingFloor->rooms()) {
+            existingByName[room.name().text()].push_back(&room);
+        }
     }
     std::vector<domain::Room> changed;
+    core::OrderedSet<QString> everyRoom;
     for (const domain::Room &room : imported.rooms()) {
-        const domain::Room value = room.toValueObject();
-        const bool same =
-            std::any_of(existing->rooms().begin(), existing->rooms().end(),
-                        [&](const domain::Room &old) { return old.toValueObject() == value; });
-        if (!same) {
+        everyRoom.insert(room.id());
+        const auto namesakes = existingByName.constFind(room.name().text());
+        if (namesakes != existingByName.constEnd()) {
+            const domain::Room value = room.toValueObject();
+            if (std::any_of(namesakes->begin(), namesakes->end(), [&](const domain::Room *old) {
+                    return old->toValueObject() == value;
+                })) {
+                continue;
+            }
+            review->updatedNames.insert(room.name().text());
+        }
+        if (review->existingFloor) {
             changed.push_back(room);
         }
+        review->importedIds.insert(room.id());
     }
-    return imported.copyWith(std::nullopt, changed);
+    if (review->existingFloor) {
+        review->changedFloor = imported.copyWith(std::nullopt, changed);
+    }
+    return BuildingStructureCustomizationState(std::move(review), std::move(everyRoom));
 }
 
-core::OrderedSet<QString> BuildingStructureCustomizationState::allImportedRoomIds() const
+BuildingStructureCustomizationState::BuildingStructureCustomizationState(
+    std::shared_ptr<const Review> review, core::OrderedSet<QString> selectedRoomIds)
+    : m_review(std::move(review))
+    , m_selectedRoomIds(std::move(selectedRoomIds))
+{}
+
+const domain::Floor &BuildingStructureCustomizationState::importedFloor() const
 {
-    core::OrderedSet<QString> ids;
-    const domain::Floor imported = importedFloor();
-    for (const domain::Room &room : imported.rooms()) {
-        ids.insert(room.id());
-    }
-    return ids;
+    return m_review->changedFloor ? *m_review->changedFloor : m_review->building->floors().front();
+}
+
+BuildingStructureCustomizationState
+BuildingStructureCustomizationState::withSelectedRoomIds(core::OrderedSet<QString> ids) const
+{
+    return BuildingStructureCustomizationState(m_review, std::move(ids));
 }
 
 std::vector<domain::Room> BuildingStructureCustomizationState::getSelectedRooms() const
 {
     std::vector<domain::Room> rooms;
-    const domain::Floor imported = importedFloor();
-    for (const domain::Room &room : imported.rooms()) {
-        if (selectedRoomIds.contains(room.id())) {
+    for (const domain::Room &room : importedFloor().rooms()) {
+        if (m_selectedRoomIds.contains(room.id())) {
             rooms.push_back(room);
         }
     }
     return rooms;
 }
 
-bool BuildingStructureCustomizationState::allRoomsSelected() const
+bool BuildingStructureCustomizationState::anyRoomSelected() const
 {
-    return getSelectedRooms().size() == importedFloor().rooms().size();
+    const core::OrderedSet<QString> &ids = allImportedRoomIds();
+    return std::any_of(ids.begin(), ids.end(),
+                       [this](const QString &id) { return m_selectedRoomIds.contains(id); });
 }
 
-std::vector<domain::Room> BuildingStructureCustomizationState::roomsToUpdate() const
+bool BuildingStructureCustomizationState::allRoomsSelected() const
 {
-    const std::optional<domain::Floor> existing = existingFloor();
-    std::vector<domain::Room> rooms;
-    if (existing) {
-        const domain::Floor imported = importedFloor();
-        for (const domain::Room &room : imported.rooms()) {
-            if (hasNamesake(existing->rooms(), room)) {
-                rooms.push_back(room);
-            }
-        }
-    }
-    return rooms;
+    const core::OrderedSet<QString> &ids = allImportedRoomIds();
+    return std::all_of(ids.begin(), ids.end(),
+                       [this](const QString &id) { return m_selectedRoomIds.contains(id); });
 }
 
 std::vector<StructureEntityState> BuildingStructureCustomizationState::entryStates() const
 {
+    // The entries `StructureEntityState::parse` makes of the floor with its
+    // rooms, written out: parsing would copy every room with its positions
+    // at each tick.
     using Selection = StructureEntityState::SelectionState;
-    const bool withExisting = existingFloor().has_value();
-    const std::vector<domain::Room> updated = roomsToUpdate();
-    const std::vector<domain::Room> selected = getSelectedRooms();
-    const bool all = allRoomsSelected();
-    const core::OrderedSet<QString> chosen = selectedRoomIds;
-    const domain::Floor floor = importedFloor();
-    std::vector<domain::AnyStructureEntity> entities{floor};
-    const auto roomName = [&floor](const QString &id) {
-        const std::optional<domain::Room> room = floor.getRoom(id);
-        return room ? room->name() : domain::Name();
-    };
-    return StructureEntityState::parse(
-        entities,
-        [&](domain::StructureType type, const QString &id) {
-            if (type == domain::StructureType::floor) {
-                return all && !selected.empty() ? Selection::all
-                       : !selected.empty()      ? Selection::partially
-                                                : Selection::none;
-            }
-            if (type == domain::StructureType::room) {
-                return chosen.contains(id) ? Selection::selected : Selection::deselected;
-            }
-            return Selection::deselected;
-        },
-        1, BackgroundType::checkBox,
-        [&](domain::StructureType type, const QString &id) {
-            if (type == domain::StructureType::floor) {
-                return withExisting ? BadgeState::updated : BadgeState::added;
-            }
-            if (type == domain::StructureType::room) {
-                return hasNamesake(updated, domain::Room(QString(), roomName(id), {}, 0, {}))
-                           ? BadgeState::updated
-                           : BadgeState::added;
-            }
-            return BadgeState::none;
-        });
+    const domain::Floor &floor = importedFloor();
+    StructureEntityState entry;
+    entry.id = floor.id();
+    entry.type = domain::StructureType::floor;
+    entry.name = floor.name().text();
+    entry.badge = existingFloor() ? BadgeState::updated : BadgeState::added;
+    entry.backgroundType = BackgroundType::checkBox;
+    int selected = 0;
+    entry.children.reserve(floor.rooms().size());
+    for (const domain::Room &room : floor.rooms()) {
+        StructureEntityState child;
+        child.id = room.id();
+        child.type = domain::StructureType::room;
+        child.name = room.name().text();
+        child.badge =
+            m_review->updatedNames.contains(child.name) ? BadgeState::updated : BadgeState::added;
+        child.backgroundType = BackgroundType::checkBox;
+        const bool ticked = m_selectedRoomIds.contains(child.id);
+        selected += ticked ? 1 : 0;
+        child.selectionState = ticked ? Selection::selected : Selection::deselected;
+        entry.children.push_back(std::move(child));
+    }
+    const bool all = selected == int(floor.rooms().size());
+    entry.selectionState = selected == 0 ? Selection::none
+                           : all         ? Selection::all
+                                         : Selection::partially;
+    return {entry};
 }
 
 domain::Building BuildingStructureCustomizationState::getBuildingToUpload() const
 {
     const std::vector<domain::Room> selected = getSelectedRooms();
-    if (!target) {
-        const domain::Floor floor = building.floors().front().copyWith(std::nullopt, selected);
-        return building.replaceFloors({floor});
+    const domain::Building &imported = building();
+    if (!target()) {
+        const domain::Floor floor = imported.floors().front().copyWith(std::nullopt, selected);
+        return imported.replaceFloors({floor});
     }
-    const std::optional<domain::Floor> existing = existingFloor();
+    const std::optional<domain::Floor> &existing = existingFloor();
     if (!existing) {
-        const domain::Floor floor(QString(), building.floors().front().name(), QString(), 0,
+        const domain::Floor floor(QString(), imported.floors().front().name(), QString(), 0,
                                   selected);
-        return target->addFloor(floor);
+        return target()->addFloor(floor);
     }
-    std::vector<domain::Room> rooms = existing->rooms();
-    std::vector<domain::Room> unused = selected;
+    // Each existing room takes the first ticked room of its name, keeping its
+    // id, and moves behind the rooms left as they were; ticked rooms without
+    // a namesake follow at the end.
+    QHash<QString, std::vector<std::size_t>> selectedByName;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        selectedByName[selected[i].name().text()].push_back(i);
+    }
+    std::vector<bool> used(selected.size(), false);
+    std::vector<domain::Room> rooms;
+    std::vector<domain::Room> replaced;
     for (const domain::Room &old : existing->rooms()) {
-        const auto match = std::find_if(unused.begin(), unused.end(), [&](const domain::Room &r) {
-            return r.name() == old.name();
-        });
-        if (match == unused.end()) {
+        auto match = selectedByName.find(old.name().text());
+        std::optional<std::size_t> chosen;
+        if (match != selectedByName.end()) {
+            for (const std::size_t i : *match) {
+                if (!used[i]) {
+                    chosen = i;
+                    break;
+                }
+            }
+        }
+        if (!chosen) {
+            rooms.push_back(old);
             continue;
         }
-        rooms.erase(std::find(rooms.begin(), rooms.end(), old));
-        rooms.emplace_back(old.id(), match->name(), match->geometry(), match->sortIndex(),
-                           match->devicePositions());
-        unused.erase(match);
+        used[*chosen] = true;
+        const domain::Room &room = selected[*chosen];
+        replaced.emplace_back(old.id(), room.name(), room.geometry(), room.sortIndex(),
+                              room.devicePositions());
     }
-    rooms.insert(rooms.end(), unused.begin(), unused.end());
-    std::vector<domain::Floor> floors = target->floors();
+    rooms.insert(rooms.end(), replaced.begin(), replaced.end());
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (!used[i]) {
+            rooms.push_back(selected[i]);
+        }
+    }
+    std::vector<domain::Floor> floors = target()->floors();
     for (domain::Floor &floor : floors) {
         if (floor.id() == existing->id()) {
             floor = floor.copyWith(std::nullopt, rooms);
         }
     }
-    return target->replaceFloors(floors);
+    return target()->replaceFloors(floors);
 }
 
 bool BuildingStructureCustomizationState::operator==(
     const BuildingStructureCustomizationState &other) const
 {
-    return result.source == other.result.source && result.metadata == other.result.metadata
-           && result.rooms == other.result.rooms && building == other.building
-           && selectedRoomIds == other.selectedRoomIds && target == other.target;
+    if (m_selectedRoomIds != other.m_selectedRoomIds) {
+        return false;
+    }
+    if (m_review == other.m_review) {
+        return true;
+    }
+    return m_review->result == other.m_review->result
+           && *m_review->building == *other.m_review->building
+           && m_review->target == other.m_review->target;
 }
 
 BuildingStructureCustomizationCubit::BuildingStructureCustomizationCubit(
-    std::shared_ptr<domain::BuildingRepository> buildings, domain::ImportResult result,
-    domain::Building building)
-    : core::StateHolder<BuildingStructureCustomizationState>([&] {
-        BuildingStructureCustomizationState initial{
-            std::move(result), std::move(building), {}, std::nullopt};
-        initial.target = buildings->getByName(initial.building.name());
-        for (const domain::Room &room : initial.building.floors().front().rooms()) {
-            initial.selectedRoomIds.insert(room.id());
-        }
-        return initial;
-    }())
+    std::shared_ptr<domain::BuildingRepository> buildings,
+    std::shared_ptr<const domain::ImportResult> result,
+    std::shared_ptr<const domain::Building> building)
+    : core::StateHolder<BuildingStructureCustomizationState>(
+        BuildingStructureCustomizationState::newImport(std::move(result), building,
+                                                       buildings->getByName(building->name())))
 {}
 
 void BuildingStructureCustomizationCubit::toggle(domain::StructureType type, const QString &id)
 {
-    BuildingStructureCustomizationState next = state();
+    const BuildingStructureCustomizationState &current = state();
     core::OrderedSet<QString> concerned;
     if (type == domain::StructureType::room) {
         concerned.insert(id);
     } else {
-        concerned = next.allImportedRoomIds();
+        concerned = current.allImportedRoomIds();
     }
+    const core::OrderedSet<QString> &selected = current.selectedRoomIds();
     const bool allSelected =
         std::all_of(concerned.begin(), concerned.end(),
-                    [&](const QString &room) { return next.selectedRoomIds.contains(room); });
+                    [&](const QString &room) { return selected.contains(room); });
     core::OrderedSet<QString> ids;
-    for (const QString &room : next.selectedRoomIds) {
+    for (const QString &room : selected) {
         if (!allSelected || !concerned.contains(room)) {
             ids.insert(room);
         }
@@ -213,8 +242,7 @@ void BuildingStructureCustomizationCubit::toggle(domain::StructureType type, con
     if (!allSelected) {
         ids.insertAll(concerned);
     }
-    next.selectedRoomIds = std::move(ids);
-    emit(std::move(next));
+    emit(current.withSelectedRoomIds(std::move(ids)));
 }
 
 BuildingStructureUploadCubit::BuildingStructureUploadCubit(

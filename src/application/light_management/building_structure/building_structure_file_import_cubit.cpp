@@ -12,16 +12,21 @@ namespace orbilume::application {
 bool BuildingStructureFileImportState::operator==(
     const BuildingStructureFileImportState &other) const
 {
-    const auto sameResult = [](const std::optional<domain::ImportResult> &a,
-                               const std::optional<domain::ImportResult> &b) {
-        if (a.has_value() != b.has_value()) {
-            return false;
+    const auto sameResult = [](const std::shared_ptr<const domain::ImportResult> &a,
+                               const std::shared_ptr<const domain::ImportResult> &b) {
+        if (a == b) {
+            return true;
         }
-        return !a || (a->source == b->source && a->metadata == b->metadata && a->rooms == b->rooms);
+        return a && b && a->source == b->source && a->metadata == b->metadata
+               && a->rooms == b->rooms;
+    };
+    const auto sameBuilding = [](const std::shared_ptr<const domain::Building> &a,
+                                 const std::shared_ptr<const domain::Building> &b) {
+        return a == b || (a && b && *a == *b);
     };
     return kind == other.kind && tasks == other.tasks && parentId == other.parentId
            && progress == other.progress && sameResult(result, other.result)
-           && building == other.building && warnings == other.warnings;
+           && sameBuilding(building, other.building) && warnings == other.warnings;
 }
 
 BuildingStructureFileImportCubit::BuildingStructureFileImportCubit(
@@ -124,8 +129,8 @@ BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTas
     if (building->floors().empty() || building->floors().front().rooms().empty()) {
         next.warnings.insert(ImportWarning::noRoomsFound);
     }
-    next.result = std::move(result);
-    next.building = std::move(building);
+    next.result = std::make_shared<const domain::ImportResult>(std::move(*result));
+    next.building = std::make_shared<const domain::Building>(std::move(*building));
     emit(std::move(next));
 }
 
@@ -138,30 +143,39 @@ void BuildingStructureFileImportCubit::cancel()
 domain::Building BuildingStructureFileImportCubit::buildingFor(const domain::ImportResult &result,
                                                                const QString &targetId) const
 {
+    // The rooms are copied once, into the one floor (a plan may hold thousands).
     const domain::ProjectMetaData &meta = result.metadata;
-    const domain::Floor newFloor(QString(),
-                                 domain::Name::withoutValidation(meta.floorName.trimmed()),
-                                 QString(), 0, result.rooms);
+    const auto onlyFloor = [](domain::Floor floor) {
+        std::vector<domain::Floor> floors;
+        floors.push_back(std::move(floor));
+        return floors;
+    };
+    const auto newFloor = [&] {
+        return domain::Floor(QString(), domain::Name::withoutValidation(meta.floorName.trimmed()),
+                             QString(), 0, result.rooms);
+    };
     const std::optional<domain::AnyStructureEntity> target =
         m_buildings ? m_buildings->getStructure<domain::AnyStructureEntity>(targetId)
                     : std::nullopt;
     if (target) {
         if (const auto *building = std::get_if<domain::Building>(&*target)) {
             return domain::Building(building->id(), building->number(), building->name(),
-                                    building->author(), building->description(), {newFloor});
+                                    building->author(), building->description(),
+                                    onlyFloor(newFloor()));
         }
         if (const auto *floor = std::get_if<domain::Floor>(&*target)) {
             const std::optional<domain::Building> holder =
                 m_buildings->getStructure<domain::Building>(targetId);
-            const domain::Floor replaced(floor->id(), floor->name(), floor->backgroundImage(),
-                                         floor->sortIndex(), result.rooms);
-            return domain::Building(holder->id(), holder->number(), holder->name(),
-                                    holder->author(), holder->description(), {replaced});
+            return domain::Building(
+                holder->id(), holder->number(), holder->name(), holder->author(),
+                holder->description(),
+                onlyFloor(domain::Floor(floor->id(), floor->name(), floor->backgroundImage(),
+                                        floor->sortIndex(), result.rooms)));
         }
     }
     return domain::Building(QString(), meta.projectNumber,
                             domain::Name::withoutValidation(meta.projectName.trimmed()),
-                            meta.author, meta.description, {newFloor});
+                            meta.author, meta.description, onlyFloor(newFloor()));
 }
 
 } // namespace orbilume::application

@@ -5,7 +5,7 @@
 
 #include "core/ordered_set.h"
 
-#include <optional>
+#include <memory>
 
 namespace orbilume::application {
 
@@ -37,9 +37,11 @@ struct BuildingStructureFileImportState
     QString parentId;
     /// `reading`: how far the drawing has been read.
     domain::ImportProgress progress;
-    /// `success`: the drawing, what the import would make of it, and warnings.
-    std::optional<domain::ImportResult> result;
-    std::optional<domain::Building> building;
+    /// `success`: the drawing, what the import would make of it, and
+    /// warnings. Both are shared, so that a state (a copy on each delivery)
+    /// does not copy the thousands of rooms a plan may hold.
+    std::shared_ptr<const domain::ImportResult> result;
+    std::shared_ptr<const domain::Building> building;
     core::OrderedSet<ImportWarning> warnings;
 
     bool operator==(const BuildingStructureFileImportState &other) const;

@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 QvProgressDialog::QvProgressDialog(const QString &title, const QString &progressText,
@@ -19,15 +21,24 @@ QvProgressDialog::QvProgressDialog(const QString &title, const QString &progress
     auto *column = new QVBoxLayout(progress);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Insets::px(Insets::sm()));
-    auto *bar = new QvLinearProgressIndicator;
-    bar->setIndeterminate(true);
-    column->addWidget(bar);
+    m_bar = new QvLinearProgressIndicator;
+    m_bar->setObjectName(QStringLiteral("QvProgressDialogBar"));
+    m_bar->setIndeterminate(true);
+    column->addWidget(m_bar);
     QvTextStyle style = qvTheme().texts.body;
     style.lineHeight = 1.5;
     auto *label = new QvLabel(progressText, style);
     label->setObjectName(QStringLiteral("QvProgressDialogText"));
     column->addWidget(label);
     setContent(new QvDialogButtons(progress, {}));
+}
+
+void QvProgressDialog::setProgress(std::optional<qreal> fraction)
+{
+    m_bar->setIndeterminate(!fraction);
+    if (fraction) {
+        m_bar->setValue(std::clamp(*fraction, 0.0, 1.0));
+    }
 }
 
 } // namespace orbilume::presentation

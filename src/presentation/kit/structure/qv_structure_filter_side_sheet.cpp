@@ -8,6 +8,7 @@
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -20,7 +21,10 @@
 #include "core/detach.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -58,27 +62,27 @@ QPixmap filterIcon(bool active, qreal devicePixelRatio)
 } // namespace
 
 QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources sources,
-                                                       bool showViewToggle, bool isGroupsPage,
-                                                       bool closeOnFloorPlanChange, QWidget *parent)
+                                                       QvStructureFilterSideSheetOptions options,
+                                                       QWidget *parent)
     : QWidget(parent)
     , m_sources(std::move(sources))
-    , m_showViewToggle(showViewToggle)
-    , m_closeOnFloorPlanChange(closeOnFloorPlanChange)
+    , m_showViewToggle(options.showViewToggle)
+    , m_closeOnFloorPlanChange(options.closeOnFloorPlanChange)
 {
     setObjectName(QStringLiteral("QvStructureFilterSideSheet"));
     const application::StructureFilterState &filter = m_sources.filter->state();
+    // The embedded form starts in the list presentation, not for the groups page.
     m_sheet = m_sources.makeSheetHolder(application::FilterParams{
-        filter.selectedStructureId, isGroupsPage, filter.isFloorPlanVisible});
+        filter.selectedStructureId, options.isExpansionTile ? false : options.isGroupsPage,
+        options.isExpansionTile ? false : filter.isFloorPlanVisible});
     const l10n::AppLocalizations &texts = *m_sources.texts;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header =
-        new QvLabel(texts.structure_filter_select_structure_text(), QvTextStyles::semiBold20());
-    header->setMaxLines(3);
-    column->addWidget(header);
-    column->addSpacing(int(Insets::lg()));
+    if (!options.isExpansionTile) {
+        column->addWidget(new QvSideSheetHeader(texts.structure_filter_select_structure_text()));
+    }
     if (m_showViewToggle) {
         m_toggle = new FloorPlanToggleButton(texts, m_sheet->state().isFloorPlanVisible,
                                              [this](bool visible) { m_sheet->setView(visible); });
@@ -100,13 +104,24 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
     column->addWidget(m_noStructure);
     column->addStretch();
     column->addSpacing(int(Insets::lg()));
-    auto *reset = new QvTonalButton(texts.simple_text_constant_reset_filter(), [this] {
-        m_sources.filter->resetFilter();
-        m_sheet->selectStructure(QString());
-        m_sheet->setView(false);
-    });
+    QWidget *reset = nullptr;
+    if (options.isExpansionTile) {
+        reset = new QvTextIconButton(texts.simple_text_constant_reset_filter(), AppIcons::structure,
+                                     [this, afterReset = options.afterReset] {
+                                         m_sources.filter->resetFilter();
+                                         if (afterReset) {
+                                             afterReset();
+                                         }
+                                     });
+    } else {
+        reset = new QvTonalButton(texts.simple_text_constant_reset_filter(), [this] {
+            m_sources.filter->resetFilter();
+            m_sheet->selectStructure(QString());
+            m_sheet->setView(false);
+        });
+    }
     reset->setObjectName(QStringLiteral("ResetFilterButton"));
-    column->addWidget(reset);
+    column->addWidget(reset, 0, options.isExpansionTile ? Qt::AlignLeft : Qt::Alignment());
     column->addSpacing(int(Insets::xs()));
 
     m_states = m_sheet->stream().listen(
@@ -168,10 +183,155 @@ void openStructureFilter(QPointer<QWidget> context, StructureFilterSources sourc
                          bool isGroupsPage, bool showViewToggle, bool closeOnFloorPlanChange)
 {
     const bool toggle = showViewToggle && sources.filter->shouldShowViewToggle();
-    auto *sheet = new QvStructureFilterSideSheet(std::move(sources), toggle, isGroupsPage,
-                                                 closeOnFloorPlanChange);
+    auto *sheet = new QvStructureFilterSideSheet(
+        std::move(sources), QvStructureFilterSideSheetOptions{
+                                .showViewToggle = toggle,
+                                .isGroupsPage = isGroupsPage,
+                                .closeOnFloorPlanChange = closeOnFloorPlanChange,
+                            });
     core::detach(SideSheetHandler::openSideSheet<bool>(context, sheet),
                  QStringLiteral("structure filter sheet"));
+}
+
+QvFilterEntry::QvFilterEntry(StructureFilterSources sources, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_icon(new QLabel)
+{
+    setObjectName(QStringLiteral("QvFilterEntry"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Insets::px(Insets::med()));
+    row->addWidget(m_icon);
+    row->addWidget(
+        new QvLabel(m_sources.texts->simple_text_constant_filter(), qvTheme().texts.body), 1);
+    m_states = m_sources.filter->stream().listen(
+        [this](const application::StructureFilterState &) { renderIcon(); });
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            &QvFilterEntry::renderIcon);
+    renderIcon();
+}
+
+void QvFilterEntry::renderIcon()
+{
+    const bool active = m_sources.filter->state().filterActive;
+    m_icon->setPixmap(filterIcon(active, devicePixelRatioF()));
+    m_icon->setObjectName(active ? QStringLiteral("activeFilterButton")
+                                 : QStringLiteral("inactiveFilterButton"));
+}
+
+namespace {
+
+/// The title row of the expandable entry: a press opens or closes it.
+class ExpansionTitle : public QWidget
+{
+public:
+    explicit ExpansionTitle(std::function<void()> onPress)
+        : m_onPress(std::move(onPress))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_onPress();
+        }
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+} // namespace
+
+StructureFilterExpansionTile::StructureFilterExpansionTile(StructureFilterSources sources,
+                                                           bool showViewToggle, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_showViewToggle(showViewToggle)
+    , m_column(new QVBoxLayout(this))
+    , m_arrow(new QLabel)
+{
+    setObjectName(QStringLiteral("StructureFilterExpansionTile"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto *title = new ExpansionTitle([this] { setExpanded(!isExpanded()); });
+    title->setObjectName(QStringLiteral("StructureFilterExpansionTileTitle"));
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, Insets::px(Insets::sm()), 0, Insets::px(Insets::sm()));
+    row->addWidget(new QvFilterEntry(m_sources), 1);
+    row->addWidget(m_arrow);
+    m_column->addWidget(title);
+    setExpanded(false);
+}
+
+void StructureFilterExpansionTile::setExpanded(bool expanded)
+{
+    m_arrow->setPixmap(QvIconRenderer::instance().pixmap(
+        expanded ? AppIcons::arrowUp2 : AppIcons::arrowDown2, kFilterIcon, qvTheme().primaryColor,
+        devicePixelRatioF()));
+    if (expanded == isExpanded()) {
+        return;
+    }
+    if (!expanded) {
+        // Its sheet holder closes with it.
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+        return;
+    }
+    m_body = new QWidget;
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QPointer<StructureFilterExpansionTile> self(this);
+    auto *sheet =
+        new QvStructureFilterSideSheet(m_sources, QvStructureFilterSideSheetOptions{
+                                                      .showViewToggle = m_showViewToggle,
+                                                      .isExpansionTile = true,
+                                                      .afterReset =
+                                                          [self] {
+                                                              if (self) {
+                                                                  self->setExpanded(false);
+                                                              }
+                                                          },
+                                                  });
+    sheet->setFixedHeight(qMax(120, QvResponsive::windowSize(this).height() / 3));
+    column->addWidget(sheet);
+    column->addSpacing(Insets::px(Insets::med()));
+    m_column->addWidget(m_body);
+}
+
+QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
+                                                 std::function<void()> onFocusLost,
+                                                 bool showViewToggle,
+                                                 StructureFilterSources sources, QWidget *parent)
+    : QWidget(parent)
+    , m_onFocusLost(std::move(onFocusLost))
+{
+    setObjectName(QStringLiteral("QvSideSheetFilterHeader"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new QvSideSheetHeader(title));
+    column->addWidget(new StructureFilterExpansionTile(std::move(sources), showViewToggle));
+    column->addSpacing(Insets::px(Insets::med()));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive && isVisible() && m_onFocusLost) {
+                    m_onFocusLost();
+                }
+            });
+}
+
+void QvSideSheetFilterHeader::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_onFocusLost) {
+        m_onFocusLost();
+    }
 }
 
 QvFilterButton::QvFilterButton(StructureFilterSources sources, bool showViewToggle,

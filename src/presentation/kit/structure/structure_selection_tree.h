@@ -2,7 +2,7 @@
 
 #include "application/light_management/building_structure/structure_entity_state.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -12,32 +12,41 @@ class AppLocalizations;
 
 namespace orbilume::presentation {
 
+class StructureSelectionModel;
+
 /// A tree of buildings, floors and rooms with check boxes or radio buttons
 /// and "New" or "!" badges. A tapped entry is reported with its type and
-/// id; the tree shows whatever entries it is given next. A model/view list,
-/// so that a plan of thousands of rooms builds no widget per row.
-class StructureSelectionTree : public QTreeWidget
+/// id; the tree shows whatever entries it is given next. A model/view list
+/// whose rows are painted, so that a plan of thousands of rooms builds no
+/// widget per row, and new entries of the same shape (a changed tick)
+/// repaint the rows instead of rebuilding them.
+class StructureSelectionTree : public QTreeView
 {
     Q_OBJECT
 
 public:
     using OnToggle = std::function<void(domain::StructureType, QString)>;
 
-    StructureSelectionTree(const l10n::AppLocalizations &texts, OnToggle onToggle,
-                           QWidget *parent = nullptr);
-
-    void setEntries(const std::vector<application::StructureEntityState> &entries);
-
+    /// The data of a row beside its name.
     enum Role
     {
         idRole = Qt::UserRole,
         typeRole,
+        badgeRole,
+        selectionRole,
+        backgroundRole,
     };
 
-private:
-    QIcon controlIcon(const application::StructureEntityState &entry) const;
+    StructureSelectionTree(const l10n::AppLocalizations &texts, OnToggle onToggle,
+                           QWidget *parent = nullptr);
 
-    const l10n::AppLocalizations &m_texts;
+    void setEntries(std::vector<application::StructureEntityState> entries);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    StructureSelectionModel *m_model;
     OnToggle m_onToggle;
 };
 
