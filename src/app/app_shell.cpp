@@ -1,6 +1,7 @@
 #include "app_shell.h"
 
 #include "app/routes/dashboard_routes.h"
+#include "app/routes/acceptance_protocol_routes.h"
 #include "app/routes/admin_routes.h"
 #include "app/routes/automation_routes.h"
 #include "app/routes/groups_routes.h"
@@ -268,6 +269,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);
+    addAcceptanceProtocolRoutes(*builders, routes);
     addDeviceRoutes(*builders, routes);
     addSceneRoutes(*builders, routes);
     view->start();

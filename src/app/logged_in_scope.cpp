@@ -33,6 +33,10 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/migrations/basic_lighting_migration.h"
+#include "infrastructure/migrations/group_color_migration.h"
+#include "infrastructure/migrations/hcl_migration.h"
+#include "infrastructure/migrations/rest_configuration_migration_adapter.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
@@ -111,8 +115,20 @@ void registerLazySingletons(ServiceRegistry &registry)
 
 void registerFactories(ServiceRegistry &registry)
 {
-    registry.registerFactory<domain::ConfigurationMigrationAdapter>(
-        [](ServiceRegistry &) { return std::make_shared<NoConfigurationMigrations>(); });
+    // A new adapter, with new migrations, for every request; the structure
+    // database's migration is the session's one, which keeps the export
+    // decision of the check for the export.
+    registry.registerFactory<domain::ConfigurationMigrationAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestConfigurationMigrationAdapter>(
+            RestConfigurationMigrationAdapter::Migrations{
+                .structureDatabase = r.get<domain::StructureDatabaseMigration>(),
+                .hcl = std::make_shared<HclMigration>(r.get<TaskModuleRestApi>(),
+                                                      r.get<IGroupRestApi>()),
+                .basicLighting =
+                    std::make_shared<BasicLightingMigration>(r.get<TaskModuleRestApi>()),
+                .groupColor = std::make_shared<GroupColorMigration>(r.get<IGroupRestApi>()),
+            });
+    });
     registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
         [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
     registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {

@@ -43,6 +43,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                     },
                 .portal = std::make_shared<FakeFirmwarePortal>(),
             },
+        .documentsFolder = documents,
     };
 }
 

@@ -81,8 +81,7 @@ public:
     bool persistentSaving = true;
 };
 
-class FakeMigrations final : public domain::ConfigurationMigrationAdapter,
-                             public domain::StructureDatabaseMigration
+class FakeMigrations final : public domain::ConfigurationMigrationAdapter
 {
 public:
     QCoro::Task<QList<MigrationRequireInformation>> getRequiredMigration() override
@@ -101,11 +100,21 @@ public:
         ++executions;
         co_return;
     }
-    QCoro::Task<> exportProjectAsJsonData() override { co_return; }
 
     QList<MigrationRequireInformation> required;
     bool checkFails = false;
     int executions = 0;
+};
+
+class FakeStructureExport final : public domain::StructureDatabaseMigration
+{
+public:
+    QCoro::Task<MigrationRequireInformation> getRequiredMigration() override
+    {
+        co_return MigrationRequireInformation::noMigrationRequired;
+    }
+    QCoro::Task<> executeMigration() override { co_return; }
+    QCoro::Task<> exportProjectAsJsonData() override { co_return; }
 };
 
 class FakeConfigurationLoader final : public domain::OrbilumeInitialConfigurationLoader
@@ -209,7 +218,7 @@ private:
             };
             environment.configurationMigration = [this] {
                 return std::make_shared<application::ConfigurationMigrationCubit>(
-                    session, migrations, migrations);
+                    session, std::make_shared<FakeStructureExport>(), migrations);
             };
             environment.dataPreloading = [this] {
                 auto repositories = std::make_shared<domain::OrbilumeInitialRepoLoader>(

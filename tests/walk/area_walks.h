@@ -51,5 +51,7 @@ void walkScenePlan(ProgramWalk &walk, WalkedProgram &program);
 /// Puts every open side sheet at its place at once (a sheet opened from a
 /// press may not have started its slide yet), so that the picture shows it.
 bool sheetsInPlace(const WalkedProgram &program);
+/// The commissioning protocol and the pages of the PDF it writes (walk_protocol.cpp).
+void walkProtocol(ProgramWalk &walk, WalkedProgram &program);
 
 } // namespace orbilume::walk

@@ -123,6 +123,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkScenes(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);
+    walkProtocol(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });

@@ -314,6 +314,12 @@ void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement adver
                  QStringLiteral("login dialog of a found gateway"));
 }
 
+QString WalkedProgram::documentsFolder() const
+{
+    // As the test environment places it: beside the preferences.
+    return m_dir.filePath(QStringLiteral("documents"));
+}
+
 void WalkedProgram::closeDialog()
 {
     presentation::QvOverlayHost &host = m_view->overlayHost();

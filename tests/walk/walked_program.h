@@ -110,6 +110,8 @@ public:
     void flip(const QString &name) const;
     /// Waits for the one-time hint dialog a page opens, then closes it.
     void closeHint();
+    /// Where the program writes its documents (the acceptance protocols).
+    QString documentsFolder() const;
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();

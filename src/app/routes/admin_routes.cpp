@@ -50,21 +50,20 @@ std::shared_ptr<application::OrbilumeConnectionCubit> login(const RouteContext &
     return context.view->holders().shared<application::OrbilumeConnectionCubit>();
 }
 
-/// The role is checked when a page opens, not only by the menu that offers it.
-bool isAdministrator(const RouteContext &context)
-{
-    const std::optional<domain::User> &user = login(context)->user();
-    return user && user->role() == domain::UserRole::admin;
-}
-
 std::function<void()> disconnectOf(const RouteContext &context)
 {
     auto connection = login(context);
     return [connection] { core::detach(connection->disconnect(), QStringLiteral("logout")); };
 }
 
-/// A user without the administrator's role gets no page: the one built in
-/// its place leaves at once.
+} // namespace
+
+bool isAdministrator(const RouteContext &context)
+{
+    const std::optional<domain::User> &user = login(context)->user();
+    return user && user->role() == domain::UserRole::admin;
+}
+
 QWidget *refusedPage(const QString &routeName)
 {
     core::QvLogger::instance().logData(
@@ -78,8 +77,6 @@ QWidget *refusedPage(const QString &routeName)
     });
     return page;
 }
-
-} // namespace
 
 void addAdminRoutes(RouteBuilders &builders, const RouteContext &context)
 {

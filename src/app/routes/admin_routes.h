@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace orbilume::presentation {
@@ -9,6 +10,13 @@ class RouteBuilders;
 namespace orbilume::app {
 
 struct RouteContext;
+
+/// Whether the session's user is an administrator: checked when a page
+/// opens, not only by the menu that offers it.
+bool isAdministrator(const RouteContext &context);
+/// What a user without the administrator's role gets in place of the page
+/// of `routeName`: a page that leaves at once.
+QWidget *refusedPage(const QString &routeName);
 
 /// The gateway administration's pages: the user management overview and
 /// details, the network settings, the backups and the templates. They open
