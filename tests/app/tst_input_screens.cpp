@@ -22,7 +22,7 @@
 #include "presentation/inputs/input_details_page.h"
 #include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/inputs/switch_tile.h"
-#include "presentation/kit/input_assignment/group_selection_side_sheet.h"
+#include "presentation/kit/selection/group_selection_side_sheet.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -348,8 +348,10 @@ private Q_SLOTS:
         selection->setSelection({hall, office});
         // Only Hall is offered: with it selected, select-all clears Office too.
         screens.content = std::make_unique<GroupSelectionSideSheet>(
-            GroupSelectionSources{.selection = selection, .groups = groups},
-            std::vector<domain::Group>{hall}, *screens.texts, &screens.window);
+            GroupSelectionSideSheetSources{.selection = selection,
+                                           .groups = groups,
+                                           .offered = core::OrderedSet<domain::Group>({hall})},
+            *screens.texts, &screens.window);
         screens.content->show();
         QVERIFY(screens.settle(
             [&] { return screens.find(u"InputsSelectAllGroupsButton"_s) != nullptr; }));

@@ -9,8 +9,8 @@
 #include "application/selection/selection_cubits.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/input_assignment/group_selection_side_sheet.h"
-#include "presentation/kit/input_assignment/scene_selection_side_sheet.h"
+#include "presentation/kit/selection/group_selection_side_sheet.h"
+#include "presentation/kit/selection/scene_selection_side_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_dropdown_button.h"
@@ -333,13 +333,13 @@ void InputConfiguration::openOutputSheet()
     if (pushbutton && pushbutton->switchFunction() == SwitchFunction::scene) {
         m_sceneSelection->setSelection(core::OrderedSet<LightScene>(m_shown.scenes));
         auto *content = new SceneSelectionSideSheet(
-            SceneSelectionSources{
+            SceneSelectionSideSheetSources{
                 .selection = m_sceneSelection,
                 .scenes = m_sources.scenes,
-                .structureFilter = m_sources.structureFilter,
-                .createScene = m_sources.createScene,
+                .filter = m_sources.structureFilter,
+                .onCreateScene = m_sources.createScene,
             },
-            {}, m_texts);
+            m_texts);
         auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_select_deselect_scenes());
         core::detach(chooseOutputs(this, m_sceneSelection, m_sources.assignment, content, header),
                      QStringLiteral("Scene choice"));
@@ -359,13 +359,14 @@ void InputConfiguration::openOutputSheet()
     }
     m_groupSelection->setSelection(core::OrderedSet<Group>(m_shown.groups));
     auto *content = new GroupSelectionSideSheet(
-        GroupSelectionSources{
+        GroupSelectionSideSheetSources{
             .selection = m_groupSelection,
             .groups = m_sources.groups,
-            .structureFilter = m_sources.structureFilter,
-            .createGroup = m_sources.createGroup,
+            .filter = m_sources.structureFilter,
+            .offered = core::OrderedSet<Group>(offered),
+            .onCreateGroup = m_sources.createGroup,
         },
-        offered, m_texts);
+        m_texts);
     auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_select_deselect_groups());
     core::detach(chooseOutputs(this, m_groupSelection, m_sources.assignment, content, header),
                  QStringLiteral("Group choice"));

@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
-#include "presentation/kit/input_assignment/scene_selection_side_sheet.h"
+#include "presentation/kit/selection/scene_selection_side_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_headers.h"
@@ -142,13 +142,14 @@ void ToggleSceneSection::openSlot(OutputSceneSetting setting, bool preselect)
         m_selection->clearSelection();
     }
     auto *content = new SceneSelectionSideSheet(
-        SceneSelectionSources{
+        SceneSelectionSideSheetSources{
             .selection = m_selection,
             .scenes = m_sources.scenes,
-            .structureFilter = m_sources.structureFilter,
-            .createScene = m_sources.createScene,
+            .filter = m_sources.structureFilter,
+            .onCreateScene = m_sources.createScene,
+            .singleSelection = true,
         },
-        {}, m_texts, true);
+        m_texts);
     auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_select_deselect_scenes());
     core::detach(chooseSlotScene(this, m_selection, m_sources.assignment, content, header, setting),
                  QStringLiteral("Toggle scene choice"));

@@ -153,6 +153,10 @@ void SceneSelectionSideSheet::tap(const LightScene &scene)
         selection->toggleSelection(scene);
         return;
     }
+    if (m_sources.singleSelection) {
+        selection->setSelection({scene});
+        return;
+    }
     core::OrderedSet<QString> taken;
     for (const LightScene &picked : selection->selection()) {
         taken.insertAll(groupsOf(picked, m_offered));

@@ -31,6 +31,8 @@ struct SceneSelectionSideSheetSources
     std::vector<domain::LightSceneType> excludedTypes = {};
     /// "Create" of the empty notice (leads to the scenes tab).
     std::function<void()> onCreateScene = {};
+    /// A tap replaces the selection (a slot that holds one scene).
+    bool singleSelection = false;
 };
 
 /// The content of a side sheet that picks scenes and scene groups: those the
