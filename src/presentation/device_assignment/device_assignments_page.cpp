@@ -305,7 +305,10 @@ void DeviceAssignmentsPage::renderStructure()
         },
         int(shown.size()), QSize(250, height), Insets::px(Insets::med()), true);
     wrap->setObjectName(QStringLiteral("DeviceAssignmentsRooms"));
-    setSlot(m_structureSlot, new QvScrollArea(wrap));
+    auto *scroll = new QvScrollArea(wrap);
+    // A small window still shows one row of rooms whole; the devices below scroll.
+    scroll->setMinimumHeight(height + Insets::px(Insets::xs()));
+    setSlot(m_structureSlot, scroll);
 }
 
 void DeviceAssignmentsPage::renderRooms()
