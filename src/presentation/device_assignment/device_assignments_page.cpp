@@ -305,10 +305,7 @@ void DeviceAssignmentsPage::renderStructure()
         },
         int(shown.size()), QSize(250, height), Insets::px(Insets::med()), true);
     wrap->setObjectName(QStringLiteral("DeviceAssignmentsRooms"));
-    auto *scroll = new QvScrollArea(wrap);
-    // A small window still shows one row of rooms whole; the devices below scroll.
-    scroll->setMinimumHeight(height + Insets::px(Insets::xs()));
-    setSlot(m_structureSlot, scroll);
+    setSlot(m_structureSlot, new QvScrollArea(wrap));
 }
 
 void DeviceAssignmentsPage::renderRooms()
