@@ -84,6 +84,12 @@ void longPressPosition(WalkedProgram &program, const QString &positionId)
 /// Opens a device's side sheet on the line details and asks to delete it.
 void askToDelete(WalkedProgram &program, const QString &tile)
 {
+    // After a deletion the line's devices are read more than once, as the
+    // gateway settles (time passes while it answers): the tile comes back.
+    program.waitFor(u"the device's tile"_s, [&] {
+        program.advanceClock(500ms);
+        return program.visible(tile) != nullptr;
+    });
     program.click(tile);
     program.waitFor(u"the device's side sheet"_s, [&] { return sideSheetResting(program); });
     program.click(u"DeviceFailureSideSheetDelete"_s);

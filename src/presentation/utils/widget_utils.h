@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QFrame>
 #include <QLayout>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
-
-class QFrame;
 
 namespace orbilume::presentation {
 
