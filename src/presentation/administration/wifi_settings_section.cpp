@@ -7,6 +7,7 @@
 #include "application/network/network_settings_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_radio_button.h"
@@ -177,9 +178,9 @@ QWidget *WifiSettingsSection::roleWidgets(const NetworkSettingsState &state)
         column->addWidget(row);
         return content;
     }
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     column->addWidget(networkList(state));
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     column->addWidget(new AddressModeWidget(
         m_texts, d.wifiAddressMode,
         [holder](AddressMode mode) { holder->setWifiAddressMode(mode); },
@@ -211,7 +212,7 @@ QWidget *WifiSettingsSection::networkList(const NetworkSettingsState &state)
     const auto &networks = state.orbilumeNetworkSettings->hotspotSettings->availableHotspots;
     for (qsizetype i = 0; i < networks.size(); ++i) {
         if (i > 0) {
-            column->addWidget(makeDivider());
+            column->addWidget(qvDivider());
         }
         const domain::NetworkHotspot network = networks.at(i);
         auto *item = new NetworkListItem(m_texts, network, statusOf(state, network.name));

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "domain/domain_error.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
@@ -133,7 +134,7 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     column->addWidget(
         new QvLabel(texts.device_editor_device_position_title(), QvTextStyles::semiBold(20)));
     column->addSpacing(Insets::px(Insets::sm()));
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     column->addSpacing(Insets::px(Insets::sm()));
     column->addWidget(sectionTitle(texts.simple_text_constant_assignments(2)));
     column->addSpacing(Insets::px(Insets::med()));
@@ -142,7 +143,7 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     column->addWidget(new QvScrollArea(m_devicesSlot), 5);
     column->addSpacing(Insets::px(Insets::med()));
     column->addWidget(sectionTitle(texts.simple_text_constant_functions(2)));
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     const QPointer<DeviceAssignmentSheet> self(this);
     column->addWidget(action(QStringLiteral("EditDevicePositionAction"),
                              texts.device_editor_edit_device_position_type_action_title(),
@@ -159,7 +160,7 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
                                      self->deletePosition();
                                  }
                              }));
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     column->addStretch(1);
 
     m_states = m_sheet->stream().listen([self](const application::DeviceAssignmentSheetState &) {

@@ -18,6 +18,7 @@
 #include "core/detach.h"
 #include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/devices/interface_control_bottom_sheet.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/dali_line_text.h"
@@ -125,7 +126,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
     band->addSpacing(Insets::px(Insets::lg()));
-    band->addWidget(makeDivider());
+    band->addWidget(qvDivider());
     band->addSpacing(Insets::px(Insets::sm()));
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new QvLabel(texts.device_assignment_select_devices_title(),

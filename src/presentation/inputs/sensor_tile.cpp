@@ -1,6 +1,7 @@
 #include "sensor_tile.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -48,7 +49,7 @@ SensorTile::SensorTile(Options options, const l10n::AppLocalizations &texts, QWi
     header->addWidget(motion);
     column->addLayout(header);
     column->addSpacing(gap);
-    column->addWidget(makeDivider());
+    column->addWidget(qvDivider());
     column->addSpacing(gap);
 
     auto *body = new QHBoxLayout;

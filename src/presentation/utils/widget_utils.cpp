@@ -23,15 +23,4 @@ void setSlot(QWidget *slot, QWidget *content)
     }
 }
 
-QFrame *makeDivider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, qvTheme().dividerColor);
-    line->setPalette(palette);
-    return line;
-}
-
 } // namespace orbilume::presentation

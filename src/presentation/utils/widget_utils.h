@@ -37,9 +37,6 @@ QWidget *makeSlot();
 /// Puts `content` (none: nothing) in place of the slot's child.
 void setSlot(QWidget *slot, QWidget *content);
 
-/// A line 1 high across its parent in the theme's divider colour.
-QFrame *makeDivider();
-
 /// The widget's rectangle in global coordinates.
 inline QRect getRenderRect(const QWidget &widget)
 {
