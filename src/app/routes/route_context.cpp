@@ -1,11 +1,6 @@
 #include "route_context.h"
 
 #include "app/session_context.h"
-#include "application/floor_plan/floor_plan_renderer_cubit.h"
-#include "application/light_management/structure_notifier.h"
-#include "core/clock.h"
-#include "core/service_registry.h"
-#include "presentation/floor_plan/floor_plan_renderer.h"
 
 #include <stdexcept>
 
@@ -20,21 +15,6 @@ const SessionContext &RouteContext::currentSession() const
     }
     // The root page keeps the session alive while its pages exist.
     return *open;
-}
-
-presentation::FloorPlanRendererSources floorPlanRendererSources(core::ServiceRegistry &registry)
-{
-    core::ServiceRegistry *services = &registry;
-    return presentation::FloorPlanRendererSources{
-        .makeCubit =
-            [services](application::FloorPlanRendererState initial) {
-                return services->getWithParams<application::FloorPlanRendererCubit,
-                                               application::FloorPlanRendererState>(
-                    std::move(initial));
-            },
-        .structure = registry.get<application::StructureNotifier>(),
-        .clock = registry.get<core::Clock>().get(),
-    };
 }
 
 } // namespace orbilume::app

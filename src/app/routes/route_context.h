@@ -7,8 +7,7 @@ class ServiceRegistry;
 }
 namespace orbilume::presentation {
 class SetupView;
-struct FloorPlanRendererSources;
-} // namespace orbilume::presentation
+}
 
 namespace orbilume::app {
 
@@ -27,8 +26,5 @@ struct RouteContext
     /// The open session. Only session pages are built while one is open.
     const SessionContext &currentSession() const;
 };
-
-/// What a floor-plan view of a session page takes from the registry.
-presentation::FloorPlanRendererSources floorPlanRendererSources(core::ServiceRegistry &registry);
 
 } // namespace orbilume::app
