@@ -350,6 +350,7 @@ private Q_SLOTS:
         screens.content = std::make_unique<GroupSelectionSideSheet>(
             GroupSelectionSideSheetSources{.selection = selection,
                                            .groups = groups,
+                                           .filter = nullptr,
                                            .offered = core::OrderedSet<domain::Group>({hall})},
             *screens.texts, &screens.window);
         screens.content->show();

@@ -167,8 +167,8 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
     const QString password = u"Prem1um-pass"_s;
     const StandInProcess gateway({.address = test::nextLoopbackHost(),
                                   .password = password,
-                                  .premium = true,
-                                  .fixture = fixture});
+                                  .fixture = fixture,
+                                  .premium = true});
     program.logInTrusting(gateway.address(), u"administrator"_s, password);
     const QString plan = u"floorPlanRenderer"_s;
     const auto planShown = [&] {

@@ -2,6 +2,7 @@
 
 #include "route_context.h"
 
+#include "app/routes/floor_plan_sources.h"
 #include "app/session_context.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/groups/get_groups_cubit.h"
