@@ -324,7 +324,7 @@ void walkDevices(ProgramWalk &walk, WalkedProgram &program)
     program.logOut();
     program.logIn(demo, kAdministrator, kPassword);
     program.waitFor(u"the demo gateway's dashboard"_s,
-                    [&] { return program.visible(u"DeviceSection"_s) != nullptr; });
+                    [&] { return program.visible(u"DashboardAppBar"_s) != nullptr; });
 }
 
 } // namespace orbilume::walk

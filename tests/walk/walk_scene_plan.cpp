@@ -136,7 +136,7 @@ void walkScenePlan(ProgramWalk &walk, WalkedProgram &program)
                     [&] { return program.visible(u"CertificateFingerprint"_s); });
     program.click(u"QvDialogConfirm"_s);
     program.waitFor(u"the premium gateway's dashboard"_s,
-                    [&] { return program.visible(u"DeviceSection"_s); });
+                    [&] { return program.visible(u"DashboardAppBar"_s); });
     prepareSite(program);
 
     program.click(u"ScenePageIcon"_s);

@@ -40,7 +40,9 @@ GroupSelectionSideSheet::GroupSelectionSideSheet(GroupSelectionSideSheetSources 
     m_groupStates = follow(this, m_sources.groups->stream(), &GroupSelectionSideSheet::render);
     m_selectionStates =
         follow(this, m_sources.selection->stream(), &GroupSelectionSideSheet::renderSelection);
-    m_filterStates = follow(this, m_sources.filter->stream(), &GroupSelectionSideSheet::render);
+    if (m_sources.filter) {
+        m_filterStates = follow(this, m_sources.filter->stream(), &GroupSelectionSideSheet::render);
+    }
     render();
     if (m_sources.groups->state().status == GetGroupsStatus::initial) {
         core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
@@ -56,7 +58,8 @@ std::vector<Group> GroupSelectionSideSheet::listed() const
         return {};
     }
     const core::OrderedSet<Group> offered = m_sources.offered.value_or(state.availableGroups());
-    std::vector<Group> groups = m_sources.filter->filterGroups(offered).toVector();
+    std::vector<Group> groups =
+        m_sources.filter ? m_sources.filter->filterGroups(offered).toVector() : offered.toVector();
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group &a, const Group &b) { return a.compareTo(b) < 0; });
     return groups;

@@ -26,7 +26,8 @@ struct GroupSelectionSideSheetSources
     /// The caller's selection; the picker only toggles it.
     std::shared_ptr<application::SelectedGroupsCubit> selection;
     std::shared_ptr<application::GetGroupsCubit> groups;
-    std::shared_ptr<application::StructureFilterCubit> filter;
+    /// None: every offered item is listed.
+    std::shared_ptr<application::StructureFilterCubit> filter = {};
     /// The groups to offer; none: every group of the list.
     std::optional<core::OrderedSet<domain::Group>> offered = std::nullopt;
     /// "Create" of the empty notices (leads to the groups of the inputs tab).

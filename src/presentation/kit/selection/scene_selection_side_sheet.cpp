@@ -40,7 +40,9 @@ SceneSelectionSideSheet::SceneSelectionSideSheet(SceneSelectionSideSheetSources 
     m_sceneStates = follow(this, m_sources.scenes->stream(), &SceneSelectionSideSheet::render);
     m_selectionStates =
         follow(this, m_sources.selection->stream(), &SceneSelectionSideSheet::renderSelection);
-    m_filterStates = follow(this, m_sources.filter->stream(), &SceneSelectionSideSheet::render);
+    if (m_sources.filter) {
+        m_filterStates = follow(this, m_sources.filter->stream(), &SceneSelectionSideSheet::render);
+    }
     render();
     if (m_sources.scenes->state().status == GetScenesStatus::initial) {
         core::detach(m_sources.scenes->getAllScenes(), QStringLiteral("Scene list"));
@@ -94,8 +96,10 @@ void SceneSelectionSideSheet::render()
                         }));
         return;
     }
-    m_listed =
-        m_sources.filter->filterLightScenes(core::OrderedSet<LightScene>(m_offered)).toVector();
+    m_listed = m_sources.filter
+                   ? m_sources.filter->filterLightScenes(core::OrderedSet<LightScene>(m_offered))
+                         .toVector()
+                   : m_offered;
     if (m_listed.empty()) {
         setSlot(m_slot, QvEmptyListTiles::noFilteredScenes(m_texts));
         return;

@@ -26,7 +26,8 @@ struct SceneSelectionSideSheetSources
     /// The caller's selection; the picker only toggles it.
     std::shared_ptr<application::SelectedScenesCubit> selection;
     std::shared_ptr<application::GetScenesCubit> scenes;
-    std::shared_ptr<application::StructureFilterCubit> filter;
+    /// None: every offered item is listed.
+    std::shared_ptr<application::StructureFilterCubit> filter = {};
     /// The kinds of scene not offered.
     std::vector<domain::LightSceneType> excludedTypes = {};
     /// "Create" of the empty notice (leads to the scenes tab).
