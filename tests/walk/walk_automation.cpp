@@ -59,7 +59,7 @@ domain::ThresholdSwitch seedAutomation(core::ServiceRegistry &registry)
     const domain::ThresholdSwitch stored = test::runTask(switches->update(domain::ThresholdSwitch(
         created.name(), created.id(), 12.5, 100, {evening.id()}, {morning.id()}, true)));
     test::runTask(registry.get<domain::ThresholdSwitchAdapter>()->assignSensorToThresholdSwitch(
-        u"41"_s, stored.id()));
+        u"61"_s, stored.id()));
     return stored;
 }
 
