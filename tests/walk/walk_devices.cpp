@@ -13,12 +13,14 @@
 #include "walked_program.h"
 
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_segmented_button.h"
 #include "support/loopback_host.h"
+#include "support/run_task.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -303,6 +305,16 @@ void walkDevices(ProgramWalk &walk, WalkedProgram &program)
 
     walk.step(u"inputs-sensors-tab"_s, u"SensorTile_0"_s, [&] {
         program.click(u"InputsPageIcon"_s);
+        // The site has a plan: the inputs page follows the filter onto it,
+        // and the sensors tab is in the page's other view.
+        if (program.visible(u"InputOverviewFloorPlan"_s) != nullptr) {
+            test::runTask(
+                program.registry().get<application::StructureFilterCubit>()->isFloorPlanVisible(
+                    false));
+        }
+        program.waitFor(u"the inputs page's tabs"_s, [&] {
+            return program.visible(u"InputOverviewPageSensorsTab"_s) != nullptr;
+        });
         program.click(u"InputOverviewPageSensorsTab"_s);
     });
     QElapsedTimer sinceMotion;

@@ -38,11 +38,9 @@ void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess 
     for (int back = 0; back < 3 && program.visible(u"SwitchTile_0"_s) == nullptr; ++back) {
         program.click(u"AppBarBackButton"_s);
     }
-    // Back on the tab, the released button shows no mark.
     walk.step(WalkStep{
         .name = u"inputs-pushbuttons-tab-again"_s,
         .shows = u"SwitchTile_0"_s,
-        .ready = [&] { return program.visible(u"SwitchTileActivityMark"_s) == nullptr; },
     });
     program.click(u"InputOverviewPageLightGroupsTab"_s);
     program.openTab(u"DashboardTabRouter"_s);

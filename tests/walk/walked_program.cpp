@@ -202,7 +202,7 @@ void WalkedProgram::logInTrusting(const QString &address, const QString &user,
             [&] { return visible(QStringLiteral("CertificateFingerprint")) != nullptr; });
     click(QStringLiteral("QvDialogConfirm"));
     waitFor(QStringLiteral("the dashboard of ") + address,
-            [&] { return visible(QStringLiteral("DeviceSection")) != nullptr; });
+            [&] { return visible(QStringLiteral("DashboardAppBar")) != nullptr; });
 }
 
 void WalkedProgram::logOut()
