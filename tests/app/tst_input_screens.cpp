@@ -51,10 +51,12 @@ Json site()
     Json &list = site["rest/devices/controls/switches"];
     list["devices"] = Json::array();
     for (int instance = 0; instance < 2; ++instance) {
-        const std::string id = std::to_string(41 + instance);
-        const std::string path = "rest/devices/controls/switches/" + id;
+        // Made as QStrings: g++ 12 at -O2 warns falsely about joined std::strings.
+        const std::string id = QString::number(41 + instance).toStdString();
+        const std::string path =
+            (u"rest/devices/controls/switches/"_s + QString::number(41 + instance)).toStdString();
         const std::string name =
-            "QUENTA LMS OrbiLume DALI KT7;Instance " + std::to_string(instance);
+            (u"QUENTA LMS OrbiLume DALI KT7;Instance "_s + QString::number(instance)).toStdString();
         list["devices"].push_back(
             {{"id", id}, {"type", "pushbutton"}, {"name", name}, {"url", path}});
         site[path] = {{"id", id},
