@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace orbilume::tools {
 
@@ -11,6 +14,11 @@ struct HttpAnswer
 {
     int status = 200;
     QByteArray body;
+    /// Headers of this answer beyond the transport's own ("Location").
+    QList<std::pair<QByteArray, QByteArray>> headers = {};
+    QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8");
+    /// Sent without a Content-Length: the body ends when the connection closes.
+    bool closeDelimited = false;
 
     /// An answer whose body is `document` as JSON text.
     static HttpAnswer json(int status, const nlohmann::ordered_json &document)
