@@ -10,7 +10,10 @@
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/firmware/firmware_download_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
@@ -28,6 +31,13 @@
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
+#include "presentation/connection/connection_page_menu.h"
+#include "infrastructure/cloud_portal/cloud_settings.h"
+#include "presentation/connection/imprint_page.h"
+#include "presentation/connection/insert_credentials_dialog.h"
+#include "presentation/firmware/firmware_download_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/utils/url_launcher.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/page/qv_page_container.h"
@@ -44,6 +54,7 @@
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/splash_page.h"
 
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace orbilume::app {
@@ -78,7 +89,48 @@ QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext 
     return page;
 }
 
-QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
+// The connection page's menu: the manual login, the pages above the
+// connection page, the cloud portal's section and the firmware download.
+ConnectionPageMenuSources connectionMenu(core::ServiceRegistry &registry, SetupView *view,
+                                         std::shared_ptr<LoginSources> login, QWidget *page,
+                                         std::weak_ptr<const RouteBuilders> builders)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    QPointer<QWidget> context(page);
+    auto downloads = view->holders().shared<application::FirmwareDownloadCubit>();
+    return ConnectionPageMenuSources{
+        .connectManually =
+            [context, login, texts] {
+                core::detach(
+                    [](QPointer<QWidget> on, std::shared_ptr<LoginSources> sources,
+                       std::shared_ptr<const l10n::AppLocalizations> table) -> QCoro::Task<> {
+                        auto showing = showQvDialog<bool>(on, [sources, table] {
+                            return new InsertCredentialsDialog(sources, *table);
+                        });
+                        co_await showing;
+                    }(context, login, texts),
+                    QStringLiteral("manual login dialog"));
+            },
+        .hasPage =
+            [builders](const QString &route) {
+                const auto all = builders.lock();
+                return all && all->builder(route) != nullptr;
+            },
+        .open = [view](const QString &route) { view->router().push(PageRouteInfo(route)); },
+        .quickGuide = {},
+        .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },
+        .downloadFirmware =
+            [context, texts, downloads] {
+                core::detach(showFirmwareDownloadDialog(context, *texts, downloads),
+                             QStringLiteral("firmware download dialog"));
+            },
+        .portal = view->holders().shared<application::QvOneConnectionCubit>(),
+        .platformInfo = registry.get<application::PlatformInfo>(),
+    };
+}
+
+QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view,
+                        std::weak_ptr<const RouteBuilders> builders)
 {
     // The responsive root: it stays below the session pages pushed on top,
     // so the spacing scale follows the real window. It takes the window's
@@ -97,6 +149,17 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = new ConnectionPage(sources, *texts);
+    // The portal's sign-in comes back as a link of the program's scheme; the
+    // stored sign-in is tried again each time the page is built.
+    auto portal = holders.shared<application::QvOneConnectionCubit>();
+    portal->subscribe();
+    core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
+    QObject::connect(
+        page, &ConnectionPage::menuRequested, page,
+        [menu = connectionMenu(registry, view, sources, page, std::move(builders)), page, texts] {
+            core::detach(openConnectionPageMenu(QPointer<QWidget>(page), menu, *texts),
+                         QStringLiteral("connection page menu"));
+        });
     // A reconnect of the running session is authorized again: the session
     // already shows, so only a login from the connection page opens it.
     QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
@@ -176,12 +239,28 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
                       *session = context;
                       return sessionRootPage(*services, view, context, allBuilders.lock());
                   });
-    builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
-        return connectionPage(*services, view);
+    builders->add(ConnectionRoute::name(), [view, services, allBuilders](const PageRouteInfo &) {
+        return connectionPage(*services, view, allBuilders);
     });
     addDashboardRoutes(*builders, routes);
     addGroupsRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
+    builders->add(ImprintRoute::name(), [services](const PageRouteInfo &) {
+        const QUrl privacy(services->get<infrastructure::CloudSettings>()->privacyPolicyUrl);
+        // The licence texts show over the page once it exists.
+        auto owner = std::make_shared<QPointer<QWidget>>();
+        auto *page = new ImprintPage(
+            ImprintPage::Actions{
+                .privacyPolicy =
+                    privacy.isEmpty() ? std::function<void()>() : std::function<void()>([privacy] {
+                        UrlLauncher::launchUrl(privacy);
+                    }),
+                .licenses = [owner] { QMessageBox::aboutQt(owner->data()); },
+            },
+            *services->get<l10n::AppLocalizations>());
+        *owner = page;
+        return page;
+    });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/init/cloud_module.h"
 #include "app/init/firmware_module.h"
 
 #include <QCoro/QCoroTask>
@@ -49,6 +50,8 @@ struct EnvironmentOptions
     std::shared_ptr<application::FilePicker> filePicker;
     /// The firmware folders, the file server's address and the portal.
     FirmwareModuleOptions firmware;
+    /// The cloud portal's settings file and sign-in.
+    CloudModuleOptions cloud;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -10,6 +10,8 @@ class WalkedProgram;
 // leaves its tab as it found it. One function per area, in its own file.
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
+/// The connection page's menu in each state of the portal sign-in.
+void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program);
 void walkStructure(ProgramWalk &walk, WalkedProgram &program);
 /// A drawing imported on a premium gateway of its own, reviewed and
 /// uploaded, then a second building; from the connection page back to it.

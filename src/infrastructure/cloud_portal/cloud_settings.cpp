@@ -68,9 +68,12 @@ CloudSettings readCloudSettingsFile(const QString &path, QString *error)
     };
     CloudSettings settings;
     const std::pair<const char *, QString *> fields[] = {
-        {"portalHost", &settings.portalHost},         {"accountHost", &settings.accountHost},
-        {"monitoringHost", &settings.monitoringHost}, {"clientId", &settings.clientId},
+        {"portalHost", &settings.portalHost},
+        {"accountHost", &settings.accountHost},
+        {"monitoringHost", &settings.monitoringHost},
+        {"clientId", &settings.clientId},
         {"clientSecret", &settings.clientSecret},
+        {"privacyPolicyUrl", &settings.privacyPolicyUrl},
     };
     for (const auto &[key, target] : fields) {
         const std::optional<QString> value = text(key);
@@ -90,6 +93,10 @@ CloudSettings readCloudSettingsFile(const QString &path, QString *error)
         || (!settings.clientSecret.isEmpty() && !isClientText(settings.clientSecret))) {
         return refuse(error,
                       u"the client of %1 is not 40 lower-case hexadecimal digits"_s.arg(path));
+    }
+    if (!settings.privacyPolicyUrl.isEmpty()
+        && QUrl(settings.privacyPolicyUrl, QUrl::StrictMode).scheme() != u"https"_s) {
+        return refuse(error, u"the privacy policy of %1 is no https address"_s.arg(path));
     }
     if (const auto found = json.find("trustedCertificates"); found != json.end()) {
         if (!found->is_array()) {

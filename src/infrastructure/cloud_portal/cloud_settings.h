@@ -27,6 +27,8 @@ struct CloudSettings
     /// Certificates trusted beyond the system's authorities (a private
     /// authority of the deployment, or a stand-in's own certificate).
     QList<QSslCertificate> trustedCertificates;
+    /// The maker's data-security web page, shown from the legal notice.
+    QString privacyPolicyUrl;
 
     /// Whether the portal can be signed in to: its hosts and the client are known.
     bool isConfigured() const
@@ -37,7 +39,8 @@ struct CloudSettings
 };
 
 /// Reads the settings from a JSON file: {"portalHost", "accountHost",
-/// "monitoringHost", "clientId", "clientSecret", "trustedCertificates": [PEM
+/// "monitoringHost", "clientId", "clientSecret", "privacyPolicyUrl" (an https
+/// address), "trustedCertificates": [PEM
 /// file paths, relative to the file]}. A missing file gives empty settings
 /// (the portal then stays unreachable); a file that is unreadable or holds a
 /// malformed value gives empty settings too, and `error` says why, never
