@@ -25,13 +25,11 @@ const char *const kAddressLines[] = {
 
 ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
+    , m_buttons(new QBoxLayout(QBoxLayout::LeftToRight))
 {
     setObjectName(QStringLiteral("ImprintPage"));
     const QvThemeData &theme = qvTheme();
-    const bool phone = QvResponsive::isPhone(this);
     const QvTextStyle body = theme.texts.body;
-    const QvTextStyle name =
-        QvTextStyles::semiBold(phone ? 16 : 20).withColor(theme.colors.strongForeground);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -43,7 +41,8 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return line;
     };
-    column->addWidget(label(QString::fromUtf8(kAddressLines[0]), name));
+    m_name = label(QString::fromUtf8(kAddressLines[0]), body);
+    column->addWidget(m_name);
     column->addItem(VSpace::sm());
     for (int i = 1; i < int(std::size(kAddressLines)); ++i) {
         column->addWidget(label(QString::fromUtf8(kAddressLines[i]), body));
@@ -59,7 +58,7 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
     column->addWidget(label(texts.imprint_ust_id(), body));
     column->addItem(VSpace::make(32));
 
-    auto *buttons = new QBoxLayout(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QBoxLayout *buttons = m_buttons;
     buttons->setSpacing(Insets::px(Insets::xl()));
     auto *privacy =
         new QvTonalButton(texts.simple_text_constant_privacy_policy(), actions.privacyPolicy);
@@ -68,9 +67,7 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
     auto *licenses = new QvTonalButton(texts.simple_text_constant_license_text(), actions.licenses);
     licenses->setObjectName(QStringLiteral("LicensesButton"));
     buttons->addWidget(licenses);
-    if (!phone) {
-        buttons->addStretch(1);
-    }
+    buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(1);
 
@@ -82,6 +79,15 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
     appBar->setObjectName(QStringLiteral("AppBarButton"));
     layout->addWidget(appBar);
     layout->addWidget(new QvScrollArea(content), 1);
+}
+
+void ImprintPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool phone = QvResponsive::isPhone(window()->size());
+    m_buttons->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_name->setStyle(
+        QvTextStyles::semiBold(phone ? 16 : 20).withColor(qvTheme().colors.strongForeground));
 }
 
 } // namespace orbilume::presentation

@@ -4,11 +4,15 @@
 
 #include <functional>
 
+class QBoxLayout;
+
 namespace orbilume::l10n {
 class AppLocalizations;
 }
 
 namespace orbilume::presentation {
+
+class QvLabel;
 
 /// The maker's legal notice (key "ImprintPage"): the app bar with the back
 /// arrow, the address lines, the representatives and the registry data, and
@@ -27,6 +31,15 @@ public:
     };
 
     ImprintPage(Actions actions, const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+
+protected:
+    /// The window's size decides: the buttons stand in a row, on phones one
+    /// under the other, and the company name is smaller on phones.
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *m_buttons;
+    QvLabel *m_name = nullptr;
 };
 
 } // namespace orbilume::presentation
