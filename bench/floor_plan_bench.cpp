@@ -203,6 +203,9 @@ int main(int argc, char **argv)
     peer.resize(kArea);
 
     QImage image(kArea, QImage::Format_ARGB32_Premultiplied);
+    // Like a shown window's backing store, the picture exists before the
+    // first frame (its first fill would otherwise count in that frame).
+    image.fill(Qt::white);
     std::vector<double> ours;
     std::vector<double> painting;
     std::vector<double> theirs;

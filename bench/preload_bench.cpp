@@ -17,6 +17,7 @@
 // preload_bench [scale...]   (default scales 0.25 0.5 1 2)
 // preload_bench --session <host> <fingerprint>   (one measured session)
 
+#include "process_memory.h"
 #include "site_generator.h"
 
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
@@ -48,7 +49,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,41 +59,12 @@
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
+using bench::resetPeakKilobytes;
+using bench::statusKilobytes;
 
 namespace {
 
 const QString kPassword = u"Bench-1n!pass"_s;
-
-/// One line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
-long statusKilobytes(const char *name)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name)) {
-            return line.mid(qsizetype(std::strlen(name)) + 1)
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLong();
-        }
-    }
-    return 0;
-}
-
-/// Returns freed memory to the system and starts the peak ("VmHWM") afresh
-/// at the current resident size, which it returns.
-long resetPeakKilobytes()
-{
-    malloc_trim(0);
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly)) {
-        clear.write("5");
-    }
-    return statusKilobytes("VmRSS:");
-}
 
 /// The shortest of `runs` timings of `work`, in milliseconds.
 double bestOf(int runs, const std::function<void()> &work)
@@ -166,7 +137,11 @@ public:
         }
         co_return infrastructure::QvResponse{QString::fromUtf8(m_answer), 200};
     }
-    QCoro::Task<bool> downloadFile(QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<infrastructure::DownloadAnswer>> downloadFile(QString,
+                                                                            QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
     {

@@ -372,6 +372,9 @@ private:
             module["sceneCallCategories"] = Json::array({"systemany", "systemlight"});
             module["generalParameters"] = {{"eventing", Json::object()}};
             module["sceneCount"] = 0;
+            if (index / 8 < m_size.schedules) {
+                addScheduleEvents(module, scene);
+            }
             break;
         default:
             module["type"] = "automaticlightcontrol";
@@ -388,6 +391,42 @@ private:
             break;
         }
         return module;
+    }
+
+    /// Three events of a schedule: two fixed times on working days and a
+    /// sunset at the weekend, each calling the scene.
+    static void addScheduleEvents(Json &module, const std::string &sceneUrl)
+    {
+        const auto day = [](int number) { return Json{{"value", std::to_string(number)}}; };
+        const auto at = [](int hour, int minute) {
+            return Json{{"hour", hour}, {"minute", minute}};
+        };
+        Json events = Json::array();
+        Json sequence = Json::array();
+        const std::string sceneId = sceneUrl.substr(sceneUrl.rfind('/') + 1);
+        for (int weekday = 1; weekday <= 7; ++weekday) {
+            if (weekday <= 5) {
+                events.push_back({{"hour", {{"value", "7"}}},
+                                  {"minute", {{"value", "30"}}},
+                                  {"dayOfWeek", day(weekday)}});
+                events.push_back({{"hour", {{"value", "18"}}},
+                                  {"minute", {{"value", "5"}}},
+                                  {"dayOfWeek", day(weekday)}});
+            } else {
+                events.push_back(
+                    {{"sunSet", {{"max", at(21, 30)}, {"min", at(17, 0)}, {"offset", -15}}},
+                     {"dayOfWeek", day(weekday)}});
+            }
+        }
+        for (int position = 0; position < int(events.size()); ++position) {
+            sequence.push_back({{"index", position},
+                                {"id", sceneId},
+                                {"name", std::string("Scene ") + sceneId},
+                                {"url", sceneUrl}});
+        }
+        module["generalParameters"] = {{"eventing", {{"events", std::move(events)}}}};
+        module["sceneSequence"] = std::move(sequence);
+        module["sceneSequenceCount"] = module["sceneSequence"].size();
     }
 
     void addTaskModules()
@@ -407,21 +446,83 @@ private:
         m_site[kTaskModules] = {{"moduleCount", m_size.taskModules}, {"modules", std::move(list)}};
     }
 
+    /// The DALI lines on the gateway's serial ports, each with its last bus scan.
     void addInterfaces()
     {
-        m_site[kInterfaces] = {{"interfaceCount", m_size.daliLines}, {"interfaces", Json::array()}};
+        Json instances = Json::array();
+        for (int index = 1; index <= m_size.daliLines; ++index) {
+            const std::string url = kInterfaces + std::string("/") + number(index);
+            instances.push_back({{"baseTechUrl", url},
+                                 {"busShortCircuit", "false"},
+                                 {"connectionState", "connected"},
+                                 {"daliInstanceType", "uart"},
+                                 {"setupInformation", ""}});
+            m_site[url + "/busscan"] = {
+                {"active", false},
+                {"foundDevices", 0},
+                {"mode", "FullScan"},
+                {"progress", 100},
+                {"specificDeviceCount", {{"lights", 0}, {"sensors", 0}, {"switches", 0}}},
+                {"doubleAddressingDetected", false},
+                {"doubleAddressingDetection", false}};
+        }
+        m_site[kInterfaces] = {{"daliInstancesCount", m_size.daliLines},
+                               {"daliInstancesFoundCount", 0},
+                               {"daliInstances", std::move(instances)},
+                               {"daliInstancesFound", Json::array()}};
+    }
+
+    /// One position per light, sensor and button, spread over the rooms of
+    /// all floors; rooms are 10 by 8 metres in a row of four, two rows a floor.
+    std::vector<Json> devicePositions(int roomCount) const
+    {
+        std::vector<Json> positions(std::size_t(roomCount), Json::array());
+        int device = 0;
+        const auto place = [&](const std::vector<std::string> &ids, const std::string &kind,
+                               int typesId) {
+            for (const std::string &id : ids) {
+                const int room = device % roomCount;
+                const int slot = device / roomCount;
+                const int column = room % 8 % 4;
+                const int row = room % 8 / 4;
+                positions[std::size_t(room)].push_back(
+                    {{"id", std::string("pos-") + id},
+                     {"positionx", column * 10.0 + 0.8 + (slot % 12) * 0.75},
+                     {"positiony", row * 8.0 + 0.8 + (slot / 12 % 9) * 0.75},
+                     {"positionz", 2.8},
+                     {"typesId", typesId},
+                     {"devices", Json::array({kind + std::string("/") + id})}});
+                ++device;
+            }
+        };
+        place(m_lightIds, kLights, 1);
+        place(m_sensorIds, kSensors, 3);
+        place(m_buttonIds, kSwitches, 2);
+        return positions;
     }
 
     void addStructures()
     {
+        const int roomsPerFloor = 8;
+        std::vector<Json> positions = devicePositions(m_size.floors * roomsPerFloor);
         Json floors = Json::array();
         for (int floor = 0; floor < m_size.floors; ++floor) {
             Json rooms = Json::array();
-            for (int room = 0; room < 8; ++room) {
-                rooms.push_back({{"id", std::string("r") + number(floor * 100 + room)},
-                                 {"name", std::string("Room ") + number(room)},
-                                 {"sortIndex", room},
-                                 {"devicePositions", Json::array()}});
+            for (int room = 0; room < roomsPerFloor; ++room) {
+                const double left = room % 4 * 10.0;
+                const double top = room / 4 * 8.0;
+                Json corners = Json::array({{{"x", left}, {"y", top}},
+                                            {{"x", left + 10.0}, {"y", top}},
+                                            {{"x", left + 10.0}, {"y", top + 8.0}},
+                                            {{"x", left}, {"y", top + 8.0}}});
+                rooms.push_back(
+                    {{"id", std::string("r") + number(floor * 100 + room)},
+                     {"name", std::string("Room ") + number(room)},
+                     {"sortIndex", room},
+                     {"roomGeometry", std::move(corners)},
+                     {"geometry", {{"height", 3.0}, {"offsetx", 0.0}, {"offsety", 0.0}}},
+                     {"devicePositions",
+                      std::move(positions[std::size_t(floor * roomsPerFloor + room)])}});
             }
             floors.push_back({{"id", std::string("f") + number(floor)},
                               {"name", std::string("Floor ") + number(floor)},
@@ -432,14 +533,18 @@ private:
             {"id", "401"}, {"name", "Site"}, {"author", "Bench"}, {"floors", std::move(floors)}};
         m_site["rest/devices/structures/401"] = project;
         m_site["rest/devices/structures"] = {{"projects", Json::array({std::move(project)})}};
-        m_site["rest/devices/types"] = {{"types", Json::array({{{"id", 1},
-                                                                {"deviceCategory", 0},
-                                                                {"manufacturer", "Orbilume"},
-                                                                {"model", "generic"},
-                                                                {"toc", ""},
-                                                                {"height", 0.0},
-                                                                {"width", 0.0},
-                                                                {"depth", 0.0}}})}};
+        Json types = Json::array();
+        for (int category = 0; category < 3; ++category) {
+            types.push_back({{"id", category + 1},
+                             {"deviceCategory", category},
+                             {"manufacturer", "Orbilume"},
+                             {"model", "generic"},
+                             {"toc", ""},
+                             {"height", 0.0},
+                             {"width", 0.0},
+                             {"depth", 0.0}});
+        }
+        m_site["rest/devices/types"] = {{"types", std::move(types)}};
     }
 
     SiteSize m_size;
@@ -472,6 +577,7 @@ SiteSize SiteSize::scaled(double factor)
     size.sensorGroups = scaledCount(reference.sensorGroups, factor);
     size.sceneCallers = scaledCount(reference.sceneCallers, factor);
     size.floors = scaledCount(reference.floors, factor);
+    size.schedules = scaledCount(reference.schedules, factor);
     return size;
 }
 

@@ -17,6 +17,8 @@ struct SiteSize
     int sensorGroups = 40;
     int sceneCallers = 60;
     int floors = 6;
+    /// Scene sequencers with events: the schedules.
+    int schedules = 40;
 
     /// The reference site (2,000 devices on 24 DALI lines) times `factor`.
     static SiteSize scaled(double factor);
@@ -26,6 +28,8 @@ struct SiteSize
 /// document, in the shapes the gateway answers and the client decodes. Every
 /// light, sensor and pushbutton sits on one of the DALI lines and has its bus
 /// entry there; groups, scenes, scene callers and task modules refer to them.
+/// The floors' rooms have outlines, and every device a position in one of
+/// them.
 nlohmann::json generateSite(const SiteSize &size);
 
 } // namespace orbilume::bench

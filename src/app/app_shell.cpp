@@ -1,9 +1,16 @@
 #include "app_shell.h"
 
 #include "app/routes/dashboard_routes.h"
+#include "app/routes/acceptance_protocol_routes.h"
 #include "app/routes/admin_routes.h"
+#include "app/routes/automation_routes.h"
 #include "app/routes/groups_routes.h"
+#include "app/routes/input_routes.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "presentation/inputs/toggle_scene_section.h"
 #include "app/routes/device_routes.h"
+#include "app/routes/floor_plan_sources.h"
+#include "app/routes/scene_routes.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -13,10 +20,14 @@
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
 #include "application/firmware/firmware_download_cubit.h"
-#include "application/platform_interfaces/platform_info.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
+#include "application/import_preview/import_preview_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
@@ -36,10 +47,11 @@
 #include "presentation/connection/imprint_page.h"
 #include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/firmware/firmware_download_dialog.h"
-#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/utils/url_launcher.h"
 #include "presentation/connection/login_holder_sources.h"
+#include "presentation/import_preview/import_preview_page.h"
 #include "presentation/kit/app_icons.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
@@ -89,48 +101,56 @@ QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext 
     return page;
 }
 
-// The connection page's menu: the manual login, the pages above the
-// connection page, the cloud portal's section and the firmware download.
-ConnectionPageMenuSources connectionMenu(core::ServiceRegistry &registry, SetupView *view,
-                                         std::shared_ptr<LoginSources> login, QWidget *page,
-                                         std::weak_ptr<const RouteBuilders> builders)
+QCoro::Task<> showManualLogin(QPointer<QWidget> page, std::shared_ptr<LoginSources> sources,
+                              std::shared_ptr<const l10n::AppLocalizations> texts)
 {
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    QPointer<QWidget> context(page);
-    auto downloads = view->holders().shared<application::FirmwareDownloadCubit>();
-    return ConnectionPageMenuSources{
-        .connectManually =
-            [context, login, texts] {
-                core::detach(
-                    [](QPointer<QWidget> on, std::shared_ptr<LoginSources> sources,
-                       std::shared_ptr<const l10n::AppLocalizations> table) -> QCoro::Task<> {
-                        auto showing = showQvDialog<bool>(on, [sources, table] {
-                            return new InsertCredentialsDialog(sources, *table);
-                        });
-                        co_await showing;
-                    }(context, login, texts),
-                    QStringLiteral("manual login dialog"));
-            },
-        .hasPage =
-            [builders](const QString &route) {
-                const auto all = builders.lock();
-                return all && all->builder(route) != nullptr;
-            },
-        .open = [view](const QString &route) { view->router().push(PageRouteInfo(route)); },
-        .quickGuide = {},
-        .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },
-        .downloadFirmware =
-            [context, texts, downloads] {
-                core::detach(showFirmwareDownloadDialog(context, *texts, downloads),
-                             QStringLiteral("firmware download dialog"));
-            },
-        .portal = view->holders().shared<application::QvOneConnectionCubit>(),
-        .platformInfo = registry.get<application::PlatformInfo>(),
-    };
+    auto showing = showQvDialog<bool>(
+        std::move(page), [sources, texts] { return new InsertCredentialsDialog(sources, *texts); });
+    co_await showing;
 }
 
-QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view,
-                        std::weak_ptr<const RouteBuilders> builders)
+// The connection page's menu: the entries whose screens the program has and
+// the cloud portal's section.
+void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, ConnectionPage *page,
+                        std::shared_ptr<LoginSources> sources)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    QPointer<QWidget> shown(page);
+    auto downloads = view->holders().shared<application::FirmwareDownloadCubit>();
+    ConnectionPageMenuActions actions{
+        .connectManually =
+            [shown, sources, texts] {
+                core::detach(showManualLogin(shown, sources, texts),
+                             QStringLiteral("manual login dialog"));
+            },
+        .openImportPreview = [view] { view->router().push(ImportPreviewRoute()); },
+        .openImprint = [view] { view->router().push(ImprintRoute()); },
+        .portal = view->holders().shared<application::QvOneConnectionCubit>(),
+        .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },
+        .downloadFirmware =
+            [shown, texts, downloads] {
+                core::detach(showFirmwareDownloadDialog(shown, *texts, downloads),
+                             QStringLiteral("firmware download dialog"));
+            },
+    };
+    core::detach(openConnectionPageMenu(shown, std::move(actions),
+                                        registry.get<application::PlatformInfo>(), texts),
+                 QStringLiteral("connection page menu"));
+}
+
+// The building-plan preview, all of it from the root scope: no session.
+QWidget *importPreviewPage(core::ServiceRegistry &registry)
+{
+    return new ImportPreviewPage(
+        ImportPreviewSources{
+            .preview = registry.get<application::ImportPreviewCubit>(),
+            .import = registry.get<application::BuildingStructureFileImportCubit>(),
+            .floorPlan = floorPlanRendererSources(registry),
+        },
+        registry.get<l10n::AppLocalizations>());
+}
+
+QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
 {
     // The responsive root: it stays below the session pages pushed on top,
     // so the spacing scale follows the real window. It takes the window's
@@ -154,12 +174,6 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view,
     auto portal = holders.shared<application::QvOneConnectionCubit>();
     portal->subscribe();
     core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
-    QObject::connect(
-        page, &ConnectionPage::menuRequested, page,
-        [menu = connectionMenu(registry, view, sources, page, std::move(builders)), page, texts] {
-            core::detach(openConnectionPageMenu(QPointer<QWidget>(page), menu, *texts),
-                         QStringLiteral("connection page menu"));
-        });
     // A reconnect of the running session is authorized again: the session
     // already shows, so only a login from the connection page opens it.
     QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
@@ -167,6 +181,10 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view,
         if (top && top->routeName() == ConnectionRoute::name()) {
             view->router().push(OrbilumeSessionRootRoute());
         }
+    });
+    core::ServiceRegistry *services = &registry;
+    QObject::connect(page, &ConnectionPage::menuRequested, page, [services, view, page, sources] {
+        openConnectionMenu(*services, view, page, sources);
     });
     auto *layout = new QVBoxLayout(responsive);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +206,21 @@ SessionContext::Actions sessionActions(SetupView *view)
     };
 }
 
+/// True unless the input being configured is incomplete and the user
+/// chooses to adjust it.
+QCoro::Task<bool> mayLeaveInputs(QPointer<QWidget> context,
+                                 std::shared_ptr<application::InputAssignmentCubit> assignment,
+                                 std::shared_ptr<const l10n::AppLocalizations> texts)
+{
+    if (assignment->state().configurationIsComplete()) {
+        co_return true;
+    }
+    auto asking =
+        ToggleSceneSection::showConfigurationIncompleteDialog(context, assignment, *texts);
+    const bool leave = co_await asking;
+    co_return leave;
+}
+
 // The session root with its menu bar; `context` is what its pages share.
 QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                          std::shared_ptr<SessionContext> context,
@@ -204,6 +237,12 @@ QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                 .communication = context->communication(),
                 .showOrbilumeInfo = [shared] { shared->showOrbilumeInfo(); },
                 .clock = registry.get<core::Clock>().get(),
+                .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
+                .gatewayUpdate = registry.get<application::GatewayUpdateCubit>(),
+                .mayLeaveInputs =
+                    [shared, texts](QPointer<QWidget> context) {
+                        return mayLeaveInputs(std::move(context), shared->inputAssignment(), texts);
+                    },
             },
         .isAdministrator =
             [login] { return login->user() && login->user()->role() == domain::UserRole::admin; },
@@ -239,11 +278,15 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
                       *session = context;
                       return sessionRootPage(*services, view, context, allBuilders.lock());
                   });
-    builders->add(ConnectionRoute::name(), [view, services, allBuilders](const PageRouteInfo &) {
-        return connectionPage(*services, view, allBuilders);
+    builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
+        return connectionPage(*services, view);
     });
+    builders->add(ImportPreviewRoute::name(),
+                  [services](const PageRouteInfo &) { return importPreviewPage(*services); });
     addDashboardRoutes(*builders, routes);
     addGroupsRoutes(*builders, routes);
+    addAutomationRoutes(*builders, routes);
+    addInputRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->add(ImprintRoute::name(), [services](const PageRouteInfo &) {
         const QUrl privacy(services->get<infrastructure::CloudSettings>()->privacyPolicyUrl);
@@ -264,7 +307,9 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);
+    addAcceptanceProtocolRoutes(*builders, routes);
     addDeviceRoutes(*builders, routes);
+    addSceneRoutes(*builders, routes);
     view->start();
     return view;
 }

@@ -1,5 +1,6 @@
 #include "environment.h"
 
+#include "app/init/acceptance_protocol_module.h"
 #include "app/init/connection_module.h"
 #include "app/init/event_bus_module.h"
 #include "app/init/platform_module.h"
@@ -72,6 +73,7 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     }
     registerFirmwareModule(*target, options.firmware);
     registerStateHoldersModule(*target);
+    registerAcceptanceProtocolModule(*target, options.documentsFolder);
 }
 
 } // namespace orbilume::app

@@ -50,6 +50,9 @@ struct EnvironmentOptions
     std::shared_ptr<application::FilePicker> filePicker;
     /// The firmware folders, the file server's address and the portal.
     FirmwareModuleOptions firmware;
+    /// Where the acceptance protocols are written; empty for the user's
+    /// documents folder.
+    QString documentsFolder;
     /// The cloud portal's settings file and sign-in.
     CloudModuleOptions cloud;
 };

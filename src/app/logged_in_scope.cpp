@@ -1,5 +1,7 @@
 #include "logged_in_scope.h"
 
+#include "app/init/automation_module.h"
+#include "app/init/documents_module.h"
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
@@ -11,15 +13,10 @@
 #include "application/network/network_settings_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/light_management/device_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "application/session/session_health_cubit.h"
 #include "application/session/session_state_holders.h"
-#include "application/platform_interfaces/position_source.h"
-#include "application/schedules/event_configuration_cubit.h"
-#include "application/schedules/event_scenes_selection_cubit.h"
-#include "application/schedules/schedule_details_cubit.h"
-#include "application/schedules/schedule_overview_cubit.h"
-#include "application/site_location/location_dialog_cubit.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
@@ -36,6 +33,10 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/site_location/location_service.h"
 #include "infrastructure/mappings/caller_mapping.h"
+#include "infrastructure/migrations/basic_lighting_migration.h"
+#include "infrastructure/migrations/group_color_migration.h"
+#include "infrastructure/migrations/hcl_migration.h"
+#include "infrastructure/migrations/rest_configuration_migration_adapter.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
@@ -114,8 +115,20 @@ void registerLazySingletons(ServiceRegistry &registry)
 
 void registerFactories(ServiceRegistry &registry)
 {
-    registry.registerFactory<domain::ConfigurationMigrationAdapter>(
-        [](ServiceRegistry &) { return std::make_shared<NoConfigurationMigrations>(); });
+    // A new adapter, with new migrations, for every request; the structure
+    // database's migration is the session's one, which keeps the export
+    // decision of the check for the export.
+    registry.registerFactory<domain::ConfigurationMigrationAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestConfigurationMigrationAdapter>(
+            RestConfigurationMigrationAdapter::Migrations{
+                .structureDatabase = r.get<domain::StructureDatabaseMigration>(),
+                .hcl = std::make_shared<HclMigration>(r.get<TaskModuleRestApi>(),
+                                                      r.get<IGroupRestApi>()),
+                .basicLighting =
+                    std::make_shared<BasicLightingMigration>(r.get<TaskModuleRestApi>()),
+                .groupColor = std::make_shared<GroupColorMigration>(r.get<IGroupRestApi>()),
+            });
+    });
     registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
         [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
     registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {
@@ -143,36 +156,6 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<application::FirmwareUpdateCubit>(
             r.get<domain::OrbilumeFirmwareUpdateService>());
     });
-    registry.registerFactory<application::LocationDialogCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::LocationDialogCubit>(
-            r.get<domain::ScheduleRepository>(), r.get<domain::LocationService>(),
-            r.get<application::PositionSource>());
-    });
-    registry.registerFactory<application::ScheduleOverviewCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::ScheduleOverviewCubit>(
-            r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
-            r.get<core::EventBus>());
-    });
-    registry.registerFactoryParam<application::ScheduleDetailsCubit, domain::Schedule>(
-        [](ServiceRegistry &r, domain::Schedule schedule, std::monostate) {
-            return std::make_shared<application::ScheduleDetailsCubit>(
-                r.get<domain::ScheduleRepository>(), r.get<domain::LightSceneRepository>(),
-                r.get<core::EventBus>(), std::move(schedule));
-        });
-    registry.registerFactoryParam<application::EventConfigurationCubit, domain::Schedule,
-                                  std::optional<domain::ScheduleEntry>>(
-        [](ServiceRegistry &r, domain::Schedule schedule,
-           std::optional<domain::ScheduleEntry> entry) {
-            return std::make_shared<application::EventConfigurationCubit>(
-                r.get<domain::LightSceneRepository>(), r.get<domain::ScheduleRepository>(),
-                r.get<domain::LocationService>(), std::move(schedule), std::move(entry));
-        });
-    registry.registerFactoryParam<application::EventScenesSelectionCubit,
-                                  std::optional<domain::LightScene>>(
-        [](ServiceRegistry &r, std::optional<domain::LightScene> selected, std::monostate) {
-            return std::make_shared<application::EventScenesSelectionCubit>(
-                r.get<domain::LightSceneRepository>(), std::move(selected));
-        });
 }
 
 } // namespace
@@ -189,6 +172,9 @@ void registerLoggedInScope(ServiceRegistry &registry)
     registerSceneModule(registry);
     registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
+    registerAutomationModule(registry);
+    registerDocumentsModule(registry);
+    application::registerInputSessionStateHolders(registry);
 }
 
 } // namespace orbilume::app

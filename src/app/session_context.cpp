@@ -4,6 +4,8 @@
 #include "application/gateway/connected_orbilume_info_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/light_management/input_management/input_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "l10n/app_localizations.h"
@@ -78,6 +80,15 @@ void SessionContext::followReconnects(core::ServiceRegistry &registry)
                     core::detach(closeHolder(health), QStringLiteral("closing session health"));
                 });
                 m_pageSources->followSessionHealth(health);
+                // The holders of the old scope's repositories go with it.
+                if (m_inputAssignment) {
+                    core::detach(closeHolder(std::exchange(m_inputAssignment, nullptr)),
+                                 QStringLiteral("closing input assignment"));
+                }
+                if (m_inputManagement) {
+                    core::detach(closeHolder(std::exchange(m_inputManagement, nullptr)),
+                                 QStringLiteral("closing input management"));
+                }
             }
         });
 }
@@ -93,6 +104,23 @@ std::shared_ptr<application::StructureFilterCubit> SessionContext::structureFilt
         m_structureFilter = m_registry->get<application::StructureFilterCubit>();
     }
     return m_structureFilter;
+}
+
+std::shared_ptr<application::InputAssignmentCubit> SessionContext::inputAssignment() const
+{
+    if (!m_inputAssignment) {
+        m_inputAssignment = m_registry->get<application::InputAssignmentCubit>();
+        m_pageSources->followInputAssignment(m_inputAssignment);
+    }
+    return m_inputAssignment;
+}
+
+std::shared_ptr<application::InputManagementCubit> SessionContext::inputManagement() const
+{
+    if (!m_inputManagement) {
+        m_inputManagement = m_registry->get<application::InputManagementCubit>();
+    }
+    return m_inputManagement;
 }
 
 presentation::StructureFilterSources SessionContext::structureFilterSources() const
@@ -116,6 +144,12 @@ SessionContext::~SessionContext()
     }
     if (m_structureFilter) {
         core::detach(closeHolder(m_structureFilter), QStringLiteral("closing structure filter"));
+    }
+    if (m_inputAssignment) {
+        core::detach(closeHolder(m_inputAssignment), QStringLiteral("closing input assignment"));
+    }
+    if (m_inputManagement) {
+        core::detach(closeHolder(m_inputManagement), QStringLiteral("closing input management"));
     }
 }
 

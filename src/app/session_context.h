@@ -12,6 +12,8 @@ class ServiceRegistry;
 }
 namespace orbilume::application {
 class CommunicationBusyIdleCubit;
+class InputAssignmentCubit;
+class InputManagementCubit;
 class MenubarNavigationCubit;
 class StructureFilterCubit;
 } // namespace orbilume::application
@@ -63,6 +65,11 @@ public:
     std::shared_ptr<application::StructureFilterCubit> structureFilter() const;
     /// What the structure filter's button and side sheet of a page need.
     presentation::StructureFilterSources structureFilterSources() const;
+    /// The session's one input assignment and input management, made at
+    /// first use and closed with the session; the page containers show the
+    /// assignment's plug-and-play notice.
+    std::shared_ptr<application::InputAssignmentCubit> inputAssignment() const;
+    std::shared_ptr<application::InputManagementCubit> inputManagement() const;
 
 private:
     void followReconnects(core::ServiceRegistry &registry);
@@ -70,6 +77,8 @@ private:
     core::ServiceRegistry *m_registry;
     std::vector<std::function<void()>> m_closers;
     mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
+    mutable std::shared_ptr<application::InputAssignmentCubit> m_inputAssignment;
+    mutable std::shared_ptr<application::InputManagementCubit> m_inputManagement;
     std::shared_ptr<presentation::SessionPageSources> m_pageSources;
     std::shared_ptr<presentation::PageContainerSources> m_sources;
     std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;

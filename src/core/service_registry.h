@@ -40,6 +40,10 @@ public:
 
     ServiceRegistry();
     ~ServiceRegistry();
+
+    /// Reports the registry gone to whatever keeps a pointer to it and may
+    /// outlive it (a request finishing after its registry ended).
+    LifetimeToken lifetimeToken() const { return m_lifetime.token(); }
     ServiceRegistry(const ServiceRegistry &) = delete;
     ServiceRegistry &operator=(const ServiceRegistry &) = delete;
 

@@ -19,28 +19,42 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 namespace orbilume::test {
 
 inline const QString kAdministrator = QStringLiteral("administrator");
 inline const QString kPassword = QStringLiteral("Stand-1n!pass");
 
 /// The program's registry logged in as administrator to a stand-in gateway
-/// that serves `site`.
+/// of that edition that serves `site`.
 struct Session
 {
-    test::FakeClock clock;
+    /// Requests still on their way when a test ends finish against the
+    /// clock they started with, so each session's clock lives to the end.
+    static test::FakeClock &newClock()
+    {
+        static std::vector<std::unique_ptr<test::FakeClock>> clocks;
+        return *clocks.emplace_back(std::make_unique<test::FakeClock>());
+    }
+
+    test::FakeClock &clock = newClock();
     QTemporaryDir dir;
     QString host = test::nextLoopbackHost();
     std::unique_ptr<tools::GatewayStandIn> standIn;
     core::ServiceRegistry registry;
     std::shared_ptr<application::OrbilumeConnectionCubit> login;
 
-    explicit Session(nlohmann::ordered_json site)
+    explicit Session(nlohmann::ordered_json site,
+                     tools::GatewayVariant variant = tools::GatewayVariant::wifi)
     {
         tools::GatewayStandInOptions options;
+        options.variant = variant;
         options.address = QHostAddress(host);
         options.password = kPassword;
         options.fixture = std::move(site);
+        options.variant = variant;
         standIn = std::make_unique<tools::GatewayStandIn>(options);
         QString error;
         if (!standIn->start(&error)) {

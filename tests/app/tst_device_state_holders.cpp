@@ -17,9 +17,19 @@
 #include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "domain/devices/logical_device_repository.h"
+#include "application/session/startup/data_preloading_cubit.h"
 #include "domain/groups/group.h"
 #include "gateway_stand_in.h"
+#include "presentation/devices/add_device_interface_manually_dialog.h"
+#include "presentation/devices/device_interface_details_page.h"
 #include "presentation/devices/device_interface_overview_page.h"
+#include "presentation/devices/gateway_update_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/support/screen_window.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "core/detach.h"
+#include <QAbstractButton>
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_label.h"
@@ -65,9 +75,11 @@ struct Session
     core::ServiceRegistry registry;
     std::shared_ptr<OrbilumeConnectionCubit> login;
 
-    explicit Session(nlohmann::ordered_json site = tools::builtInSite(u"dali_ethernet"_s))
+    explicit Session(nlohmann::ordered_json site = tools::builtInSite(u"dali_ethernet"_s),
+                     tools::GatewayVariant variant = tools::GatewayVariant::wifi)
     {
         tools::GatewayStandInOptions options;
+        options.variant = variant;
         options.address = QHostAddress(host);
         options.password = kPassword;
         options.fixture = std::move(site);
@@ -112,6 +124,19 @@ struct Session
             }
         }
         return done();
+    }
+
+    /// Lets the task run to its end while the stand-in answers (see `settle`).
+    bool finish(QCoro::Task<> task)
+    {
+        auto finished = std::make_shared<bool>(false);
+        core::detach(
+            [](QCoro::Task<> work, std::shared_ptr<bool> done) -> QCoro::Task<> {
+                co_await work;
+                *done = true;
+            }(std::move(task), finished),
+            QStringLiteral("a holder's command"));
+        return settle([finished] { return *finished; });
     }
 
     /// The logged requests as "METHOD target body", the body only when sent.
@@ -241,6 +266,84 @@ private Q_SLOTS:
         QCOMPARE(names, kept);
     }
 
+    void interfaceOrder_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("sorted");
+        // Each entry: name, MAC (empty for a UART line), lane.
+        QTest::newRow("one MAC: by port, as text")
+            << QStringList{u"B|aa:01|2"_s, u"A|aa:01|1"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("two MACs: by MAC, whatever the names")
+            << QStringList{u"A|bb:00|1"_s, u"Z|aa:00|1"_s} << QStringList{u"Z"_s, u"A"_s};
+        QTest::newRow("Ethernet and UART: by name")
+            << QStringList{u"Line 2|aa:00|1"_s, u"Line 10||0"_s, u"line 1||0"_s}
+            << QStringList{u"line 1"_s, u"Line 2"_s, u"Line 10"_s};
+    }
+    void interfaceOrder()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, sorted);
+        std::vector<DeviceInterfaceState> entries;
+        for (const QString &entry : given) {
+            const QStringList parts = entry.split(u'|');
+            const auto lane =
+                parts.at(2) == u"2"_s ? domain::DaliLane::lane2 : domain::DaliLane::lane1;
+            DeviceInterface line =
+                parts.at(1).isEmpty() ? DeviceInterface(
+                    {.id = parts.at(0), .name = domain::Name::withoutValidation(parts.at(0))})
+                                      : ethernetLine(parts.at(1), lane);
+            line = DeviceInterface(
+                DeviceInterface::Fields{.id = line.id() + parts.at(0),
+                                        .name = domain::Name::withoutValidation(parts.at(0)),
+                                        .type = line.type(),
+                                        .details = line.details()});
+            entries.emplace_back(line);
+        }
+        QStringList names;
+        for (const auto &entry : sortDeviceInterfaceStates(entries)) {
+            names.append(entry.deviceInterface.name().text());
+        }
+        QCOMPARE(names, sorted);
+    }
+
+    void fullScanAndInUseChanges()
+    {
+        // Ethernet lines are taken into and out of use on premium gateways.
+        Session session(tools::builtInSite(u"dali_ethernet"_s), tools::GatewayVariant::premium);
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        QVERIFY(session.settle([&] { return lines->state().isLoaded(); }));
+        auto bloc = session.registry.get<DeviceInterfaceManagementBloc>();
+        const DeviceInterface hall = entryOf(lines->state(), kHall)->deviceInterface;
+
+        QVERIFY(session.finish(bloc->startScan(hall, domain::InterfaceScanType::full)));
+        const auto *full = bloc->state().as<UpdateFinished<DeviceInterface>>();
+        QVERIFY(full && full->areAllDataAffected && full->updatedData.isEmpty());
+
+        // The available line taken into use lands among the lines in use.
+        // Everything is loaded again after the search with reset.
+        QVERIFY(session.settle([&] {
+            return lines->state().isLoaded() && lines->state().availableInterfaceStates.size() == 1;
+        }));
+        const DeviceInterface store =
+            lines->state().availableInterfaceStates.first().deviceInterface;
+        QVERIFY(session.finish(bloc->markAsInUse({store}, true)));
+        const auto *taken = bloc->state().as<UpdateFinished<DeviceInterface>>();
+        QVERIFY(taken && !taken->areAllDataAffected && taken->updatedData.size() == 1);
+        QVERIFY(session.settle([&] { return entryOf(lines->state(), store.id()).has_value(); }));
+        QVERIFY(lines->state().availableInterfaceStates.isEmpty());
+
+        // Out of use again: everything counts as changed and reloads.
+        session.standIn->clearRequestLog();
+        QVERIFY(session.finish(bloc->markAsInUse({store}, false)));
+        const auto *released = bloc->state().as<UpdateFinished<DeviceInterface>>();
+        QVERIFY(released && released->areAllDataAffected);
+        QCOMPARE(session.requests(u"DELETE rest/mods/dali/ethernet"_s).size(), 1);
+        QVERIFY(session.settle([&] { return !entryOf(lines->state(), store.id()); }));
+        // Structures and task modules are read again a little later.
+        session.clock.advance(core::Milliseconds(2000));
+        QVERIFY(session.settle([&] { return !session.requests(u"taskmodules"_s).isEmpty(); }));
+    }
+
     void partialScanStartsAndMarksTheLineRunning()
     {
         Session session;
@@ -337,6 +440,27 @@ private Q_SLOTS:
                                       u"IdentifyEventType.identifyStop"_s}));
     }
 
+    void aSwitchIsIdentifiedWithoutARequest()
+    {
+        Session session;
+        auto identify = session.registry.get<IdentifyDevicesCubit>();
+        QStringList events;
+        auto seen = session.registry.get<core::EventBus>()->on<IdentifyEvent>().listen(
+            [&](const auto &event) { events.append(toString(event->type)); });
+        const domain::BasicSwitch input(u"71"_s, domain::Name::withoutValidation(u"Door"_s),
+                                        domain::ButtonState::released,
+                                        domain::SwitchFunction::touchDim, {}, {}, {},
+                                        domain::BasicSwitch::defaultLongPressAction,
+                                        domain::BasicSwitch::defaultShortPressAction);
+        session.standIn->clearRequestLog();
+        test::runTask(identify->identifyLogicalDevices({input}, {}));
+        test::runTask(identify->identifyLogicalDevices({}, {input}));
+        QCOMPARE(session.requests(u"identify"_s), QStringList());
+        test::flushEvents();
+        QCOMPARE(events, (QStringList{u"IdentifyEventType.identifyStart"_s,
+                                      u"IdentifyEventType.identifyStop"_s}));
+    }
+
     void deleteDevicesDeletesInOrderAndIgnoresASecondCall()
     {
         Session session;
@@ -360,6 +484,37 @@ private Q_SLOTS:
         // Every reader of the physical devices reloads from the finished state.
         QVERIFY(session.settle(
             [&] { return devices->state().isLoaded() && devices->state().lights.isEmpty(); }));
+    }
+
+    void aDeletedPlacedLightReReadsItsGroupAndBuilding()
+    {
+        Session session(tools::builtInSite(u"commissioning"_s));
+        auto preloading = session.registry.get<DataPreloadingCubit>();
+        test::runTask(preloading->init(*session.login->state().user()));
+        auto devices = session.registry.get<GetPhysicalDevicesCubit>();
+        test::runTask(devices->getDevices());
+        core::OrderedSet<domain::AnyPhysicalDevice> entrance;
+        for (const auto &light : devices->state().lights) {
+            if (light->logicalDeviceIds().contains(u"54"_s)) {
+                entrance.insert(light);
+            }
+        }
+        QCOMPARE(entrance.size(), 1);
+        auto deleting = session.registry.get<DeleteDevicesCubit>();
+        session.standIn->clearRequestLog();
+
+        auto running = deleting->deleteDevices(entrance);
+        QVERIFY(
+            session.settle([&] { return deleting->state().is<DeletePhysicalDevicesFinished>(); }));
+
+        QCOMPARE(session.requests(u"DELETE"_s).size(), 1);
+        QVERIFY(session.requests(u"DELETE"_s)
+                    .first()
+                    .startsWith(u"DELETE rest/devices/lights?deviceId=54&"_s));
+        // The group that held the light and the building it was placed in
+        // are read again from the gateway.
+        QVERIFY(!session.requests(u"lights/groups/101"_s).isEmpty());
+        QVERIFY(!session.requests(u"structures"_s).isEmpty());
     }
 
     void coupleFirmwareIsNotAskedForWithoutPremium()
@@ -386,7 +541,7 @@ private Q_SLOTS:
             {interfaces, session.registry.get<DeviceInterfaceManagementBloc>(),
              session.registry.get<GatewayUpdateCubit>(),
              session.registry.get<GetPhysicalDevicesCubit>()},
-            [](DeviceInterface) {},
+            [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
             [](presentation::QvPageContainerOptions options) {
                 auto *frame = new QWidget;
                 auto *column = new QVBoxLayout(frame);
@@ -417,6 +572,172 @@ private Q_SLOTS:
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
     }
 
+    // The add-manually dialog ends only with its own command: another
+    // command finishing first leaves it open.
+    void addManuallyEndsWithItsOwnCommand_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("added: true") << false;
+        QTest::newRow("refused: no result") << true;
+    }
+    void addManuallyEndsWithItsOwnCommand()
+    {
+        QFETCH(bool, refused);
+        Session session;
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        QVERIFY(session.settle([&] { return lines->state().isLoaded(); }));
+        auto bloc = session.registry.get<DeviceInterfaceManagementBloc>();
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        presentation::test::ScreenWindow window;
+        window.show(new QWidget);
+        if (refused) {
+            session.standIn->setStatusOverride(u"rest/mods/dali/ethernet"_s, 500);
+        }
+        std::optional<std::optional<bool>> result;
+        core::detach(
+            [](QPointer<QWidget> context, const l10n::AppLocalizations *texts,
+               std::shared_ptr<DeviceInterfaceManagementBloc> bloc,
+               std::optional<std::optional<bool>> *result) -> QCoro::Task<> {
+                auto showing = presentation::showQvDialog<bool>(context, [texts, bloc] {
+                    return new presentation::AddDeviceInterfaceManuallyDialog(bloc, *texts);
+                });
+                *result = co_await showing;
+            }(window.root.get(), texts.get(), bloc, &result),
+            u"the add-manually dialog"_s);
+        test::flushEvents();
+        auto *dialog = window.find<presentation::AddDeviceInterfaceManuallyDialog>(
+            u"AddDeviceInterfaceManuallyDialog"_s);
+        QVERIFY(dialog != nullptr);
+        // Without refusal a line is taken out of use meanwhile: its request
+        // goes first, and its finish (all data affected) comes while the
+        // line is being added.
+        std::optional<QCoro::Task<>> releasing;
+        // Whether the dialog was still open when the first command with all
+        // data affected (the release) finished.
+        std::optional<bool> openWhenOthersFinished;
+        auto watching = bloc->stream().listen([&](const UpdateStateValue<DeviceInterface> &state) {
+            const auto *finished = state.as<UpdateFinished<DeviceInterface>>();
+            if (finished && finished->areAllDataAffected && !openWhenOthersFinished) {
+                openWhenOthersFinished = !result.has_value();
+            }
+        });
+        if (!refused) {
+            releasing.emplace(
+                bloc->markAsInUse({entryOf(lines->state(), kHall2)->deviceInterface}, false));
+        }
+        window.find<presentation::QvTextInputField>(u"MacTextField"_s)
+            ->setText(u"00:11:22:aa:bb:ee"_s);
+        window.find<presentation::QvTextInputField>(u"IpTextField"_s)->setText(u"192.0.2.30"_s);
+        dialog->confirm();
+        QVERIFY(session.settle([&] { return result.has_value(); }));
+        if (releasing) {
+            QCOMPARE(openWhenOthersFinished, std::optional<bool>(true));
+        }
+        QCOMPARE(result->has_value(), !refused);
+        QVERIFY(!session.requests(u"POST rest/mods/dali/ethernet"_s).isEmpty());
+        if (releasing) {
+            // The release reloads its structures a little later.
+            session.clock.advance(core::Milliseconds(3000));
+            test::runTask(std::move(*releasing));
+        }
+    }
+
+    void theCouplerUpdateDialogShowsAFailure()
+    {
+        Session session;
+        auto update = session.registry.get<GatewayUpdateCubit>();
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        presentation::test::ScreenWindow window;
+        window.show(new QWidget);
+        core::detach(
+            presentation::showQvDialog<bool>(
+                window.root.get(),
+                [texts, update] { return new presentation::GatewayUpdateDialog(update, *texts); })
+                .then([](std::optional<bool>) {}),
+            u"the coupler update dialog"_s);
+        test::flushEvents();
+        session.standIn->setStatusOverride(u"rest/mods/dali/ethernet/update"_s, 500);
+        test::runTask(update->startUpdate());
+        QVERIFY(session.settle(
+            [&] { return update->state().kind == GatewayUpdateState::Kind::failure; }));
+        test::flushEvents();
+        const auto *title = window.find<presentation::QvLabel>(u"GatewayUpdateDialogTitle"_s);
+        QCOMPARE(title->text(), texts->simple_text_constant_error_occurred());
+        QVERIFY(window.find<QWidget>(u"GatewayUpdateDialogOk"_s)->isVisible());
+        QVERIFY(!window.find<QWidget>(u"GatewayUpdateDialogCancel"_s)->isVisible());
+    }
+
+    // Deleting a device asks first; a deletion the gateway refuses is shown.
+    void aDeviceIsDeletedAfterTheQuestion_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("refused by the gateway") << true;
+    }
+    void aDeviceIsDeletedAfterTheQuestion()
+    {
+        QFETCH(bool, refused);
+        Session session;
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        auto devices = session.registry.get<GetPhysicalDevicesCubit>();
+        auto deleting = session.registry.get<DeleteDevicesCubit>();
+        presentation::test::ScreenWindow window;
+        window.show(new presentation::DeviceInterfaceDetailsPage(
+            {session.registry.get<GetDeviceInterfaceCubit>(),
+             session.registry.get<DeviceInterfaceManagementBloc>(), devices,
+             session.registry.get<GetLogicalDevicesCubit>(), deleting},
+            false, std::nullopt, std::nullopt, {},
+            [](presentation::QvPageContainerOptions options) {
+                auto *frame = new QWidget;
+                auto *column = new QVBoxLayout(frame);
+                column->addWidget(options.appBar);
+                column->addWidget(options.body, 1);
+                return frame;
+            },
+            *texts));
+        QString tile;
+        QVERIFY(session.settle([&] {
+            for (const QWidget *widget : window.root->findChildren<QWidget *>()) {
+                if (widget->objectName().startsWith(u"DeviceTile_"_s) && widget->isVisible()) {
+                    tile = widget->objectName();
+                }
+            }
+            return !tile.isEmpty();
+        }));
+        if (refused) {
+            session.standIn->setStatusOverride(u"rest/devices/lights"_s, 500);
+        }
+        session.standIn->clearRequestLog();
+        QTest::mouseClick(window.find<QWidget>(tile), Qt::LeftButton);
+        test::flushEvents();
+        window.find<QAbstractButton>(u"DeviceFailureSideSheetDelete"_s)->click();
+        test::flushEvents();
+        QCOMPARE(session.requests(u"DELETE"_s), QStringList()); // asked first
+        window.find<QAbstractButton>(u"QvDialogConfirm"_s)->click();
+        QVERIFY(session.settle([&] {
+            return !deleting->state().is<UpdateInitial<domain::AnyPhysicalDevice>>()
+                   && !deleting->state().is<UpdateInProgress<domain::AnyPhysicalDevice>>();
+        }));
+        test::flushEvents();
+        QCOMPARE(session.requests(u"DELETE rest/devices/lights?deviceId=41&"_s).size(), 1);
+        // A refusal is also the session's error; the page's own notice names it.
+        bool failureShown = false;
+        for (const auto *title :
+             window.root->findChildren<presentation::QvLabel *>(u"QvDialogTitle"_s)) {
+            failureShown = failureShown
+                           || (title->isVisible()
+                               && title->text() == texts->simple_text_constant_error_occurred());
+        }
+        QCOMPARE(failureShown, refused);
+        if (!refused) {
+            // The line's devices show again, without the deleted one.
+            QVERIFY(session.settle([&] {
+                const auto *lights = window.find<QWidget>(u"devicesRecognizedLuminairesSection"_s);
+                return lights != nullptr && lights->isVisible() && !window.find<QWidget>(tile);
+            }));
+        }
+    }
+
     void interfaceListReleasedMidScan()
     {
         Session session;
@@ -429,7 +750,12 @@ private Q_SLOTS:
         }
         // Dropping the session scope releases the holder while its scan runs.
         test::runTask(session.login->disconnect());
-        session.settle([] { return false; }, core::Milliseconds(3000));
+        // What the released holder still had due passes: its scan polls and
+        // the answers already on their way.
+        for (int round = 0; round < 10; ++round) {
+            test::runUntil([] { return false; }, std::chrono::milliseconds(50));
+            session.clock.advance(core::Milliseconds(500));
+        }
     }
 };
 

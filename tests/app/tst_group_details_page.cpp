@@ -15,10 +15,17 @@
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/light_management/structure_notifier.h"
 #include "core/clock.h"
+#include "core/detach.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
+#include "presentation/groups/group_dialogs.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
 
 #include <QAbstractButton>
 #include "presentation/shell/app_routes.h"
@@ -197,6 +204,45 @@ private Q_SLOTS:
         test::flushEvents();
         QVERIFY(!sheet->state().selectionActive);
         test::runTask(sheet->close());
+    }
+
+    void renameSavesOnlyAnAllowedEditedName()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        QWidget window;
+        window.resize(1280, 900);
+        new presentation::QvOverlayHost(&window);
+        window.show();
+        auto management = session.get<application::GroupManagementCubit>();
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        core::detach(presentation::showRenameGroupDialog(
+                         &window, *session.get<l10n::AppLocalizations>(), management, hall),
+                     u"test"_s);
+        test::flushEvents();
+        auto *save = window.findChild<presentation::QvButton *>(u"SaveButton"_s);
+        auto *field = window.findChild<presentation::QvTextInputField *>(u"QvDialogTextField"_s);
+        QVERIFY(save && field);
+        // Unedited, the current name cannot be saved.
+        QCOMPARE(field->text(), u"Hall"_s);
+        QVERIFY(!save->hasAction());
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QString(41, u'a'));
+        QCOMPARE(field->box()->errorText(),
+                 session.get<l10n::AppLocalizations>()->simple_text_constant_error_name_too_long());
+        QVERIFY(!save->hasAction());
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), u"Atrium"_s);
+        QVERIFY(save->hasAction());
+        save->click();
+        QVERIFY(test::runUntil([&] {
+            return window.findChild<presentation::QvButton *>(u"SaveButton"_s) == nullptr;
+        }));
+        QCOMPARE(session.get<domain::GroupRepository>()->getById(u"101"_s)->name().text(),
+                 u"Atrium"_s);
+        test::runTask(management->close());
     }
 };
 

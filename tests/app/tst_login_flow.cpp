@@ -8,12 +8,15 @@
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/setup_view.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "support/fake_clock.h"
@@ -22,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,11 +89,20 @@ struct Program
         return window->findChild<T *>(name);
     }
 
-    bool shows(const QString &name) const
+    /// The visible widget named `name`, the newest first: a closed sheet or
+    /// dialog may linger hidden until it is deleted.
+    QWidget *visible(const QString &name) const
     {
-        const QWidget *widget = find(name);
-        return widget && widget->isVisible();
+        const QList<QWidget *> found = window->findChildren<QWidget *>(name);
+        for (auto it = found.crbegin(); it != found.crend(); ++it) {
+            if ((*it)->isVisible()) {
+                return *it;
+            }
+        }
+        return nullptr;
     }
+
+    bool shows(const QString &name) const { return visible(name) != nullptr; }
 
     QStringList rootStack() const { return view->router().routeNames(); }
 
@@ -156,6 +169,55 @@ struct Program
         auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
         test::runTask(login->disconnect());
         QVERIFY(test::runUntil([&] { return rootStack() == QStringList{u"ConnectionRoute"_s}; }));
+    }
+
+    void click(const QString &name) const
+    {
+        QWidget *widget = visible(name);
+        QVERIFY2(widget, qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    /// Opens `route` in the session's active tab.
+    void push(const QString &route) const
+    {
+        auto *root = window->findChild<presentation::OrbilumeSessionRootPage *>();
+        QVERIFY(root);
+        presentation::StackRouter *tab = root->tabRouter(root->activeTab());
+        QVERIFY(tab);
+        tab->push(presentation::PageRouteInfo(route));
+    }
+
+    /// Waits for `done` while virtual time goes on no faster than the wall
+    /// clock: the holders pause after a gateway's answer, and a request
+    /// still on its way must not time out.
+    template<typename Predicate>
+    bool settleUntil(Predicate done)
+    {
+        QElapsedTimer sinceAdvance;
+        sinceAdvance.start();
+        return test::runUntil([&] {
+            if (sinceAdvance.elapsed() >= 100) {
+                sinceAdvance.restart();
+                clock.advance(100ms);
+            }
+            return done();
+        });
+    }
+
+    /// Chooses `entry` in the user details page's settings sheet.
+    void chooseUserSetting(const QString &entry)
+    {
+        click(u"UserDetailsSettingsButton"_s);
+        QVERIFY(test::runUntil([&] {
+            for (QWidget *up = visible(entry); up; up = up->parentWidget()) {
+                if (const auto *sheet = qobject_cast<presentation::QvSideSheetRoute *>(up)) {
+                    return !sheet->isSliding();
+                }
+            }
+            return false;
+        }));
+        click(entry);
     }
 };
 
@@ -276,6 +338,89 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QVERIFY(program.registry.get<infrastructure::CertificateTrustStore>()->isTrusted(
             program.host, program.standIn->certificate().digest(QCryptographicHash::Sha256)));
+    }
+
+    // The user management against the gateway: a user created on its page
+    // exists there with its password, the password chosen on its details
+    // page replaces the old one, and deleting it removes it and takes the
+    // details page back to the overview.
+    void administratorManagesTheUsers()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        program.push(presentation::UserManagementOverviewRoute::name());
+        QVERIFY(test::runUntil([&] { return program.shows(u"UserTile-controller"_s); }));
+
+        program.click(u"UserManagementAddButton"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"CreateUserNameTextField"_s); }));
+        program.type(u"CreateUserNameTextField"_s, u"guest"_s);
+        program.type(u"CreateUserPassword1TextField"_s, u"Guest-pass1"_s);
+        program.type(u"CreateUserPassword2TextField"_s, u"Guest-pass1"_s);
+        program.click(u"CreateUserDialogConfirmButton"_s);
+        QVERIFY(program.settleUntil([&] { return program.shows(u"UserTile-guest"_s); }));
+        QCOMPARE(program.standIn->user(u"guest"_s)->password, u"Guest-pass1"_s);
+
+        program.click(u"UserTile-guest"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"UserManagementDetailsRoutePage"_s); }));
+        program.chooseUserSetting(u"UserDetailsChangePasswordButton"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"ChangeUserPassword1TextField"_s); }));
+        QVERIFY(!program.find(u"ChangeUserOldPasswordTextField"_s));
+        program.type(u"ChangeUserPassword1TextField"_s, u"Guest-pass2"_s);
+        program.type(u"ChangeUserPassword2TextField"_s, u"Guest-pass2"_s);
+        program.click(u"ChangeUserPasswordDialogButton"_s);
+        QVERIFY(program.settleUntil([&] { return !program.passwordDialog(); }));
+        QCOMPARE(program.standIn->user(u"guest"_s)->password, u"Guest-pass2"_s);
+
+        program.chooseUserSetting(u"UserDetailsDeletePasswordButton"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"QvDialogConfirm"_s); }));
+        program.click(u"QvDialogConfirm"_s);
+        QVERIFY(program.settleUntil([&] {
+            return program.shows(u"UserManagementOverviewRoutePage"_s)
+                   && !program.shows(u"UserManagementDetailsRoutePage"_s);
+        }));
+        QVERIFY(!program.standIn->user(u"guest"_s));
+        QVERIFY(!program.shows(u"UserTile-guest"_s));
+    }
+
+    // The administrator's pages check the role when they open, whatever
+    // pushed them: for a controller they leave again at once.
+    void administratorPagesRefuseOtherUsers_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("users") << presentation::UserManagementOverviewRoute::name()
+                               << u"UserManagementOverviewRoutePage"_s;
+        QTest::newRow("network") << presentation::NetworkSettingsRoute::name()
+                                 << u"NetworkSettingsRoutePage"_s;
+        QTest::newRow("backups") << presentation::BackupsRoute::name() << u"BackupsRoutePage"_s;
+        QTest::newRow("templates") << presentation::TemplateRoute::name() << u"TemplateRoutePage"_s;
+    }
+
+    void administratorPagesRefuseOtherUsers()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        for (const bool administrator : {false, true}) {
+            Program program;
+            program.openConnectionPage();
+            program.logIn(administrator ? u"administrator"_s : kController,
+                          administrator ? kAdminPassword : kControllerPassword);
+            QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+            auto *root = program.window->findChild<presentation::OrbilumeSessionRootPage *>();
+            QVERIFY(root);
+            presentation::StackRouter *tab = root->tabRouter(root->activeTab());
+            QVERIFY(tab);
+            tab->push(presentation::PageRouteInfo(route));
+            test::flushEvents();
+            if (administrator) {
+                QVERIFY(test::runUntil([&] { return program.shows(page); }));
+                continue;
+            }
+            QVERIFY(test::runUntil([&] { return tab->routeNames().size() == 1; }));
+            QVERIFY(!program.shows(page));
+        }
     }
 
     void dashboardRouteScreenshots_data()

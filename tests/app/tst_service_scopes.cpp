@@ -1,4 +1,43 @@
+#include "application/backup/backup_export_cubit.h"
+#include "application/backup/backup_import_cubit.h"
+#include "application/templates/template_cubit.h"
+#include "domain/documents/backup_configuration_adapter.h"
+#include "domain/templates/template_service.h"
 #include "app/environment.h"
+#include "application/import_preview/import_preview_cubit.h"
+#include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/dashboard/dashboard_floor_plan_cubit.h"
+#include "application/groups/brightness_type_preferences.h"
+#include "application/permissions/permission_rationale_cubit.h"
+#include "application/platform_interfaces/deep_link_listener.h"
+#include "application/platform_interfaces/file_picker.h"
+#include "application/platform_interfaces/permission_rationale_adapter.h"
+#include "application/platform_interfaces/platform_info.h"
+#include "application/platform_interfaces/preferences.h"
+#include "application/platform_interfaces/share.h"
+#include "application/session/startup/configuration_migration_cubit.h"
+#include "core/event_bus.h"
+#include "core/shared_preferences_store.h"
+#include "core/uuid_service.h"
+#include "domain/devices/logical_device_adapter.h"
+#include "domain/documents/structure_database_migration.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/orbilume_connection_adapter.h"
+#include "domain/orbilume_system/orbilume_management_service.h"
+#include "domain/orbilume_system/user_repository.h"
+#include "infrastructure/platform/app_links_helper.h"
+#include "infrastructure/platform/permission_invoker.h"
+#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
+#include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
+#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
+#include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
+#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/api_utils.h"
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
@@ -16,6 +55,10 @@
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/groups/brightness_type_cubit.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/light_management/input_management/input_management_cubit.h"
+#include "application/light_management/input_management/input_overview_variables.h"
+#include "application/light_management/input_management/toggle_scene_observer_cubit.h"
 #include "application/groups/get_group_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
@@ -60,6 +103,11 @@
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/light_management/device_assignment/edit_device_position.h"
+#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
@@ -97,6 +145,9 @@
 #include "application/schedules/event_scenes_selection_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
+#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
+#include "application/threshold_switches/threshold_switch_details_cubit.h"
+#include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
@@ -139,6 +190,8 @@ using Lookup = std::function<bool(ServiceRegistry &)>;
 Q_DECLARE_METATYPE(Lookup)
 using Resolve = std::function<std::shared_ptr<void>(ServiceRegistry &)>;
 Q_DECLARE_METATYPE(Resolve)
+using Registration = std::pair<Lookup, bool>; // the lookup, and whether it needs a session
+Q_DECLARE_METATYPE(Registration)
 
 namespace {
 
@@ -164,6 +217,380 @@ template<typename T>
 Resolve resolve()
 {
     return [](ServiceRegistry &registry) { return std::shared_ptr<void>(registry.get<T>()); };
+}
+
+/// Every registration the root scope, the session scope and the app-wide
+/// state holders of the root view are to have, by name: the lookup that
+/// answers it (none while it is not built) and whether it needs a session.
+struct NamedRegistration
+{
+    const char *name;
+    Lookup check;
+    bool needsSession = false;
+};
+
+/// The registrations of the lists that the program does not have yet; each
+/// stands below without a lookup.
+const QStringList kNotBuiltYet = {
+    // app-wide state holders of the root view
+    u"QvOneConnectionCubit"_s,
+    u"MonitoringCloudCubit"_s,
+    u"ChangelogCubit"_s,
+    u"FirmwareCopyCubit"_s,
+    // session scope
+    u"BackupConfigurationAdapter"_s,
+    u"StructureMySqlClientAdapter"_s,
+    u"TemplateService"_s,
+    u"InputAssignmentCubit"_s,
+    u"InputManagementCubit"_s,
+    // root scope
+    u"AcceptanceProtocolCreator"_s,
+    u"AssetFirmwareFilesHelper"_s,
+    u"ChangelogAdapter"_s,
+    u"FileHandler"_s,
+    u"FileStorageService"_s,
+    u"FileSystemUtil"_s,
+    u"FirmwareLicensesCubit"_s,
+    u"Quickguide"_s,
+    u"SelectedOutputCubit"_s,
+    u"SessionInformation"_s,
+    u"ToggleSceneObserverCubit"_s,
+    u"TokenHandler"_s,
+    u"UpdateFileServer"_s,
+    u"AcceptanceProtocolCubit"_s,
+    u"AcceptanceProtocolDataFetcher"_s,
+    u"BackupExportCubit"_s,
+    u"BackupImportCubit"_s,
+    u"BasicLightingMigration"_s,
+    u"BuildingProjectConverter"_s,
+    u"DeviceAssignmentsCubit"_s,
+    u"EditDevicePosition"_s,
+    u"GroupColorMigration"_s,
+    u"GroupSceneSettingsCubit"_s,
+    u"HclMigration"_s,
+    u"SensorSelectionSheetCubit"_s,
+    u"StructureMigrationExportService"_s,
+    u"StructureMigrationImportService"_s,
+    u"TemplateCubit"_s,
+    u"ThresholdSwitchOverviewCubit"_s,
+    u"DeviceAssignmentSheetCubit"_s,
+    u"RemoveFromRoomCubit"_s,
+    u"ThresholdSwitchDetailsCubit"_s,
+    u"FirmwareLicensesAdapter"_s,
+    u"InputOverviewVariables"_s,
+    u"OAuth2Caller"_s,
+    u"QvOneConnectionAdapter"_s,
+    u"QuentaOneApi"_s,
+    u"MonitoringCloudAccessAdapter"_s,
+    u"DxfParser"_s,
+    u"DocumentsFirmwareFilesHelper"_s,
+    u"LocationPermissionInvoker"_s,
+    u"RestDeviceScanInformationAdapter"_s,
+};
+
+domain::LightScene sampleScene()
+{
+    return domain::LightScene(u"icon"_s, u"s"_s, domain::Name::withoutValidation(u"S"_s), {});
+}
+
+domain::Group sampleGroup()
+{
+    return domain::Group({.id = u"g"_s, .name = domain::GroupName::withoutValidation(u"g"_s)});
+}
+
+domain::Schedule sampleSchedule()
+{
+    return domain::Schedule(u"S"_s, u"1"_s, false, {});
+}
+
+template<typename T, typename... Values>
+Lookup withValues(Values... values)
+{
+    return [values...](ServiceRegistry &registry) {
+        return registry.getWithParams<T, Values...>(values...) != nullptr;
+    };
+}
+
+std::vector<NamedRegistration> namedRegistrations()
+{
+    using namespace application;
+    using namespace domain;
+    using namespace infrastructure;
+    constexpr bool session = true;
+    const Lookup none;
+    return {
+        // The app-wide state holders of the root view.
+        {"PermissionRationaleCubit", lookup<PermissionRationaleCubit>()},
+        {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
+        {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
+        {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
+        {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
+        {"QvOneConnectionCubit", none},
+        {"MonitoringCloudCubit", none},
+        {"ChangelogCubit", none},
+        {"FirmwareCopyCubit", none},
+
+        // The session scope.
+        {"IDeviceRestApi under rest", lookup<IDeviceRestApi>(u"rest"_s), session},
+        {"IRestShowChildrenApi", lookup<IRestShowChildrenApi>(), session},
+        {"IGroupRestApi", lookup<IGroupRestApi>(), session},
+        {"ISceneRestApi under rest", lookup<ISceneRestApi>(u"rest"_s), session},
+        {"ISensorGroupRestApi", lookup<ISensorGroupRestApi>(), session},
+        {"IDeviceRestApi", lookup<IDeviceRestApi>(), session},
+        {"ISceneRestApi", lookup<ISceneRestApi>(), session},
+        {"AggregatedGroupMapping", lookup<AggregatedGroupMapping>(), session},
+        {"BackupConfigurationAdapter", none, session},
+        {"BuildingFactory", lookup<BuildingFactory>(), session},
+        {"BuildingRepository", lookup<BuildingRepository>(), session},
+        {"CallerMapping", lookup<CallerMapping>(), session},
+        {"ConfigurationMigrationCubit", lookup<ConfigurationMigrationCubit>(), session},
+        {"DeviceInterfaceAdapter", lookup<DeviceInterfaceAdapter>(), session},
+        {"DeviceInterfaceRepository", lookup<DeviceInterfaceRepository>(), session},
+        {"DeviceTypeInfoRepository", lookup<DeviceTypeInfoRepository>(), session},
+        {"FloorPlanService of the session", Lookup([](ServiceRegistry &registry) {
+             return std::dynamic_pointer_cast<LoggedInFloorPlanService>(
+                        registry.get<FloorPlanService>())
+                    != nullptr;
+         }),
+         session},
+        {"GroupRepository", lookup<GroupRepository>(), session},
+        {"IdentifyDevicesCubit", lookup<IdentifyDevicesCubit>(), session},
+        {"IEventManager", lookup<IEventManager>(), session},
+        {"IQvWebSocket", lookup<IQvWebSocket>(), session},
+        {"LightSceneAdapter", lookup<LightSceneAdapter>(), session},
+        {"LightSceneCreateService", lookup<LightSceneCreateService>(), session},
+        {"LightSceneRepository", lookup<LightSceneRepository>(), session},
+        {"LocationService", lookup<LocationService>(), session},
+        {"LogicalDeviceAdapter", lookup<LogicalDeviceAdapter>(), session},
+        {"LogicalDeviceRepository", lookup<LogicalDeviceRepository>(), session},
+        {"PhysicalDeviceRepository", lookup<PhysicalDeviceRepository>(), session},
+        {"QvConnectionErrorDialogs", lookup<presentation::QvConnectionErrorDialogs>(), session},
+        {"RestBasicSensorRepository", lookup<RestBasicSensorRepository>(), session},
+        {"RestBasicSwitchRepository", lookup<RestBasicSwitchRepository>(), session},
+        {"RestDeviceTypeInfoApi", lookup<RestDeviceTypeInfoApi>(), session},
+        {"RestLightRepository", lookup<RestLightRepository>(), session},
+        {"SceneConfigurationService", lookup<SceneConfigurationService>(), session},
+        {"ScheduleRepository", lookup<ScheduleRepository>(), session},
+        {"StructureDatabaseMigration", lookup<StructureDatabaseMigration>(), session},
+        {"StructureGroupRelations", lookup<StructureGroupRelations>(), session},
+        {"StructureMySqlClientAdapter", none, session},
+        {"StructureRestApi", lookup<StructureRestApi>(), session},
+        {"TaskModuleMapping", lookup<TaskModuleMapping>(), session},
+        {"TaskModuleRestApi", lookup<TaskModuleRestApi>(), session},
+        {"TemplateService", none, session},
+        {"ThresholdSwitchRepository", lookup<ThresholdSwitchRepository>(), session},
+        {"TimezoneService", lookup<TimezoneService>(), session},
+        {"VirtualLightRepository", lookup<VirtualLightRepository>(), session},
+        {"AssignGroupsToSceneCubit", lookup<AssignGroupsToSceneCubit>(), session},
+        {"CommunicationBusyIdleCubit", lookup<CommunicationBusyIdleCubit>(), session},
+        {"ConfigurationMigrationAdapter", lookup<ConfigurationMigrationAdapter>(), session},
+        {"DeleteDevicesCubit", lookup<DeleteDevicesCubit>(), session},
+        {"DeviceInterfaceManagementBloc", lookup<DeviceInterfaceManagementBloc>(), session},
+        {"FirmwareUpdateCubit", lookup<FirmwareUpdateCubit>(), session},
+        {"GatewayUpdateCubit", lookup<GatewayUpdateCubit>(), session},
+        {"GetDeviceCountCubit", lookup<GetDeviceCountCubit>(), session},
+        {"GetDeviceInterfaceCubit", lookup<GetDeviceInterfaceCubit>(), session},
+        {"GetGroupLightsCubit", lookup<GetGroupLightsCubit>(), session},
+        {"GetLogicalDevicesCubit", lookup<GetLogicalDevicesCubit>(), session},
+        {"GetOrbilumeCubit", lookup<GetOrbilumeCubit>(), session},
+        {"GetPhysicalDevicesCubit", lookup<GetPhysicalDevicesCubit>(), session},
+        {"GetScenesCubit", lookup<GetScenesCubit>(), session},
+        {"GetUnassignedLightsCubit", lookup<GetUnassignedLightsCubit>(), session},
+        {"GroupLightsManagementCubit", lookup<GroupLightsManagementCubit>(), session},
+        {"GroupManagementCubit", lookup<GroupManagementCubit>(), session},
+        {"GroupParametersBloc", lookup<GroupParametersBloc>(), session},
+        {"InputAssignmentCubit", none, session},
+        {"InputManagementCubit", none, session},
+        {"NetworkSettingsCubit", lookup<NetworkSettingsCubit>(), session},
+        {"OrbilumeInitialConfigurationLoader", lookup<OrbilumeInitialConfigurationLoader>(),
+         session},
+        {"RestDeviceScanStreamer", lookup<RestDeviceScanStreamer>(), session},
+        {"SceneManagementCubit", lookup<SceneManagementCubit>(), session},
+        {"SessionHealthCubit", lookup<SessionHealthCubit>(), session},
+        {"Orbilume", lookup<Orbilume>(), session},
+
+        // The root scope: factories usable at any time.
+        {"AcceptanceProtocolCreator", none},
+        {"AppLinksHelper", lookup<AppLinksHelper>()},
+        {"AssetFirmwareFilesHelper", none},
+        {"BrightnessTypeCubit", lookup<BrightnessTypeCubit>()},
+        {"BrightnessTypePreferences", lookup<BrightnessTypePreferences>()},
+        {"ChangelogAdapter", none},
+        {"ChangelogCubit", none},
+        {"ConnectedOrbilumeInfoCubit", lookup<ConnectedOrbilumeInfoCubit>()},
+        {"DocumentsFirmwareFilesHelper", none},
+        {"DummyStoragePermissionInvoker", lookup<DummyStoragePermissionInvoker>()},
+        {"DxfParser", none},
+        {"FileHandler", none},
+        {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
+        {"FilePicker", lookup<FilePicker>()},
+        {"FileStorageService", none},
+        {"FileSystemUtil", none},
+        {"FirmwareCopyCubit", none},
+        {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
+        {"FirmwareLicensesCubit", none},
+        {"FirmwareUpdateCheckCubit", lookup<FirmwareUpdateCheckCubit>()},
+        {"GetUsersCubit", lookup<GetUsersCubit>()},
+        // Registered with the session's light-management module, its only user.
+        {"HclDefaultCurve", lookup<HclDefaultCurve>(), session},
+        {"HttpClientProvider", lookup<HttpClientProvider>()},
+        {"ImportPreviewCubit", lookup<ImportPreviewCubit>()},
+        {"LocationPermissionInvoker", none},
+        {"MenubarNavigationCubit", lookup<MenubarNavigationCubit>()},
+        {"MonitoringCloudCubit", none},
+        {"OrbilumeConfigurationResetCubit", lookup<OrbilumeConfigurationResetCubit>()},
+        {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
+        {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
+        {"OrbilumeFirmwareUpdateAdapter", lookup<OrbilumeFirmwareUpdateAdapter>()},
+        {"OrbilumeFirmwareUpdateService", lookup<OrbilumeFirmwareUpdateService>()},
+        {"OrbilumeManagementService", lookup<OrbilumeManagementService>()},
+        {"PasswordRequiresUpdateCubit", lookup<PasswordRequiresUpdateCubit>()},
+        {"PermissionRationaleCubit", lookup<PermissionRationaleCubit>()},
+        {"Quickguide", none},
+        {"QvOneConnectionCubit", none},
+        {"RemoteFirmwareAdapter", lookup<RemoteFirmwareAdapter>()},
+        {"RestDeviceScanInformationAdapter", none},
+        {"SaveToFile", lookup<SaveToFile>()},
+        // Registered with the session's scene module, its only user.
+        {"ScenePreferences", lookup<ScenePreferences>(), session},
+        {"ScopeService", lookup<ScopeService>()},
+        {"SelectedDeviceInterfacesCubit", lookup<SelectedDeviceInterfacesCubit>()},
+        {"SelectedInputsCubit", lookup<SelectedInputsCubit>()},
+        {"SelectedLightsCubit", lookup<SelectedLightsCubit>()},
+        {"SelectedOutputCubit", none},
+        {"SelectedScenesCubit", lookup<SelectedScenesCubit>()},
+        {"SessionInformation", none},
+        {"Share", lookup<Share>()},
+        {"SocketConnectionTester", lookup<SocketConnectionTester>()},
+        {"SourceIpAddressResolver", lookup<SourceIpAddressResolver>()},
+        {"StartupProcessCubit", lookup<StartupProcessCubit>()},
+        {"StructureMigrationRestApi", lookup<StructureMigrationRestApi>()},
+        {"ToggleSceneObserverCubit", none},
+        {"TokenHandler", none},
+        {"UpdateFileServer", none},
+        {"UserManagementCubit", lookup<UserManagementCubit>()},
+        {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
+
+        // The root scope: factories usable only while a session exists.
+        {"AcceptanceProtocolCubit", none, session},
+        {"AcceptanceProtocolDataFetcher", none, session},
+        {"AssignedGroupsHandler", lookup<AssignedGroupsHandler>(), session},
+        {"BackupExportCubit", none, session},
+        {"BackupImportCubit", none, session},
+        {"BasicLightingMigration", none, session},
+        {"BasicSwitchService", lookup<BasicSwitchService>(), session},
+        {"BuildingProjectConverter", none, session},
+        {"BuildingStructureOverviewCubit", lookup<BuildingStructureOverviewCubit>(), session},
+        {"BuildingStructureUploadCubit", lookup<BuildingStructureUploadCubit>(), session},
+        {"DashboardFloorPlanCubit", lookup<DashboardFloorPlanCubit>(), session},
+        {"DataPreloadingCubit", lookup<DataPreloadingCubit>(), session},
+        {"DeviceAssignmentsCubit", none, session},
+        {"EditDevicePosition", none, session},
+        {"EventManagementCubit", lookup<EventManagementCubit>(), session},
+        {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
+        {"GroupAdapter", lookup<GroupAdapter>(), session},
+        {"GroupColorMigration", none, session},
+        {"GroupSceneSettingsCubit", none, session},
+        {"GroupService", lookup<GroupService>(), session},
+        {"HclMigration", none, session},
+        {"LocationDialogCubit", lookup<LocationDialogCubit>(), session},
+        {"OrbilumeInitialRepoLoader", lookup<OrbilumeInitialRepoLoader>(), session},
+        {"RoomDetailsCubit", lookup<RoomDetailsCubit>(), session},
+        {"SceneGroupsOverviewCubit", lookup<SceneGroupsOverviewCubit>(), session},
+        {"ScheduleOverviewCubit", lookup<ScheduleOverviewCubit>(), session},
+        {"SelectedGroupsCubit", lookup<SelectedGroupsCubit>(), session},
+        {"SensorSelectionSheetCubit", none, session},
+        {"StructureFilterCubit", lookup<StructureFilterCubit>(), session},
+        {"StructureMigrationExportService", none, session},
+        {"StructureMigrationImportService", none, session},
+        {"TemplateCubit", none, session},
+        {"ThresholdSwitchAdapter", lookup<ThresholdSwitchAdapter>(), session},
+        {"ThresholdSwitchOverviewCubit", none, session},
+
+        // The root scope: factories given values.
+        {"AssignGroupsCubit",
+         withValues<AssignGroupsCubit>(AssignGroupsState::create({}, {u"g"_s})), session},
+        {"BuildingStructureCustomizationCubit",
+         withValues<BuildingStructureCustomizationCubit>(
+             std::make_shared<const ImportResult>(),
+             // The import's target always holds the floor the drawing fills.
+             std::make_shared<const Building>(
+                 Building(u"b"_s, {}, Name::withoutValidation(u"B"_s), {}, {},
+                          {Floor(u"f"_s, Name::withoutValidation(u"F"_s), {}, 0, {})}))),
+         session},
+        // Without a session it is given no building repository.
+        {"BuildingStructureFileImportCubit", lookup<BuildingStructureFileImportCubit>()},
+        {"DeviceAssignmentSheetCubit", none, session},
+        {"EventConfigurationCubit",
+         withValues<EventConfigurationCubit>(sampleSchedule(), std::optional<ScheduleEntry>()),
+         session},
+        {"EventScenesSelectionCubit",
+         withValues<EventScenesSelectionCubit>(std::optional<LightScene>()), session},
+        {"FloorPlanDetailsSheetCubit", withValues<FloorPlanDetailsSheetCubit>(sampleGroup()),
+         session},
+        {"FloorPlanRendererCubit", withValues<FloorPlanRendererCubit>(FloorPlanRendererState::init(
+                                       {}, FloorPlanRenderMode::normal, false, {}, 800, 600, 110))},
+        {"RemoveFromRoomCubit", none, session},
+        {"SceneBrightnessCubit", withValues<SceneBrightnessCubit>(sampleScene(), sampleGroup()),
+         session},
+        {"SceneColorTemperatureCubit",
+         withValues<SceneColorTemperatureCubit>(sampleScene(), sampleGroup()), session},
+        {"SceneConfigurationCubit",
+         withValues<SceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
+        {"SceneGroupDetailsCubit",
+         withValues<SceneGroupDetailsCubit>(
+             SceneGroup::createNew(u"icon"_s, Name::withoutValidation(u"G"_s), {})),
+         session},
+        {"ScenePresenceDetectionCubit",
+         withValues<ScenePresenceDetectionCubit>(sampleScene(), sampleGroup()), session},
+        {"ScheduleDetailsCubit", withValues<ScheduleDetailsCubit>(sampleSchedule()), session},
+        {"StructureFilterSideSheetCubit", withValues<StructureFilterSideSheetCubit>(FilterParams{}),
+         session},
+        {"ThresholdSwitchDetailsCubit", none, session},
+        {"TransferSceneConfigurationCubit",
+         withValues<TransferSceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
+
+        // The root scope: lazy singletons.
+        {"ApiUtils", lookup<ApiUtils>()},
+        {"CommunicationMonitor", lookup<CommunicationMonitor>()},
+        {"ConnectionPreferences", lookup<ConnectionPreferences>()},
+        {"DeepLinkListener", lookup<DeepLinkListener>()},
+        {"FileStorageRestApi", lookup<FileStorageRestApi>()},
+        {"FirmwareLicensesAdapter", none},
+        {"FloorPlanService", lookup<FloorPlanService>()},
+        {"InputOverviewVariables", none},
+        {"IRestCaller", lookup<IRestCaller>()},
+        {"IWifiConnectionRepository", lookup<IWifiConnectionRepository>()},
+        {"LocalFirmwareStorage", lookup<LocalFirmwareStorage>()},
+        {"NetworkSettingsAdapter", lookup<NetworkSettingsAdapter>()},
+        {"OAuth2Caller", none},
+        {"OrbilumeConnectionAdapter", lookup<OrbilumeConnectionAdapter>()},
+        {"OrbilumeConnectionService", lookup<OrbilumeConnectionService>()},
+        {"OrbilumeDiscoveryAdapter", lookup<OrbilumeDiscoveryAdapter>()},
+        {"OrbilumeManagementAdapter", lookup<OrbilumeManagementAdapter>()},
+        {"PermissionRationaleAdapter", lookup<PermissionRationaleAdapter>()},
+        {"PlatformInfo", lookup<PlatformInfo>()},
+        {"Preferences", lookup<Preferences>()},
+        {"QvOneConnectionAdapter", none},
+        {"SecureStorage", lookup<SecureStorage>()},
+        {"StructureNotifier", lookup<StructureNotifier>()},
+        {"UserRepository", lookup<UserRepository>()},
+
+        // The root scope: singletons and the preferences store.
+        {"UuidService", lookup<core::UuidService>()},
+        {"EventBus", lookup<core::EventBus>()},
+        {"QvDialogs", lookup<presentation::QvDialogs>()},
+        {"QuentaOneApi", none},
+        {"IGroupRestApi under rest", lookup<IGroupRestApi>(u"rest"_s)},
+        {"MonitoringCloudAccessAdapter", none},
+        {"ISensorGroupRestApi under rest", lookup<ISensorGroupRestApi>(u"rest"_s)},
+        {"IDeviceInterfaceRestApi", lookup<IDeviceInterfaceRestApi>()},
+        {"ISystemRestApi", lookup<ISystemRestApi>()},
+        {"INetworkRestApi", lookup<INetworkRestApi>()},
+        {"OrbilumeFirmwareDownloadService", lookup<OrbilumeFirmwareDownloadService>()},
+        {"IEventingRestApi", lookup<IEventingRestApi>()},
+        {"SharedPreferencesStore", lookup<core::SharedPreferencesStore>()},
+    };
 }
 
 } // namespace
@@ -305,6 +732,16 @@ private Q_SLOTS:
                        domain::Schedule(QStringLiteral("S"), QStringLiteral("1"), false, {}))
                    != nullptr;
         });
+        QTest::newRow("twilight switch list holder, new each time")
+            << distinctEachTime<application::ThresholdSwitchOverviewCubit>();
+        QTest::newRow("twilight switch details holder") << Lookup([](ServiceRegistry &registry) {
+            return registry.getWithParams<application::ThresholdSwitchDetailsCubit>(
+                       domain::ThresholdSwitch(domain::Name::withoutValidation(QStringLiteral("T")),
+                                               QStringLiteral("1"), 0, 0, {}, {}, false))
+                   != nullptr;
+        });
+        QTest::newRow("sensor selection holder, new each time")
+            << distinctEachTime<application::SensorSelectionSheetCubit>();
         QTest::newRow("preloading") << lookup<application::DataPreloadingCubit>();
         QTest::newRow("firmware update holder, new each time")
             << distinctEachTime<application::FirmwareUpdateCubit>();
@@ -379,6 +816,14 @@ private Q_SLOTS:
         QTest::newRow("group parameters, new each time")
             << distinctEachTime<application::GroupParametersBloc>();
         QTest::newRow("brightness type") << lookup<application::BrightnessTypeCubit>();
+        QTest::newRow("input assignment, new each time")
+            << distinctEachTime<application::InputAssignmentCubit>();
+        QTest::newRow("input management, new each time")
+            << distinctEachTime<application::InputManagementCubit>();
+        QTest::newRow("toggle-scene observer, new each time")
+            << distinctEachTime<application::ToggleSceneObserverCubit>();
+        QTest::newRow("inputs page variables, one for the run")
+            << sameEachTime<application::InputOverviewVariables>();
         QTest::newRow("floor-plan details sheet of a group") << Lookup(
             [](ServiceRegistry &registry) {
                 return registry
@@ -408,6 +853,27 @@ private Q_SLOTS:
             << distinctEachTime<application::DeleteDevicesCubit>();
         QTest::newRow("device count, new each time")
             << distinctEachTime<application::GetDeviceCountCubit>();
+        QTest::newRow("backup adapter, one per session")
+            << sameEachTime<domain::BackupConfigurationAdapter>();
+        QTest::newRow("template service, one per session")
+            << sameEachTime<domain::TemplateService>();
+        QTest::newRow("backup export, new each time")
+            << distinctEachTime<application::BackupExportCubit>();
+        QTest::newRow("backup import, new each time")
+            << distinctEachTime<application::BackupImportCubit>();
+        QTest::newRow("templates, new each time") << distinctEachTime<application::TemplateCubit>();
+        QTest::newRow("device assignment, new each time")
+            << distinctEachTime<application::DeviceAssignmentsCubit>();
+        QTest::newRow("position edit, new each time")
+            << distinctEachTime<application::EditDevicePosition>();
+        QTest::newRow("room details, new each time")
+            << distinctEachTime<application::RoomDetailsCubit>();
+        QTest::newRow("assignment sheets, for a position and a room")
+            << Lookup([](ServiceRegistry &registry) {
+                   return registry.getWithParams<application::DeviceAssignmentSheetCubit>(u"p"_s)
+                          && registry.getWithParams<application::RemoveFromRoomCubit>(
+                              domain::Room::empty());
+               });
         QTest::newRow("floor-plan view holder, new each time")
             << Lookup([](ServiceRegistry &registry) {
                    const auto make = [&registry] {
@@ -427,6 +893,59 @@ private Q_SLOTS:
         QFETCH(Lookup, check);
         m_registry->get<application::ScopeService>()->initializeLoggedInScope();
         QVERIFY(check(*m_registry));
+    }
+
+    // Each registration the program has answers in its scope after login;
+    // those needing no session answer before it too.
+    void namedRegistrationsResolve_data()
+    {
+        QTest::addColumn<Registration>("registration");
+        for (const NamedRegistration &entry : namedRegistrations()) {
+            if (entry.check) {
+                QTest::newRow(entry.name) << Registration{entry.check, entry.needsSession};
+            }
+        }
+    }
+
+    void namedRegistrationsResolve()
+    {
+        QFETCH(Registration, registration);
+        const auto resolves = [&](const char *when) {
+            try {
+                return registration.first(*m_registry);
+            } catch (const core::ServiceRegistryError &error) {
+                qWarning() << when << error.what();
+                return false;
+            }
+        };
+        if (!registration.second) {
+            QVERIFY2(resolves("before login"), "before login");
+        }
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        // The login registers the connected gateway into the new scope.
+        m_registry->registerSingleton<domain::Orbilume>(std::make_shared<domain::Orbilume>(
+            domain::OrbilumeAddress(domain::IP(u"127.0.0.1"_s), u"8443"_s),
+            domain::Username(u"administrator"_s), domain::Password(u"Pass-w0rd!"_s, false),
+            domain::FirmwareVersion::parse(u"1.16.0"_s, domain::FirmwareEdition::wifi),
+            std::nullopt, domain::OrbilumeFeatures{}));
+        QVERIFY2(resolves("after login"), "after login");
+    }
+
+    // The list of what is not built yet names exactly the entries without a lookup.
+    void notBuiltListIsExact()
+    {
+        QStringList withoutLookup;
+        QSet<QString> seen;
+        for (const NamedRegistration &entry : namedRegistrations()) {
+            if (!entry.check && !seen.contains(QString::fromLatin1(entry.name))) {
+                withoutLookup << QString::fromLatin1(entry.name);
+                seen.insert(QString::fromLatin1(entry.name));
+            }
+        }
+        QStringList expected = kNotBuiltYet;
+        expected.sort();
+        withoutLookup.sort();
+        QCOMPARE(withoutLookup, expected);
     }
 
     void sessionRepositoriesLiveOncePerSession_data()
@@ -459,7 +978,6 @@ private Q_SLOTS:
         QTest::newRow("dali interface adapter") << resolve<DeviceInterfaceAdapter>();
         QTest::newRow("site location") << resolve<LocationService>();
         QTest::newRow("time zone") << resolve<TimezoneService>();
-        QTest::newRow("shared structure state") << resolve<application::StructureNotifier>();
     }
 
     void sessionRepositoriesLiveOncePerSession()
@@ -477,6 +995,26 @@ private Q_SLOTS:
 
         scopes->initializeLoggedInScope();
         QVERIFY(get(*m_registry) != first);
+    }
+
+    // The preview outside a session has a structure state of its own; each
+    // session gets a new one, so a login never starts on the last floor.
+    void everySessionHasItsOwnStructureState()
+    {
+        const auto scopes = m_registry->get<application::ScopeService>();
+        const auto preview = m_registry->get<application::StructureNotifier>();
+        QCOMPARE(m_registry->get<application::StructureNotifier>(), preview);
+
+        scopes->initializeLoggedInScope();
+        const auto first = m_registry->get<application::StructureNotifier>();
+        QVERIFY(first != preview);
+        QCOMPARE(m_registry->get<application::StructureNotifier>(), first);
+        test::runTask(scopes->dropLoggedInScope());
+        QCOMPARE(m_registry->get<application::StructureNotifier>(), preview);
+
+        scopes->initializeLoggedInScope();
+        const auto second = m_registry->get<application::StructureNotifier>();
+        QVERIFY(second != first && second != preview);
     }
 
     void cachesLiveExactlyAsLongAsTheSession()

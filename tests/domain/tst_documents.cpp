@@ -70,16 +70,16 @@ private Q_SLOTS:
                                                         .sensorName = QString(),
                                                         .switchOnSceneName = QString(),
                                                         .switchOffSceneName = QString(),
-                                                        .switchOnLevel = value.switchOnLevel(),
-                                                        .switchOffLevel = value.switchOffLevel()};
-        QCOMPARE(row.switchOnLevel, 200);
-        QCOMPARE(row.switchOffLevel, 300);
+                                                        .switchOnValue = value.switchOnLevel(),
+                                                        .switchOffValue = value.switchOffLevel()};
+        QCOMPARE(row.switchOnValue, 200);
+        QCOMPARE(row.switchOffValue, 300);
     }
 
     void recordsCompareByValue()
     {
         AcceptanceProtocolData first;
-        first.users.set(QStringLiteral("anna"), QStringLiteral("********"));
+        first.users.set(QStringLiteral("anna"), QStringLiteral("***"));
         AcceptanceProtocolData second = first;
         QCOMPARE(first, second);
         second.network.hotspot = AcceptanceProtocolHotspotData{};

@@ -29,57 +29,55 @@ class TestLocationInfoFactory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The reference times were computed independently with PyEphem (sun's
-    // upper limb at the horizon, 34' refraction, i.e. an apparent horizon of
-    // -0°50' without atmosphere model) for each local standard date of 2022:
-    // the sunrise and sunset of the year's longest and shortest day in the
-    // zone's standard time. The Almanac algorithm is good to about a minute;
-    // the solstice days differ by seconds, so two minutes are allowed
-    // where the sun rises steeply.
+    // The reference times were computed independently of the algorithm with
+    // PyEphem 4.1.4: the sun's centre at an apparent horizon of -0°50' (the
+    // official zenith) without atmosphere model, for each local standard date
+    // of 2022; of the day with the longest and the one with the shortest
+    // daylight, sunrise and sunset in the zone's standard time (no daylight
+    // saving). The Almanac algorithm is good to a minute or two.
     void sunTimesMatchReference_data()
     {
         QTest::addColumn<double>("latitude");
         QTest::addColumn<double>("longitude");
-        QTest::addColumn<int>("offsetHours");
+        QTest::addColumn<int>("offsetMinutes");
         QTest::addColumn<QString>("sunriseMin");
         QTest::addColumn<QString>("sunriseMax");
         QTest::addColumn<QString>("sunsetMin");
         QTest::addColumn<QString>("sunsetMax");
-        QTest::addColumn<int>("tolerance");
         auto row = [](const char *name, double latitude, double longitude, int offset,
                       const char *riseMin, const char *riseMax, const char *setMin,
-                      const char *setMax, int tolerance = 2) {
+                      const char *setMax) {
             QTest::newRow(name) << latitude << longitude << offset << QString::fromLatin1(riseMin)
                                 << QString::fromLatin1(riseMax) << QString::fromLatin1(setMin)
-                                << QString::fromLatin1(setMax) << tolerance;
+                                << QString::fromLatin1(setMax);
         };
-        row("Vienna", 48.2082, 16.3738, 1, "03:51", "07:40", "16:04", "20:00");
-        row("New York", 40.7128, -74.0060, -5, "04:23", "07:14", "16:33", "19:32");
-        row("Buenos Aires", -34.6037, -58.3816, -3, "05:35", "07:58", "17:51", "20:07");
-        row("Tokyo", 35.6762, 139.6503, 9, "04:24", "06:45", "16:33", "19:01");
-        row("Sydney, evening on the next UTC date", -33.8688, 151.2093, 10, "04:39", "06:58",
-            "16:55", "19:07");
-        row("Auckland, beyond 150 east", -36.8485, 174.7633, 12, "04:56", "07:32", "17:13",
-            "19:41");
-        row("Honolulu, beyond 150 west", 21.3069, -157.8583, -10, "05:48", "07:03", "17:56",
-            "19:17");
-        // Near the polar circle the sun crosses the horizon at a flat angle, so
-        // the algorithm's small error in the sun's position costs minutes.
-        row("Reykjavik, sunset after midnight", 64.1466, -21.9426, 0, "02:47", "11:17", "15:34",
-            "00:11", 10);
+        row("Vienna", 48.2082, 16.3738, 60, "03:54", "07:42", "16:03", "19:59");
+        row("New York", 40.7128, -74.006, -300, "04:25", "07:17", "16:32", "19:31");
+        row("Buenos Aires", -34.6037, -58.3816, -180, "05:37", "08:00", "17:50", "20:06");
+        row("Ushuaia, far south", -54.8019, -68.303, -180, "04:51", "09:59", "17:11", "22:11");
+        row("Cape Town", -33.9249, 18.4241, 120, "05:32", "07:51", "17:45", "19:57");
+        row("Kolkata, half an hour", 22.5726, 88.3639, 330, "04:53", "06:12", "16:58", "18:24");
+        row("Tokyo", 35.6762, 139.6503, 540, "04:26", "06:47", "16:32", "19:00");
+        row("Sydney, evening on the next UTC date", -33.8688, 151.2093, 600, "04:41", "07:00",
+            "16:54", "19:06");
+        row("Auckland, beyond 150 east", -36.8485, 174.7633, 720, "04:58", "07:34", "17:12",
+            "19:40");
+        row("Honolulu, beyond 150 west", 21.3069, -157.8583, -600, "05:50", "07:05", "17:55",
+            "19:16");
+        row("Reykjavik, sunset after midnight", 64.1466, -21.9426, 0, "02:55", "11:22", "15:29",
+            "00:04");
     }
     void sunTimesMatchReference()
     {
         QFETCH(double, latitude);
         QFETCH(double, longitude);
-        QFETCH(int, offsetHours);
+        QFETCH(int, offsetMinutes);
         QFETCH(QString, sunriseMin);
         QFETCH(QString, sunriseMax);
         QFETCH(QString, sunsetMin);
         QFETCH(QString, sunsetMax);
-        QFETCH(int, tolerance);
         const LocationInfo info =
-            createLocationInfo({latitude, longitude}, std::chrono::hours(offsetHours));
+            createLocationInfo({latitude, longitude}, std::chrono::minutes(offsetMinutes));
         QCOMPARE(info.coords, (LocationCoords{latitude, longitude}));
         const std::pair<Time, QString> pairs[] = {{info.sunriseMin, sunriseMin},
                                                   {info.sunriseMax, sunriseMax},
@@ -87,7 +85,7 @@ private Q_SLOTS:
                                                   {info.sunsetMax, sunsetMax}};
         for (const auto &[actual, text] : pairs) {
             const Time expected(text.left(2).toInt(), text.right(2).toInt());
-            QVERIFY2(near(actual, expected, tolerance),
+            QVERIFY2(near(actual, expected, 2),
                      qPrintable(QStringLiteral("%1 instead of %2")
                                     .arg(actual.timeString(), expected.timeString())));
         }

@@ -70,8 +70,8 @@ private Q_SLOTS:
 
     void pathsAndNames()
     {
-        QCOMPARE(AppIconsPath::path(AppIcons::sceneIconMeeting),
-                 QStringLiteral("assets/images/icons/sceneIconMeeting.svg"));
+        QCOMPARE(AppIconsPath::path(AppIcons::sceneIconMeeting2),
+                 QStringLiteral("assets/images/icons/sceneIconMeeting2.svg"));
         QCOMPARE(toString(AppIcons::arrowDown2), QStringLiteral("AppIcons.arrowDown2"));
         QCOMPARE(QvImages::productImagePath(QStringLiteral("dali_sensor")),
                  QStringLiteral("assets/images/product_images/dali_sensor.png"));
@@ -107,6 +107,9 @@ private Q_SLOTS:
                                      << AppIcons::sceneIconDefaultIcon;
         QTest::newRow("SHOW") << std::optional<QString>(QStringLiteral("SHOW"))
                               << AppIcons::sceneIconShow;
+        // Scenes stored by other clients carry "meeting2".
+        QTest::newRow("meeting2") << std::optional<QString>(QStringLiteral("meeting2"))
+                                  << AppIcons::sceneIconMeeting2;
         QTest::newRow("sauna") << std::optional<QString>(QStringLiteral("sauna"))
                                << AppIcons::sceneIconDefaultIcon;
         QTest::newRow("icon") << std::optional<QString>(QStringLiteral("icon"))
@@ -125,7 +128,7 @@ private Q_SLOTS:
     {
         QCOMPARE(SceneIcon::sceneIconsList().size(), 15);
         QVERIFY(SceneIcon::sceneIconsList().first() == AppIcons::sceneIconAutomatic);
-        QCOMPARE(SceneIcon(AppIcons::sceneIconMeeting).tag(), QStringLiteral("meeting"));
+        QCOMPARE(SceneIcon(AppIcons::sceneIconMeeting2).tag(), QStringLiteral("meeting2"));
         QCOMPARE(SceneIcon(AppIcons::sceneIconDefaultIcon).tag(), QStringLiteral("defaulticon"));
         QCOMPARE(SceneIcon(AppIcons::cog).tag(), QStringLiteral("cog"));
         for (const AppIcons icon : SceneIcon::sceneIconsList()) {

@@ -2,6 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connect_button.h"
 #include "presentation/connection/connection_page.h"
+#include "presentation/connection/connection_page_menu.h"
 #include "presentation/connection/manual_connection_page_content.h"
 #include "presentation/kit/qv_auto_complete_text_field.h"
 #include "presentation/kit/qv_button.h"
@@ -122,6 +123,42 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         Insets::resetForTests();
         ThemeManager::instance().setMode(ThemeMode::light);
+    }
+
+    // The menu offers the entries whose screens exist, in order, each
+    // closing the menu before it acts; a list left empty is not shown.
+    void menuEntries()
+    {
+        const auto texts = orbilume::l10n::lookupAppLocalizations(u"en");
+        QStringList calls;
+        const auto close = [&calls] { calls << QStringLiteral("close"); };
+        const auto lists = connectionPageMenuLists(
+            {.connectManually = [&calls] { calls << QStringLiteral("manual"); },
+             .openImportPreview = [&calls] { calls << QStringLiteral("preview"); },
+             .openImprint = [&calls] { calls << QStringLiteral("imprint"); }},
+            close, *texts);
+        QStringList keys;
+        for (const QvContextMenuList &list : lists) {
+            keys << list.title;
+            for (const QvContextMenuEntryInformation &entry : list.entries) {
+                keys << entry.key + QLatin1Char('=') + entry.label;
+                entry.onTap();
+            }
+        }
+        QCOMPARE(keys, (QStringList{QStringLiteral("Settings"),
+                                    QStringLiteral("ManualConnectButton=Connect manually"),
+                                    QStringLiteral("FloorplanPreviewButton=Building plan preview"),
+                                    QStringLiteral("Information"),
+                                    QStringLiteral("ImprintButton=Imprint and data protection")}));
+        QCOMPARE(calls, (QStringList{QStringLiteral("close"), QStringLiteral("manual"),
+                                     QStringLiteral("close"), QStringLiteral("preview"),
+                                     QStringLiteral("close"), QStringLiteral("imprint")}));
+
+        const auto withoutPreview = connectionPageMenuLists(
+            {.connectManually = [] {}, .openImportPreview = {}}, close, *texts);
+        QCOMPARE(withoutPreview.size(), std::size_t(1));
+        QCOMPARE(withoutPreview.front().entries.size(), std::size_t(1));
+        QVERIFY(connectionPageMenuLists({}, close, *texts).empty());
     }
 
     void messages_data()

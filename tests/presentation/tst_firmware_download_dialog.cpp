@@ -14,6 +14,9 @@
 
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 using namespace orbilume;
 using namespace orbilume::presentation;
 using namespace Qt::StringLiterals;
@@ -27,9 +30,14 @@ namespace {
 class Remote final : public domain::RemoteFirmwareAdapter
 {
 public:
-    QCoro::Task<> downloadLatestFirmware(FirmwareEdition, std::function<void()>) override
+    QCoro::Task<> downloadLatestFirmware(FirmwareEdition edition,
+                                         std::function<void()> onError) override
     {
         ++downloads;
+        editions.append(edition == FirmwareEdition::wifi ? u"wifi"_s : u"premium"_s);
+        if (fails) {
+            onError();
+        }
         co_return;
     }
     core::Stream<int> progress() const override { return percent.stream(); }
@@ -43,6 +51,46 @@ public:
 
     core::BroadcastChannel<int> percent;
     int downloads = 0;
+    QStringList editions;
+    bool fails = false;
+};
+
+/// The dialog opened over a page, with its holder on the fake PC storage
+/// and the portal above.
+struct OpenedDialog
+{
+    explicit OpenedDialog(const FirmwareVersion &wifi,
+                          const std::optional<FirmwareVersion> &premium = std::nullopt)
+    {
+        storage->wifi.version = wifi;
+        if (premium) {
+            storage->premium.version = *premium;
+        }
+        auto *page = new QWidget;
+        shown = window.show(page);
+        core::detach(showFirmwareDownloadDialog(QPointer<QWidget>(page), *texts, downloads));
+        settle();
+    }
+    static void settle()
+    {
+        pt::OverlayTestWindow::settle();
+        pt::OverlayTestWindow::settle();
+    }
+    void press(const QString &key)
+    {
+        QTest::mouseClick(window.find<QWidget>(key), Qt::LeftButton);
+        settle();
+    }
+
+    std::unique_ptr<l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
+    std::shared_ptr<orbilume::test::FakeLocalFirmwareStorage> storage =
+        std::make_shared<orbilume::test::FakeLocalFirmwareStorage>();
+    std::shared_ptr<Remote> remote = std::make_shared<Remote>();
+    std::shared_ptr<application::FirmwareDownloadCubit> downloads =
+        std::make_shared<application::FirmwareDownloadCubit>(
+            std::make_shared<domain::OrbilumeFirmwareDownloadService>(storage, remote));
+    pt::ScreenWindow window;
+    bool shown = false;
 };
 
 } // namespace
@@ -56,19 +104,11 @@ class TstFirmwareDownloadDialog : public QObject
 private Q_SLOTS:
     void tableProgressAndBack()
     {
-        const auto texts = l10n::lookupAppLocalizations(u"en");
-        auto storage = std::make_shared<orbilume::test::FakeLocalFirmwareStorage>();
-        storage->wifi.version = FirmwareVersion::parse(u"1.15.2-rc7"_s, FirmwareEdition::wifi);
-        storage->premium.version = FirmwareVersion::parse(u"3.2.0-rc2"_s, FirmwareEdition::premium);
-        auto remote = std::make_shared<Remote>();
-        auto downloads = std::make_shared<application::FirmwareDownloadCubit>(
-            std::make_shared<domain::OrbilumeFirmwareDownloadService>(storage, remote));
-        pt::ScreenWindow window;
-        auto *page = new QWidget;
-        QVERIFY(window.show(page));
-        core::detach(showFirmwareDownloadDialog(QPointer<QWidget>(page), *texts, downloads));
-        pt::OverlayTestWindow::settle();
-        pt::OverlayTestWindow::settle();
+        OpenedDialog dialog(FirmwareVersion::parse(u"1.15.2-rc7"_s, FirmwareEdition::wifi),
+                            FirmwareVersion::parse(u"3.2.0-rc2"_s, FirmwareEdition::premium));
+        QVERIFY(dialog.shown);
+        auto &window = dialog.window;
+        auto &remote = dialog.remote;
 
         // Wi-Fi: newer on the portal, badge and download; premium: equal.
         QCOMPARE(window.find<QvLabel>(u"WifiLocalVersion"_s)->text(), u"1.15.2-rc7"_s);
@@ -96,6 +136,36 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QTest::mouseClick(window.find<QWidget>(u"BackButton"_s), Qt::LeftButton);
         pt::OverlayTestWindow::settle();
+        QCOMPARE(window.host->depth(), 0);
+    }
+
+    // No premium firmware on the PC: "-" and an offer; a failed download
+    // offers to repeat the same edition; cancel and delete return to the table.
+    void failureRetryCancelAndDelete()
+    {
+        OpenedDialog dialog(FirmwareVersion::parse(u"1.16.0-rc1"_s, FirmwareEdition::wifi));
+        QVERIFY(dialog.shown);
+        auto &window = dialog.window;
+        auto &remote = dialog.remote;
+        QCOMPARE(window.find<QvLabel>(u"PremiumLocalVersion"_s)->text(), u"-"_s);
+        QVERIFY(window.find<QvLabel>(u"PremiumNewBadge"_s)->color().alpha() > 0);
+        QVERIFY(!window.find<QvIconButton>(u"WifiDownloadButton"_s)->isEnabled());
+
+        remote->fails = true;
+        dialog.press(u"PremiumDownloadButton"_s);
+        QVERIFY(window.find<QWidget>(u"RetryDownloadButton"_s));
+        remote->fails = false;
+        dialog.press(u"RetryDownloadButton"_s);
+        QCOMPARE(remote->editions, (QStringList{u"premium"_s, u"premium"_s}));
+        remote->percent.add(42);
+        OpenedDialog::settle();
+        dialog.press(u"CancelDownloadButton"_s);
+        QCOMPARE(dialog.downloads->state().kind,
+                 application::FirmwareDownloadState::Kind::availableVersions);
+        dialog.press(u"DeleteDownloadsButton"_s);
+        QCOMPARE(dialog.storage->deletions, (QStringList{u"wifi"_s, u"premium"_s}));
+        QVERIFY(window.find<QWidget>(u"PremiumDownloadButton"_s));
+        dialog.press(u"BackButton"_s);
         QCOMPARE(window.host->depth(), 0);
     }
 };

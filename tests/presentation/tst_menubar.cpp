@@ -1,5 +1,7 @@
 #include "application/navigation/menubar_navigation_cubit.h"
+#include "application/session/orbilume_connection_state.h"
 #include "core/event_bus.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/shell/menubar/menubar_tile.h"
@@ -227,6 +229,44 @@ private Q_SLOTS:
         QVERIFY(root.tabRouter(QStringLiteral("ScenesTabRouter"))
                     ->findChild<QWidget *>(QStringLiteral("SceneOverviewRoutePage"))
                     ->isVisible());
+    }
+
+    // Leaving the session takes the session's notices with it, the one shown
+    // and those waiting, so none of them appears in the next session; each
+    // one's end is still reported.
+    void logoutRemovesTheSnackBars()
+    {
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        QWidget window;
+        window.resize(1280, 900);
+        QvScaffoldMessenger messenger(&window, fixture.clock);
+        auto *root =
+            new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
+                                        nullptr, fixture.sources(), *fixture.texts, &window);
+        window.show();
+        QStringList ended;
+        for (const QString &title :
+             {QStringLiteral("Configuration changed"), QStringLiteral("Password changed")}) {
+            messenger.enqueue({.title = title, .message = {}, .snackBarCallback = [&ended, title] {
+                                   ended << title;
+                               }});
+        }
+        orbilume::test::flushEvents();
+        QVERIFY(messenger.current() != nullptr);
+        QCOMPARE(messenger.queuedCount(), 1);
+
+        bus.fire(application::OrbilumeConnectionState::checking());
+        orbilume::test::flushEvents();
+        QVERIFY2(messenger.current() != nullptr, "a reconnect keeps the session's notice");
+        bus.fire(application::OrbilumeConnectionState::unauthorized(nullptr, 0));
+        orbilume::test::flushEvents();
+        QVERIFY(messenger.current() == nullptr);
+        QCOMPARE(messenger.queuedCount(), 0);
+        ended.sort();
+        QCOMPARE(ended, (QStringList{QStringLiteral("Configuration changed"),
+                                     QStringLiteral("Password changed")}));
+        Q_UNUSED(root);
     }
 
     void backAction()

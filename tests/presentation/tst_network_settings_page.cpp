@@ -110,16 +110,37 @@ struct Fixture
 
 } // namespace
 
+Q_DECLARE_METATYPE(domain::NetworkSettings)
+
 class TestNetworkSettingsPage : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The Wi-Fi section only for a gateway with Wi-Fi, also when it is off.
+    void loadsOnOpening_data()
+    {
+        QTest::addColumn<domain::NetworkSettings>("settings");
+        QTest::addColumn<bool>("wifiSection");
+        QTest::newRow("Wi-Fi edition") << wifiDr(false) << true;
+        domain::NetworkSettings off = wifiDr(false);
+        off.hasActiveWifi = false;
+        off.hotspotSettings.reset();
+        QTest::newRow("Wi-Fi switched off") << off << true;
+        domain::NetworkSettings wired = wifiDr(false);
+        wired.hasActiveWifi.reset();
+        wired.hotspotSettings.reset();
+        QTest::newRow("without Wi-Fi") << wired << false;
+    }
+
     void loadsOnOpening()
     {
-        Fixture f(wifiDr(false));
+        QFETCH(domain::NetworkSettings, settings);
+        QFETCH(bool, wifiSection);
+        Fixture f(settings);
         QCOMPARE(f.adapter->calls, QStringList{u"getNetworkSettings"_s});
-        QVERIFY(f.ui.find<QWidget>(u"NetworkSettingsWifiSwitch"_s)->isVisible());
+        const auto *wifiSwitch = f.ui.find<QWidget>(u"NetworkSettingsWifiSwitch"_s);
+        QCOMPARE(wifiSwitch && wifiSwitch->isVisible(), wifiSection);
         QVERIFY(f.ui.find<QWidget>(u"Interfaceeth0AddressModeManual"_s)->isVisible());
     }
 

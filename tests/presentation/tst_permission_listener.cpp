@@ -5,6 +5,7 @@
 #include "presentation/shell/permission_listener.h"
 #include "presentation/support/overlay_test_window.h"
 #include "support/platform/fake_permission_rationale_adapter.h"
+#include "support/run_task.h"
 #include "support/stream_recorder.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,11 @@ private Q_SLOTS:
                                       PermissionRationaleState::active(Rationales::storage),
                                       PermissionRationaleState::active(Rationales::wifiName),
                                   }));
+        // Closed, it hears no more requests.
+        orbilume::test::runTask(f.cubit.close());
+        f.adapter->showRequest(Permission::storage);
+        orbilume::test::flushEvents();
+        QCOMPARE(f.cubit.state(), PermissionRationaleState::active(Rationales::wifiName));
     }
 
     void onlyTheListenerOfTheRequestedPermissionExplains_data()

@@ -28,8 +28,8 @@ std::unique_ptr<QWidget> windowWith(QSize size, QWidget *content)
 
 } // namespace
 
-// The app bar's keyed actions, back arrow and responsive labels, and the tab
-// label with its error badge.
+// The app bar's keyed actions, back arrow, responsive labels and renamed
+// title, and the tab label with its error badge.
 class TstQvAppBar : public QObject
 {
     Q_OBJECT
@@ -125,6 +125,26 @@ private Q_SLOTS:
         QVERIFY(plainTab->textLabel()->isVisibleTo(plainTab));
         const auto *title = bar->findChild<QvLabel *>(QStringLiteral("QvAppBarTitle"));
         QTEST(title->style().size, "titleSize");
+    }
+
+    void titleFollowsRenames()
+    {
+        auto *title = new QvAppBarTitle(QStringLiteral("Office hours"));
+        auto window = windowWith({1280, 900}, title);
+        auto label = [&](const char *key) {
+            return title->findChild<QvLabel *>(QString::fromLatin1(key));
+        };
+        QVERIFY(label("QvAppBarSubTitle") == nullptr);
+
+        title->setTitle(QStringLiteral("Night shift"));
+        title->setSubtitle(QStringLiteral("3 events"));
+        QCOMPARE(label("QvAppBarTitle")->text(), QStringLiteral("Night shift"));
+        QCOMPARE(label("QvAppBarSubTitle")->text(), QStringLiteral("3 events"));
+        // A subtitle added later still stands below the title.
+        QTRY_VERIFY(label("QvAppBarSubTitle")->y() > label("QvAppBarTitle")->y());
+
+        title->setSubtitle({});
+        QVERIFY(!label("QvAppBarSubTitle")->isVisibleTo(title));
     }
 
     void tabErrorBadge()

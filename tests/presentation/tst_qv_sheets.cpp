@@ -2,12 +2,14 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_headers.h"
 #include "presentation/support/overlay_test_window.h"
 
 #include <QTest>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
 using presentation::test::OverlayTestWindow;
 using presentation::test::Started;
 
@@ -28,8 +30,8 @@ QCoro::Task<> record(std::optional<int> *received, int value)
 
 } // namespace
 
-// Side sheets on the overlay host (width, slide, results and the handler's
-// callback rule) and the bottom-sheet frames.
+// Side sheets on the overlay host (width, slide, header, results and the
+// handler's callback rule) and the bottom-sheet frames.
 class TstQvSheets : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,27 @@ private Q_SLOTS:
         route->finishTransition();
         QCOMPARE(route->panel()->geometry(),
                  QRect(window.width() - width, 0, width, window.height()));
+        ui.host->pop();
+    }
+
+    void sideSheetHeader_data()
+    {
+        QTest::addColumn<bool>("titleHeader");
+        QTest::newRow("a title spans the sheet") << true;
+        QTest::newRow("any other header stands right") << false;
+    }
+
+    void sideSheetHeader()
+    {
+        QFETCH(bool, titleHeader);
+        OverlayTestWindow ui(QSize(1000, 700));
+        QWidget *header = titleHeader ? static_cast<QWidget *>(new QvSideSheetHeader(u"Sensors"_s))
+                                      : new QvTonalButton(u"Close"_s);
+        auto *content = new QWidget;
+        Started<std::optional<int>> shown(QvSideSheet::right<int>(ui.page, content, header));
+        qobject_cast<QvSideSheetRoute *>(ui.host->topRoute())->finishTransition();
+        QCOMPARE(header->geometry().right(), content->geometry().right());
+        QCOMPARE(header->x() == content->x(), titleHeader);
         ui.host->pop();
     }
 

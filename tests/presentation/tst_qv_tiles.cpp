@@ -1,13 +1,64 @@
+#include "domain/light_management/light_function.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_device_tile.h"
+#include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 
+#include "support/domain/device_samples.h"
+
+#include <QAbstractButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace orbilume;
 using namespace orbilume::presentation;
+using domain::LightType;
+
+using OptionalDevice = std::optional<domain::AnyPhysicalDevice>;
+using OptionalLights = std::optional<core::OrderedSet<domain::AnyLogicalDevice>>;
+Q_DECLARE_METATYPE(OptionalDevice)
+Q_DECLARE_METATYPE(OptionalLights)
+Q_DECLARE_METATYPE(DeviceTileType)
+Q_DECLARE_METATYPE(domain::LightFunctions)
+
+namespace {
+
+domain::AnyPhysicalDevice device(domain::DeviceType type, QString logicalId = {})
+{
+    domain::PhysicalDevice::Fields fields{.id = QStringLiteral("pd"), .type = type};
+    if (!logicalId.isEmpty()) {
+        fields.logicalDeviceIds = {logicalId};
+    }
+    return domain::PhysicalDevice(fields);
+}
+
+OptionalLights lights(std::initializer_list<domain::AnyLogicalDevice> devices)
+{
+    core::OrderedSet<domain::AnyLogicalDevice> set;
+    for (const auto &logical : devices) {
+        set.insert(logical);
+    }
+    return set;
+}
+
+domain::Group sceneGroup()
+{
+    return domain::Group(domain::Group::Fields{
+        .id = QStringLiteral("g"),
+        .name = domain::GroupName::withoutValidation(QStringLiteral("Hall")),
+        .lightIds = {QStringLiteral("l1"), QStringLiteral("l2")},
+        .supportedFeatures = {domain::DeviceFeature::onoff, domain::DeviceFeature::dimmable,
+                              domain::DeviceFeature::wwcw},
+        // What the group does now never shows in its scene form.
+        .lightParameter = {domain::OnState{true}, domain::Brightness(254),
+                           domain::ColorTemperature{5000, 2700, 6500}},
+    });
+}
+
+} // namespace
 
 // Tiles, the tile icon, the information tiles, the grid's columns and the
 // separated sections.
@@ -117,6 +168,104 @@ private Q_SLOTS:
         QTEST(icon.backgroundColor().rgba(), "background");
         QCOMPARE(icon.foregroundColor(), QColor(Qt::white));
         ThemeManager::instance().setMode(ThemeMode::light);
+    }
+
+    void deviceTileTypes_data()
+    {
+        using domain::DeviceType;
+        QTest::addColumn<OptionalDevice>("device");
+        QTest::addColumn<OptionalLights>("logical");
+        QTest::addColumn<DeviceTileType>("type");
+        const auto of = [](LightType type) { return test::light(QStringLiteral("l1"), type); };
+        const OptionalDevice lamp = device(DeviceType::light, QStringLiteral("l1"));
+        QTest::newRow("no device")
+            << OptionalDevice() << OptionalLights() << DeviceTileType::unknown;
+        QTest::newRow("virtual light")
+            << OptionalDevice(domain::VirtualLight(QStringLiteral("v"), {}, {})) << OptionalLights()
+            << DeviceTileType::activelight;
+        QTest::newRow("sensor") << OptionalDevice(device(DeviceType::basicSensor))
+                                << OptionalLights() << DeviceTileType::sensor;
+        QTest::newRow("pushbutton") << OptionalDevice(device(DeviceType::basicSwitch))
+                                    << OptionalLights() << DeviceTileType::sw;
+        QTest::newRow("light without logical lights")
+            << lamp << OptionalLights() << DeviceTileType::unknown;
+        QTest::newRow("light whose logical light is not given")
+            << lamp << lights({test::light(QStringLiteral("other"))}) << DeviceTileType::unknown;
+        QTest::newRow("provided logical device is no light")
+            << lamp << lights({test::motionSensor(QStringLiteral("l1"))})
+            << DeviceTileType::unknown;
+        QTest::newRow("on/off light")
+            << lamp << lights({of(LightType::onOffLight)}) << DeviceTileType::onofflight;
+        QTest::newRow("dimmable light")
+            << lamp << lights({of(LightType::dimmableLight)}) << DeviceTileType::dimmablelight;
+        QTest::newRow("tunable white light")
+            << lamp << lights({of(LightType::tunableWhiteLight)}) << DeviceTileType::activelight;
+        QTest::newRow("emergency light")
+            << lamp << lights({of(LightType::emergencyLight)}) << DeviceTileType::emergencylight;
+        QTest::newRow("unknown light")
+            << lamp << lights({of(LightType::unknownLight)}) << DeviceTileType::unknown;
+    }
+
+    void deviceTileTypes()
+    {
+        QFETCH(OptionalDevice, device);
+        QFETCH(OptionalLights, logical);
+        QFETCH(DeviceTileType, type);
+        QCOMPARE(deviceTileTypeOf(device,
+                                  logical.value_or(core::OrderedSet<domain::AnyLogicalDevice>())),
+                 type);
+    }
+
+    void groupTileOfAScene_data()
+    {
+        QTest::addColumn<domain::LightFunctions>("functions");
+        QTest::addColumn<QString>("brightness");
+        QTest::addColumn<bool>("isOn");
+        QTest::addColumn<int>("kelvin");
+        const auto automatic = [] {
+            domain::AutomaticBrightness::Args args;
+            args.brightness = domain::Brightness(100);
+            return std::make_shared<domain::AutomaticBrightness>(args);
+        };
+        const auto fixed = std::make_shared<domain::FixedBrightness>(domain::Brightness(254));
+        const QString full = QString::number(domain::Brightness(254).value()) + u'%';
+        QTest::newRow("no functions for the group")
+            << domain::LightFunctions{} << QStringLiteral("0%") << false << 0;
+        QTest::newRow("a fixed brightness wins over an automatic one, in either order")
+            << domain::LightFunctions{fixed, automatic(),
+                                      std::make_shared<domain::OnOffFunction>(true)}
+            << full << true << 0;
+        QTest::newRow("the automatic brightness alone")
+            << domain::LightFunctions{automatic()}
+            << QString::number(domain::Brightness(100).value()) + u'%' << false << 0;
+        QTest::newRow("a fixed colour temperature")
+            << domain::LightFunctions{std::make_shared<domain::FixedColorTemperature>(3000, 0, 0)}
+            << QStringLiteral("0%") << false << 3000;
+    }
+
+    void groupTileOfAScene()
+    {
+        QFETCH(domain::LightFunctions, functions);
+        QFETCH(QString, brightness);
+        QFETCH(bool, isOn);
+        QFETCH(int, kelvin);
+        domain::LightScene::Scenarios scenarios;
+        scenarios.set(QStringLiteral("g"), functions);
+        const domain::LightScene scene(QStringLiteral("icon"), QStringLiteral("s"),
+                                       domain::Name::withoutValidation(QStringLiteral("S")),
+                                       scenarios);
+        const QvGroupTileParameters shown = QvGroupTileParameters::ofScene(sceneGroup(), scene);
+        QCOMPARE(shown.brightnessText, brightness);
+        QCOMPARE(shown.isOn, isOn);
+        QCOMPARE(shown.colorTemperature, kelvin);
+        QVERIFY(!shown.switchEnabled);
+        QCOMPARE(shown.numberOfLights, 2);
+        for (const domain::LightFunctionPtr &function : functions) {
+            const domain::LightFunctionState *state =
+                shown.lightFunctionStates.find(function->type());
+            QVERIFY(state != nullptr);
+            QVERIFY(*state == domain::LightFunctionState::active);
+        }
     }
 
     void infoTiles()

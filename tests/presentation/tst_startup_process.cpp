@@ -1,3 +1,4 @@
+#include "application/backup/backup_export_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/session/startup/configuration_migration_cubit.h"
@@ -29,6 +30,7 @@
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"
+#include "support/domain/scripted_backups.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/fake_threshold_switch_repository.h"
@@ -79,8 +81,7 @@ public:
     bool persistentSaving = true;
 };
 
-class FakeMigrations final : public domain::ConfigurationMigrationAdapter,
-                             public domain::StructureDatabaseMigration
+class FakeMigrations final : public domain::ConfigurationMigrationAdapter
 {
 public:
     QCoro::Task<QList<MigrationRequireInformation>> getRequiredMigration() override
@@ -99,11 +100,21 @@ public:
         ++executions;
         co_return;
     }
-    QCoro::Task<> exportProjectAsJsonData() override { co_return; }
 
     QList<MigrationRequireInformation> required;
     bool checkFails = false;
     int executions = 0;
+};
+
+class FakeStructureExport final : public domain::StructureDatabaseMigration
+{
+public:
+    QCoro::Task<MigrationRequireInformation> getRequiredMigration() override
+    {
+        co_return MigrationRequireInformation::noMigrationRequired;
+    }
+    QCoro::Task<> executeMigration() override { co_return; }
+    QCoro::Task<> exportProjectAsJsonData() override { co_return; }
 };
 
 class FakeConfigurationLoader final : public domain::OrbilumeInitialConfigurationLoader
@@ -207,7 +218,7 @@ private:
             };
             environment.configurationMigration = [this] {
                 return std::make_shared<application::ConfigurationMigrationCubit>(
-                    session, migrations, migrations);
+                    session, std::make_shared<FakeStructureExport>(), migrations);
             };
             environment.dataPreloading = [this] {
                 auto repositories = std::make_shared<domain::OrbilumeInitialRepoLoader>(
@@ -223,6 +234,9 @@ private:
             };
             environment.userManagement = [this] {
                 return std::make_shared<application::UserManagementCubit>(users, bus, clock);
+            };
+            environment.backupExport = [this] {
+                return std::make_shared<application::BackupExportCubit>(backups);
             };
             auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
             dashboard->setObjectName(QStringLiteral("DashboardContent"));
@@ -301,6 +315,8 @@ private:
             std::make_shared<orbilume::test::FakeFirmwareUpdateAdapter>();
         std::shared_ptr<orbilume::test::FakeOrbilumeManagementAdapter> management =
             std::make_shared<orbilume::test::FakeOrbilumeManagementAdapter>();
+        std::shared_ptr<orbilume::test::ScriptedBackups> backups =
+            std::make_shared<orbilume::test::ScriptedBackups>();
         QList<StartupStep> seen;
         int disconnects = 0;
         core::Subscription steps;
@@ -416,6 +432,11 @@ private Q_SLOTS:
         sequence.migrations->required = required;
         QVERIFY(sequence.start());
 
+        // The backup offered first is skipped.
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::createBackup));
+        QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationBackup")));
+        sequence.press(QStringLiteral("QvDialogCancel"));
         QCOMPARE(application::toString(sequence.view->step()),
                  application::toString(StartupStep::performMigration));
         QVERIFY(sequence.dialogText().contains(text));
@@ -427,6 +448,67 @@ private Q_SLOTS:
         QCOMPARE(sequence.disconnects, consent ? 0 : 1);
         if (consent) {
             QCOMPARE(sequence.window.host->depth(), 0); // the progress dialog is gone
+        }
+    }
+
+    // The backup before a migration: its question, one progress dialog at a
+    // time, the saved file or a failure, and then the migration's question.
+    void migrationBackupBeforeTheMigration_data()
+    {
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<bool>("migrationAsked");
+        QTest::newRow("saved") << true << true
+                               << QStringLiteral("create backup_2024_03_05_14_07_09, download "
+                                                 "backup_2024_03_05_14_07_09, save backup.tar.gz, "
+                                                 "delete backup.tar.gz")
+                               << true;
+        QTest::newRow("not saved: discarded")
+            << true << false
+            << QStringLiteral("create backup_2024_03_05_14_07_09, download "
+                              "backup_2024_03_05_14_07_09, delete backup.tar.gz")
+            << true;
+        QTest::newRow("failed: logout")
+            << false << false << QStringLiteral("create backup_2024_03_05_14_07_09") << false;
+    }
+
+    void migrationBackupBeforeTheMigration()
+    {
+        QFETCH(bool, created);
+        QFETCH(bool, save);
+        QFETCH(QString, calls);
+        QFETCH(bool, migrationAsked);
+        Sequence sequence(*m_texts, administrator());
+        sequence.migrations->required = {MigrationRequireInformation::groupColorMigrationRequired};
+        sequence.backups->created = created;
+        sequence.backups->createdGate = core::Completer<>();
+        QVERIFY(sequence.start());
+        QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationBackup")));
+        sequence.press(QStringLiteral("QvDialogConfirm")); // "Generate"
+        QVERIFY(sequence.dialogText().contains(m_texts->backups_create_progress()));
+        QCOMPARE(sequence.window.host->depth(), 1);
+        sequence.backups->createdGate->complete();
+        sequence.settle();
+        QCOMPARE(sequence.window.host->depth(), 1);
+        if (created) {
+            QVERIFY(sequence.window.find<QWidget>(QStringLiteral("BackupDownloadSuccessDialog")));
+            QCOMPARE(
+                sequence.window.find<QvLabel>(QStringLiteral("BackupDownloadFileName"))->text(),
+                QStringLiteral("backup.tar.gz"));
+            sequence.press(save ? QStringLiteral("QvDialogConfirm")
+                                : QStringLiteral("QvDialogCancel"));
+        } else {
+            QVERIFY(sequence.dialogText().contains(m_texts->backups_create_failure_title()));
+            sequence.press(QStringLiteral("QvDialogCancel")); // "Logout"
+        }
+        QCOMPARE(sequence.backups->calls.join(QStringLiteral(", ")), calls);
+        QCOMPARE(sequence.disconnects, migrationAsked ? 0 : 1);
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(migrationAsked ? StartupStep::performMigration
+                                                      : StartupStep::createBackup));
+        if (migrationAsked) {
+            QVERIFY(sequence.dialogText().contains(m_texts->migration_dialog_text()));
         }
     }
 

@@ -72,19 +72,24 @@ public:
         co_return answer;
     }
 
-    QCoro::Task<bool> downloadFile(QString path, QString targetFile) override
+    QCoro::Task<std::optional<infrastructure::DownloadAnswer>>
+    downloadFile(QString path, QString targetFile) override
     {
         downloads.append(path);
         const std::optional<infrastructure::HttpAnswer> answer = download;
+        const infrastructure::DownloadAnswer headers{downloadHeaders};
         auto passing = passGate();
         co_await passing;
         if (!answer || answer->statusCode != 200) {
-            co_return false;
+            co_return std::nullopt;
         }
         // As the real caller: the body replaces the target.
         QFile file(targetFile);
-        co_return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(answer->body) == answer->body.size();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(answer->body) != answer->body.size()) {
+            co_return std::nullopt;
+        }
+        co_return headers;
     }
     QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
                                                                         QByteArray) override
@@ -110,6 +115,8 @@ public:
     /// What every file download gets: a 200 answer's body goes into the
     /// target file; any other answer, or none, is a failed download.
     std::optional<infrastructure::HttpAnswer> download;
+    /// The headers of a successful download's answer.
+    QList<std::pair<QByteArray, QByteArray>> downloadHeaders;
     std::vector<Call> calls;
     /// The address of the last connection parameters.
     std::optional<domain::OrbilumeAddress> connectedAddress;

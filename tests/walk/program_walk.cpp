@@ -88,6 +88,15 @@ void ProgramWalk::save(const QString &name, const QString &note)
     m_sheet.add(name, note, m_variant, file);
 }
 
+void ProgramWalk::picture(const QString &name, const QImage &image, const QString &note)
+{
+    const QString file = QStringLiteral("%1-%2.png").arg(name, m_variant);
+    if (!image.save(m_sheet.folder().filePath(file))) {
+        throw WalkFailure(QStringLiteral("cannot write %1").arg(file));
+    }
+    m_sheet.add(name, note, m_variant, file);
+}
+
 bool ProgramWalk::eventFilter(QObject *watched, QEvent *event)
 {
     // The sequence's container takes its page while it is constructed: the

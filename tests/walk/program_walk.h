@@ -3,6 +3,7 @@
 #include "application/session/startup/startup_process_cubit.h"
 #include "core/subscription.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,9 @@ public:
     /// The next `step` fails when it never did.
     void duringStartup(application::StartupStep startupStep, const QString &name,
                        const QString &shows);
+    /// Puts `image`, something the program made that is no window (a page
+    /// of a written document), on the contact sheet as step `name`.
+    void picture(const QString &name, const QImage &image, const QString &note = {});
 
 private:
     struct StartupPicture

@@ -12,15 +12,25 @@ StandInProcess::StandInProcess(Options options)
     : m_options(std::move(options))
 {
     QStringList arguments{QStringLiteral("--address"), m_options.address,
-                          QStringLiteral("--password"), m_options.password};
+                          QStringLiteral("--password"), m_options.password,
+                          QStringLiteral("--commands")};
     if (m_options.fresh) {
         arguments.append(QStringLiteral("--fresh"));
     }
     if (m_options.premium) {
         arguments.append({QStringLiteral("--variant"), QStringLiteral("premium")});
     }
+    if (!m_options.fixture.isEmpty()) {
+        arguments.append({QStringLiteral("--fixture"), m_options.fixture});
+    }
     if (!m_options.firmwareVersion.isEmpty()) {
         arguments.append({QStringLiteral("--firmware-version"), m_options.firmwareVersion});
+    }
+    if (!m_options.site.isEmpty()) {
+        arguments.append({QStringLiteral("--site"), m_options.site});
+    }
+    if (!m_options.overlay.isEmpty()) {
+        arguments.append({QStringLiteral("--overlay"), m_options.overlay});
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
@@ -48,6 +58,11 @@ StandInProcess::~StandInProcess()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+void StandInProcess::command(const QString &line) const
+{
+    m_process.write(line.toUtf8() + '\n');
 }
 
 } // namespace orbilume::walk

@@ -15,13 +15,20 @@ public:
     {
         QString address;
         QString password;
+        /// A built-in site by name (`--site`); empty for the demo site.
+        QString site = {};
         /// A gateway fresh from the factory (`--fresh`).
         bool fresh = false;
         /// The firmware version it reports (`--firmware-version`); empty
         /// for its own, which needs no update.
         QString firmwareVersion = {};
+        /// A site file to serve instead of the demo site (`--fixture`).
+        QString fixture = {};
         /// The premium edition (`--variant premium`) instead of the Wi-Fi one.
         bool premium = false;
+        /// A built-in site laid over the site served (`--overlay`); empty
+        /// for none.
+        QString overlay = {};
     };
 
     /// Starts the program and waits until it prints that it listens;
@@ -35,10 +42,13 @@ public:
     const QString &address() const { return m_options.address; }
     /// The certificate's SHA-256 fingerprint as the program printed it.
     const QString &fingerprint() const { return m_fingerprint; }
+    /// Sends one event command ("press 41", "press 41 released", ...) to
+    /// the program, which pushes the event to its subscribers.
+    void command(const QString &line) const;
 
 private:
     Options m_options;
-    QProcess m_process;
+    mutable QProcess m_process;
     QString m_fingerprint;
 };
 

@@ -99,6 +99,8 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
     walkCloudPortal(walk, program);
     walkFirmware(walk, program);
+    walkConnectionMenu(walk, program);
+    walkScenePlan(walk, program);
 
     // The administrator's first login: the certificate question, then the startup steps.
     walk.step(u"certificate-question"_s, u"CertificateFingerprint"_s,
@@ -116,9 +118,13 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walkSession(walk, program);
     walkStructure(walk, program);
     walkAdmin(walk, program);
+    walkDocuments(walk, program);
     walkGroups(walk, program);
+    walkInputs(walk, program, gateway);
+    walkScenes(walk, program);
     walkAutomation(walk, program);
     walkDevices(walk, program);
+    walkProtocol(walk, program);
 
     // After the logout: a wrong password, then the controller.
     walk.step(u"connection-after-logout"_s, kConnectButton, [&] { program.logOut(); });
@@ -134,15 +140,24 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"dashboard-controller"_s, kDashboard,
               [&] { program.logIn(address, kController, kControllerPassword); });
+    walk.step(WalkStep{
+        .name = u"dashboard-menu-controller"_s,
+        .shows = u"LogoutButton"_s,
+        .action = [&] { program.click(u"DashboardMenuButton"_s); },
+        .ready =
+            [&] {
+                // Only reload and logout for a controller.
+                if (program.visible(u"UserManagementMenuButton"_s)) {
+                    throw WalkFailure(u"the controller's menu offers the user management"_s);
+                }
+                return program.visible(u"ReloadButton"_s) && program.sideSheetsInPlace();
+            },
+    });
+    program.closeDialog();
     program.logOut();
 
-    // The login dialogs of the connection page.
+    // The login dialog of a gateway that discovery found.
     const QString direct = u"opened by the walk: no control leads here yet"_s;
-    walk.step({.name = u"insert-credentials-dialog"_s,
-               .shows = u"InsertCredentialsDialogIpAddressInputField"_s,
-               .action = [&] { program.openInsertCredentialsDialog(); },
-               .note = direct});
-    program.closeDialog();
     walk.step({.name = u"insert-password-dialog"_s,
                .shows = u"InsertPasswordDialogPasswordInputField"_s,
                .action = [&] { program.openInsertPasswordDialog(announcementOf(gateway)); },
@@ -166,6 +181,14 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     program.logOut();
     walkStructureImport(walk, program);
+
+    // A premium gateway whose building has geometry.
+    const StandInProcess plan({.address = test::nextLoopbackHost(),
+                               .password = kAdministratorPassword,
+                               .premium = true,
+                               .overlay = u"demo_floor_plan"_s});
+    walkDashboardOnAPlan(walk, program, plan.address(), kAdministratorPassword);
+    walkInputsFloorPlan(walk, program);
 }
 
 } // namespace

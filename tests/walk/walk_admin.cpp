@@ -7,21 +7,11 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
-#include "application/gateway/get_orbilume_cubit.h"
-#include "application/gateway/orbilume_configuration_reset_cubit.h"
-#include "application/network/network_settings_cubit.h"
-#include "core/service_registry.h"
-#include "domain/orbilume_system/orbilume.h"
-#include "l10n/app_localizations.h"
-#include "presentation/administration/change_hostname_dialog.h"
-#include "presentation/administration/orbilume_reset_dialog.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_text_input_form_field.h"
-#include "presentation/shell/app_routes.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +20,6 @@ using namespace std::chrono_literals;
 namespace orbilume::walk {
 
 namespace {
-
-const QString kMenu = u"opened by the walk: the dashboard menu leads here"_s;
 
 presentation::QvTextInputFormField *formField(const WalkedProgram &program, const QString &name)
 {
@@ -42,33 +30,10 @@ presentation::QvTextInputFormField *formField(const WalkedProgram &program, cons
     return field;
 }
 
-/// Waits until `done`, letting a user change settle meanwhile: the user
-/// management waits 300 ms of virtual time after the gateway's answer.
-/// Virtual time runs no faster than the wall clock here, so that the
-/// pending request does not time out.
-void settleUntil(WalkedProgram &program, const QString &what, const std::function<bool()> &done)
-{
-    QElapsedTimer sinceAdvance;
-    sinceAdvance.start();
-    program.waitFor(what, [&] {
-        if (sinceAdvance.elapsed() >= 300) {
-            program.advanceClock(300ms);
-            sinceAdvance.restart();
-        }
-        return done();
-    });
-}
-
 void walkUsers(ProgramWalk &walk, WalkedProgram &program)
 {
-    walk.step({.name = u"user-management"_s,
-               .shows = u"UserTile-administrator"_s,
-               .action =
-                   [&] {
-                       program.openTab(u"DashboardTabRouter"_s);
-                       program.push(presentation::UserManagementOverviewRoute());
-                   },
-               .note = kMenu});
+    walk.step(u"user-management"_s, u"UserTile-administrator"_s,
+              [&] { program.chooseInDashboardMenu(u"UserManagementMenuButton"_s); });
     walk.step(u"create-user-dialog"_s, u"CreateUserNameTextField"_s,
               [&] { program.click(u"UserManagementAddButton"_s); });
     walk.step({.name = u"create-user-refused"_s,
@@ -84,8 +49,12 @@ void walkUsers(ProgramWalk &walk, WalkedProgram &program)
                    program.type(u"CreateUserNameTextField"_s, u"guest"_s);
                    program.type(u"CreateUserPassword2TextField"_s, u"Guest-pass1"_s);
                    program.click(u"CreateUserDialogConfirmButton"_s);
-                   settleUntil(program, u"the user created"_s,
-                               [&] { return program.visible(u"UserTile-guest"_s); });
+                   // The user management waits 300 ms of virtual time after
+                   // the gateway's answer; virtual time runs no faster than
+                   // the wall clock, so that the pending request does not
+                   // time out.
+                   program.waitAdvancingClock(u"the user created"_s, 300ms, 300ms,
+                                              [&] { return program.visible(u"UserTile-guest"_s); });
                }});
     walk.step(u"user-details"_s, u"UserManagementDetailsRoutePage"_s,
               [&] { program.click(u"UserTile-guest"_s); });
@@ -104,7 +73,7 @@ void walkUsers(ProgramWalk &walk, WalkedProgram &program)
     walk.step(
         {.name = u"user-deleted"_s, .shows = u"UserManagementOverviewRoutePage"_s, .action = [&] {
              program.click(u"QvDialogConfirm"_s);
-             settleUntil(program, u"the user deleted"_s, [&] {
+             program.waitAdvancingClock(u"the user deleted"_s, 300ms, 300ms, [&] {
                  return program.visible(u"UserManagementOverviewRoutePage"_s)
                         && !program.visible(u"UserTile-guest"_s);
              });
@@ -116,16 +85,21 @@ void walkNetworkSettings(ProgramWalk &walk, WalkedProgram &program)
 {
     walk.step({.name = u"network-settings"_s,
                .shows = u"NetworkSettingsWifiSwitch"_s,
-               .action = [&] { program.push(presentation::NetworkSettingsRoute()); },
-               .ready = [&] { return program.visible(u"Interfaceeth0AddressModeManual"_s); },
-               .note = kMenu});
+               .action = [&] { program.chooseInDashboardMenu(u"NetworkSettingsButton"_s); },
+               .ready = [&] { return program.visible(u"Interfaceeth0AddressModeManual"_s); }});
     walk.step(u"network-settings-client"_s, u"NetworkSettingsNetworkList"_s,
               [&] { program.click(u"NetworkSettingsClientMode"_s); });
     walk.step(u"wifi-password-dialog"_s, u"WifiPasswordDialogPasswordInputField"_s,
               [&] { program.click(u"NetworkListItem"_s); });
     program.click(u"CancelButton"_s);
-    walk.step(u"network-settings-manual-ethernet"_s, u"Interfaceeth0Address"_s,
-              [&] { program.click(u"Interfaceeth0AddressModeManual"_s); });
+    walk.step({.name = u"network-settings-manual-ethernet"_s,
+               .shows = u"Interfaceeth0Address"_s,
+               .action = [&] { program.click(u"Interfaceeth0AddressModeManual"_s); },
+               .ready =
+                   [&] {
+                       // The address rows in view on a small window too.
+                       return program.scrollTo(u"Interfaceeth0Gateway"_s);
+                   }});
     walk.step(u"network-settings-save-reminder"_s, u"SaveReminderDialogCancelButton"_s,
               [&] { program.click(u"AppBarBackButton"_s); });
     // "Discard" drops the edits and leaves the page.
@@ -136,18 +110,8 @@ void walkNetworkSettings(ProgramWalk &walk, WalkedProgram &program)
 
 void walkDialogs(ProgramWalk &walk, WalkedProgram &program)
 {
-    core::ServiceRegistry &registry = program.registry();
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    walk.step({.name = u"hostname-dialog"_s,
-               .shows = u"HostnameDialogApplyButton"_s,
-               .action =
-                   [&] {
-                       presentation::showHostNameDialog(
-                           program.window(), *texts, *registry.get<domain::Orbilume>(),
-                           registry.get<application::NetworkSettingsCubit>(),
-                           registry.get<application::GetOrbilumeCubit>(), [] {});
-                   },
-               .note = kMenu});
+    walk.step(u"hostname-dialog"_s, u"HostnameDialogApplyButton"_s,
+              [&] { program.chooseInDashboardMenu(u"RenameHostnameMenuButton"_s); });
     walk.step({.name = u"hostname-refused"_s,
                .shows = u"HostnameDialogTextField"_s,
                .action =
@@ -165,15 +129,8 @@ void walkDialogs(ProgramWalk &walk, WalkedProgram &program)
                            .has_value();
                    }});
     program.closeDialog();
-    walk.step({.name = u"reset-dialog"_s,
-               .shows = u"ResetConfirmationButton"_s,
-               .action =
-                   [&] {
-                       presentation::showResetDialog(
-                           program.window(), *texts,
-                           registry.get<application::OrbilumeConfigurationResetCubit>(), [] {});
-                   },
-               .note = kMenu});
+    walk.step(u"reset-dialog"_s, u"ResetConfirmationButton"_s,
+              [&] { program.chooseInDashboardMenu(u"ResetMenuButton"_s); });
     // A wrong password keeps the dialog and the gateway as they are.
     walk.step({.name = u"reset-wrong-password"_s,
                .shows = u"ResetConfirmationButton"_s,

@@ -1,13 +1,69 @@
 // The automation area's steps: the site-location dialog from the dashboard
-// menu, with a position inside the polar circle that shows its hint.
+// menu (a polar position shows its hint, a stored one enables sun events),
+// the automation page with a schedule of sunrise and fixed-time events, the
+// event editor refusing a window limit, and a twilight switch with its
+// sensor selection.
 
 #include "area_walks.h"
 #include "program_walk.h"
+#include "walk_failure.h"
 #include "walked_program.h"
+
+#include "core/service_registry.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/threshold_switches/threshold_switch_adapter.h"
+#include "domain/threshold_switches/threshold_switch_repository.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/shell/app_routes.h"
+#include "support/run_task.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
 
 using namespace Qt::StringLiterals;
 
 namespace orbilume::walk {
+
+namespace {
+
+domain::LightScene scene(core::ServiceRegistry &registry, const QString &name)
+{
+    return test::runTask(registry.get<domain::LightSceneRepository>()->create(domain::LightScene(
+        u"sceneIconDefaultIcon"_s, u"emptyId"_s, domain::Name::withoutValidation(name), {})));
+}
+
+/// What an installer sets up before the automation pages, made through the
+/// program's repositories as the scene screens and the event editor make
+/// it: two scenes, a schedule with a sunrise and a fixed-time event, and a
+/// twilight switch with the demo site's light sensor.
+domain::ThresholdSwitch seedAutomation(core::ServiceRegistry &registry)
+{
+    const domain::LightScene morning = scene(registry, u"Morning"_s);
+    const domain::LightScene evening = scene(registry, u"Evening"_s);
+    const domain::Weekdays workingDays{domain::Weekday::mon, domain::Weekday::tue,
+                                       domain::Weekday::wed, domain::Weekday::thu,
+                                       domain::Weekday::fri};
+    auto schedules = registry.get<domain::ScheduleRepository>();
+    const domain::Schedule schedule = test::runTask(schedules->createByName(u"Office hours"_s));
+    test::runTask(schedules->update(schedule.copyWith(
+        std::nullopt, true,
+        core::OrderedSet<domain::ScheduleEntry>{
+            {domain::ScheduleEvent::Astro{
+                 domain::AstroEventType::sunrise, {8, 0}, {6, 0}, 15, workingDays},
+             domain::ScheduleOutput::singleScene(morning.id(), morning.name().text())},
+            {domain::ScheduleEvent::AbsoluteTime{{18, 0}, workingDays},
+             domain::ScheduleOutput::singleScene(evening.id(), evening.name().text())}})));
+    auto switches = registry.get<domain::ThresholdSwitchRepository>();
+    const domain::ThresholdSwitch created = test::runTask(switches->createByName(u"Entrance"_s));
+    const domain::ThresholdSwitch stored = test::runTask(switches->update(domain::ThresholdSwitch(
+        created.name(), created.id(), 12.5, 100, {evening.id()}, {morning.id()}, true)));
+    test::runTask(registry.get<domain::ThresholdSwitchAdapter>()->assignSensorToThresholdSwitch(
+        u"61"_s, stored.id()));
+    return stored;
+}
+
+} // namespace
 
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
 {
@@ -18,7 +74,74 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"location-dialog-polar"_s, u"LocationDialogPolarHint"_s,
               [&] { program.type(u"LatTextFieldKey"_s, u"70.5"_s); });
-    walk.step(u"location-dialog-closed"_s, u"DeviceSection"_s, [&] { program.closeDialog(); });
+    walk.step(u"location-dialog-stored"_s, u"DeviceSection"_s, [&] {
+        program.type(u"LatTextFieldKey"_s, u"48.2082"_s);
+        program.type(u"LongTextFieldKey"_s, u"16.3738"_s);
+        program.click(u"QvDialogConfirm"_s);
+    });
+    const domain::ThresholdSwitch entrance = seedAutomation(program.registry());
+
+    walk.step(u"automation-schedules"_s, u"ScheduleTile_0"_s,
+              [&] { program.click(u"AutomationPageIcon"_s); });
+    walk.step(u"schedule-details"_s, u"ScheduleEventTile_1"_s,
+              [&] { program.click(u"ScheduleTile_0"_s); });
+    walk.step(u"event-editor-sunrise"_s, u"NotEarlierTimeConfig"_s,
+              [&] { program.click(u"ScheduleEventTile_0"_s); });
+    walk.step(u"event-editor-time-picker"_s, u"TimePickerHour"_s,
+              [&] { program.click(u"NotEarlierTimeConfig"_s); });
+    walk.step(u"event-editor-refused-time"_s, u"WrongTimeFrameWarning"_s, [&] {
+        // Not earlier than 09:00 with the window ending at 08:00.
+        auto *hour = qobject_cast<QSpinBox *>(program.require(u"TimePickerHour"_s));
+        if (!hour) {
+            throw WalkFailure(u"the time picker has no hour field"_s);
+        }
+        hour->setValue(9);
+        program.click(u"QvDialogConfirm"_s);
+    });
+    program.closeDialog();
+    walk.step(u"event-editor-absolute"_s, u"AbsoluteTimeConfig"_s, [&] {
+        program.click(u"AppBarBackButton"_s);
+        program.waitFor(u"the schedule"_s,
+                        [&] { return program.visible(u"ScheduleEventTile_1"_s); });
+        program.click(u"ScheduleEventTile_1"_s);
+    });
+    walk.step(u"schedule-details-again"_s, u"ScheduleEventTile_1"_s,
+              [&] { program.click(u"AppBarBackButton"_s); });
+    walk.step(u"automation-page-again"_s, u"ScheduleTile_0"_s,
+              [&] { program.click(u"AppBarBackButton"_s); });
+    // The stand-in's firmware (1.15.1) is older than twilight switches need.
+    walk.step(u"automation-twilight-switches"_s, u"ThresholdSwitchOverviewTab"_s,
+              [&] { program.click(u"ThresholdTab"_s); });
+    walk.step(
+        {.name = u"twilight-switch-details"_s,
+         .shows = u"ThresholdSwitchSensorButton"_s,
+         .action =
+             [&] {
+                 program.push(presentation::ThresholdSwitchDetailsRoute(
+                     presentation::ThresholdSwitchDetailsRouteArgs{.thresholdSwitch = entrance}));
+             },
+         .ready =
+             [&] {
+                 // The sensor is read after the page opens.
+                 const auto *field =
+                     program.require(u"ThresholdSwitchSensorButton"_s)->findChild<QLineEdit *>();
+                 return field && !field->text().isEmpty();
+             },
+         .note = u"opened by the walk: the stand-in's firmware hides the tab"_s});
+    walk.step(WalkStep{
+        .name = u"twilight-sensor-side-sheet"_s,
+        .shows = u"SensorSelectionTile_0"_s,
+        .action = [&] { program.click(u"ThresholdSwitchSensorButton"_s); },
+        // The picture once the sheet has slid in.
+        .ready =
+            [&] {
+                const auto *sheet = program.window()->findChild<presentation::QvSideSheetRoute *>();
+                return sheet && !sheet->isSliding();
+            },
+    });
+    program.closeDialog();
+    program.click(u"AppBarBackButton"_s);
+    program.openTab(u"DashboardTabRouter"_s);
 }
 
 } // namespace orbilume::walk

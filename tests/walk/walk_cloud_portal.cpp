@@ -1,6 +1,7 @@
 // The connection page's menu with the cloud portal's section in each of its
-// states, from the scripted portal sign-in of the walk's environment, and
-// the legal notice it opens.
+// signed-in states, from the scripted portal sign-in of the walk's
+// environment (signed out is walk_session.cpp's "connection-menu"), and the
+// legal notice it opens.
 
 #include "area_walks.h"
 #include "program_walk.h"
@@ -45,8 +46,6 @@ void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program)
         QString text;
     };
     const Row rows[] = {
-        {u"connection-menu"_s, false, true, std::nullopt, u"QvOneTeaser"_s,
-         texts->quenta_one_teaser_text()},
         {u"connection-menu-portal-online"_s, true, true, std::nullopt, u"QvOneUserName"_s,
          u"Berg, Anna"_s},
         {u"connection-menu-portal-offline"_s, true, false, std::nullopt, u"QvOneConnectionBadge"_s,

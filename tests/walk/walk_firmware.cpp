@@ -78,13 +78,7 @@ void walkFirmware(ProgramWalk &walk, WalkedProgram &program)
             [&] {
                 // The stand-in fetches in real time; the polls and the bar
                 // run on the program's clock, a second per 100 ms.
-                QElapsedTimer pace;
-                pace.start();
-                program.waitFor(u"the transfer to the stand-in"_s, [&] {
-                    if (pace.elapsed() >= 100) {
-                        pace.restart();
-                        program.advanceClock(1s);
-                    }
+                program.waitAdvancingClock(u"the transfer to the stand-in"_s, 1s, 100ms, [&] {
                     return titleIs(program, texts->dashboard_fw_update_finished_title());
                 });
             },

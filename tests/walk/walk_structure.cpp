@@ -65,20 +65,6 @@ void pressOptions(const WalkedProgram &program, std::initializer_list<int> path)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-/// Puts every open side sheet at its place at once (a sheet opened from a
-/// press may not have started its slide yet), so that the picture shows it.
-bool sheetsInPlace(const WalkedProgram &program)
-{
-    bool open = false;
-    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
-        if (route->isVisible()) {
-            route->finishTransition();
-            open = true;
-        }
-    }
-    return open;
-}
-
 /// Opens the structure filter side sheet as a page's filter button does.
 void openFilterSheet(WalkedProgram &program)
 {
@@ -129,6 +115,18 @@ int childrenAt(const WalkedProgram &program, std::initializer_list<int> path)
 
 } // namespace
 
+bool sheetsInPlace(const WalkedProgram &program)
+{
+    bool open = false;
+    for (auto *route : program.window()->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
+
 void walkStructure(ProgramWalk &walk, WalkedProgram &program)
 {
     walk.step(WalkStep{
@@ -153,7 +151,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-building-menu"_s,
         .shows = u"NewFloorMenuEntry"_s,
         .action = [&] { pressOptions(program, {0}); },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
     });
     walk.step(u"structures-create-floor"_s, kField, [&] { program.click(u"NewFloorMenuEntry"_s); });
     walk.step(WalkStep{
@@ -177,7 +175,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
             [&] {
                 pressOptions(program, {0, 0});
             },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
     });
     walk.step(u"structures-rename-floor"_s, kField, [&] { program.click(u"RenameMenuEntry"_s); });
     walk.step(WalkStep{
@@ -191,7 +189,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-filter-sheet"_s,
         .shows = u"ResetFilterButton"_s,
         .action = [&] { openFilterSheet(program); },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
         .note = u"opened by the walk: the filter buttons come with the pages they filter"_s,
     });
     walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,
@@ -217,12 +215,7 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
         program.registry().get<application::FilePicker>())
         ->openResult = {file};
 
-    program.logIn(gateway.address(), u"administrator"_s, password);
-    program.waitFor(u"the premium gateway's certificate question"_s,
-                    [&] { return program.visible(u"CertificateFingerprint"_s); });
-    program.click(u"QvDialogConfirm"_s);
-    program.waitFor(u"the premium gateway's dashboard"_s,
-                    [&] { return program.visible(u"DeviceSection"_s); });
+    program.logInTrusting(gateway.address(), u"administrator"_s, password);
     walk.step(WalkStep{
         .name = u"structures-premium-empty"_s,
         .shows = u"StructureOverviewSelectImportButton"_s,
@@ -246,7 +239,7 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-page-menu"_s,
         .shows = u"StructureOverviewAddBuildingMenuEntry"_s,
         .action = [&] { program.click(u"StructureOverviewMenuButton"_s); },
-        .ready = [&] { return sheetsInPlace(program); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
     });
     walk.step(u"structures-create-second-building"_s, kField,
               [&] { program.click(u"StructureOverviewAddBuildingMenuEntry"_s); });

@@ -1,5 +1,9 @@
 #include "walked_program.h"
 
+#include "domain/orbilume_system/orbilume.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_toggle_switch.h"
+
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/stack_router.h"
 
@@ -13,24 +17,28 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "core/detach.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "l10n/app_localizations.h"
-#include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/connection/insert_password_dialog.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/support/overlay_test_window.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <chrono>
@@ -56,9 +64,9 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilde
 WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
 {
-    test::runTask(app::configureEnvironment(
-        m_registry, test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")),
-                                          &m_clock, m_wifi)));
+    app::EnvironmentOptions environment =
+        test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")), &m_clock, m_wifi);
+    test::runTask(app::configureEnvironment(m_registry, std::move(environment)));
     m_window = std::make_unique<app::MainWindow>();
     m_window->resize(size);
     m_view = app::createAppShell(m_window.get(), m_registry);
@@ -132,6 +140,20 @@ void WalkedProgram::click(const QString &button) const
     QTest::mouseClick(require(button), Qt::LeftButton);
 }
 
+bool WalkedProgram::scrollTo(const QString &name) const
+{
+    QWidget *widget = require(name);
+    bool inView = true;
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 0);
+            const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            inView = inView && area->viewport()->rect().contains(shown);
+        }
+    }
+    return inView;
+}
+
 std::optional<QString> WalkedProgram::errorOf(const QString &field) const
 {
     auto *input = qobject_cast<presentation::QvTextInputField *>(require(field));
@@ -148,6 +170,21 @@ void WalkedProgram::advanceClock(core::Milliseconds duration)
     m_clock.advance(duration);
 }
 
+void WalkedProgram::waitAdvancingClock(const QString &what, core::Milliseconds step,
+                                       std::chrono::milliseconds wallTime,
+                                       const std::function<bool()> &done)
+{
+    QElapsedTimer sinceAdvance;
+    sinceAdvance.start();
+    waitFor(what, [&] {
+        if (sinceAdvance.elapsed() >= wallTime.count()) {
+            sinceAdvance.restart();
+            advanceClock(step);
+        }
+        return done();
+    });
+}
+
 void WalkedProgram::logIn(const QString &address, const QString &user,
                           const QString &password) const
 {
@@ -157,6 +194,17 @@ void WalkedProgram::logIn(const QString &address, const QString &user,
     click(QStringLiteral("InsertCredentialsDialogConnectButton"));
 }
 
+void WalkedProgram::logInTrusting(const QString &address, const QString &user,
+                                  const QString &password) const
+{
+    logIn(address, user, password);
+    waitFor(QStringLiteral("the certificate question of ") + address,
+            [&] { return visible(QStringLiteral("CertificateFingerprint")) != nullptr; });
+    click(QStringLiteral("QvDialogConfirm"));
+    waitFor(QStringLiteral("the dashboard of ") + address,
+            [&] { return visible(QStringLiteral("DeviceSection")) != nullptr; });
+}
+
 void WalkedProgram::logOut()
 {
     auto login = m_view->holders().shared<application::OrbilumeConnectionCubit>();
@@ -164,6 +212,15 @@ void WalkedProgram::logOut()
     waitFor(QStringLiteral("the logout"),
             [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
     presentation::test::OverlayTestWindow::settle();
+}
+
+QString WalkedProgram::connectedAddress()
+{
+    const auto gateway = m_registry.getOrNull<domain::Orbilume>();
+    if (!gateway) {
+        throw WalkFailure(QStringLiteral("no gateway is connected"));
+    }
+    return gateway->address().ip().text();
 }
 
 namespace {
@@ -196,6 +253,17 @@ void WalkedProgram::push(const presentation::PageRouteInfo &route) const
     presentation::test::OverlayTestWindow::settle();
 }
 
+void WalkedProgram::chooseInDashboardMenu(const QString &entry) const
+{
+    openTab(QStringLiteral("DashboardTabRouter"));
+    click(QStringLiteral("DashboardMenuButton"));
+    waitFor(QStringLiteral("the dashboard menu"), [&] {
+        const auto *sheet = window()->findChild<presentation::QvSideSheetRoute *>();
+        return sheet && !sheet->isSliding() && visible(entry);
+    });
+    click(entry);
+}
+
 QStringList WalkedProgram::rootStack() const
 {
     return m_view->router().routeNames();
@@ -215,15 +283,23 @@ std::shared_ptr<presentation::LoginSources> WalkedProgram::loginSources()
         });
 }
 
-void WalkedProgram::openInsertCredentialsDialog()
+bool WalkedProgram::sideSheetsInPlace() const
 {
-    auto sources = loginSources();
-    const auto texts = m_registry.get<l10n::AppLocalizations>();
-    core::detach(showDialog(require(QStringLiteral("ConnectionPage")),
-                            [sources, texts] {
-                                return new presentation::InsertCredentialsDialog(sources, *texts);
-                            }),
-                 QStringLiteral("manual login dialog"));
+    bool open = false;
+    for (auto *route : m_window->findChildren<presentation::QvSideSheetRoute *>()) {
+        if (route->isVisible()) {
+            route->finishTransition();
+            open = true;
+        }
+    }
+    return open;
+}
+
+void WalkedProgram::chooseFiles(QStringList paths)
+{
+    // The test environment's file dialogs answer what the test sets.
+    std::dynamic_pointer_cast<test::FakeFilePicker>(m_registry.get<application::FilePicker>())
+        ->openResult = std::move(paths);
 }
 
 void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement)
@@ -236,6 +312,12 @@ void WalkedProgram::openInsertPasswordDialog(domain::OrbilumeAdvertisement adver
                                                                               advertisement);
                             }),
                  QStringLiteral("login dialog of a found gateway"));
+}
+
+QString WalkedProgram::documentsFolder() const
+{
+    // As the test environment places it: beside the preferences.
+    return m_dir.filePath(QStringLiteral("documents"));
 }
 
 void WalkedProgram::closeDialog()
@@ -252,6 +334,23 @@ void WalkedProgram::closeDialog()
     QTest::keyClick(target, Qt::Key_Escape);
     waitFor(QStringLiteral("closing the dialog"), [&] { return host.depth() < depth; });
     presentation::test::OverlayTestWindow::settle();
+}
+
+void WalkedProgram::flip(const QString &name) const
+{
+    auto *toggle = qobject_cast<presentation::QvToggleSwitch *>(require(name));
+    if (!toggle) {
+        throw WalkFailure(QStringLiteral("\"%1\" is no switch").arg(name));
+    }
+    QTest::mouseClick(toggle->control(), Qt::LeftButton);
+}
+
+void WalkedProgram::closeHint()
+{
+    waitFor(QStringLiteral("the hint"), [this] {
+        return visible(QStringLiteral("QvHintDialogDontShowAgainCheckbox")) != nullptr;
+    });
+    click(QStringLiteral("QvDialogConfirm"));
 }
 
 } // namespace orbilume::walk

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,30 +59,59 @@ public:
     /// Types into the text field `field`, replacing its text.
     void type(const QString &field, const QString &text) const;
     void click(const QString &button) const;
+    /// Scrolls the scroll areas around `name` to it; answers whether all of
+    /// it is in view (a layout still settling may need another call).
+    bool scrollTo(const QString &name) const;
     /// The error text the text field `field` shows, if any.
     std::optional<QString> errorOf(const QString &field) const;
 
     void publishNetwork(application::WifiConnectivityStatus status);
     /// Moves the program's virtual time on, firing the timers that fall due.
     void advanceClock(core::Milliseconds duration);
+    /// Runs the event loop until `done`, moving the virtual time on by
+    /// `step` each time `wallTime` has passed on the wall clock, for flows
+    /// that wait on the program's clock and on real traffic at once.
+    void waitAdvancingClock(const QString &what, core::Milliseconds step,
+                            std::chrono::milliseconds wallTime, const std::function<bool()> &done);
     /// Logs in with the connection page's form.
     void logIn(const QString &address, const QString &user, const QString &password) const;
+    /// Logs in to a gateway not met before: trusts its certificate and waits
+    /// for the dashboard.
+    void logInTrusting(const QString &address, const QString &user, const QString &password) const;
     /// Ends the session as the menu's logout does, back to the connection page.
     void logOut();
+    /// The IP address of the gateway the session is connected to.
+    QString connectedAddress();
     /// Shows the session's tab `tabRouteName` ("DevicesTabRouter"), as the
     /// menu bar does; for pages no control of the program leads to yet.
     void openTab(const QString &tabRouteName) const;
     /// Pushes `route` on the open tab's router, as the page's tile would.
     void push(const presentation::PageRouteInfo &route) const;
+    /// Opens the dashboard's menu and takes its entry `entry` once the
+    /// menu has slid in.
+    void chooseInDashboardMenu(const QString &entry) const;
     /// The root stack's route names, bottom first.
     QStringList rootStack() const;
 
-    /// Opens the login dialogs over the connection page with the page's
-    /// login sources; no control leads to them yet.
-    void openInsertCredentialsDialog();
+    /// Opens the login dialog of a found gateway over the connection page
+    /// with the page's login sources; no control leads to it yet.
     void openInsertPasswordDialog(domain::OrbilumeAdvertisement advertisement);
+    /// The files the program's next file choice answers with, as if the
+    /// user picked them in the desktop's dialog.
+    void chooseFiles(QStringList paths);
     /// Ends the topmost dialog by back navigation (Esc).
     void closeDialog();
+    /// Whether a side sheet is open; puts every open one at its place at
+    /// once (a sheet opened from a press may not have started its slide
+    /// yet), so that the picture shows it.
+    bool sideSheetsInPlace() const;
+    /// Presses the button of the kit switch `name` (the switch is a frame
+    /// around it).
+    void flip(const QString &name) const;
+    /// Waits for the one-time hint dialog a page opens, then closes it.
+    void closeHint();
+    /// Where the program writes its documents (the acceptance protocols).
+    QString documentsFolder() const;
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();

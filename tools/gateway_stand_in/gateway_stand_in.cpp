@@ -44,6 +44,10 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
                        {.message = [this](const QString &text) { setFirmwareUpdateMessage(text); },
                         .version = [this](const QString &version) { setFirmwareVersion(version); }})
 {
+    m_router.setOverride([this](const RouteRequest &request) -> std::optional<HttpAnswer> {
+        const auto it = m_methodStatusOverrides.find({request.method, request.path()});
+        return it == m_methodStatusOverrides.end() ? std::nullopt : std::optional(it->second);
+    });
     // The system resources of the variant first; the fixture (or the demo
     // site) may replace any of them.
     m_state.tree.setAll(systemSite(m_options.variant, m_options.ethernet, m_options.address));
@@ -64,6 +68,12 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
         QTimer::singleShot(0, this, [this] { m_state.tree.restartCounter(1); });
     };
     m_state.factoryReset = [this] { resetToFactory(); };
+    m_state.restore = [this](const Json &site) {
+        ResourceTree restored(m_state.tree.changeCounter());
+        restored.setAll(site);
+        m_state.tree = std::move(restored);
+        m_state.subscriptions = EventSubscriptions();
+    };
     connect(&m_transport, &HttpTransport::requestReceived, this, &GatewayStandIn::requestReceived);
     connect(&m_events, &EventSocketServer::registered, this,
             &GatewayStandIn::eventSocketRegistered);
@@ -214,9 +224,14 @@ void GatewayStandIn::setFirmwareVersion(const QString &version)
     m_state.tree.set(path, std::move(system));
 }
 
-void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body)
+void GatewayStandIn::setStatusOverride(const QString &path, int status, QByteArray body,
+                                       QByteArray method)
 {
-    m_statusOverrides[path] = HttpAnswer{status, std::move(body)};
+    if (method.isEmpty()) {
+        m_statusOverrides[path] = HttpAnswer{status, std::move(body)};
+    } else {
+        m_methodStatusOverrides[{std::move(method), path}] = HttpAnswer{status, std::move(body)};
+    }
 }
 
 QString GatewayStandIn::foreignClient()
@@ -233,6 +248,15 @@ void GatewayStandIn::restart(qint64 counterAfterRestart)
 {
     m_transport.closeConnections();
     m_state.tree.restartCounter(counterAfterRestart);
+}
+
+std::vector<QString> GatewayStandIn::backupArchives() const
+{
+    std::vector<QString> names;
+    for (const auto &[name, bytes] : m_state.backups.archives) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 void GatewayStandIn::resetToFactory()

@@ -143,9 +143,15 @@ public:
     static QString serialNumber(GatewayVariant variant);
 
     /// Answers every signed request for `path` (without query) with `status`
-    /// and `body` instead of the normal answer.
-    void setStatusOverride(const QString &path, int status, QByteArray body = {});
-    void clearStatusOverrides() { m_statusOverrides.clear(); }
+    /// and `body` instead of the normal answer; with `method`, only the
+    /// requests of that method, and also each such message of a batch.
+    void setStatusOverride(const QString &path, int status, QByteArray body = {},
+                           QByteArray method = {});
+    void clearStatusOverrides()
+    {
+        m_statusOverrides.clear();
+        m_methodStatusOverrides.clear();
+    }
     /// Holds every answer back for `delay` (real time).
     void setResponseDelay(std::chrono::milliseconds delay) { m_transport.setResponseDelay(delay); }
     /// Closes the connection of the next `count` requests without an answer;
@@ -197,6 +203,21 @@ public:
     /// choose a new password). The change counter goes on.
     void resetToFactory();
 
+    /// The backup archives the gateway holds, by file name ("<name>.tar.gz").
+    std::vector<QString> backupArchives() const;
+    /// The file name that archive downloads announce in their
+    /// "Content-Disposition" instead of the archive's own; none for the own.
+    void setAnnouncedBackupName(std::optional<QString> name)
+    {
+        m_state.backups.announcedName = std::move(name);
+    }
+    /// The files of the file storage by name.
+    const std::map<QString, QString> &storedFiles() const { return m_state.storedFiles; }
+    void setStoredFile(const QString &name, const QString &content)
+    {
+        m_state.storedFiles[name] = content;
+    }
+
     /// The built-in demo site, used when no fixture is given.
     static nlohmann::ordered_json demoSite();
     /// The text that a foreign change leaves in "lastchangeby".
@@ -216,6 +237,7 @@ private:
     GatewayState m_state;
     Router m_router;
     std::map<QString, HttpAnswer> m_statusOverrides;
+    std::map<std::pair<QByteArray, QString>, HttpAnswer> m_methodStatusOverrides;
     int m_authFailures = 0;
     int m_lockoutSeconds = 0;
     HttpTransport m_transport;

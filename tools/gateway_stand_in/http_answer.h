@@ -14,9 +14,8 @@ struct HttpAnswer
 {
     int status = 200;
     QByteArray body;
-    /// Headers of this answer beyond the transport's own ("Location").
+    /// Further headers; a "Content-Type" among them replaces the JSON one.
     QList<std::pair<QByteArray, QByteArray>> headers = {};
-    QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8");
     /// Sent without a Content-Length: the body ends when the connection closes.
     bool closeDelimited = false;
 

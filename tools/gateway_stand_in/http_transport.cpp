@@ -328,14 +328,19 @@ void HttpTransport::send(QTcpSocket *socket, const HttpAnswer &answer)
     Connection &connection = *it->second;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
                       + reasonPhrase(answer.status) + "\r\n";
-    head += "Content-Type: " + answer.contentType + "\r\n";
+    QByteArray contentType = "application/json; charset=utf-8";
+    for (const auto &[name, value] : answer.headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+            contentType = value;
+        } else {
+            head += name + ": " + value + "\r\n";
+        }
+    }
+    head += "Content-Type: " + contentType + "\r\n";
     if (!answer.closeDelimited) {
         head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     }
     for (const auto &[name, value] : m_headers()) {
-        head += name + ": " + value + "\r\n";
-    }
-    for (const auto &[name, value] : answer.headers) {
         head += name + ": " + value + "\r\n";
     }
     connection.closeAfterAnswer = connection.closeAfterAnswer || answer.closeDelimited;

@@ -1,3 +1,4 @@
+#include "built_in_sites.h"
 #include "gateway_stand_in.h"
 
 #include <QCommandLineParser>
@@ -48,10 +49,20 @@ QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line
     } else if (command == u"drop"_s) {
         standIn.dropEventSockets();
         return u"event sockets dropped"_s;
+    } else if (command == u"refuse"_s && words.size() >= 2) {
+        bool ok = true;
+        const int status = words.size() >= 3 ? words.at(2).toInt(&ok) : 500;
+        if (ok && status >= 400 && status <= 599) {
+            standIn.setStatusOverride(words.at(1), status);
+            return u"refusing %1 with %2"_s.arg(words.at(1)).arg(status);
+        }
+    } else if (command == u"accept"_s) {
+        standIn.clearStatusOverrides();
+        return u"answering every request again"_s;
     }
     if (sent < 0) {
         return u"commands: press SWITCH [STATE] | motion SENSOR [on|off] | measure SENSOR VALUE | "
-               "lampfailure LIGHT [on|off] | drop"_s;
+               "lampfailure LIGHT [on|off] | drop | refuse PATH [STATUS] | accept"_s;
     }
     return u"pushed %1 message(s)"_s.arg(sent);
 }
@@ -74,6 +85,8 @@ int main(int argc, char *argv[])
                                             u"password"_s, QString::fromLatin1(kDemoPassword));
     const QCommandLineOption fixtureOption(
         u"fixture"_s, u"JSON file mapping resource paths to documents."_s, u"file"_s);
+    const QCommandLineOption siteOption(
+        u"site"_s, u"A built-in site (sites/NAME.json) instead of the demo site."_s, u"name"_s);
     const QCommandLineOption freshOption(
         u"fresh"_s, u"A gateway fresh from the factory: its administrator must set a password."_s);
     const QCommandLineOption firmwareOption(
@@ -88,8 +101,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption commandsOption(
         u"commands"_s, u"Read event commands (press, motion, measure, lampfailure, drop) from "
                        "standard input, one a line."_s);
+    const QCommandLineOption overlayOption(
+        u"overlay"_s,
+        u"A built-in site (sites/NAME.json) laid over the site served: its documents replace "
+        "those of the same path."_s,
+        u"name"_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
-                       firmwareOption, eventPortOption, variantOption, commandsOption});
+                       firmwareOption, eventPortOption, variantOption, commandsOption, siteOption,
+                       overlayOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -126,6 +145,24 @@ int main(int argc, char *argv[])
         if (!options.fixture.is_object()) {
             return failWith(u"%1 is no JSON object of resource paths"_s.arg(file.fileName()));
         }
+    }
+    if (parser.isSet(siteOption)) {
+        options.fixture = orbilume::tools::builtInSite(parser.value(siteOption));
+        if (options.fixture.empty()) {
+            return failWith(u"no built-in site %1"_s.arg(parser.value(siteOption)));
+        }
+    }
+
+    if (parser.isSet(overlayOption)) {
+        const nlohmann::ordered_json site =
+            orbilume::tools::builtInSite(parser.value(overlayOption));
+        if (site.empty()) {
+            return failWith(u"no built-in site %1"_s.arg(parser.value(overlayOption)));
+        }
+        if (options.fixture.is_null()) {
+            options.fixture = orbilume::tools::builtInSite(u"demo"_s);
+        }
+        options.fixture.update(site);
     }
 
     orbilume::tools::GatewayStandIn standIn(std::move(options));

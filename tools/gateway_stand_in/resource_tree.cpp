@@ -112,6 +112,15 @@ void ResourceTree::setAll(const Json &site)
     }
 }
 
+ResourceTree::Json ResourceTree::site() const
+{
+    Json site = Json::object();
+    for (const auto &[path, document] : m_documents) {
+        site[path.toStdString()] = document.json;
+    }
+    return site;
+}
+
 bool ResourceTree::remove(const QString &path)
 {
     return m_documents.erase(path) > 0;

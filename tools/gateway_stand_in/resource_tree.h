@@ -42,6 +42,8 @@ public:
     void set(const QString &path, Json document);
     /// Sets every path of a site (a JSON object from path to document).
     void setAll(const Json &site);
+    /// Every document as a site, in path order.
+    Json site() const;
     /// Removes the document at `path` (not those below it); false when
     /// there was none.
     bool remove(const QString &path);

@@ -42,6 +42,11 @@ HttpAnswer Router::answer(const RouteRequest &request, GatewayState &state) cons
 
 HttpAnswer Router::route(const RouteRequest &request, GatewayState &state) const
 {
+    if (m_override) {
+        if (std::optional<HttpAnswer> answer = m_override(request)) {
+            return *answer;
+        }
+    }
     const RouteModule *chosen = &m_resourceTree;
     qsizetype longest = 0;
     for (const auto &module : m_modules) {

@@ -3,7 +3,9 @@
 #include "http_answer.h"
 #include "route_module.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbilume::tools {
@@ -19,6 +21,12 @@ class Router
 {
 public:
     void add(std::unique_ptr<RouteModule> module);
+    /// Asked first for every request, a batch's messages too: an answer it
+    /// gives replaces the routed one.
+    void setOverride(std::function<std::optional<HttpAnswer>(const RouteRequest &)> override)
+    {
+        m_override = std::move(override);
+    }
 
     HttpAnswer answer(const RouteRequest &request, GatewayState &state) const;
 
@@ -30,6 +38,7 @@ private:
 
     std::vector<std::unique_ptr<RouteModule>> m_modules;
     RouteModule m_resourceTree;
+    std::function<std::optional<HttpAnswer>(const RouteRequest &)> m_override;
 };
 
 } // namespace orbilume::tools

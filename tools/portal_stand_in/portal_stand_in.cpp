@@ -212,7 +212,7 @@ HttpAnswer PortalStandIn::authorize(const LoggedRequest &request)
     back.addQueryItem(u"code"_s, std::get<QString>(outcome));
     redirect.setQuery(back);
     HttpAnswer answer{302, {}};
-    answer.contentType = "text/html; charset=utf-8";
+    answer.headers.emplaceBack("Content-Type", "text/html; charset=utf-8");
     answer.headers.emplaceBack("Location", redirect.toString(QUrl::FullyEncoded).toUtf8());
     return answer;
 }
@@ -283,7 +283,7 @@ HttpAnswer PortalStandIn::portalResource(const LoggedRequest &request, const QSt
     }
     Q_UNUSED(request)
     HttpAnswer answer{200, found->second.archive};
-    answer.contentType = "application/zip";
+    answer.headers.emplaceBack("Content-Type", "application/zip");
     answer.closeDelimited = m_downloadWithoutLength;
     return answer;
 }

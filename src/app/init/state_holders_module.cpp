@@ -6,9 +6,14 @@
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/floor_plan_service.h"
+#include "application/import_preview/import_preview_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
 #include "application/light_management/structure_notifier.h"
 #include "application/groups/group_state_holders.h"
+#include "application/light_management/input_management/input_state_holders.h"
 #include "application/selection/selection_state_holders.h"
+#include "application/light_management/device_assignment/device_assignment_state_holders.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
@@ -16,12 +21,14 @@
 #include "application/session/scope_service.h"
 #include "application/session/startup/data_preloading_cubit.h"
 #include "application/session/startup/startup_process_cubit.h"
+#include "domain/building_structure/building_repository.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
 #include "domain/stored_credentials/secure_storage.h"
+#include "domain/structure_import/file_import_task_scanner.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
 #include "application/users/get_users_cubit.h"
@@ -77,10 +84,22 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<ScopeService>(), *r.get<core::EventBus>(), r.get<ConnectionPreferences>(), r,
             *r.get<core::Clock>());
     });
-    // The session scope replaces the service by its logged-in form and holds
-    // the shared structure state the renderer needs.
+    // The session scope replaces the service by its logged-in form and the
+    // structure state by its own, so a login starts from neither; these two
+    // serve the building-plan preview outside a session.
     registry.registerLazySingleton<FloorPlanService>(
         [](ServiceRegistry &) { return std::make_shared<FloorPlanService>(); });
+    registry.registerLazySingleton<StructureNotifier>(
+        [](ServiceRegistry &) { return std::make_shared<StructureNotifier>(); });
+    registry.registerFactory<ImportPreviewCubit>([](ServiceRegistry &r) {
+        return std::make_shared<ImportPreviewCubit>(r.get<FloorPlanService>());
+    });
+    // The import works without a session too; then it makes new buildings only.
+    registry.registerFactory<BuildingStructureFileImportCubit>([](ServiceRegistry &r) {
+        return std::make_shared<BuildingStructureFileImportCubit>(
+            r.get<domain::FileImportTaskScanner>(), r.get<FilePicker>(),
+            r.getOrNull<domain::BuildingRepository>());
+    });
     registry.registerFactoryParam<FloorPlanRendererCubit, FloorPlanRendererState>(
         [](ServiceRegistry &r, FloorPlanRendererState initial, std::monostate) {
             return std::make_shared<FloorPlanRendererCubit>(
@@ -100,7 +119,9 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<domain::OrbilumeManagementService>());
     });
     registerGroupRootStateHolders(registry);
+    registerInputRootStateHolders(registry);
     registerSelectionStateHolders(registry);
+    registerDeviceAssignmentStateHolders(registry);
     registry.registerFactory<PasswordRequiresUpdateCubit>([](ServiceRegistry &r) {
         return std::make_shared<PasswordRequiresUpdateCubit>(r.get<domain::GatewaySessionReader>());
     });

@@ -1,10 +1,8 @@
 #include "structure_module.h"
 
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "application/light_management/building_structure/room_details_cubit.h"
-#include "application/platform_interfaces/file_picker.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/light_management/structure_notifier.h"
@@ -19,7 +17,6 @@
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/scenes/light_scene_repository.h"
-#include "domain/structure_import/file_import_task_scanner.h"
 
 namespace orbilume::app {
 
@@ -67,12 +64,6 @@ void registerStructureModule(ServiceRegistry &registry)
         return std::make_shared<application::RoomDetailsCubit>(
             r.get<domain::BuildingRepository>(), r.get<domain::LogicalDeviceRepository>(),
             r.get<domain::PhysicalDeviceRepository>(), r.get<domain::VirtualLightRepository>());
-    });
-    // The import also works without a session: then it makes new buildings only.
-    registry.registerFactory<application::BuildingStructureFileImportCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::BuildingStructureFileImportCubit>(
-            r.get<domain::FileImportTaskScanner>(), r.get<application::FilePicker>(),
-            r.getOrNull<domain::BuildingRepository>());
     });
     registry.registerFactoryParam<application::BuildingStructureCustomizationCubit,
                                   std::shared_ptr<const domain::ImportResult>,

@@ -2,10 +2,13 @@
 
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
+#include "application/backup/backup_export_cubit.h"
+#include "application/backup/backup_import_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/network/network_settings_cubit.h"
 #include "application/session/orbilume_connection_cubit.h"
+#include "application/templates/template_cubit.h"
 #include "application/users/get_users_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "core/detach.h"
@@ -18,6 +21,8 @@
 #include "presentation/administration/orbilume_reset_dialog.h"
 #include "presentation/administration/user_management_details_page.h"
 #include "presentation/administration/user_management_overview_page.h"
+#include "presentation/backups/backups_page.h"
+#include "presentation/templates/template_page.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/stack_router.h"
@@ -45,21 +50,20 @@ std::shared_ptr<application::OrbilumeConnectionCubit> login(const RouteContext &
     return context.view->holders().shared<application::OrbilumeConnectionCubit>();
 }
 
-/// The role is checked when a page opens, not only by the menu that offers it.
-bool isAdministrator(const RouteContext &context)
-{
-    const std::optional<domain::User> &user = login(context)->user();
-    return user && user->role() == domain::UserRole::admin;
-}
-
 std::function<void()> disconnectOf(const RouteContext &context)
 {
     auto connection = login(context);
     return [connection] { core::detach(connection->disconnect(), QStringLiteral("logout")); };
 }
 
-/// A user without the administrator's role gets no page: the one built in
-/// its place leaves at once.
+} // namespace
+
+bool isAdministrator(const RouteContext &context)
+{
+    const std::optional<domain::User> &user = login(context)->user();
+    return user && user->role() == domain::UserRole::admin;
+}
+
 QWidget *refusedPage(const QString &routeName)
 {
     core::QvLogger::instance().logData(
@@ -73,8 +77,6 @@ QWidget *refusedPage(const QString &routeName)
     });
     return page;
 }
-
-} // namespace
 
 void addAdminRoutes(RouteBuilders &builders, const RouteContext &context)
 {
@@ -106,6 +108,22 @@ void addAdminRoutes(RouteBuilders &builders, const RouteContext &context)
             return new NetworkSettingsPage(frameOf(context),
                                            registry->get<application::NetworkSettingsCubit>(),
                                            disconnectOf(context));
+        });
+    builders.add(BackupsRoute::name(),
+                 [context, registry](const PageRouteInfo &route) -> QWidget * {
+                     if (!isAdministrator(context)) {
+                         return refusedPage(route.routeName());
+                     }
+                     return new BackupsPage(
+                         frameOf(context), registry->get<application::BackupExportCubit>(),
+                         registry->get<application::BackupImportCubit>(), disconnectOf(context));
+                 });
+    builders.add(
+        TemplateRoute::name(), [context, registry](const PageRouteInfo &route) -> QWidget * {
+            if (!isAdministrator(context)) {
+                return refusedPage(route.routeName());
+            }
+            return new TemplatePage(frameOf(context), registry->get<application::TemplateCubit>());
         });
 }
 

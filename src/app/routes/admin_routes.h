@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace orbilume::presentation {
@@ -10,8 +11,16 @@ namespace orbilume::app {
 
 struct RouteContext;
 
+/// Whether the session's user is an administrator: checked when a page
+/// opens, not only by the menu that offers it.
+bool isAdministrator(const RouteContext &context);
+/// What a user without the administrator's role gets in place of the page
+/// of `routeName`: a page that leaves at once.
+QWidget *refusedPage(const QString &routeName);
+
 /// The gateway administration's pages: the user management overview and
-/// details and the network settings. They open for administrators only:
+/// details, the network settings, the backups and the templates. They open
+/// for administrators only:
 /// for anyone else the page leaves again at once.
 void addAdminRoutes(presentation::RouteBuilders &builders, const RouteContext &context);
 

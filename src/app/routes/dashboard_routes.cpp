@@ -2,8 +2,11 @@
 
 #include "app/routes/admin_routes.h"
 #include "app/routes/device_count_reader.h"
+#include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
+#include "application/backup/backup_export_cubit.h"
+#include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/gateway/get_orbilume_cubit.h"
@@ -13,6 +16,8 @@
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
@@ -30,6 +35,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/automation/location_dialog.h"
 #include "presentation/dashboard/brightness_type_dialog.h"
+#include "presentation/dashboard/dashboard_floor_plan.h"
 #include "presentation/dashboard/dashboard_page.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/dashboard/scene_section.h"
@@ -64,9 +70,10 @@ struct SectionSources
     SceneSectionSources sceneSection;
 };
 
-SectionSources sectionSources(core::ServiceRegistry &registry)
+SectionSources sectionSources(core::ServiceRegistry &registry, const SessionContext &session)
 {
     auto groups = registry.get<application::GetGroupsCubit>();
+    auto filter = session.structureFilter();
     return SectionSources{
         .groupSection =
             GroupSectionSources{
@@ -78,14 +85,35 @@ SectionSources sectionSources(core::ServiceRegistry &registry)
                     },
                 .brightnessType = registry.get<application::BrightnessTypeCubit>(),
                 .selection = registry.get<application::SelectedGroupsCubit>(),
+                .filter = filter,
             },
         .sceneSection =
             SceneSectionSources{
                 .scenes = registry.get<application::GetScenesCubit>(),
                 .management = registry.get<application::SceneManagementCubit>(),
                 .groups = groups,
+                .filter = filter,
             },
     };
+}
+
+/// The floor plan of the dashboard's floor-plan presentation: a faulty
+/// device opens on the devices tab, a grouped light its group's control.
+QWidget *dashboardFloorPlan(core::ServiceRegistry &registry, const SessionContext &session,
+                            const LightControlSources &control)
+{
+    return new DashboardFloorPlan(
+        DashboardFloorPlanSources{
+            .renderer = floorPlanRendererSources(registry),
+            .taps = registry.get<application::DashboardFloorPlanCubit>(),
+            .showDevice =
+                [navigation = session.navigation()](domain::AnyPhysicalDevice device) {
+                    navigation->navigateToPage(application::MenubarPageId::devices,
+                                               QVariant::fromValue(device));
+                },
+            .control = control,
+        },
+        *registry.get<l10n::AppLocalizations>());
 }
 
 // The dashboard with its sections and menu.
@@ -96,8 +124,9 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
     const RouteBuilders *pages = &builders;
-    auto sections = std::make_shared<SectionSources>(sectionSources(registry));
-    auto *page = new DashboardPage(
+    auto sections = std::make_shared<SectionSources>(sectionSources(registry, session));
+    const SessionContext *shared = &session;
+    auto *dashboard = new DashboardPage(
         DashboardSources{
             .session = session.sources(),
             .errorDialogs = &session.errorDialogs(),
@@ -112,10 +141,15 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
                              texts] { return new SceneSection(sections->sceneSection, *texts); },
             .platformInfo = registry.get<application::PlatformInfo>(),
             .menu = {},
+            .structureFilter = session.structureFilterSources(),
+            .floorPlan =
+                [services = &registry, shared, sections] {
+                    return dashboardFloorPlan(*services, *shared, sections->groupSection.control);
+                },
         },
         *texts);
-    QPointer<QWidget> shown(page);
-    page->setMenuActions(DashboardMenuActions{
+    QPointer<QWidget> shown(dashboard);
+    dashboard->setMenuActions(DashboardMenuActions{
         .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
         .hasPage = [pages](const QString &route) { return pages->builder(route) != nullptr; },
@@ -152,7 +186,7 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
                     QStringLiteral("brightness display dialog"));
             },
     });
-    return page;
+    return dashboard;
 }
 
 // After every login the startup sequence runs first; the dashboard shows
@@ -197,6 +231,8 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     },
                 .userManagement =
                     [services] { return services->get<application::UserManagementCubit>(); },
+                .backupExport =
+                    [services] { return services->get<application::BackupExportCubit>(); },
             };
             return new StartupProcess(std::move(environment),
                                       dashboardContent(*services, view, session, *pages, routes));

@@ -2,6 +2,7 @@
 
 #include "route_context.h"
 
+#include "app/routes/floor_plan_sources.h"
 #include "app/session_context.h"
 #include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
@@ -9,6 +10,14 @@
 #include "application/light_management/device_management/delete_devices_cubit.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/light_management/device_assignment/edit_device_position.h"
+#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "presentation/device_assignment/device_assignments_page.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
@@ -54,6 +63,41 @@ void pushFrom(const QPointer<QWidget> &page, const PageRouteInfo &route)
 
 } // namespace
 
+QWidget *buildDeviceAssignmentsPage(core::ServiceRegistry &registry, const SessionContext &session,
+                                    const DeviceAssignmentsRouteArgs &args)
+{
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    core::ServiceRegistry *services = &registry;
+    DeviceAssignmentsSources sources{
+        .deviceInterfaceSelected = args.deviceInterfaceSelected,
+        .deviceInterfaceId = args.deviceInterfaceId,
+        .assignments = registry.get<application::DeviceAssignmentsCubit>(),
+        .events = registry.get<application::EventManagementCubit>(),
+        .interfaces = registry.get<application::GetDeviceInterfaceCubit>(),
+        .identify = registry.get<application::IdentifyDevicesCubit>(),
+        .commands = registry.get<application::DeviceInterfaceManagementBloc>(),
+        .filter = session.structureFilterSources(),
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
+        .roomDetails = [services] { return services->get<application::RoomDetailsCubit>(); },
+        .removeFromRoom =
+            [services](domain::Room room) {
+                return services->getWithParams<application::RemoveFromRoomCubit, domain::Room>(
+                    std::move(room));
+            },
+        .positionSheet =
+            [services](QString id) {
+                return services->getWithParams<application::DeviceAssignmentSheetCubit, QString>(
+                    std::move(id));
+            },
+        .makeEvents = [services] { return services->get<application::EventManagementCubit>(); },
+        .editDevicePosition =
+            [services] { return services->get<application::EditDevicePosition>(); },
+        .page = session.sources(),
+        .errorDialogs = &session.errorDialogs(),
+    };
+    return new DeviceAssignmentsPage(std::move(sources), *texts);
+}
+
 void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
 {
     builders.add(
@@ -67,9 +111,16 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
                     registry.get<application::DeviceInterfaceManagementBloc>(),
                     registry.get<application::GatewayUpdateCubit>(),
                     registry.get<application::GetPhysicalDevicesCubit>(),
+                    context.currentSession().navigation(),
                 },
-                [page](domain::DeviceInterface line) {
-                    pushFrom(*page, DeviceInterfaceDetailsRoute({.selectedInterface = line}));
+                [page](std::optional<domain::DeviceInterface> line,
+                       std::optional<domain::AnyPhysicalDevice> device) {
+                    std::shared_ptr<const domain::PhysicalDevice> shown;
+                    if (device) {
+                        shown = std::make_shared<const domain::PhysicalDevice>(**device);
+                    }
+                    pushFrom(*page, DeviceInterfaceDetailsRoute({.selectedInterface = line,
+                                                                 .selectedPhysicalDevice = shown}));
                 },
                 frameOf(context.currentSession(), *texts), *texts);
             *page = overview;
@@ -121,6 +172,12 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
             *page = details;
             return details;
         });
+    builders.add(DeviceAssignmentsRoute::name(),
+                 [context](const PageRouteInfo &route) -> QWidget * {
+                     const auto *args = route.args<DeviceAssignmentsRouteArgs>();
+                     return buildDeviceAssignmentsPage(*context.registry, context.currentSession(),
+                                                       args ? *args : DeviceAssignmentsRouteArgs{});
+                 });
 }
 
 } // namespace orbilume::app

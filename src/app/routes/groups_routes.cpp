@@ -1,5 +1,6 @@
 #include "groups_routes.h"
 
+#include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
@@ -13,15 +14,12 @@
 #include "core/detach.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
-#include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
-#include "application/light_management/structure_notifier.h"
-#include "core/clock.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
-#include "presentation/inputs/input_overview_page.h"
+#include "presentation/utils/close_with.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
 
@@ -33,70 +31,6 @@ using namespace presentation;
 using core::ServiceRegistry;
 
 namespace {
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    // The task keeps the holder until it is closed.
-    auto closing = holder->close();
-    co_await closing;
-}
-
-/// A child of the page that closes the page's own holders when the page goes.
-class HolderCloser : public QObject
-{
-public:
-    HolderCloser(QObject *page, std::function<void()> closeAll)
-        : QObject(page)
-        , m_closeAll(std::move(closeAll))
-    {}
-    ~HolderCloser() override { m_closeAll(); }
-
-private:
-    std::function<void()> m_closeAll;
-};
-
-template<typename... Holders>
-void closeWith(QWidget *page, std::shared_ptr<Holders>... holders)
-{
-    new HolderCloser(page, [holders...] {
-        (core::detach(closeHolder(holders), QStringLiteral("Close page holder")), ...);
-    });
-}
-
-QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &session)
-{
-    const auto texts = registry.get<l10n::AppLocalizations>();
-    auto management = registry.get<application::GroupManagementCubit>();
-    auto holder = std::make_shared<QPointer<QWidget>>();
-    ServiceRegistry *services = &registry;
-    GroupsTabSources sources{
-        .groups = registry.get<application::GetGroupsCubit>(),
-        .selection = registry.get<application::SelectedGroupsCubit>(),
-        .unassignedLights = registry.get<application::GetUnassignedLightsCubit>(),
-        .management = management,
-        .parameters = [services] { return services->get<application::GroupParametersBloc>(); },
-        .openDetails =
-            [holder](std::optional<domain::Group> group) {
-                if (StackRouter *router = *holder ? StackRouter::of(*holder) : nullptr) {
-                    router->push(GroupDetailsRoute(GroupDetailsRouteArgs{.group = group}));
-                }
-            },
-        .createGroup =
-            [holder, texts, management] {
-                core::detach(showCreateGroupDialog(*holder, *texts, management),
-                             QStringLiteral("Create group"));
-            },
-    };
-    auto groups = sources.groups;
-    auto selection = sources.selection;
-    auto unassigned = sources.unassignedLights;
-    auto *page = new InputOverviewPage(std::move(sources), session.sources(),
-                                       session.errorDialogs(), *texts);
-    *holder = page;
-    closeWith(page, groups, selection, unassigned, management);
-    return page;
-}
 
 QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
                           const PageRouteInfo &route)
@@ -147,19 +81,7 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
             args->group),
         .management = registry.get<application::GroupManagementCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .floorPlan =
-            [services] {
-                return FloorPlanRendererSources{
-                    .makeCubit =
-                        [services](application::FloorPlanRendererState initial) {
-                            return services->getWithParams<application::FloorPlanRendererCubit,
-                                                           application::FloorPlanRendererState>(
-                                std::move(initial));
-                        },
-                    .structure = services->get<application::StructureNotifier>(),
-                    .clock = services->get<core::Clock>().get(),
-                };
-            },
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };
@@ -173,9 +95,6 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
 void addGroupsRoutes(RouteBuilders &builders, const RouteContext &context)
 {
     ServiceRegistry *registry = context.registry;
-    builders.add(InputOverviewRoute::name(), [registry, context](const PageRouteInfo &) {
-        return inputOverviewPage(*registry, context.currentSession());
-    });
     builders.add(GroupDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
         return groupDetailsPage(*registry, context.currentSession(), route);
     });

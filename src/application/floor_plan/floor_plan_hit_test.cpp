@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <cmath>
 
@@ -41,6 +42,12 @@ const FloorPlanRoom *smallestRoomAt(const FloorPlanRendererState &state, QPointF
 {
     const FloorPlanRoom *found = nullptr;
     for (const auto &[id, room] : *state.rooms) {
+        // Most rooms are ruled out by their box, before any polygon is built.
+        const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+        if (point.x() < box.left() || point.x() > box.right() || point.y() < box.top()
+            || point.y() > box.bottom()) {
+            continue;
+        }
         QPolygonF polygon;
         for (const domain::Point &corner : room.absoluteCorners()) {
             polygon.append(QPointF(corner.x, corner.y));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orbilume::application {
 
@@ -73,7 +74,8 @@ double snapAxis(double extent, double area, double offset)
 /// What the attribute rules read of a position's devices.
 struct PositionFacts
 {
-    core::OrderedSet<QString> groupIds;
+    /// The group ids of the position's devices; a repeat changes no rule.
+    std::vector<const QString *> groupIds;
     bool hasDevices = false;
     bool allEmergency = false;
 };
@@ -248,15 +250,18 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
             facts.allEmergency = false;
             continue;
         }
-        facts.groupIds.insertAll(device->groups);
+        for (const QString &groupId : device->groups) {
+            facts.groupIds.push_back(&groupId);
+        }
         if (device->lightType != domain::LightType::emergencyLight) {
             facts.allEmergency = false;
         }
     }
     const bool isLight = position.plannedType == domain::DeviceType::light;
     const bool inCurrentGroup =
-        std::any_of(facts.groupIds.begin(), facts.groupIds.end(),
-                    [this](const QString &id) { return currentGroupIds.contains(id); });
+        !currentGroupIds.isEmpty()
+        && std::any_of(facts.groupIds.begin(), facts.groupIds.end(),
+                       [this](const QString *id) { return currentGroupIds.contains(*id); });
 
     bool selectable = true;
     if (renderMode == FloorPlanRenderMode::sceneGroups) {
@@ -265,7 +270,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
         if (!facts.hasDevices || facts.allEmergency
             || position.plannedType == domain::DeviceType::basicSwitch) {
             selectable = false;
-        } else if (isLight && !facts.groupIds.isEmpty()) {
+        } else if (isLight && !facts.groupIds.empty()) {
             selectable = inCurrentGroup;
         }
     }
@@ -279,7 +284,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
         case FloorPlanRenderMode::normal:
         case FloorPlanRenderMode::groupOverview: break;
         case FloorPlanRenderMode::lightValues:
-            if (isLight && facts.groupIds.isEmpty()) {
+            if (isLight && facts.groupIds.empty()) {
                 opacity = QvOpacity::notSelectable;
             }
             break;
@@ -300,8 +305,8 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
     bool filled = facts.hasDevices;
     if (filled && renderMode == FloorPlanRenderMode::lightValues && isLight) {
         filled =
-            std::any_of(facts.groupIds.begin(), facts.groupIds.end(), [this](const QString &id) {
-                const FloorPlanGroup *group = groups->find(id);
+            std::any_of(facts.groupIds.begin(), facts.groupIds.end(), [this](const QString *id) {
+                const FloorPlanGroup *group = groups->find(*id);
                 return group != nullptr && group->isOn;
             });
     }

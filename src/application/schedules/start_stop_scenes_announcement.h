@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "core/ordered_set.h"
+
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 
@@ -12,14 +14,19 @@ class EventBus;
 namespace orbilume::domain {
 class LightSceneRepository;
 class ScheduleRepository;
+class ThresholdSwitchRepository;
 } // namespace orbilume::domain
 
 namespace orbilume::application {
 
-/// Announces the schedule's own start and stop scenes on the bus
-/// (`UpdateFinished<LightScene>`), after a write created or renamed them.
+/// Announces the own start and stop scenes of a schedule or a twilight
+/// switch on the bus (`UpdateFinished<LightScene>`), after a write created
+/// or renamed them.
 QCoro::Task<> announceStartStopScenes(std::shared_ptr<domain::ScheduleRepository> schedules,
                                       std::shared_ptr<domain::LightSceneRepository> scenes,
                                       std::shared_ptr<core::EventBus> bus, QString scheduleId);
+QCoro::Task<> announceStartStopScenes(std::shared_ptr<domain::ThresholdSwitchRepository> switches,
+                                      std::shared_ptr<domain::LightSceneRepository> scenes,
+                                      std::shared_ptr<core::EventBus> bus, QString switchId);
 
 } // namespace orbilume::application

@@ -17,6 +17,8 @@ class DeviceInterfaceAdapter
 public:
     virtual ~DeviceInterfaceAdapter() = default;
 
+    virtual DeviceInterfaceAdapterState currentState() const = 0;
+    /// Every state from now on.
     virtual core::Stream<DeviceInterfaceAdapterState> stateStream() const = 0;
     /// Starts a scan of that kind; after a full scan the line's cached
     /// devices are dropped and reloaded.

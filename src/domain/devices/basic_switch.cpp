@@ -63,9 +63,28 @@ BasicSwitch BasicSwitch::setOutputScenes(OutputScenes outputScenes) const
     return copy;
 }
 
+BasicSwitch BasicSwitch::withShortButtonPressAction(ShortButtonPressAction action) const
+{
+    BasicSwitch copy = *this;
+    copy.m_shortButtonPressAction = action;
+    return copy;
+}
+
+BasicSwitch BasicSwitch::withLongButtonPressAction(LongButtonPressAction action) const
+{
+    BasicSwitch copy = *this;
+    copy.m_longButtonPressAction = action;
+    return copy;
+}
+
 bool BasicSwitch::isCurrentlyPressed() const
 {
-    switch (m_state) {
+    return isPressed(m_state);
+}
+
+bool isPressed(ButtonState state)
+{
+    switch (state) {
     case ButtonState::pressed:
     case ButtonState::longPressed:
     case ButtonState::clicked:

@@ -7,6 +7,9 @@
 
 namespace orbilume::domain {
 
+/// Pressed, long pressed, clicked or double clicked: a button being used.
+bool isPressed(ButtonState state);
+
 /// One pushbutton input with what it is assigned to. Assignments must fit
 /// the switch function: groups for (colour) touch dimming, scenes for
 /// `scene`, output scenes for `toggleScene`.
@@ -51,6 +54,8 @@ public:
     /// Only for `toggleScene`, otherwise throws
     /// `DomainErrorException(wrongConfiguration)`.
     BasicSwitch setOutputScenes(OutputScenes outputScenes) const;
+    BasicSwitch withShortButtonPressAction(ShortButtonPressAction action) const;
+    BasicSwitch withLongButtonPressAction(LongButtonPressAction action) const;
 
     /// Pressed, long pressed, clicked or double clicked.
     bool isCurrentlyPressed() const;

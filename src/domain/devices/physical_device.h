@@ -6,6 +6,8 @@
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
 
+#include <QMetaType>
+
 #include <optional>
 #include <vector>
 
@@ -104,3 +106,6 @@ struct PhysicalDeviceCount
 };
 
 } // namespace orbilume::domain
+
+// Carried as navigation data to the devices tab.
+Q_DECLARE_METATYPE(orbilume::domain::AnyPhysicalDevice)

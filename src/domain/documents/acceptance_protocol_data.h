@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orbilume::domain {
 
@@ -47,39 +48,43 @@ enum class ColorTemperatureSetting
     none,
 };
 
+/// The Wi-Fi side of a Wi-Fi gateway.
 struct AcceptanceProtocolHotspotData
 {
     /// The network joined as a client, else the hotspot's name.
-    QString name;
-    /// The hotspot's automatic shut-off is not active.
-    bool isPermanent = false;
+    QString ssid = {};
+    /// The hotspot has no automatic shut-off.
+    bool wifiActive = false;
     /// "Client" or "Hotspot".
-    QString mode;
+    QString mode = {};
     /// As a client, whether the address comes from DHCP; true as a hotspot.
-    bool usesDhcp = true;
-    QString ipAddress;
+    bool dhcpActive = true;
+    QString ip = {};
 
     bool operator==(const AcceptanceProtocolHotspotData &) const = default;
 };
 
+/// One wired interface of a wired gateway.
 struct AcceptanceProtocolEthernetData
 {
-    QString name;
-    QString address;
-    QString netmask;
-    QString interfaceMode;
-    QString gateway;
-    QString broadcast;
-    QString dnsServer;
+    QString name = {};
+    QString ipAddress = {};
+    QString subnetMask = {};
+    /// "DHCPClient", "DHCPServer", "StaticIP" or another text; absent counts
+    /// as "DHCPClient".
+    std::optional<QString> mode = std::nullopt;
+    std::optional<QString> gateway = std::nullopt;
+    std::optional<QString> broadcast = std::nullopt;
+    std::optional<QString> dnsServer = std::nullopt;
 
     bool operator==(const AcceptanceProtocolEthernetData &) const = default;
 };
 
-/// Both absent: a gateway without network settings.
+/// Both absent: a wired gateway without network settings.
 struct AcceptanceProtocolNetworkData
 {
     std::optional<AcceptanceProtocolHotspotData> hotspot = std::nullopt;
-    std::optional<QList<AcceptanceProtocolEthernetData>> ethernetInterfaces = std::nullopt;
+    std::optional<QList<AcceptanceProtocolEthernetData>> ethernet = std::nullopt;
 
     bool operator==(const AcceptanceProtocolNetworkData &) const = default;
 };
@@ -88,11 +93,11 @@ struct AcceptanceProtocolHardwareData
 {
     bool isPremium = false;
     /// The zero-configuration text record "product"; "-" when missing.
-    QString product;
-    QString serialNumber;
-    /// "-" when empty.
-    QString boardRevision;
-    QString firmwareVersion;
+    QString controllerName = {};
+    QString serialNumber = {};
+    /// The system board revision; "-" when empty.
+    QString hardwareVersion = {};
+    QString firmwareVersion = {};
 
     bool operator==(const AcceptanceProtocolHardwareData &) const = default;
 };
@@ -101,93 +106,73 @@ struct AcceptanceProtocolHardwareData
 /// virtual lights count as lights.
 struct AcceptanceProtocolDevicesData
 {
-    std::vector<std::pair<DeviceInterface, core::OrderedMap<DeviceType, int>>> devicesPerInterface;
+    std::vector<std::pair<DeviceInterface, core::OrderedMap<DeviceType, int>>> devicesByInterface =
+        {};
 
     bool operator==(const AcceptanceProtocolDevicesData &) const = default;
 };
 
-/// The texts printed under a device on the floor plans.
-struct AcceptanceProtocolDeviceData
-{
-    /// Filled on premium gateways, empty otherwise.
-    QString interfaceText;
-    QString lineText;
-    /// The DALI short address, two digits on premium gateways.
-    QString addressText;
-
-    bool operator==(const AcceptanceProtocolDeviceData &) const = default;
-};
-
-struct AcceptanceProtocolBuildingStructureData
-{
-    core::OrderedSet<Floor> floors;
-    /// By logical device id.
-    core::OrderedMap<QString, AcceptanceProtocolDeviceData> devices;
-
-    bool operator==(const AcceptanceProtocolBuildingStructureData &) const = default;
-};
-
 struct AcceptanceProtocolLightGroupData
 {
-    QString name;
-    int deviceCount = 0;
-    /// The group's display colour as ARGB.
+    QString name = {};
+    int lightCount = 0;
+    /// The group's colour as 32-bit ARGB.
     qint64 color = 0;
-    core::OrderedSet<QString> deviceIds;
+    core::OrderedSet<QString> deviceIds = {};
 
     bool operator==(const AcceptanceProtocolLightGroupData &) const = default;
 };
 
 struct AcceptanceProtocolSensorData
 {
-    QString name;
-    QString id;
-    /// The outputs of the presence and daylight modules this sensor feeds.
-    QStringList outputIds;
-    QString description;
+    QString name = {};
+    QString id = {};
+    /// The groups its presence and daylight modules drive, without repeats.
+    QStringList groupNames = {};
+    std::optional<QString> description = std::nullopt;
 
     bool operator==(const AcceptanceProtocolSensorData &) const = default;
 };
 
-/// One logical switch of a push-button device.
+/// One input of a push-button coupler.
 struct AcceptanceProtocolSwitchAssignmentData
 {
-    QString name;
-    SwitchFunction switchFunction = SwitchFunction::inactive;
-    /// Scene names, the id where a name is unknown.
-    QStringList sceneNames;
+    QString name = {};
+    SwitchFunction function = SwitchFunction::inactive;
     /// Group names, the id where a name is unknown.
-    QStringList groupNames;
-    /// The first and second output scene's names, "-" when none.
-    std::pair<QString, QString> outputSceneNames;
+    QStringList groupNames = {};
+    /// Scene names, the id where a name is unknown.
+    QStringList sceneNames = {};
+    /// The first and second toggle scene's names, "-" for an unset one.
+    QStringList toggleSceneNames = {QStringLiteral("-"), QStringLiteral("-")};
 
     bool operator==(const AcceptanceProtocolSwitchAssignmentData &) const = default;
 };
 
-/// The logical switches of one physical push-button device.
+/// The inputs of one physical push-button coupler.
 struct AcceptanceProtocolSwitchData
 {
-    QList<AcceptanceProtocolSwitchAssignmentData> assignments;
+    QList<AcceptanceProtocolSwitchAssignmentData> assignments = {};
 
     bool operator==(const AcceptanceProtocolSwitchData &) const = default;
 };
 
-/// One group's settings within one scene.
+/// One group's settings within one scene. Brightness values are in the
+/// display scale chosen in the app.
 struct AcceptanceProtocolSceneGroupData
 {
-    QString groupName;
-    MotionControlSetting motionControlSetting = MotionControlSetting::none;
+    QString groupName = {};
+    MotionControlSetting motionControl = MotionControlSetting::none;
     /// Seconds.
-    std::optional<int> motionShutOffDelay = std::nullopt;
-    /// A DALI level.
-    std::optional<int> baseLightLevel = std::nullopt;
-    std::optional<int> baseLightFollowUpMinutes = std::nullopt;
+    std::optional<int> motionDelay = std::nullopt;
+    std::optional<int> baseLight = std::nullopt;
+    /// Whole minutes.
+    std::optional<int> followUpTime = std::nullopt;
     AutomationDimSetting dimSetting = AutomationDimSetting::none;
-    /// A DALI level 85..254.
-    std::optional<int> brightnessLevel = std::nullopt;
+    std::optional<int> dimValue = std::nullopt;
     ColorTemperatureSetting colorTemperatureSetting = ColorTemperatureSetting::none;
     /// The colour sequencer's name when the curve is used.
-    std::optional<QString> colorCurveName = std::nullopt;
+    std::optional<QString> curveName = std::nullopt;
     /// Kelvin.
     std::optional<int> colorTemperature = std::nullopt;
 
@@ -196,12 +181,12 @@ struct AcceptanceProtocolSceneGroupData
 
 struct AcceptanceProtocolSceneData
 {
-    QString name;
+    QString name = {};
     bool isDefault = false;
     bool isSceneGroup = false;
-    QList<AcceptanceProtocolSceneGroupData> groups;
+    QList<AcceptanceProtocolSceneGroupData> groupSettings = {};
     /// For a scene group, the names of the scenes it calls.
-    QStringList subSceneNames;
+    QStringList sceneNames = {};
 
     bool operator==(const AcceptanceProtocolSceneData &) const = default;
 };
@@ -209,41 +194,63 @@ struct AcceptanceProtocolSceneData
 /// One schedule.
 struct AcceptanceProtocolSequenceData
 {
-    QString name;
-    core::OrderedSet<ScheduleEntry> entries;
+    QString name = {};
+    core::OrderedSet<ScheduleEntry> entries = {};
 
     bool operator==(const AcceptanceProtocolSequenceData &) const = default;
 };
 
+/// The texts printed under a device on the floor plans.
+struct AcceptanceProtocolDeviceData
+{
+    /// Empty on gateways without the premium feature.
+    QString interfaceLabel = {};
+    QString lineLabel = {};
+    /// The DALI short address, two digits on premium gateways.
+    QString address = {};
+
+    bool operator==(const AcceptanceProtocolDeviceData &) const = default;
+};
+
+struct AcceptanceProtocolBuildingStructureData
+{
+    /// The floors of all buildings.
+    std::vector<Floor> floors = {};
+    /// By logical device id.
+    core::OrderedMap<QString, AcceptanceProtocolDeviceData> devices = {};
+
+    bool operator==(const AcceptanceProtocolBuildingStructureData &) const = default;
+};
+
 struct AcceptanceProtocolThresholdSwitchData
 {
-    QString name;
-    /// Empty when none.
-    QString sensorName;
-    /// The first scene of each side; empty when none.
-    QString switchOnSceneName;
-    QString switchOffSceneName;
-    /// The switch's levels as whole numbers (`ThresholdSwitch::switchOnLevel`).
-    int switchOnLevel = 0;
-    int switchOffLevel = 0;
+    QString name = {};
+    /// Empty when unknown.
+    QString sensorName = {};
+    /// The first scene of each side; empty when unknown.
+    QString switchOnSceneName = {};
+    QString switchOffSceneName = {};
+    int switchOnValue = 0;
+    int switchOffValue = 0;
 
     bool operator==(const AcceptanceProtocolThresholdSwitchData &) const = default;
 };
 
 struct AcceptanceProtocolData
 {
-    AcceptanceProtocolNetworkData network;
-    AcceptanceProtocolHardwareData hardware;
-    /// User name to the text printed in the password column (a mask).
-    core::OrderedMap<QString, QString> users;
-    AcceptanceProtocolDevicesData devices;
-    QList<AcceptanceProtocolLightGroupData> lightGroups;
-    QList<AcceptanceProtocolSensorData> sensors;
-    QList<AcceptanceProtocolSwitchData> switches;
-    QList<AcceptanceProtocolSceneData> scenes;
-    QList<AcceptanceProtocolSequenceData> schedules;
-    AcceptanceProtocolBuildingStructureData buildingStructure;
-    QList<AcceptanceProtocolThresholdSwitchData> thresholdSwitches;
+    AcceptanceProtocolNetworkData network = {};
+    AcceptanceProtocolHardwareData hardware = {};
+    /// User name to the text printed in the password column ("***").
+    core::OrderedMap<QString, QString> users = {};
+    AcceptanceProtocolDevicesData devices = {};
+    QList<AcceptanceProtocolLightGroupData> lightGroups = {};
+    QList<AcceptanceProtocolSensorData> sensors = {};
+    QList<AcceptanceProtocolSwitchData> switches = {};
+    /// Sorted by name.
+    QList<AcceptanceProtocolSceneData> scenes = {};
+    QList<AcceptanceProtocolSequenceData> sequences = {};
+    AcceptanceProtocolBuildingStructureData buildingStructure = {};
+    QList<AcceptanceProtocolThresholdSwitchData> thresholdSwitches = {};
 
     bool operator==(const AcceptanceProtocolData &) const = default;
 };

@@ -15,6 +15,8 @@ struct ImportResult
     QString source;
     ProjectMetaData metadata;
     std::vector<Room> rooms;
+
+    bool operator==(const ImportResult &) const = default;
 };
 
 } // namespace orbilume::domain

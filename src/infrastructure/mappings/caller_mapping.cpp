@@ -27,8 +27,19 @@ QCoro::Task<> CallerMapping::createSwitchCaller(domain::BasicSwitch pushbutton)
     QString id;
     if (const auto unfinished = m_unfinishedCallers.find(pushbutton.id());
         unfinished != m_unfinishedCallers.end()) {
-        id = unfinished->second;
-    } else {
+        const QString remembered = unfinished->second;
+        auto checking = isListedSwitchCaller(remembered);
+        const bool usable = co_await checking;
+        alive.ensure();
+        // A caller deleted since (a rewritten function removes every caller
+        // that lists the pushbutton) is forgotten and a new one is created.
+        if (usable) {
+            id = remembered;
+        } else {
+            m_unfinishedCallers.erase(pushbutton.id());
+        }
+    }
+    if (id.isEmpty()) {
         auto creating = createCaller(pushbutton.name().text());
         id = co_await creating;
         alive.ensure();
@@ -41,6 +52,20 @@ QCoro::Task<> CallerMapping::createSwitchCaller(domain::BasicSwitch pushbutton)
     co_await activating;
     alive.ensure();
     m_unfinishedCallers.erase(pushbutton.id());
+}
+
+QCoro::Task<bool> CallerMapping::isListedSwitchCaller(QString callerId)
+{
+    auto alive = m_lifetime.token();
+    auto listing = m_scenes->getSceneCallerList();
+    const dto::SceneCallerList list = co_await listing;
+    alive.ensure();
+    for (const dto::SceneCaller &caller : list.callers()) {
+        if (caller.id() == callerId) {
+            co_return caller.type() == dto::SceneCallerType::switchcaller;
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<std::vector<dto::SwitchCaller>>

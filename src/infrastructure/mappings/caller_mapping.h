@@ -27,7 +27,8 @@ public:
     QCoro::Task<QString> createCaller(QString name);
     /// Creates the pushbutton's caller, sets its input and activates it.
     /// When a step after the creation fails, the caller stays on the gateway
-    /// and the next call for the same pushbutton goes on with it.
+    /// and the next call for the same pushbutton goes on with it, as long as
+    /// the gateway still lists it as a switch caller.
     QCoro::Task<> createSwitchCaller(domain::BasicSwitch pushbutton);
     /// The switch callers whose device is the pushbutton (the id must equal
     /// the device's id); every switch caller is read in detail.
@@ -37,6 +38,9 @@ public:
     QCoro::Task<> deleteCallers(std::vector<QString> callerIds);
 
 private:
+    /// Whether the gateway's caller list holds the id as a switch caller.
+    QCoro::Task<bool> isListedSwitchCaller(QString callerId);
+
     std::shared_ptr<ISceneRestApi> m_scenes;
     /// Pushbutton id -> caller created for it whose set-up did not finish.
     std::map<QString, QString> m_unfinishedCallers;

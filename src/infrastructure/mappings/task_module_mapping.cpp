@@ -101,14 +101,23 @@ QCoro::Task<> TaskModuleMapping::createSwitchRelatedTaskModule(domain::BasicSwit
 {
     auto alive = m_lifetime.token();
     const domain::SwitchFunction function = pushbutton.switchFunction();
+    const dto::TaskModuleType type = function == domain::SwitchFunction::colorTouchDim
+                                         ? dto::TaskModuleType::colortouchdim
+                                         : dto::TaskModuleType::touchdim;
     QString id;
     if (const auto unfinished = m_unfinishedModules.find(pushbutton.id());
-        unfinished != m_unfinishedModules.end() && m_taskModules->hasId(unfinished->second)) {
-        id = unfinished->second;
-    } else {
-        const dto::TaskModuleType type = function == domain::SwitchFunction::colorTouchDim
-                                             ? dto::TaskModuleType::colortouchdim
-                                             : dto::TaskModuleType::touchdim;
+        unfinished != m_unfinishedModules.end()) {
+        // Taken up only while the gateway still holds it with the type this
+        // function needs; a module deleted since or made for the other
+        // touch-dim type is forgotten and a new one is created.
+        const std::optional<dto::TaskModule> module = m_taskModules->get(unfinished->second);
+        if (module && module->type() == type) {
+            id = unfinished->second;
+        } else {
+            m_unfinishedModules.erase(unfinished);
+        }
+    }
+    if (id.isEmpty()) {
         auto creating = createTaskModule(type, pushbutton.name().text());
         id = co_await creating;
         alive.ensure();

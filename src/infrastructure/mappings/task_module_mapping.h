@@ -46,7 +46,8 @@ public:
     /// toggle-scene pushbutton: created, tagged with its function, (toggle
     /// scene only) dimming off, input set, activated. When a step after the
     /// creation fails, the module stays on the gateway and the next call for
-    /// the same pushbutton goes on with it instead of creating another.
+    /// the same pushbutton goes on with it instead of creating another, as
+    /// long as the gateway still holds it with the type the function needs.
     QCoro::Task<> createSwitchRelatedTaskModule(domain::BasicSwitch pushbutton);
     /// Writes the pushbutton's long-press action as the module's "dimMode".
     QCoro::Task<> setTouchDimDimFunction(domain::BasicSwitch pushbutton, QString moduleId);

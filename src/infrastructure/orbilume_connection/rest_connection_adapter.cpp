@@ -65,6 +65,10 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
                                                              domain::Password password)
 {
     auto alive = m_lifetime.token();
+    // Answers of the last session may still have come in after its end; a
+    // login starts the change check afresh, or the new gateway's counter and
+    // last writer would read as another client's change.
+    m_monitor->resetConnection();
     m_restCaller->updateConnectionParameters(address, password, username);
 
     dto::User user;

@@ -2,7 +2,9 @@
 
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/shell/stack_router.h"
 
 #include <QVBoxLayout>
@@ -33,6 +35,20 @@ std::function<void()> AdminPageFrame::popOf(QWidget *page)
             router->pop();
         }
     };
+}
+
+QvInfoTile *AdminPageFrame::actionTile(const QString &title, const QString &text, AppIcons icon,
+                                       const QString &buttonKey, const QString &buttonText,
+                                       std::function<void()> press)
+{
+    auto *button = new QvFilledButton(buttonText, std::move(press));
+    button->setObjectName(buttonKey);
+    return new QvInfoTile(QvInfoTileOptions{
+        .title = title,
+        .text = text,
+        .icon = icon,
+        .action = button,
+    });
 }
 
 } // namespace orbilume::presentation

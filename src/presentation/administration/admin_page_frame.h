@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/kit/app_icons.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +16,7 @@ namespace orbilume::presentation {
 class PageContainerSources;
 class QvAppBar;
 class QvConnectionErrorDialogs;
+class QvInfoTile;
 class QvPageContainer;
 
 /// What every administration page needs for its page container: the
@@ -31,6 +34,11 @@ struct AdminPageFrame
 
     /// What the app bar's back arrow does on `page`: its tab leaves it.
     static std::function<void()> popOf(QWidget *page);
+
+    /// An information tile whose filled button (key `buttonKey`) runs `press`.
+    static QvInfoTile *actionTile(const QString &title, const QString &text, AppIcons icon,
+                                  const QString &buttonKey, const QString &buttonText,
+                                  std::function<void()> press);
 };
 
 } // namespace orbilume::presentation

@@ -34,11 +34,16 @@ enum class UserAction
 QvTextIconButton *menuEntry(const QString &text, AppIcons icon, const QString &key, bool enabled,
                             UserAction action)
 {
-    auto *entry = new QvTextIconButton(text, icon);
+    // An entry without a tap action is drawn muted and takes no taps; the
+    // action closes the sheet the entry is in, so it learns its entry later.
+    auto self = std::make_shared<QPointer<QvTextIconButton>>();
+    std::function<void()> onTap;
+    if (enabled) {
+        onTap = [self, action] { QvSideSheet::closeWithResult(action, self->data()); };
+    }
+    auto *entry = new QvTextIconButton(text, icon, std::move(onTap));
+    *self = entry;
     entry->setObjectName(key);
-    entry->setEnabled(enabled);
-    QObject::connect(entry, &QAbstractButton::clicked, entry,
-                     [entry, action] { QvSideSheet::closeWithResult(action, entry); });
     return entry;
 }
 

@@ -7,6 +7,7 @@
 #include "application/network/network_settings_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_radio_button.h"
@@ -15,8 +16,8 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/widget_utils.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -28,17 +29,6 @@ using application::NetworkSettingsState;
 using application::WifiHotspotMode;
 
 namespace {
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, qvTheme().dividerColor);
-    line->setPalette(palette);
-    return line;
-}
 
 ClientConnectionStatus statusOf(const NetworkSettingsState &state, const QString &name)
 {
@@ -188,9 +178,9 @@ QWidget *WifiSettingsSection::roleWidgets(const NetworkSettingsState &state)
         column->addWidget(row);
         return content;
     }
-    column->addWidget(divider());
+    column->addWidget(qvDivider());
     column->addWidget(networkList(state));
-    column->addWidget(divider());
+    column->addWidget(qvDivider());
     column->addWidget(new AddressModeWidget(
         m_texts, d.wifiAddressMode,
         [holder](AddressMode mode) { holder->setWifiAddressMode(mode); },
@@ -222,7 +212,7 @@ QWidget *WifiSettingsSection::networkList(const NetworkSettingsState &state)
     const auto &networks = state.orbilumeNetworkSettings->hotspotSettings->availableHotspots;
     for (qsizetype i = 0; i < networks.size(); ++i) {
         if (i > 0) {
-            column->addWidget(divider());
+            column->addWidget(qvDivider());
         }
         const domain::NetworkHotspot network = networks.at(i);
         auto *item = new NetworkListItem(m_texts, network, statusOf(state, network.name));

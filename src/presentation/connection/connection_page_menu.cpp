@@ -5,62 +5,62 @@
 #include "application/platform_interfaces/platform_info.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
-#include "presentation/shell/app_routes.h"
 
 namespace orbilume::presentation {
 
-std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuSources &sources,
+namespace {
+
+// `action` after the menu has closed; empty when `action` is.
+std::function<void()> closingFirst(std::function<void()> close, std::function<void()> action)
+{
+    if (!action) {
+        return {};
+    }
+    return [close = std::move(close), action = std::move(action)] {
+        close();
+        action();
+    };
+}
+
+} // namespace
+
+std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuActions &actions,
                                                        std::function<void()> close,
                                                        const l10n::AppLocalizations &texts)
 {
-    // Runs `action` after the menu has closed.
-    const auto closing = [close](std::function<void()> action) {
-        return [close, action] {
-            close();
-            if (action) {
-                action();
-            }
-        };
+    std::vector<QvContextMenuList> lists;
+    const auto addList = [&](const QString &title,
+                             std::vector<QvContextMenuEntryInformation> entries) {
+        std::erase_if(entries, [](const auto &entry) { return !entry.onTap; });
+        if (!entries.empty()) {
+            lists.push_back(QvContextMenuList{.title = title, .entries = std::move(entries)});
+        }
     };
-    const auto page = [&sources, &closing](const QString &route) {
-        auto open = sources.open;
-        return closing([open, route] { open(route); });
-    };
-    const auto hasPage = [&sources](const QString &route) {
-        return sources.hasPage && sources.open && sources.hasPage(route);
-    };
-
-    QvContextMenuList settings{texts.simple_text_constant_settings(), {}};
-    settings.entries.push_back({QStringLiteral("ManualConnectButton"),
-                                texts.simple_text_constant_desktop_login_manual_tile_title(),
-                                std::nullopt, closing(sources.connectManually)});
-    if (hasPage(ImportPreviewRoute::name())) {
-        settings.entries.push_back({QStringLiteral("FloorplanPreviewButton"),
-                                    texts.floorplan_preview_title(), AppIcons::floorplan,
-                                    page(ImportPreviewRoute::name())});
-    }
-    QvContextMenuList information{texts.simple_text_constant_information(), {}};
-    if (sources.quickGuide) {
-        information.entries.push_back({QStringLiteral("Quickguide"),
-                                       texts.simple_text_constant_quickguide(), std::nullopt,
-                                       closing(sources.quickGuide)});
-    }
-    if (hasPage(ImprintRoute::name())) {
-        information.entries.push_back({QStringLiteral("ImprintButton"),
-                                       texts.simple_text_constant_imprint_and_privacy(),
-                                       std::nullopt, page(ImprintRoute::name())});
-    }
-    std::vector<QvContextMenuList> lists{std::move(settings)};
-    if (!information.entries.empty()) {
-        lists.push_back(std::move(information));
-    }
+    addList(texts.simple_text_constant_settings(),
+            {
+                {.key = QStringLiteral("ManualConnectButton"),
+                 .label = texts.simple_text_constant_desktop_login_manual_tile_title(),
+                 .icon = std::nullopt,
+                 .onTap = closingFirst(close, actions.connectManually)},
+                {.key = QStringLiteral("FloorplanPreviewButton"),
+                 .label = texts.floorplan_preview_title(),
+                 .icon = AppIcons::floorplan,
+                 .onTap = closingFirst(close, actions.openImportPreview)},
+            });
+    addList(texts.simple_text_constant_information(),
+            {
+                {.key = QStringLiteral("ImprintButton"),
+                 .label = texts.simple_text_constant_imprint_and_privacy(),
+                 .icon = std::nullopt,
+                 .onTap = closingFirst(close, actions.openImprint)},
+            });
     return lists;
 }
 
-QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuSources sources,
-                                     const l10n::AppLocalizations &texts)
+QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuActions actions,
+                                     std::shared_ptr<application::PlatformInfo> platformInfo,
+                                     std::shared_ptr<const l10n::AppLocalizations> texts)
 {
-    auto platformInfo = sources.platformInfo;
     auto readingVersion = platformInfo->appVersion();
     const QString version = co_await readingVersion;
     auto readingBuild = platformInfo->appBuildnumber();
@@ -69,24 +69,22 @@ QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuS
         co_return;
     }
     QPointer<QvOverlayHost> host = QvOverlayHost::of(page);
-    auto close = [host] {
+    const auto close = [host] {
         if (host) {
             host->pop();
         }
     };
-    auto lists = connectionPageMenuLists(sources, close, texts);
-    auto download = sources.downloadFirmware;
-    auto *section = new QvOneContextMenuSection(
-        sources.portal,
-        {.openUrl = sources.openUrl,
-         .downloadFirmware = download ? std::function<void()>([close, download] {
-             close();
-             download();
-         })
-                                      : std::function<void()>()},
-        texts);
+    auto lists = connectionPageMenuLists(actions, close, *texts);
+    std::vector<QWidget *> sections;
+    if (actions.portal) {
+        sections.push_back(new QvOneContextMenuSection(
+            actions.portal,
+            {.openUrl = actions.openUrl,
+             .downloadFirmware = closingFirst(close, actions.downloadFirmware)},
+            *texts));
+    }
     auto showing =
-        QvContextMenu::right(page, std::move(lists), texts.app_version(build, version), {section});
+        QvContextMenu::right(page, std::move(lists), texts->app_version(build, version), sections);
     co_await showing;
 }
 

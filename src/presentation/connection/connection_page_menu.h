@@ -3,52 +3,55 @@
 #include "presentation/kit/qv_context_menu.h"
 
 #include <QCoro/QCoroTask>
+
 #include <QPointer>
 
 #include <functional>
 #include <memory>
-
-namespace orbilume::l10n {
-class AppLocalizations;
-}
+#include <vector>
 
 namespace orbilume::application {
 class PlatformInfo;
 class QvOneConnectionCubit;
 } // namespace orbilume::application
+namespace orbilume::l10n {
+class AppLocalizations;
+}
 
 namespace orbilume::presentation {
 
-/// What the connection page's menu shows and does.
-struct ConnectionPageMenuSources
+/// What the connection page's menu entries do; an entry whose action is
+/// empty is left out, and so is a list left without entries.
+struct ConnectionPageMenuActions
 {
-    /// Opens the manual login dialog.
-    std::function<void()> connectManually = {};
-    /// Whether the program has a page for the route `routeName`.
-    std::function<bool(const QString &routeName)> hasPage = {};
-    /// Opens the page of `routeName` above the connection page.
-    std::function<void(const QString &routeName)> open = {};
-    /// Opens the quick guide; the entry is left out when empty.
-    std::function<void()> quickGuide = {};
-    /// Opens an address in the system browser.
-    std::function<void(const QUrl &)> openUrl = {};
-    /// Opens the firmware download dialog.
-    std::function<void()> downloadFirmware = {};
+    /// "Connect manually": the login dialog for a typed address.
+    std::function<void()> connectManually;
+    /// "Building plan preview".
+    std::function<void()> openImportPreview;
+    /// "Imprint and data protection": the legal notice.
+    std::function<void()> openImprint = {};
+    /// The cloud portal's sign-in; its section is left out without it.
     std::shared_ptr<application::QvOneConnectionCubit> portal = {};
-    std::shared_ptr<application::PlatformInfo> platformInfo = {};
+    /// Opens an address in the system browser (the portal's sign-in page).
+    std::function<void(const QUrl &)> openUrl = {};
+    /// The portal section's firmware download entry.
+    std::function<void()> downloadFirmware = {};
 };
 
-/// The lists of the connection page's menu: "Settings" with the manual login
-/// and the building-plan preview, "Information" with the quick guide and the
-/// imprint. An entry whose page or action the program does not have is left
-/// out. Each entry first closes the menu (through `close`).
-std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuSources &sources,
+/// The lists of the connection page's menu: "Settings" with "Connect
+/// manually" ("ManualConnectButton") and "Building plan preview"
+/// ("FloorplanPreviewButton"), "Information" with "Imprint and data
+/// protection" ("ImprintButton"). Each entry first closes the menu
+/// (`close`).
+std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuActions &actions,
                                                        std::function<void()> close,
                                                        const l10n::AppLocalizations &texts);
 
-/// Opens the menu at the right edge of `page`'s window with the cloud
-/// portal's section and the version footer; completes when it closes.
-QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuSources sources,
-                                     const l10n::AppLocalizations &texts);
+/// Opens the menu on the right of the window of `page`, with the cloud
+/// portal's section and the program's version and build number below it,
+/// once they are known; nothing opens when the page is gone by then.
+QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuActions actions,
+                                     std::shared_ptr<application::PlatformInfo> platformInfo,
+                                     std::shared_ptr<const l10n::AppLocalizations> texts);
 
 } // namespace orbilume::presentation

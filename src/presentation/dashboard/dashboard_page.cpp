@@ -1,6 +1,7 @@
 #include "dashboard_page.h"
 
 #include "application/gateway/get_orbilume_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
@@ -13,6 +14,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 
 #include <QPointer>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -45,30 +47,21 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
     menuButton->button()->setObjectName(QStringLiteral("DashboardMenuButton"));
     m_title = new QvAppBarTitle(texts.simple_text_constant_overview(), m_gateway.hostname());
     m_subtitle = m_title->findChild<QvLabel *>(QStringLiteral("QvAppBarSubTitle"));
+    std::vector<QWidget *> actions{menuButton};
+    if (m_sources.structureFilter) {
+        actions.push_back(new QvFilterButton(*m_sources.structureFilter, true, false, false));
+    }
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .titleWidget = m_title,
-        .actions = {menuButton},
+        .actions = actions,
     });
     appBar->setObjectName(QStringLiteral("DashboardAppBar"));
 
-    auto *sections = new QWidget;
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Insets::px(Insets::lg()));
-    column->addWidget(new DeviceSection(m_sources.deviceCounts, texts));
-    for (const auto &section : {m_sources.groupSection, m_sources.sceneSection}) {
-        if (section) {
-            column->addWidget(section());
-        }
-    }
-    column->addStretch(1);
-    auto *scroll = new QvScrollArea(sections);
-    scroll->setObjectName(QStringLiteral("DashboardScrollable"));
-
+    m_body = new QStackedWidget;
     auto *page = new QvPageContainer(
         QvPageContainerOptions{
             .appBar = appBar,
-            .body = scroll,
+            .body = m_body,
         },
         m_sources.session, *m_sources.errorDialogs, texts);
     page->setObjectName(QStringLiteral("DashboardPage"));
@@ -85,6 +78,67 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
                 showHostname();
             }
         });
+    if (m_sources.structureFilter) {
+        m_filter = m_sources.structureFilter->filter->stream().listen(
+            [this](const application::StructureFilterState &) { showPresentation(); });
+    }
+    showPresentation();
+}
+
+void DashboardPage::showPresentation()
+{
+    const bool floorPlan = m_sources.structureFilter && m_sources.floorPlan
+                           && m_sources.structureFilter->filter->state().canDrawFloorPlan();
+    // Only a change of presentation rebuilds; the sections follow the
+    // filter themselves.
+    if (m_showsFloorPlan == floorPlan) {
+        return;
+    }
+    m_showsFloorPlan = floorPlan;
+    while (QWidget *shown = m_body->currentWidget()) {
+        m_body->removeWidget(shown);
+        shown->deleteLater();
+    }
+    m_body->addWidget(floorPlan ? floorPlanContent() : defaultContent());
+}
+
+QWidget *DashboardPage::defaultContent()
+{
+    auto *sections = new QWidget;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Insets::px(Insets::lg()));
+    column->addWidget(new DeviceSection(m_sources.deviceCounts, m_texts));
+    for (const auto &section : {m_sources.groupSection, m_sources.sceneSection}) {
+        if (section) {
+            column->addWidget(section());
+        }
+    }
+    column->addStretch(1);
+    auto *scroll = new QvScrollArea(sections);
+    scroll->setObjectName(QStringLiteral("DashboardScrollable"));
+    return scroll;
+}
+
+QWidget *DashboardPage::floorPlanContent()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("DashboardFloorPlanContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_sources.floorPlan(), 5);
+    if (m_sources.sceneSection) {
+        auto *scenes = new QWidget;
+        auto *sceneColumn = new QVBoxLayout(scenes);
+        sceneColumn->setContentsMargins(0, 0, 0, 0);
+        sceneColumn->addWidget(m_sources.sceneSection());
+        sceneColumn->addStretch(1);
+        auto *scroll = new QvScrollArea(scenes);
+        scroll->setObjectName(QStringLiteral("DashboardSceneScrollable"));
+        column->addWidget(scroll, 2);
+    }
+    return content;
 }
 
 DashboardPage::~DashboardPage() = default;

@@ -3,11 +3,15 @@
 #include "dashboard_menu.h"
 #include "device_section.h"
 
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
+
 #include "core/subscription.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/user.h"
 
 #include <QWidget>
+
+class QStackedWidget;
 
 #include <functional>
 #include <memory>
@@ -41,6 +45,11 @@ struct DashboardSources
     std::function<QWidget *()> sceneSection = {};
     std::shared_ptr<application::PlatformInfo> platformInfo;
     DashboardMenuActions menu;
+    /// The structure filter, which chooses between the list and the floor
+    /// plan; without it the dashboard shows the list only.
+    std::optional<StructureFilterSources> structureFilter = {};
+    /// Builds the floor plan of the floor-plan presentation.
+    std::function<QWidget *()> floorPlan = {};
 };
 
 /// The host name as the app bar shows it: on phones a name longer than 17
@@ -48,8 +57,11 @@ struct DashboardSources
 QString dashboardSubtitle(const QString &hostname, bool isPhone);
 
 /// The dashboard (key "DashboardPage"): the app bar with "Overview", the
-/// gateway's host name and the menu button ("DashboardMenuButton"), over a
-/// scroll view ("DashboardScrollable") of the dashboard's sections.
+/// gateway's host name, the menu button ("DashboardMenuButton") and the
+/// structure filter's button, over one of two presentations: a scroll view
+/// ("DashboardScrollable") of the dashboard's sections, or, while the
+/// structure filter shows a floor plan, the floor plan above the scene
+/// section (heights 5 : 2).
 class DashboardPage : public QWidget
 {
     Q_OBJECT
@@ -68,6 +80,10 @@ protected:
 
 private:
     void showHostname();
+    /// Builds the presentation the structure filter chooses, when it changed.
+    void showPresentation();
+    QWidget *defaultContent();
+    QWidget *floorPlanContent();
     /// Opens the dashboard menu once the program's version is known.
     QCoro::Task<> openContextMenu();
 
@@ -76,7 +92,10 @@ private:
     domain::Orbilume m_gateway;
     QvAppBarTitle *m_title = nullptr;
     class QvLabel *m_subtitle = nullptr;
+    QStackedWidget *m_body = nullptr;
+    std::optional<bool> m_showsFloorPlan;
     core::Subscription m_orbilume;
+    core::Subscription m_filter;
 };
 
 } // namespace orbilume::presentation

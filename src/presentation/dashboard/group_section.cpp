@@ -5,10 +5,10 @@
 #include "application/groups/brightness_type_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_group_tile.h"
@@ -40,6 +40,9 @@ GroupSection::GroupSection(GroupSectionSources sources, const l10n::AppLocalizat
     const auto rerender = [this](const auto &) { render(); };
     m_groupStates = m_sources.control.groups->stream().listen(rerender);
     m_brightness = m_sources.brightnessType->stream().listen(rerender);
+    if (m_sources.filter) {
+        m_filterStates = m_sources.filter->stream().listen(rerender);
+    }
     m_selectionChanges = m_sources.selection->stream().listen(
         [this](const application::SelectionState<domain::Group> &state) {
             const auto *changed = std::get_if<application::SelectionChanged<domain::Group>>(&state);
@@ -66,16 +69,17 @@ GroupSection::~GroupSection()
     m_sources.selection->clearSelection();
 }
 
+bool GroupSection::filtered() const
+{
+    return m_sources.filter && m_sources.filter->state().filterActive;
+}
+
 QCoro::Task<> GroupSection::openSheet(domain::Group group)
 {
     QPointer<GroupSection> self(this);
-    const QSize window = QvResponsive::windowSize(this);
-    auto *sheet =
-        new QvBottomSheet(new LightControlBottomSheet(std::move(group), m_sources.control, m_texts,
-                                                      QvResponsive::isPhone(window)),
-                          nullptr, LightControlBottomSheet::heightFor(window), window);
     auto selection = m_sources.selection;
-    auto showing = QvBottomSheet::showModal(QPointer<QWidget>(this), sheet);
+    auto showing = showLightControlSheet(QPointer<QWidget>(this), std::move(group),
+                                         m_sources.control, m_texts);
     co_await showing;
     selection->clearSelection();
     if (self) {
@@ -94,8 +98,14 @@ void GroupSection::render()
     if (state.status == GetGroupsStatus::initial) {
         core::detach(m_sources.control.groups->getAllGroups(), QStringLiteral("loading groups"));
     }
-    const std::vector<application::GroupState> entries =
+    std::vector<application::GroupState> entries =
         state.groupStates.value_or(std::vector<application::GroupState>());
+    if (m_sources.filter) {
+        entries =
+            m_sources.filter->filterGroupStates(entries, [](const application::GroupState &entry) {
+                return entry.group ? &*entry.group : nullptr;
+            });
+    }
     m_groups.clear();
     for (const application::GroupState &entry : entries) {
         if (entry.group) {
@@ -144,7 +154,11 @@ void GroupSection::render()
 
     if (m_expanded) {
         column->addItem(VSpace::med());
-        if (nothingToShow) {
+        if (nothingToShow && filtered()) {
+            QWidget *tile = QvEmptyListTiles::noFilteredGroups(m_texts);
+            tile->setObjectName(QStringLiteral("NoFilteredGroupsInfoTile"));
+            column->addWidget(tile);
+        } else if (nothingToShow) {
             column->addWidget(QvEmptyListTiles::noGroups(m_texts, false));
         } else {
             column->addWidget(groupList(entries));

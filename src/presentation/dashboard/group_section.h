@@ -15,6 +15,7 @@
 namespace orbilume::application {
 class BrightnessTypeCubit;
 class SelectedGroupsCubit;
+class StructureFilterCubit;
 struct GroupState;
 } // namespace orbilume::application
 
@@ -29,13 +30,16 @@ struct GroupSectionSources
     std::shared_ptr<application::BrightnessTypeCubit> brightnessType;
     /// The dashboard's own selection; a selected group opens its sheet.
     std::shared_ptr<application::SelectedGroupsCubit> selection;
+    /// Narrows the groups to the selected floor or room; may be absent.
+    std::shared_ptr<application::StructureFilterCubit> filter = {};
 };
 
 /// The groups of the dashboard (key "GroupSection") in a collapsible item:
 /// expanded, a tile per group; collapsed, how many groups are on and one
 /// switch for all of them ("QvToggleSwitchAllGroupsOnOff"). A tap on a tile
 /// selects its group and opens its light control as a bottom sheet; closing
-/// the sheet clears the selection.
+/// the sheet clears the selection. An active structure filter leaves only
+/// the groups of the selected floor or room.
 class GroupSection : public QWidget
 {
     Q_OBJECT
@@ -51,6 +55,7 @@ private:
     void setExpanded(bool expanded);
     void switchAll(bool on);
     QCoro::Task<> openSheet(domain::Group group);
+    bool filtered() const;
 
     GroupSectionSources m_sources;
     const l10n::AppLocalizations &m_texts;
@@ -62,6 +67,7 @@ private:
     core::Subscription m_groupStates;
     core::Subscription m_brightness;
     core::Subscription m_selectionChanges;
+    core::Subscription m_filterStates;
 };
 
 } // namespace orbilume::presentation

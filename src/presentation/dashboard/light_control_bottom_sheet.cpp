@@ -2,6 +2,7 @@
 
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
@@ -39,6 +40,22 @@ QWidget *divider()
 }
 
 } // namespace
+
+QCoro::Task<> showLightControlSheet(QPointer<QWidget> context, domain::Group group,
+                                    LightControlSources sources,
+                                    const l10n::AppLocalizations &texts)
+{
+    if (!context) {
+        co_return;
+    }
+    const QSize window = QvResponsive::windowSize(context);
+    auto *sheet =
+        new QvBottomSheet(new LightControlBottomSheet(std::move(group), std::move(sources), texts,
+                                                      QvResponsive::isPhone(window)),
+                          nullptr, LightControlBottomSheet::heightFor(window), window);
+    auto showing = QvBottomSheet::showModal(std::move(context), sheet);
+    co_await showing;
+}
 
 int LightControlBottomSheet::heightFor(QSize window)
 {

@@ -5,6 +5,9 @@
 #include "domain/groups/group.h"
 #include "domain/light_management/brightness.h"
 
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -69,5 +72,11 @@ private:
     QvLightParameterSlider *m_colorSlider = nullptr;
     core::Subscription m_updating;
 };
+
+/// Shows the light control of `group` as a modal bottom sheet over the
+/// window of `context`; completes when the sheet is closed.
+QCoro::Task<> showLightControlSheet(QPointer<QWidget> context, domain::Group group,
+                                    LightControlSources sources,
+                                    const l10n::AppLocalizations &texts);
 
 } // namespace orbilume::presentation

@@ -5,6 +5,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"
@@ -108,6 +109,9 @@ SceneSection::SceneSection(SceneSectionSources sources, const l10n::AppLocalizat
     const auto rerender = [this](const auto &) { render(); };
     m_sceneStates = m_sources.scenes->stream().listen(rerender);
     m_groupStates = m_sources.groups->stream().listen(rerender);
+    if (m_sources.filter) {
+        m_filterStates = m_sources.filter->stream().listen(rerender);
+    }
     core::detach(m_sources.scenes->getAllScenes(), QStringLiteral("loading scenes"));
     render();
 }
@@ -132,13 +136,20 @@ void SceneSection::render()
             domain::LightScene::createForLoading(m_texts.simple_text_constant_loading()), true});
     } else if (state.sceneStates) {
         // Schedules and threshold switches keep their scenes to themselves.
-        for (const SceneState &entry : *state.sceneStates) {
+        const auto sceneOf = [](const SceneState &entry) -> const domain::LightScene & {
+            return entry.scene;
+        };
+        const core::OrderedSet<SceneState> shown =
+            m_sources.filter ? m_sources.filter->filterSceneStates(*state.sceneStates, sceneOf)
+                             : *state.sceneStates;
+        for (const SceneState &entry : shown) {
             const LightSceneType type = entry.scene.type();
             if (type != LightSceneType::schedule && type != LightSceneType::threshold) {
                 entries.push_back(entry);
             }
         }
     }
+    const bool filtered = m_sources.filter && m_sources.filter->state().filterActive;
     std::stable_sort(entries.begin(), entries.end(), [](const SceneState &a, const SceneState &b) {
         return domain::SceneGroup::sortSceneGroupsBeforeLightScenes(a.scene, b.scene) < 0;
     });
@@ -149,7 +160,10 @@ void SceneSection::render()
     column->setSpacing(0);
     column->addItem(VSpace::lg());
     QWidget *content = nullptr;
-    if (entries.empty()) {
+    if (entries.empty() && filtered) {
+        content = QvEmptyListTiles::noFilteredScenes(m_texts);
+        content->setObjectName(QStringLiteral("NoFilteredScenesInfoTile"));
+    } else if (entries.empty()) {
         // Without its create button: scenes are made on the scenes tab.
         content = new QvInfoTile(QvInfoTileOptions{
             .title = m_texts.scene_overview_page_no_scenes_title(),

@@ -18,11 +18,6 @@
 
 namespace orbilume::presentation {
 
-using application::UpdateFailure;
-using application::UpdateFinished;
-using application::UpdateInProgress;
-using domain::DeviceInterface;
-
 AddDeviceInterfaceManuallyDialog::AddDeviceInterfaceManuallyDialog(
     std::shared_ptr<application::DeviceInterfaceManagementBloc> commands,
     const l10n::AppLocalizations &texts, QWidget *parent)
@@ -73,24 +68,6 @@ AddDeviceInterfaceManuallyDialog::AddDeviceInterfaceManuallyDialog(
     column->addWidget(m_confirm, 0, Qt::AlignRight);
     setContent(content);
     refreshButton();
-
-    const QPointer<AddDeviceInterfaceManuallyDialog> self(this);
-    m_states = m_commands->stream().listen(
-        [self](const application::UpdateStateValue<DeviceInterface> &state) {
-            // Other commands finish on the same holder: only our own closes us.
-            if (!self || !self->m_sent) {
-                return;
-            }
-            if (state.is<UpdateInProgress<DeviceInterface>>()) {
-                self->m_busy = true;
-                self->refreshButton();
-            } else if (state.is<UpdateFinished<DeviceInterface>>()
-                       && state.as<UpdateFinished<DeviceInterface>>()->areAllDataAffected) {
-                QvBaseDialog::closeWithResult(true, self);
-            } else if (state.is<UpdateFailure<DeviceInterface>>()) {
-                QvBaseDialog::close(self);
-            }
-        });
 }
 
 void AddDeviceInterfaceManuallyDialog::refreshButton()
@@ -118,9 +95,24 @@ void AddDeviceInterfaceManuallyDialog::confirm()
     if (!mac || !ip) {
         return;
     }
-    m_sent = true;
-    core::detach(m_commands->markAsInUseByIpMacAndLane(*mac, *ip, m_lane),
-                 QStringLiteral("adding a DALI line"));
+    // Other commands finish on the same holder meanwhile: only the end of
+    // this one closes the dialog, with true when the line was added.
+    m_busy = true;
+    refreshButton();
+    core::detach(
+        [](QPointer<AddDeviceInterfaceManuallyDialog> self,
+           QCoro::Task<bool> adding) -> QCoro::Task<> {
+            const bool added = co_await adding;
+            if (!self) {
+                co_return;
+            }
+            if (added) {
+                QvBaseDialog::closeWithResult(true, self);
+            } else {
+                QvBaseDialog::close(self);
+            }
+        }(this, m_commands->markAsInUseByIpMacAndLane(*mac, *ip, m_lane)),
+        QStringLiteral("adding a DALI line"));
 }
 
 } // namespace orbilume::presentation

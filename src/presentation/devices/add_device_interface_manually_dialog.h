@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/subscription.h"
 #include "domain/device_interfaces/device_interface_enums.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
@@ -42,8 +41,6 @@ private:
     QvButton *m_confirm;
     domain::DaliLane m_lane = domain::DaliLane::lane1;
     bool m_busy = false;
-    bool m_sent = false;
-    core::Subscription m_states;
 };
 
 } // namespace orbilume::presentation

@@ -24,17 +24,16 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
-#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -69,29 +68,6 @@ QString lineTitle(const std::optional<DeviceInterface> &line, const l10n::AppLoc
     return {};
 }
 
-/// A tile that a press opens.
-class PressableTile : public QWidget
-{
-public:
-    explicit PressableTile(std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
-            m_onTap();
-        }
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 } // namespace
 
 DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
@@ -112,14 +88,14 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
         && m_selectedInterface->type() == domain::DeviceInterfaceType::daliEthernet
         && m_selectedInterface->details();
     auto *settings = new QvAppBarActionButton(QString(), AppIcons::cog, [this] { openSettings(); });
-    settings->setObjectName(QStringLiteral("DevicesSettingsAction"));
+    settings->button()->setObjectName(QStringLiteral("DevicesSettingsAction"));
     m_assignment = new QvAppBarActionButton(texts.simple_text_constant_device_assignment(),
                                             AppIcons::floorplanAssign, [this] {
                                                 if (m_line && m_navigation.deviceAssignment) {
                                                     m_navigation.deviceAssignment(m_line->id());
                                                 }
                                             });
-    m_assignment->setObjectName(QStringLiteral("DevicesAssignmentAction"));
+    m_assignment->button()->setObjectName(QStringLiteral("DevicesAssignmentAction"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = m_isPremium && static_cast<bool>(m_navigation.back),
         .onBack = m_navigation.back,
@@ -336,8 +312,8 @@ void DeviceInterfaceDetailsPage::renderDevices()
         m_list->addSpacing(Insets::px(Insets::med()));
         const int tiles = m_line ? count : 1;
         if (tiles > 0) {
-            m_list->addWidget(
-                new QvGridView([this](int) { return deviceTile(std::nullopt, true); }, tiles, 100));
+            m_list->addWidget(new QvWrap([this](int) { return deviceTile(std::nullopt, true); },
+                                         tiles, QSize(41, 41), Insets::px(Insets::xs())));
         }
     }
     m_list->addStretch();
@@ -368,11 +344,10 @@ QWidget *DeviceInterfaceDetailsPage::section(const QString &key, const QString &
     column->addWidget(title);
     column->addSpacing(Insets::px(Insets::med()));
     if (!devices.empty()) {
-        column->addWidget(new QvGridView(
-            [this, devices](int index) {
-                return deviceTile(devices.at(std::size_t(index)), false);
-            },
-            int(devices.size()), 100));
+        column->addWidget(
+            new QvWrap([this, devices](
+                           int index) { return deviceTile(devices.at(std::size_t(index)), false); },
+                       int(devices.size()), QSize(41, 41), Insets::px(Insets::xs())));
     }
     return box;
 }
@@ -380,54 +355,22 @@ QWidget *DeviceInterfaceDetailsPage::section(const QString &key, const QString &
 QWidget *DeviceInterfaceDetailsPage::deviceTile(const std::optional<AnyPhysicalDevice> &device,
                                                 bool loading)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    const int pad = Insets::px(Insets::med());
-    column->setContentsMargins(pad, pad, pad, pad);
-    auto *top = new QHBoxLayout;
-    // Physical devices carry no name of their own: the tile shows the name
-    // of the device's first logical device.
-    QString title;
-    if (device) {
-        title = (*device)->name().text();
-        for (const auto &logical : m_holders.logicalDevices->state().devices) {
-            if (title.isEmpty() && (*device)->logicalDeviceIds().contains(logical.id())) {
-                title = logical->name().text();
+    const QPointer<DeviceInterfaceDetailsPage> self(this);
+    QvDeviceTile::Options options{
+        .logicalLights = m_holders.logicalDevices->state().devices,
+        .loading = loading,
+        .showErrorBadge = device && (*device)->status() != domain::DeviceStatus::ok,
+    };
+    if (device && !loading) {
+        const AnyPhysicalDevice shown = *device;
+        // Every device opens its side sheet, also one without error.
+        options.onTapped = [self, shown] {
+            if (self) {
+                self->openDevice(shown);
             }
-        }
+        };
     }
-    auto *name = new QvLabel(title, qvTheme().texts.tileTitle);
-    name->setMaxLines(2);
-    top->addWidget(name, 1);
-    if (device && (*device)->status() != domain::DeviceStatus::ok) {
-        auto *badge = new QvInfoBubble(QStringLiteral("!"), true);
-        badge->setObjectName(QStringLiteral("DeviceTileErrorBadge"));
-        top->addWidget(badge, 0, Qt::AlignTop);
-    }
-    column->addLayout(top);
-    column->addStretch();
-    if (device) {
-        auto *detail =
-            new QvLabel((*device)->productDescription(), qvTheme().texts.tileDetailSecondary);
-        detail->setMaxLines(1);
-        column->addWidget(detail);
-        auto *address = new QvLabel((*device)->daliAddress().value_or(QString()),
-                                    qvTheme().texts.tileDetailSecondary);
-        column->addWidget(address);
-    }
-    auto *tile = new QvTile(content);
-    tile->setObjectName(device ? QStringLiteral("DeviceTile_") + (*device).id()
-                               : QStringLiteral("DeviceTileLoading"));
-    if (loading) {
-        auto *shimmer = new QvShimmer(tile, true, true);
-        return shimmer;
-    }
-    auto *pressable = new PressableTile([this, device] { openDevice(*device); });
-    pressable->setObjectName(QStringLiteral("DeviceTile_") + (*device).id());
-    auto *layout = new QVBoxLayout(pressable);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tile);
-    return pressable;
+    return new QvDeviceTile(device, options, m_texts);
 }
 
 void DeviceInterfaceDetailsPage::startSearch()

@@ -9,6 +9,7 @@
 #include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
 #include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "core/detach.h"
 #include "drop_result.h"
 #include "l10n/app_localizations.h"
@@ -117,6 +118,15 @@ DeviceInterfaceOverviewPage::DeviceInterfaceOverviewPage(Holders holders, OpenDe
     m_subscriptions.push_back(m_holders.interfaces->stream().listen(rerender));
     m_subscriptions.push_back(m_holders.gatewayUpdate->stream().listen(rerender));
     m_subscriptions.push_back(m_holders.physicalDevices->stream().listen(rerender));
+    const auto serveRequest = [self](const auto &) {
+        if (self) {
+            self->showRequestedDevice();
+        }
+    };
+    m_subscriptions.push_back(m_holders.interfaces->stream().listen(serveRequest));
+    if (m_holders.navigation) {
+        m_subscriptions.push_back(m_holders.navigation->stream().listen(serveRequest));
+    }
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
 
     core::detach(m_holders.physicalDevices->getDevices(), QStringLiteral("devices overview"));
@@ -234,6 +244,29 @@ void DeviceInterfaceOverviewPage::showSelectionSheet()
             }
         }(self, sheet),
         QStringLiteral("selection sheet"));
+}
+
+void DeviceInterfaceOverviewPage::showRequestedDevice()
+{
+    if (!m_holders.navigation || !m_holders.interfaces->state().isLoaded() || !m_openDetails) {
+        return;
+    }
+    const application::MenubarNavigationState &request = m_holders.navigation->state();
+    if (request.kind != application::MenubarNavigationState::Kind::didNavigate
+        || request.pageId != application::MenubarPageId::devices
+        || request.data.metaType() != QMetaType::fromType<domain::AnyPhysicalDevice>()) {
+        return;
+    }
+    const domain::AnyPhysicalDevice device =
+        *static_cast<const domain::AnyPhysicalDevice *>(request.data.constData());
+    std::optional<DeviceInterface> line;
+    for (const auto &entry : m_holders.interfaces->state().usedInterfaceStates) {
+        if (entry.deviceInterface.id() == device->deviceInterfaceId()) {
+            line = entry.deviceInterface;
+        }
+    }
+    m_holders.navigation->clearData();
+    m_openDetails(line, device);
 }
 
 void DeviceInterfaceOverviewPage::hideEvent(QHideEvent *event)
@@ -382,7 +415,7 @@ QWidget *DeviceInterfaceOverviewPage::grid(const std::vector<DeviceInterfaceStat
                 if (!self->m_selected.isEmpty()) {
                     self->toggleSelection(line);
                 } else if (connected && self->m_openDetails) {
-                    self->m_openDetails(line);
+                    self->m_openDetails(line, std::nullopt);
                 }
             };
             options.onLongPressed = [self, line] {

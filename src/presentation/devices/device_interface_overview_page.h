@@ -3,11 +3,13 @@
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
+#include "domain/devices/physical_device.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QVBoxLayout;
@@ -20,6 +22,7 @@ class DeviceInterfaceManagementBloc;
 class GatewayUpdateCubit;
 class GetDeviceInterfaceCubit;
 class GetPhysicalDevicesCubit;
+class MenubarNavigationCubit;
 struct DeviceInterfaceState;
 } // namespace orbilume::application
 
@@ -43,10 +46,15 @@ public:
         std::shared_ptr<application::DeviceInterfaceManagementBloc> commands;
         std::shared_ptr<application::GatewayUpdateCubit> gatewayUpdate;
         std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices;
+        /// Other pages ask the devices page to show a physical device
+        /// through it (the device as the navigation data); none: no such asks.
+        std::shared_ptr<application::MenubarNavigationCubit> navigation = nullptr;
     };
     using Frame = std::function<QWidget *(QvPageContainerOptions)>;
-    /// Opens the details of a line in use.
-    using OpenDetails = std::function<void(domain::DeviceInterface)>;
+    /// Opens the details of a line in use, or of the first line in use when
+    /// none is given, with the side sheet of the device when one is given.
+    using OpenDetails = std::function<void(std::optional<domain::DeviceInterface>,
+                                           std::optional<domain::AnyPhysicalDevice>)>;
 
     DeviceInterfaceOverviewPage(Holders holders, OpenDetails openDetails, const Frame &frame,
                                 const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
@@ -64,6 +72,8 @@ private:
     void render();
     QWidget *grid(const std::vector<application::DeviceInterfaceState> &entries, bool inUse);
     void showSelectionSheet();
+    /// Opens the details of a device another page asked for, once the lines are known.
+    void showRequestedDevice();
 
     Holders m_holders;
     OpenDetails m_openDetails;

@@ -145,14 +145,12 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
         {m_texts.simple_text_constant_premium(), QStringLiteral("Premium"), premium,
          [downloads] { downloads->downloadLatestPremiumFirmware(); }},
     };
-    auto remoteCell = [&](const Edition &edition) {
-        auto *cell = new QWidget;
-        auto *row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(px(Insets::xl()));
+    auto remoteLabel = [&](const Edition &edition) {
         auto *version = new QvLabel(edition.availability.remoteVersion, body);
         version->setObjectName(edition.key + QStringLiteral("RemoteVersion"));
-        row->addWidget(version);
+        return version;
+    };
+    auto badgeLabel = [&](const Edition &edition) {
         QColor badgeColor = theme.colors.success;
         if (!edition.availability.isUpdateAvailable) {
             badgeColor.setAlpha(0); // keeps its place
@@ -160,7 +158,15 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
         auto *badge = new QvLabel(m_texts.simple_text_constant_new().toUpper(),
                                   theme.texts.body.withColor(badgeColor));
         badge->setObjectName(edition.key + QStringLiteral("NewBadge"));
-        row->addWidget(badge);
+        return badge;
+    };
+    auto remoteCell = [&](const Edition &edition) {
+        auto *cell = new QWidget;
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(px(Insets::xl()));
+        row->addWidget(remoteLabel(edition));
+        row->addWidget(badgeLabel(edition));
         row->addStretch();
         return cell;
     };
@@ -195,13 +201,16 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
         grid->addWidget(new QvLabel(m_texts.simple_text_constant_available(), grey), 0, 2);
         int row = 1;
         for (const Edition &edition : editions) {
-            grid->addWidget(line(), row++, 0, 1, 4);
+            // The badge has a column of its own, so that it lines up
+            // whatever the versions' widths.
+            grid->addWidget(line(), row++, 0, 1, 5);
             grid->addWidget(new QvLabel(edition.name, theme.texts.listEntryEmphasis), row, 0);
             grid->addWidget(localLabel(edition), row, 1);
-            grid->addWidget(remoteCell(edition), row, 2);
-            grid->addWidget(downloadButton(edition), row++, 3, Qt::AlignRight);
+            grid->addWidget(remoteLabel(edition), row, 2);
+            grid->addWidget(badgeLabel(edition), row, 3);
+            grid->addWidget(downloadButton(edition), row++, 4, Qt::AlignRight);
         }
-        grid->setColumnStretch(2, 1);
+        grid->setColumnStretch(3, 1);
     }
     outer->addWidget(table);
     outer->addSpacing(px(Insets::xl()));

@@ -59,17 +59,29 @@ void FloorPlanLabelLayout::measure(const application::FloorPlanRoomMap &rooms)
     }
 }
 
+int FloorPlanLabelLayout::sizeFor(const Label &label, int width)
+{
+    const double room = width - 2 * kPadding;
+    for (int candidate = kLargestFont; candidate >= kSmallestFont; --candidate) {
+        if ((*label.advances)[size_t(candidate - kSmallestFont)] <= room) {
+            return candidate;
+        }
+    }
+    return kSmallestFont;
+}
+
+bool FloorPlanLabelLayout::fitsWhole(const Label &label, int width)
+{
+    const int size = sizeFor(label, width);
+    return !label.picture.isNull() && size == label.size && label.shown == label.name
+           && (*label.advances)[size_t(size - kSmallestFont)] <= width - 2 * kPadding;
+}
+
 void FloorPlanLabelLayout::layOut(Label &label, int width, qreal dpr) const
 {
     label.width = width;
     const double room = width - 2 * kPadding;
-    int size = kSmallestFont;
-    for (int candidate = kLargestFont; candidate >= kSmallestFont; --candidate) {
-        if ((*label.advances)[size_t(candidate - kSmallestFont)] <= room) {
-            size = candidate;
-            break;
-        }
-    }
+    const int size = sizeFor(label, width);
     const QFontMetricsF &metrics = m_metrics[size_t(size - kSmallestFont)];
     const QString shown = (*label.advances)[size_t(size - kSmallestFont)] <= room
                               ? label.name
@@ -110,6 +122,10 @@ void FloorPlanLabelLayout::paint(QPainter &painter, const QString &roomId, const
     // Widths in steps of 4 px: a zoom lays labels out anew only every few steps.
     const int width = int(std::floor(maxWidth)) / 4 * 4;
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    if (label.width != width && label.dpr == dpr && fitsWhole(label, width)) {
+        // The whole name at the size it had: the picture stays as it is.
+        label.width = width;
+    }
     if (label.width != width || label.dpr != dpr) {
         if (m_budget && *m_budget <= 0 && (label.dpr == dpr || label.width < 0)) {
             // Out of this frame's budget: the last picture if there is one, no

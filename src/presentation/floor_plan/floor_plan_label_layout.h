@@ -59,6 +59,10 @@ private:
     };
 
     Label &labelOf(const QString &roomId, const QString &name);
+    /// The largest size at which the name fits `width`, else the smallest.
+    static int sizeFor(const Label &label, int width);
+    /// The label's picture shows its whole name at the size `width` gives.
+    static bool fitsWhole(const Label &label, int width);
     void layOut(Label &label, int width, qreal dpr) const;
 
     std::array<QFont, kSizes> m_fonts;

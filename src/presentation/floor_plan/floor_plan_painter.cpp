@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace orbilume::presentation {
 
@@ -29,6 +30,9 @@ constexpr double kOutlineWidth = 0.05;
 constexpr double kSpriteHalfSide = 0.8;
 /// Larger pictures are drawn directly: at that zoom only a few positions show.
 constexpr double kLargestSprite = 192.0;
+/// How many zoom steps keep their pictures, and how many bytes they may hold.
+constexpr size_t kSpriteSets = 6;
+constexpr qsizetype kSpriteBytes = 24 * 1024 * 1024;
 
 QRgb faded(QRgb color, double opacity)
 {
@@ -177,8 +181,7 @@ void FloorPlanPainter::rebuild()
     m_positions.clear();
     m_looks.clear();
     m_lookIndex.clear();
-    m_sprites.clear();
-    m_spriteRotation = -1;
+    m_spriteSets.clear();
     dropLayers();
     m_planBox = QRectF();
     for (const auto &[roomId, room] : m_roomValues) {
@@ -203,24 +206,32 @@ void FloorPlanPainter::rebuild()
     }
 }
 
-void FloorPlanPainter::paintLook(QPainter &painter, QPointF c, const Look &look) const
+void FloorPlanPainter::paintLook(QPainter &painter, QPointF c, const Look &look,
+                                 double pixelsPerMetre) const
 {
     // 1. Pie: sectors from 12 o'clock clockwise.
     const qsizetype n = qsizetype(look.sectors.size());
     if (n == 1) {
         fillCircle(painter, c, kPieRadius, QColor::fromRgba(look.sectors.front()));
     } else if (n > 1) {
-        const QRectF square(c - QPointF(kPieRadius, kPieRadius),
-                            QSizeF(2 * kPieRadius, 2 * kPieRadius));
-        const double sweep = 360.0 / double(n);
+        // Each wedge is a polygon with a corner about every 2 device pixels
+        // of arc: flattening arcs through a painter path costs far more.
+        const int corners =
+            std::clamp(int(std::ceil(std::numbers::pi * kPieRadius * pixelsPerMetre)), 16, 256);
+        const int perSector = std::max(2, int(std::ceil(double(corners) / double(n))));
+        const double sweep = 2 * std::numbers::pi / double(n);
+        QPolygonF wedge(perSector + 2);
         painter.setPen(Qt::NoPen);
         for (qsizetype i = 0; i < n; ++i) {
-            QPainterPath wedge(c);
-            // Qt counts degrees counter-clockwise from 3 o'clock.
-            wedge.arcTo(square, 90.0 - double(i) * sweep, -sweep);
-            wedge.closeSubpath();
+            // Clockwise from 12 o'clock, with y downwards.
+            const double start = double(i) * sweep - std::numbers::pi / 2;
+            wedge[0] = c;
+            for (int k = 0; k <= perSector; ++k) {
+                const double angle = start + sweep * k / perSector;
+                wedge[k + 1] = c + kPieRadius * QPointF(std::cos(angle), std::sin(angle));
+            }
             painter.setBrush(QColor::fromRgba(look.sectors[size_t(i)]));
-            painter.drawPath(wedge);
+            painter.drawPolygon(wedge);
         }
     }
     // 2. Highlight ring at full strength.
@@ -269,15 +280,29 @@ void FloorPlanPainter::paintLook(QPainter &painter, QPointF c, const Look &look)
     }
 }
 
-const QImage &FloorPlanPainter::sprite(int look, double scale, int rotation, qreal dpr)
+FloorPlanPainter::SpriteSet &FloorPlanPainter::spriteSet(double scale, int rotation, qreal dpr)
 {
-    if (scale != m_spriteScale || rotation != m_spriteRotation || dpr != m_spriteDpr) {
-        m_sprites.assign(m_looks.size(), QImage());
-        m_spriteScale = scale;
-        m_spriteRotation = rotation;
-        m_spriteDpr = dpr;
+    const auto found = std::find_if(m_spriteSets.begin(), m_spriteSets.end(), [&](const auto &set) {
+        return set.scale == scale && set.rotation == rotation && set.dpr == dpr;
+    });
+    if (found != m_spriteSets.end()) {
+        std::rotate(m_spriteSets.begin(), found, found + 1);
+        return m_spriteSets.front();
     }
-    QImage &image = m_sprites[size_t(look)];
+    if (m_spriteSets.size() >= kSpriteSets) {
+        m_spriteSets.pop_back();
+    }
+    SpriteSet set{scale, rotation, dpr, std::vector<QImage>(m_looks.size()), 0};
+    m_spriteSets.insert(m_spriteSets.begin(), std::move(set));
+    return m_spriteSets.front();
+}
+
+const QImage &FloorPlanPainter::sprite(SpriteSet &set, int look)
+{
+    const double scale = set.scale;
+    const int rotation = set.rotation;
+    const qreal dpr = set.dpr;
+    QImage &image = set.images[size_t(look)];
     if (image.isNull()) {
         const int side = int(std::ceil(2 * kSpriteHalfSide * scale * dpr));
         image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -287,9 +312,19 @@ const QImage &FloorPlanPainter::sprite(int look, double scale, int rotation, qre
         painter.translate(side / 2.0, side / 2.0);
         painter.rotate(90.0 * rotation);
         painter.scale(scale * dpr, scale * dpr);
-        paintLook(painter, QPointF(0, 0), m_looks[size_t(look)]);
+        paintLook(painter, QPointF(0, 0), m_looks[size_t(look)], scale * dpr);
         painter.end();
         image.setDevicePixelRatio(dpr);
+        set.bytes += image.sizeInBytes();
+        // The older sets go first when the pictures grow too large.
+        qsizetype total = 0;
+        for (const SpriteSet &kept : m_spriteSets) {
+            total += kept.bytes;
+        }
+        while (total > kSpriteBytes && m_spriteSets.size() > 1) {
+            total -= m_spriteSets.back().bytes;
+            m_spriteSets.pop_back();
+        }
     }
     return image;
 }
@@ -398,7 +433,9 @@ void FloorPlanPainter::paintScaledLayer(QPainter &painter, const QTransform &pla
     pending.setBottom(m_next.area.bottom());
     painter.save();
     painter.setClipRect(pending.translated(shift), Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Without smoothing: a filtered copy of the whole area costs several
+    // milliseconds, and this picture stands only until the bands replace it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // From the old screen coordinates through the plan to the new ones.
     painter.setTransform(m_layer.transform.inverted() * planToScreen, true);
     painter.drawImage(m_layer.area.topLeft(), m_layer.image);
@@ -454,6 +491,7 @@ void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScre
                                  double scale, const QRectF &visible, qreal dpr)
 {
     const bool useSprites = 2 * kSpriteHalfSide * scale * dpr <= kLargestSprite;
+    SpriteSet *sprites = useSprites ? &spriteSet(scale, rotation, dpr) : nullptr;
     const double reach = kSpriteHalfSide * scale;
     const QRectF reachable = visible.adjusted(-reach, -reach, reach, reach);
 
@@ -486,8 +524,8 @@ void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScre
                 continue;
             }
             const int look = position.highlighted ? position.highlightedLook : position.look;
-            if (useSprites) {
-                const QImage &image = sprite(look, scale, rotation, dpr);
+            if (sprites != nullptr) {
+                const QImage &image = sprite(*sprites, look);
                 // Whole device pixels: a picture drawn between them would be resampled.
                 const double half = image.width() / 2.0;
                 const QPointF topLeft(std::round(centre.x() * dpr - half) / dpr,
@@ -496,7 +534,7 @@ void FloorPlanPainter::paintPlan(QPainter &painter, const QTransform &planToScre
             } else {
                 painter.save();
                 painter.setTransform(planToScreen, true);
-                paintLook(painter, position.centre, m_looks[size_t(look)]);
+                paintLook(painter, position.centre, m_looks[size_t(look)], scale * dpr);
                 painter.restore();
             }
         }

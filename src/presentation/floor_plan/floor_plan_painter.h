@@ -94,8 +94,23 @@ private:
 
     Look lookOf(const application::FloorPlanDevicePosition &position, bool highlighted) const;
     int lookIndex(const Look &look);
-    void paintLook(QPainter &painter, QPointF centre, const Look &look) const;
-    const QImage &sprite(int look, double scale, int rotation, qreal dpr);
+    void paintLook(QPainter &painter, QPointF centre, const Look &look,
+                   double pixelsPerMetre) const;
+    /// The pictures of every look at one scale and quarter turn, made as
+    /// they are first needed.
+    struct SpriteSet
+    {
+        double scale = 0.0;
+        int rotation = 0;
+        qreal dpr = 0.0;
+        std::vector<QImage> images;
+        qsizetype bytes = 0;
+    };
+    /// The set for a scale and turn, made the most recent one; the sets of
+    /// the last few zoom steps are kept, so that zooming back and forth
+    /// draws no picture twice.
+    SpriteSet &spriteSet(double scale, int rotation, qreal dpr);
+    const QImage &sprite(SpriteSet &set, int look);
     /// The plan drawn at one zoom and turn over `area` (screen coordinates
     /// of `transform`), copied while the plan only pans. It is drawn in
     /// `kBands` horizontal bands, `bands` of them so far; its picture is
@@ -140,11 +155,9 @@ private:
     std::vector<Look> m_looks;
     QHash<QByteArray, int> m_lookIndex;
 
-    // The pictures of the looks at one scale and quarter turn.
-    std::vector<QImage> m_sprites;
-    double m_spriteScale = 0.0;
-    int m_spriteRotation = -1;
-    qreal m_spriteDpr = 0.0;
+    // The pictures of the looks at the last few scales and quarter turns,
+    // the most recent first.
+    std::vector<SpriteSet> m_spriteSets;
     QPolygonF m_mapped; // reused for every room outline
 
     // The last finished plan, and the one being drawn in bands after a zoom.

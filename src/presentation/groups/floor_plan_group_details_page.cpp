@@ -10,7 +10,6 @@
 #include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
-#include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
@@ -222,22 +221,8 @@ FloorPlanGroupDetailsPage::FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSource
             }
             const domain::Group current = self->m_sources.sheet->state().group;
             auto management = self->m_sources.management;
-            NamingDialogRequest request{
-                .title = self->m_texts.rename_group_dialog_title(),
-                .text = self->m_texts.rename_group_dialog_text(),
-                .confirmText = self->m_texts.simple_text_constant_save(),
-                .validator =
-                    [](const QString &name, const core::OrderedSet<QString> &) {
-                        return domain::GroupName::validate(name);
-                    },
-                .currentName = current.name().text(),
-                .existingNames = {},
-            };
-            core::detach(showNamingDialog(self.data(), self->m_texts, std::move(request),
-                                          [management, current](QString name) {
-                                              return management->renameGroup(current, name);
-                                          })
-                             .then([](const std::optional<QString> &) {}),
+            core::detach(showRenameGroupDialog(self.data(), self->m_texts,
+                                               self->m_sources.management, current),
                          QStringLiteral("Rename group"));
         });
     rename->setObjectName(QStringLiteral("RenameGroupButton"));
@@ -289,6 +274,9 @@ FloorPlanGroupDetailsPage::FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSource
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(m_plan, 0, 0);
     m_sheet->setParent(body);
+    // The body gets its size from the page's layout after the page's own
+    // resize: the sheet follows the body.
+    body->installEventFilter(this);
 
     auto *container = new QvPageContainer(QvPageContainerOptions{.appBar = appBar, .body = body},
                                           m_sources.page, *m_sources.errorDialogs, m_texts);
@@ -383,6 +371,14 @@ void FloorPlanGroupDetailsPage::resizeEvent(QResizeEvent *event)
     placeSheet();
 }
 
+bool FloorPlanGroupDetailsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheet->parentWidget() && event->type() == QEvent::Resize) {
+        placeSheet();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FloorPlanGroupDetailsPage::placeSheet()
 {
     QWidget *area = m_sheet->parentWidget();
@@ -394,7 +390,8 @@ void FloorPlanGroupDetailsPage::placeSheet()
         QvResponsive::isPhone(window)
             ? area->width()
             : (QvResponsive::isLandscape(window) ? area->width() / 3 : area->width() / 2);
-    const int height = qMin(area->height(), 190);
+    // At least the reduced height, and no less than the content needs.
+    const int height = qMin(area->height(), qMax(190, m_sheet->sizeHint().height()));
     m_sheet->setGeometry(area->width() - width, area->height() - height, width, height);
     m_sheet->raise();
 }

@@ -9,11 +9,12 @@
 #include "application/selection/selected_lights_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_autoplay_buttons.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
@@ -425,25 +426,13 @@ void GroupDetailsPage::openMenu()
                             if (!self) {
                                 return;
                             }
-                            NamingDialogRequest request{
-                                .title = self->m_texts.rename_group_dialog_title(),
-                                .text = self->m_texts.rename_group_dialog_text(),
-                                .confirmText = self->m_texts.simple_text_constant_save(),
-                                .validator =
-                                    [](const QString &name, const core::OrderedSet<QString> &) {
-                                        return domain::GroupName::validate(name);
-                                    },
-                                .currentName = group.name().text(),
-                                .existingNames = {},
-                            };
-                            auto management = self->m_sources.management;
-                            core::detach(
-                                showNamingDialog(self.data(), self->m_texts, std::move(request),
-                                                 [management, group](QString name) {
-                                                     return management->renameGroup(group, name);
-                                                 })
-                                    .then([](const std::optional<QString> &) {}),
-                                QStringLiteral("Rename group"));
+                            // The menu closes before the dialog opens.
+                            if (QvOverlayHost *host = QvOverlayHost::of(self)) {
+                                host->pop();
+                            }
+                            core::detach(showRenameGroupDialog(self.data(), self->m_texts,
+                                                               self->m_sources.management, group),
+                                         QStringLiteral("Rename group"));
                         },
                 },
                 QvContextMenuEntryInformation{
@@ -452,6 +441,9 @@ void GroupDetailsPage::openMenu()
                     .icon = AppIcons::deleteBin,
                     .onTap =
                         [self, group] {
+                            if (QvOverlayHost *host = self ? QvOverlayHost::of(self) : nullptr) {
+                                host->pop();
+                            }
                             if (self) {
                                 core::detach(showDeleteGroupDialog(self.data(), self->m_texts,
                                                                    self->m_sources.management,

@@ -1,11 +1,17 @@
 #include "group_dialogs.h"
 
 #include "application/groups/group_management_cubit.h"
+#include "core/detach.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "domain/name.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
+#include "presentation/kit/dialogs/save_text_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
+#include "presentation/utils/error_content.h"
 
 namespace orbilume::presentation {
 
@@ -16,14 +22,29 @@ namespace {
 
 // Coroutines of their own, so that nothing read after a suspension lives in
 // a lambda's closure.
-QCoro::Task<> createGroup(QPointer<QWidget> context,
+QCoro::Task<> createGroup(QPointer<QWidget> context, const l10n::AppLocalizations *texts,
                           std::shared_ptr<GroupManagementCubit> management,
-                          std::function<void(Group)> onCreated, QString name)
+                          std::shared_ptr<application::StructureFilterCubit> filter,
+                          std::function<void(Group)> openDetails, QString name)
 {
     auto creating = management->createGroup(name);
     const std::optional<Group> created = co_await creating;
-    if (created && context && onCreated) {
-        onCreated(*created);
+    if (!created || !context) {
+        co_return;
+    }
+    if (openDetails) {
+        if (QvOverlayHost *host = QvOverlayHost::of(context)) {
+            host->hideLoader();
+        }
+        openDetails(*created);
+        co_return;
+    }
+    if (filter && filter->filterGroups({*created}).isEmpty()) {
+        QvSnackBar::showSnackBar(context, {.title = texts->simple_text_constant_caution(),
+                                           .message = texts->group_create_filter_warning(),
+                                           .duration = std::chrono::seconds(60),
+                                           .key = QStringLiteral("CreateGroupFilterSnackBar"),
+                                           .showCloseButton = true});
     }
 }
 
@@ -40,7 +61,8 @@ QCoro::Task<> deleteGroups(std::shared_ptr<GroupManagementCubit> management,
 
 QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
                                     std::shared_ptr<GroupManagementCubit> management,
-                                    std::function<void(Group)> onCreated)
+                                    std::shared_ptr<application::StructureFilterCubit> filter,
+                                    std::function<void(Group)> openDetails)
 {
     NamingDialogRequest request{
         .title = texts.group_create_title(),
@@ -53,10 +75,45 @@ QCoro::Task<> showCreateGroupDialog(QPointer<QWidget> context, const l10n::AppLo
         .currentName = std::nullopt,
         .existingNames = {},
     };
-    auto onResult = [context, management, onCreated](QString name) {
-        return createGroup(context, management, onCreated, std::move(name));
+    const l10n::AppLocalizations *shownTexts = &texts;
+    auto onResult = [context, shownTexts, management, filter, openDetails](QString name) {
+        return createGroup(context, shownTexts, management, filter, openDetails, std::move(name));
     };
     auto showing = showNamingDialog(context, texts, std::move(request), std::move(onResult));
+    co_await showing;
+}
+
+QCoro::Task<> showRenameGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::shared_ptr<GroupManagementCubit> management, Group group)
+{
+    const l10n::AppLocalizations *shownTexts = &texts;
+    SaveTextDialogRequest request{
+        .title = texts.rename_group_dialog_title(),
+        .text = texts.rename_group_dialog_text(),
+        .hint = texts.simple_text_constant_group_name(),
+        .currentText = group.name().text(),
+        .validate = [shownTexts](const QString &name) -> std::optional<QString> {
+            const domain::NameValidity validity = domain::GroupName::validate(name);
+            if (validity == domain::NameValidity::allowed) {
+                return std::nullopt;
+            }
+            return getNameValidityErrorMessage(validity, *shownTexts).value_or(QString());
+        },
+        .save =
+            [management, group](QString name) {
+                core::detach(management->renameGroup(group, name), QStringLiteral("Rename group"));
+            },
+        .isSaving = [management] { return management->isCurrentlyBusy(); },
+        .follow =
+            [management](std::function<void(SaveProgress)> onProgress) {
+                return management->stream().listen([onProgress](const auto &state) {
+                    onProgress(state.template is<application::UpdateInProgress<Group>>()
+                                   ? SaveProgress::running
+                                   : SaveProgress::ended);
+                });
+            },
+    };
+    auto showing = SaveTextDialog::show(context, std::move(request), texts);
     co_await showing;
 }
 

@@ -7,6 +7,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
@@ -71,6 +72,14 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
             self->renderUnassignedLights();
         }
     });
+    if (m_sources.structureFilter) {
+        m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
+            if (self) {
+                self->renderGroups();
+                self->renderUnassignedLights();
+            }
+        });
+    }
     renderGroups();
     renderUnassignedLights();
     if (m_sources.groups->state().status == GetGroupsStatus::initial) {
@@ -108,10 +117,18 @@ void OverviewGroupsTab::renderGroups()
         return;
     }
     m_unassignedSlot->setVisible(true);
-    const std::vector<GroupState> entries = shownEntries();
+    std::vector<GroupState> entries = shownEntries();
     if (entries.empty()) {
         setSlot(m_gridSlot, QvEmptyListTiles::noGroups(m_texts, true, m_sources.createGroup));
         return;
+    }
+    if (m_sources.structureFilter && state.groupStates) {
+        entries = m_sources.structureFilter->filterGroupStates(
+            entries, [](const GroupState &entry) { return entry.group ? &*entry.group : nullptr; });
+        if (entries.empty()) {
+            setSlot(m_gridSlot, QvEmptyListTiles::noFilteredGroups(m_texts));
+            return;
+        }
     }
     QPointer<OverviewGroupsTab> self(this);
     auto builder = [self, entries](int index) -> QWidget * {
@@ -162,7 +179,17 @@ void OverviewGroupsTab::renderUnassignedLights()
                      QStringLiteral("Unassigned lights"));
     }
     const auto *loaded = std::get_if<application::GetLightsLoaded>(&state);
-    if (loaded == nullptr || loaded->allNonEmergencyLightsCount() == 0) {
+    if (loaded == nullptr) {
+        setSlot(m_unassignedSlot, nullptr);
+        return;
+    }
+    qsizetype count = loaded->allNonEmergencyLightsCount();
+    if (const auto &filter = m_sources.structureFilter) {
+        count = filter->filterLights(loaded->tunableWhiteLights).size()
+                + filter->filterLights(loaded->dimmableLights).size()
+                + filter->filterLights(loaded->onOffLights).size();
+    }
+    if (count == 0) {
         setSlot(m_unassignedSlot, nullptr);
         return;
     }
@@ -176,7 +203,7 @@ void OverviewGroupsTab::renderUnassignedLights()
     button->setObjectName(QStringLiteral("UnassignedLightsButton"));
     auto *tile = new QvInfoTile(QvInfoTileOptions{
         .title = m_texts.simple_text_constant_unassigned_lights(),
-        .text = QString::number(loaded->allNonEmergencyLightsCount()),
+        .text = QString::number(count),
         .icon = AppIcons::light,
         .action = button,
         .isRowLayout = !QvResponsive::isPhone(this),

@@ -20,6 +20,7 @@ class GetUnassignedLightsCubit;
 class GroupManagementCubit;
 class GroupParametersBloc;
 class SelectedGroupsCubit;
+class StructureFilterCubit;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
@@ -38,10 +39,13 @@ struct GroupsTabSources
     /// Opens a group's details, or without a group the unassigned lights.
     std::function<void(std::optional<domain::Group>)> openDetails;
     std::function<void()> createGroup;
+    /// None: every group is shown.
+    std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
 };
 
 /// The groups tab of the inputs page: the unassigned-lights tile and one
-/// tile per group (key "GroupOverviewGridView"). A tap opens a group, a
+/// tile per group that the structure filter lets through (key
+/// "GroupOverviewGridView"). A tap opens a group, a
 /// long press selects it; while groups are selected a tap toggles the
 /// selection and a menu sheet at the bottom offers to delete them.
 class OverviewGroupsTab : public QWidget
@@ -72,6 +76,7 @@ private:
     core::Subscription m_groupStates;
     core::Subscription m_selectionStates;
     core::Subscription m_lightStates;
+    core::Subscription m_filterStates;
 };
 
 } // namespace orbilume::presentation

@@ -1,6 +1,9 @@
 #include "input_overview_page.h"
 
+#include "application/light_management/input_management/input_overview_variables.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_floating_action_button.h"
@@ -10,6 +13,7 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -30,14 +34,18 @@ QWidget *emptyNotice(const QString &key, const QString &title, const QString &te
 
 } // namespace
 
-InputOverviewPage::InputOverviewPage(GroupsTabSources groups,
+InputOverviewPage::InputOverviewPage(GroupsTabSources groups, SwitchesTabSources switches,
+                                     InputLogicalSources sources,
                                      std::shared_ptr<PageContainerSources> page,
                                      QvConnectionErrorDialogs &errorDialogs,
                                      const l10n::AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_title(new QvAppBarTitle(texts.simple_text_constant_groups(2)))
 {
-    setObjectName(QStringLiteral("InputOverviewRoutePage"));
-    auto *appBar = new QvAppBar(QvAppBarOptions{.title = texts.simple_text_constant_groups(2)});
+    setObjectName(QStringLiteral("InputOverviewLogical"));
+    auto *filter = new QvFilterButton(m_sources.structureFilter, true, false, false);
+    auto *appBar = new QvAppBar(QvAppBarOptions{.titleWidget = m_title, .actions = {filter}});
     appBar->setObjectName(QStringLiteral("InputOverviewAppBar"));
 
     std::vector<QvTab *> tabs{
@@ -62,9 +70,7 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups,
     contents->addWidget(emptyNotice(QStringLiteral("InputOverviewPageSensorSection"),
                                     texts.input_overview_page_no_sensors_title(),
                                     texts.input_overview_page_no_sensors_text()));
-    contents->addWidget(emptyNotice(QStringLiteral("InputOverviewPageSwitchesSection"),
-                                    texts.input_overview_page_no_switches_title(),
-                                    texts.input_overview_page_no_switches_text()));
+    contents->addWidget(new OverviewSwitchesTab(std::move(switches), texts));
     m_contents = contents;
 
     auto *body = new QWidget;
@@ -91,6 +97,31 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups,
     layout->addWidget(container);
     connect(m_tabs, &QvTabBar::currentChanged, this, &InputOverviewPage::showTab);
     showTab(0);
+
+    QPointer<InputOverviewPage> self(this);
+    const auto subtitle = [self] {
+        if (self) {
+            self->m_title->setSubtitle(
+                self->m_sources.structureFilter.filter->selectedStructureName());
+        }
+    };
+    m_filterStates =
+        m_sources.structureFilter.filter->stream().listen([subtitle](const auto &) { subtitle(); });
+    subtitle();
+    new FocusDetector(m_contents, [self] {
+        if (self) {
+            self->focusGained();
+        }
+    });
+}
+
+void InputOverviewPage::focusGained()
+{
+    if (m_sources.variables && m_sources.variables->resetToFirstTab) {
+        m_sources.variables->resetToFirstTab = false;
+        showTab(0);
+    }
+    m_createButton->setVisible(m_tabs->currentIndex() == 0);
 }
 
 void InputOverviewPage::showTab(int index)

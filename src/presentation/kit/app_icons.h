@@ -94,7 +94,7 @@ namespace orbilume::presentation {
     X(sceneIconDefaultIcon)                                                                        \
     X(sceneIconShow)                                                                               \
     X(sceneIconLux)                                                                                \
-    X(sceneIconMeeting)                                                                            \
+    X(sceneIconMeeting2)                                                                           \
     X(sceneIconNightlight)                                                                         \
     X(sceneIconPower)                                                                              \
     X(sceneIconPresentation)                                                                       \
@@ -135,7 +135,7 @@ enum class AppIcons
 /// Every value in declaration order.
 const QList<AppIcons> &allAppIcons();
 
-/// The value's name, such as "sceneIconMeeting".
+/// The value's name, such as "sceneIconMeeting2".
 QString name(AppIcons icon);
 
 /// "AppIcons." + the value's name.

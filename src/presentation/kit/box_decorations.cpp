@@ -44,6 +44,17 @@ void BoxDecoration::paint(QPainter &painter, const QRectF &rect) const
     painter.restore();
 }
 
+QvDecoratedBox::QvDecoratedBox(std::function<BoxDecoration()> decoration, QWidget *parent)
+    : QWidget(parent)
+    , m_decoration(std::move(decoration))
+{}
+
+void QvDecoratedBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_decoration().paint(painter, rect());
+}
+
 BoxDecoration BoxDecorations::tile(const QvThemeData &theme)
 {
     return {std::nullopt, theme.colors.tileBorder, 2, Corners::smBorderCircular,

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,20 @@ struct BoxDecorations
     static BoxDecoration stackedTileSelected(const QvThemeData &theme);
     static BoxDecoration subTile(const QvThemeData &theme);
     static BoxDecoration qvInfoTile(const QvThemeData &theme);
+};
+
+/// A widget that paints a box decoration behind its children. The
+/// decoration is asked for at each paint, so it follows the theme.
+class QvDecoratedBox : public QWidget
+{
+public:
+    explicit QvDecoratedBox(std::function<BoxDecoration()> decoration, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<BoxDecoration()> m_decoration;
 };
 
 /// One box shadow.

@@ -29,23 +29,52 @@ QvAppBarTitle::QvAppBarTitle(const QString &title, const QString &subtitle, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    if (!title.isEmpty()) {
-        m_title = new QvLabel(title);
-        m_title->setObjectName(QStringLiteral("QvAppBarTitle"));
-        m_title->setScaleDown(true);
-        m_title->setMaxLines(1);
-        column->addWidget(m_title);
+    column->addStretch(1);
+    setTitle(title);
+    setSubtitle(subtitle);
+    adaptToWindow(QSize(1280, 900));
+}
+
+void QvAppBarTitle::setTitle(const QString &title)
+{
+    if (m_title != nullptr) {
+        m_title->setText(title);
+        return;
     }
-    if (!subtitle.isEmpty()) {
-        column->addItem(VSpace::sm());
+    if (title.isEmpty()) {
+        return;
+    }
+    m_title = new QvLabel(title);
+    m_title->setObjectName(QStringLiteral("QvAppBarTitle"));
+    m_title->setScaleDown(true);
+    m_title->setMaxLines(1);
+    // Between the leading stretch and whatever follows.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_title);
+    adaptToWindow(QvResponsive::windowSize(this));
+}
+
+void QvAppBarTitle::setSubtitle(const QString &subtitle)
+{
+    if (m_subtitle == nullptr && !subtitle.isEmpty()) {
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        // Before the trailing stretch.
+        const int end = column->count() - 1;
+        m_subtitleGap = VSpace::sm();
+        column->insertItem(end, m_subtitleGap);
         m_subtitle = new QvLabel(subtitle);
         m_subtitle->setObjectName(QStringLiteral("QvAppBarSubTitle"));
         m_subtitle->setScaleDown(true);
         m_subtitle->setMaxLines(1);
-        column->addWidget(m_subtitle);
+        column->insertWidget(end + 1, m_subtitle);
+        adaptToWindow(QvResponsive::windowSize(this));
     }
-    column->addStretch(1);
-    adaptToWindow(QSize(1280, 900));
+    if (m_subtitle != nullptr) {
+        m_subtitle->setText(subtitle);
+        m_subtitle->setVisible(!subtitle.isEmpty());
+        m_subtitleGap->changeSize(0, subtitle.isEmpty() ? 0 : Insets::px(Insets::sm()),
+                                  QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
 }
 
 void QvAppBarTitle::adaptToWindow(QSize window)

@@ -29,10 +29,15 @@ public:
 
     /// Takes the styles for a window of this size.
     void adaptToWindow(QSize window);
+    /// Replaces the title (a page whose object is renamed follows it).
+    void setTitle(const QString &title);
+    /// Replaces the subtitle; an empty one hides it.
+    void setSubtitle(const QString &subtitle);
 
 private:
     QvLabel *m_title = nullptr;
     QvLabel *m_subtitle = nullptr;
+    QSpacerItem *m_subtitleGap = nullptr;
 };
 
 /// An app-bar action: a text-icon button whose label is left out on phones.

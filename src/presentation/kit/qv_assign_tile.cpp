@@ -93,6 +93,12 @@ QvAssignTile::QvAssignTile(const QString &title, AssignTileType type, int count,
     layout->addWidget(new QvShimmer(content, isLoading));
 }
 
+void QvAssignTile::setBorderColor(QColor color)
+{
+    m_borderColor = color;
+    update();
+}
+
 void QvAssignTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -130,6 +136,7 @@ QvSelectOutputTile::QvSelectOutputTile(const domain::Group *group, const domain:
     : QWidget(parent)
     , m_onTap(std::move(onTap))
     , m_active(!isLoading && (group || scene))
+    , m_selected(isSelected)
 {
     setObjectName(QStringLiteral("QvSelectOutputTile"));
     if (!group && !scene) {
@@ -159,11 +166,20 @@ QvSelectOutputTile::QvSelectOutputTile(const domain::Group *group, const domain:
     const auto &theme = qvTheme();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
+    m_tile =
         new QvAssignTile(name.isEmpty() ? texts.simple_text_constant_loading() : name, type, count,
-                         isSelected ? theme.primaryColor : theme.unselectedWidgetColor, isLoading));
+                         isSelected ? theme.primaryColor : theme.unselectedWidgetColor, isLoading);
+    layout->addWidget(m_tile);
     if (m_active) {
         setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void QvSelectOutputTile::setSelected(bool selected)
+{
+    m_selected = selected;
+    if (m_tile != nullptr) {
+        m_tile->setBorderColor(selected ? qvTheme().primaryColor : qvTheme().unselectedWidgetColor);
     }
 }
 

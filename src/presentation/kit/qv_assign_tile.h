@@ -59,6 +59,8 @@ public:
     QvAssignTile(const QString &title, AssignTileType type, int count, QColor borderColor,
                  bool isLoading, QWidget *parent = nullptr);
 
+    void setBorderColor(QColor color);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -97,12 +99,18 @@ public:
                        std::function<void()> onTap, bool isLoading, bool isSelected,
                        const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
 
+    bool isSelected() const { return m_selected; }
+    /// The border of the new selection, without building the tile anew.
+    void setSelected(bool selected);
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     std::function<void()> m_onTap;
     bool m_active;
+    bool m_selected;
+    QvAssignTile *m_tile = nullptr;
 };
 
 } // namespace orbilume::presentation

@@ -3,6 +3,7 @@
 #include "application/utils/qv_opacity.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_scroll_area.h"
@@ -21,13 +22,8 @@ namespace {
 
 QWidget *divider()
 {
-    auto *line = new QWidget;
+    QWidget *line = qvDivider();
     line->setObjectName(QStringLiteral("QvContextMenuDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, qvTheme().dividerColor);
-    line->setPalette(palette);
     return line;
 }
 

@@ -2,12 +2,16 @@
 
 #include "bus_scan_progress_indicator.h"
 #include "dali_line_text.h"
+#include "box_decorations.h"
 #include "physical_devices_row.h"
 #include "qv_app_icon.h"
 #include "qv_button.h"
+#include "qv_icon_renderer.h"
 #include "qv_label.h"
 #include "qv_responsive.h"
+#include "qv_status_badge.h"
 #include "qv_tile.h"
+#include "qv_toggle_switch.h"
 #include "theme_manager.h"
 
 #include "l10n/app_localizations.h"
@@ -16,22 +20,18 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
 
 namespace {
 
-/// A round badge of 16 with a white sign.
-class StatusBadge : public QWidget
+/// A round badge of 16 in the primary colour holding the white update arrows.
+class UpdateBadge : public QWidget
 {
 public:
-    StatusBadge(QColor fill, QString sign)
-        : m_fill(fill)
-        , m_sign(std::move(sign))
-    {
-        setFixedSize(16, 16);
-    }
+    UpdateBadge() { setFixedSize(16, 16); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -39,19 +39,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_fill);
+        painter.setBrush(qvTheme().primaryColor);
         painter.drawEllipse(rect());
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(11);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, m_sign);
+        const QPixmap arrows = QvIconRenderer::instance().pixmap(AppIcons::synchronizeArrows, 12,
+                                                                 Qt::white, devicePixelRatioF());
+        painter.drawPixmap(QPoint(2, 2), arrows);
     }
-
-private:
-    QColor m_fill;
-    QString m_sign;
 };
 
 } // namespace
@@ -78,15 +71,19 @@ QvDeviceInterfaceTile::QvDeviceInterfaceTile(domain::DeviceInterface line, Optio
         top->addWidget(networkInformation(texts), 1);
         const int gap = Insets::px(Insets::sm());
         if (m_line.firmwareUpdatePossible()) {
-            auto *update = new QvAppIcon(AppIcons::synchronizeArrows, 16, QColor(Qt::white));
+            auto *update = new UpdateBadge;
             update->setObjectName(QStringLiteral("QvDeviceInterfaceTileUpdateBadge"));
-            top->addWidget(update, 0, Qt::AlignTop);
-            top->addSpacing(gap);
+            auto *holder = new QVBoxLayout;
+            holder->setContentsMargins(0, gap, gap, gap);
+            holder->addWidget(update);
+            holder->addStretch();
+            top->addLayout(holder);
         }
         if (m_options.showErrorBadge || isFullyAssigned()) {
-            auto *status = m_options.showErrorBadge
-                               ? new StatusBadge(QColor::fromRgb(0xCF0000), QStringLiteral("!"))
-                               : new StatusBadge(QColor::fromRgb(0x73BC0A), QString(QChar(0x2713)));
+            auto *status =
+                m_options.showErrorBadge
+                    ? new QvStatusBadge(QColor::fromRgb(0xCF0000), QStringLiteral("!"))
+                    : new QvStatusBadge(QColor::fromRgb(0x73BC0A), QString(QChar(0x2713)));
             status->setObjectName(QStringLiteral("QvDeviceInterfaceTileStatus"));
             auto *holder = new QVBoxLayout;
             holder->setContentsMargins(0, gap, gap, gap);
@@ -107,7 +104,11 @@ QvDeviceInterfaceTile::QvDeviceInterfaceTile(domain::DeviceInterface line, Optio
         column->addWidget(technologyRow(texts));
     }
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *tile = new QvTile(content, m_options.isSelected, true, QMargins());
+    // The content stays inside the tile's border and fills its width.
+    const int border = 2;
+    auto *tile =
+        new QvTile(content, m_options.isSelected, true, QMargins(border, border, border, border));
+    tile->layout()->setAlignment(content, Qt::Alignment());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tile);
@@ -141,7 +142,26 @@ QWidget *QvDeviceInterfaceTile::networkInformation(const l10n::AppLocalizations 
         new QvLabel(details ? details->mac.address() : texts.simple_text_constant_dali_lane(),
                     qvTheme().texts.tileTitle);
     title->setObjectName(QStringLiteral("QvDeviceInterfaceTileTitle"));
-    column->addWidget(title);
+    if (m_options.onSwitchChanged) {
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->addWidget(title, 1);
+        // It starts off each time the tile is made, and shows what it reported.
+        const auto report = m_options.onSwitchChanged;
+        auto shown = std::make_shared<QPointer<QvToggleSwitch>>();
+        auto *lineSwitch = new QvToggleSwitch(false, [shown, report](bool on) {
+            if (*shown) {
+                (*shown)->setValue(on);
+            }
+            report(on);
+        });
+        *shown = lineSwitch;
+        lineSwitch->setObjectName(QStringLiteral("QvDeviceInterfaceTileSwitch"));
+        titleRow->addWidget(lineSwitch, 0, Qt::AlignTop);
+        column->addLayout(titleRow);
+    } else {
+        column->addWidget(title);
+    }
     column->addSpacing(Insets::px(Insets::sm()));
     if (details) {
         column->addWidget(new QvLabel(daliLaneToString(details->lane, texts),
@@ -161,15 +181,16 @@ QWidget *QvDeviceInterfaceTile::networkInformation(const l10n::AppLocalizations 
 
 QWidget *QvDeviceInterfaceTile::technologyRow(const l10n::AppLocalizations &texts)
 {
-    auto *box = new QWidget;
-    box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, qvTheme().primaryColorLight);
-    box->setPalette(palette);
+    // The sub-tile box in the light primary colour, its lower corners
+    // rounded inside the tile's.
+    auto *box = new QvDecoratedBox([] {
+        BoxDecoration decoration = BoxDecorations::subTile(qvTheme());
+        decoration.fill = qvTheme().primaryColorLight;
+        return decoration;
+    });
     auto *row = new QHBoxLayout(box);
-    const int vertical = Insets::px(QvResponsive::isPhone(this) ? Insets::sm() : Insets::xxs());
-    row->setContentsMargins(Insets::px(Insets::med()), vertical, Insets::px(Insets::med()),
-                            vertical);
+    m_technologyRow = row;
+    padTechnologyRow();
     row->addWidget(new QvLabel(texts.simple_text_constant_dali(), qvTheme().texts.tileDetail));
     row->addStretch();
     if (m_line.isInUse()) {
@@ -182,6 +203,20 @@ QWidget *QvDeviceInterfaceTile::technologyRow(const l10n::AppLocalizations &text
         row->addWidget(bubble);
     }
     return box;
+}
+
+void QvDeviceInterfaceTile::padTechnologyRow()
+{
+    const int vertical = Insets::px(QvResponsive::isPhone(this) ? Insets::sm() : Insets::xxs());
+    m_technologyRow->setContentsMargins(Insets::px(Insets::med()), vertical,
+                                        Insets::px(Insets::med()), vertical);
+}
+
+void QvDeviceInterfaceTile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only now is the tile in its window.
+    padTechnologyRow();
 }
 
 void QvDeviceInterfaceTile::mousePressEvent(QMouseEvent *event)

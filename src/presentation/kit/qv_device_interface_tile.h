@@ -15,8 +15,9 @@ namespace orbilume::presentation {
 
 /// One DALI line as a double-width tile: its MAC address (or "DALI line")
 /// and lane, and, for a line in use, the scan button, the update and status
-/// badges, the device counts and the scan progress; an available line shows
-/// its network information only. A loading tile is dimmed and inert.
+/// badges, the device counts and the scan progress, and the line switch when
+/// asked for; an available line shows its network information only. A
+/// loading tile is dimmed and inert.
 class QvDeviceInterfaceTile : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
         std::function<void()> onLongPressed = {};
         /// Without it the scan button is dimmed and inert.
         std::function<void()> onScanButtonPressed = {};
+        /// The line switch, which starts off and reports each change;
+        /// without it no switch is shown.
+        std::function<void(bool)> onSwitchChanged = {};
         bool showErrorBadge = false;
         bool showScanButton = true;
     };
@@ -47,6 +51,7 @@ public:
     bool isFullyAssigned() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -54,8 +59,11 @@ protected:
 private:
     QWidget *networkInformation(const l10n::AppLocalizations &texts);
     QWidget *technologyRow(const l10n::AppLocalizations &texts);
+    /// The technology row's padding, which depends on the window's size.
+    void padTechnologyRow();
 
     domain::DeviceInterface m_line;
+    QLayout *m_technologyRow = nullptr;
     Options m_options;
 };
 

@@ -6,6 +6,7 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -50,6 +51,22 @@ void QvDropdownField::setCurrent(std::optional<int> current)
     update();
 }
 
+void QvDropdownField::setEntryKeys(QStringList keys)
+{
+    m_entryKeys = std::move(keys);
+}
+
+void QvDropdownField::setEntryIcons(std::vector<AppIcons> icons)
+{
+    m_entryIcons = std::move(icons);
+}
+
+void QvDropdownField::setHintIcon(std::optional<AppIcons> icon)
+{
+    m_hintIcon = icon;
+    update();
+}
+
 QSize QvDropdownField::sizeHint() const
 {
     const QFontMetrics metrics(qvTheme().texts.dropdownText.font());
@@ -74,7 +91,13 @@ void QvDropdownField::open()
     m_menu->setMinimumWidth(width());
     for (int i = 0; i < m_entries.size(); ++i) {
         QAction *action = m_menu->addAction(m_entries[i]);
-        action->setObjectName(QStringLiteral("QvDropdownEntry_") + QString::number(i));
+        action->setObjectName(i < m_entryKeys.size()
+                                  ? m_entryKeys[i]
+                                  : QStringLiteral("QvDropdownEntry_") + QString::number(i));
+        if (std::size_t(i) < m_entryIcons.size()) {
+            action->setIcon(QIcon(QvIconRenderer::instance().pixmap(
+                m_entryIcons[std::size_t(i)], 25, qvTheme().primaryColor, devicePixelRatioF())));
+        }
         connect(action, &QAction::triggered, this, [this, i] {
             if (m_onChosen) {
                 m_onChosen(i);
@@ -98,9 +121,17 @@ void QvDropdownField::paintEvent(QPaintEvent *)
     painter.setPen(hasValue ? style.color : theme.hintColor);
     const QRect textRect = rect().adjusted(m_arrow == Arrow::sharp ? 0 : 2, 0, -32, 0);
     const QString shown = hasValue ? m_entries[*m_current] : m_hint;
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(shown, Qt::ElideRight, textRect.width()));
+    const QString elided =
+        painter.fontMetrics().elidedText(shown, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
     const int iconSize = 20;
+    if (!hasValue && m_hintIcon) {
+        const int hintIconSize = 25;
+        const int left = textRect.left() + painter.fontMetrics().horizontalAdvance(elided) + 8;
+        painter.drawPixmap(left, (height() - hintIconSize) / 2,
+                           QvIconRenderer::instance().pixmap(
+                               *m_hintIcon, hintIconSize, theme.primaryColor, devicePixelRatioF()));
+    }
     const QColor arrowColor = m_arrow == Arrow::sharp ? theme.colors.muted : theme.primaryColor;
     const QPixmap arrow =
         m_arrow == Arrow::sharp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/kit/app_icons.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -32,6 +34,13 @@ public:
                     std::function<void(int)> onChosen, QWidget *parent = nullptr);
 
     void setCurrent(std::optional<int> current);
+    /// Object names of the menu's entries, in entry order (by default
+    /// "QvDropdownEntry_<index>").
+    void setEntryKeys(QStringList keys);
+    /// Pictures of the menu's entries, in entry order, in the primary colour.
+    void setEntryIcons(std::vector<AppIcons> icons);
+    /// A picture shown after the hint (a field that always shows its hint).
+    void setHintIcon(std::optional<AppIcons> icon);
     /// The open menu, or null.
     QMenu *menu() const { return m_menu; }
 
@@ -45,6 +54,9 @@ private:
     void open();
 
     QStringList m_entries;
+    QStringList m_entryKeys;
+    std::vector<AppIcons> m_entryIcons;
+    std::optional<AppIcons> m_hintIcon;
     std::optional<int> m_current;
     QString m_hint;
     Arrow m_arrow;

@@ -1,12 +1,16 @@
 #include "presentation/kit/qv_grid_view.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orbilume::presentation {
 
 QvGridView::QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
                        QvGridViewOptions options, QWidget *parent)
     : QWidget(parent)
+    , m_itemBuilder(std::move(itemBuilder))
     , m_tileHeight(tileHeight)
     , m_options(options)
 {
@@ -14,15 +18,48 @@ QvGridView::QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (int i = 0; i < itemCount; ++i) {
-        QWidget *item = itemBuilder(i);
+    m_items.assign(static_cast<std::size_t>(qMax(0, itemCount)), nullptr);
+    if (!m_options.lazy) {
+        for (int i = 0; i < itemCount; ++i) {
+            QWidget *item = m_itemBuilder(i);
+            item->setParent(this);
+            m_items[static_cast<std::size_t>(i)] = item;
+        }
+    }
+}
+
+void QvGridView::buildVisibleItems()
+{
+    if (!m_options.lazy || !isVisible()) {
+        return;
+    }
+    const QRect visible = visibleRegion().boundingRect();
+    if (visible.isEmpty()) {
+        return;
+    }
+    // A screen's height above and below, so that scrolling finds tiles ready.
+    const QRect wanted = visible.adjusted(0, -visible.height(), 0, visible.height());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] != nullptr) {
+            continue;
+        }
+        const QRect cell = cellRect(static_cast<int>(i));
+        if (!cell.intersects(wanted)) {
+            continue;
+        }
+        QWidget *item = m_itemBuilder(static_cast<int>(i));
         item->setParent(this);
-        m_items.push_back(item);
+        item->setGeometry(cell);
+        item->show();
+        m_items[i] = item;
     }
 }
 
 int QvGridView::columns() const
 {
+    if (m_options.columns) {
+        return qMax(1, *m_options.columns);
+    }
     // Below two minimum columns the count is 0; one column still shows the tiles.
     return qMax(1, QvResponsive::columnsInARowForTileWidth(QvResponsive::windowSize(this),
                                                            m_options.tileWidth));
@@ -38,6 +75,9 @@ QSizeF QvGridView::cellSize(int width) const
     const int count = columns();
     const qreal inner = width - m_options.padding.left() - m_options.padding.right();
     const qreal cellWidth = qMax(0.0, (inner - spacing() * (count - 1)) / count);
+    if (m_options.fixedTileHeight) {
+        return {cellWidth, m_tileHeight};
+    }
     const qreal ratio = m_options.aspectRatio.value_or(QvResponsive::windowSize(this).width()
                                                        / qreal(count) / m_tileHeight);
     return {cellWidth, ratio > 0 ? cellWidth / ratio : m_tileHeight};
@@ -72,9 +112,33 @@ QSize QvGridView::sizeHint() const
 void QvGridView::resizeEvent(QResizeEvent *event)
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        m_items[i]->setGeometry(cellRect(static_cast<int>(i)));
+        if (m_items[i] != nullptr) {
+            m_items[i]->setGeometry(cellRect(static_cast<int>(i)));
+        }
     }
     QWidget::resizeEvent(event);
+    buildVisibleItems();
+}
+
+void QvGridView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Scrolling paints the part that comes into view; its tiles are built
+    // after the paint, never during it.
+    if (m_options.lazy && !m_buildScheduled
+        && std::find(m_items.begin(), m_items.end(), nullptr) != m_items.end()) {
+        m_buildScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_buildScheduled = false;
+            buildVisibleItems();
+        });
+    }
+}
+
+void QvGridView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    buildVisibleItems();
 }
 
 QvSeparatedSections::QvSeparatedSections(QWidget *top, QWidget *middle, QWidget *bottom,

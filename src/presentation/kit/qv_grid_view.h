@@ -18,6 +18,13 @@ struct QvGridViewOptions
     std::optional<qreal> aspectRatio = std::nullopt;
     QMargins padding = {};
     QvGridViewTileWidth tileWidth = QvGridViewTileWidth::single;
+    /// Builds each tile only once it comes near the visible part of the
+    /// grid, for lists that grow with the site.
+    bool lazy = false;
+    /// A fixed number of columns instead of the window's.
+    std::optional<int> columns = std::nullopt;
+    /// Every cell exactly the tile height, whatever its width (lists).
+    bool fixedTileHeight = false;
 };
 
 /// The tile grid of the overview pages: as many columns as the window's
@@ -39,6 +46,9 @@ public:
     qreal spacing() const;
     /// The cell geometry at `index` for the grid's current width.
     QRect cellRect(int index) const;
+    int itemCount() const { return static_cast<int>(m_items.size()); }
+    /// The tile at `index`, or null while a lazy grid has not built it.
+    QWidget *item(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -46,11 +56,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QSizeF cellSize(int width) const;
+    /// Builds the missing tiles of a lazy grid within a screen of the visible part.
+    void buildVisibleItems();
 
+    ItemBuilder m_itemBuilder;
     std::vector<QWidget *> m_items;
+    bool m_buildScheduled = false;
     qreal m_tileHeight;
     QvGridViewOptions m_options;
 };

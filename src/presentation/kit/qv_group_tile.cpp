@@ -1,6 +1,7 @@
 #include "presentation/kit/qv_group_tile.h"
 
 #include "domain/light_management/brightness.h"
+#include "domain/light_management/light_function.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orbilume::presentation {
 
@@ -41,6 +44,45 @@ QvGroupTileParameters QvGroupTileParameters::live(const domain::Group &group)
     shown.numberOfSwitches = group.numberOfPhysicalSwitches();
     shown.lightFunctionStates = group.lightFunctionStates();
     shown.supportedFeatures = group.supportedFeatures();
+    return shown;
+}
+
+QvGroupTileParameters QvGroupTileParameters::ofScene(const domain::Group &group,
+                                                     const domain::LightScene &scene)
+{
+    QvGroupTileParameters shown;
+    shown.name = group.name().text();
+    shown.isOn = false;
+    shown.switchEnabled = false;
+    shown.hasColorTemperature = group.hasColorTemperature();
+    shown.colorTemperature = 0;
+    shown.brightnessUnit = domain::Brightness::unit();
+    shown.brightnessText = QStringLiteral("0") + shown.brightnessUnit;
+    shown.numberOfLights = group.numberOfAssignedLights();
+    shown.numberOfSensors = group.numberOfPhysicalSensors();
+    shown.numberOfSwitches = group.numberOfPhysicalSwitches();
+    shown.supportedFeatures = group.supportedFeatures();
+    domain::LightFunctions functions = scene.functions(group.id());
+    // In the order of the function types, so a fixed brightness comes after
+    // an automatic one and wins.
+    std::stable_sort(functions.begin(), functions.end(), [](const auto &a, const auto &b) {
+        return domain::compareTo(a->type(), b->type()) < 0;
+    });
+    for (const domain::LightFunctionPtr &function : functions) {
+        if (const auto *automatic = dynamic_cast<const domain::AutomaticBrightness *>(&*function)) {
+            shown.brightnessText =
+                QString::number(automatic->brightness().value()) + shown.brightnessUnit;
+        } else if (const auto *fixed = dynamic_cast<const domain::FixedBrightness *>(&*function)) {
+            shown.brightnessText =
+                QString::number(fixed->brightness().value()) + shown.brightnessUnit;
+        } else if (const auto *onOff = dynamic_cast<const domain::OnOffFunction *>(&*function)) {
+            shown.isOn = onOff->isOn();
+        } else if (const auto *color =
+                       dynamic_cast<const domain::FixedColorTemperature *>(&*function)) {
+            shown.colorTemperature = color->colorTemperature();
+        }
+        shown.lightFunctionStates.set(function->type(), LightFunctionState::active);
+    }
     return shown;
 }
 
@@ -93,8 +135,26 @@ QvGroupTile::QvGroupTile(const domain::Group &group, QvGroupTileLoadingState loa
                          const l10n::AppLocalizations &texts, bool isSelected,
                          std::function<void()> onTapped, std::function<void(bool)> onSwitchTapped,
                          QWidget *parent)
+    : QvGroupTile(QvGroupTileParameters::live(group), loadingState, texts, isSelected,
+                  std::move(onTapped), std::move(onSwitchTapped), parent)
+{}
+
+QvGroupTile *QvGroupTile::withSceneSettings(const domain::Group &group,
+                                            QvGroupTileLoadingState loadingState,
+                                            const l10n::AppLocalizations &texts,
+                                            std::function<void()> onTapped,
+                                            const domain::LightScene &scene)
+{
+    return new QvGroupTile(QvGroupTileParameters::ofScene(group, scene), loadingState, texts, false,
+                           std::move(onTapped), {});
+}
+
+QvGroupTile::QvGroupTile(QvGroupTileParameters parameters, QvGroupTileLoadingState loadingState,
+                         const l10n::AppLocalizations &texts, bool isSelected,
+                         std::function<void()> onTapped, std::function<void(bool)> onSwitchTapped,
+                         QWidget *parent)
     : QWidget(parent)
-    , m_parameters(QvGroupTileParameters::live(group))
+    , m_parameters(std::move(parameters))
     , m_loadingState(loadingState)
     , m_onTapped(std::move(onTapped))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/groups/group.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QWidget>
 
@@ -39,6 +40,11 @@ struct QvGroupTileParameters
     /// The group as it is now: its pending on state, brightness and colour
     /// temperature.
     static QvGroupTileParameters live(const domain::Group &group);
+    /// The group as `scene` sets it: the switch off and inert, the scene's
+    /// brightness (a fixed one over an automatic one), on state and colour
+    /// temperature for the group, and its functions counted active.
+    static QvGroupTileParameters ofScene(const domain::Group &group,
+                                         const domain::LightScene &scene);
 };
 
 /// A light group as a double-width tile: its name and switch
@@ -55,8 +61,20 @@ public:
                 const l10n::AppLocalizations &texts, bool isSelected = false,
                 std::function<void()> onTapped = {}, std::function<void(bool)> onSwitchTapped = {},
                 QWidget *parent = nullptr);
+    QvGroupTile(QvGroupTileParameters parameters, QvGroupTileLoadingState loadingState,
+                const l10n::AppLocalizations &texts, bool isSelected = false,
+                std::function<void()> onTapped = {}, std::function<void(bool)> onSwitchTapped = {},
+                QWidget *parent = nullptr);
+
+    /// The group as configured in `scene`; never selected, no working switch.
+    static QvGroupTile *withSceneSettings(const domain::Group &group,
+                                          QvGroupTileLoadingState loadingState,
+                                          const l10n::AppLocalizations &texts,
+                                          std::function<void()> onTapped,
+                                          const domain::LightScene &scene);
 
     const QvGroupTileParameters &parameters() const { return m_parameters; }
+    QvGroupTileLoadingState loadingState() const { return m_loadingState; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -12,6 +12,8 @@ QvSideSheetHeader::QvSideSheetHeader(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("QvSideSheetHeader"));
+    // Its text part fills the width, so the title starts at the sheet's left.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -14,6 +14,9 @@ namespace orbilume::presentation {
 namespace {
 
 constexpr core::Milliseconds kReportDelay{10};
+// A change the gateway refuses before the groups start updating would leave
+// the slider blocked for good; after this long it takes input again.
+constexpr core::Milliseconds kWaitLimit{10000};
 
 QString trackStyle(bool gradient)
 {
@@ -77,7 +80,10 @@ QvLightParameterSlider::QvLightParameterSlider(QvLightParameterSliderOptions opt
 
     connect(m_track, &QSlider::valueChanged, this, [this](int position) {
         const int rounded = roundedValue(position);
-        if (m_options.isAdjustable && rounded != m_sliderValue) {
+        if (!m_options.isAdjustable) {
+            // A fixed slider rests at its minimum whatever moves the thumb.
+            render();
+        } else if (rounded != m_sliderValue) {
             m_sliderValue = rounded;
             render();
         }
@@ -101,6 +107,12 @@ void QvLightParameterSlider::released()
     }
     m_lastSent = m_sliderValue;
     m_waiting = m_options.waitForGroupUpdate;
+    if (m_waiting) {
+        m_waitLimit = m_clock.startTimer(kWaitLimit, [this] {
+            m_waiting = false;
+            render();
+        });
+    }
     render();
     const int value = m_sliderValue;
     m_report = m_clock.startTimer(kReportDelay, [this, value] {
@@ -115,6 +127,7 @@ void QvLightParameterSlider::setGroupsUpdating(bool updating)
     m_groupsUpdating = m_options.waitForGroupUpdate && updating;
     if (m_groupsUpdating) {
         m_waiting = false;
+        m_waitLimit.cancel();
     }
     render();
 }

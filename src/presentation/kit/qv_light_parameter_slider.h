@@ -42,7 +42,7 @@ struct QvLightParameterSliderOptions
 /// ("QvLightParameterSliderText"). It snaps to its step and reports a value
 /// only when the thumb is released, only when it differs from the value
 /// reported before, and 10 ms after the release. While it waits for the
-/// groups' update it is dimmed and inert.
+/// groups' update (at most 10 s) it is dimmed and inert.
 class QvLightParameterSlider : public QWidget
 {
     Q_OBJECT
@@ -76,6 +76,7 @@ private:
     QSlider *m_track;
     QvShimmer *m_shimmer;
     core::Timer m_report;
+    core::Timer m_waitLimit;
 };
 
 } // namespace orbilume::presentation

@@ -12,7 +12,7 @@ QvNumberInputField::withInteger(const QString &hintText,
 {
     QvTextFieldOptions field;
     field.hintText = hintText;
-    field.maxLength = 3;
+    field.maxLength = options.maxLength;
     field.textAlign = Qt::AlignHCenter;
     field.onSubmitted = onSubmitted;
     field.onChanged = options.onChanged;

@@ -11,9 +11,12 @@ struct QvNumberFieldOptions
     bool canRequestFocus = true;
     bool readOnly = false;
     std::function<void(const QString &)> onChanged;
+    /// The most digits the field takes.
+    int maxLength = 3;
 };
 
-/// A small whole-number field: centred, at most three digits; letters are
+/// A small whole-number field: centred, at most three digits (or
+/// `maxLength`); letters are
 /// dropped and a value outside [min, max] becomes the nearer bound at once.
 /// Leaving the field submits its text.
 class QvNumberInputField : public QvTextInputField

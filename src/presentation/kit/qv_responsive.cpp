@@ -46,6 +46,15 @@ QSize QvResponsive::windowSize(const QWidget *widget)
     return widget ? widget->window()->size() : QSize();
 }
 
+QSize QvResponsive::hostWindowSize(const QWidget *widget)
+{
+    const QvResponsiveWidget *root = mountedRoot();
+    if (widget && widget->window() == widget && !widget->isVisible() && root) {
+        return root->window()->size();
+    }
+    return windowSize(widget);
+}
+
 QString QvResponsive::deviceViewportInfo(QSize window)
 {
     QString deviceClass;

@@ -25,6 +25,9 @@ class QvResponsive
 {
 public:
     static QSize windowSize(const QWidget *widget);
+    /// The size of the window `widget` is shown in; a page still being built
+    /// (no parent, not shown) takes the window of the responsive root.
+    static QSize hostWindowSize(const QWidget *widget);
 
     static int getShortestSide(QSize window) { return qMin(window.width(), window.height()); }
     static bool isSmallPhone(QSize window) { return getShortestSide(window) < 550; }

@@ -157,8 +157,9 @@ QvInfoTile::QvInfoTile(QvInfoTileOptions options, QWidget *parent)
         column->addSpacing(gap);
         column->addWidget(options.action, 0, Qt::AlignLeft);
     }
+    // The layout is not aligned: an aligned layout gets its plain size hint,
+    // which leaves no room for text that wraps.
     row->addLayout(column, 1);
-    row->setAlignment(Qt::AlignTop);
 }
 
 void QvInfoTile::paintEvent(QPaintEvent *)

@@ -65,6 +65,16 @@ QString FloorPlanGroupDetailsRouteArgs::toString() const
         .text();
 }
 
+QString InputDetailsRouteArgs::toString() const
+{
+    return RouteArgsText("InputDetailsRouteArgs")
+        .add("physicalDevice", physicalDevice)
+        .add("eventManagementCubit", QStringLiteral("EventManagementCubit"))
+        .add("selectedDevice", selectedDevice)
+        .add("key", key)
+        .text();
+}
+
 QString InputSettingsRouteArgs::toString() const
 {
     return RouteArgsText("InputSettingsRouteArgs")
@@ -95,6 +105,17 @@ QString SceneConfigurationRouteArgs::toString() const
         .text();
 }
 
+QString TransferSceneConfigurationRouteArgs::toString() const
+{
+    // The holders are shown by their kind only.
+    return RouteArgsText("TransferSceneConfigurationRouteArgs")
+        .add("currentGroup", currentGroup)
+        .add("transferSceneSettingsCubit", QStringLiteral("TransferSceneConfigurationCubit"))
+        .add("sceneConfigurationCubit", QStringLiteral("SceneConfigurationCubit"))
+        .add("key", key)
+        .text();
+}
+
 QString ScheduleDetailsRouteArgs::toString() const
 {
     return RouteArgsText("ScheduleDetailsRouteArgs")
@@ -116,6 +137,14 @@ QString ThresholdSwitchDetailsRouteArgs::toString() const
 {
     return RouteArgsText("ThresholdSwitchDetailsRouteArgs")
         .add("thresholdSwitch", thresholdSwitch)
+        .add("key", key)
+        .text();
+}
+
+QString SensorSelectionFloorPlanRouteArgs::toString() const
+{
+    return RouteArgsText("SensorSelectionFloorPlanRouteArgs")
+        .add("detailsCubit", holderText(detailsCubit, "ThresholdSwitchDetailsCubit"))
         .add("key", key)
         .text();
 }

@@ -4,6 +4,7 @@
 
 #include "domain/building_structure/building.h"
 #include "domain/device_interfaces/device_interface.h"
+#include "domain/devices/basic_switch.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "domain/groups/group.h"
@@ -17,7 +18,11 @@
 #include <optional>
 
 namespace orbilume::application {
+class EventManagementCubit;
 class GetUsersCubit;
+class ThresholdSwitchDetailsCubit;
+class SceneConfigurationCubit;
+class TransferSceneConfigurationCubit;
 class UserManagementCubit;
 } // namespace orbilume::application
 
@@ -141,10 +146,22 @@ struct FloorPlanGroupDetailsRouteArgs
     QString toString() const;
 };
 
+struct InputDetailsRouteArgs
+{
+    static constexpr auto routeName = route_names::inputDetails;
+    domain::AnyPhysicalDevice physicalDevice;
+    /// The inputs page's, shared with every details page it opens.
+    std::shared_ptr<application::EventManagementCubit> eventManagementCubit = nullptr;
+    /// The input to show first, when the page was opened from a press.
+    std::optional<domain::BasicSwitch> selectedDevice = std::nullopt;
+    QString key = {};
+    QString toString() const;
+};
+
 struct InputSettingsRouteArgs
 {
     static constexpr auto routeName = route_names::inputSettings;
-    std::shared_ptr<const domain::LogicalDevice> logicalDevice = nullptr;
+    std::optional<domain::AnyLogicalDevice> logicalDevice = std::nullopt;
     QString key = {};
     QString toString() const;
 };
@@ -170,6 +187,18 @@ struct SceneConfigurationRouteArgs
     static constexpr auto routeName = route_names::sceneConfiguration;
     domain::Group currentGroup;
     domain::LightScene scene;
+    QString key = {};
+    QString toString() const;
+};
+
+/// The transfer page takes the configuration page's holders; it does not
+/// close them.
+struct TransferSceneConfigurationRouteArgs
+{
+    static constexpr auto routeName = route_names::transferSceneConfiguration;
+    domain::Group currentGroup;
+    std::shared_ptr<application::TransferSceneConfigurationCubit> transferSceneSettingsCubit;
+    std::shared_ptr<application::SceneConfigurationCubit> sceneConfigurationCubit;
     QString key = {};
     QString toString() const;
 };
@@ -200,18 +229,30 @@ struct ThresholdSwitchDetailsRouteArgs
     QString toString() const;
 };
 
+struct SensorSelectionFloorPlanRouteArgs
+{
+    static constexpr auto routeName = route_names::sensorSelectionFloorPlan;
+    /// The details page's holder, which takes every choice.
+    std::shared_ptr<application::ThresholdSwitchDetailsCubit> detailsCubit = nullptr;
+    QString key = {};
+    QString toString() const;
+};
+
 using UserManagementDetailsRoute = TypedRoute<UserManagementDetailsRouteArgs>;
 using StructureImportRoute = TypedRoute<StructureImportRouteArgs>;
 using GroupDetailsRoute = TypedRoute<GroupDetailsRouteArgs>;
 using DeviceAssignmentsRoute = TypedRoute<DeviceAssignmentsRouteArgs>;
 using DeviceInterfaceDetailsRoute = TypedRoute<DeviceInterfaceDetailsRouteArgs>;
 using FloorPlanGroupDetailsRoute = TypedRoute<FloorPlanGroupDetailsRouteArgs>;
+using InputDetailsRoute = TypedRoute<InputDetailsRouteArgs>;
 using InputSettingsRoute = TypedRoute<InputSettingsRouteArgs>;
 using SceneDetailsRoute = TypedRoute<SceneDetailsRouteArgs>;
 using SceneGroupDetailsRoute = TypedRoute<SceneGroupDetailsRouteArgs>;
 using SceneConfigurationRoute = TypedRoute<SceneConfigurationRouteArgs>;
+using TransferSceneConfigurationRoute = TypedRoute<TransferSceneConfigurationRouteArgs>;
 using ScheduleDetailsRoute = TypedRoute<ScheduleDetailsRouteArgs>;
 using EventConfigurationRoute = TypedRoute<EventConfigurationRouteArgs>;
 using ThresholdSwitchDetailsRoute = TypedRoute<ThresholdSwitchDetailsRouteArgs>;
+using SensorSelectionFloorPlanRoute = TypedRoute<SensorSelectionFloorPlanRouteArgs>;
 
 } // namespace orbilume::presentation

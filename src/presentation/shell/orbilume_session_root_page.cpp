@@ -6,6 +6,7 @@
 #include "application/session/orbilume_connection_state.h"
 #include "core/event_bus.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_responsive.h"
 
 #include <QShortcut>
@@ -70,7 +71,9 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
                 return;
             }
             m_login = {};
-            // The session's dialogs go with it.
+            // The session's notices, shown and waiting, and its dialogs go
+            // with it.
+            QvSnackBar::clearSnackBars(this);
             if (QvOverlayHost *overlays = QvOverlayHost::of(this)) {
                 overlays->popUntilFirst();
                 overlays->hideLoader();

@@ -2,6 +2,7 @@
 
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
 #include "application/session/session_health_cubit.h"
 
 namespace orbilume::presentation {
@@ -78,10 +79,23 @@ void SessionPageSources::resetOrbilumeInfo()
     m_holders.orbilumeInfo->reset();
 }
 
+void SessionPageSources::followInputAssignment(
+    std::shared_ptr<application::InputAssignmentCubit> assignment)
+{
+    auto *stateChanges = &m_stateChanges;
+    bool *removed = &m_plugAndPlayRemoved;
+    // The sources own the subscription, so the pointers outlive it.
+    m_inputAssignment = assignment->stream().listen([stateChanges, removed](const auto &state) {
+        if (state.kind == application::InputAssignmentState::Kind::plugAndPlayRemoved) {
+            *removed = true;
+            stateChanges->add(0);
+        }
+    });
+}
+
 bool SessionPageSources::isPlugAndPlayRemoved() const
 {
-    // The input assignment comes with the input screens.
-    return false;
+    return std::exchange(m_plugAndPlayRemoved, false);
 }
 
 void SessionPageSources::disconnect()

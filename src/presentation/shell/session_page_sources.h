@@ -9,6 +9,7 @@
 
 namespace orbilume::application {
 class ConnectedOrbilumeInfoCubit;
+class InputAssignmentCubit;
 class SessionHealthCubit;
 class WifiConnectionCubit;
 } // namespace orbilume::application
@@ -35,6 +36,9 @@ public:
     /// Follows `sessionHealth` from now on (after a reconnect the session's
     /// errors come on a new stream, with a new holder).
     void followSessionHealth(std::shared_ptr<application::SessionHealthCubit> sessionHealth);
+    /// Follows the session's input assignment, whose plug-and-play notice
+    /// each page container may show.
+    void followInputAssignment(std::shared_ptr<application::InputAssignmentCubit> assignment);
 
     core::Stream<WifiConnectionState> wifiChanges() const override;
     core::Stream<int> stateChanges() const override;
@@ -55,6 +59,10 @@ private:
     core::Subscription m_wifi;
     core::Subscription m_health;
     core::Subscription m_info;
+    core::Subscription m_inputAssignment;
+    /// A plug-and-play notice not yet handed to a page container; the first
+    /// container that asks shows it (one snack bar for the window).
+    mutable bool m_plugAndPlayRemoved = false;
 };
 
 } // namespace orbilume::presentation

@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace orbilume::application {
+class BackupExportCubit;
 class ConfigurationMigrationCubit;
 class DataPreloadingCubit;
 class FirmwareUpdateCheckCubit;
@@ -49,6 +50,8 @@ struct StartupEnvironment
     std::function<std::shared_ptr<application::DataPreloadingCubit>()> dataPreloading;
     std::function<std::shared_ptr<application::PasswordRequiresUpdateCubit>()> passwordCheck;
     std::function<std::shared_ptr<application::UserManagementCubit>()> userManagement;
+    /// The backup offered before a migration.
+    std::function<std::shared_ptr<application::BackupExportCubit>()> backupExport;
 };
 
 } // namespace orbilume::presentation

@@ -8,30 +8,17 @@
 #include "presentation/startup/firmware_update_check.h"
 #include "presentation/startup/firmware_update_dialog.h"
 #include "presentation/startup/migration_checks.h"
+#include "presentation/startup/migration_export_backup_process.h"
 #include "presentation/startup/migration_process.h"
 #include "presentation/startup/password_update_check.h"
 #include "presentation/startup/startup_dialogs.h"
 
 #include <QPointer>
 #include <QStackedLayout>
-#include <QTimer>
 
 namespace orbilume::presentation {
 
 using application::StartupStep;
-
-namespace {
-
-/// A step whose element this program does not have yet: it passes on at
-/// once, as the step does when there is nothing to do.
-QWidget *passingElement(std::function<void()> pass)
-{
-    auto *element = new QWidget;
-    QTimer::singleShot(0, element, std::move(pass));
-    return element;
-}
-
-} // namespace
 
 StartupProcess::StartupProcess(StartupEnvironment environment, QWidget *child, QWidget *parent)
     : QWidget(parent)
@@ -114,7 +101,8 @@ QWidget *StartupProcess::elementFor(StartupStep step)
                                       process->finishMigrationMandatoryCheck(migrations);
                                   });
     case StartupStep::createBackup:
-        return passingElement([process] { process->finishCreateBackup(); });
+        return new MigrationExportBackupProcess(m_environment,
+                                                [process] { process->finishCreateBackup(); });
     case StartupStep::performMigration:
         return new MigrationProcess(
             m_environment, migration(), [process] { process->completeProcess(); },

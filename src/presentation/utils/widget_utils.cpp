@@ -1,5 +1,8 @@
 #include "widget_utils.h"
 
+#include "presentation/kit/theme_manager.h"
+
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QLayout>
 #include <QRect>
 #include <QTimer>

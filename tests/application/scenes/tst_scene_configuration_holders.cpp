@@ -224,6 +224,7 @@ private Q_SLOTS:
     void minimumDimmingLevelIsReadInTheShownScale_data();
     void minimumDimmingLevelIsReadInTheShownScale();
     void saveWritesEveryTabThenAnnouncesIt();
+    void aSaveShowsNoHintOfTheVisitAgain();
     void aRefusedSaveKeepsTheEdits();
     void savingBlocksASecondSaveAndSurvivesRelease();
     void thePageStaysOnItsScene();
@@ -473,6 +474,28 @@ void TestSceneConfigurationHolders::saveWritesEveryTabThenAnnouncesIt()
     QCOMPARE(announced, (QStringList{u"scene"_s, u"group"_s, u"configuration"_s}));
 }
 
+void TestSceneConfigurationHolders::aSaveShowsNoHintOfTheVisitAgain()
+{
+    Fixture fixture({onOff(false)});
+    auto page = fixture.page();
+    auto presenceTab = fixture.tab<ScenePresenceDetectionCubit>();
+    auto brightnessTab = fixture.tab<SceneBrightnessCubit>();
+    flushEvents();
+    presenceTab->updateHintForMissingPresenceDetectionHasBeenShown();
+    brightnessTab->updateHintForMissingInputHasBeenShown();
+    brightnessTab->updateIsOn(true);
+    flushEvents();
+    runTask(page->saveSceneConfiguration());
+    flushEvents();
+
+    // The values start afresh from the written scene; the hints stay shown.
+    QVERIFY(brightnessTab->state().isOn);
+    QVERIFY(brightnessTab->state().hintForMissingInputHasBeenShown);
+    QVERIFY(!brightnessTab->state().hintForMissingDimmableLightsHasBeenShown);
+    QVERIFY(presenceTab->state().hintForMissingPresenceDetectionHasBeenShown);
+    QVERIFY(!page->state().configurationChanged);
+}
+
 void TestSceneConfigurationHolders::aRefusedSaveKeepsTheEdits()
 {
     Fixture fixture({colour(4000)});
@@ -553,6 +576,9 @@ void TestSceneConfigurationHolders::transfersTheChangedValues_data()
     QTest::newRow("a delay change gives daylight harvesting to a target that can sense light")
         << LightFunctions{regulation()} << LightFunctions{fixed(90)} << u"delay 9"_s
         << QStringList{kTarget} << u"regulation 180 delay 9 correction on/50 min 0"_s << 2;
+    QTest::newRow("May switch off clears the target's minimum dimming level")
+        << LightFunctions{regulation(120)} << LightFunctions{regulation(120)} << u"may switch off"_s
+        << QStringList{kTarget} << u"regulation 180 delay 3 correction on/50 min 0"_s << 2;
     QTest::newRow("the current group alone: nothing is written")
         << LightFunctions{colour(4000)} << targetStart << u"colour 3000"_s << QStringList{kSource}
         << u"presence off delay 7 base 120 follow 10 timed; fixed 90; colour 5000 hue 10"_s << 1;
@@ -582,6 +608,9 @@ void TestSceneConfigurationHolders::transfersTheChangedValues()
         colourTab->updateColorTemperatureValue(3000);
     } else if (edit == u"harvesting off") {
         brightnessTab->enableAutomaticBrightness(false);
+    } else if (edit == u"may switch off") {
+        brightnessTab->updateShutOffDelayOnOff(true);
+        brightnessTab->updateMinDimLevel(0);
     } else {
         brightnessTab->updateShutOffDelay(9);
     }

@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), first);
     }
 
-    // The demo site has lights only.
+    // The demo site has lights, two light-sensor devices and two pushbutton couplers.
     void theDemoSiteAnswersWithItsLights()
     {
         test::GatewayFixture gateway;
@@ -326,8 +326,8 @@ private Q_SLOTS:
         QVERIFY(!runTask(repository.findAll()).isEmpty());
         const domain::PhysicalDeviceCount count = runTask(repository.count());
         QVERIFY(count.lights > 0);
-        QCOMPARE(count.sensors, 0);
-        QCOMPARE(count.switches, 0);
+        QCOMPARE(count.sensors, 2);
+        QCOMPARE(count.switches, 2);
     }
 
     void releasedMidRequestIsSafe()

@@ -222,6 +222,87 @@ private Q_SLOTS:
         QVERIFY(gateway.log().isEmpty());
     }
 
+    void aHalfSetUpCallerIsTakenUpOnlyWhileItIsStillListed()
+    {
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Mappings mappings(gateway);
+        const QString caller = u"rest/devices/scenes/scenecallers/1"_s;
+        const BasicSwitch door = pushbutton(u"31"_s, SwitchFunction::scene);
+
+        // The link fails after the creation: the next set-up goes on with caller 1.
+        gateway.standIn->setStatusOverride(caller, 500, {}, "POST");
+        QVERIFY(test::failureOf(mappings.callers.createSwitchCaller(door)) != u"none"_s);
+        gateway.standIn->clearStatusOverrides();
+        gateway.clearLog();
+        runTask(mappings.callers.createSwitchCaller(door));
+        QCOMPARE(
+            gateway.log(),
+            (QStringList{
+                u"GET rest/devices/scenes/scenecallers?showChildren"_s,
+                uR"(POST rest/devices/scenes/scenecallers/1 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
+                uR"(PUT rest/devices/scenes/scenecallers/1 {"active":true})"_s}));
+
+        // The activation fails, then a rewritten function deletes the caller
+        // that lists the pushbutton: the next set-up creates a new caller
+        // instead of linking the deleted one.
+        runTask(mappings.callers.removeSwitchRelatedCallers(door));
+        gateway.standIn->setStatusOverride(u"rest/devices/scenes/scenecallers/2"_s, 500, {}, "PUT");
+        QVERIFY(test::failureOf(mappings.callers.createSwitchCaller(door)) != u"none"_s);
+        gateway.standIn->clearStatusOverrides();
+        runTask(mappings.callers.removeSwitchRelatedCallers(door));
+        QVERIFY(!gateway.standIn->resource(u"rest/devices/scenes/scenecallers/2"_s));
+        gateway.clearLog();
+        runTask(mappings.callers.createSwitchCaller(door));
+        QCOMPARE(
+            gateway.log().mid(1),
+            (QStringList{
+                uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
+                uR"(POST rest/devices/scenes/scenecallers/3 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
+                uR"(PUT rest/devices/scenes/scenecallers/3 {"active":true})"_s}));
+    }
+
+    void aHalfSetUpModuleIsTakenUpOnlyWithTheTypeTheFunctionNeeds_data()
+    {
+        QTest::addColumn<int>("retried");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("touch dim again: module 1 goes on")
+            << int(SwitchFunction::touchDim) << false;
+        QTest::newRow("toggle scene: also a touch dim, module 1 goes on")
+            << int(SwitchFunction::toggleScene) << false;
+        QTest::newRow("colour touch dim: a new colour touch dim")
+            << int(SwitchFunction::colorTouchDim) << true;
+    }
+    void aHalfSetUpModuleIsTakenUpOnlyWithTheTypeTheFunctionNeeds()
+    {
+        QFETCH(int, retried);
+        QFETCH(bool, created);
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        Mappings mappings(gateway);
+        // The tags fail: the module is created, its set-up is not.
+        gateway.standIn->setStatusOverride(u"rest/devices/taskmodules/1"_s, 500, {}, "POST");
+        QVERIFY(test::failureOf(mappings.modules.createSwitchRelatedTaskModule(
+                    pushbutton(u"7"_s, SwitchFunction::touchDim)))
+                != u"none"_s);
+        gateway.standIn->clearStatusOverrides();
+        gateway.clearLog();
+
+        runTask(mappings.modules.createSwitchRelatedTaskModule(
+            pushbutton(u"7"_s, SwitchFunction(retried))));
+
+        QCOMPARE(gateway.batchMessages(0).first().startsWith(u"POST rest/devices/taskmodules {"_s),
+                 created);
+        const QString moduleId = created ? u"2"_s : u"1"_s;
+        QCOMPARE(moduleIdsOf(mappings.modules.getTaskModulesBySwitchId(u"7"_s)),
+                 QStringList{moduleId});
+        const auto module = mappings.taskModules->get(moduleId);
+        QVERIFY(module);
+        QCOMPARE(module->type(), SwitchFunction(retried) == SwitchFunction::colorTouchDim
+                                     ? dto::TaskModuleType::colortouchdim
+                                     : dto::TaskModuleType::touchdim);
+    }
+
     void aGatewayWithoutCallerIdsIsTooOld()
     {
         test::LightingGateway gateway;

@@ -305,6 +305,31 @@ private Q_SLOTS:
         QCOMPARE(errors.values().size(), delivered);
     }
 
+    // Regression: a write of the last session answered after its end left
+    // its writer and counter behind, so the next login (to another gateway
+    // or as another user) reported another client's change at once.
+    void aLoginForgetsLateAnswersOfTheLastSession()
+    {
+        AdapterFixture f;
+        QVERIFY(f.started);
+        f.connect();
+        f.run(f.adapter.disconnect());
+        f.monitor->checkOrbilumeConfigInterrupted(infrastructure::RequestType::put, 200, 1000,
+                                                  QStringLiteral("controller@192.0.2.9"), {});
+        f.monitor->checkOrbilumeConfigInterrupted(infrastructure::RequestType::put, 200, 1001,
+                                                  QStringLiteral("controller@192.0.2.9"), {});
+
+        test::StreamRecorder<SessionError> errors(f.adapter.sessionErrorState());
+        f.connect();
+        f.run(f.systemApi->getHostname());
+        test::flushEvents();
+        for (const SessionError &error : errors.values()) {
+            const CommunicationError reported =
+                error.communicationError.value_or(CommunicationError::none);
+            QVERIFY2(reported == CommunicationError::none, qPrintable(domain::toString(reported)));
+        }
+    }
+
     // Regression: a login that failed after subscribing kept relaying, so
     // the next login's errors reached the session twice.
     void failedLoginRelaysNothing()

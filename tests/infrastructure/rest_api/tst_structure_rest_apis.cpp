@@ -102,12 +102,12 @@ private Q_SLOTS:
                 Room::fromJson({{"name", "Office"}, {"roomGeometry", Json::array()}}));
         }) << uR"(POST rest/devices/structures/401/402 {"name":"Office","roomGeometry":[]})"_s
                                     << u"Head office: Ground floor(Lobby[p-1,p-2], Office[])"_s;
-        QTest::newRow("updateRoom: whole, with its device positions")
+        QTest::newRow("updateRoom: the positions it names replaced, the others kept")
             << Edit([](const StructureRestApi &api) {
                    return api.updateRoom(u"401"_s, u"402"_s, lobby);
                })
             << uR"(PUT rest/devices/structures/401/402/403 {"name":"Lobby","sortIndex":0,"devicePositions":[{"id":"p-2","positionx":3.0,"positiony":2.0,"positionz":2.8,"rotationx":0.0,"rotationy":0.0,"rotationz":0.0,"typesId":0,"devices":[]}]})"_s
-            << u"Head office: Ground floor(Lobby[p-2])"_s;
+            << u"Head office: Ground floor(Lobby[p-1,p-2])"_s;
         QTest::newRow("deleteRoom") << Edit([](const StructureRestApi &api) {
             return api.deleteRoom(u"401"_s, u"402"_s, u"403"_s);
         }) << u"DELETE rest/devices/structures/401/402/403"_s

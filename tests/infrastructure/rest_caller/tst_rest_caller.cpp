@@ -3,6 +3,7 @@
 
 #include "infrastructure/rest_api/gateway_fixture.h"
 
+#include "core/detach.h"
 #include "core/memory_shared_preferences.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
@@ -467,12 +468,63 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->acceptedConnections(), 2);
     }
 
+    // A request that waits for its turn while the next login names another
+    // user or gateway belongs to the session that ended: it is not sent in
+    // the new one's name. A new password of the same user changes nothing.
+    void waitingRequestIsNotSentForAnotherLogin_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("another user") << QStringLiteral("controller") << false;
+        QTest::newRow("same user, new password") << QStringLiteral("administrator") << true;
+    }
+    void waitingRequestIsNotSentForAnotherLogin()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, sent);
+        Fixture f;
+        QVERIFY(f.started);
+        f.standIn->setResponseDelay(20ms);
+        struct Outcome
+        {
+            bool done = false;
+            bool failed = false;
+        };
+        const auto read = [](std::shared_ptr<infrastructure::RestCaller> caller, QString path,
+                             Outcome *outcome) -> QCoro::Task<> {
+            try {
+                auto reading = caller->request(RequestType::get, path);
+                co_await reading;
+            } catch (const std::exception &) {
+                outcome->failed = true;
+            }
+            outcome->done = true;
+        };
+        Outcome first;
+        Outcome waiting;
+        core::detach(read(f.caller, QStringLiteral("rest/system"), &first));
+        core::detach(read(f.caller, QStringLiteral("rest/devices/lights"), &waiting));
+        f.caller->updateConnectionParameters(f.address,
+                                             domain::Password(QStringLiteral("Other-pass1"), false),
+                                             domain::Username(user));
+        QVERIFY(test::runUntil([&] { return first.done && waiting.done; }));
+        QVERIFY(!first.failed);
+        QCOMPARE(waiting.failed, !sent);
+        int lightReads = 0;
+        for (const auto &request : f.standIn->requestLog()) {
+            lightReads += target(request).startsWith(QStringLiteral("/rest/devices/lights?"));
+        }
+        QCOMPARE(lightReads, sent ? 1 : 0);
+    }
+
     void pendingSaveIsCarriedOutOnce_data()
     {
         QTest::addColumn<QString>("interruption");
         QTest::addColumn<int>("saves");
         QTest::newRow("write then password change") << QStringLiteral("password change") << 1;
         QTest::newRow("write then logout") << QStringLiteral("logout") << 1;
+        QTest::newRow("logout while a read is on its way, then another login")
+            << QStringLiteral("logout behind a read, another login") << 1;
         QTest::newRow("reconnect during the save, then write")
             << QStringLiteral("reconnect during the save") << 2;
     }
@@ -496,6 +548,17 @@ private Q_SLOTS:
                                                  domain::Username(QStringLiteral("administrator")));
         } else if (interruption == QStringLiteral("logout")) {
             f.caller->cancelSaveTimer();
+        } else if (interruption == QStringLiteral("logout behind a read, another login")) {
+            // The save waits for the read's turn to end; the next login's
+            // credentials are set meanwhile.
+            core::detach([](std::shared_ptr<infrastructure::RestCaller> caller) -> QCoro::Task<> {
+                auto reading = caller->request(RequestType::get, QStringLiteral("rest"));
+                co_await reading;
+            }(f.caller));
+            f.caller->cancelSaveTimer();
+            f.caller->updateConnectionParameters(
+                f.address, domain::Password(QStringLiteral("Other-pass1"), false),
+                domain::Username(QStringLiteral("controller")));
         } else {
             f.clock.advance(30s);
             QVERIFY(test::runUntil([&] { return f.saveRequests() == 1; }));
@@ -508,9 +571,11 @@ private Q_SLOTS:
         f.clock.advance(120s);
         processUntil([&] { return false; });
         QCOMPARE(f.saveRequests(), saves);
-        // The last write is saved after it, and nothing ran side by side.
-        QVERIFY(target(f.standIn->requestLog().back())
-                    .startsWith(QStringLiteral("/rest/system/session?save&")));
+        // The last write is saved after it, by its own user, and nothing ran
+        // side by side.
+        QVERIFY(
+            target(f.standIn->requestLog().back())
+                .startsWith(QStringLiteral("/rest/system/session?save&username=administrator&")));
         QCOMPARE(f.standIn->maxRequestsInFlight(), 1);
         test::flushEvents();
         QVERIFY(
@@ -795,8 +860,10 @@ private Q_SLOTS:
         const QString file = directory.filePath(QStringLiteral("backup.tar.gz"));
         writeFile(file, "the previous backup");
 
-        QCOMPARE(test::runTask(caller->downloadFile(
-                     QStringLiteral("rest/system/backup/archive?backupName=b.tar.gz"), file)),
+        QCOMPARE(test::runTask(
+                     caller->downloadFile(
+                         QStringLiteral("rest/system/backup/archive?backupName=b.tar.gz"), file))
+                     .has_value(),
                  downloaded);
         QThreadPool::globalInstance()->waitForDone();
         // Only the target is there: the part file is gone either way.
@@ -889,6 +956,8 @@ private Q_SLOTS:
         QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"), file)));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
+        // The stand-in would refuse what is no backup of its own.
+        f.standIn->setStatusOverride(QStringLiteral("rest/system/backup/archive"), 200);
         const auto upload = test::runTask(
             f.caller->uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
         QVERIFY(upload.has_value());

@@ -276,7 +276,7 @@ private Q_SLOTS:
 
     // A zoom drawn progressively shows the old plan scaled, then draws the
     // new one in four bands over the next frames, and then looks exactly as
-    // if drawn at once.
+    // if drawn at once; so does a return to a zoom drawn before.
     void progressiveZoomEndsExact_data() { sectorsClockwiseFromTwelve_data(); }
     void progressiveZoomEndsExact()
     {
@@ -310,6 +310,18 @@ private Q_SLOTS:
         scene.quality = FloorPlanPainter::Quality::exact;
         FloorPlanPainter turned;
         QCOMPARE(shown, scene.render(turned, QPointF(0, 0)));
+
+        // Back to the first zoom and turn, whose pictures were kept.
+        scene.rotation = rotation;
+        scene.scale = kScale;
+        scene.quality = FloorPlanPainter::Quality::progressive;
+        shown = scene.render(zoomed, QPointF(0, 0), false);
+        while (zoomed.hasPendingWork()) {
+            shown = scene.render(zoomed, QPointF(0, 0), false);
+        }
+        FloorPlanPainter first;
+        scene.quality = FloorPlanPainter::Quality::exact;
+        QCOMPARE(shown, scene.render(first, QPointF(0, 0)));
     }
 
     void outlineWidth_data()

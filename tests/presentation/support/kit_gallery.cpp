@@ -9,6 +9,7 @@
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_stacked_tile.h"
@@ -31,6 +32,9 @@
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
+
+#include "domain/light_management/light_function.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -344,7 +348,7 @@ QWidget *KitGallery::iconsCard()
 
 QWidget *KitGallery::objectsCard()
 {
-    auto *card = new GalleryCard(QStringLiteral("Group tiles, stacked tiles and menus"));
+    auto *card = new GalleryCard(QStringLiteral("Group, device and stacked tiles and menus"));
     auto *row = new QHBoxLayout;
     row->setSpacing(Insets::px(Insets::lg()));
     using domain::DeviceFeature;
@@ -381,6 +385,71 @@ QWidget *KitGallery::objectsCard()
                           Insets::px(QvResponsive::sceneTileHeight()));
     row->addWidget(stacked, 0, Qt::AlignTop);
     card->body()->addLayout(row);
+
+    // The group as a scene sets it, and the device tiles of every kind.
+    auto *sceneRow = new QHBoxLayout;
+    sceneRow->setSpacing(Insets::px(Insets::lg()));
+    domain::LightScene::Scenarios scenarios;
+    scenarios.set(group.id(), {std::make_shared<domain::FixedBrightness>(domain::Brightness(128)),
+                               std::make_shared<domain::OnOffFunction>(true),
+                               std::make_shared<domain::FixedColorTemperature>(3000, 0, 0)});
+    const domain::LightScene scene(QStringLiteral("icon"), QStringLiteral("scene-1"),
+                                   domain::Name::withoutValidation(QStringLiteral("Evening")),
+                                   scenarios);
+    sceneRow->addWidget(
+        fixedHeight(QvGroupTile::withSceneSettings(group, QvGroupTileLoadingState::loaded, m_texts,
+                                                   &noop, scene),
+                    QvResponsive::groupTileHeight()));
+    auto *devices = new QGridLayout;
+    devices->setSpacing(Insets::px(Insets::sm()));
+    // One tile of each kind, built from a device as the pages build them.
+    const auto light = [](const QString &id, domain::LightType type) {
+        return domain::AnyLogicalDevice(
+            domain::Light(id, domain::Name::withoutValidation(id), type));
+    };
+    core::OrderedSet<domain::AnyLogicalDevice> lights;
+    int column = 0;
+    for (const domain::LightType type :
+         {domain::LightType::onOffLight, domain::LightType::dimmableLight,
+          domain::LightType::tunableWhiteLight, domain::LightType::emergencyLight}) {
+        const QString id = QStringLiteral("l%1").arg(column);
+        lights.insert(light(id, type));
+        const domain::AnyPhysicalDevice device =
+            domain::PhysicalDevice({.id = QStringLiteral("p") + id,
+                                    .type = domain::DeviceType::light,
+                                    .logicalDeviceIds = {id}});
+        devices->addWidget(
+            new QvDeviceTile(device, {.logicalLights = lights, .onTapped = &noop}, m_texts), 0,
+            column++);
+    }
+    for (const domain::DeviceType type :
+         {domain::DeviceType::basicSensor, domain::DeviceType::basicSwitch}) {
+        const domain::AnyPhysicalDevice device =
+            domain::PhysicalDevice({.id = QStringLiteral("p%1").arg(column), .type = type});
+        devices->addWidget(new QvDeviceTile(device, {.onTapped = &noop}, m_texts), 0, column++);
+    }
+    devices->addWidget(new QvDeviceTile(std::nullopt, {.onTapped = &noop}, m_texts), 0, column++);
+    const domain::AnyPhysicalDevice faulty = domain::PhysicalDevice({
+        .id = QStringLiteral("pd-1"),
+        .type = domain::DeviceType::basicSensor,
+        .status = domain::DeviceStatus::lampFailure,
+    });
+    devices->addWidget(new QvDeviceTile(faulty, {.showErrorBadge = true}, m_texts), 1, 0);
+    devices->addWidget(
+        new QvDeviceTile(domain::PhysicalDevice({.id = QStringLiteral("pl1"),
+                                                 .type = domain::DeviceType::light,
+                                                 .logicalDeviceIds = {QStringLiteral("l1")}}),
+                         {.logicalLights = lights, .isSelected = true, .onTapped = &noop}, m_texts),
+        1, 1);
+    devices->addWidget(
+        new QvDeviceTile(domain::PhysicalDevice(
+                             {.id = QStringLiteral("ps"), .type = domain::DeviceType::basicSwitch}),
+                         {.loading = true}, m_texts),
+        1, 2);
+    devices->setRowStretch(2, 1);
+    sceneRow->addLayout(devices);
+    sceneRow->addStretch(1);
+    card->body()->addLayout(sceneRow);
 
     auto *menuRow = new QHBoxLayout;
     auto *menuColumn = new QVBoxLayout;

@@ -79,6 +79,11 @@ public:
         : m_script(std::move(script))
     {}
 
+    QCoro::Task<domain::MigrationRequireInformation> getRequiredMigration() override
+    {
+        co_return domain::MigrationRequireInformation::noMigrationRequired;
+    }
+    QCoro::Task<> executeMigration() override { co_return; }
     QCoro::Task<> exportProjectAsJsonData() override
     {
         auto script = m_script;

@@ -1,9 +1,11 @@
 #include "gateway_routes.h"
 
+#include "backup_routes.h"
 #include "collection_routes.h"
 #include "dali_routes.h"
 #include "device_routes.h"
 #include "device_type_routes.h"
+#include "file_storage_routes.h"
 #include "light_sensor_group_routes.h"
 #include "network_routes.h"
 #include "location_routes.h"
@@ -65,7 +67,8 @@ Router makeGatewayRouter()
     // Event subscriptions.
     router.add(std::make_unique<SubscriptionRoutes>());
     // Files: the file storage and backups.
-    router.add(treeFamily({u"rest/system/filestorage"_s, u"rest/system/backup"_s}));
+    router.add(std::make_unique<FileStorageRoutes>());
+    router.add(std::make_unique<BackupRoutes>());
     // DALI interfaces, bus scans, Ethernet DALI gateways.
     router.add(std::make_unique<DaliRoutes>());
     return router;

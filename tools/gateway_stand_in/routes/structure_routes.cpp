@@ -136,7 +136,25 @@ HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &st
         if (!body.is_object()) {
             return HttpAnswer::empty(400);
         }
-        element->update(body);
+        // A room's write names only the device positions that changed: the
+        // others stay, a named one is replaced, a new one gets an id.
+        Json update = body;
+        if (update.contains("devicePositions") && update["devicePositions"].is_array()) {
+            Json &positions = children(*element, "devicePositions");
+            for (Json position : update["devicePositions"]) {
+                const QString positionId = QString::fromStdString(position.value("id", ""));
+                if (Json *same = positionId.isEmpty() ? nullptr : find(positions, positionId)) {
+                    *same = std::move(position);
+                } else {
+                    if (positionId.isEmpty()) {
+                        position["id"] = newId(tree).toStdString();
+                    }
+                    positions.push_back(std::move(position));
+                }
+            }
+            update.erase("devicePositions");
+        }
+        element->update(update);
     } else if (request.method == "DELETE") {
         const QString positionParameter = u"devicePositionId="_s;
         const auto position =

@@ -1,3 +1,4 @@
+#include "backup_archive.h"
 #include "built_in_sites.h"
 #include "gateway_state.h"
 #include "resource_tree.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
         QTest::newRow("premium") << u"premium"_s << u"rest/system/network/ethernet"_s;
         QTest::newRow("dali_uart") << u"dali_uart"_s << u"rest/mods/dali/interfaces"_s;
         QTest::newRow("dali_ethernet") << u"dali_ethernet"_s << u"rest/mods/dali/ethernet"_s;
+        QTest::newRow("commissioning") << u"commissioning"_s << u"rest/devices/structures/401"_s;
     }
 
     void builtInSites()
@@ -55,6 +57,33 @@ private Q_SLOTS:
             QVERIFY2(QString::fromStdString(resource).startsWith(u"rest"_s), resource.c_str());
             QVERIFY2(document.is_object(), resource.c_str());
         }
+    }
+
+    void aRoomWriteKeepsThePositionsItLeavesOut()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/structures"_s, parsed(R"({"projects":[]})"));
+        state.tree.set(u"rest/devices/structures/1"_s,
+                       parsed(R"({"id":"1","floors":[{"id":"2","rooms":[{"id":"3","name":"R",)"
+                              R"("devicePositions":[{"id":"a","devices":["x"]},)"
+                              R"({"id":"b","devices":[]}]}]}]})"));
+        const Router router = makeGatewayRouter();
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget("PUT", "/rest/devices/structures/1/2/3",
+                                     R"({"devicePositions":[{"id":"b","devices":["y"]},)"
+                                     R"({"positionx":-1,"devices":["z"]}]})",
+                                     UserAccounts::administrator()),
+            state);
+        QCOMPARE(result.status, 200);
+        const Json room =
+            state.tree.get(u"rest/devices/structures/1"_s)->at("floors")[0].at("rooms")[0];
+        QCOMPARE(room.at("name").get<std::string>(), std::string("R"));
+        const Json &positions = room.at("devicePositions");
+        QCOMPARE(positions.size(), std::size_t(3));
+        QCOMPARE(positions[0].dump(), parsed(R"({"id":"a","devices":["x"]})").dump());
+        QCOMPARE(positions[1].dump(), parsed(R"({"id":"b","devices":["y"]})").dump());
+        QVERIFY(!positions[2].at("id").get<std::string>().empty());
+        QCOMPARE(positions[2].at("devices").dump(), parsed(R"(["z"])").dump());
     }
 
     void showChildrenTextIsTheDocumentWithItsChildren_data()
@@ -99,46 +128,46 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("document");
 
         const QByteArray scenes = R"({"scenes":[],"sceneCount":0})";
-        QTest::newRow("get") << QByteArray("GET") << QByteArray("/rest/system/filestorage")
-                             << QByteArray() << 200 << scenes << u"rest/system/filestorage"_s
+        QTest::newRow("get") << QByteArray("GET") << QByteArray("/rest/system/documents")
+                             << QByteArray() << 200 << scenes << u"rest/system/documents"_s
                              << scenes;
         QTest::newRow("get with children")
-            << QByteArray("GET") << QByteArray("/rest/system/filestorage?showChildren")
+            << QByteArray("GET") << QByteArray("/rest/system/documents?showChildren")
             << QByteArray() << 200
-            << QByteArray(R"({"scenes":[],"sceneCount":0,"rest/system/filestorage":)"
-                          R"({"rest/system/filestorage/7":{"name":"Evening"},)"
-                          R"("rest/system/filestorage/7/x":{}}})")
-            << u"rest/system/filestorage"_s << scenes;
+            << QByteArray(R"({"scenes":[],"sceneCount":0,"rest/system/documents":)"
+                          R"({"rest/system/documents/7":{"name":"Evening"},)"
+                          R"("rest/system/documents/7/x":{}}})")
+            << u"rest/system/documents"_s << scenes;
         QTest::newRow("get of nothing")
-            << QByteArray("GET") << QByteArray("/rest/system/filestorage/8") << QByteArray() << 404
-            << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
+            << QByteArray("GET") << QByteArray("/rest/system/documents/8") << QByteArray() << 404
+            << QByteArray("{}") << u"rest/system/documents/8"_s << QByteArray("null");
         QTest::newRow("put merges")
-            << QByteArray("PUT") << QByteArray("/rest/system/filestorage")
+            << QByteArray("PUT") << QByteArray("/rest/system/documents")
             << QByteArray(R"({"sceneCount":2})") << 200 << QByteArray("{}")
-            << u"rest/system/filestorage"_s << QByteArray(R"({"scenes":[],"sceneCount":2})");
+            << u"rest/system/documents"_s << QByteArray(R"({"scenes":[],"sceneCount":2})");
         QTest::newRow("put of no JSON")
-            << QByteArray("PUT") << QByteArray("/rest/system/filestorage") << QByteArray("{") << 400
-            << QByteArray("{}") << u"rest/system/filestorage"_s << scenes;
+            << QByteArray("PUT") << QByteArray("/rest/system/documents") << QByteArray("{") << 400
+            << QByteArray("{}") << u"rest/system/documents"_s << scenes;
         QTest::newRow("put of nothing")
-            << QByteArray("PUT") << QByteArray("/rest/system/filestorage/8") << QByteArray("{}")
-            << 404 << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
+            << QByteArray("PUT") << QByteArray("/rest/system/documents/8") << QByteArray("{}")
+            << 404 << QByteArray("{}") << u"rest/system/documents/8"_s << QByteArray("null");
         QTest::newRow("post creates a child")
-            << QByteArray("POST") << QByteArray("/rest/system/filestorage")
+            << QByteArray("POST") << QByteArray("/rest/system/documents")
             << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray(R"({"resourceId":"1"})")
-            << u"rest/system/filestorage/1"_s << QByteArray(R"({"name":"Noon"})");
+            << u"rest/system/documents/1"_s << QByteArray(R"({"name":"Noon"})");
         QTest::newRow("post of an action word creates nothing")
-            << QByteArray("POST") << QByteArray("/rest/system/filestorage?save")
+            << QByteArray("POST") << QByteArray("/rest/system/documents?save")
             << QByteArray(R"({"name":"Noon"})") << 200 << QByteArray("{}")
-            << u"rest/system/filestorage/1"_s << QByteArray("null");
+            << u"rest/system/documents/1"_s << QByteArray("null");
         QTest::newRow("delete leaves the children")
-            << QByteArray("DELETE") << QByteArray("/rest/system/filestorage/7") << QByteArray()
-            << 200 << QByteArray("{}") << u"rest/system/filestorage/7/x"_s << QByteArray("{}");
+            << QByteArray("DELETE") << QByteArray("/rest/system/documents/7") << QByteArray() << 200
+            << QByteArray("{}") << u"rest/system/documents/7/x"_s << QByteArray("{}");
         QTest::newRow("delete of nothing")
-            << QByteArray("DELETE") << QByteArray("/rest/system/filestorage/8") << QByteArray()
-            << 404 << QByteArray("{}") << u"rest/system/filestorage/8"_s << QByteArray("null");
+            << QByteArray("DELETE") << QByteArray("/rest/system/documents/8") << QByteArray() << 404
+            << QByteArray("{}") << u"rest/system/documents/8"_s << QByteArray("null");
         QTest::newRow("unknown method")
-            << QByteArray("PATCH") << QByteArray("/rest/system/filestorage") << QByteArray("{}")
-            << 405 << QByteArray("{}") << u"rest/system/filestorage"_s << scenes;
+            << QByteArray("PATCH") << QByteArray("/rest/system/documents") << QByteArray("{}")
+            << 405 << QByteArray("{}") << u"rest/system/documents"_s << scenes;
         QTest::newRow("users answer in place of the tree")
             << QByteArray("GET") << QByteArray("/rest/system/users/administrator") << QByteArray()
             << 200 << QByteArray(R"({"username":"administrator","superUser":true,"accessList":[]})")
@@ -146,28 +175,28 @@ private Q_SLOTS:
         // Each message's body travels as JSON text inside the batch's JSON.
         const Json batch{{"messages",
                           {{{"action", "PUT"},
-                            {"url", "rest/system/filestorage/7"},
+                            {"url", "rest/system/documents/7"},
                             {"body", R"({"name":"Late"})"}},
                            {{"action", "GET"},
-                            {"url", "rest/system/filestorage/"},
+                            {"url", "rest/system/documents/"},
                             {"parameters", {"showChildren"}}}}}};
         const Json results{
             {"messages",
              {{{"action", "PUT"},
-               {"url", "rest/system/filestorage/7"},
+               {"url", "rest/system/documents/7"},
                {"errorCode", 200},
                {"body", "{}"},
                {"contentType", "application/json"}},
               {{"action", "GET"},
-               {"url", "rest/system/filestorage/"},
+               {"url", "rest/system/documents/"},
                {"errorCode", 200},
                {"body",
-                R"({"scenes":[],"sceneCount":0,"rest/system/filestorage":)"
-                R"({"rest/system/filestorage/7":{"name":"Late"},"rest/system/filestorage/7/x":{}}})"},
+                R"({"scenes":[],"sceneCount":0,"rest/system/documents":)"
+                R"({"rest/system/documents/7":{"name":"Late"},"rest/system/documents/7/x":{}}})"},
                {"contentType", "application/json"}}}}};
         QTest::newRow("batch messages see each other")
             << QByteArray("POST") << QByteArray("/rest") << QByteArray::fromStdString(batch.dump())
-            << 200 << QByteArray::fromStdString(results.dump()) << u"rest/system/filestorage/7"_s
+            << 200 << QByteArray::fromStdString(results.dump()) << u"rest/system/documents/7"_s
             << QByteArray(R"({"name":"Late"})");
     }
 
@@ -182,11 +211,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
 
         GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
-        state.tree.set(u"rest/system/filestorage"_s, parsed(R"({"scenes":[],"sceneCount":0})"));
-        state.tree.set(u"rest/system/filestorage/7"_s, parsed(R"({"name":"Evening"})"));
-        state.tree.set(u"rest/system/filestorage/7/x"_s, Json::object());
+        state.tree.set(u"rest/system/documents"_s, parsed(R"({"scenes":[],"sceneCount":0})"));
+        state.tree.set(u"rest/system/documents/7"_s, parsed(R"({"name":"Evening"})"));
+        state.tree.set(u"rest/system/documents/7/x"_s, Json::object());
         // Sorts right after the stored files and their children, yet is none of them.
-        state.tree.set(u"rest/system/filestorageake"_s, Json::object());
+        state.tree.set(u"rest/system/documentsake"_s, Json::object());
         state.tree.set(u"rest/system/users/administrator"_s, parsed(R"({"shadowed":true})"));
         const Router router = makeGatewayRouter();
 
@@ -345,6 +374,86 @@ private Q_SLOTS:
                                                           u"buttonState"_s, Json("released"));
         QCOMPARE(pushed.size(), size_t(1));
         QCOMPARE(pushed.front().clientId, u"c2"_s);
+    }
+
+    // A backup is listed from the third read of the list on, downloads under
+    // its name, restores by replacing the whole configuration, and goes.
+    void backupsAreMadeListedRestoredAndDeleted()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/scenes"_s, parsed(R"({"sceneCount":1})"));
+        state.restore = [&state](const Json &site) {
+            state.tree = ResourceTree(state.tree.changeCounter());
+            state.tree.setAll(site);
+        };
+        const Router router = makeGatewayRouter();
+        const auto send = [&](QByteArray method, QByteArray target, QByteArray body = {}) {
+            return router.answer(
+                RouteRequest::fromTarget(method, target, body, UserAccounts::administrator()),
+                state);
+        };
+        const auto listed = [&] {
+            return parsed(send("GET", "/rest/system/backup").body).at("backups").dump();
+        };
+
+        QCOMPARE(send("POST", "/rest/system/backup?backupName=").status, 400);
+        QCOMPARE(send("POST", "/rest/system/backup?backupName=b1").status, 200);
+        QCOMPARE(listed(), std::string("[]"));
+        QCOMPARE(listed(), std::string("[]"));
+        QCOMPARE(listed(), std::string(R"(["b1.tar.gz"])"));
+
+        const HttpAnswer archive = send("GET", "/rest/system/backup/archive?backupName=b1.tar.gz");
+        QCOMPARE(archive.status, 200);
+        QVERIFY(archive.headers.contains(std::pair<QByteArray, QByteArray>(
+            "Content-Disposition", R"(attachment; filename="b1.tar.gz")")));
+        QCOMPARE(unpackSite(archive.body).value_or(Json()).dump(), state.tree.site().dump());
+
+        state.tree.set(u"rest/devices/scenes"_s, parsed(R"({"sceneCount":5})"));
+        state.tree.set(u"rest/devices/lights"_s, Json::object());
+        QCOMPARE(send("POST", "/rest/system/backup/archive", "no archive").status, 400);
+        QCOMPARE(send("POST", "/rest/system/backup/archive", archive.body).status, 200);
+        QCOMPARE(state.tree.get(u"rest/devices/scenes"_s)->dump(),
+                 std::string(R"({"sceneCount":1})"));
+        QVERIFY(!state.tree.contains(u"rest/devices/lights"_s));
+
+        QCOMPARE(send("DELETE", "/rest/system/backup/archive?backupName=b1.tar.gz").status, 200);
+        QCOMPARE(send("DELETE", "/rest/system/backup/archive?backupName=b1.tar.gz").status, 404);
+        QCOMPARE(listed(), std::string("[]"));
+    }
+
+    void fileStorage()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        const Router router = makeGatewayRouter();
+        const auto send = [&](QByteArray method, QByteArray target, QByteArray body = {}) {
+            return router.answer(
+                RouteRequest::fromTarget(method, target, body, UserAccounts::administrator()),
+                state);
+        };
+        QCOMPARE(send("POST", "/rest/system/filestorage",
+                      R"({"filename":"migration_done.txt","content":""})")
+                     .status,
+                 200);
+        QCOMPARE(send("POST", "/rest/system/filestorage", R"({"filename":"a b&c.json"})").status,
+                 400);
+        QCOMPARE(
+            send("POST", "/rest/system/filestorage", R"({"filename":"a b&c.json","content":"{}"})")
+                .status,
+            200);
+        const Json list = parsed(send("GET", "/rest/system/filestorage").body);
+        QCOMPARE(list.at("fileCount").dump(), std::string("2"));
+        QCOMPARE(list.at("files").dump(),
+                 std::string(
+                     R"([{"name":"a b&c.json","size":2},{"name":"migration_done.txt","size":0}])"));
+        const HttpAnswer file =
+            send("GET", "/rest/system/filestorage/file?name=a%20b%26c.json&download");
+        QCOMPARE(file.status, 200);
+        QCOMPARE(file.body, QByteArray("{}"));
+        QCOMPARE(send("DELETE", "/rest/system/filestorage/file?name=Migration_done.txt").status,
+                 404);
+        QCOMPARE(send("DELETE", "/rest/system/filestorage/file?name=migration_done.txt").status,
+                 200);
+        QCOMPARE(state.storedFiles.size(), std::size_t(1));
     }
 };
 

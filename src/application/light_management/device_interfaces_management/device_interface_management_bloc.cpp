@@ -126,9 +126,9 @@ QCoro::Task<> DeviceInterfaceManagementBloc::markAsInUse(std::vector<DeviceInter
     }
 }
 
-QCoro::Task<> DeviceInterfaceManagementBloc::markAsInUseByIpMacAndLane(domain::MAC mac,
-                                                                       domain::IP ip,
-                                                                       domain::DaliLane lane)
+QCoro::Task<bool> DeviceInterfaceManagementBloc::markAsInUseByIpMacAndLane(domain::MAC mac,
+                                                                           domain::IP ip,
+                                                                           domain::DaliLane lane)
 {
     auto alive = lifetime().token();
     emit(InProgress({}));
@@ -138,11 +138,13 @@ QCoro::Task<> DeviceInterfaceManagementBloc::markAsInUseByIpMacAndLane(domain::M
         if (alive) {
             emit(Finished::allDataAffected());
         }
+        co_return true;
     } catch (const DomainErrorException &error) {
         if (alive) {
             emit(Failure(error.error));
         }
     }
+    co_return false;
 }
 
 } // namespace orbilume::application

@@ -39,7 +39,10 @@ public:
                                 domain::InterfaceScanType type);
     void updateLightParameter(domain::DeviceInterface line, domain::LightParameter parameter);
     QCoro::Task<> markAsInUse(std::vector<domain::DeviceInterface> lines, bool inUse);
-    QCoro::Task<> markAsInUseByIpMacAndLane(domain::MAC mac, domain::IP ip, domain::DaliLane lane);
+    /// Adds an Ethernet line by hand; answers whether it was added, so that
+    /// the one who asked can tell its own command's end from others'.
+    QCoro::Task<bool> markAsInUseByIpMacAndLane(domain::MAC mac, domain::IP ip,
+                                                domain::DaliLane lane);
 
 private:
     struct LightCommand

@@ -18,6 +18,8 @@ GatewayUpdateCubit::GatewayUpdateCubit(std::shared_ptr<domain::DeviceInterfaceAd
     , m_isPremium(std::move(isPremium))
 {
     const auto alive = lifetime().token();
+    // An update may start now only while the adapter is idle, known from the start on.
+    m_fields.canStartUpdate = m_adapter->currentState() == DeviceInterfaceAdapterState::idle;
     m_adapterState = m_adapter->stateStream().listen([this, alive](DeviceInterfaceAdapterState s) {
         if (alive) {
             m_fields.canStartUpdate = s == DeviceInterfaceAdapterState::idle;

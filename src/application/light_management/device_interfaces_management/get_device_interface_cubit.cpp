@@ -34,12 +34,6 @@ bool lessThan(const DeviceInterfaceState &a, const DeviceInterfaceState &b)
     return left.name().compareTo(right.name()) < 0;
 }
 
-std::vector<DeviceInterfaceState> sorted(std::vector<DeviceInterfaceState> entries)
-{
-    std::stable_sort(entries.begin(), entries.end(), lessThan);
-    return entries;
-}
-
 std::vector<DeviceInterface> scanning(const std::vector<DeviceInterface> &lines)
 {
     std::vector<DeviceInterface> result;
@@ -61,6 +55,13 @@ core::OrderedSet<QString> idsOf(const std::vector<DeviceInterface> &lines)
 }
 
 } // namespace
+
+std::vector<DeviceInterfaceState>
+sortDeviceInterfaceStates(std::vector<DeviceInterfaceState> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), lessThan);
+    return entries;
+}
 
 GetDeviceInterfaceCubit::GetDeviceInterfaceCubit(Dependencies dependencies)
     : StateHolder(GetDeviceInterfaceState::initialLoading())
@@ -166,8 +167,9 @@ GetDeviceInterfaceCubit::reloadDeviceInterfacesById(std::vector<DeviceInterface>
             available.erase(std::remove_if(available.begin(), available.end(), sameId),
                             available.end());
         }
-        emit(GetDeviceInterfaceState::loaded(DeviceInterfaceStates(available),
-                                             DeviceInterfaceStates(sorted(used))));
+        emit(GetDeviceInterfaceState::loaded(
+            DeviceInterfaceStates(available),
+            DeviceInterfaceStates(sortDeviceInterfaceStates(used))));
         startFollowing(scanning(reread));
     } catch (const DomainErrorException &error) {
         if (alive) {
@@ -378,10 +380,18 @@ GetDeviceInterfaceCubit::createDeviceInterfaceStates(std::vector<DeviceInterface
             assigned.insertAll(position.deviceIds());
         }
     }
+    auto alive = lifetime().token();
     auto readingVirtual = m_deps.virtualLights->findAll();
     const std::vector<domain::VirtualLight> virtualLights = co_await readingVirtual;
+    if (!alive) {
+        // Released meanwhile (the session ended): the callers look no further.
+        co_return DeviceInterfaceStates();
+    }
     auto readingPhysical = m_deps.physicalDevices->findAll();
     const core::OrderedSet<domain::AnyPhysicalDevice> devices = co_await readingPhysical;
+    if (!alive) {
+        co_return DeviceInterfaceStates();
+    }
 
     const auto placedAny = [&assigned](const domain::PhysicalDevice &device) {
         return std::any_of(device.logicalDeviceIds().begin(), device.logicalDeviceIds().end(),
@@ -443,7 +453,7 @@ void GetDeviceInterfaceCubit::emitLoaded(std::vector<DeviceInterfaceState> entri
 {
     DeviceInterfaceStates available;
     DeviceInterfaceStates used;
-    for (const auto &entry : sorted(std::move(entries))) {
+    for (const auto &entry : sortDeviceInterfaceStates(std::move(entries))) {
         (entry.deviceInterface.isInUse() ? used : available).insert(entry);
     }
     emit(GetDeviceInterfaceState::loaded(std::move(available), std::move(used)));

@@ -30,6 +30,13 @@ struct DeviceInterfaceState
 
 using DeviceInterfaceStates = core::OrderedSet<DeviceInterfaceState>;
 
+/// The order of the interface lists: two Ethernet lines by their MAC
+/// address text followed by the lane's port number, as plain text; any
+/// other pair by name (natural order, ignoring case). Equal entries keep
+/// their order.
+std::vector<DeviceInterfaceState>
+sortDeviceInterfaceStates(std::vector<DeviceInterfaceState> entries);
+
 /// The interface list: loading, the lines not in use and in use, or the
 /// error of the last read. Two loaded states are equal when their sets hold
 /// equal entries in any order.

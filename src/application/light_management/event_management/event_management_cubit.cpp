@@ -1,6 +1,7 @@
 #include "event_management_cubit.h"
 
 #include "core/detach.h"
+#include "core/event_loop.h"
 #include "core/qv_logger.h"
 
 #include <algorithm>
@@ -31,8 +32,31 @@ EventManagementCubit::~EventManagementCubit()
     releaseKeepAwake();
 }
 
+void EventManagementCubit::removeListenerAfter(const void *listener, core::Milliseconds delay)
+{
+    std::erase_if(m_pendingRemovals,
+                  [listener](const auto &entry) { return entry.first == listener; });
+    const auto alive = lifetime().token();
+    m_pendingRemovals.emplace_back(listener, m_clock.startTimer(delay, [this, alive, listener] {
+        if (!alive) {
+            return;
+        }
+        // The timer is erased after the removal has started: its callback
+        // must not destroy itself while it runs.
+        core::detach(removeListener(listener), u"Remove event listener"_s);
+        core::postToEventLoop([this, alive, listener] {
+            if (alive) {
+                std::erase_if(m_pendingRemovals,
+                              [listener](const auto &entry) { return entry.first == listener; });
+            }
+        });
+    }));
+}
+
 void EventManagementCubit::addListener(const void *listener)
 {
+    std::erase_if(m_pendingRemovals,
+                  [listener](const auto &entry) { return entry.first == listener; });
     if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
         m_listeners.push_back(listener);
     }
@@ -162,6 +186,7 @@ void EventManagementCubit::releaseKeepAwake()
 
 QCoro::Task<> EventManagementCubit::close()
 {
+    m_pendingRemovals.clear();
     m_eventSubscription.cancel();
     m_lifecycleSubscription.cancel();
     releaseKeepAwake();

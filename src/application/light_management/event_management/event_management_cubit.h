@@ -39,6 +39,10 @@ public:
     /// Removes the listener; when it was the last one, ends every
     /// subscription (completes after that).
     QCoro::Task<> removeListener(const void *listener);
+    /// Removes the listener once `delay` has passed (a screen that went away
+    /// lets the next one register first); `addListener` of the same
+    /// listener meanwhile, or closing the holder, calls it off.
+    void removeListenerAfter(const void *listener, core::Milliseconds delay);
     /// Subscribes the observables not yet subscribed and starts event
     /// delivery.
     QCoro::Task<> subscribe(domain::ObservableObjects observables);
@@ -61,6 +65,7 @@ private:
     core::Clock &m_clock;
     core::OrderedSet<QString> m_subscribedIds;
     std::vector<const void *> m_listeners;
+    std::vector<std::pair<const void *, core::Timer>> m_pendingRemovals;
     core::Completer<> m_keepAwake;
     /// Signals replaced by a later `subscribe` while still pending: the
     /// lifecycle waits that began with them end with the current one.

@@ -110,7 +110,11 @@ void SceneBrightnessCubit::handOver(const SceneBrightnessState &initial,
         .dynamicValueCorrectionValue =
             changedValue(initial.dynamicCorrectionValue, next.dynamicCorrectionValue),
         .adjustmentSpeed = changedValue(initial.adjustmentSpeed, next.adjustmentSpeed),
-        .minDimLevel = initial.minDimLevel == next.minDimLevel ? std::nullopt : next.minDimLevel,
+        // A cleared minimum travels as level 0 ("none" on the gateway), so
+        // that "May switch off" reaches the other groups too.
+        .minDimLevel = initial.minDimLevel == next.minDimLevel
+                           ? std::nullopt
+                           : std::optional(next.minDimLevel.value_or(Brightness(0))),
         .canTurnOffSwithState =
             changedValue(initial.canTurnOffSwitchState, next.canTurnOffSwitchState),
         .shutOffThreshold = changedValue(initial.shutOffThreshold, next.shutOffThreshold),

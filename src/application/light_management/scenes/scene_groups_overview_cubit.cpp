@@ -36,6 +36,9 @@ void SceneGroupsOverviewCubit::publishFailure(std::optional<domain::DomainError>
 QCoro::Task<> SceneGroupsOverviewCubit::loadSceneGroups()
 {
     auto alive = lifetime().token();
+    auto locking = m_loading.lock();
+    auto guard = co_await locking;
+    alive.ensure();
     auto repository = m_repository;
     auto reading = repository->findAllSceneGroups();
     std::vector<SceneGroup> sceneGroups = co_await reading;

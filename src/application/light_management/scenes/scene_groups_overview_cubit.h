@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async_mutex.h"
 #include "core/event_bus.h"
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
@@ -39,6 +40,8 @@ public:
                              std::shared_ptr<domain::LightSceneAdapter> adapter,
                              core::EventBus &bus);
 
+    /// Reads the scene groups and their scenes' names; loads run one at a
+    /// time, in the order they were asked for.
     QCoro::Task<> loadSceneGroups();
     /// An empty scene group; an invalid name is refused before anything is written.
     QCoro::Task<> createSceneGroup(QString name);
@@ -63,6 +66,8 @@ private:
     std::shared_ptr<domain::LightSceneAdapter> m_adapter;
     // The bus is a root-scope singleton that outlives every state holder.
     core::EventBus &m_bus;
+    // Loads one after another: an earlier read never lands after a later one.
+    core::AsyncMutex m_loading;
 };
 
 } // namespace orbilume::application

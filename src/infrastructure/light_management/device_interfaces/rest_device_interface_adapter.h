@@ -54,7 +54,7 @@ public:
                                std::shared_ptr<StructureRestApi> structures, core::Clock &clock);
 
     core::Stream<domain::DeviceInterfaceAdapterState> stateStream() const override;
-    domain::DeviceInterfaceAdapterState currentState() const { return m_currentState; }
+    domain::DeviceInterfaceAdapterState currentState() const override { return m_currentState; }
 
     QCoro::Task<> startScan(domain::DeviceInterface line, domain::InterfaceScanType type) override;
     core::Stream<domain::DeviceInterface> startDeviceScan(domain::DeviceInterface line) override;

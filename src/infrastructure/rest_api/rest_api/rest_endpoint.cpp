@@ -77,9 +77,9 @@ QCoro::Task<bool> RestEndpoint::download(QString path, QString targetFile)
     auto alive = m_lifetime.token();
     const std::shared_ptr<IRestCaller> caller = m_restCaller;
     auto downloading = caller->downloadFile(std::move(path), std::move(targetFile));
-    const bool downloaded = co_await downloading;
+    const std::optional<DownloadAnswer> answer = co_await downloading;
     alive.ensure();
-    co_return downloaded;
+    co_return answer.has_value();
 }
 
 } // namespace orbilume::infrastructure

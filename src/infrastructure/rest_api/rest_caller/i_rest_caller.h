@@ -10,10 +10,13 @@
 #include "domain/orbilume_system/orbilume_address.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace orbilume::infrastructure {
 
@@ -43,6 +46,23 @@ struct HttpAnswer
     QByteArray body;
 };
 
+/// The headers of a completed download, as the gateway sent them.
+struct DownloadAnswer
+{
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    /// The first header of that name (compared without letter case), or nothing.
+    std::optional<QByteArray> header(QByteArrayView name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
 /// The one road to the gateway's REST interface. The REST APIs reach it
 /// through their `RestEndpoint`, which judges the answers.
 class IRestCaller
@@ -58,9 +78,11 @@ public:
 
     /// One signed GET outside the request queue whose answer body goes,
     /// as it arrives, into `targetFile` (a new file of the owner only that
-    /// replaces the target once the whole body of a 200 answer is in). True
-    /// then; otherwise false (logged), and the target is left as it was.
-    virtual QCoro::Task<bool> downloadFile(QString path, QString targetFile) = 0;
+    /// replaces the target once the whole body of a 200 answer is in). The
+    /// answer's headers then; otherwise nothing (logged), and the target is
+    /// left as it was.
+    virtual QCoro::Task<std::optional<DownloadAnswer>> downloadFile(QString path,
+                                                                    QString targetFile) = 0;
     /// One POST of the archive bytes, signed together with the path; the
     /// answer for status 200, otherwise nothing (logged).
     virtual QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path,

@@ -106,6 +106,7 @@ RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
     , m_apiUtils(std::move(apiUtils))
     , m_clock(clock)
     , m_registry(registry)
+    , m_registryAlive(registry ? registry->lifetimeToken() : core::LifetimeToken())
     , m_limits(limits)
     , m_address(domain::ConnectionConstants::kDefaultIP(),
                 domain::ConnectionConstants::defaultPort())
@@ -157,12 +158,17 @@ QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, Requ
 {
     auto alive = m_lifetime.token();
     ensureConnectionParameters();
+    const quint64 signer = m_signer;
     std::optional<Answer> answer;
     {
         const std::shared_ptr<core::AsyncMutex> lock = m_lock;
         auto locking = lock->lock();
         auto guard = co_await locking;
         alive.ensure();
+        // Never sent to another gateway or in another user's name.
+        if (m_signer != signer) {
+            throw std::runtime_error("The session of the request has ended: it was not sent");
+        }
         const QUrl url = createUri(path, options.body);
         auto requesting = threadsafeRequest(
             type, url, options.body, options.codesIgnoredByMonitoring,
@@ -449,6 +455,9 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         if (raw->hasRawHeader("lastchangeby")) {
             answer.lastChangedBy = QString::fromUtf8(raw->rawHeader("lastchangeby"));
         }
+        if (writer) {
+            answer.headers = raw->rawHeaderPairs();
+        }
         outcome.answer = std::move(answer);
     } else {
         outcome.error = raw->error();
@@ -463,37 +472,43 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     co_return outcome;
 }
 
-QCoro::Task<bool> RestCaller::downloadFile(QString path, QString targetFile)
+QCoro::Task<std::optional<DownloadAnswer>> RestCaller::downloadFile(QString path,
+                                                                    QString targetFile)
 {
     const QString what = u"download File"_s;
     const auto writer = std::make_shared<DownloadFileWriter>(targetFile);
     if (!writer->openError().isEmpty()) {
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + writer->openError(),
                                      LogLevel::warning);
-        co_return false;
+        co_return std::nullopt;
     }
     auto transferring = transfer("GET", std::move(path), {}, kJsonContentType, what, writer);
-    const std::optional<HttpAnswer> answer = co_await transferring;
+    const std::optional<Answer> answer = co_await transferring;
     if (!answer) {
         // The writer goes with this frame and takes its part file along.
-        co_return false;
+        co_return std::nullopt;
     }
     auto committing = writer->commit();
     const QString error = co_await committing;
     if (!error.isEmpty()) {
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + error, LogLevel::warning);
-        co_return false;
+        co_return std::nullopt;
     }
-    co_return true;
+    co_return DownloadAnswer{answer->headers};
 }
 
 QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
 {
-    return transfer("POST", std::move(path), std::move(archive), "application/octet-stream",
-                    u"upload backup"_s, nullptr);
+    auto transferring = transfer("POST", std::move(path), std::move(archive),
+                                 "application/octet-stream", u"upload backup"_s, nullptr);
+    const std::optional<Answer> answer = co_await transferring;
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return HttpAnswer{answer->statusCode, answer->body};
 }
 
-QCoro::Task<std::optional<HttpAnswer>>
+QCoro::Task<std::optional<RestCaller::Answer>>
 RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArray contentType,
                      QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
@@ -521,7 +536,8 @@ RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArra
         QvLogger::instance().logData(u"Failed to "_s + what + u' ' + reason, LogLevel::warning);
         co_return std::nullopt;
     }
-    co_return HttpAnswer{outcome.answer->statusCode, outcome.answer->body};
+    auto answer = outcome.answer;
+    co_return answer;
 }
 
 void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &address,
@@ -529,12 +545,15 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
                                             const domain::Username &username)
 {
     setMacAddressFilter(QString());
+    if (!m_hasConnectionParameters || address != m_address || username != m_username) {
+        ++m_signer;
+    }
     m_address = address;
     m_hasConnectionParameters = true;
     m_username = username;
     m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
                                                                 password.text().toUtf8());
-    // A pending save is signed when it goes out, so with the new password.
+    // A pending save goes out now, signed with the new password.
     resetClient();
 }
 
@@ -589,7 +608,7 @@ void RestCaller::flushPendingSave()
 
 bool RestCaller::checkShouldNotSave() const
 {
-    if (m_registry == nullptr) {
+    if (m_registry == nullptr || !m_registryAlive) {
         return true;
     }
     const auto orbilume = m_registry->getOrNull<domain::Orbilume>();
@@ -621,6 +640,9 @@ QCoro::Task<> RestCaller::save()
     // quietly.
     auto alive = m_lifetime.token();
     m_monitor->triggerSave();
+    // Signed now, by the user whose writes it saves: a logout lets the save
+    // wait for its turn while the next login's credentials are set.
+    const QUrl url = createUri(paths::sessionSaveUri(), {});
     const std::shared_ptr<core::AsyncMutex> lock = m_lock;
     auto locking = lock->lock();
     auto guard = co_await locking;
@@ -632,9 +654,8 @@ QCoro::Task<> RestCaller::save()
     m_saveTimer = core::Timer();
     core::OrderedSet<int> ignored;
     ignored.insert(429);
-    auto saving =
-        threadsafeRequest(RequestType::post, createUri(paths::sessionSaveUri(), {}), QString(),
-                          std::move(ignored), kSaveRequestTimeout, kSaveSecondRequestTimeout);
+    auto saving = threadsafeRequest(RequestType::post, url, QString(), std::move(ignored),
+                                    kSaveRequestTimeout, kSaveSecondRequestTimeout);
     co_await saving;
     if (!alive) {
         co_return;

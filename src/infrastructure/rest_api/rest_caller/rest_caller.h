@@ -71,7 +71,8 @@ public:
 
     QCoro::Task<QvResponse> request(RequestType type, QString path,
                                     RequestOptions options = {}) override;
-    QCoro::Task<bool> downloadFile(QString path, QString targetFile) override;
+    QCoro::Task<std::optional<DownloadAnswer>> downloadFile(QString path,
+                                                            QString targetFile) override;
     QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path, QByteArray archive) override;
 
     void updateConnectionParameters(const domain::OrbilumeAddress &address,
@@ -95,6 +96,7 @@ private:
         QByteArray body;
         std::optional<qint64> changeCounter;
         std::optional<QString> lastChangedBy;
+        QList<std::pair<QByteArray, QByteArray>> headers;
     };
     struct TryOutcome
     {
@@ -139,10 +141,10 @@ private:
     /// One signed try outside the request queue on a download client, for a
     /// file download or a backup upload (`what` names it in the log). The
     /// signature covers the path and the body; no MAC filter is added.
-    QCoro::Task<std::optional<HttpAnswer>> transfer(QByteArray method, QString path,
-                                                    QByteArray body, QByteArray contentType,
-                                                    QString what,
-                                                    std::shared_ptr<DownloadFileWriter> writer);
+    /// The answer only for status 200.
+    QCoro::Task<std::optional<Answer>> transfer(QByteArray method, QString path, QByteArray body,
+                                                QByteArray contentType, QString what,
+                                                std::shared_ptr<DownloadFileWriter> writer);
     void startSaveTimer();
     bool checkShouldNotSave() const;
     /// Starts the save now when one is pending.
@@ -155,6 +157,7 @@ private:
     std::shared_ptr<ApiUtils> m_apiUtils;
     core::Clock &m_clock;
     core::ServiceRegistry *m_registry;
+    core::LifetimeToken m_registryAlive;
     RestCallerLimits m_limits;
 
     domain::OrbilumeAddress m_address;
@@ -162,6 +165,9 @@ private:
     /// as the factory default).
     bool m_hasConnectionParameters = false;
     domain::Username m_username;
+    /// Rises when the gateway or the user changes: a request that waited for
+    /// its turn across that belongs to a session that has ended.
+    quint64 m_signer = 0;
     std::unique_ptr<QMessageAuthenticationCode> m_signingKey;
     QString m_macFilter;
     std::shared_ptr<HttpClient> m_client;

@@ -112,6 +112,17 @@ QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, QvDialogBu
 class QvDialogs
 {
 public:
+    /// A plain dialog that a press beside it closes (a hint, a reminder):
+    /// no log lines, no callbacks and no loading overlay of its own.
+    template<typename T>
+    static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context,
+                                                   QvDialogBuilder builder)
+    {
+        auto showing = detail::awaitDialog(context, builder(), true);
+        const std::any raw = co_await showing;
+        co_return detail::resultAs<T>(raw);
+    }
+
     template<typename T>
     QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QvDialogBuilder builder)
     {

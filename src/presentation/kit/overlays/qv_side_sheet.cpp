@@ -19,7 +19,10 @@ QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
     if (header != nullptr) {
-        column->addWidget(header, 0, Qt::AlignRight);
+        // Right-aligned at its own width, unless it asks for the whole width
+        // (a title whose text part fills the row).
+        const bool spans = (header->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
+        column->addWidget(header, 0, spans ? Qt::Alignment() : Qt::AlignRight);
     }
     column->addWidget(content, 1);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,

@@ -157,6 +157,16 @@ void QvScaffoldMessenger::removeCurrentSnackBar()
     showNext();
 }
 
+void QvScaffoldMessenger::clearSnackBars()
+{
+    for (QvSnackBarRequest &request : std::exchange(m_queue, {})) {
+        if (request.snackBarCallback) {
+            core::postToEventLoop(std::move(request.snackBarCallback));
+        }
+    }
+    removeCurrentSnackBar();
+}
+
 void QvScaffoldMessenger::showNext()
 {
     if (m_queue.empty()) {
@@ -224,6 +234,13 @@ void QvSnackBar::removeCurrentSnackBar(const QWidget *context)
 {
     if (auto *messenger = QvScaffoldMessenger::of(context)) {
         messenger->removeCurrentSnackBar();
+    }
+}
+
+void QvSnackBar::clearSnackBars(const QWidget *context)
+{
+    if (auto *messenger = QvScaffoldMessenger::of(context)) {
+        messenger->clearSnackBars();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "qv_structure_filter_side_sheet.h"
 
+#include "filter_and_groups_side_sheet.h"
 #include "structure_selection_tree.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -9,12 +10,14 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/structure_filter_notification.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/widget_utils.h"
 
 #include "l10n/app_localizations.h"
 
@@ -96,6 +99,8 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
         }
     });
     column->addWidget(m_tree, 1);
+    m_groupsSlot = makeSlot();
+    column->addWidget(m_groupsSlot, 1);
     m_noStructure = new QvInfoTile(QvInfoTileOptions{
         .title = texts.structure_filter_no_structure_available(),
         .text = texts.structure_filter_no_structure_available_info(),
@@ -165,10 +170,33 @@ bool QvStructureFilterSideSheet::event(QEvent *event)
 
 void QvStructureFilterSideSheet::render()
 {
-    const auto entries = m_sheet->state().structureStates();
+    const application::StructureFilteredSideSheetState &state = m_sheet->state();
+    const auto entries = state.structureStates();
+    const bool groups = state.isGroupsPage && state.isFloorPlanVisible && m_sources.openGroup;
     m_tree->setEntries(entries);
-    m_tree->setVisible(!entries.empty());
+    m_tree->setVisible(!entries.empty() && !groups);
     m_noStructure->setVisible(entries.empty());
+    QWidget *byRoom = nullptr;
+    if (groups && !entries.empty()) {
+        QPointer<QvStructureFilterSideSheet> self(this);
+        byRoom = new FilterAndGroupsSideSheet(
+            state.buildings, m_sheet->roomIdToGroups(), state.selectedStructureId,
+            [self](domain::StructureType type, QString id) {
+                if (self && type != domain::StructureType::building) {
+                    self->select(id);
+                }
+            },
+            [self](domain::Group group) {
+                if (!self) {
+                    return;
+                }
+                auto open = self->m_sources.openGroup;
+                QvSideSheet::closeWithResult({}, self);
+                open(group);
+            },
+            *m_sources.texts);
+    }
+    setSlot(m_groupsSlot, byRoom);
     if (m_toggle) {
         const bool enabled = m_sheet->selectionHasGeometry();
         m_toggle->setEnabled(enabled);
@@ -307,7 +335,8 @@ void StructureFilterExpansionTile::setExpanded(bool expanded)
 QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
                                                  std::function<void()> onFocusLost,
                                                  bool showViewToggle,
-                                                 StructureFilterSources sources, QWidget *parent)
+                                                 StructureFilterSources sources, QWidget *parent,
+                                                 std::function<void()> onClose)
     : QWidget(parent)
     , m_onFocusLost(std::move(onFocusLost))
 {
@@ -315,7 +344,17 @@ QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new QvSideSheetHeader(title));
+    if (onClose) {
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->addWidget(new QvSideSheetHeader(title), 1);
+        auto *close = new QvIconButton(AppIcons::close, std::move(onClose), 24);
+        close->setObjectName(QStringLiteral("SideSheetCloseButton"));
+        titleRow->addWidget(close, 0, Qt::AlignTop | Qt::AlignRight);
+        column->addLayout(titleRow);
+    } else {
+        column->addWidget(new QvSideSheetHeader(title));
+    }
     column->addWidget(new StructureFilterExpansionTile(std::move(sources), showViewToggle));
     column->addSpacing(Insets::px(Insets::med()));
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

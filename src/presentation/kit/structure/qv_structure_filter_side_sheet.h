@@ -3,6 +3,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 
 #include "core/subscription.h"
+#include "domain/groups/group.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +37,9 @@ struct StructureFilterSources
         application::FilterParams)>
         makeSheetHolder;
     std::shared_ptr<const l10n::AppLocalizations> texts;
+    /// Set on the inputs page's floor plan: its sheet lists the groups by
+    /// room, and a group opens its floor-plan details.
+    std::function<void(domain::Group)> openGroup = {};
 };
 
 /// How the structure filter's content is shown.
@@ -79,6 +83,7 @@ private:
     FloorPlanToggleButton *m_toggle = nullptr;
     StructureSelectionTree *m_tree = nullptr;
     QWidget *m_noStructure = nullptr;
+    QWidget *m_groupsSlot = nullptr;
     core::Subscription m_states;
 };
 
@@ -129,7 +134,8 @@ private:
 
 /// The header of side sheets that filter by the structure: the sheet's
 /// title above the expandable filter entry. `onFocusLost` runs whenever the
-/// header leaves the screen or the program leaves the foreground.
+/// header leaves the screen or the program leaves the foreground. With
+/// `onClose` the title has a close button ("SideSheetCloseButton").
 class QvSideSheetFilterHeader : public QWidget
 {
     Q_OBJECT
@@ -137,7 +143,7 @@ class QvSideSheetFilterHeader : public QWidget
 public:
     QvSideSheetFilterHeader(const QString &title, std::function<void()> onFocusLost,
                             bool showViewToggle, StructureFilterSources sources,
-                            QWidget *parent = nullptr);
+                            QWidget *parent = nullptr, std::function<void()> onClose = {});
 
 protected:
     void hideEvent(QHideEvent *event) override;

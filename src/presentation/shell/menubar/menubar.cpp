@@ -1,9 +1,14 @@
 #include "menubar.h"
 
+#include "core/detach.h"
+
 #include "menubar_tile.h"
 #include "status_indicator.h"
 
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
+#include "core/detach.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_responsive.h"
 
@@ -37,6 +42,13 @@ Menubar::Menubar(MenubarSources sources, const l10n::AppLocalizations &texts,
                 selectItem(state.pageId);
             }
         });
+    const auto follow = [this](const auto &) { followDevices(); };
+    if (m_sources.physicalDevices) {
+        m_devices = m_sources.physicalDevices->stream().listen(follow);
+    }
+    if (m_sources.gatewayUpdate) {
+        m_updates = m_sources.gatewayUpdate->stream().listen(follow);
+    }
 }
 
 Menubar::~Menubar() = default;
@@ -57,6 +69,7 @@ void Menubar::configure(MenubarOrientation orientation, bool isAdmin, bool isPho
     m_isAdmin = isAdmin;
     m_isPhone = isPhone;
     rebuild();
+    followDevices();
 }
 
 void Menubar::followTab(MenubarPageId pageId)
@@ -64,6 +77,27 @@ void Menubar::followTab(MenubarPageId pageId)
     if (pageId != m_currentPage) {
         selectItem(pageId);
     }
+}
+
+void Menubar::followDevices()
+{
+    // The count keeps its last value while the list is being read again.
+    int faulty = m_faultyDevices;
+    if (m_sources.physicalDevices && m_sources.physicalDevices->state().isLoaded()) {
+        faulty = static_cast<int>(m_sources.physicalDevices->state().devicesWithError().size());
+    }
+    bool updateAvailable = false;
+    if (m_sources.gatewayUpdate) {
+        const application::GatewayUpdateState &update = m_sources.gatewayUpdate->state();
+        if (update.kind == application::GatewayUpdateState::Kind::init && m_isAdmin) {
+            core::detach(m_sources.gatewayUpdate->load(),
+                         QStringLiteral("reading the coupler firmware"));
+        }
+        updateAvailable =
+            update.isLoaded()
+            && update.updateState == application::GatewayFirmwareUpdateState::updateAvailable;
+    }
+    setDevicesBadge(faulty, updateAvailable);
 }
 
 void Menubar::setDevicesBadge(int faultyDevices, bool interfaceUpdateAvailable)
@@ -84,8 +118,26 @@ void Menubar::refreshBadge()
 
 void Menubar::selectItem(MenubarPageId pageId)
 {
-    // Leaving an incomplete input configuration asks first once the input
-    // screens exist; until then leaving is always allowed.
+    if (m_currentPage != MenubarPageId::inputs || pageId == MenubarPageId::inputs
+        || !m_sources.mayLeaveInputs) {
+        switchTo(pageId);
+        return;
+    }
+    // Leaving an incomplete input configuration asks first.
+    core::detach(
+        [](QPointer<Menubar> self, std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeave,
+           MenubarPageId target) -> QCoro::Task<> {
+            auto asking = mayLeave(self.data());
+            const bool leave = co_await asking;
+            if (self && leave) {
+                self->switchTo(target);
+            }
+        }(this, m_sources.mayLeaveInputs, pageId),
+        QStringLiteral("Leaving the inputs page"));
+}
+
+void Menubar::switchTo(MenubarPageId pageId)
+{
     m_currentPage = pageId;
     for (MenubarTile *tile : m_tiles) {
         tile->setSelected(tile->pageId() == pageId);

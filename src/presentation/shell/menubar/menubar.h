@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +15,9 @@
 
 namespace orbilume::application {
 class CommunicationBusyIdleCubit;
-}
+class GatewayUpdateCubit;
+class GetPhysicalDevicesCubit;
+} // namespace orbilume::application
 
 namespace orbilume::presentation {
 
@@ -30,6 +34,13 @@ struct MenubarSources
     std::shared_ptr<application::CommunicationBusyIdleCubit> communication;
     std::function<void()> showOrbilumeInfo;
     core::Clock *clock = nullptr;
+    /// The session's devices (faults) and coupler firmware (updates), for
+    /// the devices badge; either may be absent.
+    std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices = {};
+    std::shared_ptr<application::GatewayUpdateCubit> gatewayUpdate = {};
+    /// Asked before the inputs page is left: true when it may be left (an
+    /// incomplete input configuration asks the user first).
+    std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeaveInputs = {};
 };
 
 /// The session's main navigation (key "Menubar"): one tile per page the
@@ -63,8 +74,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void switchTo(application::MenubarPageId pageId);
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
+    /// Reads the devices badge from the session's holders.
+    void followDevices();
     void refreshBadge();
 
     MenubarSources m_sources;
@@ -81,6 +95,8 @@ private:
     StatusIndicator *m_indicator = nullptr;
     core::Timer m_report;
     core::Subscription m_navigation;
+    core::Subscription m_devices;
+    core::Subscription m_updates;
 };
 
 } // namespace orbilume::presentation

@@ -1,14 +1,12 @@
-// The connection page's menu: its entries in order, and the cloud portal's
-// section in each sign-in state (badge, portal entries, user, error text,
-// button), with the initials of the signed-in user.
+// The connection page menu's cloud portal section in each sign-in state
+// (badge, portal entries, user, error text, button), with the initials of
+// the signed-in user.
 
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "l10n/app_localizations.h"
-#include "presentation/connection/connection_page_menu.h"
 #include "presentation/connection/qv_one_context_menu_section.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
-#include "presentation/shell/app_routes.h"
 #include "support/domain/fake_qv_one_connection_adapter.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_deep_link_listener.h"
@@ -22,37 +20,11 @@ using namespace orbilume;
 using namespace orbilume::presentation;
 using domain::QvOneUserDetails;
 
-class TestConnectionPageMenu : public QObject
+class TestQvOneContextMenuSection : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void entriesStandInOrder()
-    {
-        const auto texts = l10n::lookupAppLocalizations(u"en");
-        QStringList opened;
-        const ConnectionPageMenuSources sources{
-            .connectManually = [] {},
-            .hasPage = [](const QString &) { return true; },
-            .open = [&](const QString &route) { opened.append(route); },
-            .quickGuide = [] {},
-        };
-        int closed = 0;
-        const auto lists = connectionPageMenuLists(
-            sources, [&] { ++closed; }, *texts);
-        QStringList keys;
-        for (const auto &list : lists) {
-            for (const auto &entry : list.entries) {
-                keys.append(entry.key);
-            }
-        }
-        QCOMPARE(keys, (QStringList{u"ManualConnectButton"_s, u"FloorplanPreviewButton"_s,
-                                    u"Quickguide"_s, u"ImprintButton"_s}));
-        lists.back().entries.back().onTap();
-        QCOMPARE(closed, 1);
-        QCOMPARE(opened, QStringList{ImprintRoute::name()});
-    }
-
     void initials_data()
     {
         QTest::addColumn<std::optional<QvOneUserDetails>>("details");
@@ -142,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConnectionPageMenu)
-#include "tst_connection_page_menu.moc"
+QTEST_MAIN(TestQvOneContextMenuSection)
+#include "tst_qv_one_context_menu_section.moc"

@@ -1,0 +1,236 @@
+#include "scene_routes.h"
+
+#include "route_context.h"
+
+#include "app/routes/floor_plan_sources.h"
+#include "app/session_context.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/scenes/assign_groups_cubit.h"
+#include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
+#include "application/light_management/scenes/assigned_groups_handler.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_brightness_cubit.h"
+#include "application/light_management/scenes/scene_color_temperature_cubit.h"
+#include "application/light_management/scenes/scene_configuration_cubit.h"
+#include "application/light_management/scenes/scene_group_details_cubit.h"
+#include "application/light_management/scenes/scene_groups_overview_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/light_management/scenes/scene_preferences.h"
+#include "application/light_management/scenes/scene_presence_detection_cubit.h"
+#include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "application/navigation/menubar_navigation_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selection_cubits.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "l10n/app_localizations.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/scenes/scene_configuration_page.h"
+#include "presentation/scenes/scene_details_page.h"
+#include "presentation/scenes/scene_group_details_page.h"
+#include "presentation/scenes/scene_overview_page.h"
+#include "presentation/scenes/transfer_scene_configuration_page.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/stack_router.h"
+#include "presentation/utils/close_with.h"
+
+namespace orbilume::app {
+
+using namespace presentation;
+using core::ServiceRegistry;
+using domain::Group;
+using domain::LightScene;
+
+namespace {
+
+/// The holders the pages of one scenes tab share; the scenes page owns them.
+struct SharedHolders
+{
+    std::shared_ptr<application::GetScenesCubit> scenes;
+    std::shared_ptr<application::SceneManagementCubit> management;
+    std::shared_ptr<application::AssignGroupsToSceneCubit> assignment;
+    std::shared_ptr<application::GetGroupsCubit> groups;
+};
+
+/// Where the pages above the scenes page find the shared holders.
+struct SharedHolderSlot
+{
+    std::weak_ptr<application::GetScenesCubit> scenes;
+    std::weak_ptr<application::SceneManagementCubit> management;
+    std::weak_ptr<application::AssignGroupsToSceneCubit> assignment;
+    std::weak_ptr<application::GetGroupsCubit> groups;
+};
+
+SharedHolders makeShared(ServiceRegistry &registry, QObject *owner,
+                         const std::shared_ptr<SharedHolderSlot> &slot)
+{
+    SharedHolders holders{
+        .scenes = registry.get<application::GetScenesCubit>(),
+        .management = registry.get<application::SceneManagementCubit>(),
+        .assignment = registry.get<application::AssignGroupsToSceneCubit>(),
+        .groups = registry.get<application::GetGroupsCubit>(),
+    };
+    *slot =
+        SharedHolderSlot{holders.scenes, holders.management, holders.assignment, holders.groups};
+    closeWith(owner, holders.scenes, holders.management, holders.assignment, holders.groups);
+    return holders;
+}
+
+/// The scenes page's holders, or (a page opened without it) holders of its own.
+SharedHolders sharedFor(ServiceRegistry &registry, QWidget *page,
+                        const std::shared_ptr<SharedHolderSlot> &slot)
+{
+    SharedHolders holders{slot->scenes.lock(), slot->management.lock(), slot->assignment.lock(),
+                          slot->groups.lock()};
+    if (holders.scenes && holders.management && holders.assignment && holders.groups) {
+        return holders;
+    }
+    return makeShared(registry, page, slot);
+}
+
+template<typename Holder>
+SceneScreenSources::Maker<Holder, LightScene, Group> pairMaker(ServiceRegistry *registry)
+{
+    return [registry](LightScene scene, Group group) {
+        return registry->getWithParams<Holder, LightScene, Group>(std::move(scene),
+                                                                  std::move(group));
+    };
+}
+
+SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &session,
+                              SharedHolders shared)
+{
+    ServiceRegistry *services = &registry;
+    const auto navigation = session.navigation();
+    return SceneScreenSources{
+        .scenes = shared.scenes,
+        .management = shared.management,
+        .assignment = shared.assignment,
+        .groups = shared.groups,
+        .assignedGroups = registry.get<application::AssignedGroupsHandler>(),
+        .preferences = registry.get<application::ScenePreferences>(),
+        .filter = session.structureFilterSources(),
+        .makeSceneSelection =
+            [services] { return services->get<application::SelectedScenesCubit>(); },
+        .makeGroupSelection =
+            [services] { return services->get<application::SelectedGroupsCubit>(); },
+        .makeAssignGroups =
+            [services](application::AssignGroupsState initial) {
+                return services
+                    ->getWithParams<application::AssignGroupsCubit, application::AssignGroupsState>(
+                        std::move(initial));
+            },
+        .makeSceneGroupsOverview =
+            [services] { return services->get<application::SceneGroupsOverviewCubit>(); },
+        .makeSceneGroupDetails =
+            [services](domain::SceneGroup sceneGroup) {
+                return services
+                    ->getWithParams<application::SceneGroupDetailsCubit, domain::SceneGroup>(
+                        std::move(sceneGroup));
+            },
+        .makeConfiguration = pairMaker<application::SceneConfigurationCubit>(services),
+        .makeTransfer = pairMaker<application::TransferSceneConfigurationCubit>(services),
+        .makePresence = pairMaker<application::ScenePresenceDetectionCubit>(services),
+        .makeBrightness = pairMaker<application::SceneBrightnessCubit>(services),
+        .makeColorTemperature = pairMaker<application::SceneColorTemperatureCubit>(services),
+        .groupParameters = [services] { return services->get<application::GroupParametersBloc>(); },
+        .floorPlan = [services] { return floorPlanRendererSources(*services); },
+        .gatewayFirmware = [services]() -> std::optional<domain::FirmwareVersion> {
+            const auto gateway = services->getOrNull<domain::Orbilume>();
+            return gateway ? std::optional(gateway->firmwareVersion()) : std::nullopt;
+        },
+        .openInputsTab =
+            [navigation] { navigation->navigateToPage(application::MenubarPageId::inputs); },
+        .openScenesTab =
+            [navigation] { navigation->navigateToPage(application::MenubarPageId::scenes); },
+        .page = session.sources(),
+        .errorDialogs = &session.errorDialogs(),
+        .clock = registry.get<core::Clock>().get(),
+    };
+}
+
+/// A page above the scenes page: built with the tab's shared holders.
+template<typename Args, typename Build>
+void addPage(RouteBuilders &builders, const RouteContext &context,
+             std::shared_ptr<SharedHolderSlot> slot, Build build)
+{
+    builders.add(
+        TypedRoute<Args>::name(), [context, slot, build](const PageRouteInfo &route) -> QWidget * {
+            const auto *args = route.args<Args>();
+            if (args == nullptr) {
+                return nullptr;
+            }
+            ServiceRegistry &registry = *context.registry;
+            const auto texts = registry.get<l10n::AppLocalizations>();
+            // The holders are the tab's; a page made without the
+            // scenes page (never in the program) gets its own.
+            auto *holder = new QWidget;
+            const SharedHolders shared = sharedFor(registry, holder, slot);
+            QWidget *page =
+                build(sourcesFor(registry, context.currentSession(), shared), *args, *texts);
+            holder->setParent(page);
+            holder->hide();
+            return page;
+        });
+}
+
+} // namespace
+
+SceneScreenSources sceneScreenSources(ServiceRegistry &registry, const SessionContext &session,
+                                      QObject *owner)
+{
+    return sourcesFor(registry, session,
+                      makeShared(registry, owner, std::make_shared<SharedHolderSlot>()));
+}
+
+void addSceneRoutes(RouteBuilders &builders, const RouteContext &context)
+{
+    auto slot = std::make_shared<SharedHolderSlot>();
+    builders.add(SceneOverviewRoute::name(), [context, slot](const PageRouteInfo &) -> QWidget * {
+        ServiceRegistry &registry = *context.registry;
+        const auto texts = registry.get<l10n::AppLocalizations>();
+        auto *owner = new QWidget;
+        const SharedHolders shared = makeShared(registry, owner, slot);
+        auto *page =
+            new SceneOverviewPage(sourcesFor(registry, context.currentSession(), shared), *texts);
+        owner->setParent(page);
+        owner->hide();
+        return page;
+    });
+    addPage<SceneDetailsRouteArgs>(builders, context, slot,
+                                   [](SceneScreenSources sources, const SceneDetailsRouteArgs &args,
+                                      const l10n::AppLocalizations &texts) -> QWidget * {
+                                       return new SceneDetailsPage(std::move(sources), args.scene,
+                                                                   texts);
+                                   });
+    addPage<SceneGroupDetailsRouteArgs>(
+        builders, context, slot,
+        [](SceneScreenSources sources, const SceneGroupDetailsRouteArgs &args,
+           const l10n::AppLocalizations &texts) -> QWidget * {
+            return new SceneGroupDetailsPage(std::move(sources), args.sceneGroup, texts);
+        });
+    addPage<SceneConfigurationRouteArgs>(
+        builders, context, slot,
+        [](SceneScreenSources sources, const SceneConfigurationRouteArgs &args,
+           const l10n::AppLocalizations &texts) -> QWidget * {
+            return new SceneConfigurationPage(std::move(sources), args.scene, args.currentGroup,
+                                              texts);
+        });
+    addPage<TransferSceneConfigurationRouteArgs>(
+        builders, context, slot,
+        [](SceneScreenSources sources, const TransferSceneConfigurationRouteArgs &args,
+           const l10n::AppLocalizations &texts) -> QWidget * {
+            if (!args.transferSceneSettingsCubit || !args.sceneConfigurationCubit) {
+                return nullptr;
+            }
+            return new TransferSceneConfigurationPage(std::move(sources), args.currentGroup,
+                                                      args.transferSceneSettingsCubit,
+                                                      args.sceneConfigurationCubit, texts);
+        });
+}
+
+} // namespace orbilume::app

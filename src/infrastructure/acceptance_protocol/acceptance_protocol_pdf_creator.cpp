@@ -1,0 +1,110 @@
+#include "acceptance_protocol_pdf_creator.h"
+
+#include "pdf_painter_canvas.h"
+#include "protocol_context.h"
+#include "protocol_document.h"
+#include "protocol_version.h"
+
+#include "application/platform_interfaces/platform_info.h"
+#include "l10n/app_localizations.h"
+
+#include "core/clock.h"
+#include "core/event_loop.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+/// The document could not be written.
+class ProtocolWriteError : public std::runtime_error
+{
+public:
+    ProtocolWriteError(const QString &path, const QString &reason)
+        : std::runtime_error("The report " + path.toStdString()
+                             + " cannot be written: " + reason.toStdString())
+    {}
+};
+
+} // namespace
+
+AcceptanceProtocolPdfCreator::AcceptanceProtocolPdfCreator(
+    std::shared_ptr<application::PlatformInfo> platformInfo, Texts texts, core::Clock &clock,
+    Options options)
+    : m_platformInfo(std::move(platformInfo))
+    , m_texts(std::move(texts))
+    , m_options(std::move(options))
+    , m_creationTime(clock.now().toLocalTime())
+{}
+
+QString AcceptanceProtocolPdfCreator::documentsFolder() const
+{
+    return m_options.documentsFolder.isEmpty()
+               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+               : m_options.documentsFolder;
+}
+
+QCoro::Task<QString>
+AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data,
+                                             domain::AcceptanceProtocolMetaData metaData)
+{
+    auto alive = m_lifetime.token();
+    const QString folder = documentsFolder();
+    auto reading = m_platformInfo->appVersion();
+    const QString appVersion = co_await reading;
+    alive.ensure();
+    const std::shared_ptr<const l10n::AppLocalizations> texts = m_texts();
+    const ProtocolAssets assets(m_options.assets);
+    const PdfFonts fonts(assets.families());
+
+    const QString version = protocolVersionString(metaData.name, m_creationTime);
+    const ProtocolContext context{
+        .data = data,
+        .metaData = metaData,
+        .texts = *texts,
+        .fonts = fonts,
+        .styles = {},
+        .appVersion = appVersion,
+        .versionString = version,
+        .signatureTimestamp = protocolSignatureTimestamp(m_creationTime),
+        .brightnessType = domain::Brightness::type(),
+    };
+    const ProtocolPageDecoration decoration(
+        fonts, QSizeF(assets.images().logo.size()),
+        texts->simple_text_constant_version() + QStringLiteral(": ") + version,
+        texts->simple_text_constant_acceptance_protocol_disclaimer());
+    const std::vector<PdfPageGroup> groups = protocolPageGroups(context);
+    const int unitsPerTurn = m_options.unitsPerTurn;
+
+    // The footers name the page count: count the pages first.
+    PdfFlow counting(fonts, decoration, groups);
+    while (counting.advance(unitsPerTurn)) {
+        co_await core::skipFrame();
+        alive.ensure();
+    }
+
+    const QString path = QDir(folder).filePath(protocolFileName(version));
+    if (!QDir().mkpath(folder)) {
+        throw ProtocolWriteError(path, QStringLiteral("the folder cannot be made"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw ProtocolWriteError(path, file.errorString());
+    }
+    PdfPainterCanvas canvas(&file, fonts, assets.images(),
+                            texts->simple_text_constant_acceptance_protocol());
+    PdfFlow drawing(fonts, decoration, groups, &canvas, counting.pages());
+    while (drawing.advance(unitsPerTurn)) {
+        co_await core::skipFrame();
+        alive.ensure();
+    }
+    if (!canvas.finish() || !file.commit()) {
+        throw ProtocolWriteError(path, file.errorString());
+    }
+    co_return path;
+}
+
+} // namespace orbilume::infrastructure

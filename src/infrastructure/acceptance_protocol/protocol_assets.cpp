@@ -1,0 +1,85 @@
+#include "protocol_assets.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QSvgRenderer>
+
+namespace orbilume::infrastructure {
+
+namespace {
+
+QByteArray readAsset(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ProtocolAssetError(path);
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+ProtocolAssetPaths ProtocolAssetPaths::installed()
+{
+    return ProtocolAssetPaths{
+        .regularFont = QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf"),
+        .semiboldFont = QStringLiteral("/usr/share/fonts/opentype/inter/Inter-SemiBold.otf"),
+        .helveticaFont =
+            QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"),
+        .logo = QStringLiteral(":/assets/images/quenta_logo_dark.jpeg"),
+        .sensorIcon = QStringLiteral(":/assets/images/icons/sensor.svg"),
+        .buttonIcon = QStringLiteral(":/assets/images/icons/button.svg"),
+    };
+}
+
+ProtocolAssetError::ProtocolAssetError(const QString &path)
+    : std::runtime_error("The report's asset " + path.toStdString() + " cannot be read")
+{}
+
+ProtocolAssets::ProtocolAssets(const ProtocolAssetPaths &paths)
+{
+    try {
+        m_families.regular = addFont(paths.regularFont);
+        m_families.semibold = addFont(paths.semiboldFont);
+        m_families.helvetica = addFont(paths.helveticaFont);
+        if (!m_images.logo.loadFromData(readAsset(paths.logo), "JPEG")) {
+            throw ProtocolAssetError(paths.logo);
+        }
+        for (const auto &[path, icon] : {std::pair{&paths.sensorIcon, &m_images.sensorIcon},
+                                         std::pair{&paths.buttonIcon, &m_images.buttonIcon}}) {
+            *icon = readAsset(*path);
+            if (!QSvgRenderer(*icon).isValid()) {
+                throw ProtocolAssetError(*path);
+            }
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+ProtocolAssets::~ProtocolAssets()
+{
+    release();
+}
+
+void ProtocolAssets::release()
+{
+    for (const int id : m_fontIds) {
+        QFontDatabase::removeApplicationFont(id);
+    }
+    m_fontIds.clear();
+}
+
+QString ProtocolAssets::addFont(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(readAsset(path));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty()) {
+        throw ProtocolAssetError(path);
+    }
+    m_fontIds.push_back(id);
+    return families.constFirst();
+}
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "pdf_fonts.h"
+#include "pdf_painter_canvas.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace orbilume::infrastructure {
+
+/// Where the report's fonts and pictures are read from.
+struct ProtocolAssetPaths
+{
+    QString regularFont;
+    QString semiboldFont;
+    /// The face of the floor-plan pages: URW's Nimbus Sans, the metric twin
+    /// of the standard PDF font Helvetica.
+    QString helveticaFont;
+    /// A JPEG.
+    QString logo;
+    /// SVG documents.
+    QString sensorIcon;
+    QString buttonIcon;
+
+    /// The fonts of the system's packages (fonts-inter, fonts-urw-base35)
+    /// and the program's own logo and icons.
+    static ProtocolAssetPaths installed();
+};
+
+/// An asset could not be read.
+class ProtocolAssetError : public std::runtime_error
+{
+public:
+    explicit ProtocolAssetError(const QString &path);
+};
+
+/// The assets of one document, read anew for it: the three fonts added to
+/// the font database for as long as this lives, and the pictures.
+class ProtocolAssets
+{
+public:
+    /// Throws `ProtocolAssetError` for an asset that cannot be read.
+    explicit ProtocolAssets(const ProtocolAssetPaths &paths);
+    ~ProtocolAssets();
+    ProtocolAssets(const ProtocolAssets &) = delete;
+    ProtocolAssets &operator=(const ProtocolAssets &) = delete;
+
+    const PdfFonts::Families &families() const { return m_families; }
+    const PdfImages &images() const { return m_images; }
+
+private:
+    QString addFont(const QString &path);
+    void release();
+
+    std::vector<int> m_fontIds;
+    PdfFonts::Families m_families;
+    PdfImages m_images;
+};
+
+} // namespace orbilume::infrastructure

@@ -1,0 +1,743 @@
+#include "rest_acceptance_protocol_data_fetcher.h"
+
+#include "protocol_device_labels.h"
+
+#include "infrastructure/mappings/aggregated_group_mapping.h"
+#include "infrastructure/rest_api/dto/tag.h"
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+
+#include "domain/building_structure/building_repository.h"
+#include "domain/device_interfaces/device_interface_repository.h"
+#include "domain/devices/basic_switch.h"
+#include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/devices/virtual_light_repository.h"
+#include "domain/orbilume_system/network_settings_adapter.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/user_repository.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/threshold_switches/threshold_switch_adapter.h"
+#include "domain/threshold_switches/threshold_switch_repository.h"
+
+#include "core/current_value_stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbilume::infrastructure {
+
+using namespace domain;
+
+namespace {
+
+const QString kMask = QStringLiteral("***");
+
+/// The DALI level in the app's display scale, kept within the DALI range.
+int displayValue(qint64 level)
+{
+    return Brightness::fromDali(
+               int(std::clamp<qint64>(level, Brightness::kMinDali, Brightness::kMaxDali)))
+        .value();
+}
+
+template<typename Module>
+std::optional<dto::TaskModuleScene> sceneEntry(const Module &module, const QString &sceneId)
+{
+    for (const dto::TaskModuleScene &scene : module.scenes()) {
+        if (scene.id() == sceneId) {
+            return scene;
+        }
+    }
+    return std::nullopt;
+}
+
+void addOutputNames(const std::optional<QList<dto::Output>> &outputs, QStringList &names)
+{
+    for (const dto::Output &output : outputs.value_or(QList<dto::Output>())) {
+        if (!names.contains(output.name())) {
+            names.append(output.name());
+        }
+    }
+}
+
+} // namespace
+
+/// The percentage and the channel it is sent on.
+struct RestAcceptanceProtocolDataFetcher::Progress
+{
+    int percent = 0;
+    core::BroadcastChannel<int> channel{QStringLiteral("Acceptance protocol progress")};
+};
+
+RestAcceptanceProtocolDataFetcher::RestAcceptanceProtocolDataFetcher(Collaborators collaborators)
+    : m_with(std::move(collaborators))
+    , m_progress(std::make_shared<Progress>())
+{}
+
+RestAcceptanceProtocolDataFetcher::~RestAcceptanceProtocolDataFetcher() = default;
+
+core::Stream<int> RestAcceptanceProtocolDataFetcher::progress() const
+{
+    // The streams handed out may outlive the fetcher.
+    std::weak_ptr<Progress> progress = m_progress;
+    return core::withCurrentValue<int>(
+        [progress] {
+            const auto alive = progress.lock();
+            return alive ? alive->percent : 0;
+        },
+        m_progress->channel.stream());
+}
+
+void RestAcceptanceProtocolDataFetcher::publish()
+{
+    m_progress->percent = m_total < 1 ? 0 : m_done * 100 / m_total;
+    m_progress->channel.add(m_progress->percent);
+}
+
+void RestAcceptanceProtocolDataFetcher::step()
+{
+    ++m_done;
+    publish();
+}
+
+QCoro::Task<> RestAcceptanceProtocolDataFetcher::cancel()
+{
+    m_cancelled = true;
+    co_return;
+}
+
+QCoro::Task<> RestAcceptanceProtocolDataFetcher::fetchData()
+{
+    if (m_mutex.isLocked()) {
+        co_return;
+    }
+    auto alive = m_lifetime.token();
+    auto locking = m_mutex.lock();
+    auto guard = co_await locking;
+    alive.ensure();
+    auto collecting = collect();
+    co_await collecting;
+}
+
+QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
+{
+    auto alive = m_lifetime.token();
+    const Orbilume orbilume = *m_with.orbilume();
+    m_cancelled = false;
+    m_data.reset();
+    m_done = 0;
+    publish();
+
+    auto readingSensors = m_with.logicalDevices->findByType<BasicSensor>();
+    const core::OrderedSet<AnyLogicalDevice> sensors = co_await readingSensors;
+    alive.ensure();
+    m_sensorList = sensors.toVector();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto readingScenes = m_with.sceneApi->getSceneList();
+    m_sceneList = co_await readingScenes;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto readingGroups = m_with.groupApi->getGroupList();
+    m_groupList = co_await readingGroups;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto readingSensorGroups = m_with.sensorGroupApi->getSensorGroupList();
+    m_sensorGroupList = co_await readingSensorGroups;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    m_taskModules = m_with.taskModuleApi->values();
+    auto counting = m_with.physicalDevices->count();
+    m_physicalDeviceCount = co_await counting;
+    alive.ensure();
+    m_total = 3 + int(m_sensorList.size()) + m_physicalDeviceCount.switches + 3
+              + int(m_sceneList.sceneCount()) + int(m_groupList.groupCount())
+              + int(m_sensorGroupList.groupCount());
+    publish();
+    m_aggregated.clear();
+
+    if (m_cancelled) {
+        co_return;
+    }
+    m_sensorGroups.clear();
+    for (const dto::SensorGroup &entry : m_sensorGroupList.groups()) {
+        if (m_cancelled) {
+            continue;
+        }
+        auto loading = m_with.sensorGroupApi->getSensorGroup(entry.id());
+        dto::SensorGroup loaded = co_await loading;
+        alive.ensure();
+        m_sensorGroups.push_back(std::move(loaded));
+        step();
+    }
+    if (m_cancelled) {
+        co_return;
+    }
+    step();
+
+    AcceptanceProtocolData data;
+    if (m_cancelled) {
+        co_return;
+    }
+    auto network = networkPart(orbilume);
+    data.network = co_await network;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto hardware = hardwarePart(orbilume);
+    data.hardware = co_await hardware;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto users = usersPart(orbilume);
+    data.users = co_await users;
+    alive.ensure();
+    auto devices = devicesPart();
+    data.devices = co_await devices;
+    alive.ensure();
+    auto lightGroups = lightGroupPart();
+    data.lightGroups = co_await lightGroups;
+    alive.ensure();
+
+    if (m_cancelled) {
+        co_return;
+    }
+    data.sensors = sensorPart();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto switches = pushButtonPart();
+    data.switches = co_await switches;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto scenes = scenePart();
+    data.scenes = co_await scenes;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return;
+    }
+    data.sequences = schedulePart();
+    if (m_cancelled) {
+        co_return;
+    }
+    auto structure = structurePart(data.hardware.isPremium);
+    data.buildingStructure = co_await structure;
+    alive.ensure();
+    auto thresholdSwitches = thresholdSwitchPart();
+    data.thresholdSwitches = co_await thresholdSwitches;
+    alive.ensure();
+
+    m_data = std::move(data);
+    m_progress->percent = 100;
+    m_progress->channel.add(100);
+}
+
+QCoro::Task<AcceptanceProtocolNetworkData>
+RestAcceptanceProtocolDataFetcher::networkPart(Orbilume orbilume)
+{
+    auto alive = m_lifetime.token();
+    AcceptanceProtocolNetworkData network;
+    if (orbilume.isWifi() || orbilume.isWifiDr()) {
+        auto readingClient = m_with.networkApi->getNetworkClient();
+        const dto::NetworkClientData client = co_await readingClient;
+        alive.ensure();
+        auto readingHotspot = m_with.networkApi->getNetworkHotspot();
+        const dto::NetworkHotspot hotspot = co_await readingHotspot;
+        alive.ensure();
+        step();
+        AcceptanceProtocolHotspotData wifi;
+        if (client.connected()) {
+            wifi.ssid = client.ssid();
+            wifi.mode = QStringLiteral("Client");
+            wifi.dhcpActive = client.ipMode() == QLatin1String("dhcp");
+            wifi.ip = client.ip();
+        } else {
+            wifi.ssid = hotspot.name();
+            wifi.mode = QStringLiteral("Hotspot");
+            wifi.dhcpActive = true;
+            wifi.ip = orbilume.address().ip().text();
+        }
+        wifi.wifiActive = !hotspot.shutOffDelayActive();
+        network.hotspot = wifi;
+        co_return network;
+    }
+    auto reading = m_with.networkSettings->getNetworkSettings();
+    const NetworkSettings settings = co_await reading;
+    alive.ensure();
+    if (!settings.ethernetSettings) {
+        co_return network;
+    }
+    QList<AcceptanceProtocolEthernetData> interfaces;
+    for (const NetworkInterfaceSettings &entry : settings.ethernetSettings->interfaces) {
+        // An interface without an address shows "-" for address and mask.
+        const NetworkAddress address = entry.address.value_or(NetworkAddress{});
+        interfaces.append(AcceptanceProtocolEthernetData{
+            .name = entry.name,
+            .ipAddress = address.address,
+            .subnetMask = address.netmask,
+            .mode = entry.interfaceMode,
+            .gateway = address.gateway,
+            .broadcast = address.broadcast,
+            .dnsServer = address.dnsServer,
+        });
+    }
+    step();
+    network.ethernet = interfaces;
+    co_return network;
+}
+
+QCoro::Task<AcceptanceProtocolHardwareData>
+RestAcceptanceProtocolDataFetcher::hardwarePart(Orbilume orbilume)
+{
+    auto alive = m_lifetime.token();
+    auto readingSystem = m_with.systemApi->getSystemInformation();
+    const dto::SystemInformation system = co_await readingSystem;
+    alive.ensure();
+    auto readingZeroConf = m_with.systemApi->getZeroConf();
+    const dto::ZeroConf zeroConf = co_await readingZeroConf;
+    alive.ensure();
+    step();
+    AcceptanceProtocolHardwareData hardware;
+    hardware.isPremium = orbilume.features().contains(OrbilumeFeature::premium);
+    hardware.controllerName = QStringLiteral("-");
+    for (const dto::TxtRecord &record : zeroConf.txtRecords()) {
+        if (record.key() == QLatin1String("product")) {
+            hardware.controllerName = record.value();
+            break;
+        }
+    }
+    hardware.serialNumber = system.hardware().serialNumber();
+    const QString revision = system.hardware().systemBoardRev();
+    hardware.hardwareVersion = revision.isEmpty() ? QStringLiteral("-") : revision;
+    hardware.firmwareVersion = orbilume.firmwareVersion().toString();
+    co_return hardware;
+}
+
+QCoro::Task<core::OrderedMap<QString, QString>>
+RestAcceptanceProtocolDataFetcher::usersPart(Orbilume orbilume)
+{
+    auto alive = m_lifetime.token();
+    auto reading = m_with.users->findAll();
+    const core::OrderedSet<User> users = co_await reading;
+    alive.ensure();
+    // No password is ever copied: every user, the logged-in one too, is masked.
+    core::OrderedMap<QString, QString> masked;
+    for (const User &user : users) {
+        masked.set(user.username().text(), kMask);
+    }
+    masked.set(orbilume.username().text(), kMask);
+    co_return masked;
+}
+
+QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::devicesPart()
+{
+    auto alive = m_lifetime.token();
+    auto reading = m_with.deviceInterfaces->findAll();
+    std::vector<DeviceInterface> interfaces = co_await reading;
+    alive.ensure();
+    std::stable_sort(
+        interfaces.begin(), interfaces.end(),
+        [](const DeviceInterface &a, const DeviceInterface &b) { return a.compareTo(b) < 0; });
+    AcceptanceProtocolDevicesData devices;
+    for (const DeviceInterface &line : interfaces) {
+        auto readingVirtual = m_with.virtualLights->findByDeviceInterfaceId(line.id());
+        const std::vector<VirtualLight> virtualLights = co_await readingVirtual;
+        alive.ensure();
+        auto mapping = m_with.physicalDevices->getMappedDevicesOfDeviceInterface(line.id());
+        PhysicalDeviceRepository::MappedDevices mapped = co_await mapping;
+        alive.ensure();
+        core::OrderedSet<AnyPhysicalDevice> lights =
+            mapped.value(DeviceType::light).value_or(core::OrderedSet<AnyPhysicalDevice>());
+        for (const VirtualLight &light : virtualLights) {
+            lights.insert(AnyPhysicalDevice(light));
+        }
+        mapped.set(DeviceType::light, lights);
+        core::OrderedMap<DeviceType, int> counts;
+        for (const auto &[type, set] : mapped) {
+            counts.set(type, int(set.size()));
+        }
+        devices.devicesByInterface.emplace_back(line, counts);
+    }
+    co_return devices;
+}
+
+QCoro::Task<QList<AcceptanceProtocolLightGroupData>>
+RestAcceptanceProtocolDataFetcher::lightGroupPart()
+{
+    auto alive = m_lifetime.token();
+    m_groupDetails = {};
+    QList<AcceptanceProtocolLightGroupData> groups;
+    for (const dto::Group &group : m_groupList.groups()) {
+        auto reading = m_with.groupApi->getGroupInformation(group.id());
+        const dto::GroupInformation information = co_await reading;
+        alive.ensure();
+        m_groupDetails.set(group.id(), information);
+        AcceptanceProtocolLightGroupData row;
+        for (const dto::Device &device : information.devices().value_or(QList<dto::Device>())) {
+            row.deviceIds.insert(device.id());
+        }
+        // "#RRGGBB" reads as 0xFFRRGGBB; no number, or a negative one,
+        // takes the palette colour of the id.
+        const std::optional<dto::Tag> tag = information.tags().value(QStringLiteral("color"));
+        const std::optional<qint64> color = tag ? tag->intValue() : std::nullopt;
+        row.color =
+            color && *color >= 0 ? *color : qint64(m_with.groupPaletteColor(group.id()).rgba());
+        row.name = group.name();
+        row.lightCount = int(group.deviceCount());
+        groups.append(row);
+        step();
+    }
+    co_return groups;
+}
+
+QList<AcceptanceProtocolSensorData> RestAcceptanceProtocolDataFetcher::sensorPart()
+{
+    QList<AcceptanceProtocolSensorData> sensors;
+    for (const AnyLogicalDevice &device : m_sensorList) {
+        const auto *sensor = device.as<BasicSensor>();
+        if (!sensor) {
+            continue;
+        }
+        QStringList names;
+        for (const dto::SensorGroup &group : m_sensorGroups) {
+            const QList<dto::SensorDevice> members = group.devices();
+            if (std::none_of(members.begin(), members.end(), [sensor](const auto &member) {
+                    return member.id() == sensor->id();
+                })) {
+                continue;
+            }
+            for (const dto::TaskModule &module : m_taskModules) {
+                const auto *motion = module.as<dto::MotionSensorControl>();
+                if (motion && motion->input().contains(group.id())) {
+                    addOutputNames(motion->outputs(), names);
+                }
+            }
+            for (const dto::TaskModule &module : m_taskModules) {
+                const auto *automatic = module.as<dto::AutomaticLightControl>();
+                if (automatic && automatic->input() && automatic->input()->contains(group.id())) {
+                    addOutputNames(automatic->outputs(), names);
+                }
+            }
+        }
+        sensors.append(AcceptanceProtocolSensorData{
+            .name = sensor->name().text(),
+            .id = sensor->id(),
+            .groupNames = names,
+            .description = sensor->userDescription(),
+        });
+        step();
+    }
+    return sensors;
+}
+
+QString RestAcceptanceProtocolDataFetcher::groupName(const QString &id) const
+{
+    for (const dto::Group &group : m_groupList.groups()) {
+        if (group.id() == id) {
+            return group.name();
+        }
+    }
+    return id;
+}
+
+std::optional<QString> RestAcceptanceProtocolDataFetcher::knownSceneName(const QString &id) const
+{
+    for (const dto::Scene &scene : m_sceneList.scenes()) {
+        if (scene.id() == id) {
+            return scene.name();
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetcher::pushButtonPart()
+{
+    auto alive = m_lifetime.token();
+    QList<AcceptanceProtocolSwitchData> rows;
+    auto readingDevices = m_with.physicalDevices->findAll();
+    const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return rows;
+    }
+    auto readingButtons = m_with.logicalDevices->findByType<BasicSwitch>();
+    const core::OrderedSet<AnyLogicalDevice> buttons = co_await readingButtons;
+    alive.ensure();
+    if (m_cancelled) {
+        co_return rows;
+    }
+    for (const AnyPhysicalDevice &device : all) {
+        if (device->type() != DeviceType::basicSwitch) {
+            continue;
+        }
+        if (m_cancelled) {
+            co_return rows;
+        }
+        AcceptanceProtocolSwitchData coupler;
+        for (const AnyLogicalDevice &logical : buttons) {
+            const auto *button = logical.as<BasicSwitch>();
+            if (!button || !device->logicalDeviceIds().contains(button->id())) {
+                continue;
+            }
+            AcceptanceProtocolSwitchAssignmentData input;
+            input.name = button->name().text();
+            input.function = button->switchFunction();
+            for (const QString &id : button->groupIds()) {
+                input.groupNames.append(groupName(id));
+            }
+            for (const QString &id : button->sceneIds()) {
+                input.sceneNames.append(knownSceneName(id).value_or(id));
+            }
+            input.toggleSceneNames.clear();
+            for (const OutputSceneSetting setting :
+                 {OutputSceneSetting::firstScene, OutputSceneSetting::secondScene}) {
+                const std::optional<QString> id =
+                    button->outputScenes().value(setting).value_or(std::nullopt);
+                // An unset scene, or one no scene has, reads "-".
+                input.toggleSceneNames.append(id ? knownSceneName(*id).value_or(QStringLiteral("-"))
+                                                 : QStringLiteral("-"));
+            }
+            coupler.assignments.append(input);
+        }
+        rows.append(coupler);
+        step();
+    }
+    co_return rows;
+}
+
+QCoro::Task<AcceptanceProtocolSceneGroupData>
+RestAcceptanceProtocolDataFetcher::sceneGroupSettings(QString sceneId, QString groupId)
+{
+    auto alive = m_lifetime.token();
+    std::shared_ptr<AggregatedGroup> aggregated = m_aggregated[groupId];
+    if (!aggregated) {
+        // The look-up completes the group's light functions on the gateway
+        // when some are missing; it is made once per group and collection.
+        auto lookingUp = m_with.aggregatedGroups->findByGroupId(groupId);
+        aggregated = co_await lookingUp;
+        alive.ensure();
+        m_aggregated[groupId] = aggregated;
+    }
+    const dto::GroupInformation details =
+        m_groupDetails.value(groupId).value_or(dto::GroupInformation());
+    AcceptanceProtocolSceneGroupData settings;
+    settings.groupName = details.name();
+
+    if (const std::optional<dto::MotionSensorControl> motion =
+            aggregated->motionSensorControlDto()) {
+        const std::optional<dto::TaskModuleScene> entry = sceneEntry(*motion, sceneId);
+        const auto *memory =
+            entry ? entry->sceneMemory().as<dto::MotionSensorControlSceneMemory>() : nullptr;
+        if (memory) {
+            if (memory->active()) {
+                settings.motionControl = memory->generalParameters().switchMode()
+                                                 == dto::GeneralParametersSwitchMode::switchBoth
+                                             ? MotionControlSetting::full
+                                             : MotionControlSetting::semi;
+                settings.motionDelay = int(memory->generalParameters().shutOffDelay());
+            } else {
+                settings.motionControl = MotionControlSetting::off;
+            }
+            if (memory->baseLight() && memory->baseLight()->level() != 0) {
+                settings.baseLight = displayValue(memory->baseLight()->level());
+                const qint64 minutes = memory->baseLight()->followUpTimeSeconds() / 60;
+                if (memory->baseLight()->followUpTimeSeconds() != 0) {
+                    settings.followUpTime = int(minutes);
+                }
+            }
+        }
+    }
+    if (const std::optional<dto::AutomaticLightControl> automatic =
+            aggregated->automaticLightControlDto()) {
+        const std::optional<dto::TaskModuleScene> entry = sceneEntry(*automatic, sceneId);
+        const auto *memory =
+            entry ? entry->sceneMemory().as<dto::AutomaticLightControlSceneMemory>() : nullptr;
+        if (memory && memory->active()) {
+            settings.dimSetting = AutomationDimSetting::automatic;
+            settings.dimValue = displayValue(memory->onLevel().value());
+        }
+    }
+    const bool colorGroup = details.type() == QLatin1String("colorgroup");
+    if (colorGroup) {
+        const std::vector<dto::ColorSequencer> sequencers = aggregated->hclSequencersDtos();
+        if (!sequencers.empty()) {
+            const std::optional<dto::TaskModuleScene> entry =
+                sceneEntry(sequencers.front(), sceneId);
+            const auto *memory =
+                entry ? entry->sceneMemory().as<dto::ColorSequencerSceneMemory>() : nullptr;
+            if (memory && memory->active()) {
+                settings.colorTemperatureSetting = ColorTemperatureSetting::curve;
+                settings.curveName = sequencers.front().name();
+            }
+        }
+    }
+    for (const dto::GroupInformationScene &scene :
+         details.scenes().value_or(QList<dto::GroupInformationScene>())) {
+        if (scene.id() != sceneId) {
+            continue;
+        }
+        const dto::GroupInformationSceneMemory &memory = scene.sceneMemory();
+        const auto &onOff = memory.onOffSceneMemory();
+        if (settings.dimSetting == AutomationDimSetting::none && onOff) {
+            settings.dimSetting =
+                onOff->on() ? AutomationDimSetting::fixedValue : AutomationDimSetting::off;
+        }
+        const auto &level = memory.levelControlSceneMemory();
+        if (level && level->level() && settings.dimSetting == AutomationDimSetting::fixedValue) {
+            settings.dimValue = displayValue(*level->level());
+        }
+        const auto &color = memory.colorControlSceneMemory();
+        if (settings.colorTemperatureSetting == ColorTemperatureSetting::none && color && onOff
+            && onOff->on() && colorGroup) {
+            settings.colorTemperature = int(color->colorTemperature());
+            settings.colorTemperatureSetting = ColorTemperatureSetting::value;
+        }
+        break;
+    }
+    co_return settings;
+}
+
+QCoro::Task<QList<AcceptanceProtocolSceneData>> RestAcceptanceProtocolDataFetcher::scenePart()
+{
+    auto alive = m_lifetime.token();
+    QList<AcceptanceProtocolSceneData> rows;
+    const QList<QString> defaults = m_sceneList.defaultScenes();
+    for (const dto::Scene &scene : m_sceneList.scenes()) {
+        const QList<QString> tagList = scene.tagList();
+        // The own scenes of schedules and twilight switches are no scenes here.
+        const bool automationScene =
+            std::any_of(tagList.begin(), tagList.end(), [](const QString &text) {
+                const std::optional<dto::Tag> tag = dto::Tag::parseTag(text);
+                return tag
+                       && (tag->value() == QLatin1String("thresholdcontrol")
+                           || tag->value() == QLatin1String("schedule"));
+            });
+        const dto::TagMap tags = dto::Tag::getMap(tagList);
+        if (automationScene) {
+            continue;
+        }
+        if (m_cancelled) {
+            co_return rows;
+        }
+        AcceptanceProtocolSceneData row;
+        row.name = scene.name();
+        row.isDefault = defaults.contains(scene.id());
+        const std::optional<dto::Tag> type = tags.value(QStringLiteral("type"));
+        row.isSceneGroup = type && type->value() == QLatin1String("scenegroup");
+        for (const auto &[groupId, details] : m_groupDetails) {
+            const QList<dto::GroupInformationScene> scenes =
+                details.scenes().value_or(QList<dto::GroupInformationScene>());
+            if (std::none_of(scenes.begin(), scenes.end(),
+                             [&scene](const auto &entry) { return entry.id() == scene.id(); })) {
+                continue;
+            }
+            if (m_cancelled) {
+                co_return rows;
+            }
+            auto reading = sceneGroupSettings(scene.id(), groupId);
+            AcceptanceProtocolSceneGroupData settings = co_await reading;
+            alive.ensure();
+            row.groupSettings.append(std::move(settings));
+        }
+        if (row.isSceneGroup) {
+            for (const QString &id : scene.subScenes()) {
+                for (const dto::Scene &sub : m_sceneList.scenes()) {
+                    if (sub.id() == id) {
+                        row.sceneNames.append(sub.name());
+                    }
+                }
+            }
+        }
+        rows.append(row);
+        step();
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.name.compare(b.name) < 0; });
+    co_return rows;
+}
+
+QList<AcceptanceProtocolSequenceData> RestAcceptanceProtocolDataFetcher::schedulePart() const
+{
+    QList<AcceptanceProtocolSequenceData> schedules;
+    for (const Schedule &schedule : m_with.schedules->values()) {
+        schedules.append({schedule.name(), schedule.entries()});
+    }
+    return schedules;
+}
+
+QCoro::Task<AcceptanceProtocolBuildingStructureData>
+RestAcceptanceProtocolDataFetcher::structurePart(bool premium)
+{
+    auto alive = m_lifetime.token();
+    AcceptanceProtocolBuildingStructureData structure;
+    structure.floors = m_with.buildings->getFloorsOf().toVector();
+    auto reading = m_with.physicalDevices->findAll();
+    const core::OrderedSet<AnyPhysicalDevice> devices = co_await reading;
+    alive.ensure();
+    for (const AnyPhysicalDevice &device : devices) {
+        const AcceptanceProtocolDeviceData labels =
+            protocolDeviceLabels(device->deviceInterfaceId(), device->daliAddress(), premium);
+        for (const QString &id : device->logicalDeviceIds()) {
+            structure.devices.set(id, labels);
+        }
+    }
+    co_return structure;
+}
+
+QCoro::Task<QList<AcceptanceProtocolThresholdSwitchData>>
+RestAcceptanceProtocolDataFetcher::thresholdSwitchPart()
+{
+    auto alive = m_lifetime.token();
+    QList<AcceptanceProtocolThresholdSwitchData> rows;
+    const core::OrderedSet<ThresholdSwitch> switches = m_with.thresholdSwitches->state();
+    for (const ThresholdSwitch &item : switches) {
+        AcceptanceProtocolThresholdSwitchData row;
+        row.name = item.name().text();
+        QString *names[] = {&row.switchOnSceneName, &row.switchOffSceneName};
+        const QStringList *ids[] = {&item.switchOnSceneIds(), &item.switchOffSceneIds()};
+        for (int side = 0; side < 2; ++side) {
+            if (ids[side]->isEmpty()) {
+                continue;
+            }
+            auto finding = m_with.lightScenes->findByIds({ids[side]->constFirst()});
+            const core::OrderedSet<LightScene> found = co_await finding;
+            alive.ensure();
+            if (!found.isEmpty()) {
+                *names[side] = found.first().name().text();
+            }
+        }
+        // The sensor is the switch's input when that names a single sensor.
+        if (const std::optional<QString> sensorId =
+                m_with.thresholdSwitchAdapter->getInputSensorOfThresholdSwitch(item.id())) {
+            for (const AnyLogicalDevice &sensor : m_sensorList) {
+                if (sensor.id() == *sensorId) {
+                    row.sensorName = sensor->name().text();
+                    break;
+                }
+            }
+        }
+        row.switchOnValue = int(std::round(item.setLevel() - item.hysteresis()));
+        row.switchOffValue = int(std::round(item.setLevel() + item.hysteresis()));
+        rows.append(row);
+    }
+    co_return rows;
+}
+
+} // namespace orbilume::infrastructure

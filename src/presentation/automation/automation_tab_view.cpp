@@ -1,0 +1,91 @@
+#include "automation_tab_view.h"
+
+#include "automation_dialogs.h"
+#include "page_window.h"
+
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/utils/widget_utils.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+AutomationTabView::AutomationTabView(const l10n::AppLocalizations &texts, Hooks hooks,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_texts(texts)
+    , m_hooks(std::move(hooks))
+    , m_contentSlot(makeSlot())
+{
+    m_body = new QWidget;
+    auto *column = new QVBoxLayout(m_body);
+    column->setSpacing(0);
+    column->addSpacing(qRound(32 * Insets::scale()));
+    column->addWidget(m_contentSlot);
+    column->addStretch();
+    QPointer<AutomationTabView> self(this);
+    m_sheet = new MenuSheetSlot(
+        texts, MenuSheetSlot::Options{
+                   .actions =
+                       [self] {
+                           auto *remove =
+                               new QvTextIconButton(self->m_texts.simple_text_constant_delete(),
+                                                    AppIcons::deleteBin, [self] {
+                                                        if (self) {
+                                                            self->confirmDeletion();
+                                                        }
+                                                    });
+                           remove->setObjectName(QStringLiteral("DeleteButtonText"));
+                           return std::vector<QWidget *>{remove};
+                       },
+                   .onCancel = m_hooks.clearSelection,
+                   .onClosed = m_hooks.disableSelection,
+                   .key = m_hooks.sheetKey,
+               });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new QvScrollArea(m_body), 1);
+    layout->addWidget(m_sheet);
+}
+
+void AutomationTabView::render()
+{
+    setSlot(m_contentSlot, m_hooks.content());
+    m_sheet->follow(m_hooks.selectionNotEmpty());
+}
+
+void AutomationTabView::confirmDeletion()
+{
+    const auto [title, text] = m_hooks.deleteQuestion();
+    QPointer<MenuSheetSlot> sheet = m_sheet;
+    core::detach(showDeleteConfirmation(this, m_texts, title, text, m_hooks.deleteSelection,
+                                        [sheet] {
+                                            if (sheet) {
+                                                sheet->follow(false);
+                                            }
+                                        }),
+                 QStringLiteral("delete the selection"));
+}
+
+void AutomationTabView::resizeEvent(QResizeEvent *event)
+{
+    const QMargins padding = QvResponsive::pageContainerPadding(pageWindowSize(this));
+    m_body->layout()->setContentsMargins(padding);
+    QWidget::resizeEvent(event);
+}
+
+void AutomationTabView::hideEvent(QHideEvent *event)
+{
+    // Losing the view ends the selection, and with it the sheet.
+    if (m_hooks.disableSelection) {
+        m_hooks.disableSelection();
+    }
+    QWidget::hideEvent(event);
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "menu_sheet_slot.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+namespace orbilume::presentation {
+
+/// The frame both tabs of the automation page share: the page padding, a
+/// gap of 32 (scaled), the tiles (or an information tile) scrolling over
+/// the remaining height, and the menu sheet at the bottom while something
+/// is selected. Losing the view (another tab or page in front) ends the
+/// selection.
+class AutomationTabView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        /// What the tab shows now: the tile wrap or an information tile.
+        std::function<QWidget *()> content;
+        std::function<bool()> selectionNotEmpty;
+        /// Ends the selection mode (the holder's `disableSelection`).
+        std::function<void()> disableSelection;
+        /// Empties the selection (the holder's `clearSelection`).
+        std::function<void()> clearSelection;
+        /// The delete question for the selection at the moment Delete is
+        /// pressed: its title and text.
+        std::function<std::pair<QString, QString>()> deleteQuestion;
+        /// Deletes the selection (started without waiting for it).
+        std::function<QCoro::Task<>()> deleteSelection;
+        /// The key of the menu sheet.
+        QString sheetKey;
+    };
+
+    AutomationTabView(const l10n::AppLocalizations &texts, Hooks hooks, QWidget *parent = nullptr);
+
+    /// Builds the content again and opens or closes the menu sheet.
+    void render();
+    MenuSheetSlot *sheetSlot() const { return m_sheet; }
+    /// Delete in the menu sheet: asks, then starts the deletion and closes
+    /// the sheet.
+    void confirmDeletion();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    const l10n::AppLocalizations &m_texts;
+    Hooks m_hooks;
+    QWidget *m_body;
+    QWidget *m_contentSlot;
+    MenuSheetSlot *m_sheet;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,164 @@
+#include "schedule_overview_tab.h"
+
+#include "automation_dialogs.h"
+#include "automation_tab_view.h"
+#include "automation_tile.h"
+#include "tile_wrap.h"
+
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/schedules/schedule_overview_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_tile.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+QString joined(const core::OrderedSet<QString> &names)
+{
+    QStringList list(names.toVector().begin(), names.toVector().end());
+    return list.join(QStringLiteral(", "));
+}
+
+QCoro::Task<> createNamed(std::shared_ptr<application::ScheduleOverviewCubit> schedules,
+                          QString name)
+{
+    auto creating = schedules->createSchedule(std::move(name));
+    co_await creating;
+}
+
+QCoro::Task<> deleteSchedules(std::shared_ptr<application::ScheduleOverviewCubit> schedules)
+{
+    auto deleting = schedules->deleteSelectedSchedules();
+    co_await deleting;
+}
+
+} // namespace
+
+ScheduleOverviewTab::ScheduleOverviewTab(ScheduleTabSources sources,
+                                         const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+{
+    setObjectName(QStringLiteral("ScheduleOverviewTab"));
+    QPointer<ScheduleOverviewTab> self(this);
+    auto schedules = m_sources.schedules;
+    m_view = new AutomationTabView(
+        texts, AutomationTabView::Hooks{
+                   .content = [self] { return self ? self->content() : nullptr; },
+                   .selectionNotEmpty =
+                       [schedules] { return !schedules->state().selectedSchedules.isEmpty(); },
+                   .disableSelection = [schedules] { schedules->disableSelection(); },
+                   .clearSelection = [schedules] { schedules->clearSelection(); },
+                   .deleteQuestion =
+                       [self, schedules] {
+                           const qint64 count = qint64(schedules->state().selectedSchedules.size());
+                           return std::pair(self->m_texts.delete_schedule_dialog_title(count),
+                                            self->m_texts.delete_schedule_dialog_text(count));
+                       },
+                   .deleteSelection = [schedules] { return deleteSchedules(schedules); },
+                   .sheetKey = QStringLiteral("ScheduleOverviewBottomSheet"),
+               });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_states = m_sources.schedules->stream().listen([self](const auto &) {
+        if (self) {
+            self->m_view->render();
+        }
+    });
+    m_filterStates = m_sources.filter->stream().listen([self](const auto &) {
+        if (self) {
+            self->m_view->render();
+        }
+    });
+    m_view->render();
+}
+
+QWidget *ScheduleOverviewTab::content()
+{
+    const application::ScheduleOverviewState &state = m_sources.schedules->state();
+    if (state.schedules.empty()) {
+        auto *add =
+            new QvOutlineButton(m_texts.schedule_overview_add_schedule(), [self = QPointer(this)] {
+                if (self) {
+                    self->createSchedule();
+                }
+            });
+        add->setObjectName(QStringLiteral("InfoTileCreateButton"));
+        auto *tile = new QvInfoTile({.title = m_texts.schedule_overview_no_schedules_title(),
+                                     .text = m_texts.schedule_overview_no_schedules_subtitle(),
+                                     .action = add});
+        tile->setObjectName(QStringLiteral("NoSchedulesInfoTile"));
+        return tile;
+    }
+    const std::vector<domain::Schedule> shown = m_sources.filter->filterSchedules(state.schedules);
+    if (shown.empty()) {
+        auto *tile =
+            new QvInfoTile({.title = m_texts.schedule_overview_no_schedules_filter_title(),
+                            .text = m_texts.schedule_overview_no_schedules_filter_subtitle()});
+        tile->setObjectName(QStringLiteral("NoFilteredSchedulesInfoTile"));
+        return tile;
+    }
+    QPointer<ScheduleOverviewTab> self(this);
+    std::vector<QWidget *> tiles;
+    for (const domain::Schedule &schedule : shown) {
+        const QString id = schedule.id();
+        auto *tile = new AutomationTile(
+            AutomationTileOptions{
+                .icon = AppIcons::estimatedArrival,
+                .title = schedule.name(),
+                .titleLines = 1,
+                .subtitle = joined(state.getSceneNamesOfSchedule(id)),
+                .active = schedule.active(),
+                .isSelected = state.selectedSchedules.contains(schedule),
+                .onTap =
+                    [self, schedule] {
+                        if (!self) {
+                            return;
+                        }
+                        if (!self->m_sources.schedules->state().selectedSchedules.isEmpty()) {
+                            self->m_sources.schedules->selectSchedule(schedule);
+                        } else if (self->m_sources.openDetails) {
+                            self->m_sources.openDetails(schedule);
+                        }
+                    },
+                .onLongPress =
+                    [self, schedule] {
+                        if (self) {
+                            self->m_sources.schedules->selectSchedule(schedule);
+                        }
+                    },
+                .onToggle =
+                    [schedules = m_sources.schedules, id](bool active) {
+                        core::detach(schedules->toggleSchedule(id, active),
+                                     QStringLiteral("switch a schedule"));
+                    },
+            },
+            this);
+        tile->setObjectName(QStringLiteral("ScheduleTile_%1").arg(tiles.size()));
+        tiles.push_back(tile);
+    }
+    return overviewTiles(std::move(tiles), state.isSelectionActive, this);
+}
+
+void ScheduleOverviewTab::createSchedule()
+{
+    auto schedules = m_sources.schedules;
+    core::detach(
+        showAutomationNamingDialog(
+            this, m_texts,
+            AutomationNamingRequest{
+                .title = m_texts.schedule_create_title(),
+                .text = m_texts.schedule_create_subtitle(),
+                .write = [schedules](QString name) { return createNamed(schedules, name); },
+            }),
+        QStringLiteral("create a schedule"));
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,440 @@
+#include "sensor_selection_floor_plan_page.h"
+
+#include "sensor_tile_list.h"
+#include "page_window.h"
+
+#include "application/groups/get_groups_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
+#include "application/threshold_switches/threshold_switch_details_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_divider.h"
+#include "presentation/kit/box_decorations.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/theme_manager.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/stack_router.h"
+#include "presentation/utils/widget_utils.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::SensorSelectionSheetCubit;
+
+namespace {
+
+constexpr int kCollapsedHeight = 190;
+
+QCoro::Task<> closeSheet(std::shared_ptr<SensorSelectionSheetCubit> sheet)
+{
+    auto closing = sheet->close();
+    co_await closing;
+}
+
+/// The drag handle of the sheet: a tap toggles, a drag reports its moves.
+class SheetHandle : public QWidget
+{
+public:
+    struct Actions
+    {
+        std::function<void()> onTap;
+        std::function<void(int dy)> onDrag;
+        std::function<void()> onRelease;
+    };
+
+    explicit SheetHandle(Actions actions)
+        : m_actions(std::move(actions))
+    {
+        setObjectName(QStringLiteral("SensorSelectionSheetHandle"));
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(100, 5, 100, 0);
+        layout->addWidget(new QvDragIndicator);
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_start = event->globalPosition().toPoint().y();
+        m_dragged = false;
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const int dy = event->globalPosition().toPoint().y() - m_start;
+        if (std::abs(dy) > 4) {
+            m_dragged = true;
+        }
+        if (m_dragged && m_actions.onDrag) {
+            m_actions.onDrag(dy);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        const auto &action = m_dragged ? m_actions.onRelease : m_actions.onTap;
+        if (action) {
+            action();
+        }
+    }
+
+private:
+    Actions m_actions;
+    int m_start = 0;
+    bool m_dragged = false;
+};
+
+} // namespace
+
+SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
+    SensorSelectionSources sources, std::shared_ptr<PageContainerSources> page,
+    QvConnectionErrorDialogs &errorDialogs, const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_sheet(m_sources.makeSheet())
+{
+    setObjectName(QStringLiteral("SensorSelectionFloorPlanRoutePage"));
+    QPointer<SensorSelectionFloorPlanPage> self(this);
+    m_title = new QvAppBarTitle(texts.simple_text_constant_select_sensors(),
+                                m_sources.filter->selectedFloorName());
+    auto *filterButton = new QvFilterButton(m_sources.filterSources, true, false, true);
+    filterButton->setObjectName(QStringLiteral("SensorSelectionFilterButton"));
+    auto sheet = m_sheet;
+    auto *appBar = new QvAppBar(QvAppBarOptions{.showBackButton = true,
+                                                .onBack =
+                                                    [self, sheet] {
+                                                        sheet->expansionStateChanged(false);
+                                                        if (self) {
+                                                            self->leave();
+                                                        }
+                                                    },
+                                                .titleWidget = m_title,
+                                                .actions = {filterButton}});
+
+    m_body = new QWidget;
+    auto *plan = new FloorPlanRenderer(
+        m_sources.floorPlan(),
+        FloorPlanRenderer::Parameters{
+            .callback = [self](const application::FloorPlanRenderEvent &event)
+                -> std::optional<core::OrderedSet<QString>> {
+                return self ? self->handleFloorPlanEvent(event) : std::nullopt;
+            },
+            .renderMode = application::FloorPlanRenderMode::sensorValues,
+            .showErrorBadges = false,
+            .clearSelectionOnFocusLost = false,
+            .currentGroupIds = {},
+        },
+        m_body);
+    plan->setObjectName(QStringLiteral("floorPlanRenderer"));
+    m_plan = plan;
+    m_detailsSheet = new SensorSelectionDetailsSheet(m_sources, m_sheet, texts, m_body);
+    m_detailsSheet->setRelayout([self] {
+        if (self) {
+            self->placeSheet();
+        }
+    });
+
+    const QSize window = pageWindowSize(this);
+    const qreal scale = Insets::scale();
+    const QMargins padding =
+        QvResponsive::isPhone(window)
+            ? QMargins(qRound(12 * scale), qRound(2 * scale), qRound(12 * scale),
+                       qRound(12 * scale))
+            : QMargins(qRound(40 * scale), qRound(2 * scale), 0, qRound(16 * scale));
+    auto *container = new QvPageContainer(
+        QvPageContainerOptions{.appBar = appBar, .body = m_body, .padding = padding},
+        std::move(page), errorDialogs, texts);
+    container->setObjectName(QStringLiteral("SensorSelectionFloorPlanContainer"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+
+    m_sheetStates = m_sheet->stream().listen([self](const auto &) {
+        if (self) {
+            self->handOver();
+            self->placeSheet();
+        }
+    });
+    m_deviceStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
+        if (self) {
+            self->refreshList();
+        }
+    });
+    m_filterStates =
+        m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
+            if (!self) {
+                return;
+            }
+            if (!state.canDrawFloorPlan()) {
+                self->leave();
+                return;
+            }
+            self->m_title->setSubtitle(self->m_sources.filter->selectedFloorName());
+            self->refreshList();
+        });
+    refreshList();
+}
+
+SensorSelectionFloorPlanPage::~SensorSelectionFloorPlanPage()
+{
+    m_sheetStates.cancel();
+    core::detach(closeSheet(m_sheet), QStringLiteral("close the sensor selection"));
+}
+
+void SensorSelectionFloorPlanPage::refreshList()
+{
+    offerSensors(m_sources, *m_sheet);
+}
+
+void SensorSelectionFloorPlanPage::handOver()
+{
+    // Only a choice goes over: clearing it here keeps the switch's sensor.
+    const std::optional<domain::LightSensor> chosen = m_sheet->state().selectedSensor;
+    if (!chosen) {
+        return;
+    }
+    auto details = m_sources.details;
+    auto devices = m_sources.physicalDevices;
+    core::detach(
+        [](std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
+           std::shared_ptr<application::ThresholdSwitchDetailsCubit> details,
+           domain::LightSensor sensor) -> QCoro::Task<> {
+            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(sensor.id());
+            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+            if (device) {
+                details->updateAssignedSensor(device, sensor.lightSensorType());
+            }
+        }(devices, details, *chosen),
+        QStringLiteral("hand the chosen sensor over"));
+}
+
+std::optional<core::OrderedSet<QString>>
+SensorSelectionFloorPlanPage::handleFloorPlanEvent(const application::FloorPlanRenderEvent &event)
+{
+    if (event.structureType != domain::StructureType::devicePosition || event.ids.isEmpty()
+        || event.isLongPress) {
+        return std::nullopt;
+    }
+    const std::optional<domain::DevicePosition> position =
+        m_sources.groups->getDevicePosition(event.id());
+    if (!position || position->info().type() != domain::DeviceType::basicSensor
+        || position->deviceIds().isEmpty()) {
+        return std::nullopt;
+    }
+    onSensorTap(position->deviceIds().first());
+    return std::nullopt;
+}
+
+void SensorSelectionFloorPlanPage::onSensorTap(const QString &logicalDeviceId)
+{
+    QPointer<SensorSelectionFloorPlanPage> self(this);
+    auto devices = m_sources.physicalDevices;
+    core::detach(
+        [](QPointer<SensorSelectionFloorPlanPage> page,
+           std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
+           QString id) -> QCoro::Task<> {
+            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(std::move(id));
+            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+            if (page && device) {
+                page->m_sheet->toggleSelectionByPhysicalDevice(**device);
+            }
+        }(self, devices, logicalDeviceId),
+        QStringLiteral("choose a sensor on the floor plan"));
+}
+
+void SensorSelectionFloorPlanPage::leave()
+{
+    if (StackRouter *router = StackRouter::of(this)) {
+        if (router->topRoute() != nullptr
+            && router->topRoute()->routeName()
+                   == QString::fromLatin1(route_names::sensorSelectionFloorPlan)) {
+            router->pop();
+        }
+    }
+}
+
+void SensorSelectionFloorPlanPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSheet();
+}
+
+void SensorSelectionFloorPlanPage::placeSheet()
+{
+    if (m_body == nullptr) {
+        return;
+    }
+    const QSize window = pageWindowSize(this);
+    const qreal scale = Insets::scale();
+    const bool phone = QvResponsive::isPhone(window);
+    const QRect area = m_body->rect();
+    const int right = qRound((phone ? 12 : 40) * scale);
+    const int bottom =
+        phone ? qRound((window.height() - 70 * scale) * (kCollapsedHeight / qreal(window.height()))
+                       + 30)
+              : 0;
+    m_plan->setGeometry(area.adjusted(0, 0, -right, -bottom));
+    const int width = std::min(area.width(), SensorSelectionDetailsSheet::responsiveWidth(window));
+    const int height = m_detailsSheet->extentIn(area.height());
+    m_detailsSheet->setGeometry(area.right() + 1 - width, area.bottom() + 1 - height, width,
+                                height);
+    m_detailsSheet->raise();
+}
+
+SensorSelectionDetailsSheet::SensorSelectionDetailsSheet(
+    SensorSelectionSources sources, std::shared_ptr<SensorSelectionSheetCubit> sheet,
+    const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_sheet(std::move(sheet))
+    , m_texts(texts)
+{
+    setObjectName(QStringLiteral("SensorSelectionDetailsSheet"));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    shadow->setBlurRadius(16);
+    shadow->setOffset(-2, -2);
+    setGraphicsEffect(shadow);
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    QPointer<SensorSelectionDetailsSheet> self(this);
+    m_states = m_sheet->stream().listen([self](const auto &) {
+        if (self) {
+            self->render();
+        }
+    });
+    render();
+}
+
+qreal SensorSelectionDetailsSheet::getResponsiveRatio(QSize window)
+{
+    return window.height() > 0 ? kCollapsedHeight / qreal(window.height()) : 1.0;
+}
+
+int SensorSelectionDetailsSheet::responsiveWidth(QSize window)
+{
+    if (QvResponsive::isPhone(window)) {
+        return window.width();
+    }
+    return QvResponsive::isLandscape(window) ? window.width() / 3 : window.width() / 2;
+}
+
+int SensorSelectionDetailsSheet::extentIn(int areaHeight) const
+{
+    const int collapsed = std::min(areaHeight, kCollapsedHeight);
+    if (m_dragExtent) {
+        return std::clamp(*m_dragExtent, collapsed, areaHeight);
+    }
+    return m_sheet->state().isExpanded ? areaHeight : collapsed;
+}
+
+void SensorSelectionDetailsSheet::setDragExtent(std::optional<int> extent)
+{
+    m_dragExtent = extent;
+}
+
+void SensorSelectionDetailsSheet::setRelayout(std::function<void()> relayout)
+{
+    m_relayout = std::move(relayout);
+}
+
+void SensorSelectionDetailsSheet::render()
+{
+    const bool expanded = m_sheet->state().isExpanded;
+    if (m_shownExpanded == expanded) {
+        // The tiles follow the choice by themselves; the count does not.
+        if (auto *count = findChild<QvLabel *>(QStringLiteral("SensorSelectionChosenCount"))) {
+            count->setText(m_sheet->state().selectedSensor ? QStringLiteral("1")
+                                                           : QStringLiteral("0"));
+        }
+        return;
+    }
+    m_shownExpanded = expanded;
+    clearLayout(layout());
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    QPointer<SensorSelectionDetailsSheet> self(this);
+    auto sheet = m_sheet;
+    auto *handle = new SheetHandle(SheetHandle::Actions{
+        .onTap = [sheet, expanded] { sheet->expansionStateChanged(!expanded); },
+        .onDrag =
+            [self](int dy) {
+                if (!self || !self->parentWidget()) {
+                    return;
+                }
+                const int area = self->parentWidget()->height();
+                const int current = self->m_sheet->state().isExpanded ? area : kCollapsedHeight;
+                self->setDragExtent(current - dy);
+                const int height = self->extentIn(area);
+                self->setGeometry(self->x(), area - height, self->width(), height);
+            },
+        .onRelease =
+            [self] {
+                if (!self || !self->parentWidget()) {
+                    return;
+                }
+                const int area = self->parentWidget()->height();
+                const bool isExpanded =
+                    self->extentIn(area) > QvResponsive::windowSize(self).height() / 2;
+                self->setDragExtent(std::nullopt);
+                self->m_sheet->expansionStateChanged(isExpanded);
+                if (self->m_relayout) {
+                    self->m_relayout();
+                }
+            },
+    });
+    column->addWidget(handle);
+    const qreal scale = Insets::scale();
+    auto *header = new QWidget;
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(qRound((expanded ? 12 : 16) * scale), 0, qRound(16 * scale),
+                                     0);
+    headerLayout->addWidget(new QvSideSheetHeader(m_texts.simple_text_constant_select_sensors()));
+    column->addWidget(header);
+    column->addWidget(qvDivider());
+    if (!expanded) {
+        auto *countRow = new QWidget;
+        auto *line = new QHBoxLayout(countRow);
+        const int inset = qRound(16 * scale);
+        line->setContentsMargins(inset, qRound(8 * scale), inset, qRound(8 * scale));
+        line->addWidget(new QvAppIcon(AppIcons::sensor, 20));
+        auto *count =
+            new QvLabel(m_sheet->state().selectedSensor ? QStringLiteral("1") : QStringLiteral("0"),
+                        qvTheme().texts.tileFooter);
+        count->setObjectName(QStringLiteral("SensorSelectionChosenCount"));
+        line->addWidget(count);
+        line->addStretch();
+        column->addWidget(countRow);
+        column->addWidget(qvDivider());
+        column->addStretch();
+        return;
+    }
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    const int inset = qRound(12 * scale);
+    listColumn->setContentsMargins(inset, 0, inset, 0);
+    listColumn->addWidget(
+        new SensorTileList(m_sources, m_sheet, m_texts, {.above = 4, .below = 4}));
+    listColumn->addStretch();
+    column->addWidget(new QvScrollArea(list), 1);
+}
+
+void SensorSelectionDetailsSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), qvTheme().colorScheme.surface);
+}
+
+} // namespace orbilume::presentation

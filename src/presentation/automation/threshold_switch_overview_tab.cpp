@@ -1,0 +1,157 @@
+#include "threshold_switch_overview_tab.h"
+
+#include "automation_dialogs.h"
+#include "automation_tab_view.h"
+#include "automation_tile.h"
+#include "tile_wrap.h"
+
+#include "application/threshold_switches/threshold_switch_overview_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/utils/mandatory_update_wrapper.h"
+
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+QCoro::Task<> createNamed(std::shared_ptr<application::ThresholdSwitchOverviewCubit> switches,
+                          QString name)
+{
+    auto creating = switches->createThresholdSwitch(std::move(name));
+    co_await creating;
+}
+
+QCoro::Task<> deleteSwitches(std::shared_ptr<application::ThresholdSwitchOverviewCubit> switches)
+{
+    auto deleting = switches->deleteSelectedThresholdSwitches();
+    co_await deleting;
+}
+
+} // namespace
+
+domain::FirmwareVersion ThresholdSwitchOverviewTab::minimumVersion()
+{
+    return domain::FirmwareVersion(domain::FirmwareEdition::unknown, 1, 15, 3, 0, 0,
+                                   QStringLiteral("std"));
+}
+
+ThresholdSwitchOverviewTab::ThresholdSwitchOverviewTab(ThresholdSwitchTabSources sources,
+                                                       const l10n::AppLocalizations &texts,
+                                                       QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_available(!m_sources.gatewayVersion
+                  || !MandatoryUpdateWrapper::isOlder(*m_sources.gatewayVersion, minimumVersion()))
+{
+    setObjectName(QStringLiteral("ThresholdSwitchOverviewTab"));
+    QPointer<ThresholdSwitchOverviewTab> self(this);
+    auto switches = m_sources.thresholdSwitches;
+    m_view = new AutomationTabView(
+        texts,
+        AutomationTabView::Hooks{
+            .content = [self] { return self ? self->content() : nullptr; },
+            .selectionNotEmpty =
+                [switches] { return !switches->state().selectedThresholdSwitches.isEmpty(); },
+            .disableSelection = [switches] { switches->disableSelection(); },
+            .clearSelection = [switches] { switches->clearSelection(); },
+            .deleteQuestion =
+                [self, switches] {
+                    const qint64 count = qint64(switches->state().selectedThresholdSwitches.size());
+                    return std::pair(self->m_texts.delete_threshold_switch_dialog_title(count),
+                                     self->m_texts.delete_threshold_switch_dialog_text(count));
+                },
+            .deleteSelection = [switches] { return deleteSwitches(switches); },
+            .sheetKey = QStringLiteral("ThresholdSwitchBottomSheet"),
+        });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MandatoryUpdateWrapper(m_view, minimumVersion(), m_sources.gatewayVersion,
+                                                 texts, Qt::AlignCenter, true));
+    m_states = switches->stream().listen([self](const auto &) {
+        if (self) {
+            self->m_view->render();
+        }
+    });
+    m_view->render();
+}
+
+QWidget *ThresholdSwitchOverviewTab::content()
+{
+    const application::ThresholdSwitchOverviewState &state = m_sources.thresholdSwitches->state();
+    if (state.thresholdSwitches.empty()) {
+        auto *add = new QvOutlineButton(m_texts.threshold_overview_add_threshold_switch(),
+                                        [self = QPointer(this)] {
+                                            if (self) {
+                                                self->createThresholdSwitch();
+                                            }
+                                        });
+        add->setObjectName(QStringLiteral("InfoTileCreateButton"));
+        auto *tile = new QvInfoTile({.title = m_texts.threshold_overview_no_threshold_title(),
+                                     .text = m_texts.threshold_overview_no_threshold_subtitle(),
+                                     .action = add});
+        tile->setObjectName(QStringLiteral("NoThresholdSwitchesInfoTile"));
+        return tile;
+    }
+    QPointer<ThresholdSwitchOverviewTab> self(this);
+    std::vector<QWidget *> tiles;
+    for (const domain::ThresholdSwitch &thresholdSwitch : state.thresholdSwitches) {
+        const QString id = thresholdSwitch.id();
+        auto *tile = new AutomationTile(
+            AutomationTileOptions{
+                .icon = AppIcons::threshold,
+                .title = thresholdSwitch.name().text(),
+                .titleLines = 2,
+                .subtitle = {},
+                .active = thresholdSwitch.active(),
+                .isSelected = state.selectedThresholdSwitches.contains(thresholdSwitch),
+                .onTap =
+                    [self, thresholdSwitch] {
+                        if (!self) {
+                            return;
+                        }
+                        auto &switches = *self->m_sources.thresholdSwitches;
+                        if (!switches.state().selectedThresholdSwitches.isEmpty()) {
+                            switches.selectThresholdSwitch(thresholdSwitch);
+                        } else if (self->m_sources.openDetails) {
+                            self->m_sources.openDetails(thresholdSwitch);
+                        }
+                    },
+                .onLongPress =
+                    [self, thresholdSwitch] {
+                        if (self) {
+                            self->m_sources.thresholdSwitches->selectThresholdSwitch(
+                                thresholdSwitch);
+                        }
+                    },
+                .onToggle =
+                    [switches = m_sources.thresholdSwitches, id](bool active) {
+                        core::detach(switches->toggleThresholdSwitch(id, active),
+                                     QStringLiteral("switch a twilight switch"));
+                    },
+            },
+            this);
+        tile->setObjectName(QStringLiteral("ThresholdSwitchTile_%1").arg(tiles.size()));
+        tiles.push_back(tile);
+    }
+    return overviewTiles(std::move(tiles), state.isSelectionActive, this);
+}
+
+void ThresholdSwitchOverviewTab::createThresholdSwitch()
+{
+    auto switches = m_sources.thresholdSwitches;
+    core::detach(showAutomationNamingDialog(
+                     this, m_texts,
+                     AutomationNamingRequest{
+                         .title = m_texts.threshold_create_title(),
+                         .text = m_texts.threshold_create_subtitle(),
+                         .write = [switches](QString name) { return createNamed(switches, name); },
+                     }),
+                 QStringLiteral("create a twilight switch"));
+}
+
+} // namespace orbilume::presentation

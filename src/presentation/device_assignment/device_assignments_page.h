@@ -1,0 +1,124 @@
+#pragma once
+
+#include "application/floor_plan/floor_plan_render_event.h"
+#include "domain/building_structure/device_position.h"
+#include "domain/building_structure/room.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
+
+#include "core/subscription.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class DeviceAssignmentSheetCubit;
+class DeviceAssignmentsCubit;
+class DeviceInterfaceManagementBloc;
+class EditDevicePosition;
+class EventManagementCubit;
+class GetDeviceInterfaceCubit;
+class IdentifyDevicesCubit;
+class RemoveFromRoomCubit;
+class RoomDetailsCubit;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+class InterfaceControlBottomSheet;
+class PageContainerSources;
+class QvAutoplayButtons;
+class QvConnectionErrorDialogs;
+struct FloorPlanRendererSources;
+
+/// What the device assignment page reads and drives. The page's own
+/// holders are closed with it; the sheets make theirs with the factories.
+struct DeviceAssignmentsSources
+{
+    bool deviceInterfaceSelected = false;
+    std::optional<QString> deviceInterfaceId;
+    /// The page's own.
+    std::shared_ptr<application::DeviceAssignmentsCubit> assignments;
+    /// The page's own: the live events of the pushbutton list.
+    std::shared_ptr<application::EventManagementCubit> events;
+    std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces;
+    std::shared_ptr<application::IdentifyDevicesCubit> identify;
+    std::shared_ptr<application::DeviceInterfaceManagementBloc> commands;
+    StructureFilterSources filter;
+    std::function<FloorPlanRendererSources()> floorPlan;
+    std::function<std::shared_ptr<application::RoomDetailsCubit>()> roomDetails;
+    std::function<std::shared_ptr<application::RemoveFromRoomCubit>(domain::Room)> removeFromRoom;
+    std::function<std::shared_ptr<application::DeviceAssignmentSheetCubit>(QString)> positionSheet;
+    std::function<std::shared_ptr<application::EventManagementCubit>()> makeEvents;
+    std::function<std::shared_ptr<application::EditDevicePosition>()> editDevicePosition;
+    std::shared_ptr<PageContainerSources> page;
+    QvConnectionErrorDialogs *errorDialogs = nullptr;
+};
+
+/// Where the installer puts the devices of a DALI line into the building:
+/// the unplaced devices of the chosen line below, the rooms (or the floor
+/// plan) above. Tapping a room or an empty plan position assigns the
+/// selection; the selected devices blink, autoplay walks them one by one;
+/// a placed position blinks when tapped. Long presses add positions, open
+/// a position's sheet or take devices out of a room. Leaving the screen
+/// stops every identification and ends the live events at the gateway.
+class DeviceAssignmentsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DeviceAssignmentsPage(DeviceAssignmentsSources sources, const l10n::AppLocalizations &texts,
+                          QWidget *parent = nullptr);
+    ~DeviceAssignmentsPage() override;
+
+    void openLineChoice();
+    void openControlSheet();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool showsFloorPlan() const;
+    void renderStructure();
+    void renderRooms();
+    void renderLine();
+    void renderDevices();
+    void followIdentification();
+    std::optional<core::OrderedSet<QString>>
+    onFloorPlanEvent(const application::FloorPlanRenderEvent &event);
+    void onPositionPressed(const domain::DevicePosition &position, bool isSelected);
+    void onLongPress(const application::FloorPlanRenderEvent &event,
+                     const std::optional<domain::DevicePosition> &position);
+    void switchIdentification(const QString &positionId);
+    void assignTo(domain::StructureType type, QString id);
+    void openRoomSheet(const domain::Room &room);
+    void openPositionSheet(const QString &positionId);
+    void askNewPosition(QString roomId, QPointF origin);
+    void placeAutoplay();
+
+    DeviceAssignmentsSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    QWidget *m_structureSlot;
+    QWidget *m_lineSlot;
+    QWidget *m_devicesSlot;
+    QWidget *m_body;
+    QWidget *m_lineButton;
+    QvAutoplayButtons *m_autoplay;
+    QPointer<InterfaceControlBottomSheet> m_controlSheet;
+    /// What the structure part shows now: the plan, or the rooms it was
+    /// built from (so a filter change that keeps both builds nothing).
+    std::optional<bool> m_showingPlan;
+    core::OrderedSet<domain::Room> m_shownRooms;
+    bool m_roomsSelectable = false;
+    std::vector<core::Subscription> m_subscriptions;
+};
+
+} // namespace orbilume::presentation

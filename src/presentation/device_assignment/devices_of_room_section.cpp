@@ -1,0 +1,128 @@
+#include "devices_of_room_section.h"
+
+#include "device_tiles_view.h"
+
+#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/utils/widget_utils.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using domain::AnyPhysicalDevice;
+
+namespace {
+
+template<typename Holder>
+QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
+{
+    auto closing = holder->close();
+    co_await closing;
+}
+
+QCoro::Task<> stopIdentifying(std::shared_ptr<application::IdentifyDevicesCubit> identify)
+{
+    auto stopping = identify->stopIdentifyAllActiveDevices();
+    co_await stopping;
+}
+
+} // namespace
+
+DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocalizations &texts,
+                                           QWidget *parent)
+    : QWidget(parent)
+    , m_holders(std::move(holders))
+    , m_texts(texts)
+{
+    setObjectName(QStringLiteral("DevicesOfRoomSection"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new QvSideSheetHeader(texts.device_assignment_remove_device()));
+    column->addSpacing(Insets::px(Insets::med()));
+    m_devicesSlot = makeSlot();
+    column->addWidget(new QvScrollArea(m_devicesSlot), 1);
+    column->addSpacing(Insets::px(Insets::med()));
+    auto removal = m_holders.removal;
+    auto *remove = new QvTonalButton(texts.simple_text_constant_remove(), [removal] {
+        core::detach(removal->removeDevices(), QStringLiteral("removing devices from a room"));
+    });
+    remove->setObjectName(QStringLiteral("RemoveDevicesFromRoomButton"));
+    m_remove = remove;
+    column->addWidget(remove, 0, Qt::AlignLeft);
+
+    const QPointer<DevicesOfRoomSection> self(this);
+    m_states = m_holders.removal->stream().listen([self](const application::RemoveFromRoomState &) {
+        if (self) {
+            self->render();
+        }
+    });
+    render();
+}
+
+DevicesOfRoomSection::~DevicesOfRoomSection()
+{
+    core::detach(closeHolder(m_holders.removal), QStringLiteral("closing the room sheet"));
+    core::detach(closeHolder(m_holders.events), QStringLiteral("closing the room sheet"));
+    core::detach(stopIdentifying(m_holders.identify), QStringLiteral("closing the room sheet"));
+}
+
+void DevicesOfRoomSection::render()
+{
+    const application::RemoveFromRoomState &state = m_holders.removal->state();
+    core::OrderedSet<AnyPhysicalDevice> all = state.lights;
+    all.insertAll(state.sensors);
+    all.insertAll(state.switches);
+    const bool emptied = std::all_of(all.begin(), all.end(), [&state](const AnyPhysicalDevice &d) {
+        return state.removedDevices.contains(d);
+    });
+    if (!state.removedDevices.isEmpty() && emptied) {
+        QvOverlayHost::popRouteOf(this);
+        return;
+    }
+    auto removal = m_holders.removal;
+    setSlot(m_devicesSlot, new DeviceTilesView(
+                               DeviceTilesInputs{
+                                   .lights = state.lights,
+                                   .sensors = state.sensors,
+                                   .switches = state.switches,
+                                   .logicalLights = state.logicalLights,
+                                   .logicalSwitches = state.logicalSwitches,
+                                   .selectedDevices = state.selectedDevices,
+                                   .onTap =
+                                       [removal](AnyPhysicalDevice device) {
+                                           removal->selectPhysicalDevice(device);
+                                       },
+                                   .events = m_holders.events,
+                                   .listener = this,
+                               },
+                               m_texts));
+    m_remove->setEnabled(!state.selectedDevices.isEmpty());
+
+    // After the frame, exactly the chosen devices blink.
+    core::OrderedSet<AnyPhysicalDevice> stop;
+    all.insertAll(state.removedDevices);
+    for (const AnyPhysicalDevice &device : all) {
+        if (!state.selectedDevices.contains(device)) {
+            stop.insert(device);
+        }
+    }
+    auto identify = m_holders.identify;
+    const auto start = state.selectedDevices;
+    onBuildDone(this, [identify, start, stop] {
+        core::detach(identify->identifyPhysicalDevices(start, stop),
+                     QStringLiteral("room sheet: identify"));
+    });
+}
+
+} // namespace orbilume::presentation

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "domain/devices/logical_device.h"
+#include "domain/devices/physical_device.h"
+#include "domain/events/domain_event.h"
+
+#include "core/ordered_map.h"
+#include "core/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+namespace orbilume::application {
+class EventManagementCubit;
+class GetLogicalDevicesCubit;
+class GetPhysicalDevicesCubit;
+class IdentifyDevicesCubit;
+class SelectedGroupsCubit;
+class SelectedInputsCubit;
+class StructureFilterCubit;
+} // namespace orbilume::application
+
+namespace orbilume::presentation {
+
+/// What the sensors tab reads and drives; the selections and the live
+/// events are the inputs page's, shared with its pushbuttons tab.
+struct SensorsTabSources
+{
+    std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices;
+    std::shared_ptr<application::GetLogicalDevicesCubit> logicalDevices;
+    std::shared_ptr<application::StructureFilterCubit> filter;
+    std::shared_ptr<application::SelectedInputsCubit> selection;
+    std::shared_ptr<application::SelectedGroupsCubit> groupSelection;
+    std::shared_ptr<application::EventManagementCubit> events;
+    std::shared_ptr<application::IdentifyDevicesCubit> identify;
+    /// The product line of a sensor device.
+    std::function<QString(const domain::PhysicalDevice &)> title;
+    /// The 70 x 70 picture of a sensor device.
+    std::function<QWidget *(const domain::PhysicalDevice &)> image;
+    /// Opens the details of a sensor device.
+    std::function<void(domain::AnyPhysicalDevice)> openDetails;
+    /// Switches to the devices tab.
+    std::function<void()> openDevicesTab;
+};
+
+/// The sensors tab of the inputs page: every sensor device the structure
+/// filter lets pass, with the live motion of its motion sensors (subscribed
+/// while the tab is shown), whether its sensors are linked to groups, and
+/// its description. A tap opens its details; in identify mode a tap makes
+/// it blink and ASSIGN opens the blinking one. Linked sensors can be hidden.
+class OverviewSensorsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Mode
+    {
+        select,
+        identify,
+        disabled,
+    };
+
+    OverviewSensorsTab(SensorsTabSources sources, const l10n::AppLocalizations &texts,
+                       QWidget *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    void switchIdentifyMode();
+    void setHideLinked(bool hide);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void updatePhysicalDevices();
+    void updateLogicalDevices(bool resubscribe);
+    void onEvent(const domain::DomainEvent &event);
+    void onSubscribed();
+    void startSubscription();
+    QCoro::Task<> subscribeToEvents();
+    void render();
+    std::vector<domain::AnyPhysicalDevice> shownSensors() const;
+    bool hasAssignedGroups(const domain::AnyPhysicalDevice &device) const;
+    bool isActive(const domain::AnyPhysicalDevice &device) const;
+    void identify(domain::AnyPhysicalDevice sensor);
+    void stopIdentify();
+    QWidget *buttons();
+
+    SensorsTabSources m_sources;
+    const l10n::AppLocalizations &m_texts;
+    core::OrderedSet<domain::AnyPhysicalDevice> m_sensors;
+    core::OrderedMap<QString, domain::AnyLogicalDevice> m_basicSensors;
+    core::OrderedSet<QString> m_motionSensorIds;
+    core::OrderedSet<QString> m_activeMotionIds;
+    core::OrderedSet<QString> m_knownSubscribedIds;
+    bool m_hideLinked = false;
+    bool m_subscribing = false;
+    Mode m_mode = Mode::select;
+    QWidget *m_contentSlot;
+    std::vector<core::Subscription> m_subscriptions;
+};
+
+/// Puts `tab` into the inputs page's sensors slot, the page's child named
+/// "InputOverviewPageSensorSection" (its empty notice), at the same place in
+/// the same stack; the notice goes. Without such a slot `tab` is deleted.
+void placeSensorsTab(QWidget *inputsPage, QWidget *tab);
+
+} // namespace orbilume::presentation

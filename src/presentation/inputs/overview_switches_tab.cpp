@@ -1,0 +1,423 @@
+#include "overview_switches_tab.h"
+
+#include "assign_switch_dialog.h"
+#include "inputs_presentation.h"
+#include "switch_tile.h"
+
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/focus_detector.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_tile.h"
+#include "presentation/utils/widget_utils.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace orbilume::presentation {
+
+using application::GetPhysicalDevicesState;
+using domain::AnyLogicalDevice;
+using domain::AnyPhysicalDevice;
+using domain::BasicSwitch;
+
+namespace {
+
+/// The coupler the loading tile stands for: the first product of the
+/// catalogue, so that its photo shows.
+domain::PhysicalDevice loadingPlaceholder(const l10n::AppLocalizations &texts)
+{
+    return domain::PhysicalDevice(domain::PhysicalDevice::Fields{
+        .id = QString(),
+        .storedName =
+            domain::PhysicalDevice::namePrefix() + texts.simple_text_constant_loading().trimmed(),
+        .type = domain::DeviceType::basicSwitch,
+        .gtin = QStringLiteral("0x03a525f09035"),
+        .location = domain::DeviceLocation::unknown,
+        .status = domain::DeviceStatus::ok,
+    });
+}
+
+} // namespace
+
+OverviewSwitchesTab::OverviewSwitchesTab(SwitchesTabSources sources,
+                                         const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_texts(texts)
+    , m_slot(makeSlot())
+{
+    setObjectName(QStringLiteral("InputOverviewPageSwitchesSection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_slot);
+
+    QPointer<OverviewSwitchesTab> self(this);
+    m_physicalStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
+        if (self) {
+            self->rebuild();
+        }
+    });
+    m_logicalStates = m_sources.logicalDevices->stream().listen([self](const auto &) {
+        if (self) {
+            self->rebuild();
+        }
+    });
+    m_eventStates = m_sources.events->stream().listen([self](const auto &) {
+        if (self) {
+            self->applyEvent();
+            self->renderMarks();
+        }
+    });
+    m_selectionStates = m_sources.selectedInputs->stream().listen([self](const auto &) {
+        if (self) {
+            self->rebuild();
+        }
+    });
+    if (m_sources.structureFilter) {
+        m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
+            if (self) {
+                self->rebuild();
+            }
+        });
+    }
+    m_focus = new FocusDetector(
+        this,
+        [self] {
+            if (self) {
+                core::detach(self->focusGained(), QStringLiteral("Pushbuttons tab focus"));
+            }
+        },
+        [self] {
+            if (self) {
+                self->focusLost();
+            }
+        });
+    rebuild();
+}
+
+OverviewSwitchesTab::~OverviewSwitchesTab()
+{
+    if (!m_sources.events->isClosed()) {
+        core::detach(m_sources.events->removeListener(this),
+                     QStringLiteral("Pushbuttons tab listener"));
+    }
+}
+
+bool OverviewSwitchesTab::isLoading() const
+{
+    return m_sources.physicalDevices->state().kind == GetPhysicalDevicesState::Kind::loading;
+}
+
+void OverviewSwitchesTab::rebuild()
+{
+    applyPhysicalDevices();
+    // The button states just read from the gateway stand; an event is taken
+    // once, when it arrives, so that a press seen long ago (the release
+    // missed while nothing was subscribed) does not mark a button again.
+    applyLogicalDevices(m_sources.logicalDevices->state(), true);
+    setSlot(m_slot, buildContent());
+}
+
+void OverviewSwitchesTab::applyPhysicalDevices()
+{
+    const GetPhysicalDevicesState &state = m_sources.physicalDevices->state();
+    if (state.kind == GetPhysicalDevicesState::Kind::loaded) {
+        m_couplers = state.switches;
+        core::OrderedSet<QString> ids;
+        for (const AnyPhysicalDevice &coupler : m_couplers) {
+            ids.insertAll(coupler->logicalDeviceIds());
+        }
+        requestSubscriptionPass(ids);
+    } else if (state.kind == GetPhysicalDevicesState::Kind::loadedPhysicalDeviceWithLogicalDevice
+               && m_pendingSwitch && state.logicalDevice && state.physicalDevice
+               && *state.logicalDevice == AnyLogicalDevice(*m_pendingSwitch)) {
+        const BasicSwitch chosen = *m_pendingSwitch;
+        const AnyPhysicalDevice device = *state.physicalDevice;
+        m_pendingSwitch.reset();
+        // The session's other pages read the device lists from the same
+        // holder: it shows them again.
+        core::detach(m_sources.physicalDevices->getDevices(),
+                     QStringLiteral("Physical devices after the assignment"));
+        if (m_sources.openDetails) {
+            m_sources.openDetails(device, chosen);
+        }
+    }
+}
+
+void OverviewSwitchesTab::applyLogicalDevices(const application::GetLogicalDevicesState &state,
+                                              bool subscribeNew)
+{
+    if (state.kind != application::DeviceListKind::loaded) {
+        return;
+    }
+    m_activeIds.clear();
+    m_switches.clear();
+    for (const AnyLogicalDevice &device : state.devices) {
+        if (const auto *pushbutton = device.as<BasicSwitch>()) {
+            m_switches.set(pushbutton->id(), *pushbutton);
+            if (pushbutton->isCurrentlyPressed()) {
+                m_activeIds.insert(pushbutton->id());
+            }
+        }
+    }
+    if (!subscribeNew) {
+        return;
+    }
+    // Only the switches of the couplers are ever subscribed: another switch
+    // (the gateway's own button, say) must not call for pass after pass.
+    core::OrderedSet<QString> ids;
+    for (const AnyPhysicalDevice &coupler : m_couplers) {
+        for (const QString &id : coupler->logicalDeviceIds()) {
+            if (m_switches.contains(id)) {
+                ids.insert(id);
+            }
+        }
+    }
+    requestSubscriptionPass(ids);
+}
+
+void OverviewSwitchesTab::applyEvent()
+{
+    const application::EventManagementState &state = m_sources.events->state();
+    if (const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state)) {
+        if (const auto *pressed = updated->event.as<domain::SwitchStateUpdated>()) {
+            if (domain::isPressed(pressed->buttonState())) {
+                m_activeIds.insert(pressed->id());
+            } else {
+                m_activeIds.remove(pressed->id());
+            }
+        }
+    } else if (std::holds_alternative<application::EventManagementObservablesSubscribed>(state)) {
+        const core::OrderedSet<QString> subscribed = m_sources.events->subscribedIds();
+        bool fresh = false;
+        for (const QString &id : subscribed) {
+            fresh = fresh || !m_knownSubscribedIds.contains(id);
+        }
+        if (fresh) {
+            m_knownSubscribedIds.insertAll(subscribed);
+            // The current button states of the newly subscribed switches.
+            core::detach(m_sources.logicalDevices->getDevices(),
+                         QStringLiteral("Pushbutton states"));
+        }
+    }
+}
+
+std::vector<AnyPhysicalDevice> OverviewSwitchesTab::shownCouplers() const
+{
+    const core::OrderedSet<AnyPhysicalDevice> filtered =
+        m_sources.structureFilter ? m_sources.structureFilter->filterPhysicalDevices(m_couplers)
+                                  : m_couplers;
+    return filtered.toVector();
+}
+
+void OverviewSwitchesTab::renderMarks()
+{
+    for (const auto &[coupler, tile] : m_tiles) {
+        if (!tile) {
+            continue;
+        }
+        bool active = false;
+        for (const QString &id : coupler->logicalDeviceIds()) {
+            active = active || m_activeIds.contains(id);
+        }
+        tile->setActive(active);
+    }
+}
+
+QWidget *OverviewSwitchesTab::emptySection()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0, int(32 * Insets::scale()));
+    QPointer<OverviewSwitchesTab> self(this);
+    auto *action = new QvOutlineButton(m_texts.input_overview_page_no_inputs_button(), [self] {
+        if (self && self->m_sources.openDeviceOverview) {
+            self->m_sources.openDeviceOverview();
+        }
+    });
+    action->setObjectName(QStringLiteral("SwitchesDeviceOverviewButton"));
+    auto *tile = new QvInfoTile(QvInfoTileOptions{
+        .title = m_texts.input_overview_page_no_switches_title(),
+        .text = m_texts.input_overview_page_no_switches_text(),
+        .icon = AppIcons::button,
+        .action = action,
+    });
+    tile->setObjectName(QStringLiteral("NoSwitchesInfoTile"));
+    column->addWidget(tile);
+    column->addStretch();
+    return box;
+}
+
+QWidget *OverviewSwitchesTab::buildContent()
+{
+    m_tiles.clear();
+    const bool loading = isLoading();
+    if (m_couplers.isEmpty() && !loading) {
+        return emptySection();
+    }
+    const std::vector<AnyPhysicalDevice> couplers = shownCouplers();
+    QWidget *body = nullptr;
+    if (couplers.empty() && !loading) {
+        body = emptySection();
+    } else {
+        const InputsPresentation presentation(m_texts, m_sources.gatewayVariant);
+        std::vector<SwitchTile *> tiles;
+        if (loading) {
+            const domain::PhysicalDevice placeholder = loadingPlaceholder(m_texts);
+            tiles.push_back(new SwitchTile(
+                SwitchTile::Content{
+                    .image = presentation.overviewPageImageForDevice(placeholder),
+                    .description = m_texts.simple_text_constant_loading(),
+                    .name = placeholder.name().text(),
+                    .isLoading = true,
+                },
+                {}));
+        } else {
+            QPointer<OverviewSwitchesTab> self(this);
+            for (const AnyPhysicalDevice &coupler : couplers) {
+                bool active = false;
+                for (const QString &id : coupler->logicalDeviceIds()) {
+                    active = active || m_activeIds.contains(id);
+                }
+                auto *tile = new SwitchTile(
+                    SwitchTile::Content{
+                        .image = presentation.overviewPageImageForDevice(*coupler),
+                        .description = InputProductDescription::getProductDescriptionForUI(
+                            m_texts, &*coupler, true),
+                        .name = coupler->name().text(),
+                        .isSelected = m_sources.selectedInputs->isSelected(coupler->id()),
+                        .isActive = active,
+                    },
+                    [self, coupler] {
+                        if (self && self->m_sources.openDetails) {
+                            self->m_sources.openDetails(coupler, std::nullopt);
+                        }
+                    });
+                m_tiles.emplace_back(coupler, tile);
+                tiles.push_back(tile);
+            }
+        }
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            tiles[i]->setObjectName(QStringLiteral("SwitchTile_%1").arg(i));
+        }
+        auto *grid =
+            new QvGridView([tiles](int index) -> QWidget * { return tiles.at(size_t(index)); },
+                           int(tiles.size()), QvResponsive::sceneTileHeight(),
+                           QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
+        grid->setObjectName(QStringLiteral("InputOverviewSwitchesGrid"));
+        body = new QvScrollArea(grid);
+    }
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+    column->setSpacing(0);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    QPointer<OverviewSwitchesTab> self(this);
+    auto *assign = new QvTonalButton(m_texts.input_overview_page_assign_button_title(), [self] {
+        if (self) {
+            self->assign();
+        }
+    });
+    assign->setObjectName(QStringLiteral("SectionWidgetButton"));
+    buttons->addWidget(assign);
+    column->addLayout(buttons);
+    column->addSpacing(int(8 * Insets::scale()));
+    column->addWidget(body, 1);
+    return content;
+}
+
+void OverviewSwitchesTab::requestSubscriptionPass(const core::OrderedSet<QString> &ids)
+{
+    // A pass already asked for the same ids is not asked again, so that a
+    // subscription that fails (no event socket) does not read the devices
+    // over and over.
+    bool fresh = false;
+    for (const QString &id : ids) {
+        fresh = fresh || (!m_knownSubscribedIds.contains(id) && !m_requestedIds.contains(id));
+    }
+    if (!fresh) {
+        return;
+    }
+    m_requestedIds.insertAll(ids);
+    core::detach(subscriptionPass(), QStringLiteral("Pushbutton subscriptions"));
+}
+
+QCoro::Task<> OverviewSwitchesTab::subscriptionPass()
+{
+    QPointer<OverviewSwitchesTab> self(this);
+    auto logical = m_sources.logicalDevices;
+    auto reading = logical->getDevices();
+    co_await reading;
+    if (!self) {
+        co_return;
+    }
+    applyLogicalDevices(m_sources.logicalDevices->state(), false);
+    domain::ObservableObjects observed;
+    for (const AnyPhysicalDevice &coupler : m_couplers) {
+        for (const QString &id : coupler->logicalDeviceIds()) {
+            if (const std::optional<BasicSwitch> pushbutton = m_switches.value(id)) {
+                observed.insert(domain::AnyObservableObject(*pushbutton));
+            }
+        }
+    }
+    m_sources.events->addListener(this);
+    core::detach(m_sources.events->subscribe(std::move(observed)),
+                 QStringLiteral("Subscribing pushbuttons"));
+}
+
+QCoro::Task<> OverviewSwitchesTab::focusGained()
+{
+    if (m_couplers.isEmpty() && !isLoading()) {
+        co_return;
+    }
+    QPointer<OverviewSwitchesTab> self(this);
+    auto passing = subscriptionPass();
+    co_await passing;
+    if (self) {
+        m_knownSubscribedIds = m_sources.events->subscribedIds();
+    }
+}
+
+void OverviewSwitchesTab::focusLost()
+{
+    m_requestedIds.clear();
+    m_sources.selectedInputs->clearSelection();
+    m_sources.selectedGroups->clearSelection();
+    if (!m_sources.events->isClosed()) {
+        core::detach(m_sources.events->removeListener(this),
+                     QStringLiteral("Pushbuttons tab listener"));
+    }
+}
+
+void OverviewSwitchesTab::assign()
+{
+    core::detach(
+        [](QPointer<OverviewSwitchesTab> self, SwitchesTabSources sources,
+           const l10n::AppLocalizations *texts) -> QCoro::Task<> {
+            auto showing = AssignSwitchDialog::show(self.data(), sources.events,
+                                                    sources.logicalDevices, *texts);
+            const std::optional<BasicSwitch> chosen = co_await showing;
+            if (!self || !chosen) {
+                co_return;
+            }
+            self->m_pendingSwitch = chosen;
+            core::detach(sources.physicalDevices->getPhysicalDeviceFromLogicalDevice(*chosen),
+                         QStringLiteral("Physical device of the pressed pushbutton"));
+        }(this, m_sources, &m_texts),
+        QStringLiteral("Assign pushbutton"));
+}
+
+} // namespace orbilume::presentation

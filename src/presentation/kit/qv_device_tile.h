@@ -1,0 +1,72 @@
+#pragma once
+
+#include "domain/devices/logical_device.h"
+#include "domain/devices/physical_device.h"
+
+#include "core/ordered_set.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
+namespace orbilume::presentation {
+
+/// What a device tile shows of its device.
+enum class DeviceTileType
+{
+    onofflight,
+    dimmablelight,
+    activelight,
+    emergencylight,
+    sensor,
+    sw,
+    unknown,
+};
+
+/// The kind of a device as a tile shows it: a virtual light is tunable
+/// white, a light takes the type of the first of `logicalLights` it
+/// provides (unknown without one).
+DeviceTileType deviceTileTypeOf(const std::optional<domain::AnyPhysicalDevice> &device,
+                                const core::OrderedSet<domain::AnyLogicalDevice> &logicalLights);
+
+/// A device as a small square: the sensor or pushbutton pictogram, or the
+/// initials of its kind of light, on the success colour when selected;
+/// with the red "!" badge ("DeviceTileErrorBadge") when asked for. A tile
+/// without a tap action cannot be selected; a loading one is dimmed and
+/// inert.
+class QvDeviceTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        core::OrderedSet<domain::AnyLogicalDevice> logicalLights = {};
+        bool isSelected = false;
+        bool loading = false;
+        std::function<void()> onTapped = {};
+        bool showErrorBadge = false;
+    };
+
+    QvDeviceTile(std::optional<domain::AnyPhysicalDevice> device, Options options,
+                 const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+
+    DeviceTileType tileType() const { return m_type; }
+    bool isSelected() const { return m_isSelected; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    DeviceTileType m_type;
+    bool m_isSelected;
+    std::function<void()> m_onTapped;
+};
+
+} // namespace orbilume::presentation

@@ -1,0 +1,382 @@
+// The device assignment page and the sensors tab on their real widgets with
+// the real holders, against the stand-in's commissioning site (a premium
+// gateway whose first line has unplaced lights, a motion sensor and a
+// two-input pushbutton coupler, and one floor with a plan). The stand-in's
+// request log is the oracle; time is virtual.
+
+#include "logged_in_session.h"
+
+#include "app/routes/device_routes.h"
+#include "app/routes/sensors_tab_builder.h"
+#include "app/session_context.h"
+#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "domain/building_structure/building_repository.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "presentation/device_assignment/device_assignments_page.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/inputs/overview_sensors_tab.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/physical_devices_row.h"
+#include "presentation/kit/qv_device_tile.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/app_state_holders.h"
+#include "presentation/support/screen_window.h"
+
+#include <QAbstractButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLine = u"ethernet_0011223344aa_9001"_s;
+
+/// The physical id of a device on the first line: its bus address path.
+QString onLine(int address)
+{
+    return u"rest/mods/dali/interfaces/%1/devices/%2"_s.arg(kLine).arg(address);
+}
+
+/// The session, the session view's shared objects and a window for one screen.
+struct Screen
+{
+    test::Session session{tools::builtInSite(u"commissioning"_s), tools::GatewayVariant::premium};
+    std::unique_ptr<presentation::AppStateHolders> holders;
+    std::unique_ptr<app::SessionContext> context;
+    std::unique_ptr<presentation::test::ScreenWindow> window;
+
+    Screen()
+    {
+        session.preload();
+        holders = std::make_unique<presentation::AppStateHolders>(session.registry);
+        context = std::make_unique<app::SessionContext>(session.registry, *holders,
+                                                        app::SessionContext::Actions{});
+        window = std::make_unique<presentation::test::ScreenWindow>();
+    }
+
+    ~Screen()
+    {
+        window.reset();
+        test::flushEvents();
+        // Live events keep a pause after each delivery: let it pass.
+        session.clock.advance(core::Milliseconds(1000));
+        test::flushEvents();
+        context.reset();
+        test::flushEvents();
+    }
+
+    QWidget *find(const QString &name) const
+    {
+        for (QWidget *widget : window->root->findChildren<QWidget *>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Lets the stand-in answer until `done`; short pauses (debounce,
+    /// settle delays, scan polls) pass on the virtual clock meanwhile.
+    bool settle(const std::function<bool()> &done)
+    {
+        for (int round = 0; round < 150; ++round) {
+            if (test::runUntil(done, std::chrono::milliseconds(100))) {
+                return true;
+            }
+            const auto next = session.clock.timeToNextTimer();
+            if (next && *next <= core::Milliseconds(3000)) {
+                session.clock.advanceToNextTimer();
+            }
+        }
+        return done();
+    }
+
+    bool click(const QString &name)
+    {
+        if (!settle([&] { return find(name) != nullptr && find(name)->isEnabled(); })) {
+            qWarning() << "not on screen:" << name;
+            return false;
+        }
+        QWidget *target = find(name);
+        if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+            button->click();
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        }
+        test::flushEvents();
+        return true;
+    }
+
+    void finishSlides()
+    {
+        for (auto *route : window->root->findChildren<presentation::QvSideSheetRoute *>()) {
+            route->finishTransition();
+        }
+        test::flushEvents();
+    }
+
+    /// The logged requests as "METHOD target body" that contain `part`.
+    QStringList requests(const QString &part) const
+    {
+        QStringList lines;
+        for (const auto &request : session.standIn->requestLog()) {
+            const QString line = QString::fromUtf8(request.method) + u' '
+                                 + QString::fromUtf8(request.target).mid(1) + u' '
+                                 + QString::fromUtf8(request.body);
+            if (line.contains(part)) {
+                lines.append(line);
+            }
+        }
+        return lines;
+    }
+
+    /// The devices of a position of the stand-in's building.
+    QStringList placedAt(const QString &positionId) const
+    {
+        QStringList devices;
+        const auto building = session.standIn->resource(u"rest/devices/structures/401"_s);
+        for (const auto &floor : building->at("floors")) {
+            for (const auto &room : floor.at("rooms")) {
+                for (const auto &position :
+                     room.value("devicePositions", nlohmann::ordered_json::array())) {
+                    if (QString::fromStdString(position.value("id", std::string())) == positionId) {
+                        for (const auto &device : position.at("devices")) {
+                            devices.append(QString::fromStdString(device.get<std::string>()));
+                        }
+                    }
+                }
+            }
+        }
+        return devices;
+    }
+
+    /// The devices of a room's unplaced position.
+    QStringList unplacedIn(const QString &roomId) const
+    {
+        const auto building = session.standIn->resource(u"rest/devices/structures/401"_s);
+        for (const auto &floor : building->at("floors")) {
+            for (const auto &room : floor.at("rooms")) {
+                if (QString::fromStdString(room.at("id").get<std::string>()) != roomId) {
+                    continue;
+                }
+                for (const auto &position :
+                     room.value("devicePositions", nlohmann::ordered_json::array())) {
+                    if (position.at("positionx").get<double>() == -1.0) {
+                        QStringList devices;
+                        for (const auto &device : position.at("devices")) {
+                            devices.append(QString::fromStdString(device.get<std::string>()));
+                        }
+                        return devices;
+                    }
+                }
+            }
+        }
+        return {};
+    }
+
+    presentation::DeviceAssignmentsPage *
+    openAssignments(presentation::DeviceAssignmentsRouteArgs args)
+    {
+        QWidget *page = app::buildDeviceAssignmentsPage(session.registry, *context, args);
+        window->show(page);
+        return qobject_cast<presentation::DeviceAssignmentsPage *>(page);
+    }
+};
+
+bool tileSelected(const Screen &screen, const QString &deviceId)
+{
+    const auto *tile =
+        qobject_cast<presentation::QvDeviceTile *>(screen.find(u"DeviceTile_"_s + deviceId));
+    return tile != nullptr && tile->isSelected();
+}
+
+} // namespace
+
+class TestDeviceAssignment : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // An installer's pass over one line: choose it, place a luminaire on the
+    // plan, then let autoplay hand the next devices to two rooms.
+    void aWholeAssignment()
+    {
+        Screen screen;
+        screen.openAssignments({});
+        // Opened from the structures tab, without a line: the choice first.
+        QVERIFY(screen.click(u"InfoTileButton"_s));
+        screen.finishSlides();
+        QVERIFY(screen.click(u"QvDeviceInterfaceTile_"_s + kLine));
+        QVERIFY(screen.settle([&] { return screen.find(u"DeviceTile_"_s + onLine(1)); }));
+        QVERIFY(!screen.find(u"DeviceTile_"_s + onLine(4))); // already placed
+
+        // The plan shows the floor; one luminaire is chosen, it blinks.
+        auto *renderer =
+            qobject_cast<presentation::FloorPlanRenderer *>(screen.find(u"floorPlanRenderer"_s));
+        QVERIFY(renderer != nullptr);
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(1)));
+        QVERIFY(screen.settle([&] { return !screen.requests(u"lights/51/identify"_s).isEmpty(); }));
+        QVERIFY(screen.settle([&] { return renderer->cubit() != nullptr; }));
+        const auto &plan = renderer->cubit()->state();
+        const domain::Point centre = plan.devicePositions->find(u"p-12"_s)->centre();
+        const QPoint at = plan.planToArea(QPointF(centre.x, centre.y)).toPoint();
+        screen.session.standIn->clearRequestLog();
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, at);
+        QVERIFY(screen.settle([&] {
+            return screen.placedAt(u"p-12"_s) == QStringList{u"rest/devices/lights/51"_s};
+        }));
+        QVERIFY(screen.settle([&] { return !screen.find(u"DeviceTile_"_s + onLine(1)); }));
+        // The room is written in one batch, then the building read again.
+        QCOMPARE(screen.requests(uR"("action":"PUT","url":"rest/devices/structures/401/402/403")"_s)
+                     .size(),
+                 1);
+        QVERIFY(screen.settle([&] {
+            return !screen.requests(uR"("action":"GET","url":"rest/devices/structures/401")"_s)
+                        .isEmpty();
+        }));
+
+        // As a list of rooms, autoplay walks the remaining devices.
+        test::runTask(screen.context->structureFilter()->isFloorPlanVisible(false));
+        QVERIFY(screen.click(u"AutoplayButton"_s));
+        QVERIFY(screen.settle([&] { return tileSelected(screen, onLine(2)); }));
+        // A room tile's counts stay inside its border.
+        QWidget *lobby = screen.find(u"QvRoomTile_403"_s);
+        const auto *counts = lobby->findChild<presentation::PhysicalDevicesRow *>();
+        QVERIFY(lobby->rect()
+                    .adjusted(2, 2, -2, -2)
+                    .contains(QRect(counts->mapTo(lobby, QPoint(0, 0)), counts->size())));
+        QVERIFY(screen.click(u"QvRoomTile_403"_s));
+        QVERIFY(screen.settle([&] {
+            return screen.unplacedIn(u"403"_s) == QStringList{u"rest/devices/lights/52"_s};
+        }));
+        // The room's placed devices stay where they are.
+        QCOMPARE(screen.placedAt(u"p-11"_s), QStringList{u"rest/devices/lights/54"_s});
+        // The next tap counts once the write is done and the light has left the list.
+        QVERIFY(screen.settle([&] {
+            return !screen.find(u"DeviceTile_"_s + onLine(2)) && tileSelected(screen, onLine(3));
+        }));
+        QVERIFY(screen.click(u"QvRoomTile_404"_s));
+        QVERIFY(screen.settle([&] {
+            return screen.unplacedIn(u"404"_s) == QStringList{u"rest/devices/lights/53"_s};
+        }));
+        // The third device of the walk is the sensor, blinking in its turn.
+        QVERIFY(screen.settle([&] { return tileSelected(screen, kLine + u"-5"_s); }));
+        QVERIFY(
+            screen.settle([&] { return !screen.requests(u"sensors/61/identify"_s).isEmpty(); }));
+        QVERIFY(screen.find(u"AutoplayPauseButton"_s));
+
+        // Leaving: identification stops and the live events end at the gateway.
+        screen.session.standIn->clearRequestLog();
+        screen.window->root->hide();
+        QVERIFY(screen.settle(
+            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+        QVERIFY(!screen.requests(uR"("identify":false)"_s).isEmpty());
+    }
+
+    void holdingThePushbuttonSelectsItsCoupler()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        const QString coupler = u"DeviceTile_"_s + onLine(6);
+        QVERIFY(screen.settle([&] {
+            return screen.find(coupler) && screen.session.standIn->eventSubscriptions().size() >= 2;
+        }));
+        screen.session.standIn->pressPushbutton(u"72"_s, u"pressed"_s);
+        screen.session.standIn->pressPushbutton(u"72"_s, u"longPressed"_s);
+        QVERIFY(screen.settle([&] { return tileSelected(screen, onLine(6)); }));
+    }
+
+    void aRefusedWriteIsShownAndTapsGoOn()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        test::runTask(screen.context->structureFilter()->isFloorPlanVisible(false));
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(2)));
+        screen.session.standIn->setStatusOverride(u"rest"_s, 500);
+        QVERIFY(screen.click(u"QvRoomTile_404"_s));
+        QVERIFY(screen.settle([&] { return screen.find(u"QvDialog"_s) != nullptr; }));
+        screen.session.standIn->clearStatusOverrides();
+        // The refusal is the session's error; the user closes its dialog.
+        QVERIFY(screen.find(u"QvErrorDialogReload"_s) != nullptr);
+        presentation::QvOverlayHost::popRouteOf(screen.find(u"QvDialog"_s));
+        test::flushEvents();
+        QVERIFY(screen.click(u"QvRoomTile_404"_s));
+        QVERIFY(screen.settle([&] {
+            return screen.unplacedIn(u"404"_s) == QStringList{u"rest/devices/lights/52"_s};
+        }));
+    }
+
+    void thePageGoesWhileItWrites()
+    {
+        Screen screen;
+        auto *page =
+            screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        test::runTask(screen.context->structureFilter()->isFloorPlanVisible(false));
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(2)));
+        QVERIFY(screen.click(u"QvRoomTile_404"_s));
+        delete page;
+        QVERIFY(screen.settle([&] {
+            return screen.unplacedIn(u"404"_s) == QStringList{u"rest/devices/lights/52"_s};
+        }));
+        test::flushEvents();
+    }
+
+    void theSensorsTabShowsLiveMotion()
+    {
+        Screen screen;
+        // The premium site's plan filters the pages to its floor: the sensor
+        // is placed in the lobby first, so that the tab lists it.
+        test::runTask(screen.session.get<domain::BuildingRepository>()->handleUpdate(
+            u"403"_s, [](const domain::Building &building) {
+                return building.addDevicesToRoom(u"403"_s, {u"61"_s});
+            }));
+        // The tab takes the inputs page's sensors slot, in the same stack.
+        auto *page = new QWidget;
+        auto *stack = new QStackedWidget(page);
+        (new QVBoxLayout(page))->addWidget(stack);
+        auto *notice = new QWidget;
+        notice->setObjectName(u"InputOverviewPageSensorSection"_s);
+        stack->addWidget(new QWidget);
+        stack->addWidget(notice);
+        stack->setCurrentIndex(1);
+        app::addSensorsTab(page, screen.session.registry, *screen.context,
+                           screen.session.registry.get<application::SelectedGroupsCubit>());
+        auto *tab = page->findChild<presentation::OverviewSensorsTab *>();
+        QVERIFY(tab != nullptr);
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(stack->currentWidget(), tab);
+        // Identify before any sensor is known does nothing, and nothing breaks.
+        tab->switchIdentifyMode();
+        QCOMPARE(tab->mode(), presentation::OverviewSensorsTab::Mode::identify);
+        screen.window->show(page);
+        QVERIFY(screen.settle([&] { return screen.find(u"SensorTileInactivityMark"_s); }));
+        QVERIFY(
+            screen.settle([&] { return !screen.session.standIn->eventSubscriptions().empty(); }));
+
+        screen.session.standIn->reportMotion(u"61"_s, true);
+        QVERIFY(screen.settle([&] { return screen.find(u"SensorTileActivityMark"_s); }));
+        screen.session.standIn->reportMotion(u"61"_s, false);
+        QVERIFY(screen.settle([&] { return screen.find(u"SensorTileInactivityMark"_s); }));
+
+        // In identify mode a tap makes the sensor blink and selects it.
+        QVERIFY(screen.click(u"SectionWidgetButton"_s));
+        QVERIFY(screen.click(u"SectionWidgetButton"_s));
+        QVERIFY(screen.click(u"SensorTile_0"_s));
+        QVERIFY(
+            screen.settle([&] { return !screen.requests(u"sensors/61/identify"_s).isEmpty(); }));
+
+        // Hidden: the listener leaves, and the last one ends every subscription.
+        screen.session.standIn->clearRequestLog();
+        tab->hide();
+        QVERIFY(screen.settle(
+            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+    }
+};
+
+QTEST_MAIN(TestDeviceAssignment)
+#include "tst_device_assignment.moc"

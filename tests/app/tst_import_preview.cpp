@@ -1,0 +1,116 @@
+// The building-plan preview as the program has it, without any gateway:
+// from the connection page's menu, a drawing picked through the file
+// choice, its rooms drawn as a floor plan.
+
+#include "app/app_shell.h"
+#include "app/main_window.h"
+#include "app_test_environment.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/platform_interfaces/file_picker.h"
+#include "core/service_registry.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/shell/setup_view.h"
+#include "presentation/support/overlay_test_window.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Answers the file choice with the drawing of the structure-import tests.
+class DrawingPicker final : public application::FilePicker
+{
+public:
+    QCoro::Task<QStringList> openFiles() override
+    {
+        ++choices;
+        co_return QStringList{QStringLiteral(QT_TESTCASE_SOURCEDIR)
+                              + u"/../infrastructure/structure_import/fixtures/floor_mm.dxf"_s};
+    }
+    QCoro::Task<std::optional<QString>> pickFile(QString, QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    int choices = 0;
+};
+
+} // namespace
+
+class TstImportPreview : public QObject
+{
+    Q_OBJECT
+
+    test::FakeClock m_clock;
+
+private Q_SLOTS:
+    void previewsADrawingWithoutAGateway()
+    {
+        QTemporaryDir dir;
+        auto wifi = std::make_shared<test::FakeWifiConnectionRepository>();
+        auto picker = std::make_shared<DrawingPicker>();
+        app::EnvironmentOptions environment =
+            test::testEnvironment(dir.filePath(u"prefs.ini"_s), &m_clock, wifi);
+        environment.filePicker = picker;
+        core::ServiceRegistry registry;
+        test::runTask(app::configureEnvironment(registry, std::move(environment)));
+        auto window = std::make_unique<app::MainWindow>();
+        presentation::SetupView *view = app::createAppShell(window.get(), registry);
+        window->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        wifi->publish(application::WifiConnectivityStatus::connectedWithoutName());
+        m_clock.advance(500ms);
+
+        const auto shown = [&window](const QString &name) -> QWidget * {
+            for (QWidget *widget : window->findChildren<QWidget *>(name)) {
+                if (widget->isVisible()) {
+                    return widget;
+                }
+            }
+            return nullptr;
+        };
+        const auto click = [&](const QString &name) {
+            QVERIFY2(test::runUntil([&] { return shown(name) != nullptr; }), qPrintable(name));
+            for (auto *sheet : window->findChildren<presentation::QvSideSheetRoute *>()) {
+                sheet->finishTransition();
+            }
+            QTest::mouseClick(shown(name), Qt::LeftButton);
+        };
+        click(u"ConnectionPageContextMenuButton"_s);
+        click(u"FloorplanPreviewButton"_s);
+        QVERIFY(test::runUntil([&] { return shown(u"SelectPreviewButtonKey"_s) != nullptr; }));
+        QCOMPARE(view->router().routeNames(),
+                 (QStringList{u"ConnectionRoute"_s, u"ImportPreviewRoute"_s}));
+        QVERIFY2(!shown(u"QvAppBarSubTitle"_s), "no file, no subtitle");
+        QVERIFY2(!shown(u"StatusActionButton"_s), "no status without a parsed file");
+
+        click(u"SelectPreviewButtonKey"_s);
+        QVERIFY(test::runUntil([&] {
+            auto *plan =
+                qobject_cast<presentation::FloorPlanRenderer *>(shown(u"floorPlanRenderer"_s));
+            return plan && plan->cubit() && !plan->cubit()->state().rooms->isEmpty();
+        }));
+        QCOMPARE(picker->choices, 1);
+        auto *subtitle = qobject_cast<presentation::QvLabel *>(shown(u"QvAppBarSubTitle"_s));
+        QVERIFY(subtitle && subtitle->text().contains(u"floor_mm.dxf"_s));
+        QVERIFY(!shown(u"SelectPreviewButtonKey"_s));
+
+        // Back on the connection page: the preview goes with its page.
+        click(u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return view->router().routeNames() == QStringList{u"ConnectionRoute"_s}; }));
+        window.reset();
+        presentation::test::OverlayTestWindow::settle();
+    }
+};
+
+QTEST_MAIN(TstImportPreview)
+#include "tst_import_preview.moc"

@@ -1,0 +1,403 @@
+// The input screens on their real widgets with the real holders, against
+// the stand-in gateway: the pushbuttons tab with live presses, the
+// press-to-assign dialog, the input details page and its configuration.
+
+#include "logged_in_session.h"
+
+#include "app/session_context.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/light_management/input_management/input_management_cubit.h"
+#include "application/light_management/input_management/toggle_scene_observer_cubit.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
+#include "application/selection/selection_cubits.h"
+#include "l10n/app_localizations.h"
+#include "domain/groups/group_repository.h"
+#include "presentation/inputs/assign_switch_dialog.h"
+#include "presentation/inputs/input_details_page.h"
+#include "presentation/inputs/overview_switches_tab.h"
+#include "presentation/inputs/switch_tile.h"
+#include "presentation/kit/selection/group_selection_side_sheet.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_dropdown_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/shell/app_state_holders.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kCoupler = u"rest/mods/dali/interfaces/1/devices/kt7"_s;
+
+/// The lighting site with a pushbutton coupler of two inputs (41, 42).
+Json site()
+{
+    Json site = test::lightingSite();
+    Json &list = site["rest/devices/controls/switches"];
+    list["devices"] = Json::array();
+    for (int instance = 0; instance < 2; ++instance) {
+        const std::string id = std::to_string(41 + instance);
+        const std::string path = "rest/devices/controls/switches/" + id;
+        const std::string name =
+            "QUENTA LMS OrbiLume DALI KT7;Instance " + std::to_string(instance);
+        list["devices"].push_back(
+            {{"id", id}, {"type", "pushbutton"}, {"name", name}, {"url", path}});
+        site[path] = {{"id", id},
+                      {"type", "pushbutton"},
+                      {"name", name},
+                      {"url", path},
+                      {"buttonState", "Released"},
+                      {"technologyInfo",
+                       {{"type", "dali"},
+                        {"location", "External"},
+                        {"url", kCoupler.toStdString()},
+                        {"interfaceId", "1"}}},
+                      {"deviceInformation",
+                       {{"gtin", "0x03a525f09035"},
+                        {"manufacturerName", "QUENTA"},
+                        {"serialNumber", "KT7-1"},
+                        {"productName", "LMS OrbiLume DALI KT7"}}}};
+    }
+    list["deviceCount"] = 2;
+    site.erase("rest/devices/controls/switches/31");
+    return site;
+}
+
+struct Screens
+{
+    Screens()
+    {
+        session.preload();
+        context = std::make_unique<app::SessionContext>(session.registry, holders,
+                                                        app::SessionContext::Actions{});
+        window.resize(1280, 900);
+        host = new QvOverlayHost(&window);
+        window.show();
+    }
+    ~Screens()
+    {
+        content.reset();
+        test::runTask(events->close());
+        context.reset();
+        session.clock.advance(std::chrono::seconds(2));
+        test::flushEvents();
+    }
+
+    /// Waits for the stand-in; pauses of the holders pass meanwhile.
+    bool settle(const std::function<bool()> &done)
+    {
+        for (int round = 0; round < 100; ++round) {
+            if (test::runUntil(done, std::chrono::milliseconds(100))) {
+                return true;
+            }
+            session.clock.advance(std::chrono::milliseconds(500));
+        }
+        return done();
+    }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window.findChild<T *>(name);
+    }
+
+    void showSwitchesTab()
+    {
+        physical = session.get<application::GetPhysicalDevicesCubit>();
+        content = std::make_unique<OverviewSwitchesTab>(
+            SwitchesTabSources{
+                .events = events,
+                .selectedInputs = session.get<application::SelectedInputsCubit>(),
+                .selectedGroups = session.get<application::SelectedGroupsCubit>(),
+                .physicalDevices = physical,
+                .logicalDevices = session.get<application::GetLogicalDevicesCubit>(),
+                .openDetails =
+                    [this](domain::AnyPhysicalDevice device,
+                           std::optional<domain::BasicSwitch> preselected) {
+                        opened = device.id();
+                        openedInput = preselected ? preselected->id() : QString();
+                    },
+            },
+            *texts);
+        content->setParent(&window);
+        content->resize(1280, 800);
+        content->show();
+        test::runTask(physical->getDevices());
+    }
+
+    InputConfigurationSources configuration()
+    {
+        test::Session *shared = &session;
+        return InputConfigurationSources{
+            .assignment = context->inputAssignment(),
+            .groups = session.get<application::GetGroupsCubit>(),
+            .scenes = session.get<application::GetScenesCubit>(),
+            .makeGroupSelection =
+                [shared] { return shared->get<application::SelectedGroupsCubit>(); },
+            .makeSceneSelection =
+                [shared] { return shared->get<application::SelectedScenesCubit>(); },
+            .makeToggleObserver =
+                [shared] { return shared->get<application::ToggleSceneObserverCubit>(); },
+        };
+    }
+
+    void showDetails(domain::AnyPhysicalDevice device)
+    {
+        content = std::make_unique<InputDetailsPage>(
+            InputDetailsSources{
+                .device = std::move(device),
+                .events = events,
+                .management = context->inputManagement(),
+                .physicalDevices = session.get<application::GetPhysicalDevicesCubit>(),
+                .configuration = configuration(),
+                .page = context->sources(),
+                .errorDialogs = &context->errorDialogs(),
+            },
+            *texts, &window);
+        content->resize(1280, 800);
+        content->show();
+    }
+
+    domain::AnyPhysicalDevice coupler()
+    {
+        const auto found = test::runTask(
+            session.get<application::GetPhysicalDevicesCubit>()->getPhysicalDeviceByLogicalDeviceId(
+                u"41"_s));
+        return *found;
+    }
+
+    bool marked(int tile) const
+    {
+        auto *switchTile = find<SwitchTile>(u"SwitchTile_%1"_s.arg(tile));
+        return switchTile && switchTile->isActive();
+    }
+
+    test::Session session{site()};
+    presentation::AppStateHolders holders{session.registry};
+    std::unique_ptr<app::SessionContext> context;
+    std::shared_ptr<const l10n::AppLocalizations> texts = session.get<l10n::AppLocalizations>();
+    std::shared_ptr<application::EventManagementCubit> events =
+        session.get<application::EventManagementCubit>();
+    std::shared_ptr<application::GetPhysicalDevicesCubit> physical;
+    QWidget window;
+    QvOverlayHost *host = nullptr;
+    std::unique_ptr<QWidget> content;
+    QString opened;
+    QString openedInput;
+};
+
+} // namespace
+
+class TestInputScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pushbuttonsTabMarksLivePresses()
+    {
+        Screens screens;
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle([&] { return screens.find(u"SwitchTile_0"_s) != nullptr; }));
+        QVERIFY(!screens.find(u"SwitchTile_1"_s));
+        QCOMPARE(screens.find<QvLabel>(u"SwitchTileDescription"_s)->text(), u"OrbiLume DALI KT7"_s);
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        QVERIFY(screens.settle([&] { return !screens.marked(0); }));
+
+        screens.find(u"SwitchTile_0"_s)->setFocus();
+        QTest::mouseClick(screens.find(u"SwitchTile_0"_s), Qt::LeftButton);
+        QCOMPARE(screens.opened, kCoupler);
+        QVERIFY(screens.openedInput.isEmpty());
+    }
+
+    void theAssignDialogClosesWithTheOnePressedButton()
+    {
+        Screens screens;
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+        QTest::mouseClick(screens.find(u"SectionWidgetButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle(
+            [&] { return screens.find(u"AssignSwitchDialogPicture"_s) != nullptr; }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return !screens.openedInput.isEmpty(); }));
+        QCOMPARE(screens.openedInput, u"42"_s);
+        QCOMPARE(screens.opened, kCoupler);
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+    }
+
+    void twoHeldButtonsShowTheErrorUntilOneIsLetGo()
+    {
+        Screens screens;
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+        // Both held when the dialog opens: it reads them from the gateway.
+        screens.session.standIn->pressPushbutton(u"41"_s, u"Pressed"_s);
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        QTest::mouseClick(screens.find(u"SectionWidgetButton"_s), Qt::LeftButton);
+        const auto errorShown = [&] {
+            auto *title = screens.find<QvLabel>(u"AssignSwitchDialogTitle"_s);
+            return title
+                   && title->text()
+                          == screens.texts->input_overview_page_assign_dialog_error_title();
+        };
+        QVERIFY(screens.settle(errorShown));
+        QVERIFY(screens.openedInput.isEmpty());
+
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        QVERIFY(screens.settle([&] { return !screens.openedInput.isEmpty(); }));
+        QCOMPARE(screens.openedInput, u"41"_s);
+        screens.session.standIn->pressPushbutton(u"41"_s, u"Released"_s);
+    }
+
+    void detailsListTheInputsAndConfigureThem()
+    {
+        Screens screens;
+        screens.showDetails(screens.coupler());
+        QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+        const QList<QvLabel *> names =
+            screens.content->findChildren<QvLabel *>(u"DeviceInstanceText"_s);
+        QStringList texts;
+        for (QvLabel *name : names) {
+            texts.append(name->text());
+        }
+        QCOMPARE(texts, (QStringList{u"Input 1 (Terminal 4)"_s, u"Input 2 (Terminal 5)"_s}));
+        // The first input is selected and marked; no cog for a coupler.
+        QVERIFY(screens.find(u"NavigationIcon"_s) != nullptr);
+        QVERIFY(!screens.content->findChild<QvAppBarActionButton *>()->isVisible());
+        QVERIFY(screens.find(u"SwitchFunctionDropdown"_s) != nullptr);
+        QVERIFY(!screens.find(u"AssignedOutputSection"_s));
+
+        auto assignment = screens.context->inputAssignment();
+        test::runTask(assignment->updateSwitchFunction(domain::SwitchFunction::colorTouchDim));
+        QVERIFY(
+            screens.settle([&] { return screens.find(u"ShortButtonPressDropdown"_s) != nullptr; }));
+        // A colour touch dim offers only the one short press.
+        auto *shortPress = screens.find<QvBorderedDropdownFrame>(u"ShortButtonPressDropdown"_s);
+        QVERIFY(shortPress->field() == nullptr);
+        QVERIFY(screens.find(u"NoGroupsMessageBox"_s) != nullptr);
+
+        test::runTask(assignment->updateSwitchFunction(domain::SwitchFunction::scene));
+        QVERIFY(screens.settle([&] { return screens.find(u"NoScenesMessageBox"_s) != nullptr; }));
+        QVERIFY(!screens.find(u"ShortButtonPressDropdown"_s));
+    }
+
+    void anIncompleteToggleInputAsksBeforeAnotherIsShown_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("understood: the other input") << u"QvDialogCancel"_s << u"42"_s;
+        QTest::newRow("adjust: this input, its scene choice opens")
+            << u"QvDialogConfirm"_s << u"41"_s;
+    }
+    void anIncompleteToggleInputAsksBeforeAnotherIsShown()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, shownAfter);
+        Screens screens;
+        screens.showDetails(screens.coupler());
+        QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+        auto assignment = screens.context->inputAssignment();
+        test::runTask(assignment->updateSwitchFunction(domain::SwitchFunction::toggleScene));
+        QVERIFY(screens.settle([&] { return screens.find(u"ToggleSceneFirstSlot"_s) != nullptr; }));
+        QVERIFY(!assignment->state().configurationIsComplete());
+
+        QTest::mouseClick(screens.find(u"inputDeviceEntry_1"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return screens.find(answer) != nullptr; }));
+        QTest::mouseClick(screens.find(answer), Qt::LeftButton);
+        QVERIFY(screens.settle([&] {
+            return assignment->state().isSuccess()
+                   && assignment->state().selectedDevice->id() == shownAfter;
+        }));
+        if (shownAfter == u"41"_s) {
+            QVERIFY(screens.settle(
+                [&] { return screens.find(u"SceneSelectionSideSheet"_s) != nullptr; }));
+            QVERIFY(assignment->state().configurationIsComplete());
+        }
+    }
+
+    void selectAllClearsAlsoTheGroupsNotListed()
+    {
+        Screens screens;
+        auto groups = screens.session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        auto selection = screens.session.get<application::SelectedGroupsCubit>();
+        const auto hall = *screens.session.get<domain::GroupRepository>()->getById(u"101"_s);
+        const auto office = *screens.session.get<domain::GroupRepository>()->getById(u"102"_s);
+        selection->setSelection({hall, office});
+        // Only Hall is offered: with it selected, select-all clears Office too.
+        screens.content = std::make_unique<GroupSelectionSideSheet>(
+            GroupSelectionSideSheetSources{.selection = selection,
+                                           .groups = groups,
+                                           .filter = nullptr,
+                                           .offered = core::OrderedSet<domain::Group>({hall})},
+            *screens.texts, &screens.window);
+        screens.content->show();
+        QVERIFY(screens.settle(
+            [&] { return screens.find(u"InputsSelectAllGroupsButton"_s) != nullptr; }));
+        QVERIFY(screens.find(u"SelectedOutputTile_0"_s) != nullptr);
+        QVERIFY(!screens.find(u"SelectedOutputTile_1"_s));
+        QTest::mouseClick(screens.find(u"InputsSelectAllGroupsButton"_s), Qt::LeftButton);
+        QVERIFY(!selection->hasSelection());
+        // The sheet is built anew for the new selection.
+        test::flushEvents();
+        QTest::mouseClick(screens.find(u"InputsSelectAllGroupsButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return selection->isSelected(u"101"_s); }));
+        QVERIFY(!selection->isSelected(u"102"_s));
+        test::runTask(groups->close());
+    }
+
+    void aSensorDescriptionIsLimitedTo25Characters()
+    {
+        Screens screens;
+        const auto sensor =
+            *test::runTask(screens.session.get<application::GetPhysicalDevicesCubit>()
+                               ->getPhysicalDeviceByLogicalDeviceId(u"21"_s));
+        screens.showDetails(sensor);
+        QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_0"_s) != nullptr; }));
+        QVERIFY(screens.content->findChild<QvAppBarActionButton *>()->isVisible());
+        screens.content->findChild<QvAppBarActionButton *>()->button()->click();
+        QVERIFY(screens.settle(
+            [&] { return screens.find(u"ChangeUserDescriptionButton"_s) != nullptr; }));
+        QTest::mouseClick(screens.find(u"ChangeUserDescriptionButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return screens.find(u"SaveButton"_s) != nullptr; }));
+        auto *save = screens.find<QvButton>(u"SaveButton"_s);
+        QVERIFY(!save->hasAction());
+        auto *field = screens.find<QvTextInputField>(u"QvDialogTextField"_s);
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QString(26, u'a'));
+        QVERIFY(!save->hasAction());
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(save->hasAction());
+        screens.session.standIn->clearRequestLog();
+        save->click();
+        QVERIFY(screens.settle([&] { return screens.find(u"SaveButton"_s) == nullptr; }));
+        QVERIFY(screens.context->inputManagement()
+                    ->state()
+                    .is<application::UpdateFinished<domain::AnyPhysicalDevice>>());
+    }
+};
+
+QTEST_MAIN(TestInputScreens)
+#include "tst_input_screens.moc"

@@ -1,0 +1,494 @@
+// The scene configuration page and its tabs on their real widgets with the
+// real holders, against the stand-in gateway: leaving with and without
+// changes, the save with and without the transfer page, the number fields,
+// the extended daylight parameters, the colour temperature, the one-time
+// hints, and a page released while its save is still on its way.
+
+#include "scene_screens_fixture.h"
+
+#include "application/light_management/scenes/scene_brightness_cubit.h"
+#include "application/light_management/scenes/scene_color_temperature_cubit.h"
+#include "application/light_management/scenes/scene_configuration_cubit.h"
+#include "application/light_management/scenes/scene_preferences.h"
+#include "application/light_management/scenes/scene_presence_detection_cubit.h"
+#include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
+#include "domain/orbilume_system/firmware_version.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_number_input_field.h"
+#include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/scenes/extended_daylight_parameters.h"
+#include "presentation/scenes/hcl_curve_picture.h"
+#include "presentation/scenes/scene_configuration_page.h"
+#include "presentation/scenes/tab_brightness.h"
+#include "presentation/scenes/tab_color_temperature.h"
+#include "presentation/scenes/tab_presence_detection.h"
+#include "presentation/utils/mandatory_update_wrapper.h"
+
+#include <QSlider>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+presentation::SceneConfigurationPage *
+openConfiguration(test::SceneScreens &screens, const QString &sceneId, const QString &groupId)
+{
+    screens.router->push(presentation::SceneConfigurationRoute(
+        {.currentGroup = screens.group(groupId), .scene = screens.scene(sceneId)}));
+    presentation::test::OverlayTestWindow::settle();
+    return screens.find<presentation::SceneConfigurationPage>(u"SceneConfigurationRoutePage"_s);
+}
+
+/// The writes of a scene into the groups' scene memories (a preview of the
+/// lights writes the groups' own levels instead).
+QStringList sceneWrites(test::SceneScreens &screens)
+{
+    return screens.writes().filter(u"\"scene\""_s);
+}
+
+void typeInto(presentation::QvNumberInputField *field, const QString &text)
+{
+    field->lineEdit()->selectAll();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(field->lineEdit(), text);
+}
+
+/// Closes the one-time hints the tabs open (groups of the site lack sensors).
+void closeHints(test::SceneScreens &screens)
+{
+    while (screens.find(u"QvHintDialogDontShowAgainCheckbox"_s) != nullptr
+           && screens.window.host->depth() > 0) {
+        screens.click(u"QvDialogConfirm"_s);
+    }
+}
+
+/// Opens the configuration of `groupId` in scene 201 on the tab `tab`,
+/// past the one-time hints of the tabs it passes.
+void openTab(test::SceneScreens &screens, const QString &groupId, const QString &tab)
+{
+    screens.assign(u"201"_s, {groupId});
+    openConfiguration(screens, u"201"_s, groupId);
+    closeHints(screens);
+    screens.click(tab);
+    closeHints(screens);
+}
+
+/// A pending change: the brightness tab switches the group on.
+bool switchOnInTheBrightnessTab(test::SceneScreens &screens,
+                                presentation::SceneConfigurationPage *page)
+{
+    closeHints(screens);
+    screens.click(u"SceneConfigurationTabBrightness"_s);
+    closeHints(screens);
+    screens.find<presentation::QvToggleSwitch>(u"LightControlOnOffSwitch"_s)->control()->click();
+    return test::runUntil([&] { return page->holder()->state().configurationChanged; });
+}
+
+} // namespace
+
+class TestSceneConfigurationPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leaving_data()
+    {
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<bool>("written");
+
+        const QStringList one{u"101"_s};
+        const QStringList two{u"101"_s, u"102"_s};
+        QTest::newRow("no change: closes at once")
+            << one << false << QString() << u"SceneOverviewRoute"_s << false;
+        QTest::newRow("tap outside: page and change stay")
+            << one << true << u"outside"_s << u"SceneConfigurationRoute"_s << false;
+        QTest::newRow("Discard: closes, writes nothing")
+            << one << true << u"SaveReminderDialogCancelButton"_s << u"SceneOverviewRoute"_s
+            << false;
+        QTest::newRow("Save, one group: closes and writes")
+            << one << true << u"SaveReminderDialogSaveButton"_s << u"SceneOverviewRoute"_s << true;
+        QTest::newRow("Save, two groups: writes, then the transfer page")
+            << two << true << u"SaveReminderDialogSaveButton"_s
+            << u"TransferSceneConfigurationRoute"_s << true;
+        QTest::newRow("app bar Save, one group: stays, Save disabled")
+            << one << true << u"SceneConfigurationSaveButton"_s << u"SceneConfigurationRoute"_s
+            << true;
+    }
+
+    void leaving()
+    {
+        QFETCH(QStringList, groups);
+        QFETCH(bool, changed);
+        QFETCH(QString, choice);
+        QFETCH(QString, top);
+        QFETCH(bool, written);
+
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, groups);
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(page != nullptr);
+        closeHints(screens);
+        screens.click(u"SceneConfigurationTabBrightness"_s);
+        closeHints(screens);
+        screens.session.standIn->clearRequestLog();
+        if (changed) {
+            auto *toggle = screens.find<presentation::QvToggleSwitch>(u"LightControlOnOffSwitch"_s);
+            toggle->control()->click();
+            QVERIFY(test::runUntil([&] { return page->holder()->state().configurationChanged; }));
+        }
+
+        if (choice == u"SceneConfigurationSaveButton"_s) {
+            screens.click(choice);
+        } else {
+            screens.click(u"AppBarBackButton"_s);
+            if (!choice.isEmpty()) {
+                QVERIFY(screens.waitFor(u"SaveReminderDialogSaveButton"_s));
+                if (choice == u"outside"_s) {
+                    QTest::mouseClick(screens.window.host->topRoute(), Qt::LeftButton, {}, {3, 3});
+                    presentation::test::OverlayTestWindow::settle();
+                } else {
+                    screens.click(choice);
+                }
+            }
+        }
+        // The loading overlay of a save is gone once it has finished.
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return screens.router->routeNames().last() == top
+                   && (sceneWrites(screens).isEmpty() != written)
+                   && !screens.window.host->isLoaderVisible();
+        }));
+        if (choice == u"outside"_s) {
+            QVERIFY(page->holder()->state().configurationChanged);
+        }
+        if (choice == u"SceneConfigurationSaveButton"_s) {
+            QVERIFY(test::runUntil([&] { return !page->holder()->state().configurationChanged; }));
+            QVERIFY(!screens.find<presentation::QvButton>(choice)->hasAction());
+        }
+    }
+
+    void numberFieldsApplyOnlyWholeMinutes()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s});
+        openConfiguration(screens, u"201"_s, u"101"_s);
+        closeHints(screens);
+        auto *tab = screens.find<presentation::TabPresenceDetection>(u"TabPresenceDetection"_s);
+        auto *delay =
+            screens.find<presentation::SizedTextField>(u"PresenceDetectionFollowUpTime"_s)->field();
+        typeInto(delay, u"0"_s);
+        QCOMPARE(delay->text(), u"1"_s);
+        QCOMPARE(tab->holder()->state().motionControlShutOffDelayInMinutes, 1);
+        typeInto(delay, u"75"_s);
+        QCOMPARE(delay->text(), u"60"_s);
+        QCOMPARE(tab->holder()->state().motionControlShutOffDelayInMinutes, 60);
+        // A cleared field changes nothing.
+        typeInto(delay, QString());
+        QCOMPARE(tab->holder()->state().motionControlShutOffDelayInMinutes, 60);
+    }
+
+    void extendedDaylightParameters()
+    {
+        test::SceneScreens screens;
+        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
+        auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
+        const auto holder = tab->holder();
+        screens.click(u"ExtendedDaylightParametersTitle"_s);
+        auto *factor =
+            screens.find<presentation::SizedTextField>(u"CorrectionFactorField"_s)->field();
+        // The stored correction 50 shows as 60; 100 stores 10, 0 stores 110.
+        QCOMPARE(factor->text(), u"60"_s);
+        typeInto(factor, u"100"_s);
+        QCOMPARE(holder->state().dynamicCorrectionValue, 10);
+        typeInto(factor, u"0"_s);
+        QCOMPARE(holder->state().dynamicCorrectionValue, 110);
+        QCOMPARE(
+            screens.find<presentation::SizedTextField>(u"BaseTargetValueField"_s)->field()->text(),
+            u"-"_s);
+
+        // "May switch off" off: the minimum level, which is DALI 85 at least.
+        domain::Brightness::setType(domain::BrightnessType::dali);
+        holder->updateShutOffDelayOnOff(false);
+        holder->updateMinDimLevel(1);
+        QVERIFY(screens.waitFor(u"MinimumDimmingValueField"_s));
+        auto *minimum = screens.find<presentation::SizedTextField>(u"MinimumDimmingValueField"_s);
+        QVERIFY2(test::runUntil([&] { return minimum->field()->text() == u"85"_s; }),
+                 qPrintable(minimum->field()->text()));
+        typeInto(minimum->field(), u"40"_s);
+        QCOMPARE(holder->state().minDimLevel, domain::Brightness(85));
+        QTest::keyClick(minimum->field()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(minimum->field()->text(), u"85"_s);
+        domain::Brightness::setType(domain::BrightnessType::perceivedBrightness);
+    }
+
+    void brightnessTab()
+    {
+        // Hall's light sensor lets it harvest daylight.
+        nlohmann::ordered_json site = test::sceneSite();
+        site["rest/devices/lights/groups/101"]["devices"].push_back(
+            {{"id", "22"},
+             {"type", "lightsensor"},
+             {"name", "Hall lux"},
+             {"url", "rest/devices/controls/sensors/22"}});
+        test::SceneScreens screens(site);
+        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
+        auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
+        const auto holder = tab->holder();
+        QVERIFY(holder->state().supportsAutomaticBrightness);
+        const auto flip = [&](const QString &name) {
+            screens.find<presentation::QvToggleSwitch>(name)->control()->click();
+        };
+        const auto calibrationShown = [&] {
+            auto *button = screens.find(u"LightControlCalibrationButton"_s);
+            return button && button->isVisible();
+        };
+        if (!holder->state().isOn) {
+            flip(u"LightControlOnOffSwitch"_s);
+        }
+        QVERIFY(test::runUntil([&] {
+            return screens.find<presentation::QvToggleSwitch>(u"LightControlNoFixedValueSwitch"_s)
+                ->control()
+                ->isEnabled();
+        }));
+        QVERIFY(!calibrationShown());
+
+        // Daylight harvesting on: the calibration takes the sensor's value as setpoint.
+        flip(u"LightControlNoFixedValueSwitch"_s);
+        QVERIFY(test::runUntil(calibrationShown));
+        QVERIFY(holder->state().enableAutomaticBrightness);
+        QVERIFY(!holder->state().baseTargetValue.has_value());
+        screens.click(u"LightControlCalibrationButton"_s);
+        QVERIFY(test::runUntil([&] { return holder->state().baseTargetValue.has_value(); }));
+
+        // Switched off: daylight harvesting goes too, the slider rests, the
+        // lights go off at once and the scene waits for Save.
+        screens.session.standIn->clearRequestLog();
+        flip(u"LightControlOnOffSwitch"_s);
+        QVERIFY(test::runUntil([&] { return !calibrationShown(); }));
+        QVERIFY(!holder->state().isOn);
+        QVERIFY(!holder->state().enableAutomaticBrightness);
+        QVERIFY(test::runUntil([&] {
+            auto *slider =
+                screens.find<presentation::QvLightParameterSlider>(u"BrightnessSlider"_s);
+            return slider && !slider->track()->isEnabled();
+        }));
+        QVERIFY(test::runUntil([&] { return !screens.writesTo(u"groups/101/onoff"_s).isEmpty(); }));
+        QVERIFY(sceneWrites(screens).isEmpty());
+    }
+
+    void colourTemperatureTab()
+    {
+        // Office's luminaire is tunable white.
+        nlohmann::ordered_json site = test::sceneSite();
+        site["rest/devices/lights/groups/102"]["devices"][0]["type"] = "wwcwlight";
+        site["rest/devices/lights/12"]["type"] = "wwcwlight";
+        site["rest/devices/lights"]["devices"][1]["type"] = "wwcwlight";
+        test::SceneScreens screens(site);
+        openTab(screens, u"102"_s, u"SceneConfigurationTabColorTemp"_s);
+        auto *tab = screens.find<presentation::TabColorTemperature>(u"TabColorTemperature"_s);
+        QVERIFY(tab != nullptr);
+        const auto holder = tab->holder();
+        QVERIFY(holder->state().hasColorTemperature);
+        const auto shimmerAround = [](QWidget *widget) {
+            for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *shimmer = qobject_cast<presentation::QvShimmer *>(up)) {
+                    return shimmer;
+                }
+            }
+            return static_cast<presentation::QvShimmer *>(nullptr);
+        };
+        auto *picture = shimmerAround(tab->findChild<presentation::HclCurvePicture *>());
+        const auto slider = [&] {
+            return screens.find<presentation::QvLightParameterSlider>(u"ColorTemperatureSlider"_s);
+        };
+        QVERIFY(!shimmerAround(slider())->isLoading());
+        QVERIFY(picture->isLoading());
+
+        // A position between two steps is rounded down to a step of 50; the
+        // lights show it at once, the scene only with Save.
+        screens.session.standIn->clearRequestLog();
+        QSlider *track = slider()->track();
+        track->setSliderDown(true);
+        track->setValue(3130);
+        track->setSliderDown(false);
+        screens.session.clock.advance(std::chrono::milliseconds(20));
+        QVERIFY(test::runUntil([&] { return holder->state().colorTemperatureValue == 3100; }));
+        QVERIFY(test::runUntil(
+            [&] { return !screens.writesTo(u"groups/102/colorcontrol"_s).isEmpty(); }));
+        QVERIFY(sceneWrites(screens).isEmpty());
+
+        // The HCL curve: the slider rests, the picture is shown in full, and
+        // the lights keep the value the slider shows.
+        screens.session.standIn->clearRequestLog();
+        screens.find<presentation::QvToggleSwitch>(u"ColorControlOnOffSwitch"_s)
+            ->control()
+            ->click();
+        QVERIFY(test::runUntil([&] { return shimmerAround(slider())->isLoading(); }));
+        QVERIFY(holder->state().useHclCurve);
+        QVERIFY(!picture->isLoading());
+        QCOMPARE(holder->state().colorTemperatureValue, 3100);
+        QVERIFY(test::runUntil(
+            [&] { return !screens.writesTo(u"groups/102/colorcontrol"_s).isEmpty(); }));
+    }
+
+    void olderFirmwareLocksTheExtendedParameters_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("1.15.1") << u"1.15.1-rc0"_s << true;
+        QTest::newRow("1.15.2") << u"1.15.2-rc0"_s << false;
+    }
+
+    void olderFirmwareLocksTheExtendedParameters()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, locked);
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s});
+        QObject owner;
+        presentation::SceneScreenSources sources =
+            app::sceneScreenSources(screens.session.registry, *screens.context, &owner);
+        auto holder = sources.makeBrightness(screens.scene(u"201"_s), screens.group(u"101"_s));
+        presentation::TabBrightness tab(
+            holder,
+            presentation::SceneTabContext{
+                .preferences = sources.preferences,
+                .groups = sources.groups,
+                .preview = [](domain::LightParameter) {},
+                .gatewayFirmware =
+                    [version] {
+                        return std::optional(domain::FirmwareVersion::parse(
+                            version, domain::FirmwareEdition::premium));
+                    },
+                .clock = &screens.session.clock,
+            },
+            *screens.session.get<l10n::AppLocalizations>());
+        auto *wrapper = tab.findChild<presentation::MandatoryUpdateWrapper *>();
+        QVERIFY(wrapper != nullptr);
+        QCOMPARE(wrapper->showsBadge(), locked);
+        test::runTask(holder->close());
+    }
+
+    void hintsFollowEachOther()
+    {
+        // Office without luminaires: no on/off, no dimming, no motion sensor.
+        nlohmann::ordered_json site = test::sceneSite();
+        site["rest/devices/lights/groups/102"]["devices"] = nlohmann::ordered_json::array();
+        site["rest/devices/lights/groups/102"]["deviceCount"] = 0;
+        test::SceneScreens screens(site);
+        screens.assign(u"201"_s, {u"102"_s});
+        const auto texts = screens.session.get<l10n::AppLocalizations>();
+        openConfiguration(screens, u"201"_s, u"102"_s);
+        const auto hintText = [&] {
+            auto *text = screens.find<presentation::QvLabel>(u"QvDialogSubitle"_s);
+            return text ? text->text() : QString();
+        };
+        QVERIFY(test::runUntil([&] {
+            return hintText()
+                   == texts
+                          ->scene_configuration_tab_presence_detection_hint_missing_onoff_light_text();
+        }));
+        // Ticking the box stores the preference; the motion-sensor hint follows.
+        screens.click(u"QvHintDialogDontShowAgainCheckbox"_s);
+        screens.click(u"QvDialogConfirm"_s);
+        QVERIFY(test::runUntil([&] {
+            return hintText()
+                   == texts->scene_configuration_tab_presence_detection_hint_missing_input_text();
+        }));
+        screens.click(u"QvDialogConfirm"_s);
+        const auto preferences = screens.session.get<application::ScenePreferences>();
+        QVERIFY(!preferences->shouldShowPresenceDetectionMissingOnOffLightHint());
+        QVERIFY(preferences->shouldShowPresenceDetectionMissingInputHint());
+        // All three tabs carry the badge.
+        for (const QString &name :
+             {u"SceneConfigurationTabPresenceDetection"_s, u"SceneConfigurationTabBrightness"_s,
+              u"SceneConfigurationTabColorTemp"_s}) {
+            QVERIFY(screens.find(name)->findChild<QWidget *>(u"QvTabErrorBadge"_s) != nullptr);
+        }
+    }
+
+    void releasedWhileSaving()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s});
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(switchOnInTheBrightnessTab(screens, page));
+        screens.session.standIn->clearRequestLog();
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(100));
+        screens.click(u"SceneConfigurationSaveButton"_s);
+        // While the save runs the tabs are blocked and say so.
+        QVERIFY(page->holder()->state().isSaving);
+        QVERIFY(screens.find(u"SceneConfigurationSavingNote"_s)->isVisible());
+        screens.router->pop();
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return !sceneWrites(screens).isEmpty() && !screens.window.host->isLoaderVisible();
+        }));
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(0));
+    }
+
+    void transferWritesTheChosenGroupsOnly_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Save: the other group takes the change") << true;
+        QTest::newRow("back: nothing is transferred") << false;
+    }
+
+    void transferWritesTheChosenGroupsOnly()
+    {
+        QFETCH(bool, saved);
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(switchOnInTheBrightnessTab(screens, page));
+        screens.click(u"SceneConfigurationSaveButton"_s);
+        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        QVERIFY(test::runUntil([&] {
+            auto *value = screens.find<presentation::QvLabel>(u"ChangedParameterValue"_s);
+            return value != nullptr && screens.find(u"ChangedParameterTile"_s) != nullptr;
+        }));
+
+        // The saved group stays chosen and cannot be taken out; Office is added.
+        screens.click(u"AdoptSettingsToOtherGroupsSelectGroupsButton"_s);
+        QVERIFY(screens.waitFor(u"SelectedOutputTile_1"_s));
+        screens.click(u"SelectedOutputTile_0"_s);
+        screens.click(u"SelectedOutputTile_1"_s);
+        screens.click(u"SideSheetCloseButton"_s);
+        QVERIFY(test::runUntil([&] {
+            auto *names = screens.find<presentation::QvLabel>(u"AdoptSettingsToOtherGroupsNames"_s);
+            return names && names->text() == u"Hall, Office"_s;
+        }));
+
+        screens.session.standIn->clearRequestLog();
+        screens.click(saved ? u"AdoptSettingsToOtherGroupsSaveButton"_s : u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return screens.router->routeNames().last() == u"SceneConfigurationRoute"_s; }));
+        if (!saved) {
+            QVERIFY(test::runUntil(
+                [&] { return page->transfer()->state().transferSceneConfiguration.has_value(); }));
+            test::flushEvents();
+            QVERIFY(sceneWrites(screens).isEmpty());
+            return;
+        }
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return !screens.writesTo(u"rest/devices/lights/groups/102"_s)
+                        .filter(u"\"scene\""_s)
+                        .isEmpty();
+        }));
+        QVERIFY(
+            screens.writesTo(u"rest/devices/lights/groups/101"_s).filter(u"\"scene\""_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSceneConfigurationPage)
+#include "tst_scene_configuration_page.moc"

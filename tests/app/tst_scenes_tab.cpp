@@ -1,0 +1,193 @@
+// The scenes page on its real widgets with the real holders, against the
+// stand-in gateway: the scene grid with its selection and actions sheet,
+// the default rule, the create dialog and the filter warning.
+
+#include "scene_screens_fixture.h"
+
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_press_area.h"
+#include "presentation/scenes/scene_overview_page.h"
+#include "presentation/scenes/scenes_overview_tab.h"
+#include "application/selection/selection_cubits.h"
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+presentation::ScenesOverviewTab *scenesTab(test::SceneScreens &screens)
+{
+    return screens.find<presentation::ScenesOverviewTab>(u"ScenesOverviewTab"_s);
+}
+
+QString tileName(test::SceneScreens &screens, int index)
+{
+    auto *tile = screens.find(u"SceneTile_%1"_s.arg(index));
+    auto *name = tile ? tile->findChild<presentation::QvLabel *>(u"SceneTileName"_s) : nullptr;
+    return name ? name->text() : QString();
+}
+
+/// The two scenes of the site are shown and can be pressed (none is updating).
+bool tilesReady(test::SceneScreens &screens)
+{
+    for (int index : {0, 1}) {
+        auto *tile = screens.find<presentation::QvPressArea>(u"SceneTile_%1"_s.arg(index));
+        if (tile == nullptr || !tile->isPressEnabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool tileShows(test::SceneScreens &screens, const QString &name)
+{
+    for (int index = 0; screens.find(u"SceneTile_%1"_s.arg(index)) != nullptr; ++index) {
+        if (tileName(screens, index) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestScenesTab : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tapOpensLongPressSelects()
+    {
+        test::SceneScreens screens;
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        QCOMPARE(tileName(screens, 0), u"Evening"_s);
+        QCOMPARE(tileName(screens, 1), u"Morning"_s);
+
+        screens.click(u"SceneTile_0"_s, Qt::RightButton);
+        QVERIFY(screens.waitFor(u"SceneOverviewActionsBottomSheet"_s));
+        const auto selection = scenesTab(screens)->selection();
+        QCOMPARE(selection->selection().size(), 1);
+        // While selecting, a tap toggles instead of opening.
+        screens.click(u"SceneTile_1"_s);
+        QCOMPARE(selection->selection().size(), 2);
+        QCOMPARE(screens.router->routeNames().size(), 1);
+        screens.click(u"SceneTile_1"_s);
+        screens.click(u"SceneTile_0"_s);
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(test::runUntil(
+            [&] { return screens.find(u"SceneOverviewActionsBottomSheet"_s) == nullptr; }));
+
+        screens.click(u"SceneTile_1"_s);
+        QCOMPARE(screens.router->routeNames().last(), u"SceneDetailsRoute"_s);
+        QVERIFY(screens.waitFor(u"SceneDetailsRoutePage"_s));
+    }
+
+    void defaultScenes_data()
+    {
+        QTest::addColumn<QStringList>("eveningGroups");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("sharing Hall: the notice, nothing written") << QStringList{u"101"_s} << true;
+        QTest::newRow("disjoint: both become default") << QStringList{u"102"_s} << false;
+    }
+
+    void defaultScenes()
+    {
+        QFETCH(QStringList, eveningGroups);
+        QFETCH(bool, refused);
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s});
+        screens.assign(u"202"_s, eveningGroups);
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        screens.click(u"SceneTile_0"_s, Qt::RightButton);
+        screens.click(u"SceneTile_1"_s);
+        screens.session.standIn->clearRequestLog();
+
+        screens.click(u"BottomSheetKeys.setDefault"_s);
+        if (refused) {
+            QVERIFY(screens.waitFor(u"QvNoticeOkButton"_s));
+            screens.click(u"QvNoticeOkButton"_s);
+            QVERIFY(screens.writes().isEmpty());
+            // The selection and the sheet stay for another choice.
+            QCOMPARE(scenesTab(screens)->selection()->selection().size(), 2);
+            QVERIFY(screens.find(u"SceneOverviewActionsBottomSheet"_s) != nullptr);
+            return;
+        }
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return screens.scene(u"201"_s).isDefault() && screens.scene(u"202"_s).isDefault();
+        }));
+        const QStringList written = screens.writes();
+        QVERIFY2(!written.filter(u"201"_s).isEmpty() && !written.filter(u"202"_s).isEmpty(),
+                 qPrintable(written.join(u'\n')));
+        QVERIFY(test::runUntil([&] { return !scenesTab(screens)->selection()->hasSelection(); }));
+    }
+
+    void createDialogChecksTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blanks only") << u"   "_s << false << u"At least one character required"_s;
+        QTest::newRow("32 characters between blanks")
+            << (u"  "_s + QString(32, u'x') + u" "_s) << true << QString();
+        QTest::newRow("33 characters")
+            << QString(33, u'x') << false << u"The entered name is too long"_s;
+    }
+
+    void createDialogChecksTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        QFETCH(QString, message);
+        test::SceneScreens screens;
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        screens.click(u"FloatingActionButton"_s);
+        QVERIFY(screens.waitFor(u"CreateSceneNameTextField"_s));
+        auto *create = screens.find<presentation::QvButton>(u"CreateSceneDialogConfirmButton"_s);
+        QVERIFY(!create->hasAction());
+        screens.type(u"CreateSceneNameTextField"_s, name);
+        QCOMPARE(create->hasAction(), allowed);
+        auto *box =
+            screens.find<presentation::QvTextInputField>(u"CreateSceneNameTextField"_s)->box();
+        QCOMPARE(box->errorText().value_or(QString()), message);
+        if (!allowed) {
+            return;
+        }
+        screens.session.standIn->clearRequestLog();
+        screens.click(u"CreateSceneDialogConfirmButton"_s);
+        // The name is stored trimmed; the dialog closes with the new scene.
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return screens.window.host->depth() == 0;
+        }));
+        QVERIFY(screens.writes()
+                    .filter(u"POST rest/devices/scenes"_s)
+                    .first()
+                    .contains(QString(32, u'x') + u'"'));
+        QVERIFY(test::runUntil([&] { return tileShows(screens, QString(32, u'x')); }));
+    }
+
+    void aSceneTheFilterHidesBringsTheWarning()
+    {
+        test::SceneScreens screens;
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        auto filter = screens.context->structureFilter();
+        test::runTask(filter->selectStructure(u"402"_s));
+        // No scene drives a group of the floor: the filter tile, and the add button still works.
+        QVERIFY(screens.waitFor(u"NoFilteredScenesInfoTile"_s));
+        screens.click(u"FloatingActionButton"_s);
+        QVERIFY(screens.waitFor(u"CreateSceneNameTextField"_s));
+        screens.type(u"CreateSceneNameTextField"_s, u"Night"_s);
+        screens.click(u"CreateSceneDialogConfirmButton"_s);
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return screens.messenger->current() != nullptr;
+        }));
+        QCOMPARE(screens.messenger->current()->objectName(), u"SceneCreateFilterWarning"_s);
+    }
+};
+
+QTEST_MAIN(TestScenesTab)
+#include "tst_scenes_tab.moc"

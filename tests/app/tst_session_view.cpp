@@ -1,0 +1,394 @@
+// The session view's parts on the session's own holders against the
+// stand-in gateway: the menu bar's devices badge, the taps of the
+// dashboard's floor plan, and what the light-control sheet and the group
+// section's master switch send (the stand-in's request log is the oracle).
+
+#include "logged_in_session.h"
+
+#include "app/routes/device_count_reader.h"
+
+#include "application/dashboard/dashboard_floor_plan_cubit.h"
+#include "application/gateway/get_orbilume_cubit.h"
+#include "application/platform_interfaces/platform_info.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_notifier.h"
+#include "application/navigation/menubar_navigation_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "application/session/communication_busy_idle_cubit.h"
+#include "l10n/app_localizations.h"
+#include "presentation/dashboard/dashboard_floor_plan.h"
+#include "presentation/dashboard/dashboard_page.h"
+#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
+#include "presentation/dashboard/group_section.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
+#include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/shell/menubar/menubar.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "presentation/support/fake_page_container_sources.h"
+#include "presentation/support/screen_window.h"
+
+#include <QAbstractButton>
+#include <QSlider>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::application;
+using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The demo site with its building: a ground floor with geometry whose hall
+/// holds the Hall group's spots ("Spot 2", light 12, has a lamp failure),
+/// the office the Office group's two lights, the reception lights in no
+/// group and a position still without devices.
+nlohmann::ordered_json floorPlanSite()
+{
+    nlohmann::ordered_json site = tools::builtInSite(u"demo"_s);
+    site.update(tools::builtInSite(u"demo_floor_plan"_s));
+    return site;
+}
+
+/// The writes since the log was cleared, alone or within a batch, as
+/// "METHOD path" without the query.
+QStringList writes(const tools::GatewayStandIn &standIn)
+{
+    QStringList lines;
+    const auto add = [&lines](const QString &method, QString target) {
+        if (method == u"GET"_s) {
+            return;
+        }
+        target = target.startsWith(u'/') ? target.mid(1) : target;
+        lines.append(method + u' ' + target.section(u'?', 0, 0));
+    };
+    for (const auto &request : standIn.requestLog()) {
+        const QString target = QString::fromUtf8(request.target);
+        if (request.method == "POST" && target.startsWith(u"/rest?"_s)) {
+            const auto batch = nlohmann::ordered_json::parse(request.body.toStdString());
+            for (const auto &message : batch.at("messages")) {
+                add(QString::fromStdString(message.at("action").get<std::string>()),
+                    QString::fromStdString(message.at("url").get<std::string>()));
+            }
+        } else {
+            add(QString::fromLatin1(request.method), target);
+        }
+    }
+    return lines;
+}
+
+QStringList writesTo(const QStringList &lines, const QString &part)
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        if (line.contains(part)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
+
+/// Lets what a test started finish before its session goes: the stand-in's
+/// answers and the holders' pauses on the virtual clock.
+void finish(orbilume::test::Session &session)
+{
+    for (int round = 0; round < 20; ++round) {
+        orbilume::test::runUntil([] { return false; }, 50ms);
+        if (!session.clock.advanceToNextTimer()) {
+            break;
+        }
+    }
+}
+
+/// The Hall group as the session's group list has it.
+domain::Group hallOf(GetGroupsCubit &groups)
+{
+    orbilume::test::runTask(groups.getAllGroups());
+    for (const GroupState &entry : groups.state().groupStates.value_or(std::vector<GroupState>())) {
+        if (entry.group && entry.group->id() == u"101"_s) {
+            return *entry.group;
+        }
+    }
+    throw std::runtime_error("no Hall group");
+}
+
+} // namespace
+
+class TstSessionView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<l10n::AppLocalizations> m_texts = l10n::lookupAppLocalizations(u"en");
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        presentation::test::OverlayTestWindow::settle();
+        Insets::resetForTests();
+    }
+
+    // No badge while nothing is known; the count of faulty devices once
+    // the session's device list is loaded.
+    void devicesBadgeFollowsTheSessionsDevices()
+    {
+        orbilume::test::Session session(floorPlanSite());
+        QVERIFY(session.loggedIn());
+        // The session-start load reads the devices' bus states.
+        session.preload();
+        auto devices = session.get<GetPhysicalDevicesCubit>();
+        Menubar bar(
+            MenubarSources{
+                .navigation = std::make_shared<MenubarNavigationCubit>(),
+                .session = std::make_shared<presentation::test::FakePageContainerSources>(),
+                .communication = session.get<CommunicationBusyIdleCubit>(),
+                .showOrbilumeInfo = [] {},
+                .clock = &session.clock,
+                .physicalDevices = devices,
+                .gatewayUpdate = session.get<GatewayUpdateCubit>(),
+            },
+            *m_texts, [](MenubarPageId) {});
+        bar.configure(MenubarOrientation::left, true, false);
+        const auto *badge = bar.findChild<QWidget *>(u"DevicesPageIcon"_s)
+                                ->findChild<QvLabel *>(u"MenuTileBadge"_s);
+        orbilume::test::flushEvents();
+        QVERIFY(!badge->isVisibleTo(&bar));
+
+        orbilume::test::runTask(devices->getDevices());
+        QVERIFY(orbilume::test::runUntil([&] { return badge->isVisibleTo(&bar); }));
+        QCOMPARE(badge->text(), u"1"_s);
+    }
+
+    // A premium site with geometry opens the dashboard on its first floor's
+    // plan above the scenes; the filter's toggle switches to the list of
+    // sections and back.
+    void dashboardFollowsTheFiltersPresentation()
+    {
+        orbilume::test::Session session(floorPlanSite(), tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        auto filter = session.get<StructureFilterCubit>();
+        core::ServiceRegistry *registry = &session.registry;
+        const auto stub = [](const QString &name) {
+            auto *widget = new QWidget;
+            widget->setObjectName(name);
+            return widget;
+        };
+        int plansBuilt = 0;
+        presentation::test::ScreenWindow window(QSize(1280, 900));
+        auto *page = new DashboardPage(
+            DashboardSources{
+                .session = std::make_shared<presentation::test::FakePageContainerSources>(),
+                .errorDialogs = session.get<QvConnectionErrorDialogs>().get(),
+                .gateway = *session.get<domain::Orbilume>(),
+                .orbilume = session.get<GetOrbilumeCubit>(),
+                .user = [] { return std::optional<domain::User>(); },
+                .deviceCounts = std::make_shared<app::DeviceCountReader>(
+                    session.get<domain::PhysicalDeviceRepository>()),
+                .groupSection = [stub] { return stub(u"GroupSectionStub"_s); },
+                .sceneSection = [stub] { return stub(u"SceneSectionStub"_s); },
+                .platformInfo = session.get<PlatformInfo>(),
+                .menu = {},
+                .structureFilter =
+                    StructureFilterSources{
+                        .filter = filter,
+                        .makeSheetHolder =
+                            [registry](FilterParams params) {
+                                return registry
+                                    ->getWithParams<StructureFilterSideSheetCubit, FilterParams>(
+                                        std::move(params));
+                            },
+                        .texts = session.get<l10n::AppLocalizations>(),
+                    },
+                .floorPlan =
+                    [&plansBuilt, stub] {
+                        ++plansBuilt;
+                        return stub(u"FloorPlanStub"_s);
+                    },
+            },
+            *m_texts);
+        QVERIFY(window.show(page));
+        const auto shown = [&window](const QString &name) {
+            const QWidget *widget = window.find<QWidget>(name);
+            return widget != nullptr && widget->isVisibleTo(window.root.get());
+        };
+        QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
+        QVERIFY(shown(u"SceneSectionStub"_s) && !shown(u"GroupSectionStub"_s));
+        QVERIFY(shown(u"QvFilterButton"_s));
+
+        orbilume::test::runTask(filter->isFloorPlanVisible(false));
+        QVERIFY(orbilume::test::runUntil([&] { return shown(u"DashboardScrollable"_s); }));
+        QVERIFY(shown(u"GroupSectionStub"_s) && shown(u"DeviceSection"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY2(!window.find<QWidget>(u"FloorPlanStub"_s), "the plan goes with its presentation");
+
+        orbilume::test::runTask(filter->isFloorPlanVisible(true));
+        QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
+        QCOMPARE(plansBuilt, 2);
+        finish(session);
+    }
+
+    // The dashboard's plan selects nothing: a faulty device goes to the
+    // devices tab, a light of a group opens its light control, a light in
+    // no group and a position without devices open nothing.
+    void floorPlanTapsOpenWhatTheyHit()
+    {
+        orbilume::test::Session session(floorPlanSite(), tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        // The filter shows a premium site's first floor with geometry.
+        auto filter = session.get<StructureFilterCubit>();
+        QVERIFY(orbilume::test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
+
+        std::vector<domain::AnyPhysicalDevice> shownDevices;
+        core::ServiceRegistry *registry = &session.registry;
+        auto groups = session.get<GetGroupsCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        auto *plan = new DashboardFloorPlan(
+            DashboardFloorPlanSources{
+                .renderer =
+                    FloorPlanRendererSources{
+                        .makeCubit =
+                            [registry](FloorPlanRendererState initial) {
+                                return registry
+                                    ->getWithParams<FloorPlanRendererCubit, FloorPlanRendererState>(
+                                        std::move(initial));
+                            },
+                        .structure = session.get<StructureNotifier>(),
+                        .clock = &session.clock,
+                    },
+                .taps = session.get<DashboardFloorPlanCubit>(),
+                .showDevice =
+                    [&](domain::AnyPhysicalDevice device) { shownDevices.push_back(device); },
+                .control = LightControlSources{.parameters = session.get<GroupParametersBloc>(),
+                                               .groups = groups,
+                                               .clock = &session.clock},
+            },
+            *m_texts);
+        QVERIFY(window.show(plan));
+        FloorPlanRenderer *renderer = plan->renderer();
+        const auto positionShown = [renderer](const QString &id) {
+            return renderer->cubit() && renderer->cubit()->state().devicePositions->find(id);
+        };
+        QVERIFY(orbilume::test::runUntil([&] { return positionShown(u"p-12"_s); }));
+        const FloorPlanRendererState &state = renderer->cubit()->state();
+        QCOMPARE(state.renderMode, FloorPlanRenderMode::lightValues);
+        QVERIFY2(state.devicePositions->find(u"p-12"_s)->hasError, "the lamp failure's badge");
+        QVERIFY(!state.devicePositions->find(u"p-13"_s)->hasError);
+        const auto tap = [renderer](const QString &id) {
+            const FloorPlanRendererState &now = renderer->cubit()->state();
+            const domain::Point centre = now.devicePositions->find(id)->centre();
+            QTest::mouseClick(renderer, Qt::LeftButton, {},
+                              now.planToArea(QPointF(centre.x, centre.y)).toPoint());
+        };
+        const auto sheet = [&window] { return window.find<QWidget>(u"LightControlBottomSheet"_s); };
+
+        tap(u"p-12"_s);
+        QVERIFY(orbilume::test::runUntil([&] { return !shownDevices.empty(); }));
+        QVERIFY(shownDevices.front()->logicalDeviceIds().contains(u"12"_s));
+        QVERIFY(!sheet());
+
+        tap(u"p-13"_s);
+        QVERIFY(orbilume::test::runUntil([&] { return sheet() != nullptr; }));
+        QCOMPARE(sheet()->findChild<QvLabel *>()->text(), u"Hall"_s);
+        window.host->pop();
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(!sheet());
+
+        for (const QString &nothing : {u"p-31"_s, u"p-planned"_s}) {
+            tap(nothing);
+            // Long enough for the tap's lookups to have answered.
+            orbilume::test::runUntil([] { return false; }, 300ms);
+            QVERIFY2(!sheet() && shownDevices.size() == 1, qPrintable(nothing));
+        }
+        QVERIFY(renderer->cubit()->state().selectedIds.isEmpty());
+    }
+
+    // Dragging the brightness sends nothing; the release sends one level.
+    void lightControlSendsOneLevelOnRelease()
+    {
+        orbilume::test::Session session(tools::builtInSite(u"demo"_s));
+        auto groups = session.get<GetGroupsCubit>();
+        const domain::Group hall = hallOf(*groups);
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        auto *sheet = new LightControlBottomSheet(
+            hall,
+            LightControlSources{.parameters = session.get<GroupParametersBloc>(),
+                                .groups = groups,
+                                .clock = &session.clock},
+            *m_texts, false);
+        QVERIFY(window.show(sheet));
+        session.standIn->clearRequestLog();
+
+        QSlider *track =
+            sheet->findChild<QvLightParameterSlider *>(u"lightControlBrightnessSlider"_s)->track();
+        Q_EMIT track->sliderPressed();
+        track->setValue(150);
+        track->setValue(170);
+        session.clock.advance(200ms);
+        orbilume::test::runUntil([] { return false; }, 200ms);
+        QVERIFY2(writes(*session.standIn).isEmpty(), "dragging sends nothing");
+
+        Q_EMIT track->sliderReleased();
+        session.clock.advance(10ms);
+        orbilume::test::flushEvents();
+        session.clock.advance(GroupParametersBloc::kSettleDelay);
+        QVERIFY(orbilume::test::runUntil(
+            [&] { return !writesTo(writes(*session.standIn), u"levelcontrol"_s).isEmpty(); }));
+        orbilume::test::runUntil([] { return false; }, 200ms);
+        QCOMPARE(writesTo(writes(*session.standIn), u"levelcontrol"_s),
+                 QStringList{u"PUT rest/devices/lights/groups/101/levelcontrol"_s});
+        finish(session);
+    }
+
+    // The collapsed section's switch turns every group of the section off
+    // with one change: each group with lights has its on state written once.
+    void masterSwitchSwitchesEveryGroupOnce()
+    {
+        orbilume::test::Session session(floorPlanSite());
+        auto groups = session.get<GetGroupsCubit>();
+        hallOf(*groups);
+        auto parameters = session.get<GroupParametersBloc>();
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        auto *section = new GroupSection(
+            GroupSectionSources{
+                .control = LightControlSources{.parameters = parameters,
+                                               .groups = groups,
+                                               .clock = &session.clock},
+                .brightnessType = session.get<BrightnessTypeCubit>(),
+                .selection = session.get<SelectedGroupsCubit>(),
+            },
+            *m_texts);
+        QVERIFY(window.show(section));
+        QTest::mouseClick(window.find<QAbstractButton>(u"CollapsibleGroupDashboardItemToggle"_s),
+                          Qt::LeftButton);
+        auto *all = window.find<QvToggleSwitch>(u"QvToggleSwitchAllGroupsOnOff"_s);
+        QVERIFY2(all && all->value(), "the hall is on");
+        session.standIn->clearRequestLog();
+
+        all->control()->click();
+        orbilume::test::flushEvents();
+        session.clock.advance(GroupParametersBloc::kSettleDelay);
+        // The reception group has no lights: nothing to switch there.
+        const QStringList expected{u"PUT rest/devices/lights/groups/101/onoff"_s,
+                                   u"PUT rest/devices/lights/groups/102/onoff"_s};
+        QVERIFY(orbilume::test::runUntil(
+            [&] { return writesTo(writes(*session.standIn), u"onoff"_s).size() >= 2; }));
+        orbilume::test::runUntil([] { return false; }, 200ms);
+        QStringList written = writesTo(writes(*session.standIn), u"onoff"_s);
+        written.sort();
+        QCOMPARE(written, expected);
+        finish(session);
+    }
+};
+
+QTEST_MAIN(TstSessionView)
+#include "tst_session_view.moc"

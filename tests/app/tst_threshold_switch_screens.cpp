@@ -1,0 +1,236 @@
+// The twilight-switch details page and both forms of its light-sensor
+// selection on their real widgets with the real holders against the
+// stand-in: the values and the save rule, the value fields' input, the
+// scene choice that leaves out the other side's scene, and clearing the
+// sensor in the side sheet (drops it) and on the floor-plan page (keeps it).
+
+#include "automation_screens.h"
+
+#include "app/routes/automation_routes.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
+
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/selection/selection_cubits.h"
+#include "application/threshold_switches/threshold_switch_details_cubit.h"
+#include "presentation/automation/sensor_selection_floor_plan_page.h"
+#include "presentation/automation/threshold_switch_details_page.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/qv_text_input_form_field.h"
+
+#include <QLineEdit>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+using application::ThresholdSwitchDetailsCubit;
+using domain::LightSensorType;
+
+namespace {
+
+struct SwitchPage : test::ScreenSession
+{
+    SwitchPage()
+    {
+        details =
+            session.registry.getWithParams<ThresholdSwitchDetailsCubit, domain::ThresholdSwitch>(
+                session.thresholdSwitch);
+        sensorSelection = app::sensorSelectionSources(session.registry, context, details);
+        physicalDevices = sensorSelection.physicalDevices;
+        test::runTask(physicalDevices->getDevices());
+        scenes = session.get<application::GetScenesCubit>();
+        page = show(new presentation::ThresholdSwitchDetailsPage(
+            presentation::ThresholdSwitchDetailsSources{
+                .sensorSelection = sensorSelection,
+                .selectedScenes = session.get<application::SelectedScenesCubit>(),
+                .scenes = scenes,
+                .openScenes = {},
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+            },
+            texts()));
+        test::runUntil([&] {
+            return details->state().assignedSensor.has_value()
+                   && scenes->state().status == application::GetScenesStatus::sceneStatesAvailable;
+        });
+        test::flushEvents();
+        session.standIn->clearRequestLog();
+    }
+    ~SwitchPage()
+    {
+        delete page;
+        test::runTask(details->close());
+        test::runTask(scenes->close());
+        test::runTask(sensorSelection.groups->close());
+    }
+
+    QString fieldText(const QString &name) const
+    {
+        QWidget *field = find(name);
+        const auto *edit = field ? field->findChild<QLineEdit *>() : nullptr;
+        return edit ? edit->text() : QString();
+    }
+
+    /// Types into a value field and leaves it.
+    void enterValue(const QString &name, const QString &text)
+    {
+        auto *field = find<presentation::QvTextInputField>(name);
+        QVERIFY(field != nullptr);
+        field->lineEdit()->setFocus();
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        test::flushEvents();
+    }
+
+    /// The key of the sensor tile of the product, or the empty text.
+    QString tileOf(const QString &product) const
+    {
+        for (int index = 0;; ++index) {
+            const QString key = u"SensorSelectionTile_%1"_s.arg(index);
+            const QWidget *tile = find(key);
+            if (tile == nullptr) {
+                return {};
+            }
+            const auto *title =
+                tile->findChild<presentation::QvLabel *>(u"SensorSelectionTileTitle"_s);
+            if (title && title->text() == product) {
+                return key;
+            }
+        }
+    }
+
+    bool saveActive() const
+    {
+        return find<presentation::QvButton>(u"ThresholdSwitchSaveButton"_s)->hasAction();
+    }
+
+    QStringList moduleWrites() const
+    {
+        return session.writes().filter(u"rest/devices/taskmodules/"_s
+                                       + session.thresholdSwitch.id());
+    }
+
+    std::shared_ptr<ThresholdSwitchDetailsCubit> details;
+    std::shared_ptr<application::GetPhysicalDevicesCubit> physicalDevices;
+    std::shared_ptr<application::GetScenesCubit> scenes;
+    presentation::SensorSelectionSources sensorSelection;
+    presentation::ThresholdSwitchDetailsPage *page = nullptr;
+};
+
+} // namespace
+
+class TestThresholdSwitchScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { presentation::test::OverlayTestWindow::settle(); }
+
+    void valuesAndTheSaveRule()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        QCOMPARE(page.fieldText(u"ThresholdSwitchSwitchOnValueTextField"_s), u"88"_s);
+        QCOMPARE(page.fieldText(u"ThresholdSwitchSwitchOffValueTextField"_s), u"113"_s);
+        QCOMPARE(page.fieldText(u"ThresholdSwitchSensorButton"_s), u"Orbilume Lux A"_s);
+        QCOMPARE(page.fieldText(u"ThresholdSwitchSceneSwitchOnButton"_s), u"Morning"_s);
+        QVERIFY(!page.saveActive());
+
+        // "0" becomes 1; a fourth digit does not fit.
+        page.enterValue(u"ThresholdSwitchSwitchOnValueTextField"_s, u"0"_s);
+        QCOMPARE(page.details->state().turnOnValue, 1);
+        page.enterValue(u"ThresholdSwitchSwitchOnValueTextField"_s, u"2015"_s);
+        QCOMPARE(page.details->state().turnOnValue, 201);
+
+        page.enterValue(u"ThresholdSwitchSwitchOffValueTextField"_s, u"200"_s);
+        QVERIFY(page.saveActive());
+        page.click(u"ThresholdSwitchSaveButton"_s);
+        QVERIFY(page.waitFor(u"ThresholdSwitchValueErrorDialog"_s) != nullptr);
+        page.click(u"QvDialogConfirm"_s);
+        QCOMPARE(page.moduleWrites(), QStringList());
+        QVERIFY(page.saveActive());
+
+        page.enterValue(u"ThresholdSwitchSwitchOnValueTextField"_s, u"200"_s);
+        page.click(u"ThresholdSwitchSaveButton"_s);
+        QVERIFY(test::runUntil([&] { return !page.details->state().configChanged; }));
+        QVERIFY(page.moduleWrites().first().contains(u"\"setLevel\":200.0,\"hysteresis\":0.0"_s));
+        QVERIFY(!page.saveActive());
+    }
+
+    void pageReleasedWhileSaving()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        page.enterValue(u"ThresholdSwitchSwitchOffValueTextField"_s, u"150"_s);
+        QTest::mouseClick(page.find(u"ThresholdSwitchSaveButton"_s), Qt::LeftButton);
+        // The page goes while the write is on its way; the write ends.
+        delete page.page;
+        page.page = nullptr;
+        QVERIFY(test::runUntil([&] { return !page.moduleWrites().isEmpty(); }));
+        presentation::test::OverlayTestWindow::settle();
+    }
+
+    void sceneChoiceLeavesOutTheOtherSide()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        page.click(u"ThresholdSwitchSceneSwitchOnButton"_s);
+        QVERIFY(page.waitFor(u"SceneSelectionTile_0"_s) != nullptr);
+        // "Evening" is the switch-off scene; the switch's own scenes are no choice.
+        QVERIFY(page.find(u"SceneSelectionTile_1"_s) == nullptr);
+        page.window.pressBarrier();
+        presentation::test::OverlayTestWindow::settle();
+        // The unchanged choice counts as a change.
+        QVERIFY(page.saveActive());
+        QCOMPARE(page.details->state().switchOnScenes.first().name().text(), u"Morning"_s);
+    }
+
+    void sideSheetClearingDropsTheSensor()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        page.click(u"ThresholdSwitchSensorButton"_s);
+        // The motion sensor's device, and A and B with their light sensors.
+        QVERIFY(page.waitFor(u"SensorSelectionTile_2"_s) != nullptr);
+        const QString tile = page.tileOf(u"Orbilume Lux A"_s);
+        QVERIFY(!tile.isEmpty());
+        // Device A with its two optics, the spot one chosen.
+        QVERIFY(page.find(u"SensorOptics_spot"_s) != nullptr);
+        QVERIFY(page.find(u"SensorOptics_diffuse"_s) != nullptr);
+
+        // A tap chooses the device's first sensor by name, a second one clears.
+        page.click(tile);
+        QVERIFY(page.details->state().lightSensorType == LightSensorType::diffuse);
+        page.click(tile);
+        QVERIFY(!page.details->state().assignedSensor);
+        QVERIFY(!page.saveActive());
+    }
+
+    void floorPlanClearingKeepsTheSensor()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        auto *plan = page.show(new presentation::SensorSelectionFloorPlanPage(
+            page.sensorSelection, page.context.sources(), page.context.errorDialogs(),
+            page.texts()));
+        QVERIFY(page.find(u"SensorSelectionChosenCount"_s) != nullptr);
+        page.click(u"SensorSelectionSheetHandle"_s);
+        QVERIFY(plan->sheet().state().isExpanded);
+        const QString tile = page.tileOf(u"Orbilume Lux A"_s);
+        QVERIFY(!tile.isEmpty());
+        page.click(tile);
+        QVERIFY(test::runUntil(
+            [&] { return page.details->state().lightSensorType == LightSensorType::diffuse; }));
+        page.click(tile);
+        QVERIFY(!plan->sheet().state().selectedSensor);
+        test::flushEvents();
+        QVERIFY(page.details->state().assignedSensor.has_value());
+        delete plan;
+    }
+};
+
+QTEST_MAIN(TestThresholdSwitchScreens)
+#include "tst_threshold_switch_screens.moc"

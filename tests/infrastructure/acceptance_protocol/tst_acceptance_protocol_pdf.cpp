@@ -1,0 +1,296 @@
+// The written report, read back with poppler's tools: page sizes, embedded
+// fonts, the text of every page with its footer, the colours of a plan
+// page's markers; the version and file name from the writer's time; a
+// second document replacing the first; failures that leave no file; and a
+// writer released in the middle of its work.
+
+#include "protocol_fixture.h"
+
+#include "infrastructure/acceptance_protocol/acceptance_protocol_pdf_creator.h"
+#include "infrastructure/acceptance_protocol/protocol_version.h"
+
+#include "core/lifetime.h"
+#include "support/fake_clock.h"
+#include "support/platform/fake_platform_info.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::infrastructure;
+using namespace orbilume::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// What a poppler tool prints; fails the test when it does not run.
+QString run(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning() << tool << arguments << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    // One blank between words, whatever the layout's gaps.
+    return run(u"pdftotext"_s,
+               {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), pdf, u"-"_s})
+        .simplified();
+}
+
+} // namespace
+
+class TestAcceptanceProtocolPdf : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    // 5 March 2024, half an hour after midnight.
+    FakeClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(0, 30, 0), Qt::LocalTime)};
+    std::shared_ptr<FakePlatformInfo> m_platform = std::make_shared<FakePlatformInfo>();
+
+    std::unique_ptr<AcceptanceProtocolPdfCreator>
+    writer(ProtocolAssetPaths assets = protocolTestAssets(), int unitsPerTurn = 12)
+    {
+        return std::make_unique<AcceptanceProtocolPdfCreator>(
+            m_platform, [] { return std::make_shared<const l10n::AppLocalizationsEn>(); }, m_clock,
+            AcceptanceProtocolPdfCreator::Options{.assets = std::move(assets),
+                                                  .documentsFolder = m_folder.path(),
+                                                  .unitsPerTurn = unitsPerTurn});
+    }
+
+    /// Temporary files too.
+    QStringList files() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock.setNow(QDateTime(QDate(2024, 3, 5), QTime(0, 30, 0), Qt::LocalTime));
+        for (const QString &file : files()) {
+            QFile::remove(QDir(m_folder.path()).filePath(file));
+        }
+    }
+
+    void reportReadsBackPageByPage()
+    {
+        const auto creator = writer();
+        const QString path = runTask(creator->createDocument(protocolFixture(), protocolEntries()));
+        // The hour of midnight is 24 in the version and the file name.
+        QCOMPARE(path, QDir(m_folder.path()).filePath(u"OrbiLume_Hall B-20240503.243000.pdf"_s));
+
+        const QString info = run(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"10"_s, path});
+        QVERIFY(info.contains(QRegularExpression(u"Pages:\\s+10\\n"_s)));
+        for (int page = 1; page <= 10; ++page) {
+            // Qt's writer gives the media box in whole points.
+            const QString size = page == 4 ? u"1191 x 842 pts (A3)"_s : u"595 x 842 pts (A4)"_s;
+            QVERIFY2(info.contains(QRegularExpression(u"Page\\s+%1 size:\\s+%2"_s.arg(page).arg(
+                         QRegularExpression::escape(size)))),
+                     qPrintable(info));
+        }
+
+        const QString fonts = run(u"pdffonts"_s, {path});
+        for (const QString &font :
+             {u"Inter-Regular"_s, u"Inter-SemiBold"_s, u"NimbusSans-Regular"_s}) {
+            QVERIFY2(fonts.contains(
+                         QRegularExpression(font + u"\\s+CID TrueType\\s+Identity-H\\s+yes"_s)),
+                     qPrintable(fonts));
+        }
+
+        const QStringList rows[] = {
+            {u"1. Commissioning protocol"_s, u"Building name or reference number: Hall B"_s,
+             u"eth0 IP address 192.0.2.20"_s, u"Serial number SN-4711"_s, u"administrator ***"_s,
+             u"guest ***"_s},
+            {u"1.5 Devices"_s, u"AA:BB:CC:00:11:22 Line 2"_s, u"Luminaires 40"_s},
+            {u"1.6 Luminaire groups"_s, u"Office 2"_s, u"Kitchen 0"_s},
+            {u"Ground floor"_s, u"Office"_s, u"Hall"_s, u"0A:1B 1/07"_s},
+            {u"1.7 Sensors"_s, u"Desk sensor (5001): above the desk"_s,
+             u"Corridor, Kitchen, Office 1"_s},
+            {u"1.8 Pushbuttons"_s, u"Internal OrbiLume switch"_s},
+            {u"1.9 Scenes"_s, u"All off (Default)"_s, u"1.9.1 Scenegroups"_s,
+             u"Evening Bright, All off"_s},
+            {u"1.10 Time schedule"_s, u"Workdays"_s, u"Not later than: 21:30"_s},
+            {u"1.11 Twilight switches"_s, u"Roof"_s},
+            {u"Commissioning carried out on: 05.03.2024, 00:30"_s, u"Acceptance by: Bruno Buyer"_s},
+        };
+        for (int page = 1; page <= 10; ++page) {
+            const QString text = pageText(path, page);
+            for (const QString &row : rows[page - 1]) {
+                QVERIFY2(text.contains(row),
+                         qPrintable(u"page %1: %2\n%3"_s.arg(page).arg(row, text)));
+            }
+            QVERIFY2(text.contains(u"Version: Hall B-20240503.243000 %1 / 10"_s.arg(page)),
+                     qPrintable(text));
+            QCOMPARE(text.contains(u"This PDF document is best viewed digitally."_s), page == 1);
+        }
+    }
+
+    void planPageShowsMarkersInGroupColours()
+    {
+        const auto creator = writer();
+        const QString path = runTask(creator->createDocument(protocolFixture(), protocolEntries()));
+        const QString prefix = QDir(m_folder.path()).filePath(u"plan"_s);
+        run(u"pdftoppm"_s, {u"-f"_s, u"4"_s, u"-l"_s, u"4"_s, u"-r"_s, u"144"_s, u"-png"_s,
+                            u"-singlefile"_s, path, prefix});
+        const QImage image(prefix + u".png"_s);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(2382, 1684));
+
+        // Where the layout put the markers, from the same document drawn
+        // into a display list.
+        const ProtocolLayoutKit kit;
+        const AcceptanceProtocolData data = protocolFixture();
+        const AcceptanceProtocolMetaData entries = protocolEntries();
+        const auto markers =
+            kit.layOut(kit.context(data, entries)).all<PdfDisplayList::FillEllipse>(3);
+        QCOMPARE(markers.size(), std::size_t(3));
+        const QRgb expected[] = {0xFFFF0000, 0xFF0000FF, 0xFF000000};
+        for (std::size_t index = 0; index < markers.size(); ++index) {
+            const QPointF centre = markers[index].rect.center() * 2.0;
+            const QColor pixel = image.pixelColor(centre.toPoint());
+            const QColor want = QColor::fromRgba(expected[index]);
+            QVERIFY2(qAbs(pixel.red() - want.red()) < 16 && qAbs(pixel.green() - want.green()) < 16
+                         && qAbs(pixel.blue() - want.blue()) < 16,
+                     qPrintable(u"marker %1: %2"_s.arg(index).arg(pixel.name())));
+        }
+        // Between the markers the page is white.
+        QCOMPARE(image.pixelColor((markers[0].rect.center() * 2.0 + QPointF(40, 0)).toPoint()),
+                 QColor(Qt::white));
+    }
+
+    void secondDocumentOfOneWriterReplacesTheFirst()
+    {
+        const auto creator = writer();
+        AcceptanceProtocolMetaData entries = protocolEntries();
+        entries.comment = u"First visit"_s;
+        const QString first = runTask(creator->createDocument(protocolFixture(), entries));
+        m_clock.setNow(QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0), Qt::LocalTime));
+        entries.comment = u"Second visit"_s;
+        const QString second = runTask(creator->createDocument(protocolFixture(), entries));
+        QCOMPARE(second, first);
+        QCOMPARE(files(), QStringList{QFileInfo(first).fileName()});
+        const QString last = pageText(second, 10);
+        QVERIFY(last.contains(u"1.12 Comment Second visit"_s));
+        QVERIFY(last.contains(u"05.03.2024, 00:30"_s));
+    }
+
+    void typedNameIsKeptInTheFooterButNotInThePath()
+    {
+        const auto creator = writer();
+        AcceptanceProtocolMetaData entries = protocolEntries();
+        entries.name = u"../x/y:z\\w"_s;
+        const QString path = runTask(creator->createDocument(protocolFixture(), entries));
+        QCOMPARE(path, QDir(m_folder.path()).filePath(u"OrbiLume_xyzw-20240503.243000.pdf"_s));
+        QVERIFY(pageText(path, 2).contains(u"Version: ../x/y:z\\w-20240503.243000 2 / 10"_s));
+    }
+
+    void versionAndSignatureTimes_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("signature");
+        QTest::newRow("midnight prints as 24")
+            << QTime(0, 7, 9) << u"Hall B-20240503.240709"_s << u"05.03.2024, 00:07"_s;
+        QTest::newRow("half an hour after midnight")
+            << QTime(0, 30, 0) << u"Hall B-20240503.243000"_s << u"05.03.2024, 00:30"_s;
+        QTest::newRow("an hour of the day")
+            << QTime(13, 5, 0) << u"Hall B-20240503.130500"_s << u"05.03.2024, 13:05"_s;
+    }
+    void versionAndSignatureTimes()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, version);
+        QFETCH(QString, signature);
+        const QDateTime at(QDate(2024, 3, 5), time);
+        QCOMPARE(protocolVersionString(u"Hall B"_s, at), version);
+        QCOMPARE(protocolSignatureTimestamp(at), signature);
+    }
+
+    void missingAssetFailsAndLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("asset");
+        QTest::newRow("font") << u"regularFont"_s;
+        QTest::newRow("logo") << u"logo"_s;
+        QTest::newRow("icon") << u"buttonIcon"_s;
+    }
+    void missingAssetFailsAndLeavesNoFile()
+    {
+        QFETCH(QString, asset);
+        ProtocolAssetPaths assets = protocolTestAssets();
+        const QString missing = m_folder.filePath(u"missing"_s);
+        (asset == u"regularFont"_s ? assets.regularFont
+         : asset == u"logo"_s      ? assets.logo
+                                   : assets.buttonIcon) = missing;
+        const auto creator = writer(assets);
+        QVERIFY_THROWS_EXCEPTION(ProtocolAssetError, runTask(creator->createDocument(
+                                                         protocolFixture(), protocolEntries())));
+        QVERIFY(files().isEmpty());
+    }
+
+    void unwritableFolderFails()
+    {
+        const QString blocker = m_folder.filePath(u"blocked"_s);
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto creator = std::make_unique<AcceptanceProtocolPdfCreator>(
+            m_platform, [] { return std::make_shared<const l10n::AppLocalizationsEn>(); }, m_clock,
+            AcceptanceProtocolPdfCreator::Options{.assets = protocolTestAssets(),
+                                                  .documentsFolder = blocker + u"/reports"_s});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(creator->createDocument(
+                                                         protocolFixture(), protocolEntries())));
+    }
+
+    void releasedWhileWritingLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("drawing");
+        QTest::newRow("while counting the pages") << false;
+        QTest::newRow("while drawing the pages") << true;
+    }
+    void releasedWhileWritingLeavesNoFile()
+    {
+        QFETCH(bool, drawing);
+        auto creator = writer(protocolTestAssets(), 1);
+        AcceptanceProtocolData data = protocolFixture();
+        AcceptanceProtocolSensorData sensor;
+        for (int index = 0; index < 100; ++index) {
+            sensor.name = u"Sensor %1"_s.arg(index);
+            sensor.id = QString::number(index);
+            data.sensors.append(sensor);
+        }
+        // One unit per turn of the event loop: the page count takes as
+        // many turns as the document has units, the drawing as many again.
+        const ProtocolLayoutKit kit;
+        int units = 0;
+        for (const PdfPageGroup &group : protocolPageGroups(kit.context(data, protocolEntries()))) {
+            for (const PdfSection &section : group.sections) {
+                units += int(section.unitCount);
+            }
+        }
+        auto task = creator->createDocument(data, protocolEntries());
+        const int turns = drawing ? units + units / 2 : units / 2;
+        for (int turn = 0; turn < turns; ++turn) {
+            QCoreApplication::sendPostedEvents();
+        }
+        QVERIFY2(!task.isReady(), "the document was written before the writer was released");
+        creator.reset();
+        QVERIFY_THROWS_EXCEPTION(core::ObjectReleasedError, runTask(std::move(task)));
+        QVERIFY(files().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAcceptanceProtocolPdf)
+#include "tst_acceptance_protocol_pdf.moc"
