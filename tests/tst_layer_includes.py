@@ -8,7 +8,8 @@ order for symbols; this check also catches a header-only include that would
 compile through a transitive include path.
 
 Usage: tst_layer_includes.py <source root> [<file> ...]
-Without files it checks every C++ file under src/ and tools/gateway_stand_in/.
+Without files it checks every C++ file under src/, tools/gateway_stand_in/
+and tools/portal_stand_in/.
 """
 
 import re
@@ -24,6 +25,7 @@ INFRASTRUCTURE = "src/infrastructure"
 PRESENTATION = "src/presentation"
 APP = "src/app"
 STAND_IN = "tools/gateway_stand_in"
+PORTAL_STAND_IN = "tools/portal_stand_in"
 
 # Layer folder -> the folders its files may include, most specific layer first
 # (a file belongs to the longest folder that contains it).
@@ -37,6 +39,8 @@ ALLOWED = {
     PRESENTATION: [CORE, DOMAIN, L10N, APPLICATION, PRESENTATION],
     APP: ["src"],
     STAND_IN: [STAND_IN],
+    # The portal stand-in shares the gateway stand-in's transport, nothing else.
+    PORTAL_STAND_IN: [PORTAL_STAND_IN, STAND_IN],
 }
 
 # Library headers a layer must not include: the domain has no JSON, no
@@ -120,7 +124,7 @@ def main(argv):
     else:
         files = [
             f
-            for folder in ("src", STAND_IN)
+            for folder in ("src", STAND_IN, PORTAL_STAND_IN)
             for f in sorted((root / folder).rglob("*"))
             if f.suffix in SOURCE_SUFFIXES and f.is_file()
         ]

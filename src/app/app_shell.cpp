@@ -17,7 +17,9 @@
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
+#include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/firmware/firmware_download_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/import_preview/import_preview_cubit.h"
@@ -41,7 +43,11 @@
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
 #include "presentation/connection/connection_page_menu.h"
+#include "infrastructure/cloud_portal/cloud_settings.h"
+#include "presentation/connection/imprint_page.h"
 #include "presentation/connection/insert_credentials_dialog.h"
+#include "presentation/firmware/firmware_download_dialog.h"
+#include "presentation/utils/url_launcher.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/import_preview/import_preview_page.h"
 #include "presentation/kit/app_icons.h"
@@ -60,6 +66,7 @@
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/splash_page.h"
 
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace orbilume::app {
@@ -102,12 +109,14 @@ QCoro::Task<> showManualLogin(QPointer<QWidget> page, std::shared_ptr<LoginSourc
     co_await showing;
 }
 
-// The connection page's menu: the entries whose screens the program has.
+// The connection page's menu: the entries whose screens the program has and
+// the cloud portal's section.
 void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, ConnectionPage *page,
                         std::shared_ptr<LoginSources> sources)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
     QPointer<QWidget> shown(page);
+    auto downloads = view->holders().shared<application::FirmwareDownloadCubit>();
     ConnectionPageMenuActions actions{
         .connectManually =
             [shown, sources, texts] {
@@ -115,6 +124,14 @@ void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, Connec
                              QStringLiteral("manual login dialog"));
             },
         .openImportPreview = [view] { view->router().push(ImportPreviewRoute()); },
+        .openImprint = [view] { view->router().push(ImprintRoute()); },
+        .portal = view->holders().shared<application::QvOneConnectionCubit>(),
+        .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },
+        .downloadFirmware =
+            [shown, texts, downloads] {
+                core::detach(showFirmwareDownloadDialog(shown, *texts, downloads),
+                             QStringLiteral("firmware download dialog"));
+            },
     };
     core::detach(openConnectionPageMenu(shown, std::move(actions),
                                         registry.get<application::PlatformInfo>(), texts),
@@ -152,6 +169,11 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = new ConnectionPage(sources, *texts);
+    // The portal's sign-in comes back as a link of the program's scheme; the
+    // stored sign-in is tried again each time the page is built.
+    auto portal = holders.shared<application::QvOneConnectionCubit>();
+    portal->subscribe();
+    core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
     // A reconnect of the running session is authorized again: the session
     // already shows, so only a login from the connection page opens it.
     QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
@@ -266,6 +288,22 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     addAutomationRoutes(*builders, routes);
     addInputRoutes(*builders, routes);
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
+    builders->add(ImprintRoute::name(), [services](const PageRouteInfo &) {
+        const QUrl privacy(services->get<infrastructure::CloudSettings>()->privacyPolicyUrl);
+        // The licence texts show over the page once it exists.
+        auto owner = std::make_shared<QPointer<QWidget>>();
+        auto *page = new ImprintPage(
+            ImprintPage::Actions{
+                .privacyPolicy =
+                    privacy.isEmpty() ? std::function<void()>() : std::function<void()>([privacy] {
+                        UrlLauncher::launchUrl(privacy);
+                    }),
+                .licenses = [owner] { QMessageBox::aboutQt(owner->data()); },
+            },
+            *services->get<l10n::AppLocalizations>());
+        *owner = page;
+        return page;
+    });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));
     addAdminRoutes(*builders, routes);

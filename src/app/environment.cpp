@@ -66,6 +66,11 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
                            options.filePicker);
     registerRestModule(*target);
     registerConnectionModule(*target, options.dnsSdBackend);
+    std::shared_ptr<infrastructure::FirmwarePortalApi> portal =
+        registerCloudModule(*target, options.cloud);
+    if (!options.firmware.portal) {
+        options.firmware.portal = std::move(portal);
+    }
     registerFirmwareModule(*target, options.firmware);
     registerStateHoldersModule(*target);
     registerAcceptanceProtocolModule(*target, options.documentsFolder);

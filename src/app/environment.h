@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/init/cloud_module.h"
 #include "app/init/firmware_module.h"
 
 #include <QCoro/QCoroTask>
@@ -52,6 +53,8 @@ struct EnvironmentOptions
     /// Where the acceptance protocols are written; empty for the user's
     /// documents folder.
     QString documentsFolder;
+    /// The cloud portal's settings file and sign-in.
+    CloudModuleOptions cloud;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -2,6 +2,7 @@
 
 #include "app/environment.h"
 #include "app/init/memory_secret_store.h"
+#include "support/domain/fake_qv_one_connection_adapter.h"
 #include "support/fake_dns_sd_backend.h"
 #include "support/fake_firmware_portal.h"
 #include "support/platform/fake_file_picker.h"
@@ -17,7 +18,7 @@ namespace orbilume::test {
 /// keep-awake switch, scripted file dialogs (the registry hands out the one
 /// `FakeFilePicker`), the test's clock, and firmware folders beside the
 /// preferences with the file server on loopback, reaching the gateway from
-/// 127.0.0.1, and a fake portal.
+/// 127.0.0.1, a fake portal and a scripted portal sign-in.
 inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Clock *clock,
                                                std::shared_ptr<FakeWifiConnectionRepository> wifi =
                                                    std::make_shared<FakeWifiConnectionRepository>())
@@ -44,6 +45,12 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                 .portal = std::make_shared<FakeFirmwarePortal>(),
             },
         .documentsFolder = documents,
+        .cloud =
+            {
+                // No such file: the portal's hosts stay unset.
+                .settingsPath = documents + QStringLiteral("/no-cloud-settings.json"),
+                .connection = std::make_shared<FakeQvOneConnectionAdapter>(),
+            },
     };
 }
 

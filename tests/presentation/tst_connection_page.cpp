@@ -134,23 +134,29 @@ private Q_SLOTS:
         const auto close = [&calls] { calls << QStringLiteral("close"); };
         const auto lists = connectionPageMenuLists(
             {.connectManually = [&calls] { calls << QStringLiteral("manual"); },
-             .openImportPreview = [&calls] { calls << QStringLiteral("preview"); }},
+             .openImportPreview = [&calls] { calls << QStringLiteral("preview"); },
+             .openImprint = [&calls] { calls << QStringLiteral("imprint"); }},
             close, *texts);
-        QCOMPARE(lists.size(), std::size_t(1));
-        QCOMPARE(lists.front().title, QStringLiteral("Settings"));
         QStringList keys;
-        for (const QvContextMenuEntryInformation &entry : lists.front().entries) {
-            keys << entry.key + QLatin1Char('=') + entry.label;
-            entry.onTap();
+        for (const QvContextMenuList &list : lists) {
+            keys << list.title;
+            for (const QvContextMenuEntryInformation &entry : list.entries) {
+                keys << entry.key + QLatin1Char('=') + entry.label;
+                entry.onTap();
+            }
         }
-        QCOMPARE(keys,
-                 (QStringList{QStringLiteral("ManualConnectButton=Connect manually"),
-                              QStringLiteral("FloorplanPreviewButton=Building plan preview")}));
+        QCOMPARE(keys, (QStringList{QStringLiteral("Settings"),
+                                    QStringLiteral("ManualConnectButton=Connect manually"),
+                                    QStringLiteral("FloorplanPreviewButton=Building plan preview"),
+                                    QStringLiteral("Information"),
+                                    QStringLiteral("ImprintButton=Imprint and data protection")}));
         QCOMPARE(calls, (QStringList{QStringLiteral("close"), QStringLiteral("manual"),
-                                     QStringLiteral("close"), QStringLiteral("preview")}));
+                                     QStringLiteral("close"), QStringLiteral("preview"),
+                                     QStringLiteral("close"), QStringLiteral("imprint")}));
 
         const auto withoutPreview = connectionPageMenuLists(
             {.connectManually = [] {}, .openImportPreview = {}}, close, *texts);
+        QCOMPARE(withoutPreview.size(), std::size_t(1));
         QCOMPARE(withoutPreview.front().entries.size(), std::size_t(1));
         QVERIFY(connectionPageMenuLists({}, close, *texts).empty());
     }

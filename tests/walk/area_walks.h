@@ -11,6 +11,9 @@ class WalkedProgram;
 // leaves its tab as it found it. One function per area, in its own file.
 
 void walkSession(ProgramWalk &walk, WalkedProgram &program);
+/// The connection page's menu in each signed-in state of the cloud portal,
+/// and the legal notice it opens (walk_cloud_portal.cpp).
+void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program);
 /// The connection page's menu, the building-plan preview of a drawing and
 /// the manual login dialog; from the connection page back to it
 /// (walk_session.cpp).

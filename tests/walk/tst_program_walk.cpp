@@ -97,6 +97,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"connection"_s, kConnectButton,
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });
+    walkCloudPortal(walk, program);
     walkFirmware(walk, program);
     walkConnectionMenu(walk, program);
     walkScenePlan(walk, program);

@@ -91,7 +91,8 @@ void walkConnectionMenu(ProgramWalk &walk, WalkedProgram &program)
         .name = u"connection-menu"_s,
         .shows = u"FloorplanPreviewButton"_s,
         .action = openMenu,
-        .ready = [&] { return program.sideSheetsInPlace(); },
+        // Signed out of the cloud portal: its section shows the teaser.
+        .ready = [&] { return program.sideSheetsInPlace() && program.visible(u"QvOneTeaser"_s); },
     });
     walk.step(u"import-preview"_s, u"SelectPreviewButtonKey"_s,
               [&] { program.click(u"FloorplanPreviewButton"_s); });

@@ -16,6 +16,8 @@ struct HttpAnswer
     QByteArray body;
     /// Further headers; a "Content-Type" among them replaces the JSON one.
     QList<std::pair<QByteArray, QByteArray>> headers = {};
+    /// Sent without a Content-Length: the body ends when the connection closes.
+    bool closeDelimited = false;
 
     /// An answer whose body is `document` as JSON text.
     static HttpAnswer json(int status, const nlohmann::ordered_json &document)

@@ -50,11 +50,13 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
     case 413: return "Content Too Large";
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
@@ -242,6 +244,7 @@ void HttpTransport::onReadyRead(QTcpSocket *socket)
     }
     qint64 contentLength = 0;
     bool lengthSeen = false;
+    QList<std::pair<QByteArray, QByteArray>> headers;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -251,6 +254,7 @@ void HttpTransport::onReadyRead(QTcpSocket *socket)
         }
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
+        headers.append({name, value});
         if (name == "content-length") {
             const qint64 length = parseContentLength(value, kMaxBodyBytes);
             if (length < 0 || (lengthSeen && length != contentLength)) {
@@ -277,7 +281,7 @@ void HttpTransport::onReadyRead(QTcpSocket *socket)
     }
     LoggedRequest request{requestLine[0], requestLine[1],
                           connection.buffer.mid(bodyStart, contentLength),
-                          QDateTime::currentDateTimeUtc()};
+                          QDateTime::currentDateTimeUtc(), std::move(headers)};
     connection.buffer.remove(0, bodyStart + contentLength);
     connection.busy = true;
     handleRequest(socket, std::move(request));
@@ -333,10 +337,13 @@ void HttpTransport::send(QTcpSocket *socket, const HttpAnswer &answer)
         }
     }
     head += "Content-Type: " + contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (!answer.closeDelimited) {
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
     for (const auto &[name, value] : m_headers()) {
         head += name + ": " + value + "\r\n";
     }
+    connection.closeAfterAnswer = connection.closeAfterAnswer || answer.closeDelimited;
     if (connection.closeAfterAnswer) {
         head += "Connection: close\r\n";
     }

@@ -30,6 +30,19 @@ struct LoggedRequest
     QByteArray target;
     QByteArray body;
     QDateTime received;
+    /// The header lines in their order, names in lower case.
+    QList<std::pair<QByteArray, QByteArray>> headers = {};
+
+    /// The value of the first header named `name` (lower case); empty when absent.
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return {};
+    }
 };
 
 /// HTTP/1.1 over TLS on a loopback address, with a certificate made at

@@ -22,28 +22,6 @@ namespace orbilume::app {
 using core::ServiceRegistry;
 using namespace infrastructure;
 
-namespace {
-
-/// The program has no portal client yet: every call fails, which the
-/// download dialog shows as a failed check or a failed download.
-class UnavailableFirmwarePortal final : public FirmwarePortalApi
-{
-public:
-    QCoro::Task<std::optional<QString>> getFirmwareVersion(domain::FirmwareEdition) override
-    {
-        throw std::runtime_error("No cloud portal client");
-        co_return std::nullopt;
-    }
-    QCoro::Task<> downloadFirmware(domain::FirmwareEdition, QString, DownloadCallbacks) override
-    {
-        throw std::runtime_error("No cloud portal client");
-        co_return;
-    }
-    QCoro::Task<> cancelCurrentDownload() override { co_return; }
-};
-
-} // namespace
-
 void registerFirmwareModule(ServiceRegistry &registry, FirmwareModuleOptions options)
 {
     const DocumentsFirmwareFilesHelper files(options.folder);
@@ -79,8 +57,7 @@ void registerFirmwareModule(ServiceRegistry &registry, FirmwareModuleOptions opt
             r.get<domain::OrbilumeFirmwareUpdateAdapter>(),
             r.get<domain::OrbilumeManagementAdapter>());
     });
-    registry.registerSingleton<FirmwarePortalApi>(
-        options.portal ? options.portal : std::make_shared<UnavailableFirmwarePortal>());
+    registry.registerSingleton<FirmwarePortalApi>(options.portal);
     registry.registerFactory<domain::RemoteFirmwareAdapter>([](ServiceRegistry &r) {
         return std::make_shared<FirmwareDownloadAdapter>(r.get<FirmwarePortalApi>(),
                                                          r.get<DocumentsLocalFirmwareStorage>());

@@ -26,8 +26,8 @@ struct FirmwareModuleOptions
     /// The PC's interfaces from which the gateway may be reached; empty for
     /// the platform's.
     infrastructure::SourceIpAddressResolver::InterfaceLister interfaces;
-    /// The cloud portal's firmware API; null while the program has no portal
-    /// client (every call then fails).
+    /// The cloud portal's firmware API (the cloud module's unless a test
+    /// gives its own).
     std::shared_ptr<infrastructure::FirmwarePortalApi> portal;
 };
 

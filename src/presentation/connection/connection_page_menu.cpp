@@ -1,41 +1,59 @@
 #include "connection_page_menu.h"
 
+#include "qv_one_context_menu_section.h"
+
 #include "application/platform_interfaces/platform_info.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 
 namespace orbilume::presentation {
 
+namespace {
+
+// `action` after the menu has closed; empty when `action` is.
+std::function<void()> closingFirst(std::function<void()> close, std::function<void()> action)
+{
+    if (!action) {
+        return {};
+    }
+    return [close = std::move(close), action = std::move(action)] {
+        close();
+        action();
+    };
+}
+
+} // namespace
+
 std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuActions &actions,
                                                        std::function<void()> close,
                                                        const l10n::AppLocalizations &texts)
 {
-    std::vector<QvContextMenuEntryInformation> settings;
-    const auto add = [&](const QString &key, const QString &label, std::optional<AppIcons> icon,
-                         const std::function<void()> &action) {
-        if (action) {
-            settings.push_back(QvContextMenuEntryInformation{
-                .key = key,
-                .label = label,
-                .icon = icon,
-                .onTap =
-                    [close, action] {
-                        close();
-                        action();
-                    },
-            });
+    std::vector<QvContextMenuList> lists;
+    const auto addList = [&](const QString &title,
+                             std::vector<QvContextMenuEntryInformation> entries) {
+        std::erase_if(entries, [](const auto &entry) { return !entry.onTap; });
+        if (!entries.empty()) {
+            lists.push_back(QvContextMenuList{.title = title, .entries = std::move(entries)});
         }
     };
-    add(QStringLiteral("ManualConnectButton"),
-        texts.simple_text_constant_desktop_login_manual_tile_title(), std::nullopt,
-        actions.connectManually);
-    add(QStringLiteral("FloorplanPreviewButton"), texts.floorplan_preview_title(),
-        AppIcons::floorplan, actions.openImportPreview);
-    std::vector<QvContextMenuList> lists;
-    if (!settings.empty()) {
-        lists.push_back(QvContextMenuList{.title = texts.simple_text_constant_settings(),
-                                          .entries = std::move(settings)});
-    }
+    addList(texts.simple_text_constant_settings(),
+            {
+                {.key = QStringLiteral("ManualConnectButton"),
+                 .label = texts.simple_text_constant_desktop_login_manual_tile_title(),
+                 .icon = std::nullopt,
+                 .onTap = closingFirst(close, actions.connectManually)},
+                {.key = QStringLiteral("FloorplanPreviewButton"),
+                 .label = texts.floorplan_preview_title(),
+                 .icon = AppIcons::floorplan,
+                 .onTap = closingFirst(close, actions.openImportPreview)},
+            });
+    addList(texts.simple_text_constant_information(),
+            {
+                {.key = QStringLiteral("ImprintButton"),
+                 .label = texts.simple_text_constant_imprint_and_privacy(),
+                 .icon = std::nullopt,
+                 .onTap = closingFirst(close, actions.openImprint)},
+            });
     return lists;
 }
 
@@ -51,15 +69,22 @@ QCoro::Task<> openConnectionPageMenu(QPointer<QWidget> page, ConnectionPageMenuA
         co_return;
     }
     QPointer<QvOverlayHost> host = QvOverlayHost::of(page);
-    auto lists = connectionPageMenuLists(
-        actions,
-        [host] {
-            if (host) {
-                host->pop();
-            }
-        },
-        *texts);
-    auto showing = QvContextMenu::right(page, std::move(lists), texts->app_version(build, version));
+    const auto close = [host] {
+        if (host) {
+            host->pop();
+        }
+    };
+    auto lists = connectionPageMenuLists(actions, close, *texts);
+    std::vector<QWidget *> sections;
+    if (actions.portal) {
+        sections.push_back(new QvOneContextMenuSection(
+            actions.portal,
+            {.openUrl = actions.openUrl,
+             .downloadFirmware = closingFirst(close, actions.downloadFirmware)},
+            *texts));
+    }
+    auto showing =
+        QvContextMenu::right(page, std::move(lists), texts->app_version(build, version), sections);
     co_await showing;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace orbilume::core {
+class ServiceRegistry;
+}
+
+namespace orbilume::domain {
+class QvOneConnectionAdapter;
+}
+
+namespace orbilume::infrastructure {
+class FirmwarePortalApi;
+}
+
+namespace orbilume::app {
+
+/// Where the cloud portal's client finds its deployment settings.
+struct CloudModuleOptions
+{
+    /// The cloud settings file (hosts, client, trusted certificates); empty
+    /// for "cloud-settings.json" in the program's configuration folder.
+    QString settingsPath;
+    /// The portal sign-in; null for the one over the portal client.
+    std::shared_ptr<domain::QvOneConnectionAdapter> connection;
+};
+
+/// The cloud portal's client, its REST API and the sign-in life cycle of the
+/// root scope, and the sign-in state holder. Answers the portal's firmware
+/// API for the firmware module.
+std::shared_ptr<infrastructure::FirmwarePortalApi>
+registerCloudModule(core::ServiceRegistry &registry, CloudModuleOptions options);
+
+} // namespace orbilume::app

@@ -1,0 +1,93 @@
+#include "imprint_page.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/space.h"
+#include "presentation/kit/theme_manager.h"
+
+#include <QBoxLayout>
+
+namespace orbilume::presentation {
+
+namespace {
+
+// The maker's address: the same in every language.
+const char *const kAddressLines[] = {
+    "Orbilume GmbH & Co. KG", "Lichtstraße 1",          "12345 Musterstadt",
+    "Tel.: +49 000 000000-0", "Fax: +49 000 000000-99", "info@orbilume.example",
+};
+
+} // namespace
+
+ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_buttons(new QBoxLayout(QBoxLayout::LeftToRight))
+{
+    setObjectName(QStringLiteral("ImprintPage"));
+    const QvThemeData &theme = qvTheme();
+    const QvTextStyle body = theme.texts.body;
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    const int margin = Insets::px(Insets::xl());
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(0);
+    auto label = [](const QString &text, const QvTextStyle &style) {
+        auto *line = new QvLabel(text, style);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return line;
+    };
+    m_name = label(QString::fromUtf8(kAddressLines[0]), body);
+    column->addWidget(m_name);
+    column->addItem(VSpace::sm());
+    for (int i = 1; i < int(std::size(kAddressLines)); ++i) {
+        column->addWidget(label(QString::fromUtf8(kAddressLines[i]), body));
+    }
+    column->addItem(VSpace::make(32));
+    column->addWidget(label(texts.imprint_represented_by_text(), body));
+    column->addItem(VSpace::lg());
+    column->addWidget(label(texts.imprint_representatives(), body));
+    column->addItem(VSpace::lg());
+    column->addWidget(label(texts.imprint_registry_court(), body));
+    column->addItem(VSpace::lg());
+    column->addWidget(label(texts.imprint_registry_number(), body));
+    column->addWidget(label(texts.imprint_ust_id(), body));
+    column->addItem(VSpace::make(32));
+
+    QBoxLayout *buttons = m_buttons;
+    buttons->setSpacing(Insets::px(Insets::xl()));
+    auto *privacy =
+        new QvTonalButton(texts.simple_text_constant_privacy_policy(), actions.privacyPolicy);
+    privacy->setObjectName(QStringLiteral("PrivacyPolicyButton"));
+    buttons->addWidget(privacy);
+    auto *licenses = new QvTonalButton(texts.simple_text_constant_license_text(), actions.licenses);
+    licenses->setObjectName(QStringLiteral("LicensesButton"));
+    buttons->addWidget(licenses);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *appBar = new QvAppBar(
+        QvAppBarOptions{.showBackButton = true, .title = texts.simple_text_constant_imprint()});
+    appBar->setObjectName(QStringLiteral("AppBarButton"));
+    layout->addWidget(appBar);
+    layout->addWidget(new QvScrollArea(content), 1);
+}
+
+void ImprintPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool phone = QvResponsive::isPhone(window()->size());
+    m_buttons->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_name->setStyle(
+        QvTextStyles::semiBold(phone ? 16 : 20).withColor(qvTheme().colors.strongForeground));
+}
+
+} // namespace orbilume::presentation
