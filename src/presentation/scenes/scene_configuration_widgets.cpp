@@ -9,11 +9,13 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,6 +142,22 @@ void dropFocusWithin(QWidget *widget)
     if (QWidget *focused = QApplication::focusWidget(); focused && widget->isAncestorOf(focused)) {
         focused->clearFocus();
     }
+}
+
+void SceneSurfaceBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qvTheme().colorScheme.surface);
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
+void fillWithScrollingColumn(QWidget *tab, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QvScrollArea(content));
 }
 
 } // namespace orbilume::presentation

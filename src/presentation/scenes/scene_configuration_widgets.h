@@ -86,4 +86,15 @@ bool anyGroupUpdating(const application::GetGroupsCubit &groups);
 /// Takes the keyboard focus from the focused control inside `widget`.
 void dropFocusWithin(QWidget *widget);
 
+/// A box with rounded corners on the theme's surface colour: the ground of a
+/// tab's slider.
+class SceneSurfaceBox : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+/// Fills `tab` with one scrolling column, `content`.
+void fillWithScrollingColumn(QWidget *tab, QWidget *content);
+
 } // namespace orbilume::presentation

@@ -11,7 +11,6 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
@@ -20,7 +19,6 @@
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -31,20 +29,6 @@ using application::SceneBrightnessCubit;
 using application::SceneBrightnessState;
 
 namespace {
-
-/// A box on the theme's surface colour (the slider's).
-class SurfaceBox : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(qvTheme().colorScheme.surface);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 /// The switch, then its texts: a row of the brightness tab.
 QWidget *switchRow(const QString &key, QvToggleSwitch *toggle, QWidget *texts)
@@ -123,7 +107,7 @@ TabBrightness::TabBrightness(std::shared_ptr<SceneBrightnessCubit> holder, Scene
     m_harvestingRow = new QvShimmer(
         switchRow(QStringLiteral("LightControlNoFixedValueRow"), m_harvesting, harvestingTexts));
 
-    auto *sliderBox = new SurfaceBox;
+    auto *sliderBox = new SceneSurfaceBox;
     sliderBox->setFixedHeight(100);
     auto *sliderLayout = new QVBoxLayout(sliderBox);
     sliderLayout->setContentsMargins(0, Insets::px(Insets::sm()), Insets::px(Insets::lg()),
@@ -159,9 +143,7 @@ TabBrightness::TabBrightness(std::shared_ptr<SceneBrightnessCubit> holder, Scene
     column->addWidget(m_calibration);
     column->addWidget(m_extended);
     column->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QvScrollArea(content));
+    fillWithScrollingColumn(this, content);
 
     m_states = follow(this, m_holder->stream(), &TabBrightness::render);
     m_groupStates = follow(this, m_context.groups->stream(), &TabBrightness::followGroupUpdates);

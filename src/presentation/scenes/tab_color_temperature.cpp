@@ -9,15 +9,12 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
-#include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -31,19 +28,6 @@ namespace {
 
 constexpr int kMinKelvin = 2700;
 constexpr int kMaxKelvin = 6500;
-
-class SurfaceBlock : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(qvTheme().colorScheme.surface);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 } // namespace
 
@@ -59,7 +43,7 @@ TabColorTemperature::TabColorTemperature(std::shared_ptr<SceneColorTemperatureCu
     setObjectName(QStringLiteral("TabColorTemperature"));
     QPointer<TabColorTemperature> self(this);
 
-    auto *block = new SurfaceBlock;
+    auto *block = new SceneSurfaceBox;
     block->setFixedHeight(130);
     auto *blockLayout = new QVBoxLayout(block);
     blockLayout->setContentsMargins(0, 15, Insets::px(Insets::lg()), 15);
@@ -99,9 +83,7 @@ TabColorTemperature::TabColorTemperature(std::shared_ptr<SceneColorTemperatureCu
     column->addWidget(m_picture);
     column->addSpacing(Insets::px(Insets::lg()));
     column->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QvScrollArea(content));
+    fillWithScrollingColumn(this, content);
 
     m_states = follow(this, m_holder->stream(), &TabColorTemperature::render);
     m_groupStates =

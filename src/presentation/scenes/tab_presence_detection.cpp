@@ -9,10 +9,8 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
-#include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
@@ -163,9 +161,7 @@ TabPresenceDetection::TabPresenceDetection(std::shared_ptr<ScenePresenceDetectio
     column->setContentsMargins(0, Insets::px(Insets::xl()), 0, Insets::px(Insets::xl()));
     column->addWidget(m_all);
     column->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QvScrollArea(content));
+    fillWithScrollingColumn(this, content);
 
     m_states = follow(this, m_holder->stream(), &TabPresenceDetection::render);
     m_groupStates =
