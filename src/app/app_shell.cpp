@@ -174,8 +174,8 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     auto portal = holders.shared<application::QvOneConnectionCubit>();
     portal->subscribe();
     core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
-    // A reconnect of the running session is authorized again: the session
-    // already shows, so only a login from the connection page opens it.
+    // A login, or a reconnect (the session root went back to this page when
+    // it began), opens a fresh session on the new session scope.
     QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
         const PageRouteInfo *top = view->router().topRoute();
         if (top && top->routeName() == ConnectionRoute::name()) {

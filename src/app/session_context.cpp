@@ -11,9 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "application/session/session_health_cubit.h"
-#include "application/session/orbilume_connection_state.h"
 #include "core/detach.h"
-#include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/shell/app_state_holders.h"
@@ -61,36 +59,6 @@ SessionContext::SessionContext(core::ServiceRegistry &registry,
                                                   std::move(actions.reconnect)});
     m_sources = m_pageSources;
     m_errorDialogs = registry.get<presentation::QvConnectionErrorDialogs>();
-    followReconnects(registry);
-}
-
-void SessionContext::followReconnects(core::ServiceRegistry &registry)
-{
-    // The registry outlives every session.
-    core::ServiceRegistry *services = &registry;
-    m_login = registry.get<core::EventBus>()->on<application::OrbilumeConnectionState>().listen(
-        [this, services](const std::shared_ptr<const application::OrbilumeConnectionState> &state) {
-            using Kind = application::OrbilumeConnectionState::Kind;
-            if (state->kind() == Kind::checking) {
-                m_reconnecting = true;
-            } else if (state->kind() == Kind::authorized && m_reconnecting) {
-                m_reconnecting = false;
-                auto health = services->get<application::SessionHealthCubit>();
-                m_closers.push_back([health] {
-                    core::detach(closeHolder(health), QStringLiteral("closing session health"));
-                });
-                m_pageSources->followSessionHealth(health);
-                // The holders of the old scope's repositories go with it.
-                if (m_inputAssignment) {
-                    core::detach(closeHolder(std::exchange(m_inputAssignment, nullptr)),
-                                 QStringLiteral("closing input assignment"));
-                }
-                if (m_inputManagement) {
-                    core::detach(closeHolder(std::exchange(m_inputManagement, nullptr)),
-                                 QStringLiteral("closing input management"));
-                }
-            }
-        });
 }
 
 void SessionContext::showOrbilumeInfo() const

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include "core/subscription.h"
-
 namespace orbilume::core {
 class ServiceRegistry;
 }
@@ -72,8 +70,6 @@ public:
     std::shared_ptr<application::InputManagementCubit> inputManagement() const;
 
 private:
-    void followReconnects(core::ServiceRegistry &registry);
-
     core::ServiceRegistry *m_registry;
     std::vector<std::function<void()>> m_closers;
     mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
@@ -85,8 +81,6 @@ private:
     std::shared_ptr<application::MenubarNavigationCubit> m_navigation;
     std::shared_ptr<application::CommunicationBusyIdleCubit> m_communication;
     std::function<void()> m_showOrbilumeInfo;
-    bool m_reconnecting = false;
-    core::Subscription m_login;
 };
 
 } // namespace orbilume::app

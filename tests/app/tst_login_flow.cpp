@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -305,18 +306,22 @@ private Q_SLOTS:
         QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
     }
 
-    void reconnectKeepsTheOneSession()
+    // A reconnect leaves the session for the connection page, which opens a
+    // fresh one on the new session scope: one session root again.
+    void reconnectOpensAFreshSession()
     {
         Program program;
         program.openConnectionPage();
         program.logIn(kController, kControllerPassword);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        const QPointer<QWidget> before = program.find(u"OrbilumeSessionRootPage"_s);
+        QVERIFY(before);
         auto login = program.view->holders().shared<application::OrbilumeConnectionCubit>();
         test::runTask(login->reconnect());
-        test::flushEvents();
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
         QCOMPARE(login->state().kind(), application::OrbilumeConnectionState::Kind::authorized);
         QVERIFY(program.sessionShown());
-        QVERIFY(program.shows(u"DashboardPage"_s));
+        QVERIFY(!before);
 
         // The session's errors still reach the page: a gateway restart asks
         // for the error dialog.

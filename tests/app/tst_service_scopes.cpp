@@ -263,8 +263,6 @@ const QStringList kNotBuiltYet = {
     u"BackupImportCubit"_s,
     u"BasicLightingMigration"_s,
     u"BuildingProjectConverter"_s,
-    u"DeviceAssignmentsCubit"_s,
-    u"EditDevicePosition"_s,
     u"GroupColorMigration"_s,
     u"GroupSceneSettingsCubit"_s,
     u"HclMigration"_s,
@@ -273,8 +271,6 @@ const QStringList kNotBuiltYet = {
     u"StructureMigrationImportService"_s,
     u"TemplateCubit"_s,
     u"ThresholdSwitchOverviewCubit"_s,
-    u"DeviceAssignmentSheetCubit"_s,
-    u"RemoveFromRoomCubit"_s,
     u"ThresholdSwitchDetailsCubit"_s,
     u"FirmwareLicensesAdapter"_s,
     u"InputOverviewVariables"_s,
@@ -484,8 +480,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"BuildingStructureUploadCubit", lookup<BuildingStructureUploadCubit>(), session},
         {"DashboardFloorPlanCubit", lookup<DashboardFloorPlanCubit>(), session},
         {"DataPreloadingCubit", lookup<DataPreloadingCubit>(), session},
-        {"DeviceAssignmentsCubit", none, session},
-        {"EditDevicePosition", none, session},
+        {"DeviceAssignmentsCubit", lookup<DeviceAssignmentsCubit>(), session},
+        {"EditDevicePosition", lookup<EditDevicePosition>(), session},
         {"EventManagementCubit", lookup<EventManagementCubit>(), session},
         {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
         {"GroupAdapter", lookup<GroupAdapter>(), session},
@@ -520,7 +516,10 @@ std::vector<NamedRegistration> namedRegistrations()
          session},
         // Without a session it is given no building repository.
         {"BuildingStructureFileImportCubit", lookup<BuildingStructureFileImportCubit>()},
-        {"DeviceAssignmentSheetCubit", none, session},
+        {"DeviceAssignmentSheetCubit", Lookup([](ServiceRegistry &registry) {
+             return registry.getWithParams<DeviceAssignmentSheetCubit>(u"p"_s) != nullptr;
+         }),
+         session},
         {"EventConfigurationCubit",
          withValues<EventConfigurationCubit>(sampleSchedule(), std::optional<ScheduleEntry>()),
          session},
@@ -530,7 +529,10 @@ std::vector<NamedRegistration> namedRegistrations()
          session},
         {"FloorPlanRendererCubit", withValues<FloorPlanRendererCubit>(FloorPlanRendererState::init(
                                        {}, FloorPlanRenderMode::normal, false, {}, 800, 600, 110))},
-        {"RemoveFromRoomCubit", none, session},
+        {"RemoveFromRoomCubit", Lookup([](ServiceRegistry &registry) {
+             return registry.getWithParams<RemoveFromRoomCubit>(Room::empty()) != nullptr;
+         }),
+         session},
         {"SceneBrightnessCubit", withValues<SceneBrightnessCubit>(sampleScene(), sampleGroup()),
          session},
         {"SceneColorTemperatureCubit",

@@ -1,16 +1,20 @@
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/session/orbilume_connection_state.h"
 #include "core/event_bus.h"
+#include "domain/orbilume_system/user.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/shell/menubar/menubar_tile.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/support/session_root_fixture.h"
 
 #include <QLabel>
 #include <QShortcut>
 #include <QTest>
+
+#include <array>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
@@ -231,19 +235,42 @@ private Q_SLOTS:
                     ->isVisible());
     }
 
-    // Leaving the session takes the session's notices with it, the one shown
-    // and those waiting, so none of them appears in the next session; each
-    // one's end is still reported.
-    void logoutRemovesTheSnackBars()
+    // Every login state but the authorized one leaves the session, a
+    // reconnect too: the visible notice ends (the next one follows, as after
+    // any removal) and the root stack is back on its bottom page.
+    void leavingTheAuthorizedStateEndsTheSession_data()
     {
+        using State = application::OrbilumeConnectionState;
+        QTest::addColumn<int>("row");
+        const std::array<std::pair<const char *, State>, 3> states{{
+            {"reconnect", State::checking()},
+            {"logout", State::unauthorized(nullptr, 0)},
+            {"connection error", State::error(domain::ConnectionError::unknown)},
+        }};
+        m_states.clear();
+        for (const auto &[name, state] : states) {
+            QTest::newRow(name) << int(m_states.size());
+            m_states.push_back(state);
+        }
+    }
+
+    void leavingTheAuthorizedStateEndsTheSession()
+    {
+        QFETCH(int, row);
         SessionRootFixture fixture;
         core::EventBus bus;
         QWidget window;
         window.resize(1280, 900);
         QvScaffoldMessenger messenger(&window, fixture.clock);
-        auto *root =
-            new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
-                                        nullptr, fixture.sources(), *fixture.texts, &window);
+        auto builders = labelPages({QStringLiteral("ConnectionRoute")});
+        builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
+            return new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
+                                               nullptr, fixture.sources(), *fixture.texts);
+        });
+        auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
+        root->resize(window.size());
+        root->push(PageRouteInfo(QStringLiteral("ConnectionRoute")));
+        root->push(PageRouteInfo(QStringLiteral("SessionRoute")));
         window.show();
         QStringList ended;
         for (const QString &title :
@@ -254,19 +281,19 @@ private Q_SLOTS:
         }
         orbilume::test::flushEvents();
         QVERIFY(messenger.current() != nullptr);
-        QCOMPARE(messenger.queuedCount(), 1);
 
-        bus.fire(application::OrbilumeConnectionState::checking());
+        bus.fire(application::OrbilumeConnectionState::authorized(
+            domain::User(domain::Username(QStringLiteral("controller")), std::nullopt,
+                         domain::UserRole::controller),
+            std::nullopt));
         orbilume::test::flushEvents();
-        QVERIFY2(messenger.current() != nullptr, "a reconnect keeps the session's notice");
-        bus.fire(application::OrbilumeConnectionState::unauthorized(nullptr, 0));
+        QCOMPARE(root->routeNames().size(), 2);
+        QVERIFY(ended.isEmpty());
+
+        bus.fire(m_states.at(row));
         orbilume::test::flushEvents();
-        QVERIFY(messenger.current() == nullptr);
-        QCOMPARE(messenger.queuedCount(), 0);
-        ended.sort();
-        QCOMPARE(ended, (QStringList{QStringLiteral("Configuration changed"),
-                                     QStringLiteral("Password changed")}));
-        Q_UNUSED(root);
+        QCOMPARE(root->routeNames(), QStringList{QStringLiteral("ConnectionRoute")});
+        QCOMPARE(ended, QStringList{QStringLiteral("Configuration changed")});
     }
 
     void backAction()
@@ -287,6 +314,9 @@ private Q_SLOTS:
         Q_EMIT back->activated();
         QCOMPARE(fixture.disconnects, 1);
     }
+
+private:
+    std::vector<application::OrbilumeConnectionState> m_states;
 };
 
 QTEST_MAIN(TstMenubar)

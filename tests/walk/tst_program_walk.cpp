@@ -111,8 +111,12 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walk.duringStartup(StartupStep::dataPreloading, u"startup-preloading"_s, u"DataPreloading"_s);
     walk.duringStartup(StartupStep::migrationMandatoryCheck, u"startup-migration-check"_s,
                        u"MigrationCheck"_s);
-    walk.step(u"dashboard-administrator"_s, kDashboard,
-              [&] { program.click(u"QvDialogConfirm"_s); });
+    walk.step(WalkStep{
+        .name = u"dashboard-administrator"_s,
+        .shows = kDashboard,
+        .action = [&] { program.click(u"QvDialogConfirm"_s); },
+        .ready = [&] { return program.dashboardShowsTheSite(); },
+    });
     addController(program);
     // The session's areas (area_walks.h), each from the dashboard.
     walkSession(walk, program);
@@ -138,8 +142,12 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
                        || program.errorOf(u"InsertCredentialsPasswordInputField"_s);
             },
     });
-    walk.step(u"dashboard-controller"_s, kDashboard,
-              [&] { program.logIn(address, kController, kControllerPassword); });
+    walk.step(WalkStep{
+        .name = u"dashboard-controller"_s,
+        .shows = kDashboard,
+        .action = [&] { program.logIn(address, kController, kControllerPassword); },
+        .ready = [&] { return program.dashboardShowsTheSite(); },
+    });
     walk.step(WalkStep{
         .name = u"dashboard-menu-controller"_s,
         .shows = u"LogoutButton"_s,

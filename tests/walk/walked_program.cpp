@@ -30,6 +30,7 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/support/overlay_test_window.h"
@@ -41,6 +42,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 
 namespace orbilume::walk {
@@ -293,6 +295,18 @@ bool WalkedProgram::sideSheetsInPlace() const
         }
     }
     return open;
+}
+
+bool WalkedProgram::dashboardShowsTheSite() const
+{
+    if (!visible(QStringLiteral("SceneList")) && !visible(QStringLiteral("NoScenesInfoTile"))) {
+        return false;
+    }
+    const QList<presentation::QvShimmer *> shimmers =
+        m_window->findChildren<presentation::QvShimmer *>();
+    return std::none_of(shimmers.begin(), shimmers.end(), [](const presentation::QvShimmer *tile) {
+        return tile->isVisible() && tile->isLoading();
+    });
 }
 
 void WalkedProgram::chooseFiles(QStringList paths)

@@ -105,6 +105,10 @@ public:
     /// once (a sheet opened from a press may not have started its slide
     /// yet), so that the picture shows it.
     bool sideSheetsInPlace() const;
+    /// Whether the dashboard shows the site: its scenes are read and no
+    /// tile has its loading look any more (a user who is no administrator
+    /// gets no preloading, so the sections read the gateway one by one).
+    bool dashboardShowsTheSite() const;
     /// Presses the button of the kit switch `name` (the switch is a frame
     /// around it).
     void flip(const QString &name) const;

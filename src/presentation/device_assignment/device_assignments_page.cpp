@@ -120,19 +120,25 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     m_structureSlot = makeSlot();
     m_structureSlot->setObjectName(QStringLiteral("DeviceAssignmentsStructure"));
 
+    // A phone-sized window lying on its side is short: the vertical gaps
+    // are halved there, so that a row of room tiles (or the plan) and a row
+    // of devices still show at once.
+    const QSize window = QvResponsive::hostWindowSize(this);
+    m_halvedGaps = QvResponsive::isPhone(window) && QvResponsive::isLandscape(window);
+
     // The middle band: the title with the line choice, then the chosen line.
     auto *middle = new QWidget;
     auto *band = new QVBoxLayout(middle);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
-    band->addSpacing(Insets::px(Insets::lg()));
+    band->addSpacing(gap(Insets::lg()));
     band->addWidget(qvDivider());
-    band->addSpacing(Insets::px(Insets::sm()));
+    band->addSpacing(gap(Insets::sm()));
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new QvLabel(texts.device_assignment_select_devices_title(),
                                     qvTheme().texts.body.withSize(16)),
                         1);
-    const bool tablet = QvResponsive::isTablet(QvResponsive::windowSize(this));
+    const bool tablet = QvResponsive::isTablet(window);
     auto *lineButton = new QvTextIconButton(
         tablet ? std::optional<QString>(texts.simple_text_constant_dali_lane()) : std::nullopt,
         AppIcons::filter, [self] {
@@ -144,7 +150,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     m_lineButton = lineButton;
     titleRow->addWidget(lineButton);
     band->addLayout(titleRow);
-    band->addSpacing(Insets::px(Insets::xl()));
+    band->addSpacing(gap(Insets::xl()));
     m_lineSlot = makeSlot();
     band->addWidget(m_lineSlot);
 
@@ -152,12 +158,19 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     m_devicesSlot->setObjectName(QStringLiteral("DeviceAssignmentsDevices"));
     auto *devicesScroll = new QvScrollArea(m_devicesSlot);
 
-    const QSize window = QvResponsive::windowSize(this);
+    // Each part keeps at least one row of its tiles; a window too short for
+    // both scrolls the whole body rather than cutting them.
+    m_structureSlot->setMinimumHeight(QvRoomTile::tileHeight() + Insets::px(Insets::med()));
+    devicesScroll->setMinimumHeight(gap(Insets::xl()) + DeviceTilesView::firstRowHeight()
+                                    + Insets::px(Insets::xs()));
     m_body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->addWidget(new QvSeparatedSections(m_structureSlot, middle, devicesScroll,
-                                                  window.width() > window.height() ? 70 : 60));
+    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devicesScroll,
+                                             window.width() > window.height() ? 70 : 60);
+    auto *bodyScroll = new QvScrollArea(sections);
+    bodyScroll->setObjectName(QStringLiteral("DeviceAssignmentsBody"));
+    bodyLayout->addWidget(bodyScroll);
     auto assignments = m_sources.assignments;
     m_autoplay = new QvAutoplayButtons(
         false,
@@ -370,7 +383,7 @@ void DeviceAssignmentsPage::renderDevices()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(Insets::px(Insets::xl()));
+    column->addSpacing(gap(Insets::xl()));
     InfoTileType kind = InfoTileType::noDeviceInterface;
     if (state.selectedDeviceInterface) {
         const auto &scan = state.selectedDeviceInterface->scanInformation();
@@ -717,6 +730,11 @@ void DeviceAssignmentsPage::hideEvent(QHideEvent *event)
             co_await ending;
         }(self, m_sources.identify, m_sources.events),
         QStringLiteral("device assignment: focus lost"));
+}
+
+int DeviceAssignmentsPage::gap(qreal length) const
+{
+    return Insets::px(m_halvedGaps ? length / 2 : length);
 }
 
 bool DeviceAssignmentsPage::eventFilter(QObject *watched, QEvent *event)

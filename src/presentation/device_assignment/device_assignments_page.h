@@ -103,6 +103,8 @@ private:
     void openPositionSheet(const QString &positionId);
     void askNewPosition(QString roomId, QPointF origin);
     void placeAutoplay();
+    /// `length` in whole pixels, halved on short windows.
+    int gap(qreal length) const;
 
     DeviceAssignmentsSources m_sources;
     const l10n::AppLocalizations &m_texts;
@@ -118,6 +120,7 @@ private:
     std::optional<bool> m_showingPlan;
     core::OrderedSet<domain::Room> m_shownRooms;
     bool m_roomsSelectable = false;
+    bool m_halvedGaps = false;
     std::vector<core::Subscription> m_subscriptions;
 };
 

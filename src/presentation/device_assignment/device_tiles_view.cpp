@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@ namespace orbilume::presentation {
 using domain::AnyPhysicalDevice;
 
 namespace {
+
+constexpr int kTileSize = 41;
 
 QCoro::Task<> renew(std::shared_ptr<application::EventManagementCubit> events, const void *listener,
                     domain::ObservableObjects inputs, core::OrderedSet<QString> listedIds)
@@ -116,8 +119,14 @@ QWidget *DeviceTilesView::list(const QString &key, const QString &title,
                                          }},
                                     *texts);
         },
-        int(shown.size()), QSize(41, 41), Insets::px(Insets::xs())));
+        int(shown.size()), QSize(kTileSize, kTileSize), Insets::px(Insets::xs())));
     return box;
+}
+
+int DeviceTilesView::firstRowHeight()
+{
+    return QFontMetrics(qvTheme().texts.sectionHeader.font()).height() + Insets::px(Insets::sm())
+           + kTileSize;
 }
 
 void DeviceTilesView::renewSubscriptions()

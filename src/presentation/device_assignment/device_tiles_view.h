@@ -51,6 +51,9 @@ public:
     DeviceTilesView(DeviceTilesInputs inputs, const l10n::AppLocalizations &texts,
                     QWidget *parent = nullptr);
 
+    /// The height of a list's heading with its first row of tiles.
+    static int firstRowHeight();
+
 private:
     QWidget *list(const QString &key, const QString &title,
                   const DeviceTilesInputs::Devices &devices,

@@ -67,13 +67,11 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
                 layOut();
                 return;
             }
-            if (state->kind() != Kind::unauthorized) {
-                return;
-            }
+            // Any other state leaves the session, a reconnect too: the
+            // connection page opens a fresh one once the login is
+            // authorized again, on the new session scope.
             m_login = {};
-            // The session's notices, shown and waiting, and its dialogs go
-            // with it.
-            QvSnackBar::clearSnackBars(this);
+            QvSnackBar::removeCurrentSnackBar(this);
             if (QvOverlayHost *overlays = QvOverlayHost::of(this)) {
                 overlays->popUntilFirst();
                 overlays->hideLoader();

@@ -35,7 +35,8 @@ struct SessionRootSources
 /// along the bottom otherwise (the phone layout on phone-sized windows). A
 /// tab is built when it is first opened; the dashboard tab is open from the
 /// start. The back action (Alt+Left) returns to the dashboard, and on the
-/// dashboard ends the session. When the login ends, the session's dialogs
+/// dashboard ends the session. When the login leaves its authorized state
+/// (a logout, a reconnect), the visible notice goes, the session's dialogs
 /// close and the root stack goes back to its bottom page, the connection page.
 class OrbilumeSessionRootPage : public QWidget
 {

@@ -19,19 +19,10 @@ SessionPageSources::SessionPageSources(Holders holders)
                 WifiConnectionState{state.kind == application::WifiConnectionState::Kind::connected,
                                     state.networkName, state.isConnectedToOriginalOrbilumeNetwork});
         });
-    followSessionHealth(m_holders.sessionHealth);
-    m_info = m_holders.orbilumeInfo->stream().listen(
-        [stateChanges](const application::ConnectedOrbilumeInfoState &) { stateChanges->add(0); });
-}
-
-void SessionPageSources::followSessionHealth(
-    std::shared_ptr<application::SessionHealthCubit> sessionHealth)
-{
-    auto *stateChanges = &m_stateChanges;
-    m_holders.sessionHealth = std::move(sessionHealth);
     m_health = m_holders.sessionHealth->stream().listen(
         [stateChanges](const application::SessionHealthState &) { stateChanges->add(0); });
-    m_stateChanges.add(0);
+    m_info = m_holders.orbilumeInfo->stream().listen(
+        [stateChanges](const application::ConnectedOrbilumeInfoState &) { stateChanges->add(0); });
 }
 
 core::Stream<WifiConnectionState> SessionPageSources::wifiChanges() const

@@ -33,9 +33,6 @@ public:
 
     explicit SessionPageSources(Holders holders);
 
-    /// Follows `sessionHealth` from now on (after a reconnect the session's
-    /// errors come on a new stream, with a new holder).
-    void followSessionHealth(std::shared_ptr<application::SessionHealthCubit> sessionHealth);
     /// Follows the session's input assignment, whose plug-and-play notice
     /// each page container may show.
     void followInputAssignment(std::shared_ptr<application::InputAssignmentCubit> assignment);

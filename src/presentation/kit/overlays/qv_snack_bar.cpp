@@ -157,16 +157,6 @@ void QvScaffoldMessenger::removeCurrentSnackBar()
     showNext();
 }
 
-void QvScaffoldMessenger::clearSnackBars()
-{
-    for (QvSnackBarRequest &request : std::exchange(m_queue, {})) {
-        if (request.snackBarCallback) {
-            core::postToEventLoop(std::move(request.snackBarCallback));
-        }
-    }
-    removeCurrentSnackBar();
-}
-
 void QvScaffoldMessenger::showNext()
 {
     if (m_queue.empty()) {
@@ -234,13 +224,6 @@ void QvSnackBar::removeCurrentSnackBar(const QWidget *context)
 {
     if (auto *messenger = QvScaffoldMessenger::of(context)) {
         messenger->removeCurrentSnackBar();
-    }
-}
-
-void QvSnackBar::clearSnackBars(const QWidget *context)
-{
-    if (auto *messenger = QvScaffoldMessenger::of(context)) {
-        messenger->clearSnackBars();
     }
 }
 

@@ -79,9 +79,6 @@ public:
     void enqueue(QvSnackBarRequest request);
     /// Ends the visible snack bar at once; the next queued one follows.
     void removeCurrentSnackBar();
-    /// Ends the visible snack bar and drops the queued ones; each one's
-    /// callback is called.
-    void clearSnackBars();
 
     QvSnackBarView *current() const { return m_view; }
     int queuedCount() const { return static_cast<int>(m_queue.size()); }
@@ -109,7 +106,6 @@ struct QvSnackBar
 {
     static void showSnackBar(QPointer<QWidget> context, QvSnackBarRequest request);
     static void removeCurrentSnackBar(const QWidget *context);
-    static void clearSnackBars(const QWidget *context);
 };
 
 } // namespace orbilume::presentation
