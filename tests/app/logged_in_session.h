@@ -103,10 +103,13 @@ struct Session
         return login->state().kind() == application::OrbilumeConnectionState::Kind::authorized;
     }
 
-    std::shared_ptr<application::DataPreloadingCubit> preload()
+    /// `wallLimit`: a generated site of several times the reference size
+    /// takes longer than a test's site.
+    std::shared_ptr<application::DataPreloadingCubit>
+    preload(std::chrono::milliseconds wallLimit = std::chrono::seconds(60))
     {
         auto preloading = registry.get<application::DataPreloadingCubit>();
-        test::runTask(preloading->init(*login->state().user()));
+        test::runTask(preloading->init(*login->state().user()), nullptr, wallLimit);
         return preloading;
     }
 
