@@ -169,7 +169,7 @@ int runScale(double scale)
         std::fprintf(stderr, "login to the stand-in failed\n");
         return 1;
     }
-    session.preload();
+    session.preload(std::chrono::minutes(10));
 
     Figures figures;
     const auto collector = session.get<domain::AcceptanceProtocolDataFetcher>();

@@ -12,6 +12,7 @@
 #include "core/service_registry.h"
 #include "gateway_stand_in.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 #include "support/fake_clock.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
@@ -74,8 +75,27 @@ struct Session
             test::runTask(login->disconnect());
         }
         test::runTask(login->close());
+        awaitPendingSave();
         test::flushEvents();
         standIn.reset();
+    }
+
+    /// The logout saves the configuration on its own, nobody awaiting it. A
+    /// request made after the logout waits its turn behind that save: once
+    /// it has its answer, the save has its answer too, and no reply is left
+    /// on its way when the stand-in and the toolkit end (a reply that ends
+    /// after the application object crashes in the network thread).
+    void awaitPendingSave()
+    {
+        const auto caller = registry.get<infrastructure::IRestCaller>();
+        if (!caller->connectionAddress()) {
+            return;
+        }
+        try {
+            test::runTask(caller->request(infrastructure::RequestType::get,
+                                          QStringLiteral("rest/system/information")));
+        } catch (const std::exception &) {
+        }
     }
 
     bool loggedIn() const
@@ -83,10 +103,13 @@ struct Session
         return login->state().kind() == application::OrbilumeConnectionState::Kind::authorized;
     }
 
-    std::shared_ptr<application::DataPreloadingCubit> preload()
+    /// `wallLimit`: a generated site of several times the reference size
+    /// takes longer than a test's site.
+    std::shared_ptr<application::DataPreloadingCubit>
+    preload(std::chrono::milliseconds wallLimit = std::chrono::seconds(60))
     {
         auto preloading = registry.get<application::DataPreloadingCubit>();
-        test::runTask(preloading->init(*login->state().user()));
+        test::runTask(preloading->init(*login->state().user()), nullptr, wallLimit);
         return preloading;
     }
 

@@ -1,7 +1,8 @@
 // The acceptance protocol's data collection as the program registers it,
 // logged in to the stand-in gateway: the steps of an empty Wi-Fi gateway,
 // what a lighting site gives (group colours, scenes and scene groups,
-// sensors' groups, the users masked), cancelling,
+// sensors' groups, the users masked), the devices per DALI line and a
+// coupler's push buttons, cancelling,
 // a second collection while one runs, and the whole creation from the
 // page's state holder to the written file.
 
@@ -216,6 +217,35 @@ private Q_SLOTS:
         }
         QCOMPARE(data.buildingStructure.floors.size(), std::size_t(1));
         QVERIFY(data.users.contains(kAdministrator));
+    }
+
+    void devicesAreCountedPerLineAndButtonsKeptInOrder()
+    {
+        // Two lines of one coupler, the second empty; the two push buttons
+        // of the first line sit on one device.
+        Session session(tools::builtInSite(u"commissioning"_s));
+        QVERIFY(session.loggedIn());
+        session.preload();
+        const auto collector = fetcher(session);
+        runTask(collector->fetchData());
+        QVERIFY(collector->data());
+        const AcceptanceProtocolData &data = *collector->data();
+
+        const auto &lines = data.devices.devicesByInterface;
+        QCOMPARE(lines.size(), std::size_t(2));
+        QCOMPARE(lines[0].first.id(), u"ethernet_0011223344aa_9001"_s);
+        QCOMPARE(lines[0].second.value(DeviceType::light), std::optional(4));
+        QCOMPARE(lines[0].second.value(DeviceType::basicSensor), std::optional(1));
+        QCOMPARE(lines[0].second.value(DeviceType::basicSwitch), std::optional(1));
+        QCOMPARE(lines[1].first.id(), u"ethernet_0011223344aa_9002"_s);
+        QCOMPARE(lines[1].second.value(DeviceType::light), std::optional(0));
+
+        QCOMPARE(data.switches.size(), 1);
+        QStringList buttons;
+        for (const AcceptanceProtocolSwitchAssignmentData &input : data.switches[0].assignments) {
+            buttons.append(input.name);
+        }
+        QCOMPARE(buttons, (QStringList{u"Door left"_s, u"Door right"_s}));
     }
 
     void cancelStopsTheCollectionAtItsNextCheck()

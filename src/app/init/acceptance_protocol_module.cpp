@@ -12,7 +12,6 @@
 #include "domain/orbilume_system/network_settings_adapter.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/user_repository.h"
-#include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
@@ -56,7 +55,6 @@ void registerAcceptanceProtocolModule(ServiceRegistry &registry, QString documen
                 .users = r.get<domain::UserRepository>(),
                 .virtualLights = r.get<domain::VirtualLightRepository>(),
                 .thresholdSwitches = r.get<domain::ThresholdSwitchRepository>(),
-                .lightScenes = r.get<domain::LightSceneRepository>(),
                 .thresholdSwitchAdapter = r.get<domain::ThresholdSwitchAdapter>(),
                 .orbilume = [&r] { return r.get<domain::Orbilume>(); },
                 .groupPaletteColor = &application::QvGroupColors::getColorById,

@@ -11,9 +11,11 @@
 #include "core/clock.h"
 #include "core/event_loop.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orbilume::infrastructure {
 
@@ -56,6 +58,10 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
     auto reading = m_platformInfo->appVersion();
     const QString appVersion = co_await reading;
     alive.ensure();
+    // Reading the fonts and pictures and making the sections each take a
+    // turn of the event loop of their own, as the pages do.
+    co_await core::skipFrame();
+    alive.ensure();
     const std::shared_ptr<const l10n::AppLocalizations> texts = m_texts();
     const ProtocolAssets assets(m_options.assets);
     const PdfFonts fonts(assets.families());
@@ -76,6 +82,8 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
         fonts, QSizeF(assets.images().logo.size()),
         texts->simple_text_constant_version() + QStringLiteral(": ") + version,
         texts->simple_text_constant_acceptance_protocol_disclaimer());
+    co_await core::skipFrame();
+    alive.ensure();
     const std::vector<PdfPageGroup> groups = protocolPageGroups(context);
     const int unitsPerTurn = m_options.unitsPerTurn;
 
@@ -90,19 +98,31 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
     if (!QDir().mkpath(folder)) {
         throw ProtocolWriteError(path, QStringLiteral("the folder cannot be made"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw ProtocolWriteError(path, file.errorString());
+    auto file = std::make_shared<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        throw ProtocolWriteError(path, file->errorString());
     }
-    PdfPainterCanvas canvas(&file, fonts, assets.images(),
-                            texts->simple_text_constant_acceptance_protocol());
-    PdfFlow drawing(fonts, decoration, groups, &canvas, counting.pages());
-    while (drawing.advance(unitsPerTurn)) {
-        co_await core::skipFrame();
-        alive.ensure();
+    {
+        PdfPainterCanvas canvas(file.get(), fonts, assets.images(),
+                                texts->simple_text_constant_acceptance_protocol());
+        PdfFlow drawing(fonts, decoration, groups, &canvas, counting.pages());
+        while (drawing.advance(unitsPerTurn)) {
+            co_await core::skipFrame();
+            alive.ensure();
+        }
+        if (!canvas.finish()) {
+            throw ProtocolWriteError(path, file->errorString());
+        }
     }
-    if (!canvas.finish() || !file.commit()) {
-        throw ProtocolWriteError(path, file.errorString());
+    // The commit waits until the disk holds the file, which on a busy disk
+    // takes long: it runs on a worker thread, which keeps the file until it
+    // is done, also when this writer is released meanwhile.
+    auto committing =
+        QtConcurrent::run([file] { return file->commit() ? QString() : file->errorString(); });
+    const QString failure = co_await committing;
+    alive.ensure();
+    if (!failure.isEmpty()) {
+        throw ProtocolWriteError(path, failure);
     }
     co_return path;
 }

@@ -20,7 +20,6 @@
 #include "domain/orbilume_system/network_settings_adapter.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/user_repository.h"
-#include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
@@ -160,6 +159,7 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
         co_return;
     }
     m_taskModules = m_with.taskModuleApi->values();
+    indexNames();
     auto counting = m_with.physicalDevices->count();
     m_physicalDeviceCount = co_await counting;
     alive.ensure();
@@ -240,9 +240,7 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
     auto structure = structurePart(data.hardware.isPremium);
     data.buildingStructure = co_await structure;
     alive.ensure();
-    auto thresholdSwitches = thresholdSwitchPart();
-    data.thresholdSwitches = co_await thresholdSwitches;
-    alive.ensure();
+    data.thresholdSwitches = thresholdSwitchPart();
 
     m_data = std::move(data);
     m_progress->percent = 100;
@@ -356,17 +354,35 @@ QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::de
         interfaces.begin(), interfaces.end(),
         [](const DeviceInterface &a, const DeviceInterface &b) { return a.compareTo(b) < 0; });
     AcceptanceProtocolDevicesData devices;
+    if (interfaces.empty()) {
+        co_return devices;
+    }
+    // All devices are read once and sorted by line, each line keeping the
+    // devices' order; the virtual lights go with the line of their
+    // cold-white channel.
+    auto readingDevices = m_with.physicalDevices->findAll();
+    const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
+    alive.ensure();
+    auto readingVirtual = m_with.virtualLights->findAll();
+    const std::vector<VirtualLight> virtualLights = co_await readingVirtual;
+    alive.ensure();
+    QHash<QString, core::OrderedSet<AnyPhysicalDevice>> devicesByLine;
+    for (const AnyPhysicalDevice &device : all) {
+        devicesByLine[device->deviceInterfaceId()].insert(device);
+    }
+    QHash<QString, std::vector<const VirtualLight *>> virtualLightsByLine;
+    for (const VirtualLight &light : virtualLights) {
+        if (const PhysicalDevice *coldWhite = light.channels().find(LightChannel::coldWhite)) {
+            virtualLightsByLine[coldWhite->deviceInterfaceId()].push_back(&light);
+        }
+    }
     for (const DeviceInterface &line : interfaces) {
-        auto readingVirtual = m_with.virtualLights->findByDeviceInterfaceId(line.id());
-        const std::vector<VirtualLight> virtualLights = co_await readingVirtual;
-        alive.ensure();
-        auto mapping = m_with.physicalDevices->getMappedDevicesOfDeviceInterface(line.id());
-        PhysicalDeviceRepository::MappedDevices mapped = co_await mapping;
-        alive.ensure();
+        PhysicalDeviceRepository::MappedDevices mapped =
+            PhysicalDeviceRepository::getMappedDevices(devicesByLine.value(line.id()));
         core::OrderedSet<AnyPhysicalDevice> lights =
             mapped.value(DeviceType::light).value_or(core::OrderedSet<AnyPhysicalDevice>());
-        for (const VirtualLight &light : virtualLights) {
-            lights.insert(AnyPhysicalDevice(light));
+        for (const VirtualLight *light : virtualLightsByLine.value(line.id())) {
+            lights.insert(AnyPhysicalDevice(*light));
         }
         mapped.set(DeviceType::light, lights);
         core::OrderedMap<DeviceType, int> counts;
@@ -447,24 +463,38 @@ QList<AcceptanceProtocolSensorData> RestAcceptanceProtocolDataFetcher::sensorPar
     return sensors;
 }
 
-QString RestAcceptanceProtocolDataFetcher::groupName(const QString &id) const
+void RestAcceptanceProtocolDataFetcher::indexNames()
 {
+    // The first entry of an id counts, as in the lists.
+    m_groupNames.clear();
     for (const dto::Group &group : m_groupList.groups()) {
-        if (group.id() == id) {
-            return group.name();
+        if (!m_groupNames.contains(group.id())) {
+            m_groupNames.insert(group.id(), group.name());
         }
     }
-    return id;
+    m_sceneNames.clear();
+    for (const dto::Scene &scene : m_sceneList.scenes()) {
+        if (!m_sceneNames.contains(scene.id())) {
+            m_sceneNames.insert(scene.id(), scene.name());
+        }
+    }
+    m_sensorNames.clear();
+    for (const AnyLogicalDevice &sensor : m_sensorList) {
+        if (!m_sensorNames.contains(sensor.id())) {
+            m_sensorNames.insert(sensor.id(), sensor->name().text());
+        }
+    }
+}
+
+QString RestAcceptanceProtocolDataFetcher::groupName(const QString &id) const
+{
+    return m_groupNames.value(id, id);
 }
 
 std::optional<QString> RestAcceptanceProtocolDataFetcher::knownSceneName(const QString &id) const
 {
-    for (const dto::Scene &scene : m_sceneList.scenes()) {
-        if (scene.id() == id) {
-            return scene.name();
-        }
-    }
-    return std::nullopt;
+    const auto found = m_sceneNames.constFind(id);
+    return found == m_sceneNames.constEnd() ? std::nullopt : std::optional(*found);
 }
 
 QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetcher::pushButtonPart()
@@ -483,6 +513,15 @@ QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetch
     if (m_cancelled) {
         co_return rows;
     }
+    // A coupler lists its push buttons in the order of the buttons' list.
+    std::vector<const BasicSwitch *> buttonList;
+    QHash<QString, std::vector<std::size_t>> buttonPlaces;
+    for (const AnyLogicalDevice &logical : buttons) {
+        if (const auto *button = logical.as<BasicSwitch>()) {
+            buttonPlaces[button->id()].push_back(buttonList.size());
+            buttonList.push_back(button);
+        }
+    }
     for (const AnyPhysicalDevice &device : all) {
         if (device->type() != DeviceType::basicSwitch) {
             continue;
@@ -490,12 +529,15 @@ QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetch
         if (m_cancelled) {
             co_return rows;
         }
+        std::vector<std::size_t> places;
+        for (const QString &id : device->logicalDeviceIds()) {
+            const std::vector<std::size_t> found = buttonPlaces.value(id);
+            places.insert(places.end(), found.begin(), found.end());
+        }
+        std::sort(places.begin(), places.end());
         AcceptanceProtocolSwitchData coupler;
-        for (const AnyLogicalDevice &logical : buttons) {
-            const auto *button = logical.as<BasicSwitch>();
-            if (!button || !device->logicalDeviceIds().contains(button->id())) {
-                continue;
-            }
+        for (const std::size_t place : places) {
+            const BasicSwitch *button = buttonList[place];
             AcceptanceProtocolSwitchAssignmentData input;
             input.name = button->name().text();
             input.function = button->switchFunction();
@@ -701,10 +743,9 @@ RestAcceptanceProtocolDataFetcher::structurePart(bool premium)
     co_return structure;
 }
 
-QCoro::Task<QList<AcceptanceProtocolThresholdSwitchData>>
-RestAcceptanceProtocolDataFetcher::thresholdSwitchPart()
+QList<AcceptanceProtocolThresholdSwitchData>
+RestAcceptanceProtocolDataFetcher::thresholdSwitchPart() const
 {
-    auto alive = m_lifetime.token();
     QList<AcceptanceProtocolThresholdSwitchData> rows;
     const core::OrderedSet<ThresholdSwitch> switches = m_with.thresholdSwitches->state();
     for (const ThresholdSwitch &item : switches) {
@@ -716,28 +757,21 @@ RestAcceptanceProtocolDataFetcher::thresholdSwitchPart()
             if (ids[side]->isEmpty()) {
                 continue;
             }
-            auto finding = m_with.lightScenes->findByIds({ids[side]->constFirst()});
-            const core::OrderedSet<LightScene> found = co_await finding;
-            alive.ensure();
-            if (!found.isEmpty()) {
-                *names[side] = found.first().name().text();
+            // A scene's name as the scenes read it: without surrounding spaces.
+            if (const std::optional<QString> name = knownSceneName(ids[side]->constFirst())) {
+                *names[side] = name->trimmed();
             }
         }
         // The sensor is the switch's input when that names a single sensor.
         if (const std::optional<QString> sensorId =
                 m_with.thresholdSwitchAdapter->getInputSensorOfThresholdSwitch(item.id())) {
-            for (const AnyLogicalDevice &sensor : m_sensorList) {
-                if (sensor.id() == *sensorId) {
-                    row.sensorName = sensor->name().text();
-                    break;
-                }
-            }
+            row.sensorName = m_sensorNames.value(*sensorId);
         }
         row.switchOnValue = int(std::round(item.setLevel() - item.hysteresis()));
         row.switchOffValue = int(std::round(item.setLevel() + item.hysteresis()));
         rows.append(row);
     }
-    co_return rows;
+    return rows;
 }
 
 } // namespace orbilume::infrastructure

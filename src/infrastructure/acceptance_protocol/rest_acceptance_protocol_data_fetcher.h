@@ -16,6 +16,7 @@
 #include "core/ordered_map.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <functional>
 #include <map>
@@ -24,7 +25,6 @@
 namespace orbilume::domain {
 class BuildingRepository;
 class DeviceInterfaceRepository;
-class LightSceneRepository;
 class LogicalDeviceRepository;
 class NetworkSettingsAdapter;
 class Orbilume;
@@ -76,7 +76,6 @@ public:
         std::shared_ptr<domain::UserRepository> users;
         std::shared_ptr<domain::VirtualLightRepository> virtualLights;
         std::shared_ptr<domain::ThresholdSwitchRepository> thresholdSwitches;
-        std::shared_ptr<domain::LightSceneRepository> lightScenes;
         std::shared_ptr<domain::ThresholdSwitchAdapter> thresholdSwitchAdapter;
         /// The connected gateway, asked at the start of each collection.
         std::function<std::shared_ptr<const domain::Orbilume>()> orbilume;
@@ -111,8 +110,10 @@ private:
                                                                              QString groupId);
     QList<domain::AcceptanceProtocolSequenceData> schedulePart() const;
     QCoro::Task<domain::AcceptanceProtocolBuildingStructureData> structurePart(bool premium);
-    QCoro::Task<QList<domain::AcceptanceProtocolThresholdSwitchData>> thresholdSwitchPart();
+    QList<domain::AcceptanceProtocolThresholdSwitchData> thresholdSwitchPart() const;
 
+    /// The names of groups, scenes and sensors by id, from this collection's lists.
+    void indexNames();
     QString groupName(const QString &id) const;
     std::optional<QString> knownSceneName(const QString &id) const;
 
@@ -133,6 +134,9 @@ private:
     domain::PhysicalDeviceCount m_physicalDeviceCount;
     std::vector<dto::SensorGroup> m_sensorGroups;
     core::OrderedMap<QString, dto::GroupInformation> m_groupDetails;
+    QHash<QString, QString> m_groupNames;
+    QHash<QString, QString> m_sceneNames;
+    QHash<QString, QString> m_sensorNames;
     /// The aggregated groups looked up during this collection.
     std::map<QString, std::shared_ptr<AggregatedGroup>> m_aggregated;
 
