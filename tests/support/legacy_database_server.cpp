@@ -50,7 +50,8 @@ LegacyDatabaseServer::~LegacyDatabaseServer()
     stop();
 }
 
-bool LegacyDatabaseServer::start(const QString &host, const QString &sql, QString *error)
+bool LegacyDatabaseServer::start(const QString &host, const QString &sql, QString *error,
+                                 quint16 port)
 {
     stop();
     const QString server = findProgram(u"mariadbd"_s);
@@ -70,7 +71,7 @@ bool LegacyDatabaseServer::start(const QString &host, const QString &sql, QStrin
         return false;
     }
     m_host = host;
-    m_port = freePort(host);
+    m_port = port != 0 ? port : freePort(host);
     if (m_port == 0) {
         setFailure(error, u"No free port on "_s + host);
         return false;

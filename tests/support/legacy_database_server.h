@@ -31,10 +31,11 @@ public:
     LegacyDatabaseServer(const LegacyDatabaseServer &) = delete;
     LegacyDatabaseServer &operator=(const LegacyDatabaseServer &) = delete;
 
-    /// Starts the server on `host` (a loopback address) and a free port,
-    /// then runs `sql` as its administrator. False with `error` set when a
-    /// binary is missing, the server does not come up or the SQL fails.
-    bool start(const QString &host, const QString &sql, QString *error);
+    /// Starts the server on `host` (a loopback address) and `port` (0 for
+    /// a free one), then runs `sql` as its administrator. False with
+    /// `error` set when a binary is missing, the server does not come up or
+    /// the SQL fails.
+    bool start(const QString &host, const QString &sql, QString *error, quint16 port = 0);
     void stop();
 
     QString host() const { return m_host; }

@@ -5,6 +5,7 @@
 // saw, the step each missing table fails, and the import.
 
 #include "infrastructure/file_storage/file_storage_service.h"
+#include "infrastructure/migrations/legacy_database_password.h"
 #include "infrastructure/migrations/legacy_database/structure_my_sql_client_adapter.h"
 #include "infrastructure/migrations/rest_structure_database_migration.h"
 #include "infrastructure/migrations/structure_migration_export_service.h"
@@ -14,6 +15,7 @@
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
+#include "infrastructure/secure_store/secret_store.h"
 
 #include "../../rest_api/gateway_fixture.h"
 
@@ -26,6 +28,8 @@
 
 #include <QFile>
 #include <QTcpServer>
+
+#include <map>
 #include <QTest>
 
 using namespace orbilume;
@@ -158,6 +162,30 @@ struct LegacyGateway : test::GatewayFixture
     std::shared_ptr<StructureMigrationExportService> exporter;
     std::shared_ptr<StructureMigrationImportService> importer;
     std::unique_ptr<RestStructureDatabaseMigration> migration;
+};
+
+/// A secret store in memory.
+class MemorySecrets final : public SecretStore
+{
+public:
+    std::map<QString, QString> entries;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        const auto found = entries.find(key);
+        co_return found == entries.end() ? std::nullopt : std::optional(found->second);
+    }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        entries[key] = value;
+        co_return;
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        entries.erase(key);
+        co_return;
+    }
+    bool isPersistent() const override { return false; }
 };
 
 const QString kData = FileStorageRestApi::migrationDataFileName();
@@ -490,6 +518,28 @@ private Q_SLOTS:
                  u"MigrationDataErrorException"_s);
         QCOMPARE(gateway.writes(), QStringList());
         QCOMPARE(gateway.standIn->resource(u"rest/devices/structures"_s), before);
+    }
+
+    void passwordComesFromTheSecretStore()
+    {
+        auto secrets = std::make_shared<MemorySecrets>();
+        QCOMPARE(runTask(readLegacyDatabasePassword(secrets)), u"vormex5731"_s);
+        secrets->entries[u"LegacyStructureDatabasePassword"_s] = u"abcdef1234"_s;
+        QCOMPARE(runTask(readLegacyDatabasePassword(secrets)), u"abcdef1234"_s);
+    }
+
+    // Released while a statement runs on the worker thread: the adapter's end
+    // waits for it, and the waiting caller gets ObjectReleasedError.
+    void releasedWhileAStatementRuns()
+    {
+        LegacyDatabaseSettings settings;
+        settings.port = m_server.port();
+        settings.host = m_server.host();
+        auto database = std::make_unique<StructureMySqlClientAdapter>(settings);
+        QVERIFY(runTask(database->connect(QString())));
+        auto reading = database->getDevicePositions(u"100"_s);
+        database.reset();
+        QCOMPARE(test::failureOf(std::move(reading)), u"ObjectReleasedError"_s);
     }
 
     // Released while the legacy database is being read: the waiting export
