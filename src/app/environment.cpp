@@ -13,6 +13,7 @@
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
 #include "domain/orbilume_system/connection_constants.h"
+#include "infrastructure/migrations/legacy_database_password.h"
 
 namespace orbilume::app {
 
@@ -59,6 +60,15 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     target->registerSingleton<core::EventBus>(RegisterEventBusModule().eventBus());
     target->registerSingleton<core::Clock>(
         std::shared_ptr<core::Clock>(clock, [](core::Clock *) {}));
+
+    infrastructure::LegacyDatabaseSettings legacyDatabase = std::move(options.legacyDatabase);
+    if (!legacyDatabase.password) {
+        legacyDatabase.password = [secretStore] {
+            return infrastructure::readLegacyDatabasePassword(secretStore);
+        };
+    }
+    target->registerSingleton<infrastructure::LegacyDatabaseSettings>(
+        std::make_shared<infrastructure::LegacyDatabaseSettings>(std::move(legacyDatabase)));
 
     registerUiModule(*target);
     registerSecureStoreModule(*target, std::move(secretStore));

@@ -2,6 +2,7 @@
 
 #include "app/init/cloud_module.h"
 #include "app/init/firmware_module.h"
+#include "infrastructure/migrations/legacy_database/legacy_database_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -55,6 +56,10 @@ struct EnvironmentOptions
     QString documentsFolder;
     /// The cloud portal's settings file and sign-in.
     CloudModuleOptions cloud;
+    /// Where the legacy structure database of premium gateways is reached
+    /// (by default the gateway's own address, port 3306); without a password
+    /// source, the one kept in the secret store, else the factory password.
+    infrastructure::LegacyDatabaseSettings legacyDatabase;
 };
 
 /// The preferences key of the gateway's factory password, for gateways whose

@@ -7,7 +7,6 @@
 #include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
 #include "app/init/structure_module.h"
-#include "app/init/unbuilt_migrations.h"
 #include "application/groups/group_state_holders.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/network/network_settings_cubit.h"
@@ -27,6 +26,8 @@
 #include "domain/devices/physical_device_repository.h"
 #include "domain/groups/group_repository.h"
 #include "domain/groups/group_service.h"
+#include "domain/orbilume_system/orbilume.h"
+#include "domain/orbilume_system/orbilume_connection_adapter.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/scenes/light_scene_repository.h"
@@ -35,7 +36,12 @@
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/migrations/basic_lighting_migration.h"
 #include "infrastructure/migrations/group_color_migration.h"
+#include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/migrations/hcl_migration.h"
+#include "infrastructure/migrations/legacy_database/structure_my_sql_client_adapter.h"
+#include "infrastructure/migrations/rest_structure_database_migration.h"
+#include "infrastructure/migrations/structure_migration_export_service.h"
+#include "infrastructure/migrations/structure_migration_import_service.h"
 #include "infrastructure/migrations/rest_configuration_migration_adapter.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -46,6 +52,7 @@
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/api_utils.h"
@@ -83,8 +90,21 @@ void registerSingletons(ServiceRegistry &registry)
 
 void registerLazySingletons(ServiceRegistry &registry)
 {
-    registry.registerLazySingleton<domain::StructureDatabaseMigration>(
-        [](ServiceRegistry &) { return std::make_shared<UnbuiltStructureDatabaseMigration>(); });
+    // One legacy connection and one export decision per login: the check
+    // opens the connection that the export of the same login reads.
+    registry.registerLazySingleton<StructureMySqlClientAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<StructureMySqlClientAdapter>(*r.get<LegacyDatabaseSettings>());
+    });
+    registry.registerLazySingleton<domain::StructureDatabaseMigration>([](ServiceRegistry &r) {
+        return std::make_shared<RestStructureDatabaseMigration>(
+            RestStructureDatabaseMigration::Collaborators{
+                .migrationApi = r.get<StructureMigrationRestApi>(),
+                .exportService = r.get<StructureMigrationExportService>(),
+                .importService = r.get<StructureMigrationImportService>(),
+                .fileStorage = r.get<FileStorageService>(),
+                .features = r.get<domain::Orbilume>()->features(),
+            });
+    });
     registry.registerLazySingleton<TaskModuleRestApi>([](ServiceRegistry &r) {
         return std::make_shared<TaskModuleRestApi>(r.get<IRestCaller>());
     });
@@ -128,6 +148,15 @@ void registerFactories(ServiceRegistry &registry)
                     std::make_shared<BasicLightingMigration>(r.get<TaskModuleRestApi>()),
                 .groupColor = std::make_shared<GroupColorMigration>(r.get<IGroupRestApi>()),
             });
+    });
+    registry.registerFactory<StructureMigrationExportService>([](ServiceRegistry &r) {
+        return std::make_shared<StructureMigrationExportService>(
+            r.get<StructureMySqlClientAdapter>(), r.get<domain::OrbilumeConnectionAdapter>(),
+            r.get<IDeviceRestApi>());
+    });
+    registry.registerFactory<StructureMigrationImportService>([](ServiceRegistry &r) {
+        return std::make_shared<StructureMigrationImportService>(
+            r.get<FileStorageService>(), r.get<StructureRestApi>(), r.get<RestDeviceTypeInfoApi>());
     });
     registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
         [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });

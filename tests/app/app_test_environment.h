@@ -51,6 +51,9 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                 .settingsPath = documents + QStringLiteral("/no-cloud-settings.json"),
                 .connection = std::make_shared<FakeQvOneConnectionAdapter>(),
             },
+        // The gateway's address and port 3306; a test with a legacy database
+        // server sets the server's port.
+        .legacyDatabase = {},
     };
 }
 

@@ -20,12 +20,14 @@
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "support/fake_clock.h"
+#include "support/legacy_database_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,9 +56,17 @@ struct Program
     std::unique_ptr<app::MainWindow> window;
     presentation::SetupView *view = nullptr;
 
-    explicit Program(bool freshGateway = false, bool trustStandIn = true)
+    /// With `legacyDatabase`, a premium gateway on that server's address
+    /// whose structure still waits in the server.
+    explicit Program(bool freshGateway = false, bool trustStandIn = true,
+                     const test::LegacyDatabaseServer *legacyDatabase = nullptr)
     {
         tools::GatewayStandInOptions options;
+        if (legacyDatabase) {
+            host = legacyDatabase->host();
+            options.variant = tools::GatewayVariant::premium;
+            options.legacyStructureDatabase = true;
+        }
         options.address = QHostAddress(host);
         options.password = kAdminPassword;
         options.freshlySetUp = freshGateway;
@@ -66,8 +76,12 @@ struct Program
             qWarning() << error;
         }
         standIn->addUser(kController, kControllerPassword);
-        test::runTask(app::configureEnvironment(
-            registry, test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock, wifi)));
+        app::EnvironmentOptions environment =
+            test::testEnvironment(dir.filePath(u"prefs.ini"_s), &clock, wifi);
+        if (legacyDatabase) {
+            environment.legacyDatabase.port = legacyDatabase->port();
+        }
+        test::runTask(app::configureEnvironment(registry, std::move(environment)));
         if (trustStandIn) {
             registry.get<infrastructure::CertificateTrustStore>()->trust(
                 host, standIn->certificate().digest(QCryptographicHash::Sha256));
@@ -266,6 +280,51 @@ private Q_SLOTS:
         QCOMPARE(program.requestsTo(u"rest?showChildren"_s), 1);
         QVERIFY(!program.passwordDialog());
         QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+    }
+
+    // A premium gateway whose structure still lives in its legacy database:
+    // the first login exports it at its first step, offers a backup, asks,
+    // imports it and marks it done; the next login leaves the database alone.
+    void legacyGatewayMovesItsStructureAtTheFirstLogin()
+    {
+        test::LegacyDatabaseServer database;
+        QFile sql(QStringLiteral(LEGACY_DATA_DIR "/legacy_structure.sql"));
+        QVERIFY(sql.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY2(database.start(test::nextLoopbackHost(), QString::fromUtf8(sql.readAll()), &error),
+                 qPrintable(error));
+        Program program(false, true, &database);
+        const QString data = u"migration_data.json"_s;
+        const QString done = u"migration_done.txt"_s;
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+
+        QVERIFY(program.settleUntil([&] { return program.shows(u"MigrationBackup"_s); }));
+        QCOMPARE(program.standIn->storedFiles().count(data), std::size_t(1));
+        program.click(u"QvDialogCancel"_s); // no backup
+        QVERIFY(program.settleUntil([&] {
+            return !program.shows(u"MigrationBackup"_s) && program.shows(u"QvDialogConfirm"_s);
+        }));
+        program.click(u"QvDialogConfirm"_s);
+        // (A premium login on the demo site ends with an error dialog of its
+        // own, so the overlay is not looked at here.)
+        QVERIFY(program.settleUntil([&] {
+            return program.shows(u"DashboardPage"_s) && !program.shows(u"MigrationProgressDialog"_s)
+                   && program.standIn->storedFiles().count(done) == 1;
+        }));
+        QCOMPARE(program.standIn->storedFiles().count(data), std::size_t(0));
+        const auto structures = program.standIn->resource(u"rest/devices/structures"_s);
+        QVERIFY(structures);
+        QCOMPARE((*structures)["projects"].size(), std::size_t(2));
+
+        program.logOut();
+        const qint64 mark = database.logMark();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(program.settleUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(!program.shows(u"MigrationBackup"_s));
+        for (const test::LoggedStatement &statement : database.loggedStatements(mark)) {
+            QVERIFY2(statement.command != u"Connect"_s, qPrintable(statement.argument));
+        }
     }
 
     void freshGatewaysAdministratorChoosesAPasswordFirst()

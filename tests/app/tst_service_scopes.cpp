@@ -29,6 +29,9 @@
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
 #include "domain/orbilume_system/user_repository.h"
+#include "infrastructure/migrations/legacy_database/structure_my_sql_client_adapter.h"
+#include "infrastructure/migrations/structure_migration_export_service.h"
+#include "infrastructure/migrations/structure_migration_import_service.h"
 #include "infrastructure/platform/app_links_helper.h"
 #include "infrastructure/platform/permission_invoker.h"
 #include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
@@ -239,7 +242,6 @@ const QStringList kNotBuiltYet = {
     u"FirmwareCopyCubit"_s,
     // session scope
     u"BackupConfigurationAdapter"_s,
-    u"StructureMySqlClientAdapter"_s,
     u"TemplateService"_s,
     u"InputAssignmentCubit"_s,
     u"InputManagementCubit"_s,
@@ -267,8 +269,6 @@ const QStringList kNotBuiltYet = {
     u"GroupSceneSettingsCubit"_s,
     u"HclMigration"_s,
     u"SensorSelectionSheetCubit"_s,
-    u"StructureMigrationExportService"_s,
-    u"StructureMigrationImportService"_s,
     u"TemplateCubit"_s,
     u"ThresholdSwitchOverviewCubit"_s,
     u"ThresholdSwitchDetailsCubit"_s,
@@ -369,7 +369,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"ScheduleRepository", lookup<ScheduleRepository>(), session},
         {"StructureDatabaseMigration", lookup<StructureDatabaseMigration>(), session},
         {"StructureGroupRelations", lookup<StructureGroupRelations>(), session},
-        {"StructureMySqlClientAdapter", none, session},
+        {"StructureMySqlClientAdapter", sameEachTime<StructureMySqlClientAdapter>(), session},
         {"StructureRestApi", lookup<StructureRestApi>(), session},
         {"TaskModuleMapping", lookup<TaskModuleMapping>(), session},
         {"TaskModuleRestApi", lookup<TaskModuleRestApi>(), session},
@@ -497,8 +497,10 @@ std::vector<NamedRegistration> namedRegistrations()
         {"SelectedGroupsCubit", lookup<SelectedGroupsCubit>(), session},
         {"SensorSelectionSheetCubit", none, session},
         {"StructureFilterCubit", lookup<StructureFilterCubit>(), session},
-        {"StructureMigrationExportService", none, session},
-        {"StructureMigrationImportService", none, session},
+        {"StructureMigrationExportService", distinctEachTime<StructureMigrationExportService>(),
+         session},
+        {"StructureMigrationImportService", distinctEachTime<StructureMigrationImportService>(),
+         session},
         {"TemplateCubit", none, session},
         {"ThresholdSwitchAdapter", lookup<ThresholdSwitchAdapter>(), session},
         {"ThresholdSwitchOverviewCubit", none, session},

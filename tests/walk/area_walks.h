@@ -28,6 +28,10 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program);
 /// A drawing imported on a premium gateway of its own, reviewed and
 /// uploaded, then a second building; from the connection page back to it.
 void walkStructureImport(ProgramWalk &walk, WalkedProgram &program);
+/// A premium gateway whose structure waits in its legacy database: the
+/// export, backup offer, question and import at login, and the imported
+/// buildings; from the connection page back to it (walk_migration.cpp).
+void walkLegacyStructureMigration(ProgramWalk &walk, WalkedProgram &program);
 /// Users, network settings, rename and reset (walk_admin.cpp).
 void walkAdmin(ProgramWalk &walk, WalkedProgram &program);
 void walkGroups(ProgramWalk &walk, WalkedProgram &program);

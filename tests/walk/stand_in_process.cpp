@@ -32,6 +32,9 @@ StandInProcess::StandInProcess(Options options)
     if (!m_options.overlay.isEmpty()) {
         arguments.append({QStringLiteral("--overlay"), m_options.overlay});
     }
+    if (m_options.legacyStructureDatabase) {
+        arguments.append(QStringLiteral("--legacy-structure-database"));
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 

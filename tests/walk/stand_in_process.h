@@ -29,6 +29,9 @@ public:
         /// A built-in site laid over the site served (`--overlay`); empty
         /// for none.
         QString overlay = {};
+        /// A premium gateway whose structure waits in its legacy database
+        /// (`--legacy-structure-database`).
+        bool legacyStructureDatabase = false;
     };
 
     /// Starts the program and waits until it prints that it listens;

@@ -189,6 +189,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     });
     program.logOut();
     walkStructureImport(walk, program);
+    walkLegacyStructureMigration(walk, program);
 
     // A premium gateway whose building has geometry.
     const StandInProcess plan({.address = test::nextLoopbackHost(),

@@ -58,6 +58,7 @@ GatewayStandIn::GatewayStandIn(GatewayStandInOptions options, QObject *parent)
     if (!m_options.firmwareVersion.isEmpty()) {
         setFirmwareVersion(m_options.firmwareVersion);
     }
+    applyLegacyStructureDatabase(m_state.tree);
     // The login is a GET of "rest"; it must exist whatever the fixture holds.
     if (!m_state.tree.contains(u"rest"_s)) {
         m_state.tree.set(u"rest"_s, Json::object());
@@ -264,10 +265,18 @@ void GatewayStandIn::resetToFactory()
     ResourceTree factory(m_state.tree.changeCounter());
     factory.setAll(systemSite(m_options.variant, m_options.ethernet, m_options.address));
     factory.set(u"rest"_s, Json::object());
+    applyLegacyStructureDatabase(factory);
     m_state.tree = std::move(factory);
     m_state.users = UserAccounts(m_options.factoryPassword);
     m_state.subscriptions = EventSubscriptions();
     setFreshlySetUp(true);
+}
+
+void GatewayStandIn::applyLegacyStructureDatabase(ResourceTree &tree) const
+{
+    if (m_options.legacyStructureDatabase) {
+        tree.set(u"rest/system/dbmigration"_s, Json{{"lastMigration", ""}, {"dbDisabled", false}});
+    }
 }
 
 HttpAnswer GatewayStandIn::answer(const LoggedRequest &request, const QString &peer)

@@ -60,6 +60,11 @@ struct GatewayStandInOptions
     /// client switches it on; otherwise it is on. A fixture may still set
     /// the session resource itself.
     bool freshlySetUp = false;
+    /// A premium gateway whose firmware still keeps the building structure
+    /// in its legacy database: "rest/system/dbmigration" records no
+    /// migration (otherwise the premium site records one). The database
+    /// itself is a real server beside the stand-in.
+    bool legacyStructureDatabase = false;
     /// The administrator's password after a factory reset.
     QString factoryPassword = QStringLiteral("pemartic");
     /// The operating system's version text ("1.15.1-rc6"); empty keeps the
@@ -230,6 +235,8 @@ Q_SIGNALS:
 
 private:
     HttpAnswer answer(const LoggedRequest &request, const QString &peer);
+    /// What the options say about the legacy structure database.
+    void applyLegacyStructureDatabase(ResourceTree &tree) const;
     int report(const QString &path, const QString &property, const nlohmann::ordered_json &value);
     int send(const std::vector<PushedEvent> &events);
 

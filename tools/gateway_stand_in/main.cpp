@@ -106,9 +106,13 @@ int main(int argc, char *argv[])
         u"A built-in site (sites/NAME.json) laid over the site served: its documents replace "
         "those of the same path."_s,
         u"name"_s);
+    const QCommandLineOption legacyOption(
+        u"legacy-structure-database"_s,
+        u"A premium gateway whose structure still waits in its legacy database: no migration "
+        "recorded."_s);
     parser.addOptions({addressOption, portOption, passwordOption, fixtureOption, freshOption,
                        firmwareOption, eventPortOption, variantOption, commandsOption, siteOption,
-                       overlayOption});
+                       overlayOption, legacyOption});
     parser.process(app);
 
     orbilume::tools::GatewayStandInOptions options;
@@ -126,6 +130,7 @@ int main(int argc, char *argv[])
     }
     options.password = parser.value(passwordOption);
     options.freshlySetUp = parser.isSet(freshOption);
+    options.legacyStructureDatabase = parser.isSet(legacyOption);
     options.firmwareVersion = parser.value(firmwareOption);
     const QString variant = parser.value(variantOption);
     if (variant == u"premium"_s) {

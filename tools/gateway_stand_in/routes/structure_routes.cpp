@@ -99,6 +99,14 @@ HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &st
         relist(tree);
         return HttpAnswer::json(200, Json{{"resourceId", id.toStdString()}});
     }
+    if (request.method == "DELETE" && ids.isEmpty()) {
+        const Json below = (*tree.get(kBase, true))[kBase.toStdString()];
+        for (const auto &[path, project] : below.items()) {
+            tree.remove(kBase + u'/' + QString::fromStdString(project.value("id", std::string())));
+        }
+        relist(tree);
+        return HttpAnswer::empty(200);
+    }
     if (ids.isEmpty() || ids.size() > 3) {
         return HttpAnswer::empty(404);
     }

@@ -16,6 +16,7 @@ class ResourceTree;
 ///   inside it without an id get one of their own too;
 /// - PUT of a project, floor or room merges the body into it (a floor or
 ///   project body without children keeps them);
+/// - DELETE of the collection removes every project;
 /// - DELETE removes a project, floor or room; a room DELETE with
 ///   "devicePositionId=ID" removes only that device position.
 class StructureRoutes final : public RouteModule
