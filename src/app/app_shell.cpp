@@ -18,6 +18,7 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/cloud_portal/qv_one_connection_cubit.h"
+#include "application/quickguide/quickguide.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
 #include "application/firmware/firmware_download_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
@@ -117,6 +118,7 @@ void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, Connec
     const auto texts = registry.get<l10n::AppLocalizations>();
     QPointer<QWidget> shown(page);
     auto downloads = view->holders().shared<application::FirmwareDownloadCubit>();
+    auto quickguide = registry.get<application::Quickguide>();
     ConnectionPageMenuActions actions{
         .connectManually =
             [shown, sources, texts] {
@@ -124,6 +126,10 @@ void openConnectionMenu(core::ServiceRegistry &registry, SetupView *view, Connec
                              QStringLiteral("manual login dialog"));
             },
         .openImportPreview = [view] { view->router().push(ImportPreviewRoute()); },
+        .openQuickguide = quickguide->isAvailable() ? std::function<void()>([quickguide, texts] {
+            quickguide->openQuickguide(texts->localeName());
+        })
+                                                    : std::function<void()>(),
         .openImprint = [view] { view->router().push(ImprintRoute()); },
         .portal = view->holders().shared<application::QvOneConnectionCubit>(),
         .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },

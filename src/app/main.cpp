@@ -6,6 +6,7 @@
 #include "core/event_loop.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
+#include "infrastructure/platform/app_links_helper.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,6 +43,15 @@ QCoro::Task<> start(QPointer<app::MainWindow> window)
         co_return;
     }
     if (!window || !registry.get<application::PlatformInfo>()->isDesktop()) {
+        co_return;
+    }
+    // Started with a link of the program's scheme (the portal's sign-in
+    // coming back): the running instance takes it and this one ends.
+    auto takingOver = registry.get<infrastructure::AppLinksHelper>()->takeOverLinks(
+        QCoreApplication::arguments());
+    const bool first = co_await takingOver;
+    if (!first || !window) {
+        core::postToEventLoop([] { QCoreApplication::exit(0); });
         co_return;
     }
     app::createAppShell(window, registry);

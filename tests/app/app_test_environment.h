@@ -2,6 +2,7 @@
 
 #include "app/environment.h"
 #include "app/init/memory_secret_store.h"
+#include "support/domain/fake_monitoring_cloud_access_adapter.h"
 #include "support/domain/fake_qv_one_connection_adapter.h"
 #include "support/fake_dns_sd_backend.h"
 #include "support/fake_firmware_portal.h"
@@ -18,7 +19,8 @@ namespace orbilume::test {
 /// keep-awake switch, scripted file dialogs (the registry hands out the one
 /// `FakeFilePicker`), the test's clock, and firmware folders beside the
 /// preferences with the file server on loopback, reaching the gateway from
-/// 127.0.0.1, a fake portal and a scripted portal sign-in.
+/// 127.0.0.1, a fake portal, a scripted portal sign-in and a scripted
+/// monitoring cloud.
 inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Clock *clock,
                                                std::shared_ptr<FakeWifiConnectionRepository> wifi =
                                                    std::make_shared<FakeWifiConnectionRepository>())
@@ -50,6 +52,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                 // No such file: the portal's hosts stay unset.
                 .settingsPath = documents + QStringLiteral("/no-cloud-settings.json"),
                 .connection = std::make_shared<FakeQvOneConnectionAdapter>(),
+                .monitoring = std::make_shared<FakeMonitoringCloudAccessAdapter>(),
             },
         // The gateway's address and port 3306; a test with a legacy database
         // server sets the server's port.

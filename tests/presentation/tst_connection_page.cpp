@@ -135,6 +135,7 @@ private Q_SLOTS:
         const auto lists = connectionPageMenuLists(
             {.connectManually = [&calls] { calls << QStringLiteral("manual"); },
              .openImportPreview = [&calls] { calls << QStringLiteral("preview"); },
+             .openQuickguide = [&calls] { calls << QStringLiteral("guide"); },
              .openImprint = [&calls] { calls << QStringLiteral("imprint"); }},
             close, *texts);
         QStringList keys;
@@ -149,9 +150,11 @@ private Q_SLOTS:
                                     QStringLiteral("ManualConnectButton=Connect manually"),
                                     QStringLiteral("FloorplanPreviewButton=Building plan preview"),
                                     QStringLiteral("Information"),
+                                    QStringLiteral("Quickguide=Quick Guide"),
                                     QStringLiteral("ImprintButton=Imprint and data protection")}));
         QCOMPARE(calls, (QStringList{QStringLiteral("close"), QStringLiteral("manual"),
                                      QStringLiteral("close"), QStringLiteral("preview"),
+                                     QStringLiteral("close"), QStringLiteral("guide"),
                                      QStringLiteral("close"), QStringLiteral("imprint")}));
 
         const auto withoutPreview = connectionPageMenuLists(

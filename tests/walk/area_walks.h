@@ -14,6 +14,9 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program);
 /// The connection page's menu in each signed-in state of the cloud portal,
 /// and the legal notice it opens (walk_cloud_portal.cpp).
 void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program);
+/// The administrator's dashboard menu with the portal signed in: the
+/// monitoring-cloud entry and each of its dialogs (walk_cloud_portal.cpp).
+void walkMonitoringCloud(ProgramWalk &walk, WalkedProgram &program);
 /// The connection page's menu, the building-plan preview of a drawing and
 /// the manual login dialog; from the connection page back to it
 /// (walk_session.cpp).

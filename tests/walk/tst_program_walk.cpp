@@ -120,6 +120,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     addController(program);
     // The session's areas (area_walks.h), each from the dashboard.
     walkSession(walk, program);
+    walkMonitoringCloud(walk, program);
     walkStructure(walk, program);
     walkAdmin(walk, program);
     walkDocuments(walk, program);

@@ -1,7 +1,9 @@
 // The connection page's menu with the cloud portal's section in each of its
 // signed-in states, from the scripted portal sign-in of the walk's
 // environment (signed out is walk_session.cpp's "connection-menu"), and the
-// legal notice it opens.
+// legal notice it opens; the administrator's dashboard menu with the
+// monitoring cloud's entry and its dialogs, from the scripted monitoring
+// cloud.
 
 #include "area_walks.h"
 #include "program_walk.h"
@@ -11,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_label.h"
+#include "support/domain/fake_monitoring_cloud_access_adapter.h"
 #include "support/domain/fake_qv_one_connection_adapter.h"
 
 using namespace Qt::StringLiterals;
@@ -94,6 +97,82 @@ void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program)
     program.click(u"AppBarBackButton"_s);
     program.waitFor(u"the connection page after the imprint"_s,
                     [&] { return program.visible(u"ConnectionPageContextMenuButton"_s); });
+}
+
+void walkMonitoringCloud(ProgramWalk &walk, WalkedProgram &program)
+{
+    const auto portal = std::dynamic_pointer_cast<test::FakeQvOneConnectionAdapter>(
+        program.registry().get<domain::QvOneConnectionAdapter>());
+    const auto cloud = std::dynamic_pointer_cast<test::FakeMonitoringCloudAccessAdapter>(
+        program.registry().get<domain::MonitoringCloudAccessAdapter>());
+    if (!portal || !cloud) {
+        throw WalkFailure(u"the walk's portal or monitoring cloud is not the scripted one"_s);
+    }
+    portal->loginStored = true;
+    portal->online = true;
+    const QString activate = u"ActivateMonitoringCloudButton"_s;
+    const QString deactivate = u"DeactivateMonitoringCloudButton"_s;
+    const auto openMenu = [&](const QString &entry) {
+        program.click(u"DashboardMenuButton"_s);
+        program.waitFor(u"the monitoring-cloud entry"_s,
+                        [&] { return program.visible(entry) && program.sideSheetsInPlace(); });
+        // The user's details follow the status check after a pause.
+        program.advanceClock(300ms);
+        program.scrollTo(entry);
+    };
+    // The dialog once the menu below it is in place, or, after a
+    // deactivation, gone.
+    const auto dialogStep = [&](const QString &name, const QString &dialog,
+                                std::function<void()> action, bool overMenu = true) {
+        walk.step(WalkStep{
+            .name = name,
+            .shows = dialog,
+            .action = std::move(action),
+            .ready = [&program, overMenu] { return program.sideSheetsInPlace() == overMenu; },
+        });
+    };
+
+    // The dashboard read the state at the login: not registered.
+    walk.step(WalkStep{
+        .name = u"dashboard-menu-monitoring"_s,
+        .shows = activate,
+        .action = [&] { openMenu(activate); },
+        .ready = [&] { return program.sideSheetsInPlace(); },
+    });
+    cloud->hold = true;
+    cloud->activation = domain::MonitoringState::error;
+    dialogStep(u"monitoring-activating"_s, u"MonitoringCloudProgressDialog"_s,
+               [&] { program.click(activate); });
+    dialogStep(u"monitoring-failed"_s, u"MonitoringCloudFailedDialog"_s, [&] { cloud->release(); });
+    program.closeDialog();
+    cloud->hold = false;
+    cloud->activation = domain::MonitoringState::orbilumeAlreadyRegistered;
+    dialogStep(u"monitoring-already-registered"_s, u"MonitoringCloudAlreadyRegisteredDialog"_s,
+               [&] { program.click(activate); });
+    program.closeDialog();
+    // The deactivation closes the menu and shows what the gateway did.
+    cloud->deactivation = domain::MonitoringState::monitoringActive;
+    dialogStep(
+        u"monitoring-deactivation-failed"_s, u"MonitoringCloudFailedDialog"_s,
+        [&] { program.click(deactivate); }, false);
+    program.closeDialog();
+    cloud->deactivation = domain::MonitoringState::monitoringInactive;
+    dialogStep(
+        u"monitoring-deactivated"_s, u"MonitoringCloudDeactivatedDialog"_s,
+        [&] {
+            openMenu(deactivate);
+            program.click(deactivate);
+        },
+        false);
+    program.closeDialog();
+    cloud->activation = domain::MonitoringState::monitoringActive;
+    dialogStep(u"monitoring-connected"_s, u"MonitoringCloudConnectedDialog"_s, [&] {
+        openMenu(activate);
+        program.click(activate);
+    });
+    program.closeDialog();
+    program.closeDialog();
+    portal->loginStored = false;
 }
 
 } // namespace orbilume::walk

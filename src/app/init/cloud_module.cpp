@@ -1,6 +1,8 @@
 #include "cloud_module.h"
 
 #include "application/cloud_portal/qv_one_connection_cubit.h"
+#include "application/monitoring_cloud/monitoring_cloud_cubit.h"
+#include "application/quickguide/quickguide.h"
 #include "application/platform_interfaces/deep_link_listener.h"
 #include "core/clock.h"
 #include "core/qv_logger.h"
@@ -11,6 +13,9 @@
 #include "infrastructure/cloud_portal/oauth2_rest_caller.h"
 #include "infrastructure/cloud_portal/rest_quenta_one_api.h"
 #include "infrastructure/cloud_portal/rest_qv_one_connection_adapter.h"
+#include "infrastructure/monitoring_cloud/rest_monitoring_cloud_access_adapter.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
+#include "presentation/utils/url_launcher.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -60,6 +65,40 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
         return std::make_shared<application::QvOneConnectionCubit>(
             r.get<domain::QvOneConnectionAdapter>(), r.get<application::DeepLinkListener>(),
             QString::fromLatin1(CloudSettings::redirectUri), *r.get<core::Clock>());
+    });
+
+    // The monitoring cloud: its own HTTP client, so that its token stays
+    // apart from the portal's client.
+    registry.registerFactory<TokenHandler>([](ServiceRegistry &r) {
+        return std::make_shared<TokenHandler>(r.get<domain::SecureStorage>());
+    });
+    const auto monitoringHttp =
+        std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates);
+    const QString monitoringHost = settings.monitoringHost;
+    auto monitoring = options.monitoring;
+    registry.registerLazySingleton<domain::MonitoringCloudAccessAdapter>(
+        [monitoring, monitoringHttp, monitoringHost](
+            ServiceRegistry &r) -> std::shared_ptr<domain::MonitoringCloudAccessAdapter> {
+            if (monitoring) {
+                return monitoring;
+            }
+            return std::make_shared<RestMonitoringCloudAccessAdapter>(
+                r.get<OAuth2Caller>(), r.get<IRestCaller>(), r.get<TokenHandler>(), monitoringHttp,
+                monitoringHost);
+        });
+    registry.registerFactory<application::MonitoringCloudCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::MonitoringCloudCubit>(
+            r.get<domain::MonitoringCloudAccessAdapter>(), r);
+    });
+
+    // The quick guide's addresses are the maker's, given with the deployment.
+    std::map<QString, QUrl> quickGuides;
+    for (const auto &[code, address] : settings.quickGuideUrls) {
+        quickGuides[code] = QUrl(address);
+    }
+    registry.registerFactory<application::Quickguide>([quickGuides](ServiceRegistry &) {
+        return std::make_shared<application::Quickguide>(
+            quickGuides, [](const QUrl &url) { return presentation::UrlLauncher::launchUrl(url); });
     });
     return api;
 }

@@ -9,8 +9,9 @@ class ServiceRegistry;
 }
 
 namespace orbilume::domain {
+class MonitoringCloudAccessAdapter;
 class QvOneConnectionAdapter;
-}
+} // namespace orbilume::domain
 
 namespace orbilume::infrastructure {
 class FirmwarePortalApi;
@@ -26,10 +27,13 @@ struct CloudModuleOptions
     QString settingsPath;
     /// The portal sign-in; null for the one over the portal client.
     std::shared_ptr<domain::QvOneConnectionAdapter> connection;
+    /// The monitoring cloud; null for the one over its own client.
+    std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring = {};
 };
 
 /// The cloud portal's client, its REST API and the sign-in life cycle of the
-/// root scope, and the sign-in state holder. Answers the portal's firmware
+/// root scope, and the sign-in state holder; the monitoring cloud's adapter
+/// (over a client of its own) and its state holder. Answers the portal's firmware
 /// API for the firmware module.
 std::shared_ptr<infrastructure::FirmwarePortalApi>
 registerCloudModule(core::ServiceRegistry &registry, CloudModuleOptions options);

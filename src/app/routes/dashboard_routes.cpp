@@ -17,6 +17,9 @@
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/cloud_portal/qv_one_connection_cubit.h"
+#include "application/firmware/firmware_download_cubit.h"
+#include "application/monitoring_cloud/monitoring_cloud_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
@@ -34,6 +37,9 @@
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/automation/location_dialog.h"
+#include "presentation/connection/qv_one_context_menu_section.h"
+#include "presentation/firmware/firmware_download_dialog.h"
+#include "presentation/utils/url_launcher.h"
 #include "presentation/dashboard/brightness_type_dialog.h"
 #include "presentation/dashboard/dashboard_floor_plan.h"
 #include "presentation/dashboard/dashboard_page.h"
@@ -52,6 +58,43 @@ namespace orbilume::app {
 using namespace presentation;
 
 namespace {
+
+QCoro::Task<> reconnectThen(std::shared_ptr<application::OrbilumeConnectionCubit> login,
+                            std::function<void()> then)
+{
+    auto reconnecting = login->reconnect();
+    co_await reconnecting;
+    then();
+}
+
+/// The cloud portal's section of the administrator's dashboard menu, with
+/// its monitoring-cloud entry; its outcomes show on the dashboard `page`.
+std::function<QWidget *(std::function<void()>)>
+dashboardPortalSection(SetupView *view, QPointer<QWidget> page,
+                       std::shared_ptr<l10n::AppLocalizations> texts)
+{
+    AppStateHolders &holders = view->holders();
+    auto portal = holders.shared<application::QvOneConnectionCubit>();
+    auto monitoring = holders.shared<application::MonitoringCloudCubit>();
+    auto downloads = holders.shared<application::FirmwareDownloadCubit>();
+    return [portal, monitoring, downloads, page, texts](std::function<void()> close) -> QWidget * {
+        return new QvOneContextMenuSection(
+            portal,
+            {
+                .openUrl = [](const QUrl &url) { UrlLauncher::launchUrl(url); },
+                .downloadFirmware =
+                    [close, page, texts, downloads] {
+                        close();
+                        core::detach(showFirmwareDownloadDialog(page, *texts, downloads),
+                                     QStringLiteral("firmware download dialog"));
+                    },
+                .monitoring = monitoring,
+                .page = page,
+                .closeMenu = close,
+            },
+            *texts);
+    };
+}
 
 /// The site-location dialog of the dashboard menu; what it stored shows
 /// on the automation pages.
@@ -149,8 +192,23 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
         },
         *texts);
     QPointer<QWidget> shown(dashboard);
+    // The administrator's menu shows the gateway's monitoring-cloud state:
+    // read after the login and again after each reload.
+    auto monitoring = view->holders().shared<application::MonitoringCloudCubit>();
+    const auto checkMonitoring = [login, monitoring] {
+        const std::optional<domain::User> user = login->user();
+        if (user && user->role() == domain::UserRole::admin) {
+            core::detach(monitoring->checkCurrentMonitoringState(),
+                         QStringLiteral("monitoring-cloud check"));
+        }
+    };
+    checkMonitoring();
+    dashboard->setPortalSection(dashboardPortalSection(view, shown, texts));
     dashboard->setMenuActions(DashboardMenuActions{
-        .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
+        .reconnect =
+            [login, checkMonitoring] {
+                core::detach(reconnectThen(login, checkMonitoring), QStringLiteral("reconnect"));
+            },
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
         .hasPage = [pages](const QString &route) { return pages->builder(route) != nullptr; },
         .open =

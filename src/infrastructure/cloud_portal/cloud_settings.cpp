@@ -98,6 +98,20 @@ CloudSettings readCloudSettingsFile(const QString &path, QString *error)
         && QUrl(settings.privacyPolicyUrl, QUrl::StrictMode).scheme() != u"https"_s) {
         return refuse(error, u"the privacy policy of %1 is no https address"_s.arg(path));
     }
+    if (const auto found = json.find("quickGuideUrls"); found != json.end()) {
+        if (!found->is_object()) {
+            return refuse(error, u"\"quickGuideUrls\" of %1 is no object"_s.arg(path));
+        }
+        for (const auto &[code, address] : found->items()) {
+            const QString url = address.is_string()
+                                    ? QString::fromStdString(address.get<std::string>())
+                                    : QString();
+            if (QUrl(url, QUrl::StrictMode).scheme() != u"https"_s) {
+                return refuse(error, u"the quick guide of %1 is no https address"_s.arg(path));
+            }
+            settings.quickGuideUrls[QString::fromStdString(code)] = url;
+        }
+    }
     if (const auto found = json.find("trustedCertificates"); found != json.end()) {
         if (!found->is_array()) {
             return refuse(error, u"\"trustedCertificates\" of %1 is no list"_s.arg(path));

@@ -4,6 +4,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 namespace orbilume::infrastructure {
@@ -29,6 +30,8 @@ struct CloudSettings
     QList<QSslCertificate> trustedCertificates;
     /// The maker's data-security web page, shown from the legal notice.
     QString privacyPolicyUrl;
+    /// The quick guide's https address by language code ("de", "en", ...).
+    std::map<QString, QString> quickGuideUrls;
 
     /// Whether the portal can be signed in to: its hosts and the client are known.
     bool isConfigured() const
@@ -40,7 +43,8 @@ struct CloudSettings
 
 /// Reads the settings from a JSON file: {"portalHost", "accountHost",
 /// "monitoringHost", "clientId", "clientSecret", "privacyPolicyUrl" (an https
-/// address), "trustedCertificates": [PEM
+/// address), "quickGuideUrls": {language code: https address},
+/// "trustedCertificates": [PEM
 /// file paths, relative to the file]}. A missing file gives empty settings
 /// (the portal then stays unreachable); a file that is unreadable or holds a
 /// malformed value gives empty settings too, and `error` says why, never

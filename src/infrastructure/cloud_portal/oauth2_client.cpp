@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orbilume::infrastructure {
@@ -12,6 +14,8 @@ namespace orbilume::infrastructure {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr double kLongestExpiry = 100.0 * 365 * 24 * 3600;
 
 QString textOf(const Json &object, const char *key)
 {
@@ -102,7 +106,11 @@ OAuth2Credentials readTokenAnswer(const CloudAnswer &answer, const QDateTime &st
         if (!expiresIn->is_number()) {
             throw std::runtime_error("the token answer's expires_in is no number");
         }
-        credentials.expiration = started.addSecs(qint64(expiresIn->get<double>()) - 10);
+        // Bounded before the conversion: a huge or negative number from the
+        // answer must not overflow; a century counts as never expiring.
+        const double raw = expiresIn->get<double>();
+        const double seconds = raw >= 0.0 ? std::min(raw, kLongestExpiry) : 0.0;
+        credentials.expiration = started.addSecs(qint64(seconds) - 10);
     }
     return credentials;
 }

@@ -93,6 +93,26 @@ QCoro::Task<bool> AppLinksHelper::listen()
     co_return true;
 }
 
+QCoro::Task<bool> AppLinksHelper::takeOverLinks(QStringList arguments)
+{
+    QPointer<AppLinksHelper> self(this);
+    if (const std::optional<QUrl> link = linkFromArguments(arguments)) {
+        auto handing = handOver(m_clock, m_serverName, *link);
+        const bool taken = co_await handing;
+        if (taken) {
+            co_return false;
+        }
+        core::QvLogger::instance().logData(u"No running instance took the start link"_s,
+                                           core::LogLevel::info);
+    }
+    if (!self) {
+        co_return true;
+    }
+    auto listening = listen();
+    co_await listening;
+    co_return true;
+}
+
 void AppLinksHelper::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {

@@ -44,6 +44,13 @@ public:
     /// instance has taken it.
     static QCoro::Task<bool> handOver(core::Clock &clock, QString serverName, QUrl link);
 
+    /// At the program's start: a link of our scheme among `arguments` goes
+    /// to the running instance, and the answer is false (this instance
+    /// ends). Otherwise this instance becomes the receiver when it can
+    /// (`listen`) and the answer is true; a link that no instance took is
+    /// dropped, no sign-in of this instance waits for it.
+    QCoro::Task<bool> takeOverLinks(QStringList arguments);
+
     /// The link this instance was started with (from its command line).
     void deliver(const QUrl &link);
 

@@ -49,6 +49,10 @@ std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuA
             });
     addList(texts.simple_text_constant_information(),
             {
+                {.key = QStringLiteral("Quickguide"),
+                 .label = texts.simple_text_constant_quickguide(),
+                 .icon = std::nullopt,
+                 .onTap = closingFirst(close, actions.openQuickguide)},
                 {.key = QStringLiteral("ImprintButton"),
                  .label = texts.simple_text_constant_imprint_and_privacy(),
                  .icon = std::nullopt,

@@ -28,6 +28,8 @@ struct ConnectionPageMenuActions
     std::function<void()> connectManually;
     /// "Building plan preview".
     std::function<void()> openImportPreview;
+    /// "Quick Guide": the product's quick guide in the system browser.
+    std::function<void()> openQuickguide = {};
     /// "Imprint and data protection": the legal notice.
     std::function<void()> openImprint = {};
     /// The cloud portal's sign-in; its section is left out without it.
@@ -40,8 +42,9 @@ struct ConnectionPageMenuActions
 
 /// The lists of the connection page's menu: "Settings" with "Connect
 /// manually" ("ManualConnectButton") and "Building plan preview"
-/// ("FloorplanPreviewButton"), "Information" with "Imprint and data
-/// protection" ("ImprintButton"). Each entry first closes the menu
+/// ("FloorplanPreviewButton"), "Information" with "Quick Guide"
+/// ("Quickguide") and "Imprint and data protection" ("ImprintButton"). Each entry first closes the
+/// menu
 /// (`close`).
 std::vector<QvContextMenuList> connectionPageMenuLists(const ConnectionPageMenuActions &actions,
                                                        std::function<void()> close,

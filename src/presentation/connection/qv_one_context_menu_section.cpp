@@ -1,5 +1,7 @@
 #include "qv_one_context_menu_section.h"
 
+#include "monitoring_cloud_entry.h"
+
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/utils/qv_opacity.h"
 #include "core/detach.h"
@@ -86,6 +88,11 @@ QvOneContextMenuSection::QvOneContextMenuSection(
     const int inset = Insets::px(Insets::lg());
     m_column->setContentsMargins(inset, inset, inset, inset);
     m_column->setSpacing(0);
+    if (m_actions.monitoring) {
+        m_monitoring = new MonitoringCloudEntry(m_actions.monitoring, m_actions.page,
+                                                m_actions.closeMenu, m_texts, this);
+        m_monitoring->hide();
+    }
     render(m_cubit->state());
     m_states = m_cubit->stream().listen(
         [this](const application::QvOneConnectionState &state) { render(state); });
@@ -115,6 +122,10 @@ void QvOneContextMenuSection::paintEvent(QPaintEvent *)
 
 void QvOneContextMenuSection::render(const application::QvOneConnectionState &state)
 {
+    if (m_monitoring) {
+        m_monitoring->hide();
+        m_monitoring->setParent(this);
+    }
     delete m_content;
     m_content = new QWidget(this);
     m_column->addWidget(m_content);
@@ -144,13 +155,19 @@ void QvOneContextMenuSection::render(const application::QvOneConnectionState &st
     column->addLayout(header);
     column->addItem(VSpace::xl());
 
-    if (signedIn && state.isOnline && m_actions.downloadFirmware) {
-        column->addWidget(new QvContextMenuEntry({
-            .key = QStringLiteral("FirmwareDownloadMenuItem"),
-            .label = m_texts.connection_page_ctx_menu_firmware_download_menu_item(),
-            .icon = AppIcons::download,
-            .onTap = m_actions.downloadFirmware,
-        }));
+    if (signedIn && state.isOnline && (m_monitoring || m_actions.downloadFirmware)) {
+        if (m_monitoring) {
+            column->addWidget(m_monitoring);
+            m_monitoring->show();
+        }
+        if (m_actions.downloadFirmware) {
+            column->addWidget(new QvContextMenuEntry({
+                .key = QStringLiteral("FirmwareDownloadMenuItem"),
+                .label = m_texts.connection_page_ctx_menu_firmware_download_menu_item(),
+                .icon = AppIcons::download,
+                .onTap = m_actions.downloadFirmware,
+            }));
+        }
         column->addItem(VSpace::xl());
     }
 

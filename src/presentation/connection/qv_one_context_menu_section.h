@@ -3,6 +3,7 @@
 #include "application/cloud_portal/qv_one_connection_state.h"
 #include "core/subscription.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,8 +16,9 @@ class AppLocalizations;
 }
 
 namespace orbilume::application {
+class MonitoringCloudCubit;
 class QvOneConnectionCubit;
-}
+} // namespace orbilume::application
 
 namespace orbilume::presentation {
 
@@ -37,6 +39,13 @@ public:
         std::function<void(const QUrl &)> openUrl;
         /// The firmware download entry; left out when empty.
         std::function<void()> downloadFirmware = {};
+        /// The monitoring-cloud entry, first of the portal entries; left
+        /// out without a holder.
+        std::shared_ptr<application::MonitoringCloudCubit> monitoring = {};
+        /// Where the monitoring's deactivation shows its outcome once the
+        /// menu is closed, and how the menu closes.
+        QPointer<QWidget> page = {};
+        std::function<void()> closeMenu = {};
     };
 
     QvOneContextMenuSection(std::shared_ptr<application::QvOneConnectionCubit> cubit,
@@ -59,6 +68,8 @@ private:
     const l10n::AppLocalizations &m_texts;
     QVBoxLayout *m_column;
     QWidget *m_content = nullptr;
+    /// Kept over the rebuilds, so that an activation's progress stays open.
+    QWidget *m_monitoring = nullptr;
     core::Subscription m_states;
 };
 

@@ -171,16 +171,18 @@ QCoro::Task<> DashboardPage::openContextMenu()
     const std::optional<domain::User> user = self->m_sources.user();
     const bool isAdministrator = user && user->role() == domain::UserRole::admin;
     QPointer<QvOverlayHost> host = QvOverlayHost::of(self);
-    auto lists = dashboardMenuLists(
-        isAdministrator, self->m_sources.menu,
-        [host] {
-            if (host) {
-                host->pop();
-            }
-        },
-        self->m_texts);
+    const auto close = [host] {
+        if (host) {
+            host->pop();
+        }
+    };
+    auto lists = dashboardMenuLists(isAdministrator, self->m_sources.menu, close, self->m_texts);
+    std::vector<QWidget *> sections;
+    if (isAdministrator && self->m_sources.portalSection) {
+        sections.push_back(self->m_sources.portalSection(close));
+    }
     auto showing = QvContextMenu::right(QPointer<QWidget>(self.data()), std::move(lists),
-                                        self->m_texts.app_version(build, version));
+                                        self->m_texts.app_version(build, version), sections);
     co_await showing;
 }
 

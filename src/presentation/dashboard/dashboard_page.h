@@ -50,6 +50,9 @@ struct DashboardSources
     std::optional<StructureFilterSources> structureFilter = {};
     /// Builds the floor plan of the floor-plan presentation.
     std::function<QWidget *()> floorPlan = {};
+    /// Builds the cloud portal's section of an administrator's menu, given
+    /// how the menu closes; none without it (given once the page exists).
+    std::function<QWidget *(std::function<void()> closeMenu)> portalSection = {};
 };
 
 /// The host name as the app bar shows it: on phones a name longer than 17
@@ -74,6 +77,10 @@ public:
     /// The entries' actions, given once the page exists (one opens pages on
     /// the page's own stack).
     void setMenuActions(DashboardMenuActions actions) { m_sources.menu = std::move(actions); }
+    void setPortalSection(std::function<QWidget *(std::function<void()> closeMenu)> builder)
+    {
+        m_sources.portalSection = std::move(builder);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include "portal_fixture.h"
 
+#include "infrastructure/cloud_portal/oauth2_client.h"
 #include "infrastructure/cloud_portal/pkce.h"
 
 #include <QTemporaryDir>
@@ -67,6 +68,29 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QString, code);
         QCOMPARE(OAuth2RestCaller::codeOfLink(link, kRedirect), code);
+    }
+
+    // A token answer's "expires_in" used to be converted unchecked: a huge
+    // or negative number overflowed.
+    void tokenAnswerExpiryIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("expiresIn");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("an hour") << QByteArray("3600") << qint64(3590);
+        QTest::newRow("beyond any clock") << QByteArray("1e300") << qint64(3153599990);
+        QTest::newRow("negative") << QByteArray("-1e300") << qint64(-10);
+    }
+    void tokenAnswerExpiryIsBounded()
+    {
+        QFETCH(QByteArray, expiresIn);
+        QFETCH(qint64, seconds);
+        const QDateTime started = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        infrastructure::CloudAnswer answer;
+        answer.status = 200;
+        answer.body =
+            R"({"access_token":"a","token_type":"Bearer","expires_in":)" + expiresIn + '}';
+        const auto credentials = infrastructure::readTokenAnswer(answer, started, {});
+        QCOMPARE(started.secsTo(credentials.expiration.value()), seconds);
     }
 
     void signInExchangesTheCodeWithBasicAuthenticationAndTheVerifier()

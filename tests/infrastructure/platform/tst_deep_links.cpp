@@ -153,16 +153,18 @@ private Q_SLOTS:
         test::FakeClock clock;
         const QString name = uniqueServerName();
         AppLinksHelper running(clock, name);
-        QVERIFY(test::runTask(running.listen()));
+        // The first start, without a link, becomes the receiver.
+        QVERIFY(test::runTask(running.takeOverLinks({QStringLiteral("orbilume-app")})));
         NativeDeepLinkListener listener(running.uriLinkStream());
         Receiver receiver;
         auto subscription = listener.subscribe(receiver.subscriber());
 
-        // A second start finds the name taken and hands its link over.
+        // A second start finds the name taken and hands its link over: it ends.
         AppLinksHelper second(clock, name);
         QVERIFY(!test::runTask(second.listen()));
         const QUrl link(QStringLiteral("orbilume://app/authorized?code=4711&state=xyz"));
-        QVERIFY(test::runTask(AppLinksHelper::handOver(clock, name, link)));
+        QVERIFY(!test::runTask(
+            second.takeOverLinks({QStringLiteral("orbilume-app"), link.toString()})));
 
         for (int i = 0; i < 100 && receiver.links.isEmpty(); ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -200,7 +202,13 @@ private Q_SLOTS:
     void handOverWithoutRunningInstanceFails()
     {
         test::FakeClock clock;
-        QVERIFY(!test::runTask(AppLinksHelper::handOver(clock, uniqueServerName(), authorized)));
+        const QString name = uniqueServerName();
+        QVERIFY(!test::runTask(AppLinksHelper::handOver(clock, name, authorized)));
+        // Started with a link nobody takes: this instance goes on and receives.
+        AppLinksHelper alone(clock, name);
+        QVERIFY(test::runTask(
+            alone.takeOverLinks({QStringLiteral("orbilume-app"), authorized.toString()})));
+        QVERIFY(test::runTask(AppLinksHelper::handOver(clock, name, authorized)));
     }
 
     void linkFromArguments()

@@ -1,6 +1,7 @@
 #include "gateway_routes.h"
 
 #include "backup_routes.h"
+#include "cloud_routes.h"
 #include "collection_routes.h"
 #include "dali_routes.h"
 #include "device_routes.h"
@@ -40,6 +41,8 @@ Router makeGatewayRouter()
     router.add(treeFamily({u"rest/system"_s}));
     // Reboot and factory reset.
     router.add(std::make_unique<SystemRoutes>());
+    // The monitoring-cloud settings.
+    router.add(std::make_unique<CloudRoutes>());
     // The site location, kept also where the site has none yet.
     router.add(std::make_unique<LocationRoutes>());
     router.add(std::make_unique<UserRoutes>());
