@@ -30,6 +30,7 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/shell/setup_view.h"
@@ -66,6 +67,9 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, presentation::QvDialogBuilde
 WalkedProgram::WalkedProgram(presentation::ThemeMode theme, QSize size)
     : m_wifi(std::make_shared<test::FakeWifiConnectionRepository>())
 {
+    // Each walk starts the program anew: the spacing scale is fixed by this
+    // window's size, as at a start of the program, not by an earlier walk's.
+    presentation::Insets::resetForTests();
     app::EnvironmentOptions environment =
         test::testEnvironment(m_dir.filePath(QStringLiteral("preferences.ini")), &m_clock, m_wifi);
     test::runTask(app::configureEnvironment(m_registry, std::move(environment)));
