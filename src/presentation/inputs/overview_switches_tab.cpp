@@ -206,8 +206,10 @@ void OverviewSwitchesTab::applyEvent()
             }
         }
     } else if (std::holds_alternative<application::EventManagementObservablesUnsubscribed>(state)) {
-        // No more events: a release now goes unheard, the next read decides.
+        // No more events: a release now goes unheard, the next read decides,
+        // and what is subscribed again is new.
         m_heardStates.clear();
+        m_knownSubscribedIds.clear();
     } else if (std::holds_alternative<application::EventManagementObservablesSubscribed>(state)) {
         const core::OrderedSet<QString> subscribed = m_sources.events->subscribedIds();
         bool fresh = false;
