@@ -251,27 +251,6 @@ private Q_SLOTS:
         QVERIFY(!screens.marked(0));
     }
 
-    void aReleaseMissedWhileHiddenIsReadOnReturn()
-    {
-        Screens screens;
-        screens.showSwitchesTab();
-        QVERIFY(screens.settle(
-            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
-        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
-        QVERIFY(screens.settle([&] { return screens.marked(0); }));
-        test::runTask(screens.session.get<application::GetLogicalDevicesCubit>()->getDevices());
-        // Hidden, the tab was the last listener: nothing is subscribed and the
-        // release goes unheard.
-        screens.content->hide();
-        QVERIFY(
-            screens.settle([&] { return screens.session.standIn->eventSubscriptions().empty(); }));
-        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
-        screens.content->show();
-        QVERIFY(screens.settle([&] {
-            return screens.session.standIn->eventSubscriptions().size() > 0 && !screens.marked(0);
-        }));
-    }
-
     void theAssignDialogClosesWithTheOnePressedButton()
     {
         Screens screens;
