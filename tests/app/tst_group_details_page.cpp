@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/detach.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/groups/draggable_details_sheet.h"
 #include "presentation/groups/floor_plan_group_details_page.h"
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
@@ -32,6 +33,8 @@
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace orbilume;
@@ -51,6 +54,54 @@ class TestGroupDetailsPage : public QObject
             {{{"id", "11"}, {"type", "dimmablelight"}, {"name", "Spot 1"}},
              {{"id", "12"}, {"type", "dimmablelight"}, {"name", "Spot 2"}}});
         return site;
+    }
+
+    static presentation::FloorPlanGroupDetailsSources
+    sources(test::Session &session, const app::SessionContext &context,
+            std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet)
+    {
+        core::ServiceRegistry *services = &session.registry;
+        return presentation::FloorPlanGroupDetailsSources{
+            .sheet = std::move(sheet),
+            .management = session.get<application::GroupManagementCubit>(),
+            .moving = session.get<application::GroupLightsManagementCubit>(),
+            .floorPlan =
+                [services] {
+                    return presentation::FloorPlanRendererSources{
+                        .makeCubit =
+                            [services](application::FloorPlanRendererState initial) {
+                                return services->getWithParams<application::FloorPlanRendererCubit,
+                                                               application::FloorPlanRendererState>(
+                                    std::move(initial));
+                            },
+                        .structure = services->get<application::StructureNotifier>(),
+                        .clock = services->get<core::Clock>().get(),
+                    };
+                },
+            .page = context.sources(),
+            .errorDialogs = &context.errorDialogs(),
+        };
+    }
+
+    /// Presses on `widget`, moves `dy` down (up when negative) in two steps
+    /// and lets go, at the screen positions a hand would give (the widget
+    /// moves along with the sheet; the pointer does not).
+    static void drag(QWidget *widget, int dy)
+    {
+        const QPointF start = QRectF(widget->rect()).center();
+        const QPointF window = widget->mapTo(widget->window(), start);
+        const QPointF screen = widget->mapToGlobal(start);
+        const auto send = [widget, start, window, screen](QEvent::Type type, qreal down,
+                                                          Qt::MouseButtons buttons) {
+            const QPointF by(0, down);
+            QMouseEvent event(type, start + by, window + by, screen + by, Qt::LeftButton, buttons,
+                              {});
+            QApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        send(QEvent::MouseMove, dy / 2.0, Qt::LeftButton);
+        send(QEvent::MouseMove, dy, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
     }
 
 private Q_SLOTS:
@@ -161,38 +212,21 @@ private Q_SLOTS:
         app::SessionContext context(session.registry, holders, {});
         const domain::Group hall =
             test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        core::ServiceRegistry *services = &session.registry;
         auto sheet =
             session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
                 hall);
-        presentation::FloorPlanGroupDetailsPage page(
-            presentation::FloorPlanGroupDetailsSources{
-                .sheet = sheet,
-                .management = session.get<application::GroupManagementCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .floorPlan =
-                    [services] {
-                        return presentation::FloorPlanRendererSources{
-                            .makeCubit =
-                                [services](application::FloorPlanRendererState initial) {
-                                    return services
-                                        ->getWithParams<application::FloorPlanRendererCubit,
-                                                        application::FloorPlanRendererState>(
-                                            std::move(initial));
-                                },
-                            .structure = services->get<application::StructureNotifier>(),
-                            .clock = services->get<core::Clock>().get(),
-                        };
-                    },
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-            },
-            *session.get<l10n::AppLocalizations>());
+        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>());
         page.resize(1280, 900);
         page.show();
-        QVERIFY(test::runUntil([&] { return sheet->state().lightsCount() == 2; }));
-        auto *counts = page.findChild<presentation::QvLabel *>(u"PhysicalDevicesRow"_s);
-        QVERIFY(counts != nullptr && counts->text().startsWith(u"2 "_s));
+        const auto lightCount = [&] {
+            auto *cell = page.findChild<QWidget *>(u"PhysicalDevicesRow.lights"_s);
+            auto *count =
+                cell ? cell->findChild<presentation::QvLabel *>(u"PhysicalDevicesRow.count"_s)
+                     : nullptr;
+            return count ? count->text() : QString();
+        };
+        QVERIFY(test::runUntil([&] { return lightCount() == u"2"_s; }));
 
         page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.trigger"_s)->click();
         test::flushEvents();
@@ -203,6 +237,65 @@ private Q_SLOTS:
         page.findChild<QAbstractButton *>(u"FloorPlanDetailsSheetKeys.cancel"_s)->click();
         test::flushEvents();
         QVERIFY(!sheet->state().selectionActive);
+        test::runTask(sheet->close());
+    }
+
+    void floorPlanSheetIsPulledUpByItsHandle()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        auto sheet =
+            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
+                hall);
+        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        test::flushEvents();
+        auto *panel = page.findChild<presentation::DraggableDetailsSheet *>();
+        QVERIFY(panel != nullptr);
+        QCOMPARE(panel->panelHeight(), 190);
+        QCOMPARE(panel->width(), 1280 / 3);
+        const auto handle = [&] {
+            for (auto *grip : page.findChildren<QWidget *>(u"FloorPlanDetailsSheetHandle"_s)) {
+                if (grip->isVisible()) {
+                    return grip;
+                }
+            }
+            return static_cast<QWidget *>(nullptr);
+        };
+        const auto shows = [&](const QString &content) {
+            auto *found = page.findChild<QWidget *>(content);
+            return found != nullptr && found->isVisible();
+        };
+
+        // Pulled to just below half the window: taller, but still reduced.
+        drag(handle(), -250);
+        test::flushEvents();
+        QCOMPARE(panel->panelHeight(), 440);
+        QVERIFY(!sheet->state().isExpanded);
+        QVERIFY(shows(u"ReducedContent"_s));
+        drag(handle(), -20);
+        QVERIFY(test::runUntil([&] { return shows(u"ExpandedContent"_s); }));
+        QVERIFY(sheet->state().isExpanded);
+        QVERIFY(page.findChild<QWidget *>(u"GroupColorEntryDot"_s) != nullptr);
+
+        // A tap on the handle brings it back down, moving for a while.
+        QTest::mouseClick(handle(), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!sheet->state().isExpanded);
+        QVERIFY(panel->isAnimating());
+        QVERIFY(test::runUntil([&] { return shows(u"ReducedContent"_s); }));
+
+        // On a phone the sheet is as wide as the page's body.
+        page.resize(640, 480);
+        test::flushEvents();
+        QCOMPARE(panel->width(), panel->parentWidget()->width());
         test::runTask(sheet->close());
     }
 

@@ -231,6 +231,26 @@ private Q_SLOTS:
         QVERIFY(screens.openedInput.isEmpty());
     }
 
+    void aReleaseHeardAfterAReadWhileHeldStands()
+    {
+        Screens screens;
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        // Read while held: the gateway says pressed.
+        test::runTask(screens.session.get<application::GetLogicalDevicesCubit>()->getDevices());
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        QVERIFY(screens.settle([&] { return !screens.marked(0); }));
+        // Rebuilt by another state, the tab keeps what it heard last.
+        test::runTask(screens.physical->getDevices());
+        test::flushEvents();
+        QVERIFY(screens.find(u"SwitchTile_0"_s) != nullptr);
+        QVERIFY(!screens.marked(0));
+    }
+
     void theAssignDialogClosesWithTheOnePressedButton()
     {
         Screens screens;

@@ -27,6 +27,7 @@
 #include "presentation/dashboard/dashboard_page.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/dashboard/group_section.h"
+#include "presentation/inputs/input_overview_floor_plan.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_toggle_switch.h"
@@ -56,6 +57,39 @@ nlohmann::ordered_json floorPlanSite()
 {
     nlohmann::ordered_json site = tools::builtInSite(u"demo"_s);
     site.update(tools::builtInSite(u"demo_floor_plan"_s));
+    return site;
+}
+
+/// The plan site with a sensor (61) and a pushbutton coupler (input 41)
+/// placed in the reception, and the type records that say so.
+nlohmann::ordered_json floorPlanSiteWithInputs()
+{
+    nlohmann::ordered_json site = floorPlanSite();
+    nlohmann::ordered_json types = nlohmann::ordered_json::array();
+    for (const auto &[id, category] : {std::pair{1, 0}, {2, 2}, {3, 1}}) {
+        types.push_back({{"id", id},
+                         {"deviceCategory", category},
+                         {"manufacturer", "Orbilume"},
+                         {"model", "generic"},
+                         {"toc", ""},
+                         {"height", 0.0},
+                         {"width", 0.0},
+                         {"depth", 0.0}});
+    }
+    site["rest/devices/types"] = {{"types", types}};
+    const auto place = [](const char *id, double x, int typesId, const char *device) {
+        return nlohmann::ordered_json{{"id", id},           {"positionx", x},
+                                      {"positiony", 4.0},   {"positionz", 2.8},
+                                      {"typesId", typesId}, {"devices", {device}}};
+    };
+    for (auto *project :
+         {&site["rest/devices/structures"]["projects"][0], &site["rest/devices/structures/501"]}) {
+        auto &reception = (*project)["floors"][0]["rooms"][2]["devicePositions"];
+        reception.push_back(place("p-sensor", 19.0, 2, "rest/devices/controls/sensors/61"));
+        reception.push_back(place("p-button", 21.0, 3, "rest/devices/controls/switches/41"));
+        reception.push_back(place("p-nothing", 23.0, 2, ""));
+        reception.back()["devices"] = nlohmann::ordered_json::array();
+    }
     return site;
 }
 
@@ -310,6 +344,76 @@ private Q_SLOTS:
             QVERIFY2(!sheet() && shownDevices.size() == 1, qPrintable(nothing));
         }
         QVERIFY(renderer->cubit()->state().selectedIds.isEmpty());
+    }
+
+    void inputsPlanTapsOpenWhatTheyHit()
+    {
+        orbilume::test::Session session(floorPlanSiteWithInputs(), tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        auto filter = session.get<StructureFilterCubit>();
+        QVERIFY(orbilume::test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
+        core::ServiceRegistry *registry = &session.registry;
+        auto groups = session.get<GetGroupsCubit>();
+        orbilume::test::runTask(groups->getAllGroups());
+        std::vector<QString> opened;
+        presentation::test::ScreenWindow window(QSize(1280, 900));
+        auto *view = new InputOverviewFloorPlan(
+            InputFloorPlanSources{
+                .groups = groups,
+                .physicalDevices = session.get<GetPhysicalDevicesCubit>(),
+                .structureFilter =
+                    StructureFilterSources{.filter = filter,
+                                           .makeSheetHolder = {},
+                                           .texts = session.get<l10n::AppLocalizations>()},
+                .floorPlan =
+                    FloorPlanRendererSources{
+                        .makeCubit =
+                            [registry](FloorPlanRendererState initial) {
+                                return registry
+                                    ->getWithParams<FloorPlanRendererCubit, FloorPlanRendererState>(
+                                        std::move(initial));
+                            },
+                        .structure = session.get<StructureNotifier>(),
+                        .clock = &session.clock,
+                    },
+                .openGroup = [&](domain::Group group) { opened.push_back(group.name().text()); },
+                .openInput =
+                    [&](domain::AnyPhysicalDevice device) { opened.push_back(device->id()); },
+                .createGroup = {},
+                .page = std::make_shared<presentation::test::FakePageContainerSources>(),
+                .errorDialogs = session.get<QvConnectionErrorDialogs>().get(),
+            },
+            *m_texts);
+        QVERIFY(window.show(view));
+        const auto tap = [&](const QString &id, bool longPress = false) {
+            opened.clear();
+            FloorPlanRenderEvent event;
+            event.ids = {id};
+            event.isLongPress = longPress;
+            view->handleFloorPlanEvent(event);
+            // Long enough for the lookups to have answered.
+            orbilume::test::runUntil([&] { return !opened.empty(); }, 500ms);
+        };
+        struct Case
+        {
+            QString position;
+            bool longPress;
+            std::vector<QString> opens;
+        };
+        const std::vector<Case> cases{
+            {u"p-13"_s, false, {u"Hall"_s}},
+            {u"p-sensor"_s, false, {u"rest/mods/dali/devices/sensor-A"_s}},
+            {u"p-button"_s, false, {u"rest/mods/dali/interfaces/1/devices/kt7-entrance"_s}},
+            {u"p-sensor"_s, true, {}},
+            {u"p-nothing"_s, false, {}},
+            {u"p-31"_s, false, {}},
+            {u"no-such-position"_s, false, {}},
+        };
+        for (const Case &entry : cases) {
+            tap(entry.position, entry.longPress);
+            QCOMPARE(opened, entry.opens);
+        }
     }
 
     // Dragging the brightness sends nothing; the release sends one level.

@@ -8,6 +8,7 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "built_in_sites.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
+#include "presentation/groups/draggable_details_sheet.h"
 #include "support/loopback_host.h"
 
 #include <QApplication>
@@ -48,16 +49,34 @@ void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess 
 
 namespace {
 
-/// One device position of the drawn floor, at (x, y) on the floor.
-nlohmann::ordered_json position(const QString &id, double x, double y, const QString &light)
+/// One device position of the drawn floor, at (x, y) on the floor, holding
+/// `device` (a REST path) of the type record `typesId`.
+nlohmann::ordered_json position(const QString &id, double x, double y, const QString &device,
+                                int typesId = 1)
 {
-    return {
-        {"id", id.toStdString()},
-        {"positionx", x},
-        {"positiony", y},
-        {"positionz", 2.8},
-        {"typesId", 1},
-        {"devices", nlohmann::ordered_json::array({"rest/devices/lights/" + light.toStdString()})}};
+    return {{"id", id.toStdString()},
+            {"positionx", x},
+            {"positiony", y},
+            {"positionz", 2.8},
+            {"typesId", typesId},
+            {"devices", nlohmann::ordered_json::array({device.toStdString()})}};
+}
+
+/// The type records of the drawn floor: 1 a light, 2 a sensor, 3 a pushbutton.
+nlohmann::ordered_json deviceTypes()
+{
+    nlohmann::ordered_json types = nlohmann::ordered_json::array();
+    for (const auto &[id, category] : {std::pair{1, 0}, {2, 2}, {3, 1}}) {
+        types.push_back({{"id", id},
+                         {"deviceCategory", category},
+                         {"manufacturer", "Orbilume"},
+                         {"model", "generic"},
+                         {"toc", ""},
+                         {"height", 0.0},
+                         {"width", 0.0},
+                         {"depth", 0.0}});
+    }
+    return {{"types", types}};
 }
 
 /// A room of the drawn floor: a `width` x `depth` rectangle at (`x`, 0).
@@ -76,16 +95,21 @@ nlohmann::ordered_json room(const char *id, const char *name, double x, double w
 }
 
 /// The demo site with one drawn floor: the hall's eight lights in "Hall",
-/// the two lights of no group in "Lobby".
+/// the two lights of no group, a sensor and a pushbutton coupler in "Lobby".
 nlohmann::ordered_json drawnSite()
 {
     nlohmann::ordered_json hall = nlohmann::ordered_json::array();
     for (int light = 0; light < 8; ++light) {
         hall.push_back(position(u"p-h%1"_s.arg(light), 1.0 + 2.0 * (light % 4),
-                                light < 4 ? 1.5 : 3.5, QString::number(11 + light)));
+                                light < 4 ? 1.5 : 3.5,
+                                u"rest/devices/lights/"_s + QString::number(11 + light)));
     }
-    const nlohmann::ordered_json lobby = nlohmann::ordered_json::array(
-        {position(u"p-l1"_s, 9.0, 2.5, u"19"_s), position(u"p-l2"_s, 11.0, 2.5, u"20"_s)});
+    const nlohmann::ordered_json lobby = nlohmann::ordered_json::array({
+        position(u"p-l1"_s, 9.0, 2.5, u"rest/devices/lights/19"_s),
+        position(u"p-l2"_s, 11.0, 2.5, u"rest/devices/lights/20"_s),
+        position(u"p-s1"_s, 10.0, 1.0, u"rest/devices/controls/sensors/61"_s, 2),
+        position(u"p-b1"_s, 10.0, 4.0, u"rest/devices/controls/switches/41"_s, 3),
+    });
     const nlohmann::ordered_json project = {
         {"id", "901"},
         {"name", "Office"},
@@ -101,7 +125,7 @@ nlohmann::ordered_json drawnSite()
     site["rest/devices/structures"] = {{"projects", nlohmann::ordered_json::array({project})},
                                        {"eventSupport", {{"active", true}}}};
     site["rest/devices/structures/901"] = project;
-    site["rest/devices/types"] = tools::builtInSite(u"lighting"_s)["rest/devices/types"];
+    site["rest/devices/types"] = deviceTypes();
     return site;
 }
 
@@ -124,8 +148,9 @@ void tapPosition(const WalkedProgram &program, const QString &name, const QStrin
     const application::FloorPlanRendererState &state = renderer->cubit()->state();
     for (const application::FloorPlanDevicePosition &place : state.selectableDevicePositions()) {
         if (place.id == id) {
-            QTest::mouseClick(renderer, Qt::LeftButton, {},
-                              state.planToArea(place.position.toQPointF()).toPoint());
+            const QPointF point = state.planToArea(place.position.toQPointF());
+            sendMouse(renderer, QEvent::MouseButtonPress, point, Qt::LeftButton);
+            sendMouse(renderer, QEvent::MouseButtonRelease, point, Qt::NoButton);
             return;
         }
     }
@@ -188,9 +213,12 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .action = [&] { tapPosition(program, plan, u"p-h0"_s); },
         .ready = planShown,
     });
-    program.click(u"AppBarBackButton"_s);
-    program.waitFor(u"the inputs page's floor plan again"_s,
-                    [&] { return program.visible(u"InputOverviewFloorPlan"_s) != nullptr; });
+    const auto backToThePlan = [&] {
+        program.click(u"AppBarBackButton"_s);
+        program.waitFor(u"the inputs page's floor plan again"_s,
+                        [&] { return program.visible(u"InputOverviewFloorPlan"_s) != nullptr; });
+    };
+    backToThePlan();
     walk.step(WalkStep{
         .name = u"inputs-filter-and-groups"_s,
         .shows = u"FilterAndGroupsSideSheet"_s,
@@ -203,6 +231,21 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .action = [&] { program.click(u"FilterGroupEntry"_s); },
         .ready = planShown,
     });
+    // The sheet pulled up by a tap on its handle, and back.
+    const auto sheetSettled = [&](bool expanded) {
+        auto *sheet = qobject_cast<presentation::DraggableDetailsSheet *>(
+            program.visible(u"FloorPlanDetailsSheet"_s));
+        return sheet != nullptr && !sheet->isAnimating()
+               && (program.visible(u"ExpandedContent"_s) != nullptr) == expanded;
+    };
+    walk.step(WalkStep{
+        .name = u"floor-plan-group-details-expanded"_s,
+        .shows = u"ExpandedContent"_s,
+        .action = [&] { program.click(u"FloorPlanDetailsSheetHandle"_s); },
+        .ready = [&] { return sheetSettled(true); },
+    });
+    program.click(u"FloorPlanDetailsSheetHandle"_s);
+    program.waitFor(u"the reduced sheet"_s, [&] { return sheetSettled(false); });
     walk.step(WalkStep{
         .name = u"floor-plan-group-details-rectangle-pending"_s,
         .shows = u"FloorPlanDetailsSheetKeys.confirm"_s,
@@ -213,6 +256,25 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
             },
         .ready =
             [&] { return program.require(u"FloorPlanDetailsSheetKeys.confirm"_s)->isEnabled(); },
+    });
+    // Expanded, the selection lists the pending lights and the sensors with
+    // their functions.
+    walk.step(WalkStep{
+        .name = u"floor-plan-group-details-selection-expanded"_s,
+        .shows = u"ExpandedContent"_s,
+        .action =
+            [&] {
+                program.click(u"FloorPlanDetailsSheetHandle"_s);
+                program.waitFor(u"the expanded sheet"_s, [&] { return sheetSettled(true); });
+                // The sensors tile opens where the rectangle took in a sensor.
+                const QString sensors = u"ExpandableDeviceTileHeader"_s;
+                if (program.visible(sensors) != nullptr) {
+                    program.waitFor(u"the sensors tile in view"_s,
+                                    [&] { return program.scrollTo(sensors); });
+                    program.click(sensors);
+                }
+            },
+        .ready = [&] { return sheetSettled(true); },
     });
     program.click(u"FloorPlanDetailsSheetKeys.cancel"_s);
     program.logOut();

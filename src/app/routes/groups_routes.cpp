@@ -9,6 +9,8 @@
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "core/detach.h"
@@ -81,12 +83,18 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
             args->group),
         .management = registry.get<application::GroupManagementCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
+        .groups = registry.get<application::GetGroupsCubit>(),
+        .structureFilter = session.structureFilter(),
+        .identify = registry.get<application::IdentifyDevicesCubit>(),
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };
     auto *page = new FloorPlanGroupDetailsPage(sources, *texts);
-    closeWith(page, sources.sheet, sources.management, sources.moving);
+    // The title follows a rename of the group.
+    core::detach(sources.groups->getAllGroups(),
+                 QStringLiteral("Groups of the floor-plan details"));
+    closeWith(page, sources.sheet, sources.management, sources.moving, sources.groups);
     return page;
 }
 

@@ -161,6 +161,11 @@ QCoro::Task<> EventManager::subscribeAll(domain::ObservableObjects objects)
     for (const QString &id : motionSensors) {
         m_deviceApi->invalidateSensorMotionDetectionCache(id);
     }
+    // A button state read while its switch was not subscribed may be stale:
+    // no event told of its release.
+    for (const QString &id : switches) {
+        m_deviceApi->invalidateSwitchesCache(id);
+    }
 }
 
 QCoro::Task<> EventManager::unsubscribeAll()

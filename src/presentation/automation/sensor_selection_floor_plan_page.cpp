@@ -12,7 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_divider.h"
 #include "presentation/kit/box_decorations.h"
-#include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/overlays/qv_sheet_drag_handle.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_app_icon.h"
@@ -44,57 +44,6 @@ QCoro::Task<> closeSheet(std::shared_ptr<SensorSelectionSheetCubit> sheet)
     auto closing = sheet->close();
     co_await closing;
 }
-
-/// The drag handle of the sheet: a tap toggles, a drag reports its moves.
-class SheetHandle : public QWidget
-{
-public:
-    struct Actions
-    {
-        std::function<void()> onTap;
-        std::function<void(int dy)> onDrag;
-        std::function<void()> onRelease;
-    };
-
-    explicit SheetHandle(Actions actions)
-        : m_actions(std::move(actions))
-    {
-        setObjectName(QStringLiteral("SensorSelectionSheetHandle"));
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(100, 5, 100, 0);
-        layout->addWidget(new QvDragIndicator);
-        setCursor(Qt::SizeVerCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_start = event->globalPosition().toPoint().y();
-        m_dragged = false;
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        const int dy = event->globalPosition().toPoint().y() - m_start;
-        if (std::abs(dy) > 4) {
-            m_dragged = true;
-        }
-        if (m_dragged && m_actions.onDrag) {
-            m_actions.onDrag(dy);
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        const auto &action = m_dragged ? m_actions.onRelease : m_actions.onTap;
-        if (action) {
-            action();
-        }
-    }
-
-private:
-    Actions m_actions;
-    int m_start = 0;
-    bool m_dragged = false;
-};
 
 } // namespace
 
@@ -367,7 +316,7 @@ void SensorSelectionDetailsSheet::render()
     auto *column = static_cast<QVBoxLayout *>(layout());
     QPointer<SensorSelectionDetailsSheet> self(this);
     auto sheet = m_sheet;
-    auto *handle = new SheetHandle(SheetHandle::Actions{
+    auto *handle = new QvSheetDragHandle(QvSheetDragHandle::Actions{
         .onTap = [sheet, expanded] { sheet->expansionStateChanged(!expanded); },
         .onDrag =
             [self](int dy) {
@@ -395,6 +344,7 @@ void SensorSelectionDetailsSheet::render()
                 }
             },
     });
+    handle->setObjectName(QStringLiteral("SensorSelectionSheetHandle"));
     column->addWidget(handle);
     const qreal scale = Insets::scale();
     auto *header = new QWidget;

@@ -13,16 +13,20 @@ class AppLocalizations;
 }
 namespace orbilume::application {
 class FloorPlanDetailsSheetCubit;
+class GetGroupsCubit;
 class GroupLightsManagementCubit;
 class GroupManagementCubit;
+class IdentifyDevicesCubit;
+class StructureFilterCubit;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
 
+class DraggableDetailsSheet;
+class FocusDetector;
 class PageContainerSources;
+class QvAppBarTitle;
 class QvConnectionErrorDialogs;
-class QvLabel;
-class QvTonalButton;
 struct FloorPlanRendererSources;
 
 /// What the floor-plan group details page reads and drives.
@@ -31,16 +35,22 @@ struct FloorPlanGroupDetailsSources
     std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet;
     std::shared_ptr<application::GroupManagementCubit> management;
     std::shared_ptr<application::GroupLightsManagementCubit> moving;
+    /// The title follows the group's name there.
+    std::shared_ptr<application::GetGroupsCubit> groups = {};
+    /// The subtitle is its floor's name.
+    std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
+    std::shared_ptr<application::IdentifyDevicesCubit> identify = {};
     std::function<FloorPlanRendererSources()> floorPlan;
     std::shared_ptr<PageContainerSources> page;
     QvConnectionErrorDialogs *errorDialogs = nullptr;
 };
 
-/// One group on the floor plan: the plan in multi-selection, and a sheet
-/// at the bottom right ("FloorPlanDetailsSheet") with the group's counts
-/// and pending changes, its colour, rename and delete, and the device
-/// selection with Cancel and Apply. A failed Apply is shown in the sheet
-/// and keeps the pending changes.
+/// One group on the floor plan: the plan in multi-selection, and the
+/// draggable sheet at the bottom right with the group's counts and pending
+/// changes, its colour, rename and delete, and the device selection with
+/// Cancel and Apply. A failed Apply is shown in the sheet and keeps the
+/// pending changes. Leaving the page, or its losing focus, stops every
+/// identification.
 class FloorPlanGroupDetailsPage : public QWidget
 {
     Q_OBJECT
@@ -48,31 +58,31 @@ class FloorPlanGroupDetailsPage : public QWidget
 public:
     FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSources sources,
                               const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+    ~FloorPlanGroupDetailsPage() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void render();
+    void renderTitle();
     void apply();
+    void rename();
     void chooseColor();
+    void remove();
+    void stopIdentification();
     void leave();
     void placeSheet();
 
     FloorPlanGroupDetailsSources m_sources;
     const l10n::AppLocalizations &m_texts;
+    domain::Group m_routeGroup;
+    QvAppBarTitle *m_title;
     QWidget *m_plan;
-    QWidget *m_sheet;
-    QvLabel *m_title;
-    QvLabel *m_counts;
-    QvLabel *m_failure;
-    QWidget *m_colorDot;
-    QvTonalButton *m_trigger;
-    QWidget *m_selectionButtons;
-    QvTonalButton *m_apply;
-    int m_assignedLights = -1;
-    core::Subscription m_states;
+    DraggableDetailsSheet *m_sheet;
+    FocusDetector *m_focus;
+    core::Subscription m_groupStates;
+    core::Subscription m_filterStates;
 };
 
 } // namespace orbilume::presentation

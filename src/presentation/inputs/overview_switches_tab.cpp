@@ -121,9 +121,6 @@ bool OverviewSwitchesTab::isLoading() const
 void OverviewSwitchesTab::rebuild()
 {
     applyPhysicalDevices();
-    // The button states just read from the gateway stand; an event is taken
-    // once, when it arrives, so that a press seen long ago (the release
-    // missed while nothing was subscribed) does not mark a button again.
     applyLogicalDevices(m_sources.logicalDevices->state(), true);
     setSlot(m_slot, buildContent());
 }
@@ -170,6 +167,15 @@ void OverviewSwitchesTab::applyLogicalDevices(const application::GetLogicalDevic
             }
         }
     }
+    // A read may predate the events heard since (a button let go after it
+    // was read while held): those events stand.
+    for (const auto &[id, pressed] : m_heardStates) {
+        if (pressed) {
+            m_activeIds.insert(id);
+        } else {
+            m_activeIds.remove(id);
+        }
+    }
     if (!subscribeNew) {
         return;
     }
@@ -191,12 +197,19 @@ void OverviewSwitchesTab::applyEvent()
     const application::EventManagementState &state = m_sources.events->state();
     if (const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state)) {
         if (const auto *pressed = updated->event.as<domain::SwitchStateUpdated>()) {
-            if (domain::isPressed(pressed->buttonState())) {
+            const bool active = domain::isPressed(pressed->buttonState());
+            m_heardStates.set(pressed->id(), active);
+            if (active) {
                 m_activeIds.insert(pressed->id());
             } else {
                 m_activeIds.remove(pressed->id());
             }
         }
+    } else if (std::holds_alternative<application::EventManagementObservablesUnsubscribed>(state)) {
+        // No more events: a release now goes unheard, the next read decides,
+        // and what is subscribed again is new.
+        m_heardStates.clear();
+        m_knownSubscribedIds.clear();
     } else if (std::holds_alternative<application::EventManagementObservablesSubscribed>(state)) {
         const core::OrderedSet<QString> subscribed = m_sources.events->subscribedIds();
         bool fresh = false;
@@ -364,6 +377,9 @@ QCoro::Task<> OverviewSwitchesTab::subscriptionPass()
     if (!self) {
         co_return;
     }
+    // The states just read are the newest: a press whose release was missed
+    // while nothing was subscribed does not mark its button again.
+    m_heardStates.clear();
     applyLogicalDevices(m_sources.logicalDevices->state(), false);
     domain::ObservableObjects observed;
     for (const AnyPhysicalDevice &coupler : m_couplers) {

@@ -93,6 +93,9 @@ private:
     core::OrderedSet<domain::AnyPhysicalDevice> m_couplers;
     core::OrderedMap<QString, domain::BasicSwitch> m_switches;
     core::OrderedSet<QString> m_activeIds;
+    /// The button states the events told since the gateway was last read
+    /// for a subscription: newer than what that read said, so they win.
+    core::OrderedMap<QString, bool> m_heardStates;
     std::optional<domain::BasicSwitch> m_pendingSwitch;
     QWidget *m_slot;
     std::vector<std::pair<domain::AnyPhysicalDevice, QPointer<SwitchTile>>> m_tiles;

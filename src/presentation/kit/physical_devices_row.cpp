@@ -18,7 +18,8 @@ QString countText(const std::optional<int> &count)
     return count ? QString::number(*count) : QString();
 }
 
-QWidget *cell(const QString &key, AppIcons icon, const QString &text, bool dimmed)
+QWidget *cell(const QString &key, AppIcons icon, const QString &text, bool dimmed, int added = 0,
+              int removed = 0)
 {
     auto *cell = new QWidget;
     cell->setObjectName(key);
@@ -30,6 +31,21 @@ QWidget *cell(const QString &key, AppIcons icon, const QString &text, bool dimme
     auto *count = new QvLabel(text, qvTheme().texts.tileDetailSecondary.withSize(14));
     count->setObjectName(QStringLiteral("PhysicalDevicesRow.count"));
     row->addWidget(count);
+    const auto change = [row](const QString &key, const QString &text, QColor color) {
+        auto *label = new QvLabel(text, qvTheme().texts.tileDetailSecondary.withSize(14));
+        label->setObjectName(key);
+        label->setColor(color);
+        row->addSpacing(4);
+        row->addWidget(label);
+    };
+    if (added != 0) {
+        change(QStringLiteral("PhysicalDevicesRow.addedDevices"), QStringLiteral("+%1").arg(added),
+               QColor::fromRgba(0xFF73BC0A));
+    }
+    if (removed != 0) {
+        change(QStringLiteral("PhysicalDevicesRow.removedDevices"),
+               QStringLiteral("-%1").arg(removed), QColor::fromRgba(0xFFCF0000));
+    }
     row->addStretch();
     if (dimmed) {
         auto *effect = new QGraphicsOpacityEffect(cell);
@@ -42,11 +58,11 @@ QWidget *cell(const QString &key, AppIcons icon, const QString &text, bool dimme
 
 } // namespace
 
-PhysicalDevicesRow::PhysicalDevicesRow(Counts totals, QWidget *parent)
+PhysicalDevicesRow::PhysicalDevicesRow(Counts totals, Changes changes, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PhysicalDevicesRow"));
-    build({}, totals, false);
+    build({}, totals, false, changes);
 }
 
 PhysicalDevicesRow::PhysicalDevicesRow(Counts assigned, Counts totals, QWidget *parent)
@@ -56,7 +72,8 @@ PhysicalDevicesRow::PhysicalDevicesRow(Counts assigned, Counts totals, QWidget *
     build(assigned, totals, true);
 }
 
-void PhysicalDevicesRow::build(const Counts &assigned, const Counts &totals, bool withAssigned)
+void PhysicalDevicesRow::build(const Counts &assigned, const Counts &totals, bool withAssigned,
+                               const Changes &changes)
 {
     setFixedHeight(36);
     const QString prefix = withAssigned ? QStringLiteral("AssignedPhysicalDevicesRow.")
@@ -71,10 +88,12 @@ void PhysicalDevicesRow::build(const Counts &assigned, const Counts &totals, boo
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(cell(prefix + QStringLiteral("lights"), AppIcons::light,
-                        text(assigned.lights, totals.lights), dimmed),
+                        text(assigned.lights, totals.lights), dimmed, changes.lightsAdded,
+                        changes.lightsRemoved),
                    1);
     row->addWidget(cell(prefix + QStringLiteral("sensors"), AppIcons::sensor,
-                        text(assigned.sensors, totals.sensors), dimmed),
+                        text(assigned.sensors, totals.sensors), dimmed, changes.sensorsAdded,
+                        changes.sensorsRemoved),
                    1);
     row->addWidget(cell(prefix + QStringLiteral("switches"), AppIcons::button,
                         text(assigned.switches, totals.switches), dimmed),

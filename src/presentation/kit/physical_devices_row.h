@@ -22,8 +22,19 @@ public:
         std::optional<int> switches;
     };
 
-    /// The plain row of totals.
-    explicit PhysicalDevicesRow(Counts totals, QWidget *parent = nullptr);
+    /// Lights and sensors about to be added or taken out (`{}`: none).
+    struct Changes
+    {
+        int lightsAdded;
+        int lightsRemoved;
+        int sensorsAdded;
+        int sensorsRemoved;
+    };
+
+    /// The plain row of totals; a change that is not 0 follows its count,
+    /// as "+n" ("PhysicalDevicesRow.addedDevices") and "-n"
+    /// ("PhysicalDevicesRow.removedDevices").
+    explicit PhysicalDevicesRow(Counts totals, Changes changes = {}, QWidget *parent = nullptr);
     /// The assigned-devices row: "assigned / total" per cell.
     PhysicalDevicesRow(Counts assigned, Counts totals, QWidget *parent = nullptr);
 
@@ -31,7 +42,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void build(const Counts &assigned, const Counts &totals, bool withAssigned);
+    void build(const Counts &assigned, const Counts &totals, bool withAssigned,
+               const Changes &changes = {});
 };
 
 } // namespace orbilume::presentation

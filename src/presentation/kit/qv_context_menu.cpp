@@ -3,6 +3,7 @@
 #include "application/utils/qv_opacity.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_color_dot.h"
 #include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
@@ -43,6 +44,11 @@ QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information
     if (m_information.icon) {
         row->addWidget(
             new QvAppIcon(*m_information.icon, 16, qvTheme().colors.strongForeground, this));
+    }
+    if (m_information.dotColor) {
+        auto *dot = new QvColorDot(*m_information.dotColor, int(16 * Insets::scale()), {}, this);
+        dot->setObjectName(m_information.key + QStringLiteral("Dot"));
+        row->addWidget(dot);
     }
     auto *opacity = new QGraphicsOpacityEffect(this);
     opacity->setOpacity(application::opacityValue(

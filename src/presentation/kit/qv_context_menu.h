@@ -2,6 +2,7 @@
 
 #include "presentation/kit/app_icons.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +21,8 @@ struct QvContextMenuEntryInformation
     std::optional<AppIcons> icon = std::nullopt;
     std::function<void()> onTap = {};
     bool enabled = true;
+    /// A filled circle of this colour at the right end (a group's colour).
+    std::optional<QColor> dotColor = std::nullopt;
 };
 
 /// A titled list of entries, in display order.
@@ -30,7 +33,8 @@ struct QvContextMenuList
 };
 
 /// One row of a context menu: the label taking the free width and the
-/// optional 16 px icon at the right end, keyed by the entry's key. A
+/// optional 16 px icon or colour dot at the right end, keyed by the
+/// entry's key. A
 /// disabled row is dimmed and ignores the pointer.
 class QvContextMenuEntry : public QWidget
 {

@@ -4,6 +4,7 @@
 #include "application/utils/qv_opacity.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_color_dot.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
@@ -66,30 +67,6 @@ private:
     bool m_selected;
 };
 
-class Dot : public QWidget
-{
-public:
-    explicit Dot(QColor color)
-        : m_color(color)
-    {
-        const int size = int(16 * Insets::scale());
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 QWidget *treeEntry(const QString &text, AbstractionLevel level, bool selected, bool enabled,
                    std::function<void()> onTap)
 {
@@ -122,7 +99,9 @@ QWidget *groupEntry(const Group &group, std::function<void(Group)> onGroup)
     name->setMaxLines(1);
     layout->addWidget(name, 1);
     layout->addSpacing(int(40 * Insets::scale()));
-    layout->addWidget(new Dot(application::QvGroupColors::paletteColor(group.color(), group.id())));
+    layout->addWidget(
+        new QvColorDot(application::QvGroupColors::paletteColor(group.color(), group.id()),
+                       int(16 * Insets::scale())));
     return row;
 }
 
