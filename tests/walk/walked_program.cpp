@@ -215,8 +215,12 @@ void WalkedProgram::logOut()
 {
     auto login = m_view->holders().shared<application::OrbilumeConnectionCubit>();
     core::detach(login->disconnect(), QStringLiteral("logout"));
-    waitFor(QStringLiteral("the logout"),
-            [&] { return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}; });
+    // The session leaves as soon as the logout starts; the next login may be
+    // typed only once the logout has ended.
+    waitFor(QStringLiteral("the logout"), [&] {
+        return rootStack() == QStringList{QStringLiteral("ConnectionRoute")}
+               && login->state().kind() == application::OrbilumeConnectionState::Kind::unauthorized;
+    });
     presentation::test::OverlayTestWindow::settle();
 }
 

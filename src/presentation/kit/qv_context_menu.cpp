@@ -50,10 +50,13 @@ QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information
         dot->setObjectName(m_information.key + QStringLiteral("Dot"));
         row->addWidget(dot);
     }
-    auto *opacity = new QGraphicsOpacityEffect(this);
-    opacity->setOpacity(application::opacityValue(
-        m_information.enabled ? application::QvOpacity::active : application::QvOpacity::inactive));
-    setGraphicsEffect(opacity);
+    // Only a disabled entry is dimmed: an effect on every entry would nest in
+    // the effect of a sheet that casts a shadow, which Qt paints displaced.
+    if (!m_information.enabled) {
+        auto *opacity = new QGraphicsOpacityEffect(this);
+        opacity->setOpacity(application::opacityValue(application::QvOpacity::inactive));
+        setGraphicsEffect(opacity);
+    }
     setEnabled(m_information.enabled);
     if (m_information.enabled) {
         setCursor(Qt::PointingHandCursor);
