@@ -252,9 +252,6 @@ private Q_SLOTS:
         QVERIFY(program.sessionShown());
         QCOMPARE(program.view->overlayHost().depth(), 0);
         QVERIFY(program.registry.isRegistered<domain::Orbilume>());
-        // The dashboard is still reading the gateway: end the session before
-        // the program goes.
-        program.logOut();
     }
 
     void logoutEndsTheSessionAndALoginStartsAFreshOne()
