@@ -629,6 +629,30 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->requestLog().size(), size_t(2));
     }
 
+    /// A waiting frame may hold the caller after the registry it served and
+    /// that registry's clock are gone: the try that ends then is not tried
+    /// again and starts no timer.
+    void requestEndsWithTheRegistry()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.standIn->setSilent(true);
+        auto registry = std::make_unique<core::ServiceRegistry>();
+        auto clock = std::make_unique<test::FakeClock>();
+        auto caller = std::make_shared<infrastructure::RestCaller>(
+            std::make_shared<infrastructure::HttpClientProvider>(f.trustStore), f.monitor,
+            f.apiUtils, *clock, registry.get(), infrastructure::RestCallerLimits{});
+        caller->updateConnectionParameters(f.address, domain::Password(kPassword, false),
+                                           domain::Username(QStringLiteral("administrator")));
+        auto requesting = caller->request(RequestType::get, QStringLiteral("rest"));
+        QVERIFY(test::runUntil([&] { return f.standIn->requestLog().size() == 1; }));
+        registry.reset();
+        clock.reset();
+        // The gateway drops the connection: a GET would be tried again.
+        f.standIn.reset();
+        QCOMPARE(test::failureOf(std::move(requesting)), QStringLiteral("ObjectReleasedError"));
+    }
+
     void oneRequestInFlightInArrivalOrder()
     {
         Fixture f;

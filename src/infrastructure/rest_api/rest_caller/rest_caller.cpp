@@ -120,6 +120,12 @@ RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
 
 RestCaller::~RestCaller() = default;
 
+RestCaller::WorkToken RestCaller::workToken() const
+{
+    return WorkToken{.caller = m_lifetime.token(),
+                     .registry = m_registry ? std::optional(m_registryAlive) : std::nullopt};
+}
+
 QString RestCaller::joinQuery(const QString &path, const QStringList &parameters)
 {
     QStringList present;
@@ -156,7 +162,7 @@ QUrl RestCaller::createUri(const QString &path, const QString &body) const
 
 QCoro::Task<QvResponse> RestCaller::request(RequestType type, QString path, RequestOptions options)
 {
-    auto alive = m_lifetime.token();
+    auto alive = workToken();
     ensureConnectionParameters();
     const quint64 signer = m_signer;
     std::optional<Answer> answer;
@@ -203,7 +209,7 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                               core::OrderedSet<int> codesIgnoredByMonitoring,
                               core::Milliseconds firstTimeout, core::Milliseconds laterTimeout)
 {
-    auto alive = m_lifetime.token();
+    auto alive = workToken();
     const QByteArray bodyBytes = body.toUtf8();
     const QString urlText = maskSignature(url.toString(QUrl::FullyEncoded));
     // A POST creates something: the HTTP stack must not send it twice, and a
@@ -279,9 +285,11 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
 {
     std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType, resendable));
     QNetworkReply *raw = reply.get();
-    // The program's clock outlives every caller; the frame holds it, not this
-    // caller, so that a try ends safely after the caller was released.
+    // The frame holds the clock, not this caller, so that a try ends safely
+    // after the caller was released. The clock lives as long as the registry
+    // the caller serves: once that is gone, no timer is started on it.
     core::Clock *clock = &m_clock;
+    const WorkToken working = workToken();
     // Why the try was given up; empty while it runs.
     QString abortReason;
     // Aborting finishes the reply at once; do it from the event loop, not
@@ -299,6 +307,10 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     bool sent = false;
     bool headersReceived = false;
     auto restartStall = [&] {
+        if (!working) {
+            abortWith(u"the caller was released"_s);
+            return;
+        }
         stallTimer = clock->startTimer(
             bounds.stall, [&] { abortWith(u"no progress for %1 ms"_s.arg(bounds.stall.count())); });
     };
@@ -512,7 +524,7 @@ QCoro::Task<std::optional<RestCaller::Answer>>
 RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArray contentType,
                      QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
-    auto alive = m_lifetime.token();
+    auto alive = workToken();
     ensureConnectionParameters();
     const QString signedPath = joinQuery(path, {usernameParameter()});
     const QUrl url(
@@ -638,7 +650,7 @@ QCoro::Task<> RestCaller::save()
 {
     // Nobody awaits the save: when the caller is released meanwhile, it ends
     // quietly.
-    auto alive = m_lifetime.token();
+    auto alive = workToken();
     m_monitor->triggerSave();
     // Signed now, by the user whose writes it saves: a logout lets the save
     // wait for its turn while the next login's credentials are set.

@@ -123,6 +123,27 @@ private:
         QString progressName;
     };
 
+    /// What a request works for: this caller and the registry it serves. A
+    /// caller that outlives its registry (a waiting frame still holds it)
+    /// ends its requests instead of trying again with the registry's clock,
+    /// client and session.
+    struct WorkToken
+    {
+        core::LifetimeToken caller;
+        std::optional<core::LifetimeToken> registry;
+
+        bool isAlive() const { return caller && (!registry || *registry); }
+        explicit operator bool() const { return isAlive(); }
+        /// Throws `ObjectReleasedError` when either is gone.
+        void ensure() const
+        {
+            if (!isAlive()) {
+                throw core::ObjectReleasedError();
+            }
+        }
+    };
+    WorkToken workToken() const;
+
     QString usernameParameter() const;
     QString sign(const QByteArray &data) const;
     /// Throws before any connection parameters were set.
