@@ -251,6 +251,25 @@ private Q_SLOTS:
         QVERIFY(!screens.marked(0));
     }
 
+    void aReleaseWhileAwayIsReadOnReturn()
+    {
+        Screens screens;
+        screens.showSwitchesTab();
+        const auto subscribed = [&] {
+            return !screens.session.standIn->eventSubscriptions().empty();
+        };
+        QVERIFY(screens.settle(subscribed));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        // Another page covers the tab: the release goes unheard.
+        screens.content->hide();
+        QVERIFY(screens.settle([&] { return !subscribed(); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        screens.content->show();
+        QVERIFY(screens.settle(subscribed));
+        QVERIFY(screens.settle([&] { return !screens.marked(0); }));
+    }
+
     void theAssignDialogClosesWithTheOnePressedButton()
     {
         Screens screens;

@@ -41,6 +41,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <span>
+
 using namespace orbilume;
 using namespace orbilume::application;
 using namespace orbilume::presentation;
@@ -412,6 +414,21 @@ private Q_SLOTS:
         };
         for (const Case &entry : cases) {
             tap(entry.position, entry.longPress);
+            QCOMPARE(opened, entry.opens);
+        }
+        // The same through the drawn plan: a click on the symbol.
+        auto *renderer = view->findChild<FloorPlanRenderer *>(u"floorPlanRenderer"_s);
+        QVERIFY(orbilume::test::runUntil([&] {
+            return renderer->cubit()
+                   && renderer->cubit()->state().devicePositions->find(u"p-button"_s);
+        }));
+        for (const Case &entry : std::span(cases).first(3)) {
+            opened.clear();
+            const FloorPlanRendererState &now = renderer->cubit()->state();
+            const domain::Point centre = now.devicePositions->find(entry.position)->centre();
+            QTest::mouseClick(renderer, Qt::LeftButton, {},
+                              now.planToArea(QPointF(centre.x, centre.y)).toPoint());
+            orbilume::test::runUntil([&] { return !opened.empty(); }, 500ms);
             QCOMPARE(opened, entry.opens);
         }
     }

@@ -227,6 +227,30 @@ private Q_SLOTS:
         QVERIFY(f.cubit->subscribedIds().isEmpty());
     }
 
+    // The screen is back before the gateway answered the last listener's
+    // unsubscription: its devices are subscribed again after it.
+    void aSubscribeDuringTheLastUnsubscribeIsMadeAfterIt()
+    {
+        Fixture f;
+        const int screen = 0;
+        f.cubit->addListener(&screen);
+        f.subscribe(u"b3"_s);
+        f.manager->heldUnsubscribe = core::Completer<>();
+        auto removing = f.cubit->removeListener(&screen);
+        test::flushEvents();
+        QCOMPARE(f.manager->unsubscribeCalls, 1);
+        f.cubit->addListener(&screen);
+        auto subscribing = f.cubit->subscribe(observables(u"b3"_s));
+        test::flushEvents();
+        f.manager->heldUnsubscribe->complete();
+        test::runTask(std::move(removing));
+        test::runTask(std::move(subscribing));
+        QCOMPARE(f.manager->subscribeCalls, (QStringList{u"b3"_s, u"b3"_s}));
+        QCOMPARE(f.cubit->subscribedIds().toVector(), std::vector<QString>{u"b3"_s});
+        QCOMPARE(f.log.entries.mid(f.log.entries.size() - 2),
+                 (QStringList{u"unsubscribed"_s, u"subscribed(b3)"_s}));
+    }
+
     // '+' keep awake switched on, '-' off; steps: s subscribe, u unsubscribe,
     // i inactive, p paused, r resumed, c close.
     void keepsTheScreenAwake_data()

@@ -51,7 +51,7 @@ StandInProcess::StandInProcess(Options options)
     m_fingerprint = match.captured(1);
     // Whatever it prints later is read away, so that a full pipe never stalls it.
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
-                     [this] { m_process.readAllStandardOutput(); });
+                     [this] { m_answers += int(m_process.readAllStandardOutput().count('\n')); });
 }
 
 StandInProcess::~StandInProcess()
@@ -65,7 +65,12 @@ StandInProcess::~StandInProcess()
 
 void StandInProcess::command(const QString &line) const
 {
+    const int answered = m_answers;
     m_process.write(line.toUtf8() + '\n');
+    if (!test::runUntil(
+            [&] { return m_answers > answered || m_process.state() == QProcess::NotRunning; })) {
+        throw WalkFailure(QStringLiteral("the stand-in gateway did not answer \"%1\"").arg(line));
+    }
 }
 
 } // namespace orbilume::walk

@@ -46,13 +46,16 @@ public:
     /// The certificate's SHA-256 fingerprint as the program printed it.
     const QString &fingerprint() const { return m_fingerprint; }
     /// Sends one event command ("press 41", "press 41 released", ...) to
-    /// the program, which pushes the event to its subscribers.
+    /// the program, which pushes the event to its subscribers. Returns once
+    /// the program has answered it, so that its state has changed.
     void command(const QString &line) const;
 
 private:
     Options m_options;
     mutable QProcess m_process;
     QString m_fingerprint;
+    /// The lines the program printed after it was ready: one per command.
+    int m_answers = 0;
 };
 
 } // namespace orbilume::walk

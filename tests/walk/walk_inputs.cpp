@@ -9,6 +9,7 @@
 #include "built_in_sites.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/draggable_details_sheet.h"
+#include "presentation/inputs/switch_tile.h"
 #include "support/loopback_host.h"
 
 #include <QApplication>
@@ -39,9 +40,16 @@ void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess 
     for (int back = 0; back < 3 && program.visible(u"SwitchTile_0"_s) == nullptr; ++back) {
         program.click(u"AppBarBackButton"_s);
     }
+    // Back on the tab, the button let go meanwhile is no longer marked.
     walk.step(WalkStep{
         .name = u"inputs-pushbuttons-tab-again"_s,
         .shows = u"SwitchTile_0"_s,
+        .ready =
+            [&] {
+                auto *tile =
+                    qobject_cast<presentation::SwitchTile *>(program.require(u"SwitchTile_0"_s));
+                return tile != nullptr && !tile->isActive();
+            },
     });
     program.click(u"InputOverviewPageLightGroupsTab"_s);
     program.openTab(u"DashboardTabRouter"_s);
@@ -148,7 +156,8 @@ void tapPosition(const WalkedProgram &program, const QString &name, const QStrin
     const application::FloorPlanRendererState &state = renderer->cubit()->state();
     for (const application::FloorPlanDevicePosition &place : state.selectableDevicePositions()) {
         if (place.id == id) {
-            const QPointF point = state.planToArea(place.position.toQPointF());
+            const domain::Point centre = place.centre();
+            const QPointF point = state.planToArea(QPointF(centre.x, centre.y));
             sendMouse(renderer, QEvent::MouseButtonPress, point, Qt::LeftButton);
             sendMouse(renderer, QEvent::MouseButtonRelease, point, Qt::NoButton);
             return;
@@ -218,6 +227,19 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         program.waitFor(u"the inputs page's floor plan again"_s,
                         [&] { return program.visible(u"InputOverviewFloorPlan"_s) != nullptr; });
     };
+    backToThePlan();
+    // A pushbutton or a sensor tapped on the plan opens its input's details.
+    walk.step(WalkStep{
+        .name = u"input-details-tapped-pushbutton"_s,
+        .shows = u"InputDetailsPage"_s,
+        .action = [&] { tapPosition(program, plan, u"p-b1"_s); },
+    });
+    backToThePlan();
+    walk.step(WalkStep{
+        .name = u"input-details-tapped-sensor"_s,
+        .shows = u"InputDetailsPage"_s,
+        .action = [&] { tapPosition(program, plan, u"p-s1"_s); },
+    });
     backToThePlan();
     walk.step(WalkStep{
         .name = u"inputs-filter-and-groups"_s,

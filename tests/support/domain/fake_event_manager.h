@@ -39,10 +39,14 @@ public:
     QCoro::Task<> unsubscribeAll() override
     {
         ++unsubscribeCalls;
+        auto hold = heldUnsubscribe;
+        if (hold) {
+            auto waiting = hold->wait();
+            co_await waiting;
+        }
         if (unsubscribeFailure) {
             throw domain::DomainErrorException(*unsubscribeFailure);
         }
-        co_return;
     }
     core::Stream<std::optional<domain::AnyDomainEvent>> lastEvent() const override
     {
@@ -82,6 +86,8 @@ public:
     std::optional<domain::DomainError> unsubscribeFailure;
     /// When set, subscribeAll waits for it.
     std::optional<core::Completer<>> held;
+    /// When set, unsubscribeAll waits for it.
+    std::optional<core::Completer<>> heldUnsubscribe;
 
 private:
     std::shared_ptr<std::optional<domain::AnyDomainEvent>> m_last =

@@ -69,7 +69,7 @@ QCoro::Task<> EventManagementCubit::removeListener(const void *listener)
     }
     std::erase(m_listeners, listener);
     if (m_listeners.empty()) {
-        auto ending = unsubscribeAll();
+        auto ending = endSubscriptions(true);
         co_await ending;
     }
 }
@@ -134,7 +134,23 @@ QCoro::Task<> EventManagementCubit::deliver(domain::AnyDomainEvent event)
 
 QCoro::Task<> EventManagementCubit::unsubscribeAll()
 {
+    auto ending = endSubscriptions(false);
+    co_await ending;
+}
+
+QCoro::Task<> EventManagementCubit::endSubscriptions(bool unlessListened)
+{
     auto alive = lifetime().token();
+    // One at a time with `subscribe`: a subscribe that overtook the ending
+    // would find its devices subscribed and ask for nothing, and the ending
+    // would then leave them unheard.
+    auto locking = m_subscribeMutex.lock();
+    const auto guard = co_await locking;
+    alive.ensure();
+    if (unlessListened && !m_listeners.empty()) {
+        // A listener came (back) while the ending waited for its turn.
+        co_return;
+    }
     try {
         auto ending = m_eventManager->unsubscribeAll();
         co_await ending;

@@ -57,6 +57,9 @@ public:
 
 private:
     QCoro::Task<> deliver(domain::AnyDomainEvent event);
+    /// Ends every gateway subscription after the subscribes before it; with
+    /// `unlessListened`, not when a listener has been added by then.
+    QCoro::Task<> endSubscriptions(bool unlessListened);
     /// Completes the current keep-awake signal and every one it replaced.
     void releaseKeepAwake();
 
