@@ -2,7 +2,8 @@
 
 #include "domain/domain_error.h"
 
-#include <algorithm>
+#include <QSet>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -36,13 +37,17 @@ domain::LightSensorType lightSensorTypeOf(const dto::Sensor &sensor)
     return domain::LightSensorType::normal;
 }
 
-bool isInSomeGroup(const QString &sensorId, const std::vector<dto::SensorGroup> &groups)
+/// The ids of the sensors that belong to some sensor group: gathered once
+/// per read, so that each sensor is looked up instead of scanning every group.
+QSet<QString> groupedSensorIds(const std::vector<dto::SensorGroup> &groups)
 {
-    return std::any_of(groups.begin(), groups.end(), [&sensorId](const dto::SensorGroup &group) {
-        const QList<dto::SensorDevice> devices = group.devices();
-        return std::any_of(devices.begin(), devices.end(),
-                           [&sensorId](const auto &device) { return device.id() == sensorId; });
-    });
+    QSet<QString> ids;
+    for (const dto::SensorGroup &group : groups) {
+        for (const dto::SensorDevice &device : group.devices()) {
+            ids.insert(device.id());
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -105,9 +110,10 @@ RestBasicSensorRepository::read(std::optional<core::OrderedSet<QString>> ids)
     auto readingGroups = m_taskModules->getSensorGroupList();
     const std::vector<dto::SensorGroup> groups = co_await readingGroups;
     alive.ensure();
+    const QSet<QString> grouped = groupedSensorIds(groups);
     std::vector<QCoro::Task<std::optional<domain::AnyLogicalDevice>>> conversions;
     for (const dto::Sensor &sensor : completed) {
-        conversions.push_back(toDomain(sensor, groups));
+        conversions.push_back(toDomain(sensor, grouped.contains(sensor.id())));
     }
     Sensors result;
     for (auto &converting : conversions) {
@@ -141,7 +147,7 @@ RestBasicSensorRepository::withExtendedInformation(dto::Sensor sensor)
 }
 
 QCoro::Task<std::optional<domain::AnyLogicalDevice>>
-RestBasicSensorRepository::toDomain(dto::Sensor sensor, std::vector<dto::SensorGroup> groups)
+RestBasicSensorRepository::toDomain(dto::Sensor sensor, bool grouped)
 {
     auto alive = m_lifetime.token();
     const QString type = sensor.type().toLower();
@@ -152,7 +158,6 @@ RestBasicSensorRepository::toDomain(dto::Sensor sensor, std::vector<dto::SensorG
             description = found->second;
         }
     }
-    const bool grouped = isInSomeGroup(sensor.id(), groups);
     if (type == u"identifiablelightsensor"_s) {
         co_return domain::LightSensor(sensor.id(), name,
                                       domain::Brightness(domain::Brightness::kMinDali),

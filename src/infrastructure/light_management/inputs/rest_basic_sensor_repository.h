@@ -47,8 +47,8 @@ private:
     /// The detail with its extended information; none for a sensor whose
     /// information the gateway says is misconfigured (404).
     QCoro::Task<std::optional<dto::Sensor>> withExtendedInformation(dto::Sensor sensor);
-    QCoro::Task<std::optional<domain::AnyLogicalDevice>>
-    toDomain(dto::Sensor sensor, std::vector<dto::SensorGroup> groups);
+    /// `grouped`: whether the sensor belongs to some sensor group.
+    QCoro::Task<std::optional<domain::AnyLogicalDevice>> toDomain(dto::Sensor sensor, bool grouped);
 
     std::shared_ptr<IDeviceRestApi> m_devices;
     std::shared_ptr<TaskModuleMapping> m_taskModules;
