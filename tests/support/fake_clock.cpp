@@ -9,6 +9,8 @@ namespace orbilume::test {
 struct FakeClock::Pending
 {
     core::Milliseconds due;
+    /// The delay it was started with.
+    core::Milliseconds delay;
     quint64 sequence;
     std::function<void()> callback;
     bool active = true;
@@ -63,8 +65,9 @@ void FakeClock::setNow(const QDateTime &now)
 
 core::Timer FakeClock::schedule(core::Milliseconds delay, std::function<void()> callback)
 {
-    auto pending = std::make_shared<Pending>(Pending{
-        m_elapsed + std::max(delay, core::Milliseconds(0)), m_sequence++, std::move(callback)});
+    const core::Milliseconds length = std::max(delay, core::Milliseconds(0));
+    auto pending = std::make_shared<Pending>(
+        Pending{m_elapsed + length, length, m_sequence++, std::move(callback)});
     m_timers.push_back(pending);
     return core::Timer(std::make_unique<FakeTimerControl>(pending, &pending->active));
 }
@@ -123,6 +126,15 @@ std::optional<core::Milliseconds> FakeClock::timeToNextTimer() const
         return std::nullopt;
     }
     return next->due - m_elapsed;
+}
+
+std::optional<core::Milliseconds> FakeClock::delayOfNextTimer() const
+{
+    const auto next = nextDue();
+    if (!next) {
+        return std::nullopt;
+    }
+    return next->delay;
 }
 
 bool FakeClock::hasPendingTimers() const

@@ -29,6 +29,9 @@ public:
     bool hasPendingTimers() const;
     /// How long until the next pending timer falls due; nothing when none is pending.
     std::optional<core::Milliseconds> timeToNextTimer() const;
+    /// The delay the next pending timer was started with; nothing when none
+    /// is pending.
+    std::optional<core::Milliseconds> delayOfNextTimer() const;
     void setNow(const QDateTime &now);
 
 protected:

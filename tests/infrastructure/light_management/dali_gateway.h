@@ -34,15 +34,17 @@ struct DaliGateway : LightingGateway
     QStringList logOf(const QString &pattern) const { return log().filter(pattern); }
 
     /// Runs a task that waits for the stand-in and for short pauses: whenever
-    /// the next timer of the fake clock is due within `shortPause` (shorter
-    /// than any request time-out), the clock moves on to it.
+    /// the next timer of the fake clock is a short pause (started with at
+    /// most `shortPause`, shorter than any request time-out), the clock moves
+    /// on to it. A request's own time-out is never moved on to, however near
+    /// it has come: its answer is waited for.
     template<typename T>
     T runWithPauses(QCoro::Task<T> task, core::Milliseconds shortPause = core::Milliseconds(2000))
     {
         auto outcome = std::make_shared<detail::TaskOutcome<T>>();
         auto collector = detail::collect<T>(std::move(task), outcome);
         const auto pauseDue = [&] {
-            const auto next = clock.timeToNextTimer();
+            const auto next = clock.delayOfNextTimer();
             return next && *next <= shortPause;
         };
         while (runUntil([&] { return outcome->done || pauseDue(); }) && !outcome->done) {
