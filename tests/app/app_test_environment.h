@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/environment.h"
-#include "app/init/memory_secret_store.h"
+#include "infrastructure/secure_store/memory_secret_store.h"
 #include "support/domain/fake_monitoring_cloud_access_adapter.h"
 #include "support/domain/fake_qv_one_connection_adapter.h"
 #include "support/fake_dns_sd_backend.h"
@@ -30,7 +30,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
     return app::EnvironmentOptions{
         .preferencesPath = std::move(preferencesPath),
         .clock = clock,
-        .secretStore = std::make_shared<app::MemorySecretStore>(),
+        .secretStore = std::make_shared<infrastructure::MemorySecretStore>(),
         .wifiRepository = std::move(wifi),
         .dnsSdBackend = std::make_shared<FakeDnsSdBackend>(),
         .keepScreenAwake = std::make_shared<RecordingKeepScreenAwake>(),

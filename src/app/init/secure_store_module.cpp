@@ -1,11 +1,10 @@
 #include "secure_store_module.h"
 
-#include "memory_secret_store.h"
-
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/stored_credentials/secure_storage.h"
 #include "infrastructure/secure_store/keychain_secret_store.h"
+#include "infrastructure/secure_store/memory_secret_store.h"
 #include "infrastructure/secure_store/qv_stored_credentials.h"
 
 namespace orbilume::app {
@@ -30,7 +29,7 @@ chooseSecretStore(std::shared_ptr<infrastructure::SecretStore> preferred)
     core::QvLogger::instance().logData(
         QStringLiteral("No secret service answers: remembered passwords stay in memory"),
         core::LogLevel::warning);
-    co_return std::make_shared<MemorySecretStore>();
+    co_return std::make_shared<infrastructure::MemorySecretStore>();
 }
 
 void registerSecureStoreModule(core::ServiceRegistry &registry,

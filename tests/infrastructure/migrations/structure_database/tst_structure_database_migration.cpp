@@ -15,7 +15,7 @@
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-#include "infrastructure/secure_store/secret_store.h"
+#include "infrastructure/secure_store/memory_secret_store.h"
 
 #include "../../rest_api/gateway_fixture.h"
 
@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QTcpServer>
 
-#include <map>
 #include <QTest>
 
 using namespace orbilume;
@@ -162,30 +161,6 @@ struct LegacyGateway : test::GatewayFixture
     std::shared_ptr<StructureMigrationExportService> exporter;
     std::shared_ptr<StructureMigrationImportService> importer;
     std::unique_ptr<RestStructureDatabaseMigration> migration;
-};
-
-/// A secret store in memory.
-class MemorySecrets final : public SecretStore
-{
-public:
-    std::map<QString, QString> entries;
-
-    QCoro::Task<std::optional<QString>> read(QString key) override
-    {
-        const auto found = entries.find(key);
-        co_return found == entries.end() ? std::nullopt : std::optional(found->second);
-    }
-    QCoro::Task<> write(QString key, QString value) override
-    {
-        entries[key] = value;
-        co_return;
-    }
-    QCoro::Task<> remove(QString key) override
-    {
-        entries.erase(key);
-        co_return;
-    }
-    bool isPersistent() const override { return false; }
 };
 
 const QString kData = FileStorageRestApi::migrationDataFileName();
@@ -522,9 +497,9 @@ private Q_SLOTS:
 
     void passwordComesFromTheSecretStore()
     {
-        auto secrets = std::make_shared<MemorySecrets>();
+        auto secrets = std::make_shared<infrastructure::MemorySecretStore>();
         QCOMPARE(runTask(readLegacyDatabasePassword(secrets)), u"vormex5731"_s);
-        secrets->entries[u"LegacyStructureDatabasePassword"_s] = u"abcdef1234"_s;
+        runTask(secrets->write(u"LegacyStructureDatabasePassword"_s, u"abcdef1234"_s));
         QCOMPARE(runTask(readLegacyDatabasePassword(secrets)), u"abcdef1234"_s);
     }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "infrastructure/secure_store/secret_store.h"
+#include "secret_store.h"
 
 #include <map>
 
-namespace orbilume::app {
+namespace orbilume::infrastructure {
 
 /// The secret store of a desktop without a Secret Service: the entries live
 /// in memory for the run of the program and are never written to a file.
-class MemorySecretStore final : public infrastructure::SecretStore
+class MemorySecretStore final : public SecretStore
 {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
@@ -32,4 +32,4 @@ private:
     std::map<QString, QString> m_entries;
 };
 
-} // namespace orbilume::app
+} // namespace orbilume::infrastructure
