@@ -7,58 +7,22 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_shimmer.h"
+#include "presentation/support/slider_input.h"
 #include "support/fake_clock.h"
 
 #include <QScrollArea>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
+using namespace orbilume::test;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-QStyleOptionSlider styleOption(const QSlider &track)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&track);
-    option.subControls = QStyle::SC_All;
-    option.orientation = track.orientation();
-    option.minimum = track.minimum();
-    option.maximum = track.maximum();
-    option.sliderPosition = track.sliderPosition();
-    option.sliderValue = track.value();
-    option.singleStep = track.singleStep();
-    option.pageStep = track.pageStep();
-    return option;
-}
-
-/// Where the thumb's centre is, and where it would be at `value`.
-QPoint thumbCentre(const QSlider &track)
-{
-    const QStyleOptionSlider option = styleOption(track);
-    return track.style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &track)
-        .center();
-}
-QPoint pointOf(const QSlider &track, int value)
-{
-    const QStyleOptionSlider option = styleOption(track);
-    const QRect groove =
-        track.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &track);
-    const QRect handle =
-        track.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &track);
-    const int x = groove.x() + handle.width() / 2
-                  + QStyle::sliderPositionFromValue(track.minimum(), track.maximum(), value,
-                                                    groove.width() - handle.width());
-    return {x, handle.center().y()};
-}
 
 /// Turns the wheel over `target`; answers whether the target took the turn
 /// (one it leaves goes on to the widgets around it, the page's scroll area).
@@ -93,9 +57,8 @@ struct Slider
     /// Presses the thumb, drags it to where `value` lies and lets go.
     void drag(int value)
     {
-        QTest::mousePress(&track(), Qt::LeftButton, {}, thumbCentre(track()));
-        QTest::mouseMove(&track(), pointOf(track(), value));
-        QTest::mouseRelease(&track(), Qt::LeftButton, {}, pointOf(track(), value));
+        pressAndDrag(track(), value);
+        releaseAt(track(), value);
         clock.advance(10ms);
     }
     void keys(Qt::Key key, int times)
@@ -108,7 +71,7 @@ struct Slider
     }
     bool blocked() const { return slider.findChild<QvShimmer *>()->isLoading(); }
 
-    test::FakeClock clock;
+    orbilume::test::FakeClock clock;
     std::unique_ptr<l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
     std::vector<int> sent;
     QvLightParameterSlider slider;
@@ -134,11 +97,10 @@ private Q_SLOTS:
     void aDragSendsTheSteppedValueItShowsOnceOnRelease()
     {
         Slider slider(colourTemperature());
-        QTest::mousePress(&slider.track(), Qt::LeftButton, {}, thumbCentre(slider.track()));
-        QTest::mouseMove(&slider.track(), pointOf(slider.track(), 4321));
+        pressAndDrag(slider.track(), 4321);
         slider.clock.advance(1s);
         QVERIFY2(slider.sent.empty(), "nothing is sent while the thumb is held");
-        QTest::mouseRelease(&slider.track(), Qt::LeftButton, {}, pointOf(slider.track(), 4321));
+        releaseAt(slider.track(), 4321);
         slider.clock.advance(9ms);
         QVERIFY(slider.sent.empty());
         slider.clock.advance(1ms);
