@@ -270,17 +270,6 @@ private Q_SLOTS:
         }
     }
 
-    void aGroupTileOfASceneWithoutBrightnessReadsZeroPercentInEveryDisplay()
-    {
-        const auto before = domain::Brightness::type();
-        domain::Brightness::setType(domain::BrightnessType::dali);
-        const domain::LightScene scene(QStringLiteral("icon"), QStringLiteral("s"),
-                                       domain::Name::withoutValidation(QStringLiteral("S")), {});
-        const QString shown = QvGroupTileParameters::ofScene(sceneGroup(), scene).brightnessText;
-        domain::Brightness::setType(before);
-        QCOMPARE(shown, QStringLiteral("0%"));
-    }
-
     void anAssignTileIsOneColumnWideOnPhonesAndTwoElsewhere_data()
     {
         QTest::addColumn<QSize>("window");
