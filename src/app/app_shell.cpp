@@ -57,6 +57,7 @@
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/startup/startup_process.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/devices_page_guard.h"
@@ -152,6 +153,13 @@ QWidget *importPreviewPage(core::ServiceRegistry &registry)
             .preview = registry.get<application::ImportPreviewCubit>(),
             .import = registry.get<application::BuildingStructureFileImportCubit>(),
             .floorPlan = floorPlanRendererSources(registry),
+            .showImportStatus =
+                [texts = registry.get<l10n::AppLocalizations>()](QWidget *context,
+                                                                 domain::ImportResult result) {
+                    openBuildingStructureStatusDialog(
+                        context, texts,
+                        std::make_shared<const domain::ImportResult>(std::move(result)));
+                },
         },
         registry.get<l10n::AppLocalizations>());
 }

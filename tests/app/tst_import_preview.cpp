@@ -16,6 +16,7 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,14 @@ private Q_SLOTS:
         auto *subtitle = qobject_cast<presentation::QvLabel *>(shown(u"QvAppBarSubTitle"_s));
         QVERIFY(subtitle && subtitle->text().contains(u"floor_mm.dxf"_s));
         QVERIFY(!shown(u"SelectPreviewButtonKey"_s));
+
+        // The parsed drawing's import report opens from the app bar.
+        click(u"StatusActionButton"_s);
+        QVERIFY(test::runUntil([&] { return shown(u"ImportStatusDialog"_s) != nullptr; }));
+        QWidget *bar = shown(u"BuildingStructureStatusDialogBottomBar"_s);
+        QVERIFY(bar && bar->findChild<QAbstractButton *>());
+        QTest::mouseClick(bar->findChild<QAbstractButton *>(), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return shown(u"ImportStatusDialog"_s) == nullptr; }));
 
         // Back on the connection page: the preview goes with its page.
         click(u"AppBarBackButton"_s);

@@ -5,7 +5,9 @@
 
 #include "scene_screens_fixture.h"
 
+#include "application/light_management/input_management/input_overview_variables.h"
 #include "application/light_management/scenes/assign_groups_cubit.h"
+#include "application/navigation/menubar_navigation_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "presentation/kit/qv_tile.h"
@@ -197,6 +199,21 @@ private Q_SLOTS:
         QVERIFY(assigning.value()
                 == std::make_optional(core::OrderedSet<QString>{u"102"_s, u"101"_s}));
         QVERIFY(screens.writes().isEmpty());
+    }
+
+    void creatingAGroupFromTheScenesOpensTheInputsOverviewOnItsFirstTab()
+    {
+        test::SceneScreens screens;
+        QObject owner;
+        const presentation::SceneScreenSources sources =
+            app::sceneScreenSources(screens.session.registry, *screens.context, &owner);
+        auto variables = screens.session.registry.get<application::InputOverviewVariables>();
+        variables->resetToFirstTab = false;
+        sources.openInputsTab();
+        QVERIFY(variables->resetToFirstTab);
+        const auto &navigation = screens.context->navigation()->state();
+        QCOMPARE(navigation.kind, application::MenubarNavigationState::Kind::willNavigate);
+        QCOMPARE(navigation.pageId, application::MenubarPageId::inputs);
     }
 };
 

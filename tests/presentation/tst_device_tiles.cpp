@@ -3,7 +3,9 @@
 // wrap that builds only the cells that come into view.
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/physical_devices_row.h"
 #include "presentation/kit/qv_device_interface_tile.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
@@ -110,6 +112,64 @@ private Q_SLOTS:
         lineSwitch->control()->click();
         QCOMPARE(reported, (QList<bool>{true, false}));
         QVERIFY(!lineSwitch->value());
+    }
+
+    void aLoadingLineTileStartsNothing()
+    {
+        int taps = 0;
+        int scans = 0;
+        QList<bool> switched;
+        QvDeviceInterfaceTile tile(lineInUse(),
+                                   {.isLoading = true,
+                                    .onTap = [&taps] { ++taps; },
+                                    .onScanButtonPressed = [&scans] { ++scans; },
+                                    .onSwitchChanged = [&switched](bool on) { switched << on; }},
+                                   texts());
+        tile.resize(400, 200);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        auto *scan = tile.findChild<QAbstractButton *>(u"QvDeviceInterfaceTileScanButton"_s);
+        auto *lineSwitch = tile.findChild<QvToggleSwitch *>(u"QvDeviceInterfaceTileSwitch"_s);
+        QVERIFY(scan && lineSwitch);
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QTest::mouseClick(lineSwitch->control(), Qt::LeftButton);
+        scan->setFocus();
+        QTest::keyClick(scan, Qt::Key_Space);
+        QTest::mouseClick(&tile, Qt::LeftButton);
+        QCOMPARE(scans, 0);
+        QCOMPARE(switched, QList<bool>{});
+        QCOMPARE(taps, 0);
+        QVERIFY(!lineSwitch->value());
+    }
+
+    void aDevicesRowShowsItsChanges_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("both, with a slash")
+            << 2 << 1 << QStringList{u"4"_s, u"+2"_s, u"/"_s, u"-1"_s};
+        QTest::newRow("only removed") << 0 << 1 << QStringList{u"4"_s, u"-1"_s};
+        QTest::newRow("only added") << 3 << 0 << QStringList{u"4"_s, u"+3"_s};
+    }
+    void aDevicesRowShowsItsChanges()
+    {
+        QFETCH(int, added);
+        QFETCH(int, removed);
+        QFETCH(QStringList, shown);
+        PhysicalDevicesRow row({4, 0, 0}, {.lightsAdded = added,
+                                           .lightsRemoved = removed,
+                                           .sensorsAdded = 0,
+                                           .sensorsRemoved = 0});
+        const auto *lights = row.findChild<QWidget *>(u"PhysicalDevicesRow.lights"_s);
+        QVERIFY(lights);
+        QStringList texts;
+        for (int i = 0; i < lights->layout()->count(); ++i) {
+            if (auto *label = qobject_cast<QvLabel *>(lights->layout()->itemAt(i)->widget())) {
+                texts << label->text();
+            }
+        }
+        QCOMPARE(texts, shown);
     }
 
     // In its 200 high cell a line in use shows all it holds, inside its border.

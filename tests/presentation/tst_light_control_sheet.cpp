@@ -6,6 +6,7 @@
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/support/slider_input.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_light_scene_repository.h"
@@ -65,9 +66,14 @@ struct Sheet
     void release(int value)
     {
         QSlider *track = brightness()->track();
-        Q_EMIT track->sliderPressed();
-        track->setValue(value);
-        Q_EMIT track->sliderReleased();
+        orbilume::test::pressAndDrag(*track, value);
+        orbilume::test::releaseAt(*track, value);
+        settle();
+    }
+
+    /// The slider's pause, then the bloc's.
+    void settle()
+    {
         clock.advance(10ms);
         orbilume::test::flushEvents();
         clock.advance(application::GroupParametersBloc::kSettleDelay);
@@ -108,15 +114,15 @@ private Q_SLOTS:
         QVERIFY2(!sheet.sheet->findChild<QWidget *>(u"lightControlColorTemperatureSlider"_s),
                  "no tunable white, no colour slider");
         QSlider *track = sheet.brightness()->track();
-        track->setValue(150);
-        sheet.clock.advance(50ms);
+        orbilume::test::pressAndDrag(*track, 150);
+        sheet.clock.advance(1s);
         orbilume::test::flushEvents();
         QVERIFY2(sheet.repository->writes.empty(), "dragging sends nothing");
-
-        sheet.release(200);
+        orbilume::test::releaseAt(*track, 150);
+        sheet.settle();
         QCOMPARE(sheet.repository->writes.size(), std::size_t(1));
         const domain::Group &written = sheet.repository->writes.front().front();
-        QCOMPARE(written.lightParameter().newBrightness->daliValue(), 200);
+        QCOMPARE(written.lightParameter().newBrightness->daliValue(), 150);
         QCOMPARE(written.lightParameter().newOnState, domain::OnState{true});
     }
 

@@ -9,6 +9,7 @@
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/support/session_root_fixture.h"
+#include "support/stream_recorder.h"
 
 #include <QLabel>
 #include <QShortcut>
@@ -159,6 +160,64 @@ private Q_SLOTS:
                  (QList<MenubarPageId>{MenubarPageId::devices, MenubarPageId::dashboard}));
         QCOMPARE(fixture.navigation->state(),
                  MenubarNavigationState::didNavigate(MenubarPageId::dashboard, QVariant()));
+    }
+
+    void aSecondRequestWithinTheDelayKeepsTheFirstOnesData()
+    {
+        SessionRootFixture fixture;
+        Menubar bar(fixture.menubarSources(), *fixture.texts, [](MenubarPageId) {});
+        bar.configure(MenubarOrientation::left, true, false);
+        orbilume::test::StreamRecorder<MenubarNavigationState> states(fixture.navigation->stream());
+
+        fixture.navigation->navigateToPage(MenubarPageId::devices, QStringLiteral("device 7"));
+        orbilume::test::flushEvents();
+        fixture.clock.advance(50ms);
+        fixture.navigation->navigateToPage(MenubarPageId::scenes, QStringLiteral("scene 2"));
+        orbilume::test::flushEvents();
+        fixture.clock.advance(200ms);
+
+        std::vector<MenubarNavigationState> reported;
+        for (const auto &state : states.values()) {
+            if (state.kind == MenubarNavigationState::Kind::didNavigate) {
+                reported.push_back(state);
+            }
+        }
+        QCOMPARE(reported, (std::vector<MenubarNavigationState>{
+                               MenubarNavigationState::didNavigate(MenubarPageId::devices,
+                                                                   QStringLiteral("device 7")),
+                               MenubarNavigationState::didNavigate(MenubarPageId::scenes,
+                                                                   QStringLiteral("scene 2"))}));
+    }
+
+    void everyTapOnTheInputsPageAsksBeforeLeaving()
+    {
+        SessionRootFixture fixture;
+        int asked = 0;
+        MenubarSources sources = fixture.menubarSources();
+        sources.mayLeaveInputs = [&asked](QPointer<QWidget>) -> QCoro::Task<bool> {
+            ++asked;
+            co_return false;
+        };
+        QList<MenubarPageId> switched;
+        Menubar bar(std::move(sources), *fixture.texts,
+                    [&](MenubarPageId page) { switched << page; });
+        bar.configure(MenubarOrientation::left, true, false);
+        bar.resize(70, 800);
+        bar.show();
+        const auto tap = [&bar](const char *tile) {
+            QTest::mouseClick(bar.findChild<QWidget *>(QString::fromLatin1(tile)), Qt::LeftButton);
+            orbilume::test::flushEvents();
+        };
+
+        tap("InputsPageIcon");
+        QCOMPARE(asked, 0);
+        tap("InputsPageIcon");
+        QCOMPARE(asked, 1);
+        tap("DevicesPageIcon");
+        QCOMPARE(asked, 2);
+        // The configuration may not be left: no tab changed.
+        QCOMPARE(switched, QList<MenubarPageId>{MenubarPageId::inputs});
+        QCOMPARE(bar.currentPage(), MenubarPageId::inputs);
     }
 
     void statusIndicatorFollowsTheSession()

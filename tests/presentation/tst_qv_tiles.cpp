@@ -1,9 +1,11 @@
 #include "domain/light_management/light_function.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -266,6 +268,30 @@ private Q_SLOTS:
             QVERIFY(state != nullptr);
             QVERIFY(*state == domain::LightFunctionState::active);
         }
+    }
+
+    void anAssignTileIsOneColumnWideOnPhonesAndTwoElsewhere_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("phone") << QSize(640, 480) << 1;
+        QTest::newRow("desktop") << QSize(1280, 900) << 2;
+    }
+    void anAssignTileIsOneColumnWideOnPhonesAndTwoElsewhere()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, columns);
+        QWidget page;
+        page.resize(window);
+        auto *column = new QVBoxLayout(&page);
+        auto *tile =
+            new QvAssignTile(QStringLiteral("Hall"), AssignTileType::group, 3, Qt::black, false);
+        column->addWidget(tile);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(tile->minimumWidth(), qRound(columns * QvResponsive::minColumnWidth()));
+        QCOMPARE(tile->maximumWidth(), qRound(columns * QvResponsive::maxColumnWidth()));
+        QVERIFY(tile->width() <= tile->maximumWidth());
     }
 
     void infoTiles()

@@ -7,6 +7,7 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/input_management/input_overview_variables.h"
 #include "application/light_management/scenes/assign_groups_cubit.h"
 #include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
 #include "application/light_management/scenes/assigned_groups_handler.h"
@@ -143,8 +144,12 @@ SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &s
             const auto gateway = services->getOrNull<domain::Orbilume>();
             return gateway ? std::optional(gateway->firmwareVersion()) : std::nullopt;
         },
+        // Creating a group starts on the inputs overview's first tab.
         .openInputsTab =
-            [navigation] { navigation->navigateToPage(application::MenubarPageId::inputs); },
+            [services, navigation] {
+                services->get<application::InputOverviewVariables>()->resetToFirstTab = true;
+                navigation->navigateToPage(application::MenubarPageId::inputs);
+            },
         .openScenesTab =
             [navigation] { navigation->navigateToPage(application::MenubarPageId::scenes); },
         .page = session.sources(),

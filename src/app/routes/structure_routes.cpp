@@ -103,9 +103,7 @@ QWidget *structureImportPage(const RouteContext &context, const PageRouteInfo &r
     bar.subtitle = args.result->source;
     bar.actions = {new QvStatusActionButton(*texts, [page, texts, result = args.result] {
         if (page) {
-            core::detach(showBuildingStructureStatusDialog(page.data(), texts, result)
-                             .then([](const std::optional<bool> &) {}),
-                         QStringLiteral("the import status report"));
+            openBuildingStructureStatusDialog(page.data(), texts, result);
         }
     })};
     auto *container =

@@ -36,7 +36,12 @@ void MenubarNavigationCubit::navigateToPage(MenubarPageId pageId, QVariant data)
 
 void MenubarNavigationCubit::setCurrentPageId(MenubarPageId pageId)
 {
-    emit(MenubarNavigationState::didNavigate(pageId, state().data));
+    setCurrentPageId(pageId, state().data);
+}
+
+void MenubarNavigationCubit::setCurrentPageId(MenubarPageId pageId, QVariant data)
+{
+    emit(MenubarNavigationState::didNavigate(pageId, std::move(data)));
 }
 
 void MenubarNavigationCubit::clearData()

@@ -73,6 +73,9 @@ public:
 
     void navigateToPage(MenubarPageId pageId, QVariant data = {});
     void setCurrentPageId(MenubarPageId pageId);
+    /// Reports a switch with the data of the request it answered, which a
+    /// later request may have replaced meanwhile.
+    void setCurrentPageId(MenubarPageId pageId, QVariant data);
     void clearData();
 };
 

@@ -42,6 +42,11 @@ QWidget *cell(const QString &key, AppIcons icon, const QString &text, bool dimme
         change(QStringLiteral("PhysicalDevicesRow.addedDevices"), QStringLiteral("+%1").arg(added),
                QColor::fromRgba(0xFF73BC0A));
     }
+    if (added != 0 && removed != 0) {
+        row->addSpacing(4);
+        row->addWidget(
+            new QvLabel(QStringLiteral("/"), qvTheme().texts.tileDetailSecondary.withSize(14)));
+    }
     if (removed != 0) {
         change(QStringLiteral("PhysicalDevicesRow.removedDevices"),
                QStringLiteral("-%1").arg(removed), QColor::fromRgba(0xFFCF0000));

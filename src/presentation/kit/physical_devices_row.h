@@ -33,7 +33,8 @@ public:
 
     /// The plain row of totals; a change that is not 0 follows its count,
     /// as "+n" ("PhysicalDevicesRow.addedDevices") and "-n"
-    /// ("PhysicalDevicesRow.removedDevices").
+    /// ("PhysicalDevicesRow.removedDevices"), with "/" between them when
+    /// both show.
     explicit PhysicalDevicesRow(Counts totals, Changes changes = {}, QWidget *parent = nullptr);
     /// The assigned-devices row: "assigned / total" per cell.
     PhysicalDevicesRow(Counts assigned, Counts totals, QWidget *parent = nullptr);

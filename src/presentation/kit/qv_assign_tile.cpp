@@ -93,6 +93,16 @@ QvAssignTile::QvAssignTile(const QString &title, AssignTileType type, int count,
     layout->addWidget(new QvShimmer(content, isLoading));
 }
 
+void QvAssignTile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only now is the tile in its window: one column wide on phones, two
+    // elsewhere.
+    const qreal columns = QvResponsive::isPhone(this) ? 1 : 2;
+    setMinimumWidth(qRound(columns * QvResponsive::minColumnWidth()));
+    setMaximumWidth(qRound(columns * QvResponsive::maxColumnWidth()));
+}
+
 void QvAssignTile::setBorderColor(QColor color)
 {
     m_borderColor = color;

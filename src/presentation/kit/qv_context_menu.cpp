@@ -117,18 +117,30 @@ QvContextMenu *QvContextMenu::withMenuList(const std::vector<QvContextMenuList> 
     auto *list = new QVBoxLayout(items);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
+    // Consecutive items are separated: by a small gap after a gap, by a
+    // divider after anything else. A null item is a list's closing gap.
+    std::vector<QWidget *> shown;
     for (const QvContextMenuList &menuList : lists) {
-        list->addWidget(new QvContextMenuListHeader(menuList.title));
-        list->addWidget(divider());
+        shown.push_back(new QvContextMenuListHeader(menuList.title));
         for (const QvContextMenuEntryInformation &entry : menuList.entries) {
-            list->addWidget(new QvContextMenuEntry(entry));
-            list->addWidget(divider());
+            shown.push_back(new QvContextMenuEntry(entry));
         }
-        list->addItem(VSpace::med());
-        list->addItem(VSpace::xxs());
+        shown.push_back(nullptr);
     }
-    for (QWidget *other : otherWidgets) {
-        list->addWidget(other);
+    shown.insert(shown.end(), otherWidgets.begin(), otherWidgets.end());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) {
+            if (shown[i - 1]) {
+                list->addWidget(divider());
+            } else {
+                list->addItem(VSpace::xxs());
+            }
+        }
+        if (shown[i]) {
+            list->addWidget(shown[i]);
+        } else {
+            list->addItem(VSpace::med());
+        }
     }
     list->addStretch(1);
     auto *scroll = new QvScrollArea(items);

@@ -14,6 +14,7 @@
 #include "qv_toggle_switch.h"
 #include "theme_manager.h"
 
+#include "application/utils/qv_opacity.h"
 #include "l10n/app_localizations.h"
 
 #include <QGraphicsOpacityEffect>
@@ -41,9 +42,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(qvTheme().primaryColor);
         painter.drawEllipse(rect());
-        const QPixmap arrows = QvIconRenderer::instance().pixmap(AppIcons::synchronizeArrows, 12,
+        const int size = 20;
+        const QPixmap arrows = QvIconRenderer::instance().pixmap(AppIcons::synchronizeArrows, size,
                                                                  Qt::white, devicePixelRatioF());
-        painter.drawPixmap(QPoint(2, 2), arrows);
+        painter.drawPixmap(QPoint((width() - size) / 2, (height() - size) / 2), arrows);
     }
 };
 
@@ -106,16 +108,20 @@ QvDeviceInterfaceTile::QvDeviceInterfaceTile(domain::DeviceInterface line, Optio
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The content stays inside the tile's border and fills its width.
     const int border = 2;
-    auto *tile =
-        new QvTile(content, m_options.isSelected, true, QMargins(border, border, border, border));
+    // A line not yet in use is offered to be taken, never drawn as chosen.
+    auto *tile = new QvTile(content, m_line.isInUse() && m_options.isSelected, true,
+                            QMargins(border, border, border, border));
     tile->layout()->setAlignment(content, Qt::Alignment());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tile);
     if (m_options.isLoading) {
         auto *effect = new QGraphicsOpacityEffect(this);
-        effect->setOpacity(0.4);
+        effect->setOpacity(application::opacityValue(application::QvOpacity::inactive));
         setGraphicsEffect(effect);
+        // Inert as well: neither its search button nor its line switch may
+        // start anything on a line that is being read.
+        content->setEnabled(false);
     }
 }
 
@@ -166,6 +172,8 @@ QWidget *QvDeviceInterfaceTile::networkInformation(const l10n::AppLocalizations 
     if (details) {
         column->addWidget(new QvLabel(daliLaneToString(details->lane, texts),
                                       qvTheme().texts.tileDetailSecondary));
+    } else {
+        column->addSpacing(Insets::px(Insets::sm()));
     }
     if (m_line.isInUse() && m_options.showScanButton) {
         column->addSpacing(Insets::px(Insets::xs()));

@@ -57,7 +57,8 @@ QvGroupTileParameters QvGroupTileParameters::ofScene(const domain::Group &group,
     shown.hasColorTemperature = group.hasColorTemperature();
     shown.colorTemperature = 0;
     shown.brightnessUnit = domain::Brightness::unit();
-    shown.brightnessText = QStringLiteral("0") + shown.brightnessUnit;
+    // Without a brightness in the scene the tile reads "0%" in every display.
+    shown.brightnessText = QStringLiteral("0%");
     shown.numberOfLights = group.numberOfAssignedLights();
     shown.numberOfSensors = group.numberOfPhysicalSensors();
     shown.numberOfSwitches = group.numberOfPhysicalSwitches();

@@ -39,10 +39,13 @@ struct QvLightParameterSliderOptions
 
 /// The slider of one light parameter: the value large above the track
 /// ("SliderBrightnessText") and the unit below it
-/// ("QvLightParameterSliderText"). It snaps to its step and reports a value
-/// only when the thumb is released, only when it differs from the value
-/// reported before, and 10 ms after the release. While it waits for the
-/// groups' update (at most 10 s) it is dimmed and inert.
+/// ("QvLightParameterSliderText"). It snaps to its step and reports what it
+/// shows, only when that differs from the value reported before: 10 ms after
+/// a drag (or a click on the track) is released, and after a short pause
+/// once arrow keys or wheel turns stop. The wheel moves the slider only while
+/// it has the keyboard focus; otherwise the turn goes on to the page, so
+/// scrolling past a slider never changes a level. While it waits for the
+/// groups' update (at most 10 s) it is dimmed and takes no input.
 class QvLightParameterSlider : public QWidget
 {
     Q_OBJECT
@@ -54,15 +57,19 @@ public:
     ~QvLightParameterSlider() override;
 
     int sliderValue() const { return m_sliderValue; }
-    QSlider *track() const { return m_track; }
+    QSlider *track() const;
     /// Whether any group of the list is being updated.
     void setGroupsUpdating(bool updating);
     void setLoading(bool isLoading);
 
 private:
+    class Track;
+
     int roundedValue(int value) const;
+    bool blocked() const;
+    void moved(int position);
     void render();
-    void released();
+    void send();
 
     QvLightParameterSliderOptions m_options;
     std::function<void(int)> m_onChanged;
@@ -72,9 +79,13 @@ private:
     bool m_waiting = false;
     bool m_groupsUpdating = false;
     bool m_isLoading = false;
+    /// The brightness the value text shows: the caller's, then the one under
+    /// the thumb once it moves.
+    std::optional<domain::Brightness> m_brightness;
     QvLabel *m_valueText;
-    QSlider *m_track;
+    Track *m_track;
     QvShimmer *m_shimmer;
+    core::Timer m_settle;
     core::Timer m_report;
     core::Timer m_waitLimit;
 };

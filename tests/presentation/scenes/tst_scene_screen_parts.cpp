@@ -240,11 +240,11 @@ private Q_SLOTS:
         QCOMPARE(shown.colorTemperature, 3000);
         QVERIFY(shown.lightFunctionStates.value(domain::LightFunctionType::lightLevel)
                 == domain::LightFunctionState::active);
-        // A group the scene does not drive shows it off at 0.
+        // A group the scene does not drive shows it off at "0%", in every display.
         const QvGroupTileParameters absent =
             QvGroupTileParameters::ofScene(group(u"102"_s, {}), evening);
         QVERIFY(!absent.isOn);
-        QCOMPARE(absent.brightnessText, u"0"_s);
+        QCOMPARE(absent.brightnessText, u"0%"_s);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/theme_manager.h"
 
+#include "core/detach.h"
 #include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -177,6 +178,16 @@ showBuildingStructureStatusDialog(QPointer<QWidget> context,
         context, [texts, result] { return new BuildingStructureStatusDialog(*texts, result); },
         std::move(options));
     co_return co_await showing;
+}
+
+void openBuildingStructureStatusDialog(QPointer<QWidget> context,
+                                       std::shared_ptr<const l10n::AppLocalizations> texts,
+                                       std::shared_ptr<const domain::ImportResult> result)
+{
+    core::detach(
+        showBuildingStructureStatusDialog(std::move(context), std::move(texts), std::move(result))
+            .then([](const std::optional<bool> &) {}),
+        QStringLiteral("the import status report"));
 }
 
 } // namespace orbilume::presentation

@@ -45,4 +45,9 @@ showBuildingStructureStatusDialog(QPointer<QWidget> context,
                                   std::shared_ptr<const l10n::AppLocalizations> texts,
                                   std::shared_ptr<const domain::ImportResult> result);
 
+/// Opens the report from a button: nothing waits for how it is closed.
+void openBuildingStructureStatusDialog(QPointer<QWidget> context,
+                                       std::shared_ptr<const l10n::AppLocalizations> texts,
+                                       std::shared_ptr<const domain::ImportResult> result);
+
 } // namespace orbilume::presentation

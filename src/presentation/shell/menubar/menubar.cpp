@@ -118,12 +118,12 @@ void Menubar::refreshBadge()
 
 void Menubar::selectItem(MenubarPageId pageId)
 {
-    if (m_currentPage != MenubarPageId::inputs || pageId == MenubarPageId::inputs
-        || !m_sources.mayLeaveInputs) {
+    // Leaving an incomplete input configuration asks first; so does a tap on
+    // the inputs tile while it is shown, which then stays where it is.
+    if (m_currentPage != MenubarPageId::inputs || !m_sources.mayLeaveInputs) {
         switchTo(pageId);
         return;
     }
-    // Leaving an incomplete input configuration asks first.
     core::detach(
         [](QPointer<Menubar> self, std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeave,
            MenubarPageId target) -> QCoro::Task<> {
@@ -138,17 +138,25 @@ void Menubar::selectItem(MenubarPageId pageId)
 
 void Menubar::switchTo(MenubarPageId pageId)
 {
+    // The data of the request this switch answers, read before a switch
+    // still to be reported is reported now, with its own data.
+    QVariant data = m_sources.navigation->state().data;
+    if (m_report.isActive()) {
+        m_report.cancel();
+        reportSwitch();
+    }
     m_currentPage = pageId;
     for (MenubarTile *tile : m_tiles) {
         tile->setSelected(tile->pageId() == pageId);
     }
     m_switchTab(pageId);
-    std::weak_ptr<application::MenubarNavigationCubit> navigation = m_sources.navigation;
-    m_report = m_sources.clock->startTimer(kReportDelay, [navigation, pageId] {
-        if (auto holder = navigation.lock()) {
-            holder->setCurrentPageId(pageId);
-        }
-    });
+    m_reportedData = std::move(data);
+    m_report = m_sources.clock->startTimer(kReportDelay, [this] { reportSwitch(); });
+}
+
+void Menubar::reportSwitch()
+{
+    m_sources.navigation->setCurrentPageId(m_currentPage, m_reportedData);
 }
 
 void Menubar::rebuild()

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,7 @@ private:
     /// Reads the devices badge from the session's holders.
     void followDevices();
     void refreshBadge();
+    void reportSwitch();
 
     MenubarSources m_sources;
     const l10n::AppLocalizations &m_texts;
@@ -94,6 +96,8 @@ private:
     std::vector<MenubarTile *> m_tiles;
     StatusIndicator *m_indicator = nullptr;
     core::Timer m_report;
+    /// The data of the request the last switch answered.
+    QVariant m_reportedData;
     core::Subscription m_navigation;
     core::Subscription m_devices;
     core::Subscription m_updates;
