@@ -24,8 +24,13 @@
 #include "presentation/devices/device_interface_details_page.h"
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/devices/gateway_update_dialog.h"
+#include "presentation/devices/interface_control_bottom_sheet.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
+#include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/qv_device_interface_tile.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/support/overlay_test_window.h"
 #include "presentation/support/screen_window.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "core/detach.h"
@@ -40,6 +45,8 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -177,6 +184,98 @@ DeviceInterface ethernetLine(const QString &mac, domain::DaliLane lane, bool inU
                                                            domain::IP::withoutValidation(), lane},
          .isInUse = inUse});
 }
+
+/// A line light setting: the on state and the brightness, each where given.
+domain::LightParameter lineSetting(std::optional<bool> on, std::optional<int> dali)
+{
+    domain::LightParameter parameter;
+    if (on) {
+        parameter.newOnState = domain::OnState{*on};
+    }
+    if (dali) {
+        parameter.newBrightness = domain::Brightness(*dali);
+    }
+    return parameter;
+}
+
+/// Drags the handle of `track` `dx` pixels with the mouse, in steps, the
+/// event loop running between them.
+void dragHandle(QSlider *track, int dx)
+{
+    QStyleOptionSlider option;
+    option.initFrom(track);
+    option.orientation = track->orientation();
+    option.minimum = track->minimum();
+    option.maximum = track->maximum();
+    option.sliderPosition = track->sliderPosition();
+    option.sliderValue = track->value();
+    option.singleStep = track->singleStep();
+    option.pageStep = track->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QPoint from =
+        track->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track)
+            .center();
+    QTest::mousePress(track, Qt::LeftButton, {}, from);
+    test::flushEvents();
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(track, from + QPoint(dx * step / 4, 0));
+        test::flushEvents();
+    }
+    QTest::mouseRelease(track, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    test::flushEvents();
+}
+
+/// The line-control sheet of the hall line with the light setting given,
+/// shown on its own.
+struct LineControl
+{
+    LineControl(Session &session, domain::LightParameter setting)
+        : session(session)
+    {
+        auto lines = session.registry.get<application::GetDeviceInterfaceCubit>();
+        if (!session.settle([&] { return lines->state().isLoaded(); })) {
+            qWarning() << "the lines did not load";
+        }
+        const DeviceInterface hall =
+            entryOf(lines->state(), kHall)->deviceInterface.copyWith(std::nullopt, setting);
+        sheet = std::make_unique<presentation::InterfaceControlBottomSheet>(
+            hall, *session.registry.get<DeviceInterfaceManagementBloc>(),
+            *session.registry.get<core::Clock>(), *session.registry.get<l10n::AppLocalizations>());
+        sheet->resize(900, 190);
+        sheet->show();
+        test::flushEvents();
+        session.standIn->clearRequestLog();
+    }
+
+    QSlider *track() const { return slider()->track(); }
+    presentation::QvLightParameterSlider *slider() const
+    {
+        return sheet->findChild<presentation::QvLightParameterSlider *>(
+            u"lightControlBrightnessSlider"_s);
+    }
+    QAbstractButton *toggle() const
+    {
+        return sheet
+            ->findChild<presentation::QvToggleSwitch *>(u"deviceInterfaceControlToggleButton"_s)
+            ->control();
+    }
+    void clickToggle() const
+    {
+        QTest::mouseClick(toggle(), Qt::LeftButton, {}, toggle()->rect().center());
+        test::flushEvents();
+    }
+    /// The writes to the line's broadcast light once the debounce has passed
+    /// and the commands have run.
+    QStringList sent() const
+    {
+        session.settle([] { return false; }, core::Milliseconds(500));
+        return session.requests(u"PUT rest/devices/lights/41/"_s);
+    }
+
+    Session &session;
+    std::unique_ptr<presentation::InterfaceControlBottomSheet> sheet;
+};
 
 } // namespace
 
@@ -396,6 +495,85 @@ private Q_SLOTS:
         QVERIFY2(writes.at(1).contains(u"levelcontrol"_s), qPrintable(writes.join(u'\n')));
     }
 
+    // The line-control sheet sends what its slider shows, dimming switches
+    // the line on, and a quick series of switch changes sends the last one.
+    void lineControlSendsWhatItShows()
+    {
+        Session session;
+        LineControl control(session, lineSetting(true, 150));
+        QCOMPARE(control.slider()->sliderValue(), 150);
+        dragHandle(control.track(), 120);
+        const int shown = control.slider()->sliderValue();
+        QVERIFY2(shown > 150, qPrintable(QString::number(shown)));
+        const QString text =
+            control.sheet->findChild<presentation::QvLabel *>(u"SliderBrightnessText"_s)->text();
+        QCOMPARE(text, QString::number(domain::Brightness(shown).value()));
+        QCOMPARE(control.sent(),
+                 QStringList({
+                     u"PUT rest/devices/lights/41/onoff {\"on\":true}"_s,
+                     u"PUT rest/devices/lights/41/levelcontrol {\"level\":%1}"_s.arg(shown),
+                 }));
+
+        session.standIn->clearRequestLog();
+        control.clickToggle();
+        session.clock.advance(core::Milliseconds(150));
+        control.clickToggle();
+        session.clock.advance(core::Milliseconds(150));
+        control.clickToggle();
+        const QStringList last = control.sent();
+        QCOMPARE(last.filter(u"onoff"_s),
+                 QStringList{u"PUT rest/devices/lights/41/onoff {\"on\":false}"_s});
+    }
+
+    // The slider takes input only while the line is on with a known
+    // brightness; the switch only while the on state is known.
+    void lineControlGatesItsControls_data()
+    {
+        QTest::addColumn<std::optional<bool>>("on");
+        QTest::addColumn<std::optional<int>>("dali");
+        QTest::addColumn<bool>("sliderWorks");
+        QTest::addColumn<QStringList>("switchSends");
+        QTest::newRow("on, known brightness")
+            << std::optional(true) << std::optional(120) << true
+            << QStringList{u"onoff {\"on\":false}"_s, u"levelcontrol {\"level\":120}"_s};
+        QTest::newRow("off: the slider is inert until switched on")
+            << std::optional(false) << std::optional(120) << false
+            << QStringList{u"onoff {\"on\":true}"_s, u"levelcontrol {\"level\":120}"_s};
+        QTest::newRow("no brightness: the switch sends the on state alone")
+            << std::optional(true) << std::optional<int>() << false
+            << QStringList{u"onoff {\"on\":false}"_s};
+        QTest::newRow("no on state: nothing works")
+            << std::optional<bool>() << std::optional(120) << false << QStringList();
+    }
+
+    void lineControlGatesItsControls()
+    {
+        QFETCH(std::optional<bool>, on);
+        QFETCH(std::optional<int>, dali);
+        QFETCH(bool, sliderWorks);
+        QFETCH(QStringList, switchSends);
+        Session session;
+        LineControl control(session, lineSetting(on, dali));
+        QCOMPARE(control.slider()->sliderValue(), dali.value_or(domain::Brightness::kMinDali));
+
+        dragHandle(control.track(), 120);
+        QCOMPARE(control.sent().filter(u"levelcontrol"_s).isEmpty(), !sliderWorks);
+
+        session.standIn->clearRequestLog();
+        control.clickToggle();
+        QStringList sent;
+        for (const QString &request : control.sent()) {
+            sent.append(request.section(u'/', 4));
+        }
+        QCOMPARE(sent, switchSends);
+        if (on == std::optional(false) && dali) {
+            // Switched on, the slider follows the mouse again.
+            session.standIn->clearRequestLog();
+            dragHandle(control.track(), 120);
+            QVERIFY(!control.sent().filter(u"levelcontrol"_s).isEmpty());
+        }
+    }
+
     void identifyRenewsOnTheClockAndStops()
     {
         Session session;
@@ -438,6 +616,30 @@ private Q_SLOTS:
         QCOMPARE(events, (QStringList{u"IdentifyEventType.identifyStart"_s,
                                       u"IdentifyEventType.identifyStart"_s,
                                       u"IdentifyEventType.identifyStop"_s}));
+    }
+
+    // Logging out stops the lights that still blink, with a request and an
+    // event, instead of leaving them blinking for up to 30 s.
+    void theSessionsEndStopsIdentification()
+    {
+        Session session;
+        auto identify = session.registry.get<IdentifyDevicesCubit>();
+        const auto all = test::runTask(
+            session.registry.get<domain::LogicalDeviceRepository>()->findByType<domain::Light>());
+        QVERIFY(!all.isEmpty());
+        QStringList events;
+        auto seen = session.registry.get<core::EventBus>()->on<IdentifyEvent>().listen(
+            [&](const auto &event) { events.append(toString(event->type)); });
+        test::runTask(identify->identifyLogicalDevices({all.first()}, {}));
+        identify.reset();
+        session.standIn->clearRequestLog();
+
+        test::runTask(session.login->disconnect());
+        test::flushEvents();
+        const QStringList requests = session.requests(u"identify"_s);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(requests.first().contains(uR"("identify":false)"_s), qPrintable(requests.first()));
+        QCOMPARE(events.last(), u"IdentifyEventType.identifyStop"_s);
     }
 
     void aSwitchIsIdentifiedWithoutARequest()
@@ -570,6 +772,119 @@ private Q_SLOTS:
         page.setSearchText({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+    }
+
+    /// The overview page in a window with an overlay host, its lines shown.
+    static presentation::DeviceInterfaceOverviewPage *
+    showOverview(Session &session, presentation::test::ScreenWindow &window)
+    {
+        auto *page = new presentation::DeviceInterfaceOverviewPage(
+            {session.registry.get<GetDeviceInterfaceCubit>(),
+             session.registry.get<DeviceInterfaceManagementBloc>(),
+             session.registry.get<GatewayUpdateCubit>(),
+             session.registry.get<GetPhysicalDevicesCubit>()},
+            [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
+            [](presentation::QvPageContainerOptions options) {
+                auto *frame = new QWidget;
+                auto *column = new QVBoxLayout(frame);
+                column->addWidget(options.appBar);
+                column->addWidget(options.body, 1);
+                return frame;
+            },
+            *session.registry.get<l10n::AppLocalizations>());
+        window.show(page);
+        session.settle([&] {
+            return page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr;
+        });
+        return page;
+    }
+
+    static void click(QWidget *target)
+    {
+        QVERIFY(target != nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        test::flushEvents();
+    }
+
+    // The delete sheet leaves the page usable: a second line joins the
+    // selection, Cancel of the question keeps it, and a confirmed delete
+    // takes both lines out of use and ends the selection.
+    void theDeleteSheetKeepsTheSelectionUntilConfirmed()
+    {
+        Session session;
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        const auto tile = [page](const QString &id) {
+            return page->findChild<presentation::QvDeviceInterfaceTile *>(
+                u"QvDeviceInterfaceTile_"_s + id);
+        };
+        const auto selected = [&] {
+            QStringList ids;
+            for (const QString &id : {kHall, kHall2}) {
+                if (tile(id) != nullptr && tile(id)->isSelected()) {
+                    ids.append(id);
+                }
+            }
+            return ids;
+        };
+        const auto sheet = [page] {
+            auto *found = page->findChild<QWidget *>(u"DeviceInterfaceManagementBottomSheet"_s);
+            return found != nullptr && found->isVisible() ? found : nullptr;
+        };
+        const auto longPress = [&](const QString &id) {
+            // The desktop's long press.
+            const QPoint at = tile(id)->rect().center();
+            QContextMenuEvent press(QContextMenuEvent::Mouse, at, tile(id)->mapToGlobal(at));
+            QApplication::sendEvent(tile(id), &press);
+            test::flushEvents();
+        };
+        QVERIFY(tile(kHall) != nullptr);
+        longPress(kHall);
+        QCOMPARE(selected(), QStringList{kHall});
+        QVERIFY(sheet() != nullptr);
+        // The sheet's own Cancel ends the selection.
+        click(sheet()->findChild<QWidget *>(u"BottomSheetCancelButton"_s));
+        QVERIFY(selected().isEmpty());
+        QVERIFY(sheet() == nullptr);
+
+        longPress(kHall);
+        click(tile(kHall2));
+        QCOMPARE(selected(), QStringList({kHall, kHall2}));
+
+        session.standIn->clearRequestLog();
+        click(sheet()->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        click(window.host->findChild<QWidget *>(u"QvDialogCancel"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(selected(), QStringList({kHall, kHall2}));
+        QVERIFY(sheet() != nullptr);
+
+        click(sheet()->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        click(window.host->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        QVERIFY(session.settle([&] { return sheet() == nullptr && selected().isEmpty(); }));
+        QVERIFY(session.settle(
+            [&] { return session.requests(u"DELETE rest/mods/dali/ethernet"_s).size() == 2; }));
+    }
+
+    // A failed read of the lines keeps the lines shown last, with "Update"
+    // enabled for a retry, instead of the loading placeholder.
+    void aFailedReadKeepsTheLinesShown()
+    {
+        Session session;
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        session.standIn->setStatusOverride(u"rest/mods/dali/interfaces"_s, 500);
+        auto *update = page->findChild<QWidget *>(u"DeviceInterfaceOverviewUpdate"_s);
+        click(update);
+        QVERIFY(session.settle(
+            [&] { return lines->state().kind == GetDeviceInterfaceState::Kind::failure; }));
+        test::flushEvents();
+        QVERIFY(page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr);
+        QVERIFY(page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr);
+        QVERIFY(page->findChild<presentation::QvLabel *>(u"DeviceInterfacesInUseTitle"_s)
+                    ->text()
+                    .endsWith(u"(2)"_s));
+        QVERIFY(update->isEnabled());
     }
 
     // The add-manually dialog ends only with its own command: another

@@ -517,7 +517,8 @@ void DeviceAssignmentsPage::openControlSheet()
         }
     }
     const QSize window = QvResponsive::windowSize(this);
-    auto *content = new InterfaceControlBottomSheet(*line, *m_sources.commands, m_texts);
+    auto *content =
+        new InterfaceControlBottomSheet(*line, *m_sources.commands, *m_sources.clock, m_texts);
     m_controlSheet = content;
     auto *sheet = new QvBottomSheet(content, nullptr,
                                     QvResponsive::bottomSheetHeightForLightControl(window), window);

@@ -396,7 +396,8 @@ void DeviceInterfaceDetailsPage::openControlSheet()
         return;
     }
     const QSize window = QvResponsive::windowSize(this);
-    auto *content = new InterfaceControlBottomSheet(*m_line, *m_holders.commands, m_texts);
+    auto *content =
+        new InterfaceControlBottomSheet(*m_line, *m_holders.commands, *m_holders.clock, m_texts);
     auto *sheet = new QvBottomSheet(content, nullptr,
                                     QvResponsive::bottomSheetHeightForLightControl(window), window);
     core::detach(QvBottomSheet::showModal(this, sheet), QStringLiteral("line control sheet"));

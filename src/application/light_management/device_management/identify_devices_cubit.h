@@ -4,6 +4,7 @@
 
 #include "core/async_mutex.h"
 #include "core/clock.h"
+#include "core/disposable.h"
 #include "core/event_bus.h"
 #include "core/ordered_map.h"
 #include "application/devices/identify_event.h"
@@ -40,8 +41,9 @@ struct IdentifyDevicesState
 /// Switches the identify function of lights and sensors on and off: each
 /// started device is asked to identify for 30 s, renewed every 32 s while it
 /// stays in the identifying set. Every start and stop goes on the bus as an
-/// `IdentifyEvent`; closing stops every identifying device.
-class IdentifyDevicesCubit : public core::StateHolder<IdentifyDevicesState>
+/// `IdentifyEvent`; closing stops every identifying device, and so does
+/// the end of the scope that holds it.
+class IdentifyDevicesCubit : public core::StateHolder<IdentifyDevicesState>, public core::Disposable
 {
 public:
     static constexpr std::chrono::seconds identifyDuration{30};
@@ -63,6 +65,7 @@ public:
     }
 
     QCoro::Task<> close() override;
+    QCoro::Task<> onDispose() override { return close(); }
 
 private:
     QCoro::Task<> start(core::OrderedSet<domain::AnyLogicalDevice> devices);
