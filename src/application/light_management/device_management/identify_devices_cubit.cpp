@@ -51,7 +51,6 @@ void IdentifyDevicesCubit::emitState(IdentifyDevicesState::Kind kind,
     IdentifyDevicesState state;
     state.kind = kind;
     state.error = error;
-    state.generation = ++m_generation;
     emit(state);
 }
 

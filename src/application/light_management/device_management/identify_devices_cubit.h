@@ -32,8 +32,6 @@ struct IdentifyDevicesState
     };
     Kind kind = Kind::initial;
     std::optional<domain::DomainError> error;
-    /// Counts the updates, so that each one is published.
-    int generation = 0;
 
     bool operator==(const IdentifyDevicesState &) const = default;
 };
@@ -80,7 +78,6 @@ private:
     core::AsyncMutex m_mutex;
     core::OrderedSet<domain::AnyLogicalDevice> m_identifying;
     core::OrderedMap<QString, std::shared_ptr<core::Timer>> m_timers;
-    int m_generation = 0;
 };
 
 } // namespace orbilume::application
