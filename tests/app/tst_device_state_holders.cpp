@@ -277,6 +277,41 @@ struct LineControl
     std::unique_ptr<presentation::InterfaceControlBottomSheet> sheet;
 };
 
+/// The page frame without the session's parts: the app bar over the body.
+QWidget *plainFrame(presentation::QvPageContainerOptions options)
+{
+    auto *frame = new QWidget;
+    auto *column = new QVBoxLayout(frame);
+    column->addWidget(options.appBar);
+    column->addWidget(options.body, 1);
+    return frame;
+}
+
+/// The overview page in a window with an overlay host, its lines shown.
+presentation::DeviceInterfaceOverviewPage *showOverview(Session &session,
+                                                        presentation::test::ScreenWindow &window)
+{
+    auto *page = new presentation::DeviceInterfaceOverviewPage(
+        {session.registry.get<GetDeviceInterfaceCubit>(),
+         session.registry.get<DeviceInterfaceManagementBloc>(),
+         session.registry.get<GatewayUpdateCubit>(),
+         session.registry.get<GetPhysicalDevicesCubit>()},
+        [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {}, plainFrame,
+        *session.registry.get<l10n::AppLocalizations>());
+    window.show(page);
+    session.settle([&] {
+        return page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr;
+    });
+    return page;
+}
+
+void click(QWidget *target)
+{
+    QVERIFY(target != nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    test::flushEvents();
+}
+
 } // namespace
 
 class TestDeviceStateHolders : public QObject
@@ -737,73 +772,26 @@ private Q_SLOTS:
     void overviewShowsTheLinesAndFiltersThem()
     {
         Session session;
-        auto texts = session.registry.get<l10n::AppLocalizations>();
-        auto interfaces = session.registry.get<GetDeviceInterfaceCubit>();
-        presentation::DeviceInterfaceOverviewPage page(
-            {interfaces, session.registry.get<DeviceInterfaceManagementBloc>(),
-             session.registry.get<GatewayUpdateCubit>(),
-             session.registry.get<GetPhysicalDevicesCubit>()},
-            [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
-            [](presentation::QvPageContainerOptions options) {
-                auto *frame = new QWidget;
-                auto *column = new QVBoxLayout(frame);
-                column->addWidget(options.appBar);
-                column->addWidget(options.body, 1);
-                return frame;
-            },
-            *texts);
-        page.resize(1280, 900);
-        page.show();
-        const auto title = [&page](const QString &name) {
-            const auto *label = page.findChild<presentation::QvLabel *>(name);
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        const auto title = [page](const QString &name) {
+            const auto *label = page->findChild<presentation::QvLabel *>(name);
             return label ? label->text() : QString();
         };
         QVERIFY(session.settle([&] {
             return title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s)
-                   && page.findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr;
+                   && page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr;
         }));
-        page.grab().save(QDir(QStringLiteral(APP_SCREENSHOT_DIR)).filePath(u"overview.png"_s));
+        page->grab().save(QDir(QStringLiteral(APP_SCREENSHOT_DIR)).filePath(u"overview.png"_s));
 
         // A search text no line's MAC address holds empties the lines in use.
-        page.setSearchText(u"DD"_s);
+        page->setSearchText(u"DD"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(0)"_s));
-        QVERIFY(page.findChild<QWidget *>(u"AddInterfacesInfoTile"_s));
-        page.setSearchText({});
+        QVERIFY(page->findChild<QWidget *>(u"AddInterfacesInfoTile"_s));
+        page->setSearchText({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
-    }
-
-    /// The overview page in a window with an overlay host, its lines shown.
-    static presentation::DeviceInterfaceOverviewPage *
-    showOverview(Session &session, presentation::test::ScreenWindow &window)
-    {
-        auto *page = new presentation::DeviceInterfaceOverviewPage(
-            {session.registry.get<GetDeviceInterfaceCubit>(),
-             session.registry.get<DeviceInterfaceManagementBloc>(),
-             session.registry.get<GatewayUpdateCubit>(),
-             session.registry.get<GetPhysicalDevicesCubit>()},
-            [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
-            [](presentation::QvPageContainerOptions options) {
-                auto *frame = new QWidget;
-                auto *column = new QVBoxLayout(frame);
-                column->addWidget(options.appBar);
-                column->addWidget(options.body, 1);
-                return frame;
-            },
-            *session.registry.get<l10n::AppLocalizations>());
-        window.show(page);
-        session.settle([&] {
-            return page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr;
-        });
-        return page;
-    }
-
-    static void click(QWidget *target)
-    {
-        QVERIFY(target != nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        test::flushEvents();
     }
 
     // The delete sheet leaves the page usable: a second line joins the
@@ -1001,15 +989,7 @@ private Q_SLOTS:
             {session.registry.get<GetDeviceInterfaceCubit>(),
              session.registry.get<DeviceInterfaceManagementBloc>(), devices,
              session.registry.get<GetLogicalDevicesCubit>(), deleting},
-            false, std::nullopt, std::nullopt, {},
-            [](presentation::QvPageContainerOptions options) {
-                auto *frame = new QWidget;
-                auto *column = new QVBoxLayout(frame);
-                column->addWidget(options.appBar);
-                column->addWidget(options.body, 1);
-                return frame;
-            },
-            *texts));
+            false, std::nullopt, std::nullopt, {}, plainFrame, *texts));
         QString tile;
         QVERIFY(session.settle([&] {
             for (const QWidget *widget : window.root->findChildren<QWidget *>()) {

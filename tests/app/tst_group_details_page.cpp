@@ -127,57 +127,10 @@ class TestGroupDetailsPage : public QObject
     }
 
 private Q_SLOTS:
+    // The selected lights blink while they are selected, and the selection
+    // moves to the tapped group: a deselected light stops, moved lights stop,
+    // and leaving the page stops those still selected.
     void selectedLightMovesToTheTappedGroup()
-    {
-        test::Session session(site());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
-        auto lights = session.get<application::GetGroupLightsCubit>();
-        presentation::GroupDetailsPage page(
-            presentation::GroupDetailsSources{
-                .group = hall,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-            },
-            *session.get<l10n::AppLocalizations>());
-        page.resize(1280, 900);
-        page.show();
-        QVERIFY(test::runUntil(
-            [&] { return page.findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
-
-        QTest::mouseClick(page.findChild<QWidget *>(u"luminaire_num_0"_s), Qt::LeftButton);
-        test::flushEvents();
-        QWidget *office = nullptr;
-        QVERIFY(test::runUntil([&] {
-            office = page.findChild<QWidget *>(u"AssignGroupTile_0"_s);
-            return office != nullptr && office->isEnabled();
-        }));
-        session.standIn->clearRequestLog();
-        QTest::mouseClick(office, Qt::LeftButton);
-
-        QVERIFY(test::runUntil([&] {
-            const auto *loaded = std::get_if<application::GetLightsLoaded>(&lights->state());
-            return loaded != nullptr && loaded->allLightsCount() == 1;
-        }));
-        QVERIFY(!session.standIn->requestLog().empty());
-        QVERIFY(!session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds().isEmpty());
-    }
-
-    // The selected lights blink: a deselected light stops, moved lights
-    // stop, and leaving the page stops those still selected.
-    void selectedLightsBlinkUntilDeselectedMovedOrLeft()
     {
         test::Session session(site());
         QVERIFY(session.loggedIn());
@@ -224,16 +177,28 @@ private Q_SLOTS:
         tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"12"_s}), qPrintable(blinking(session).join(u',')));
 
+        QWidget *office = nullptr;
         QVERIFY(test::runUntil([&] {
-            auto *office = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            office = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
             return office != nullptr && office->isEnabled();
         }));
-        tap(u"AssignGroupTile_0"_s);
-        QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
+        session.standIn->clearRequestLog();
+        QTest::mouseClick(office, Qt::LeftButton);
+
         QVERIFY(test::runUntil([&] {
             const auto *loaded = std::get_if<application::GetLightsLoaded>(&lights->state());
             return loaded != nullptr && loaded->allLightsCount() == 1;
         }));
+        QVERIFY(!session.standIn->requestLog().empty());
+        QVERIFY(!session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds().isEmpty());
+        // The log was cleared before the move: the moved light was told to stop.
+        QVERIFY(test::runUntil([&] {
+            const auto &log = session.standIn->requestLog();
+            return std::any_of(log.begin(), log.end(), [](const auto &request) {
+                return QString::fromUtf8(request.target).endsWith(u"/12/identify"_s);
+            });
+        }));
+        QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
 
         tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
