@@ -17,6 +17,7 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
@@ -219,6 +220,9 @@ void DeviceInterfaceOverviewPage::followSelection()
     const QPointer<DeviceInterfaceOverviewPage> self(this);
     auto *remove = new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin);
     remove->setObjectName(QStringLiteral("QvDialogConfirm"));
+    if (QvAppIcon *icon = remove->iconView()) {
+        icon->setObjectName(QStringLiteral("DeleteButtonIcon"));
+    }
     connect(remove, &QAbstractButton::clicked, this, [self] {
         if (self) {
             core::detach(askToDelete(self), QStringLiteral("delete DALI lines"));

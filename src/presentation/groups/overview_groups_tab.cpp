@@ -13,6 +13,7 @@
 #include "presentation/utils/close_with.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_responsive.h"
@@ -238,6 +239,9 @@ void OverviewGroupsTab::renderSelection()
             }
         });
     remove->setObjectName(QStringLiteral("DeleteButtonText"));
+    if (QvAppIcon *icon = remove->iconView()) {
+        icon->setObjectName(QStringLiteral("DeleteButtonIcon"));
+    }
     auto *sheet =
         new QvBottomSheetForMenu(m_texts, {remove}, QvResponsive::windowSize(this), [self] {
             if (self) {
