@@ -305,8 +305,11 @@ void DeviceAssignmentsPage::renderStructure()
             QvRoomTile::Options options{.isSelected = selectable};
             if (selectable) {
                 options.onTap = [self, room] {
+                    // A room takes the devices without the loading overlay.
                     if (self) {
-                        self->assignTo(StructureType::room, room.id());
+                        core::detach(runLogged(self->m_sources.assignments->onTapped(
+                                         StructureType::room, room.id())),
+                                     QStringLiteral("device assignment: a room"));
                     }
                 };
             }
@@ -583,30 +586,31 @@ void DeviceAssignmentsPage::onPositionPressed(const DevicePosition &position, bo
                     co_return;
                 }
             }
-            page->assignTo(StructureType::devicePosition, position.id());
+            page->assignToPosition(position.id());
         }(self, position, type),
         QStringLiteral("device assignment: a position"));
 }
 
-void DeviceAssignmentsPage::assignTo(StructureType type, QString id)
+void DeviceAssignmentsPage::assignToPosition(QString positionId)
 {
     const QPointer<DeviceAssignmentsPage> self(this);
     auto assignments = m_sources.assignments;
     core::detach(
         [](QPointer<DeviceAssignmentsPage> page,
-           std::shared_ptr<application::DeviceAssignmentsCubit> assignments, StructureType type,
+           std::shared_ptr<application::DeviceAssignmentsCubit> assignments,
            QString id) -> QCoro::Task<> {
             QPointer<QvOverlayHost> host = QvOverlayHost::of(page);
             if (host) {
                 host->showLoader();
             }
             // The overlay goes also when the write fails: runLogged catches it.
-            auto assigning = runLogged(assignments->onTapped(type, std::move(id)));
+            auto assigning =
+                runLogged(assignments->onTapped(StructureType::devicePosition, std::move(id)));
             co_await assigning;
             if (host) {
                 host->hideLoader();
             }
-        }(self, assignments, type, std::move(id)),
+        }(self, assignments, std::move(positionId)),
         QStringLiteral("device assignment"));
 }
 

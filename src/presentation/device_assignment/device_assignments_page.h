@@ -103,7 +103,8 @@ private:
     void onLongPress(const application::FloorPlanRenderEvent &event,
                      const std::optional<domain::DevicePosition> &position);
     void switchIdentification(const QString &positionId);
-    void assignTo(domain::StructureType type, QString id);
+    /// Assigns the selected devices to the position, under the loading overlay.
+    void assignToPosition(QString positionId);
     void openRoomSheet(const domain::Room &room);
     void openPositionSheet(const QString &positionId);
     void askNewPosition(QString roomId, QPointF origin);
