@@ -352,15 +352,18 @@ void DeviceAssignmentsPage::renderLine()
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
     const bool ethernet = line.details().has_value();
-    auto *first = new QvLabel(ethernet ? line.details()->mac.address()
-                                       : m_texts.simple_text_constant_dali_lane(),
-                              QvTextStyles::medium(16));
+    const QString title =
+        ethernet ? line.details()->mac.address() : m_texts.simple_text_constant_dali_lane();
+    auto *first = new QvLabel(title, QvTextStyles::medium(16));
     first->setObjectName(QStringLiteral("DeviceAssignmentsLineTitle"));
     text->addWidget(first);
-    if (ethernet) {
-        text->addSpacing(Insets::px(Insets::xs()));
-        text->addWidget(new QvLabel(daliLaneToString(line.details()->lane, m_texts),
-                                    QvTextStyles::regular(12)));
+    const QString lane = ethernet ? daliLaneToString(line.details()->lane, m_texts) : QString();
+    if (!lane.isEmpty()) {
+        // The gap only stands between two texts.
+        if (!title.isEmpty()) {
+            text->addSpacing(Insets::px(Insets::xs()));
+        }
+        text->addWidget(new QvLabel(lane, QvTextStyles::regular(12)));
     }
     layout->addLayout(text, 1);
     layout->addSpacing(Insets::px(Insets::med()));
