@@ -185,12 +185,10 @@ void OverviewGroupsTab::renderUnassignedLights()
         setSlot(m_unassignedSlot, nullptr);
         return;
     }
-    qsizetype count = loaded->allNonEmergencyLightsCount();
-    if (const auto &filter = m_sources.structureFilter) {
-        count = filter->filterLights(loaded->tunableWhiteLights).size()
-                + filter->filterLights(loaded->dimmableLights).size()
-                + filter->filterLights(loaded->onOffLights).size();
-    }
+    const qsizetype count =
+        m_sources.structureFilter
+            ? m_sources.structureFilter->filterLightsState(*loaded).allNonEmergencyLightsCount()
+            : loaded->allNonEmergencyLightsCount();
     if (count == 0) {
         setSlot(m_unassignedSlot, nullptr);
         return;
