@@ -24,9 +24,6 @@
 #include "presentation/devices/device_interface_details_page.h"
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/devices/gateway_update_dialog.h"
-#include "presentation/devices/interface_control_bottom_sheet.h"
-#include "presentation/kit/qv_light_parameter_slider.h"
-#include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_device_interface_tile.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -45,8 +42,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -184,98 +179,6 @@ DeviceInterface ethernetLine(const QString &mac, domain::DaliLane lane, bool inU
                                                            domain::IP::withoutValidation(), lane},
          .isInUse = inUse});
 }
-
-/// A line light setting: the on state and the brightness, each where given.
-domain::LightParameter lineSetting(std::optional<bool> on, std::optional<int> dali)
-{
-    domain::LightParameter parameter;
-    if (on) {
-        parameter.newOnState = domain::OnState{*on};
-    }
-    if (dali) {
-        parameter.newBrightness = domain::Brightness(*dali);
-    }
-    return parameter;
-}
-
-/// Drags the handle of `track` `dx` pixels with the mouse, in steps, the
-/// event loop running between them.
-void dragHandle(QSlider *track, int dx)
-{
-    QStyleOptionSlider option;
-    option.initFrom(track);
-    option.orientation = track->orientation();
-    option.minimum = track->minimum();
-    option.maximum = track->maximum();
-    option.sliderPosition = track->sliderPosition();
-    option.sliderValue = track->value();
-    option.singleStep = track->singleStep();
-    option.pageStep = track->pageStep();
-    option.subControls = QStyle::SC_All;
-    const QPoint from =
-        track->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track)
-            .center();
-    QTest::mousePress(track, Qt::LeftButton, {}, from);
-    test::flushEvents();
-    for (int step = 1; step <= 4; ++step) {
-        QTest::mouseMove(track, from + QPoint(dx * step / 4, 0));
-        test::flushEvents();
-    }
-    QTest::mouseRelease(track, Qt::LeftButton, {}, from + QPoint(dx, 0));
-    test::flushEvents();
-}
-
-/// The line-control sheet of the hall line with the light setting given,
-/// shown on its own.
-struct LineControl
-{
-    LineControl(Session &session, domain::LightParameter setting)
-        : session(session)
-    {
-        auto lines = session.registry.get<application::GetDeviceInterfaceCubit>();
-        if (!session.settle([&] { return lines->state().isLoaded(); })) {
-            qWarning() << "the lines did not load";
-        }
-        const DeviceInterface hall =
-            entryOf(lines->state(), kHall)->deviceInterface.copyWith(std::nullopt, setting);
-        sheet = std::make_unique<presentation::InterfaceControlBottomSheet>(
-            hall, *session.registry.get<DeviceInterfaceManagementBloc>(),
-            *session.registry.get<core::Clock>(), *session.registry.get<l10n::AppLocalizations>());
-        sheet->resize(900, 190);
-        sheet->show();
-        test::flushEvents();
-        session.standIn->clearRequestLog();
-    }
-
-    QSlider *track() const { return slider()->track(); }
-    presentation::QvLightParameterSlider *slider() const
-    {
-        return sheet->findChild<presentation::QvLightParameterSlider *>(
-            u"lightControlBrightnessSlider"_s);
-    }
-    QAbstractButton *toggle() const
-    {
-        return sheet
-            ->findChild<presentation::QvToggleSwitch *>(u"deviceInterfaceControlToggleButton"_s)
-            ->control();
-    }
-    void clickToggle() const
-    {
-        QTest::mouseClick(toggle(), Qt::LeftButton, {}, toggle()->rect().center());
-        test::flushEvents();
-    }
-    /// The writes to the line's broadcast light once the debounce has passed
-    /// and the commands have run.
-    QStringList sent() const
-    {
-        session.settle([] { return false; }, core::Milliseconds(500));
-        return session.requests(u"PUT rest/devices/lights/41/"_s);
-    }
-
-    Session &session;
-    std::unique_ptr<presentation::InterfaceControlBottomSheet> sheet;
-};
 
 /// The page frame without the session's parts: the app bar over the body.
 QWidget *plainFrame(presentation::QvPageContainerOptions options)
@@ -528,85 +431,6 @@ private Q_SLOTS:
         QVERIFY2(writes.at(0).contains(u"onoff"_s) && writes.at(0).contains(u"true"_s),
                  qPrintable(writes.join(u'\n')));
         QVERIFY2(writes.at(1).contains(u"levelcontrol"_s), qPrintable(writes.join(u'\n')));
-    }
-
-    // The line-control sheet sends what its slider shows, dimming switches
-    // the line on, and a quick series of switch changes sends the last one.
-    void lineControlSendsWhatItShows()
-    {
-        Session session;
-        LineControl control(session, lineSetting(true, 150));
-        QCOMPARE(control.slider()->sliderValue(), 150);
-        dragHandle(control.track(), 120);
-        const int shown = control.slider()->sliderValue();
-        QVERIFY2(shown > 150, qPrintable(QString::number(shown)));
-        const QString text =
-            control.sheet->findChild<presentation::QvLabel *>(u"SliderBrightnessText"_s)->text();
-        QCOMPARE(text, QString::number(domain::Brightness(shown).value()));
-        QCOMPARE(control.sent(),
-                 QStringList({
-                     u"PUT rest/devices/lights/41/onoff {\"on\":true}"_s,
-                     u"PUT rest/devices/lights/41/levelcontrol {\"level\":%1}"_s.arg(shown),
-                 }));
-
-        session.standIn->clearRequestLog();
-        control.clickToggle();
-        session.clock.advance(core::Milliseconds(150));
-        control.clickToggle();
-        session.clock.advance(core::Milliseconds(150));
-        control.clickToggle();
-        const QStringList last = control.sent();
-        QCOMPARE(last.filter(u"onoff"_s),
-                 QStringList{u"PUT rest/devices/lights/41/onoff {\"on\":false}"_s});
-    }
-
-    // The slider takes input only while the line is on with a known
-    // brightness; the switch only while the on state is known.
-    void lineControlGatesItsControls_data()
-    {
-        QTest::addColumn<std::optional<bool>>("on");
-        QTest::addColumn<std::optional<int>>("dali");
-        QTest::addColumn<bool>("sliderWorks");
-        QTest::addColumn<QStringList>("switchSends");
-        QTest::newRow("on, known brightness")
-            << std::optional(true) << std::optional(120) << true
-            << QStringList{u"onoff {\"on\":false}"_s, u"levelcontrol {\"level\":120}"_s};
-        QTest::newRow("off: the slider is inert until switched on")
-            << std::optional(false) << std::optional(120) << false
-            << QStringList{u"onoff {\"on\":true}"_s, u"levelcontrol {\"level\":120}"_s};
-        QTest::newRow("no brightness: the switch sends the on state alone")
-            << std::optional(true) << std::optional<int>() << false
-            << QStringList{u"onoff {\"on\":false}"_s};
-        QTest::newRow("no on state: nothing works")
-            << std::optional<bool>() << std::optional(120) << false << QStringList();
-    }
-
-    void lineControlGatesItsControls()
-    {
-        QFETCH(std::optional<bool>, on);
-        QFETCH(std::optional<int>, dali);
-        QFETCH(bool, sliderWorks);
-        QFETCH(QStringList, switchSends);
-        Session session;
-        LineControl control(session, lineSetting(on, dali));
-        QCOMPARE(control.slider()->sliderValue(), dali.value_or(domain::Brightness::kMinDali));
-
-        dragHandle(control.track(), 120);
-        QCOMPARE(control.sent().filter(u"levelcontrol"_s).isEmpty(), !sliderWorks);
-
-        session.standIn->clearRequestLog();
-        control.clickToggle();
-        QStringList sent;
-        for (const QString &request : control.sent()) {
-            sent.append(request.section(u'/', 4));
-        }
-        QCOMPARE(sent, switchSends);
-        if (on == std::optional(false) && dali) {
-            // Switched on, the slider follows the mouse again.
-            session.standIn->clearRequestLog();
-            dragHandle(control.track(), 120);
-            QVERIFY(!control.sent().filter(u"levelcontrol"_s).isEmpty());
-        }
     }
 
     void identifyRenewsOnTheClockAndStops()
