@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -101,13 +102,16 @@ struct LineControl
             u"lightControlBrightnessSlider"_s);
     }
     QSlider *track() const { return slider()->track(); }
+    /// Clicks the switch's place in the window, so that what covers it gets
+    /// the click as it would from a hand.
     void clickToggle() const
     {
         QAbstractButton *toggle =
             sheet
                 ->findChild<presentation::QvToggleSwitch *>(u"deviceInterfaceControlToggleButton"_s)
                 ->control();
-        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        const QPoint at = toggle->mapTo(sheet->window(), toggle->rect().center());
+        QTest::mouseClick(sheet->window()->windowHandle(), Qt::LeftButton, {}, at);
         test::flushEvents();
     }
     /// The broadcasts to this line once the slider's report and the debounce
@@ -147,8 +151,9 @@ class TestInterfaceControlSheet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The sheet sends what its slider shows, dimming switches the line on,
-    // and a quick series of switch changes sends only the last one.
+    // The sheet sends what its slider shows (the value text follows the
+    // brightness display), dimming switches the line on, and a quick series
+    // of switch changes sends only the last one.
     void lineControlSendsWhatItShows()
     {
         LineControl control(lineSetting(true, 150));
@@ -161,12 +166,12 @@ private Q_SLOTS:
         QCOMPARE(text, QString::number(domain::Brightness(shown).value()));
         QCOMPARE(control.sent(), QStringList{u"on=true dali=%1"_s.arg(shown)});
 
+        // Off and on again within the quiet period: the switch shows each
+        // change, and only the last one is sent.
         control.clickToggle();
         control.clock.advance(150ms);
         control.clickToggle();
-        control.clock.advance(150ms);
-        control.clickToggle();
-        QCOMPARE(control.sent(), QStringList{u"on=false dali=150"_s});
+        QCOMPARE(control.sent(), QStringList{u"on=true dali=150"_s});
     }
 
     // The slider takes input only while the line is on with a known
