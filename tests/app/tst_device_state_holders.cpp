@@ -494,6 +494,7 @@ private Q_SLOTS:
         session.standIn->clearRequestLog();
 
         test::runTask(session.login->disconnect());
+        QVERIFY(test::runUntil([&] { return !session.requests(u"identify"_s).isEmpty(); }));
         test::flushEvents();
         const QStringList requests = session.requests(u"identify"_s);
         QCOMPARE(requests.size(), 1);
