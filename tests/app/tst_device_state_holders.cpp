@@ -41,6 +41,7 @@
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,11 +209,13 @@ presentation::DeviceInterfaceOverviewPage *showOverview(Session &session,
     return page;
 }
 
+/// Clicks `target` and lets the rebuilt widgets replace the old ones.
 void click(QWidget *target)
 {
     QVERIFY(target != nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     test::flushEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -650,6 +653,7 @@ private Q_SLOTS:
             QContextMenuEvent press(QContextMenuEvent::Mouse, at, tile(id)->mapToGlobal(at));
             QApplication::sendEvent(tile(id), &press);
             test::flushEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
         QVERIFY(tile(kHall) != nullptr);
         longPress(kHall);
