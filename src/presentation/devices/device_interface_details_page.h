@@ -116,6 +116,7 @@ private:
     QvAppBarActionButton *m_assignment = nullptr;
     BusScanProgressIndicator *m_progress = nullptr;
     QWidget *m_header = nullptr;
+    class QvShimmer *m_headerShimmer = nullptr;
     QVBoxLayout *m_list = nullptr;
     std::vector<core::Subscription> m_subscriptions;
 };
