@@ -2,6 +2,7 @@
 
 #include "application/light_management/device_management/identify_devices_cubit.h"
 #include "core/event_bus.h"
+#include "core/service_registry.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_logical_device_adapter.h"
 #include "support/domain/fake_logical_device_repository.h"
@@ -43,6 +44,26 @@ private Q_SLOTS:
         QVERIFY(identify.identifyingDevices().isEmpty());
         QCOMPARE(adapter->calls, (QStringList{u"identify"_s, u"identify"_s, u"stopIdentify"_s}));
         test::runTask(identify.close());
+    }
+
+    // The end of the scope that holds the holder stops what still blinks.
+    void droppingItsScopeStopsIdentification()
+    {
+        test::FakeClock clock;
+        core::EventBus bus;
+        auto adapter = std::make_shared<test::FakeLogicalDeviceAdapter>();
+        auto devices = std::make_shared<test::FakeLogicalDeviceRepository>();
+        const domain::AnyLogicalDevice light = test::light(u"41"_s);
+        devices->store({light});
+        core::ServiceRegistry registry;
+        registry.pushScope(u"loggedIn"_s);
+        registry.registerLazySingleton<IdentifyDevicesCubit>([&](core::ServiceRegistry &) {
+            return std::make_shared<IdentifyDevicesCubit>(adapter, devices, bus, clock);
+        });
+        test::runTask(registry.get<IdentifyDevicesCubit>()->identifyLogicalDevices({light}, {}));
+
+        test::runTask(registry.dropScope());
+        QCOMPARE(adapter->calls, (QStringList{u"identify"_s, u"stopIdentify"_s}));
     }
 };
 
