@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,10 +17,10 @@ namespace orbilume::core {
 /// Debounces events and handles the survivors one after another: each event
 /// restarts a quiet period; only the last event of a burst is handled, once
 /// the period passes without a further event, and its handler starts only
-/// after the previous handler has completed. At most one event waits: a new
-/// event replaces the waiting one, also one whose quiet period has passed
-/// while a handler still runs. A handler that fails is logged; the next
-/// event is handled all the same.
+/// after the previous handler has completed. Events whose quiet period has
+/// passed while a handler still runs queue up and are handled in their
+/// order. A handler that fails is logged; the next event is handled all the
+/// same.
 template<typename E>
 class DebounceSequential
 {
@@ -39,20 +40,21 @@ public:
     {
         m_state->stopped = true;
         m_state->waiting.reset();
+        m_state->due.clear();
         m_state->timer.cancel();
     }
 
     void add(E event)
     {
         m_state->waiting = std::move(event);
-        m_state->due = false;
         std::weak_ptr<State> weak = m_state;
         m_state->timer = m_state->clock.startTimer(quietPeriod, [weak] {
             auto state = weak.lock();
             if (!state || !state->waiting) {
                 return;
             }
-            state->due = true;
+            state->due.push_back(std::move(*state->waiting));
+            state->waiting.reset();
             if (!state->running) {
                 detach(handleWaiting(state), QStringLiteral("debounced event"));
             }
@@ -68,22 +70,22 @@ private:
         {}
         Clock &clock;
         Handler handler;
+        // The last event, within its quiet period.
         std::optional<E> waiting;
-        // The waiting event's quiet period has passed.
-        bool due = false;
+        // The events whose quiet period has passed, oldest first.
+        std::deque<E> due;
         bool running = false;
         bool stopped = false;
         Timer timer;
     };
 
-    /// Handles the waiting event, then every event that became due meanwhile.
+    /// Handles the due events in their order, also those that become due meanwhile.
     static QCoro::Task<> handleWaiting(std::shared_ptr<State> state)
     {
         state->running = true;
-        while (!state->stopped && state->waiting && state->due) {
-            E event = std::move(*state->waiting);
-            state->waiting.reset();
-            state->due = false;
+        while (!state->stopped && !state->due.empty()) {
+            E event = std::move(state->due.front());
+            state->due.pop_front();
             try {
                 auto handling = state->handler(std::move(event));
                 co_await handling;

@@ -12,7 +12,9 @@
 #include "application/light_management/device_assignment/device_assignments_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "domain/building_structure/building_repository.h"
+#include "application/light_management/event_management/event_management_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
 #include "presentation/device_assignment/device_assignments_page.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/inputs/overview_sensors_tab.h"
@@ -22,6 +24,7 @@
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractButton>
@@ -103,11 +106,7 @@ struct Screen
             return false;
         }
         QWidget *target = find(name);
-        if (auto *button = qobject_cast<QAbstractButton *>(target)) {
-            button->click();
-        } else {
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         test::flushEvents();
         return true;
     }
@@ -335,7 +334,8 @@ private Q_SLOTS:
             u"403"_s, [](const domain::Building &building) {
                 return building.addDevicesToRoom(u"403"_s, {u"61"_s});
             }));
-        // The tab takes the inputs page's sensors slot, in the same stack.
+        // The tab takes the inputs page's sensors slot, in the same stack; the
+        // page stands on a stack where the input details are opened.
         auto *page = new QWidget;
         auto *stack = new QStackedWidget(page);
         (new QVBoxLayout(page))->addWidget(stack);
@@ -344,16 +344,32 @@ private Q_SLOTS:
         stack->addWidget(new QWidget);
         stack->addWidget(notice);
         stack->setCurrentIndex(1);
-        app::addSensorsTab(page, screen.session.registry, *screen.context,
-                           screen.session.registry.get<application::SelectedGroupsCubit>());
+        auto selection = screen.session.registry.get<application::SelectedInputsCubit>();
+        auto events = screen.session.registry.get<application::EventManagementCubit>();
+        app::addSensorsTab(
+            page, screen.session.registry, *screen.context,
+            app::SensorsTabShared{
+                .groupSelection = screen.session.registry.get<application::SelectedGroupsCubit>(),
+                .selection = selection,
+                .events = events,
+            });
         auto *tab = page->findChild<presentation::OverviewSensorsTab *>();
         QVERIFY(tab != nullptr);
         QCOMPARE(stack->count(), 2);
         QCOMPARE(stack->currentWidget(), tab);
+        std::vector<presentation::InputDetailsRouteArgs> opened;
+        auto builders = std::make_shared<presentation::RouteBuilders>();
+        builders->add(u"InputOverviewRoute"_s, [page](const auto &) { return page; });
+        builders->add(u"InputDetailsRoute"_s, [&opened](const presentation::PageRouteInfo &route) {
+            opened.push_back(*route.args<presentation::InputDetailsRouteArgs>());
+            return new QWidget;
+        });
+        auto *router = new presentation::StackRouter(u"InputsTabRouter"_s, builders);
+        router->push(presentation::PageRouteInfo(u"InputOverviewRoute"_s));
         // Identify before any sensor is known does nothing, and nothing breaks.
         tab->switchIdentifyMode();
         QCOMPARE(tab->mode(), presentation::OverviewSensorsTab::Mode::identify);
-        screen.window->show(page);
+        screen.window->show(router);
         QVERIFY(screen.settle([&] { return screen.find(u"SensorTileInactivityMark"_s); }));
         QVERIFY(
             screen.settle([&] { return !screen.session.standIn->eventSubscriptions().empty(); }));
@@ -363,18 +379,37 @@ private Q_SLOTS:
         screen.session.standIn->reportMotion(u"61"_s, false);
         QVERIFY(screen.settle([&] { return screen.find(u"SensorTileInactivityMark"_s); }));
 
-        // In identify mode a tap makes the sensor blink and selects it.
+        // In select mode a tap opens the sensor's input details with the
+        // page's live events.
+        QCOMPARE(tab->mode(), presentation::OverviewSensorsTab::Mode::select);
+        QVERIFY(!screen.find(u"SectionWidgetSelectionButton"_s)->isEnabled());
+        QVERIFY(screen.click(u"SensorTile_0"_s));
+        QCOMPARE(opened.size(), std::size_t(1));
+        QCOMPARE(opened.back().physicalDevice.id(), u"61"_s);
+        QCOMPARE(opened.back().key, u"InputDetailsSensorSection"_s);
+        QCOMPARE(opened.back().eventManagementCubit, events);
+        // Hidden: the listener leaves, and the last one ends every subscription.
+        QVERIFY(screen.settle(
+            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+        QVERIFY(router->pop());
+
+        // In identify mode a tap makes the sensor blink and selects it, and
+        // ASSIGN opens the blinking one.
         QVERIFY(screen.click(u"SectionWidgetButton"_s));
-        QVERIFY(screen.click(u"SectionWidgetButton"_s));
+        QCOMPARE(tab->mode(), presentation::OverviewSensorsTab::Mode::identify);
         QVERIFY(screen.click(u"SensorTile_0"_s));
         QVERIFY(
             screen.settle([&] { return !screen.requests(u"sensors/61/identify"_s).isEmpty(); }));
+        QCOMPARE(opened.size(), std::size_t(1));
+        QVERIFY(screen.click(u"SectionWidgetSelectionButton"_s));
+        QCOMPARE(opened.size(), std::size_t(2));
+        QCOMPARE(opened.back().physicalDevice.id(), u"61"_s);
+        QCOMPARE(opened.back().key, u"InputDetailsSensorSection"_s);
+        QCOMPARE(opened.back().eventManagementCubit, events);
 
-        // Hidden: the listener leaves, and the last one ends every subscription.
-        screen.session.standIn->clearRequestLog();
-        tab->hide();
-        QVERIFY(screen.settle(
-            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+        delete router;
+        test::runTask(selection->close());
+        test::runTask(events->close());
     }
 };
 

@@ -25,7 +25,9 @@
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/devices/gateway_update_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/qv_device_interface_tile.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/support/overlay_test_window.h"
 #include "presentation/support/screen_window.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "core/detach.h"
@@ -39,6 +41,7 @@
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +179,43 @@ DeviceInterface ethernetLine(const QString &mac, domain::DaliLane lane, bool inU
          .details = domain::EthernetDeviceInterfaceDetails{domain::MAC::withoutValidation(mac),
                                                            domain::IP::withoutValidation(), lane},
          .isInUse = inUse});
+}
+
+/// The page frame without the session's parts: the app bar over the body.
+QWidget *plainFrame(presentation::QvPageContainerOptions options)
+{
+    auto *frame = new QWidget;
+    auto *column = new QVBoxLayout(frame);
+    column->addWidget(options.appBar);
+    column->addWidget(options.body, 1);
+    return frame;
+}
+
+/// The overview page in a window with an overlay host, its lines shown.
+presentation::DeviceInterfaceOverviewPage *showOverview(Session &session,
+                                                        presentation::test::ScreenWindow &window)
+{
+    auto *page = new presentation::DeviceInterfaceOverviewPage(
+        {session.registry.get<GetDeviceInterfaceCubit>(),
+         session.registry.get<DeviceInterfaceManagementBloc>(),
+         session.registry.get<GatewayUpdateCubit>(),
+         session.registry.get<GetPhysicalDevicesCubit>()},
+        [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {}, plainFrame,
+        *session.registry.get<l10n::AppLocalizations>());
+    window.show(page);
+    session.settle([&] {
+        return page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr;
+    });
+    return page;
+}
+
+/// Clicks `target` and lets the rebuilt widgets replace the old ones.
+void click(QWidget *target)
+{
+    QVERIFY(target != nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    test::flushEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -440,6 +480,31 @@ private Q_SLOTS:
                                       u"IdentifyEventType.identifyStop"_s}));
     }
 
+    // Logging out stops the lights that still blink, with a request and an
+    // event, instead of leaving them blinking for up to 30 s.
+    void theSessionsEndStopsIdentification()
+    {
+        Session session;
+        auto identify = session.registry.get<IdentifyDevicesCubit>();
+        const auto all = test::runTask(
+            session.registry.get<domain::LogicalDeviceRepository>()->findByType<domain::Light>());
+        QVERIFY(!all.isEmpty());
+        QStringList events;
+        auto seen = session.registry.get<core::EventBus>()->on<IdentifyEvent>().listen(
+            [&](const auto &event) { events.append(toString(event->type)); });
+        test::runTask(identify->identifyLogicalDevices({all.first()}, {}));
+        identify.reset();
+        session.standIn->clearRequestLog();
+
+        test::runTask(session.login->disconnect());
+        QVERIFY(test::runUntil([&] { return !session.requests(u"identify"_s).isEmpty(); }));
+        test::flushEvents();
+        const QStringList requests = session.requests(u"identify"_s);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(requests.first().contains(uR"("identify":false)"_s), qPrintable(requests.first()));
+        QCOMPARE(events.last(), u"IdentifyEventType.identifyStop"_s);
+    }
+
     void aSwitchIsIdentifiedWithoutARequest()
     {
         Session session;
@@ -535,41 +600,108 @@ private Q_SLOTS:
     void overviewShowsTheLinesAndFiltersThem()
     {
         Session session;
-        auto texts = session.registry.get<l10n::AppLocalizations>();
-        auto interfaces = session.registry.get<GetDeviceInterfaceCubit>();
-        presentation::DeviceInterfaceOverviewPage page(
-            {interfaces, session.registry.get<DeviceInterfaceManagementBloc>(),
-             session.registry.get<GatewayUpdateCubit>(),
-             session.registry.get<GetPhysicalDevicesCubit>()},
-            [](std::optional<DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
-            [](presentation::QvPageContainerOptions options) {
-                auto *frame = new QWidget;
-                auto *column = new QVBoxLayout(frame);
-                column->addWidget(options.appBar);
-                column->addWidget(options.body, 1);
-                return frame;
-            },
-            *texts);
-        page.resize(1280, 900);
-        page.show();
-        const auto title = [&page](const QString &name) {
-            const auto *label = page.findChild<presentation::QvLabel *>(name);
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        const auto title = [page](const QString &name) {
+            const auto *label = page->findChild<presentation::QvLabel *>(name);
             return label ? label->text() : QString();
         };
         QVERIFY(session.settle([&] {
             return title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s)
-                   && page.findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr;
+                   && page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr;
         }));
-        page.grab().save(QDir(QStringLiteral(APP_SCREENSHOT_DIR)).filePath(u"overview.png"_s));
+        page->grab().save(QDir(QStringLiteral(APP_SCREENSHOT_DIR)).filePath(u"overview.png"_s));
 
         // A search text no line's MAC address holds empties the lines in use.
-        page.setSearchText(u"DD"_s);
+        page->setSearchText(u"DD"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(0)"_s));
-        QVERIFY(page.findChild<QWidget *>(u"AddInterfacesInfoTile"_s));
-        page.setSearchText({});
+        QVERIFY(page->findChild<QWidget *>(u"AddInterfacesInfoTile"_s));
+        page->setSearchText({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+    }
+
+    // The delete sheet leaves the page usable: a second line joins the
+    // selection, Cancel of the question keeps it, and a confirmed delete
+    // takes both lines out of use and ends the selection.
+    void theDeleteSheetKeepsTheSelectionUntilConfirmed()
+    {
+        Session session;
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        const auto tile = [page](const QString &id) {
+            return page->findChild<presentation::QvDeviceInterfaceTile *>(
+                u"QvDeviceInterfaceTile_"_s + id);
+        };
+        const auto selected = [&] {
+            QStringList ids;
+            for (const QString &id : {kHall, kHall2}) {
+                if (tile(id) != nullptr && tile(id)->isSelected()) {
+                    ids.append(id);
+                }
+            }
+            return ids;
+        };
+        const auto sheet = [page] {
+            auto *found = page->findChild<QWidget *>(u"DeviceInterfaceManagementBottomSheet"_s);
+            return found != nullptr && found->isVisible() ? found : nullptr;
+        };
+        const auto longPress = [&](const QString &id) {
+            // The desktop's long press.
+            const QPoint at = tile(id)->rect().center();
+            QContextMenuEvent press(QContextMenuEvent::Mouse, at, tile(id)->mapToGlobal(at));
+            QApplication::sendEvent(tile(id), &press);
+            test::flushEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        QVERIFY(tile(kHall) != nullptr);
+        longPress(kHall);
+        QCOMPARE(selected(), QStringList{kHall});
+        QVERIFY(sheet() != nullptr);
+        // The sheet's own Cancel ends the selection.
+        click(sheet()->findChild<QWidget *>(u"BottomSheetCancelButton"_s));
+        QVERIFY(selected().isEmpty());
+        QVERIFY(sheet() == nullptr);
+
+        longPress(kHall);
+        click(tile(kHall2));
+        QCOMPARE(selected(), QStringList({kHall, kHall2}));
+
+        session.standIn->clearRequestLog();
+        click(sheet()->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        click(window.host->findChild<QWidget *>(u"QvDialogCancel"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(selected(), QStringList({kHall, kHall2}));
+        QVERIFY(sheet() != nullptr);
+
+        click(sheet()->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        click(window.host->findChild<QWidget *>(u"QvDialogConfirm"_s));
+        QVERIFY(session.settle([&] { return sheet() == nullptr && selected().isEmpty(); }));
+        QVERIFY(session.settle(
+            [&] { return session.requests(u"DELETE rest/mods/dali/ethernet"_s).size() == 2; }));
+    }
+
+    // A failed read of the lines keeps the lines shown last, with "Update"
+    // enabled for a retry, instead of the loading placeholder.
+    void aFailedReadKeepsTheLinesShown()
+    {
+        Session session;
+        presentation::test::ScreenWindow window;
+        auto *page = showOverview(session, window);
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        session.standIn->setStatusOverride(u"rest/mods/dali/interfaces"_s, 500);
+        auto *update = page->findChild<QWidget *>(u"DeviceInterfaceOverviewUpdate"_s);
+        click(update);
+        QVERIFY(session.settle(
+            [&] { return lines->state().kind == GetDeviceInterfaceState::Kind::failure; }));
+        test::flushEvents();
+        QVERIFY(page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall) != nullptr);
+        QVERIFY(page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall2) != nullptr);
+        QVERIFY(page->findChild<presentation::QvLabel *>(u"DeviceInterfacesInUseTitle"_s)
+                    ->text()
+                    .endsWith(u"(2)"_s));
+        QVERIFY(update->isEnabled());
     }
 
     // The add-manually dialog ends only with its own command: another
@@ -686,15 +818,7 @@ private Q_SLOTS:
             {session.registry.get<GetDeviceInterfaceCubit>(),
              session.registry.get<DeviceInterfaceManagementBloc>(), devices,
              session.registry.get<GetLogicalDevicesCubit>(), deleting},
-            false, std::nullopt, std::nullopt, {},
-            [](presentation::QvPageContainerOptions options) {
-                auto *frame = new QWidget;
-                auto *column = new QVBoxLayout(frame);
-                column->addWidget(options.appBar);
-                column->addWidget(options.body, 1);
-                return frame;
-            },
-            *texts));
+            false, std::nullopt, std::nullopt, {}, plainFrame, *texts));
         QString tile;
         QVERIFY(session.settle([&] {
             for (const QWidget *widget : window.root->findChildren<QWidget *>()) {

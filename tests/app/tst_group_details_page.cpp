@@ -8,6 +8,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
@@ -104,7 +105,31 @@ class TestGroupDetailsPage : public QObject
         send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
     }
 
+    /// The lights the stand-in was last told to make blink: each light's
+    /// latest identify request switched it on.
+    static QStringList blinking(const test::Session &session)
+    {
+        QStringList on;
+        for (const auto &request : session.standIn->requestLog()) {
+            const QString target = QString::fromUtf8(request.target);
+            if (!target.endsWith(u"/identify"_s)) {
+                continue;
+            }
+            const QString light = target.section(u'/', -2, -2);
+            on.removeAll(light);
+            if (nlohmann::ordered_json::parse(request.body.toStdString(), nullptr, false)
+                    .value("identify", false)) {
+                on.append(light);
+            }
+        }
+        on.sort();
+        return on;
+    }
+
 private Q_SLOTS:
+    // The selected lights blink while they are selected, and the selection
+    // moves to the tapped group: a deselected light stops, moved lights stop,
+    // and leaving the page stops those still selected.
     void selectedLightMovesToTheTappedGroup()
     {
         test::Session session(site());
@@ -116,29 +141,45 @@ private Q_SLOTS:
         test::runTask(groups->getAllGroups());
         const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
         auto lights = session.get<application::GetGroupLightsCubit>();
-        presentation::GroupDetailsPage page(
+        auto page = std::make_unique<presentation::GroupDetailsPage>(
             presentation::GroupDetailsSources{
                 .group = hall,
                 .groups = groups,
                 .lights = lights,
                 .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
                 .selection = session.get<application::SelectedLightsCubit>(),
+                .identify = session.get<application::IdentifyDevicesCubit>(),
                 .moving = session.get<application::GroupLightsManagementCubit>(),
                 .management = session.get<application::GroupManagementCubit>(),
                 .page = context.sources(),
                 .errorDialogs = &context.errorDialogs(),
             },
             *session.get<l10n::AppLocalizations>());
-        page.resize(1280, 900);
-        page.show();
+        page->resize(1280, 900);
+        page->show();
         QVERIFY(test::runUntil(
-            [&] { return page.findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
+            [&] { return page->findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
+        const auto tap = [&](const QString &name) {
+            QWidget *target = page->findChild<QWidget *>(name);
+            QVERIFY2(target != nullptr, qPrintable(name));
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            test::flushEvents();
+        };
+        const auto blinks = [&](const QStringList &expected) {
+            return test::runUntil([&] { return blinking(session) == expected; },
+                                  std::chrono::seconds(5));
+        };
 
-        QTest::mouseClick(page.findChild<QWidget *>(u"luminaire_num_0"_s), Qt::LeftButton);
-        test::flushEvents();
+        tap(u"luminaire_num_0"_s);
+        QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
+        tap(u"luminaire_num_1"_s);
+        QVERIFY2(blinks({u"11"_s, u"12"_s}), qPrintable(blinking(session).join(u',')));
+        tap(u"luminaire_num_0"_s);
+        QVERIFY2(blinks({u"12"_s}), qPrintable(blinking(session).join(u',')));
+
         QWidget *office = nullptr;
         QVERIFY(test::runUntil([&] {
-            office = page.findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            office = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
             return office != nullptr && office->isEnabled();
         }));
         session.standIn->clearRequestLog();
@@ -150,6 +191,19 @@ private Q_SLOTS:
         }));
         QVERIFY(!session.standIn->requestLog().empty());
         QVERIFY(!session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds().isEmpty());
+        // The log was cleared before the move: the moved light was told to stop.
+        QVERIFY(test::runUntil([&] {
+            const auto &log = session.standIn->requestLog();
+            return std::any_of(log.begin(), log.end(), [](const auto &request) {
+                return QString::fromUtf8(request.target).endsWith(u"/12/identify"_s);
+            });
+        }));
+        QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
+
+        tap(u"luminaire_num_0"_s);
+        QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
+        page.reset();
+        QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
     }
 
     void pageLeavesWhenItsGroupIsDeletedElsewhere()
@@ -177,6 +231,7 @@ private Q_SLOTS:
                         .lights = lights,
                         .loadLights = [lights, id] { return lights->loadGroupLights(id); },
                         .selection = shared->get<application::SelectedLightsCubit>(),
+                        .identify = shared->get<application::IdentifyDevicesCubit>(),
                         .moving = shared->get<application::GroupLightsManagementCubit>(),
                         .management = shared->get<application::GroupManagementCubit>(),
                         .page = pageContext->sources(),
@@ -195,8 +250,16 @@ private Q_SLOTS:
         QVERIFY(test::runUntil(
             [&] { return router.findChild<QWidget *>(u"GroupDetailsGrid"_s) != nullptr; }));
 
+        // Renamed elsewhere, the page takes the new name into its title.
         auto elsewhere = session.get<application::GroupManagementCubit>();
-        test::runTask(elsewhere->deleteGroups({hall}));
+        test::runTask(elsewhere->renameGroup(hall, u"Atrium"_s));
+        QVERIFY(test::runUntil([&] {
+            auto *title = router.findChild<presentation::QvLabel *>(u"QvAppBarTitle"_s);
+            return title != nullptr && title->text() == u"Atrium"_s;
+        }));
+
+        const domain::Group atrium = *session.get<domain::GroupRepository>()->getById(u"101"_s);
+        test::runTask(elsewhere->deleteGroups({atrium}));
 
         QVERIFY(test::runUntil([&] {
             return router.routeNames() == QStringList{presentation::InputOverviewRoute::name()};

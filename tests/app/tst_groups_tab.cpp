@@ -37,12 +37,18 @@ class TestGroupsTab : public QObject
         test::Session session{site()};
         std::optional<domain::Group> opened;
         bool openedUnassigned = false;
+        /// The one the tab made, once it made one.
+        std::shared_ptr<application::GroupParametersBloc> parameters;
         presentation::GroupsTabSources sources{
             .groups = session.get<application::GetGroupsCubit>(),
             .selection = session.get<application::SelectedGroupsCubit>(),
             .unassignedLights = session.get<application::GetUnassignedLightsCubit>(),
             .management = session.get<application::GroupManagementCubit>(),
-            .parameters = [this] { return session.get<application::GroupParametersBloc>(); },
+            .parameters =
+                [this] {
+                    parameters = session.get<application::GroupParametersBloc>();
+                    return parameters;
+                },
             .openDetails =
                 [this](std::optional<domain::Group> group) {
                     opened = group;
@@ -114,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(toggle != nullptr);
         auto *control = toggle->findChild<QAbstractButton *>();
         QVERIFY(control != nullptr && control->isEnabled());
-        control->click();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
         QVERIFY(test::runUntil([&] {
             for (const auto &request : tab.session.standIn->requestLog()) {
                 if (request.method == "PUT" || request.method == "POST") {
@@ -125,6 +131,10 @@ private Q_SLOTS:
         }));
         tab.session.clock.advance(application::GroupParametersBloc::kSettleDelay);
         test::flushEvents();
+        // The tab's own parameter holder goes with the tab.
+        QVERIFY(tab.parameters != nullptr && !tab.parameters->isClosed());
+        tab.widget.reset();
+        QVERIFY(test::runUntil([&] { return tab.parameters->isClosed(); }));
     }
 };
 

@@ -279,10 +279,18 @@ private Q_SLOTS:
         QTest::mouseClick(screens.find(u"SectionWidgetButton"_s), Qt::LeftButton);
         QVERIFY(screens.settle(
             [&] { return screens.find(u"AssignSwitchDialogPicture"_s) != nullptr; }));
+        // The coupler is looked up aside: the shared device lists, which the
+        // menu bar's fault badge reads, never leave their loaded state.
+        bool listsLeft = false;
+        auto watching = screens.physical->stream().listen([&](const auto &state) {
+            listsLeft =
+                listsLeft || state.kind != application::GetPhysicalDevicesState::Kind::loaded;
+        });
         screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
         QVERIFY(screens.settle([&] { return !screens.openedInput.isEmpty(); }));
         QCOMPARE(screens.openedInput, u"42"_s);
         QCOMPARE(screens.opened, kCoupler);
+        QVERIFY(!listsLeft);
         screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
     }
 

@@ -2,7 +2,7 @@
 #include "application/utils/update_state.h"
 #include "core/broadcast_channel.h"
 #include "core/event_bus.h"
-#include "domain/device_interfaces/device_interface_adapter.h"
+#include "support/domain/fake_device_interface_adapter.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -16,40 +16,9 @@ namespace {
 
 /// The coupler-firmware side of the interface adapter, scripted; the line
 /// commands are not used here.
-class CouplerFirmware final : public domain::DeviceInterfaceAdapter
+class CouplerFirmware final : public test::FakeDeviceInterfaceAdapter
 {
 public:
-    DeviceInterfaceAdapterState currentState() const override { return state; }
-    core::Stream<DeviceInterfaceAdapterState> stateStream() const override
-    {
-        return states.stream();
-    }
-    QCoro::Task<> startScan(domain::DeviceInterface, domain::InterfaceScanType) override
-    {
-        co_return;
-    }
-    core::Stream<domain::DeviceInterface> startDeviceScan(domain::DeviceInterface) override
-    {
-        return lines.stream();
-    }
-    core::Stream<domain::DeviceInterface> startDetailedDeviceScan(domain::DeviceInterface) override
-    {
-        return lines.stream();
-    }
-    QCoro::Task<> stopDetailedDeviceScan() override { co_return; }
-    void stopScans(const std::vector<domain::DeviceInterface> &) override {}
-    QCoro::Task<> addDeviceInterfaceByIpMacAndLane(domain::MAC, domain::IP,
-                                                   domain::DaliLane) override
-    {
-        co_return;
-    }
-    QCoro::Task<> markAsInUse(std::vector<domain::DeviceInterface>) override { co_return; }
-    QCoro::Task<> markAsNotInUse(std::vector<domain::DeviceInterface>) override { co_return; }
-    QCoro::Task<> broadcastLightParameter(domain::DeviceInterface, domain::LightParameter) override
-    {
-        co_return;
-    }
-    QCoro::Task<> updateDaliPowerSupplyMode(domain::DeviceInterface) override { co_return; }
     QCoro::Task<bool> isFirmwareUpdateAvailable() override
     {
         ++availabilityReads;
@@ -61,25 +30,11 @@ public:
         setState(DeviceInterfaceAdapterState::runningGatewayUpdate);
         co_return;
     }
-    core::Stream<DeviceInterfaceFirmwareUpdateProgress> updateProgress() override
-    {
-        return progress.stream();
-    }
     void stopUpdateProgress() override { setState(DeviceInterfaceAdapterState::idle); }
 
-    void setState(DeviceInterfaceAdapterState next)
-    {
-        state = next;
-        states.add(next);
-    }
-
-    DeviceInterfaceAdapterState state = DeviceInterfaceAdapterState::idle;
     bool available = true;
     int availabilityReads = 0;
     int updates = 0;
-    core::BroadcastChannel<DeviceInterfaceAdapterState> states;
-    core::BroadcastChannel<domain::DeviceInterface> lines;
-    core::BroadcastChannel<DeviceInterfaceFirmwareUpdateProgress> progress;
 };
 
 struct Fixture

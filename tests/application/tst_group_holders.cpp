@@ -9,6 +9,7 @@
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/groups/group_update_states.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
 #include "core/event_bus.h"
 #include "domain/groups/group_service.h"
 #include "support/domain/device_samples.h"
@@ -210,6 +211,29 @@ private Q_SLOTS:
 
         site.bus.fire(UpdateFinished<Group>({*site.groups->getById(u"102"_s)}));
         test::flushEvents();
+        QCOMPARE(namesOf(list->state()), (QStringList{u"Hall"_s, u"Office"_s}));
+    }
+
+    // Only a scene deletion reloads the groups marked as updating; another
+    // holder's scene finish with all data affected changes no group.
+    void onlyADeletedSceneReloadsTheUpdatingGroups()
+    {
+        Site site;
+        auto list = site.list();
+        test::runTask(list->getAllGroups());
+        site.bus.fire(UpdateInProgress<Group>({*site.groups->getById(u"101"_s)}));
+        test::flushEvents();
+        QCOMPARE(namesOf(list->state()), (QStringList{u"Hall*"_s, u"Office"_s}));
+        site.groups->calls.clear();
+
+        site.bus.fire(UpdateFinished<domain::LightScene>::allDataAffected());
+        test::flushEvents();
+        QCOMPARE(site.groups->calls, QStringList());
+        QCOMPARE(namesOf(list->state()), (QStringList{u"Hall*"_s, u"Office"_s}));
+
+        site.bus.fire(DeleteLightSceneFinished());
+        test::flushEvents();
+        QCOMPARE(site.groups->calls, QStringList{u"findByIds 101"_s});
         QCOMPARE(namesOf(list->state()), (QStringList{u"Hall"_s, u"Office"_s}));
     }
 

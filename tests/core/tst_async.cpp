@@ -199,7 +199,9 @@ private Q_SLOTS:
         QCOMPARE(log.last(), u"end 2"_s);
     }
 
-    void debounceKeepsOnlyOneWaitingEvent()
+    // An event whose quiet period passed while a handler ran is handled
+    // after it, not replaced by a later one.
+    void debounceQueuesEveryPassedEvent()
     {
         FakeClock clock;
         QStringList log;
@@ -213,10 +215,12 @@ private Q_SLOTS:
         clock.advance(Milliseconds(400)); // 1 runs until 2400
         debounce.add(2);
         clock.advance(Milliseconds(500)); // 2 is due at 800 and waits
-        debounce.add(3);                  // replaces 2
-        clock.advance(Milliseconds(3500));
-        QCOMPARE(log,
-                 (QStringList{u"start 1 at 400"_s, u"end 1"_s, u"start 3 at 2400"_s, u"end 3"_s}));
+        debounce.add(3);                  // due at 1300, after 2
+        clock.advance(Milliseconds(200));
+        debounce.add(4); // within 3's quiet period: replaces 3
+        clock.advance(Milliseconds(6000));
+        QCOMPARE(log, (QStringList{u"start 1 at 400"_s, u"end 1"_s, u"start 2 at 2400"_s,
+                                   u"end 2"_s, u"start 4 at 4400"_s, u"end 4"_s}));
     }
 
     void debounceGoesOnAfterAFailedHandler()

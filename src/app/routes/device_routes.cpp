@@ -18,6 +18,7 @@
 #include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "presentation/device_assignment/device_assignments_page.h"
+#include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
@@ -76,6 +77,7 @@ QWidget *buildDeviceAssignmentsPage(core::ServiceRegistry &registry, const Sessi
         .interfaces = registry.get<application::GetDeviceInterfaceCubit>(),
         .identify = registry.get<application::IdentifyDevicesCubit>(),
         .commands = registry.get<application::DeviceInterfaceManagementBloc>(),
+        .clock = registry.get<core::Clock>().get(),
         .filter = session.structureFilterSources(),
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .roomDetails = [services] { return services->get<application::RoomDetailsCubit>(); },
@@ -166,6 +168,7 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
                     registry.get<application::GetPhysicalDevicesCubit>(),
                     registry.get<application::GetLogicalDevicesCubit>(),
                     registry.get<application::DeleteDevicesCubit>(),
+                    registry.get<core::Clock>().get(),
                 },
                 isPremium(registry), args ? args->selectedInterface : std::nullopt, device,
                 std::move(navigation), frameOf(context.currentSession(), *texts), *texts);

@@ -58,6 +58,7 @@ QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
         .lights = lights,
         .loadLights = load,
         .selection = registry.get<application::SelectedLightsCubit>(),
+        .identify = registry.get<application::IdentifyDevicesCubit>(),
         .moving = registry.get<application::GroupLightsManagementCubit>(),
         .management = registry.get<application::GroupManagementCubit>(),
         .page = session.sources(),

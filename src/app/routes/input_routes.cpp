@@ -180,7 +180,13 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
             },
             shared->sources(), shared->errorDialogs(), *texts);
         closeWith(page, management, groups, unassigned);
-        addSensorsTab(page, *services, *shared, selectedGroups);
+        addSensorsTab(page, *services, *shared,
+                      SensorsTabShared{
+                          .groupSelection = selectedGroups,
+                          .selection = selectedInputs,
+                          .events = events,
+                          .gatewayVariant = gatewayVariant(*services),
+                      });
         // The sensors and pushbuttons tabs build on the physical devices.
         core::detach(physical->getDevices(), QStringLiteral("Physical devices of the inputs"));
         return page;

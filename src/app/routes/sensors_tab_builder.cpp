@@ -9,30 +9,34 @@
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
-#include "core/detach.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
+#include "presentation/inputs/inputs_presentation.h"
 #include "presentation/inputs/overview_sensors_tab.h"
-#include "presentation/kit/qv_tile.h"
+#include "presentation/shell/app_routes.h"
+#include "presentation/shell/stack_router.h"
+
+#include <QPointer>
 
 namespace orbilume::app {
 
 void addSensorsTab(QWidget *inputsPage, core::ServiceRegistry &registry,
-                   const SessionContext &session,
-                   std::shared_ptr<application::SelectedGroupsCubit> groupSelection)
+                   const SessionContext &session, SensorsTabShared shared)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
-    auto selection = registry.get<application::SelectedInputsCubit>();
-    auto events = registry.get<application::EventManagementCubit>();
     auto navigation = session.navigation();
     const l10n::AppLocalizations *words = texts.get();
+    auto presentation =
+        std::make_shared<presentation::InputsPresentation>(*texts, shared.gatewayVariant);
+    const QPointer<QWidget> page(inputsPage);
+    auto events = shared.events;
     auto *tab = new presentation::OverviewSensorsTab(
         presentation::SensorsTabSources{
             .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
             .logicalDevices = registry.get<application::GetLogicalDevicesCubit>(),
             .filter = session.structureFilter(),
-            .selection = selection,
-            .groupSelection = std::move(groupSelection),
+            .selection = std::move(shared.selection),
+            .groupSelection = std::move(shared.groupSelection),
             .events = events,
             .identify = registry.get<application::IdentifyDevicesCubit>(),
             .title =
@@ -40,25 +44,24 @@ void addSensorsTab(QWidget *inputsPage, core::ServiceRegistry &registry,
                     const QString description = device.productDescription();
                     return description.isEmpty() ? words->label_generic_sensor() : description;
                 },
-            .image = [](const domain::PhysicalDevice &) -> QWidget * {
-                return new presentation::QvTileIcon(presentation::AppIcons::sensor);
+            .image = [presentation](const domain::PhysicalDevice &device) -> QWidget * {
+                return presentation->overviewPageImageForDevice(device);
             },
-            .openDetails = {},
+            .openDetails =
+                [page, events](domain::AnyPhysicalDevice device) {
+                    if (presentation::StackRouter *router =
+                            page ? presentation::StackRouter::of(page) : nullptr) {
+                        router->push(
+                            presentation::InputDetailsRoute(presentation::InputDetailsRouteArgs{
+                                .physicalDevice = std::move(device),
+                                .eventManagementCubit = events,
+                                .key = QStringLiteral("InputDetailsSensorSection")}));
+                    }
+                },
             .openDevicesTab =
                 [navigation] { navigation->navigateToPage(application::MenubarPageId::devices); },
         },
         *texts);
-    QObject::connect(tab, &QObject::destroyed, [selection, events] {
-        core::detach(
-            [](std::shared_ptr<application::SelectedInputsCubit> selection,
-               std::shared_ptr<application::EventManagementCubit> events) -> QCoro::Task<> {
-                auto closingSelection = selection->close();
-                co_await closingSelection;
-                auto closingEvents = events->close();
-                co_await closingEvents;
-            }(selection, events),
-            QStringLiteral("closing the sensors tab"));
-    });
     presentation::placeSensorsTab(inputsPage, tab);
 }
 

@@ -1,5 +1,6 @@
 #include "get_groups_cubit.h"
 
+#include "application/light_management/scenes/scene_management_cubit.h"
 #include "core/detach.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/groups/group_repository.h"
@@ -184,9 +185,11 @@ QCoro::Task<> GetGroupsCubit::handleScenesFinished(SceneUpdate update)
     const auto *finished = dynamic_cast<const UpdateFinished<LightScene> *>(update.get());
     try {
         core::OrderedSet<QString> ids;
-        // Deleted scenes are reported with all data affected and no scenes:
-        // the groups marked while they were deleted are the ones to reload.
-        if (finished->areAllDataAffected) {
+        // Deleted scenes are reported without their scenes: the groups
+        // marked while they were deleted are the ones to reload. Other
+        // holders' "all data affected" finishes carry no scenes and change
+        // no group.
+        if (dynamic_cast<const DeleteLightSceneFinished *>(finished) != nullptr) {
             ids = updatingIds();
         } else {
             auto looking = getAffectedGroupIds(finished->updatedData);

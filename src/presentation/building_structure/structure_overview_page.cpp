@@ -27,6 +27,9 @@ using Kind = StructureTree::Kind;
 
 namespace {
 
+constexpr int kIndentation = 30;
+constexpr int kPhoneIndentation = 15;
+
 constexpr int kIconSize = 20;
 
 QIcon themedIcon(AppIcons icon, const QColor &color)
@@ -87,7 +90,7 @@ StructureTree::StructureTree(QWidget *parent)
     header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(optionColumn, QHeaderView::Fixed);
     header()->resizeSection(optionColumn, 44);
-    setIndentation(30);
+    setIndentation(kIndentation);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -164,6 +167,12 @@ void StructureTree::dropEvent(QDropEvent *event)
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     drop(currentItem(), target, below);
+}
+
+void StructureTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    setIndentation(QvResponsive::isPhone(this) ? kPhoneIndentation : kIndentation);
 }
 
 void StructureTree::drop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below)

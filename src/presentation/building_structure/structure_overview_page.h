@@ -72,6 +72,8 @@ Q_SIGNALS:
 protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    /// Indents 15 on phones, 30 otherwise.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     /// Where the dragged floor or room would go; false when it cannot.

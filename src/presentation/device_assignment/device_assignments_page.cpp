@@ -305,8 +305,11 @@ void DeviceAssignmentsPage::renderStructure()
             QvRoomTile::Options options{.isSelected = selectable};
             if (selectable) {
                 options.onTap = [self, room] {
+                    // A room takes the devices without the loading overlay.
                     if (self) {
-                        self->assignTo(StructureType::room, room.id());
+                        core::detach(runLogged(self->m_sources.assignments->onTapped(
+                                         StructureType::room, room.id())),
+                                     QStringLiteral("device assignment: a room"));
                     }
                 };
             }
@@ -349,15 +352,18 @@ void DeviceAssignmentsPage::renderLine()
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
     const bool ethernet = line.details().has_value();
-    auto *first = new QvLabel(ethernet ? line.details()->mac.address()
-                                       : m_texts.simple_text_constant_dali_lane(),
-                              QvTextStyles::medium(16));
+    const QString title =
+        ethernet ? line.details()->mac.address() : m_texts.simple_text_constant_dali_lane();
+    auto *first = new QvLabel(title, QvTextStyles::medium(16));
     first->setObjectName(QStringLiteral("DeviceAssignmentsLineTitle"));
     text->addWidget(first);
-    if (ethernet) {
-        text->addSpacing(Insets::px(Insets::xs()));
-        text->addWidget(new QvLabel(daliLaneToString(line.details()->lane, m_texts),
-                                    QvTextStyles::regular(12)));
+    const QString lane = ethernet ? daliLaneToString(line.details()->lane, m_texts) : QString();
+    if (!lane.isEmpty()) {
+        // The gap only stands between two texts.
+        if (!title.isEmpty()) {
+            text->addSpacing(Insets::px(Insets::xs()));
+        }
+        text->addWidget(new QvLabel(lane, QvTextStyles::regular(12)));
     }
     layout->addLayout(text, 1);
     layout->addSpacing(Insets::px(Insets::med()));
@@ -517,7 +523,8 @@ void DeviceAssignmentsPage::openControlSheet()
         }
     }
     const QSize window = QvResponsive::windowSize(this);
-    auto *content = new InterfaceControlBottomSheet(*line, *m_sources.commands, m_texts);
+    auto *content =
+        new InterfaceControlBottomSheet(*line, *m_sources.commands, *m_sources.clock, m_texts);
     m_controlSheet = content;
     auto *sheet = new QvBottomSheet(content, nullptr,
                                     QvResponsive::bottomSheetHeightForLightControl(window), window);
@@ -582,30 +589,31 @@ void DeviceAssignmentsPage::onPositionPressed(const DevicePosition &position, bo
                     co_return;
                 }
             }
-            page->assignTo(StructureType::devicePosition, position.id());
+            page->assignToPosition(position.id());
         }(self, position, type),
         QStringLiteral("device assignment: a position"));
 }
 
-void DeviceAssignmentsPage::assignTo(StructureType type, QString id)
+void DeviceAssignmentsPage::assignToPosition(QString positionId)
 {
     const QPointer<DeviceAssignmentsPage> self(this);
     auto assignments = m_sources.assignments;
     core::detach(
         [](QPointer<DeviceAssignmentsPage> page,
-           std::shared_ptr<application::DeviceAssignmentsCubit> assignments, StructureType type,
+           std::shared_ptr<application::DeviceAssignmentsCubit> assignments,
            QString id) -> QCoro::Task<> {
             QPointer<QvOverlayHost> host = QvOverlayHost::of(page);
             if (host) {
                 host->showLoader();
             }
             // The overlay goes also when the write fails: runLogged catches it.
-            auto assigning = runLogged(assignments->onTapped(type, std::move(id)));
+            auto assigning =
+                runLogged(assignments->onTapped(StructureType::devicePosition, std::move(id)));
             co_await assigning;
             if (host) {
                 host->hideLoader();
             }
-        }(self, assignments, type, std::move(id)),
+        }(self, assignments, std::move(positionId)),
         QStringLiteral("device assignment"));
 }
 

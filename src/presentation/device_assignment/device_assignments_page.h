@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+namespace orbilume::core {
+class Clock;
+}
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -51,6 +54,8 @@ struct DeviceAssignmentsSources
     std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces;
     std::shared_ptr<application::IdentifyDevicesCubit> identify;
     std::shared_ptr<application::DeviceInterfaceManagementBloc> commands;
+    /// Times the line-control slider's report.
+    core::Clock *clock = nullptr;
     StructureFilterSources filter;
     std::function<FloorPlanRendererSources()> floorPlan;
     std::function<std::shared_ptr<application::RoomDetailsCubit>()> roomDetails;
@@ -98,7 +103,8 @@ private:
     void onLongPress(const application::FloorPlanRenderEvent &event,
                      const std::optional<domain::DevicePosition> &position);
     void switchIdentification(const QString &positionId);
-    void assignTo(domain::StructureType type, QString id);
+    /// Assigns the selected devices to the position, under the loading overlay.
+    void assignToPosition(QString positionId);
     void openRoomSheet(const domain::Room &room);
     void openPositionSheet(const QString &positionId);
     void askNewPosition(QString roomId, QPointF origin);

@@ -53,16 +53,11 @@ DeviceTilesView::DeviceTilesView(DeviceTilesInputs inputs, const l10n::AppLocali
     column->addWidget(list(QStringLiteral("DeviceTilesLights"),
                            texts.simple_text_constant_lights(int(m_inputs.lights.size())),
                            m_inputs.lights, m_inputs.logicalLights));
-    if (!m_inputs.lights.isEmpty()
-        && (!m_inputs.sensors.isEmpty() || !m_inputs.switches.isEmpty())) {
-        column->addSpacing(gap);
-    }
+    column->addSpacing(gap);
     column->addWidget(list(QStringLiteral("DeviceTilesSensors"),
                            texts.simple_text_constant_sensors_plural(int(m_inputs.sensors.size())),
                            m_inputs.sensors, {}));
-    if (!m_inputs.sensors.isEmpty() && !m_inputs.switches.isEmpty()) {
-        column->addSpacing(gap);
-    }
+    column->addSpacing(gap);
     column->addWidget(list(QStringLiteral("DeviceTilesSwitches"),
                            texts.simple_text_constant_couplers(int(m_inputs.switches.size())),
                            m_inputs.switches, {}));

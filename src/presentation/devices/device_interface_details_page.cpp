@@ -26,6 +26,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -151,7 +152,9 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header);
+    // Dimmed and inert while there is no line.
+    m_headerShimmer = new QvShimmer(m_header, true);
+    column->addWidget(m_headerShimmer);
     column->addWidget(m_progress);
     column->addWidget(scroll, 1);
 
@@ -254,7 +257,7 @@ void DeviceInterfaceDetailsPage::renderHeader()
     bus->setObjectName(QStringLiteral("DevicesBusBubble"));
     m_bubbles->layout()->addWidget(connection);
     m_bubbles->layout()->addWidget(bus);
-    m_header->setEnabled(m_line.has_value());
+    m_headerShimmer->setLoading(!m_line.has_value());
     m_search->setEnabled(m_line && !scanning(m_line));
     m_control->setEnabled(
         !(scanning(m_line) && m_line->scanInformation().type == domain::InterfaceScanType::full));
@@ -396,7 +399,8 @@ void DeviceInterfaceDetailsPage::openControlSheet()
         return;
     }
     const QSize window = QvResponsive::windowSize(this);
-    auto *content = new InterfaceControlBottomSheet(*m_line, *m_holders.commands, m_texts);
+    auto *content =
+        new InterfaceControlBottomSheet(*m_line, *m_holders.commands, *m_holders.clock, m_texts);
     auto *sheet = new QvBottomSheet(content, nullptr,
                                     QvResponsive::bottomSheetHeightForLightControl(window), window);
     core::detach(QvBottomSheet::showModal(this, sheet), QStringLiteral("line control sheet"));

@@ -13,6 +13,9 @@
 
 class QVBoxLayout;
 
+namespace orbilume::core {
+class Clock;
+}
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -50,6 +53,8 @@ public:
         std::shared_ptr<application::GetLogicalDevicesCubit> logicalDevices;
         /// The page's own, closed with it.
         std::shared_ptr<application::DeleteDevicesCubit> deleteDevices;
+        /// Times the line-control slider's report.
+        core::Clock *clock = nullptr;
     };
     struct Navigation
     {
@@ -111,6 +116,7 @@ private:
     QvAppBarActionButton *m_assignment = nullptr;
     BusScanProgressIndicator *m_progress = nullptr;
     QWidget *m_header = nullptr;
+    class QvShimmer *m_headerShimmer = nullptr;
     QVBoxLayout *m_list = nullptr;
     std::vector<core::Subscription> m_subscriptions;
 };

@@ -17,6 +17,7 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
@@ -152,9 +153,6 @@ void DeviceInterfaceOverviewPage::toggleSelection(const DeviceInterface &line)
         m_selected.insert(line.id());
     }
     render();
-    if (!m_selected.isEmpty() && !m_sheetShown) {
-        showSelectionSheet();
-    }
 }
 
 void DeviceInterfaceOverviewPage::reload()
@@ -205,45 +203,57 @@ void DeviceInterfaceOverviewPage::startGatewayUpdate()
         QStringLiteral("coupler firmware update dialog"));
 }
 
-void DeviceInterfaceOverviewPage::showSelectionSheet()
+void DeviceInterfaceOverviewPage::followSelection()
 {
-    m_sheetShown = true;
-    const QSize window = QvResponsive::windowSize(this);
+    if (m_selected.isEmpty()) {
+        // Deleting the sheet from inside its own button's click is not safe.
+        if (m_sheet) {
+            m_sheet->hide();
+            m_sheet->deleteLater();
+            m_sheet = nullptr;
+        }
+        return;
+    }
+    if (m_sheet) {
+        return;
+    }
     const QPointer<DeviceInterfaceOverviewPage> self(this);
     auto *remove = new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin);
     remove->setObjectName(QStringLiteral("QvDialogConfirm"));
-    auto *sheet = new QvBottomSheetForMenu(m_texts, {remove}, window);
-    connect(remove, &QAbstractButton::clicked, this, [self, remove] {
-        if (!self) {
-            return;
+    if (QvAppIcon *icon = remove->iconView()) {
+        icon->setObjectName(QStringLiteral("DeleteButtonIcon"));
+    }
+    connect(remove, &QAbstractButton::clicked, this, [self] {
+        if (self) {
+            core::detach(askToDelete(self), QStringLiteral("delete DALI lines"));
         }
-        std::vector<DeviceInterface> lines;
-        for (const auto &entry : self->m_holders.interfaces->state().usedInterfaceStates) {
-            if (self->m_selected.contains(entry.deviceInterface.id())) {
-                lines.push_back(entry.deviceInterface);
-            }
-        }
-        QvOverlayHost::popRouteOf(remove);
-        core::detach(
-            [](QPointer<DeviceInterfaceOverviewPage> page,
-               std::vector<DeviceInterface> lines) -> QCoro::Task<> {
-                auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
-                                                              page->m_holders.commands, lines);
-                co_await asking;
-            }(self, lines),
-            QStringLiteral("delete DALI lines"));
     });
-    core::detach(
-        [](QPointer<DeviceInterfaceOverviewPage> page, QvBottomSheet *sheet) -> QCoro::Task<> {
-            auto showing = QvBottomSheet::showModal(page.data(), sheet);
-            co_await showing;
-            if (page) {
-                page->m_sheetShown = false;
-                page->m_selected.clear();
-                page->render();
-            }
-        }(self, sheet),
-        QStringLiteral("selection sheet"));
+    // Closing the sheet ends the selection.
+    m_sheet = new QvBottomSheetForMenu(m_texts, {remove}, QvResponsive::windowSize(this), [self] {
+        if (self) {
+            self->m_selected.clear();
+            self->render();
+        }
+    });
+    m_sheet->setObjectName(QStringLiteral("DeviceInterfaceManagementBottomSheet"));
+    layout()->addWidget(m_sheet);
+}
+
+QCoro::Task<> DeviceInterfaceOverviewPage::askToDelete(QPointer<DeviceInterfaceOverviewPage> page)
+{
+    std::vector<DeviceInterface> lines;
+    for (const auto &entry : page->m_holders.interfaces->state().usedInterfaceStates) {
+        if (page->m_selected.contains(entry.deviceInterface.id())) {
+            lines.push_back(entry.deviceInterface);
+        }
+    }
+    auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
+                                                  page->m_holders.commands, lines);
+    const bool deleted = co_await asking;
+    if (deleted && page) {
+        page->m_selected.clear();
+        page->render();
+    }
 }
 
 void DeviceInterfaceOverviewPage::showRequestedDevice()
@@ -273,22 +283,38 @@ void DeviceInterfaceOverviewPage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_selected.clear();
+    followSelection();
 }
 
 void DeviceInterfaceOverviewPage::render()
 {
     clearLayout(m_content);
     const GetDeviceInterfaceState &state = m_holders.interfaces->state();
-    const bool loading = !state.isLoaded() && state.kind != GetDeviceInterfaceState::Kind::failure;
-    m_update->setEnabled(!loading);
+    // A failed read shows the entries of the last successful one (also
+    // after "Update" had put the placeholder up), so that the page does not
+    // look as if it were still loading; "Update" stays for a retry.
+    switch (state.kind) {
+    case GetDeviceInterfaceState::Kind::loaded:
+        m_loading = false;
+        m_hasLoaded = true;
+        m_lastUsed = state.usedInterfaceStates;
+        m_lastAvailable = state.availableInterfaceStates;
+        break;
+    case GetDeviceInterfaceState::Kind::initialLoading:
+    case GetDeviceInterfaceState::Kind::reloading: m_loading = true; break;
+    case GetDeviceInterfaceState::Kind::failure: m_loading = !m_hasLoaded; break;
+    }
+    const bool loading = m_loading;
+    m_update->setEnabled(state.kind == GetDeviceInterfaceState::Kind::loaded
+                         || state.kind == GetDeviceInterfaceState::Kind::failure);
     std::vector<DeviceInterfaceState> used;
     std::vector<DeviceInterfaceState> available;
-    if (state.isLoaded()) {
-        used = application::DeviceInterfaceFilter::filterDeviceInterfaceStatesByMac(
-                   state.usedInterfaceStates, m_search)
+    if (!loading) {
+        used = application::DeviceInterfaceFilter::filterDeviceInterfaceStatesByMac(m_lastUsed,
+                                                                                    m_search)
                    .toVector();
         available = application::DeviceInterfaceFilter::filterDeviceInterfaceStatesByMac(
-                        state.availableInterfaceStates, m_search)
+                        m_lastAvailable, m_search)
                         .toVector();
     } else {
         used = {loadingPlaceholder(m_texts)};
@@ -366,6 +392,7 @@ void DeviceInterfaceOverviewPage::render()
     if (!available.empty()) {
         m_content->addWidget(grid(available, false));
     }
+    followSelection();
 }
 
 QWidget *DeviceInterfaceOverviewPage::grid(const std::vector<DeviceInterfaceState> &entries,

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/ordered_set.h"
+#include "application/light_management/device_interfaces_management/get_device_interface_state.h"
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/physical_device.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +26,6 @@ class GatewayUpdateCubit;
 class GetDeviceInterfaceCubit;
 class GetPhysicalDevicesCubit;
 class MenubarNavigationCubit;
-struct DeviceInterfaceState;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
@@ -71,7 +73,9 @@ protected:
 private:
     void render();
     QWidget *grid(const std::vector<application::DeviceInterfaceState> &entries, bool inUse);
-    void showSelectionSheet();
+    /// Shows the delete sheet below the page while lines are selected.
+    void followSelection();
+    static QCoro::Task<> askToDelete(QPointer<DeviceInterfaceOverviewPage> page);
     /// Opens the details of a device another page asked for, once the lines are known.
     void showRequestedDevice();
 
@@ -80,7 +84,12 @@ private:
     const l10n::AppLocalizations &m_texts;
     QString m_search;
     core::OrderedSet<QString> m_selected;
-    bool m_sheetShown = false;
+    class QvBottomSheet *m_sheet = nullptr;
+    /// The lists of the last read; a failed read keeps them.
+    core::OrderedSet<application::DeviceInterfaceState> m_lastUsed;
+    core::OrderedSet<application::DeviceInterfaceState> m_lastAvailable;
+    bool m_loading = true;
+    bool m_hasLoaded = false;
     QvAppBarActionButton *m_update = nullptr;
     QVBoxLayout *m_content = nullptr;
     std::vector<core::Subscription> m_subscriptions;

@@ -1,14 +1,12 @@
 #include "interface_control_bottom_sheet.h"
 
 #include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
-#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_toggle_switch.h"
-#include "presentation/kit/theme_manager.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -17,7 +15,7 @@ using domain::Brightness;
 
 InterfaceControlBottomSheet::InterfaceControlBottomSheet(
     domain::DeviceInterface line, application::DeviceInterfaceManagementBloc &commands,
-    const l10n::AppLocalizations &, QWidget *parent)
+    core::Clock &clock, const l10n::AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
     , m_line(std::move(line))
     , m_commands(commands)
@@ -25,23 +23,19 @@ InterfaceControlBottomSheet::InterfaceControlBottomSheet(
     , m_onState(m_line.interfaceLightParameter().newOnState)
 {
     setObjectName(QStringLiteral("InterfaceControlBottomSheet"));
-    m_sliderBox = new QWidget;
-    auto *sliderRow = new QHBoxLayout(m_sliderBox);
-    sliderRow->setContentsMargins(0, 0, 0, 0);
-    m_value = new QvLabel({}, qvTheme().texts.sliderValueText);
-    m_value->setObjectName(QStringLiteral("lightControlBrightnessValue"));
-    m_value->setMinimumWidth(80);
-    m_slider = new QSlider(Qt::Horizontal);
+    // Without a known brightness the slider rests at its minimum; its text
+    // still follows the brightness display.
+    m_slider = new QvLightParameterSlider(
+        QvLightParameterSliderOptions{
+            .value = m_brightness ? m_brightness->daliValue() : 0,
+            .min = Brightness::kMinDali,
+            .max = Brightness::kMaxDali,
+            .step = 1,
+            .isAdjustable = m_brightness.has_value(),
+            .brightness = m_brightness.value_or(Brightness(Brightness::kMinDali)),
+        },
+        [this](int value) { changeBrightness(value); }, clock, texts);
     m_slider->setObjectName(QStringLiteral("lightControlBrightnessSlider"));
-    m_slider->setRange(Brightness::kMinDali, Brightness::kMaxDali);
-    m_slider->setSingleStep(1);
-    m_slider->setValue(m_brightness ? m_brightness->daliValue() : 0);
-    sliderRow->addWidget(m_value);
-    sliderRow->addWidget(m_slider, 1);
-    connect(m_slider, &QSlider::valueChanged, this,
-            [this](int value) { m_value->setText(QString::number(value)); });
-    connect(m_slider, &QSlider::sliderReleased, this,
-            [this] { changeBrightness(m_slider->value()); });
 
     m_switch = new QvToggleSwitch(
         m_onState ? m_onState->isOn : false, [this](bool on) { changeOnState(on); },
@@ -52,7 +46,7 @@ InterfaceControlBottomSheet::InterfaceControlBottomSheet(
     divider->setFrameShape(QFrame::VLine);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_sliderBox, 5);
+    row->addWidget(m_slider, 5);
     const int indent = Insets::px(Insets::lg());
     auto *dividerBox = new QVBoxLayout;
     dividerBox->setContentsMargins(0, indent, 0, indent);
@@ -77,10 +71,9 @@ void InterfaceControlBottomSheet::changeOnState(bool on)
 
 void InterfaceControlBottomSheet::changeBrightness(int value)
 {
-    if (!m_brightness || m_lastReported == value) {
+    if (!m_brightness) {
         return;
     }
-    m_lastReported = value;
     m_brightness = Brightness(value);
     m_commands.updateLightParameter(
         m_line, m_line.interfaceLightParameter().copyWith(*m_brightness, std::nullopt,
@@ -89,12 +82,11 @@ void InterfaceControlBottomSheet::changeBrightness(int value)
 
 void InterfaceControlBottomSheet::render()
 {
-    const bool usable = m_brightness && m_onState && m_onState->isOn;
-    m_slider->setEnabled(usable);
-    m_value->setText(QString::number(m_slider->value()));
-    // The sheet already draws its shadow through a graphics effect, and Qt
-    // does not nest them: an unusable slider is shown with the hint colour.
-    m_value->setColor(usable ? QColor() : qvTheme().hintColor);
+    // The switch shows only what it is given back.
+    m_switch->setValue(m_onState && m_onState->isOn);
+    // A disabled slider ignores presses, keys and the wheel, and is drawn
+    // in the style's inactive colours.
+    m_slider->setEnabled(m_brightness && m_onState && m_onState->isOn);
 }
 
 } // namespace orbilume::presentation

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "domain/device_interfaces/device_interface.h"
+#include "domain/light_management/brightness.h"
 
 #include <QWidget>
 
 #include <optional>
 
-class QSlider;
-
+namespace orbilume::core {
+class Clock;
+}
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -17,13 +19,14 @@ class DeviceInterfaceManagementBloc;
 
 namespace orbilume::presentation {
 
-class QvLabel;
+class QvLightParameterSlider;
 class QvToggleSwitch;
 
 /// Switches and dims all devices of one DALI line as one broadcast: an
 /// on/off switch and a brightness slider (85 to 254), each change sent at
 /// once to the line commands, which debounce them. The values start from
-/// the line's last known light setting; dimming always switches on.
+/// the line's last known light setting; dimming always switches on. The
+/// slider takes input only while the line is on and its brightness known.
 class InterfaceControlBottomSheet : public QWidget
 {
     Q_OBJECT
@@ -31,27 +34,23 @@ class InterfaceControlBottomSheet : public QWidget
 public:
     InterfaceControlBottomSheet(domain::DeviceInterface line,
                                 application::DeviceInterfaceManagementBloc &commands,
-                                const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
+                                core::Clock &clock, const l10n::AppLocalizations &texts,
+                                QWidget *parent = nullptr);
 
     /// A newer reading of the line: the base of later commands; the sheet
     /// keeps its own switch and slider values.
     void setDeviceInterface(domain::DeviceInterface line);
 
-    /// A finished slider drag at `value`.
+private:
     void changeBrightness(int value);
     void changeOnState(bool on);
-
-private:
     void render();
 
     domain::DeviceInterface m_line;
     application::DeviceInterfaceManagementBloc &m_commands;
     std::optional<domain::Brightness> m_brightness;
     std::optional<domain::OnState> m_onState;
-    std::optional<int> m_lastReported;
-    QSlider *m_slider;
-    QvLabel *m_value;
-    QWidget *m_sliderBox;
+    QvLightParameterSlider *m_slider;
     QvToggleSwitch *m_switch;
 };
 

@@ -2,6 +2,7 @@
 
 #include "presentation/floor_plan/floor_plan_button_menu.h"
 #include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 
 #include "application/floor_plan/floor_plan_hit_test.h"
@@ -24,9 +25,6 @@ using application::FloorPlanRendererCubit;
 using application::FloorPlanRendererState;
 
 namespace {
-
-/// The logo's size while the view is unfocused (the kit's largest inset).
-constexpr int kLogoSize = 48;
 
 QCoro::Task<> closeCubit(std::shared_ptr<FloorPlanRendererCubit> cubit)
 {
@@ -229,8 +227,9 @@ void FloorPlanRenderer::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     QPainter painter(this);
     if (!m_focused) {
-        const QPixmap logo = QvIconRenderer::instance().pixmap(
-            AppIcons::orbilumeLogo, kLogoSize, qvTheme().colorScheme.primary, devicePixelRatioF());
+        const QPixmap logo =
+            QvIconRenderer::instance().pixmap(AppIcons::orbilumeLogo, Insets::px(Insets::xxxxl()),
+                                              qvTheme().colorScheme.primary, devicePixelRatioF());
         const QSizeF logical = QSizeF(logo.size()) / logo.devicePixelRatio();
         painter.drawPixmap(
             QRectF(QPointF(width() - logical.width(), height() - logical.height()) / 2, logical)

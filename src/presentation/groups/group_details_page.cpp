@@ -6,6 +6,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
@@ -40,6 +41,22 @@ using domain::Light;
 using Lights = core::OrderedSet<Light>;
 
 namespace {
+
+/// Makes `start` blink and stops `stop`.
+QCoro::Task<> identify(std::shared_ptr<application::IdentifyDevicesCubit> identify, Lights start,
+                       Lights stop)
+{
+    core::OrderedSet<domain::AnyLogicalDevice> starting;
+    for (const Light &light : start) {
+        starting.insert(domain::AnyLogicalDevice(light));
+    }
+    core::OrderedSet<domain::AnyLogicalDevice> stopping;
+    for (const Light &light : stop) {
+        stopping.insert(domain::AnyLogicalDevice(light));
+    }
+    auto identifying = identify->identifyLogicalDevices(std::move(starting), std::move(stopping));
+    co_await identifying;
+}
 
 /// A light as a small selectable tile; a click toggles it.
 class LightTile : public QvTile
@@ -117,6 +134,8 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
                                               });
         actions.push_back(menu);
     }
+    m_title = new QvAppBarTitle(m_sources.group ? m_sources.group->name().text()
+                                                : m_texts.simple_text_constant_unassigned_lights());
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
         .onBack =
@@ -125,8 +144,7 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
                     self->leave();
                 }
             },
-        .title = m_sources.group ? m_sources.group->name().text()
-                                 : m_texts.simple_text_constant_unassigned_lights(),
+        .titleWidget = m_title,
         .actions = actions,
     });
 
@@ -202,6 +220,7 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     });
     m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
         if (self) {
+            self->followSelection();
             self->renderLights();
             self->renderTargets();
         }
@@ -219,7 +238,27 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     }
 }
 
-GroupDetailsPage::~GroupDetailsPage() = default;
+GroupDetailsPage::~GroupDetailsPage()
+{
+    if (!m_identified.isEmpty()) {
+        core::detach(identify(m_sources.identify, {}, m_identified),
+                     QStringLiteral("Group lights: identify off"));
+    }
+}
+
+void GroupDetailsPage::followSelection()
+{
+    const Lights selected = m_sources.selection->selection();
+    Lights deselected;
+    for (const Light &light : m_identified) {
+        if (!selected.contains(light)) {
+            deselected.insert(light);
+        }
+    }
+    m_identified = selected;
+    core::detach(identify(m_sources.identify, selected, deselected),
+                 QStringLiteral("Group lights: identify"));
+}
 
 void GroupDetailsPage::renderLights()
 {
@@ -385,6 +424,7 @@ void GroupDetailsPage::moveSelectionTo(const Group &target)
     }
     core::detach(m_sources.moving->moveLightsToGroup(m_sources.group, target, lights),
                  QStringLiteral("Move lights"));
+    core::detach(identify(m_sources.identify, {}, lights), QStringLiteral("Moved lights"));
     if (!m_sources.selection->autoplay()) {
         m_sources.selection->clearSelection();
     }
@@ -400,9 +440,13 @@ void GroupDetailsPage::followGroupList()
     for (const auto &entry : *state.groupStates) {
         if (entry.group && entry.group->id() == m_sources.group->id()) {
             m_sources.group = entry.group;
+            m_title->setTitle(entry.group->name().text());
             return;
         }
     }
+    m_identified.clear();
+    core::detach(m_sources.identify->stopIdentifyAllActiveDevices(),
+                 QStringLiteral("Group gone: identify off"));
     leave();
 }
 

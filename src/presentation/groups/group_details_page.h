@@ -2,7 +2,9 @@
 
 #include "domain/groups/group.h"
 
+#include "core/ordered_set.h"
 #include "core/subscription.h"
+#include "domain/devices/logical_device.h"
 
 #include <QWidget>
 
@@ -18,6 +20,7 @@ class GetGroupsCubit;
 class GetLightsCubit;
 class GroupLightsManagementCubit;
 class GroupManagementCubit;
+class IdentifyDevicesCubit;
 class SelectedLightsCubit;
 } // namespace orbilume::application
 
@@ -36,6 +39,8 @@ struct GroupDetailsSources
     std::shared_ptr<application::GetLightsCubit> lights;
     std::function<QCoro::Task<>()> loadLights;
     std::shared_ptr<application::SelectedLightsCubit> selection;
+    /// Makes the selected lights blink.
+    std::shared_ptr<application::IdentifyDevicesCubit> identify;
     std::shared_ptr<application::GroupLightsManagementCubit> moving;
     std::shared_ptr<application::GroupManagementCubit> management;
     std::shared_ptr<PageContainerSources> page;
@@ -43,9 +48,9 @@ struct GroupDetailsSources
 };
 
 /// A group's lights by kind, to be selected (one by one, per kind, or by
-/// autoplay) and moved into another group by tapping it; the menu renames
-/// or deletes the group. The page leaves when its group leaves the list,
-/// and the unassigned-lights page when no unassigned light is left.
+/// autoplay; the selected ones blink) and moved into another group by
+/// tapping it; the menu renames or deletes the group. The page leaves when its group leaves the
+/// list, and the unassigned-lights page when no unassigned light is left.
 class GroupDetailsPage : public QWidget
 {
     Q_OBJECT
@@ -58,6 +63,8 @@ public:
 private:
     void renderLights();
     void renderTargets();
+    /// Makes the selection blink and stops the lights it no longer holds.
+    void followSelection();
     void followGroupList();
     void moveSelectionTo(const domain::Group &target);
     void openMenu();
@@ -66,6 +73,8 @@ private:
     GroupDetailsSources m_sources;
     const l10n::AppLocalizations &m_texts;
     class QvAppBarTitle *m_title;
+    /// The lights the page last asked to blink.
+    core::OrderedSet<domain::Light> m_identified;
     QWidget *m_lightsSlot;
     QWidget *m_targetsSlot;
     class QvAutoplayButtons *m_autoplay;

@@ -10,8 +10,10 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
+#include "presentation/utils/close_with.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_responsive.h"
@@ -183,12 +185,10 @@ void OverviewGroupsTab::renderUnassignedLights()
         setSlot(m_unassignedSlot, nullptr);
         return;
     }
-    qsizetype count = loaded->allNonEmergencyLightsCount();
-    if (const auto &filter = m_sources.structureFilter) {
-        count = filter->filterLights(loaded->tunableWhiteLights).size()
-                + filter->filterLights(loaded->dimmableLights).size()
-                + filter->filterLights(loaded->onOffLights).size();
-    }
+    const qsizetype count =
+        m_sources.structureFilter
+            ? m_sources.structureFilter->filterLightsState(*loaded).allNonEmergencyLightsCount()
+            : loaded->allNonEmergencyLightsCount();
     if (count == 0) {
         setSlot(m_unassignedSlot, nullptr);
         return;
@@ -237,6 +237,9 @@ void OverviewGroupsTab::renderSelection()
             }
         });
     remove->setObjectName(QStringLiteral("DeleteButtonText"));
+    if (QvAppIcon *icon = remove->iconView()) {
+        icon->setObjectName(QStringLiteral("DeleteButtonIcon"));
+    }
     auto *sheet =
         new QvBottomSheetForMenu(m_texts, {remove}, QvResponsive::windowSize(this), [self] {
             if (self) {
@@ -252,6 +255,7 @@ void OverviewGroupsTab::toggleGroupOnState(const Group &group, bool on)
 {
     if (!m_parameters) {
         m_parameters = m_sources.parameters();
+        closeWith(this, m_parameters);
     }
     domain::LightParameter parameter;
     parameter.newOnState = domain::OnState{on};

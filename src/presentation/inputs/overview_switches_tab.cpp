@@ -135,19 +135,6 @@ void OverviewSwitchesTab::applyPhysicalDevices()
             ids.insertAll(coupler->logicalDeviceIds());
         }
         requestSubscriptionPass(ids);
-    } else if (state.kind == GetPhysicalDevicesState::Kind::loadedPhysicalDeviceWithLogicalDevice
-               && m_pendingSwitch && state.logicalDevice && state.physicalDevice
-               && *state.logicalDevice == AnyLogicalDevice(*m_pendingSwitch)) {
-        const BasicSwitch chosen = *m_pendingSwitch;
-        const AnyPhysicalDevice device = *state.physicalDevice;
-        m_pendingSwitch.reset();
-        // The session's other pages read the device lists from the same
-        // holder: it shows them again.
-        core::detach(m_sources.physicalDevices->getDevices(),
-                     QStringLiteral("Physical devices after the assignment"));
-        if (m_sources.openDetails) {
-            m_sources.openDetails(device, chosen);
-        }
     }
 }
 
@@ -429,9 +416,14 @@ void OverviewSwitchesTab::assign()
             if (!self || !chosen) {
                 co_return;
             }
-            self->m_pendingSwitch = chosen;
-            core::detach(sources.physicalDevices->getPhysicalDeviceFromLogicalDevice(*chosen),
-                         QStringLiteral("Physical device of the pressed pushbutton"));
+            // Looked up aside: the device lists of the shared holder, which
+            // other pages show, stay as they are.
+            auto finding =
+                sources.physicalDevices->getPhysicalDeviceByLogicalDeviceId(chosen->id());
+            const std::optional<AnyPhysicalDevice> device = co_await finding;
+            if (self && device && sources.openDetails) {
+                sources.openDetails(*device, *chosen);
+            }
         }(this, m_sources, &m_texts),
         QStringLiteral("Assign pushbutton"));
 }

@@ -96,7 +96,6 @@ private:
     /// The button states the events told since the gateway was last read
     /// for a subscription: newer than what that read said, so they win.
     core::OrderedMap<QString, bool> m_heardStates;
-    std::optional<domain::BasicSwitch> m_pendingSwitch;
     QWidget *m_slot;
     std::vector<std::pair<domain::AnyPhysicalDevice, QPointer<SwitchTile>>> m_tiles;
     FocusDetector *m_focus = nullptr;

@@ -7,7 +7,7 @@ BusScanProgressIndicator::BusScanProgressIndicator(const domain::InterfaceScanIn
     : QvLinearProgressIndicator(0, parent)
 {
     setObjectName(QStringLiteral("BusScanProgressIndicator"));
-    setFixedHeight(2);
+    setFixedHeight(1);
     setScanInformation(scan);
 }
 

@@ -47,6 +47,7 @@ public:
     QvDeviceInterfaceTile(domain::DeviceInterface line, Options options,
                           const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
 
+    bool isSelected() const { return m_options.isSelected; }
     /// The green tick: every assigned count equals its total and the line has devices.
     bool isFullyAssigned() const;
 

@@ -17,6 +17,7 @@
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
+using application::GetLightsLoaded;
 using application::StructureFilterCubit;
 using application::StructureNotifier;
 
@@ -190,8 +191,18 @@ private Q_SLOTS:
                                                          physical(u"P3"_s, {u"l3"_s})}));
         };
         const Operation lights = [](const StructureFilterCubit &filter) {
-            return keptIds(filter.filterLights(core::OrderedSet<domain::AnyLogicalDevice>{
-                test::light(u"l1"_s), test::light(u"l2"_s), test::light(u"l3"_s)}));
+            const GetLightsLoaded kept = filter.filterLightsState(GetLightsLoaded{
+                .tunableWhiteLights = {test::light(u"l1"_s)},
+                .dimmableLights = {test::light(u"l2"_s)},
+                .onOffLights = {},
+                .emergencyLights = {test::light(u"l3"_s)},
+            });
+            QStringList ids;
+            for (const auto *set : {&kept.tunableWhiteLights, &kept.dimmableLights,
+                                    &kept.onOffLights, &kept.emergencyLights}) {
+                ids.append(keptIds(*set));
+            }
+            return ids;
         };
         const Operation lightScenes = [](const StructureFilterCubit &filter) {
             return keptIds(filter.filterLightScenes({}));

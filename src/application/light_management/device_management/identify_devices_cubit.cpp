@@ -51,7 +51,6 @@ void IdentifyDevicesCubit::emitState(IdentifyDevicesState::Kind kind,
     IdentifyDevicesState state;
     state.kind = kind;
     state.error = error;
-    state.generation = ++m_generation;
     emit(state);
 }
 
@@ -143,18 +142,16 @@ QCoro::Task<> IdentifyDevicesCubit::stop(Devices devices)
 void IdentifyDevicesCubit::renew(const QString &id)
 {
     m_timers.remove(id);
-    const auto device = m_devices->getById(id);
-    if (!device) {
-        for (const auto &identifying : m_identifying) {
-            if (identifying.id() == id) {
-                m_identifying.remove(identifying);
-                break;
-            }
+    // By id: the device may have changed since it started identifying.
+    for (const auto &identifying : m_identifying) {
+        if (identifying.id() == id) {
+            m_identifying.remove(identifying);
+            break;
         }
-        return;
     }
-    m_identifying.remove(*device);
-    core::detach(start({*device}), QStringLiteral("renewing identify"));
+    if (const auto device = m_devices->getById(id)) {
+        core::detach(start({*device}), QStringLiteral("renewing identify"));
+    }
 }
 
 QCoro::Task<> IdentifyDevicesCubit::identifyPhysicalDevices(

@@ -4,6 +4,7 @@
 
 #include "core/async_mutex.h"
 #include "core/clock.h"
+#include "core/disposable.h"
 #include "core/event_bus.h"
 #include "core/ordered_map.h"
 #include "application/devices/identify_event.h"
@@ -31,8 +32,6 @@ struct IdentifyDevicesState
     };
     Kind kind = Kind::initial;
     std::optional<domain::DomainError> error;
-    /// Counts the updates, so that each one is published.
-    int generation = 0;
 
     bool operator==(const IdentifyDevicesState &) const = default;
 };
@@ -40,8 +39,9 @@ struct IdentifyDevicesState
 /// Switches the identify function of lights and sensors on and off: each
 /// started device is asked to identify for 30 s, renewed every 32 s while it
 /// stays in the identifying set. Every start and stop goes on the bus as an
-/// `IdentifyEvent`; closing stops every identifying device.
-class IdentifyDevicesCubit : public core::StateHolder<IdentifyDevicesState>
+/// `IdentifyEvent`; closing stops every identifying device, and so does
+/// the end of the scope that holds it.
+class IdentifyDevicesCubit : public core::StateHolder<IdentifyDevicesState>, public core::Disposable
 {
 public:
     static constexpr std::chrono::seconds identifyDuration{30};
@@ -63,6 +63,7 @@ public:
     }
 
     QCoro::Task<> close() override;
+    QCoro::Task<> onDispose() override { return close(); }
 
 private:
     QCoro::Task<> start(core::OrderedSet<domain::AnyLogicalDevice> devices);
@@ -77,7 +78,6 @@ private:
     core::AsyncMutex m_mutex;
     core::OrderedSet<domain::AnyLogicalDevice> m_identifying;
     core::OrderedMap<QString, std::shared_ptr<core::Timer>> m_timers;
-    int m_generation = 0;
 };
 
 } // namespace orbilume::application

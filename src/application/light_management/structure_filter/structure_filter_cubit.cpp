@@ -377,4 +377,26 @@ std::optional<domain::Floor> StructureFilterCubit::firstFloorWithGeometry() cons
     return std::nullopt;
 }
 
+GetLightsLoaded StructureFilterCubit::filterLightsState(const GetLightsLoaded &lights) const
+{
+    if (!state().filterActive) {
+        return lights;
+    }
+    const auto placed = [this](const core::OrderedSet<domain::Light> &set) {
+        core::OrderedSet<domain::Light> kept;
+        for (const domain::Light &light : set) {
+            if (state().filteredDeviceIds.contains(light.id())) {
+                kept.insert(light);
+            }
+        }
+        return kept;
+    };
+    return GetLightsLoaded{
+        .tunableWhiteLights = placed(lights.tunableWhiteLights),
+        .dimmableLights = placed(lights.dimmableLights),
+        .onOffLights = placed(lights.onOffLights),
+        .emergencyLights = placed(lights.emergencyLights),
+    };
+}
+
 } // namespace orbilume::application

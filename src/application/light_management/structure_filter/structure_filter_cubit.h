@@ -2,6 +2,8 @@
 
 #include "structure_filter_state.h"
 
+#include "application/devices/get_lights_state.h"
+
 #include "domain/devices/physical_device.h"
 #include "domain/groups/group.h"
 #include "domain/schedules/schedule.h"
@@ -73,22 +75,9 @@ public:
     std::vector<domain::Schedule>
     filterSchedules(const std::vector<domain::Schedule> &schedules) const;
 
-    /// Keeps the lights (anything with an `id()`) placed in the selection;
-    /// the light lists apply it to each of their sets.
-    template<typename Light>
-    core::OrderedSet<Light> filterLights(const core::OrderedSet<Light> &lights) const
-    {
-        if (!state().filterActive) {
-            return lights;
-        }
-        core::OrderedSet<Light> kept;
-        for (const Light &light : lights) {
-            if (state().filteredDeviceIds.contains(light.id())) {
-                kept.insert(light);
-            }
-        }
-        return kept;
-    }
+    /// The loaded light lists with only the lights placed in the selection,
+    /// each of the four sets filtered.
+    GetLightsLoaded filterLightsState(const GetLightsLoaded &lights) const;
 
     /// Group-list entries in input order; `groupOf` answers an entry's group
     /// (a pointer, nullptr while it has none). Entries without a group drop
