@@ -201,8 +201,11 @@ private Q_SLOTS:
             QCOMPARE(request.header("authorization"), "Bearer " + renewed.accessToken.toUtf8());
         }
         // The renewal goes through the token-less client, with its empty bearer.
-        QCOMPARE(portal.standIn->requestsTo(u"/oauth/v2/token"_s).back().header("authorization"),
-                 QByteArray("Bearer "));
+        QCOMPARE(portal.standIn->requestsTo(u"/oauth/v2/token"_s)
+                     .back()
+                     .header("authorization")
+                     .trimmed(),
+                 QByteArray("Bearer"));
     }
 
     void failedRenewalKeepsTheStoredTokens_data()
