@@ -1,6 +1,9 @@
 #include "guarded_call.h"
+#include "guarded_call_p.h"
 
 #include "qv_logger.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -8,16 +11,27 @@ namespace orbilume::core {
 
 void logEscapedException(const QString &section, std::exception_ptr error) noexcept
 {
+    // Without a section: an escaped error is always written.
+    detail::logEscapedException(section, std::move(error), std::nullopt);
+}
+
+void detail::logEscapedException(const QString &section, std::exception_ptr error,
+                                 const std::optional<QString> &logSection) noexcept
+{
     QString reason = u"unknown error"_s;
     try {
         std::rethrow_exception(std::move(error));
+    } catch (const nlohmann::json::parse_error &failure) {
+        // Never its text: that quotes the input where it broke off, which
+        // can be a password or a key.
+        reason = u"JSON parse error at byte %1"_s.arg(failure.byte);
     } catch (const std::exception &failure) {
         reason = QString::fromUtf8(failure.what());
     } catch (...) {
     }
     try {
-        // Logged without a logger section: an escaped error is always written.
-        QvLogger::instance().logData(u"%1 failed: %2"_s.arg(section, reason), LogLevel::exception);
+        QvLogger::instance().logData(u"%1 failed: %2"_s.arg(section, reason), LogLevel::exception,
+                                     logSection);
     } catch (...) {
     }
 }

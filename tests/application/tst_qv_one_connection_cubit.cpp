@@ -122,11 +122,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("signInFails");
         QTest::addColumn<States>("states");
-        QTest::newRow("code") << kRedirect + u"?code=abc"_s << false
+        QTest::newRow("code") << kRedirect + u"?code=abc&state=s1"_s << false
                               << States{of(Kind::loggingIn), in(true, false), in(true, true)};
-        QTest::newRow("refused code")
-            << kRedirect + u"?code=abc"_s << true << States{of(Kind::loggingIn), of(Kind::error)};
+        QTest::newRow("state first")
+            << kRedirect + u"?state=s1&code=abc"_s << false
+            << States{of(Kind::loggingIn), in(true, false), in(true, true)};
+        QTest::newRow("refused code") << kRedirect + u"?code=abc&state=s1"_s << true
+                                      << States{of(Kind::loggingIn), of(Kind::error)};
         QTest::newRow("no code") << kRedirect + u"?error=access_denied"_s << false << States{};
+        // Taking it would use up the pending sign-in.
+        QTest::newRow("another sign-in's link")
+            << kRedirect + u"?code=abc&state=s0"_s << false << States{};
     }
     void redirectLinks()
     {
@@ -134,6 +140,8 @@ private Q_SLOTS:
         QFETCH(bool, signInFails);
         QFETCH(States, states);
         Fixture fixture;
+        fixture.adapter->pendingLinks = {kRedirect + u"?code=abc&state=s1"_s,
+                                         kRedirect + u"?state=s1&code=abc"_s};
         if (signInFails) {
             fixture.adapter->signInFails = domain::QvOneError::communication;
         }

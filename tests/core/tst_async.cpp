@@ -4,6 +4,8 @@
 #include "core/debounce_sequential.h"
 #include "core/detach.h"
 #include "core/event_bus.h"
+#include "core/guarded_call.h"
+#include "core/guarded_call_p.h"
 #include "core/id_map_notifier.h"
 #include "core/qv_logger.h"
 #include "core/state_holder.h"
@@ -15,6 +17,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 #include <set>
 #include <thread>
@@ -141,20 +145,47 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(failed)));
     }
 
-    void detachLogsAFailureInsteadOfLosingIt()
+    // Detached work used to write its failure always, whatever the text
+    // held; it now goes to its own section, which is off unless switched on.
+    void detachLogsAFailureInItsSection()
     {
         QStringList written;
         auto previous =
             QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        bool ended = false;
         detach(
-            []() -> QCoro::Task<> {
+            [](bool *ended) -> QCoro::Task<> {
                 co_await skipFrame();
+                *ended = true;
                 throw std::runtime_error("boom");
-            }(),
+            }(&ended),
             u"background work"_s);
         flushEvents();
         QvLogger::instance().setSink(previous);
-        QCOMPARE(written, QStringList{u"background work failed: boom"_s});
+        QVERIFY(ended);
+        QVERIFY(written.isEmpty());
+        QVERIFY(
+            !QvLogger::instance().shallBeLogged(LogLevel::exception, detail::kDetachedWorkSection));
+    }
+
+    // A parser's error text quotes the input where it broke off: an answer
+    // cut off inside a key put the key in the log.
+    void escapedParserErrorIsLoggedWithoutItsText()
+    {
+        QStringList written;
+        auto previous =
+            QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        callGuarded(u"Refresh"_s, [] {
+            const nlohmann::json parsed = nlohmann::json::parse("{\"wifiKey\":\"s3cr3t!");
+            Q_UNUSED(parsed);
+        });
+        callGuarded(u"Other"_s, [] { throw std::runtime_error("boom"); });
+        QvLogger::instance().setSink(previous);
+        QCOMPARE(written.size(), 2);
+        QVERIFY2(written[0].startsWith(u"Refresh failed: JSON parse error at byte"_s),
+                 qPrintable(written[0]));
+        QVERIFY(!written[0].contains(u"s3cr3t"_s));
+        QCOMPARE(written[1], u"Other failed: boom"_s);
     }
 
     void debounceHandlesTheLastEventOfABurst()

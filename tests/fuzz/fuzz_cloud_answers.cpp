@@ -109,10 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     monitoringAnswers(text);
 
-    // The code is a piece of the link, or the whole of it.
-    const QString code = OAuth2RestCaller::codeOfLink(text, kRedirect);
-    FUZZ_CHECK(text.contains(code));
-    const QString link = kRedirect + QStringLiteral("?code=") + text;
-    FUZZ_CHECK(text.startsWith(OAuth2RestCaller::codeOfLink(link, kRedirect)));
+    // A link is read by name: the state in front of any text stays its state.
+    const QString link = kRedirect + QStringLiteral("?state=s&code=") + text;
+    if (const auto read = OAuth2RestCaller::signInLinkOf(link, kRedirect)) {
+        FUZZ_CHECK(read->state == QStringLiteral("s"));
+    }
+    (void)OAuth2RestCaller::signInLinkOf(text, kRedirect);
     return 0;
 }

@@ -209,6 +209,10 @@ HttpAnswer PortalStandIn::authorize(const LoggedRequest &request)
     // The account signs in at once; the browser goes back to the program.
     QUrl redirect(m_options.client.redirectUri);
     QUrlQuery back;
+    // The state goes back first: the client must read the query by name.
+    if (query.hasQueryItem(u"state"_s)) {
+        back.addQueryItem(u"state"_s, value(u"state"_s));
+    }
     back.addQueryItem(u"code"_s, std::get<QString>(outcome));
     redirect.setQuery(back);
     HttpAnswer answer{302, {}};

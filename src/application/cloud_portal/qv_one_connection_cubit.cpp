@@ -45,11 +45,15 @@ QCoro::Task<> QvOneConnectionCubit::detectAuthCodeAndLoginByLink(QUrl link)
     core::QvLogger::instance().logData(u"detectAuthCodeAndLoginByLink"_s, core::LogLevel::verbose,
                                        u"communication"_s);
     const QString text = link.toString(QUrl::FullyEncoded);
-    if (!text.startsWith(m_redirectUri + u"?code="_s)) {
+    std::shared_ptr<domain::QvOneConnectionAdapter> adapter = m_adapter;
+    // A link of another (or no) sign-in is left alone: taking it would use
+    // up the pending sign-in, whose own link would then fail.
+    if (!adapter->isPendingSignInLink(text)) {
+        core::QvLogger::instance().logData(u"Ignored a sign-in link of no pending sign-in"_s,
+                                           core::LogLevel::info, u"communication"_s);
         co_return;
     }
     emit(QvOneConnectionState::of(Kind::loggingIn));
-    std::shared_ptr<domain::QvOneConnectionAdapter> adapter = m_adapter;
     try {
         auto signingIn = adapter->processAuthCodeAndLogin(text);
         co_await signingIn;

@@ -104,6 +104,7 @@ QCoro::Task<> FirmwareDownloadCubit::retryLastDownload()
 
 void FirmwareDownloadCubit::cancelDownload()
 {
+    ++m_downloadRun;
     core::detach(m_service->cancelDownload(), QStringLiteral("Cancelling the firmware download"));
     reset();
 }
@@ -125,8 +126,9 @@ void FirmwareDownloadCubit::reset()
 void FirmwareDownloadCubit::downloadLatestFirmware(FirmwareEdition edition)
 {
     auto alive = lifetime().token();
-    auto failed = [this, alive] {
-        if (alive) {
+    const quint64 thisRun = ++m_downloadRun;
+    auto failed = [this, alive, thisRun] {
+        if (alive && m_downloadRun == thisRun) {
             emit(FirmwareDownloadState::of(Kind::downloadOrInstallFailed));
         }
     };

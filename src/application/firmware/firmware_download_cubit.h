@@ -83,6 +83,9 @@ private:
 
     std::shared_ptr<domain::OrbilumeFirmwareDownloadService> m_service;
     std::optional<domain::FirmwareEdition> m_lastTriggeredDownload;
+    /// Counts the downloads started and cancelled: a failure of a download
+    /// that is no longer the current one is not shown.
+    quint64 m_downloadRun = 0;
     core::Subscription m_progress;
 };
 

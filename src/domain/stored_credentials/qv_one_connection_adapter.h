@@ -20,6 +20,9 @@ public:
 
     /// The portal's authorization address, a fresh one each time.
     virtual QUrl getAuthorizationUri() = 0;
+    /// Whether `link` is the redirect of the sign-in under way; any other
+    /// link is to be ignored, so that it does not use up that sign-in.
+    virtual bool isPendingSignInLink(QString link) const = 0;
     /// Exchanges the code of the redirect `link` and stores the tokens.
     virtual QCoro::Task<> processAuthCodeAndLogin(QString link) = 0;
     /// The cached details, else the stored ones, else the portal's.

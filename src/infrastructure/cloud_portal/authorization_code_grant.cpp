@@ -8,12 +8,13 @@ namespace orbilume::infrastructure {
 
 AuthorizationCodeGrant::AuthorizationCodeGrant(QString clientId, QString clientSecret,
                                                Endpoints endpoints, QString codeVerifier,
-                                               std::shared_ptr<CloudHttpClient> http,
+                                               QString state, std::shared_ptr<CloudHttpClient> http,
                                                core::Clock &clock)
     : m_clientId(std::move(clientId))
     , m_clientSecret(std::move(clientSecret))
     , m_endpoints(std::move(endpoints))
     , m_codeVerifier(std::move(codeVerifier))
+    , m_state(std::move(state))
     , m_http(std::move(http))
     , m_clock(clock)
 {}
@@ -33,6 +34,7 @@ QUrl AuthorizationCodeGrant::getAuthorizationUrl(const QString &redirectUri)
         {u"redirect_uri"_s, redirectUri},
         {u"code_challenge"_s, pkce::codeChallenge(m_codeVerifier)},
         {u"code_challenge_method"_s, u"S256"_s},
+        {u"state"_s, m_state},
     });
     query += query.isEmpty() ? parameters : '&' + parameters;
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);

@@ -31,18 +31,25 @@ public:
         QUrl token;
     };
 
+    /// `state` binds the redirect to this grant (RFC 6749 section 10.12): a
+    /// link that does not carry it back was not started here.
     AuthorizationCodeGrant(QString clientId, QString clientSecret, Endpoints endpoints,
-                           QString codeVerifier, std::shared_ptr<CloudHttpClient> http,
-                           core::Clock &clock);
+                           QString codeVerifier, QString state,
+                           std::shared_ptr<CloudHttpClient> http, core::Clock &clock);
 
     /// The address to open in the browser: "response_type", "client_id",
-    /// "redirect_uri", "code_challenge" and "code_challenge_method" (S256)
-    /// behind the endpoint's own query. `OAuth2StateError` the second time.
+    /// "redirect_uri", "code_challenge", "code_challenge_method" (S256) and
+    /// "state" behind the endpoint's own query. `OAuth2StateError` the second
+    /// time.
     QUrl getAuthorizationUrl(const QString &redirectUri);
     /// Exchanges `code` for the signed-in client. `OAuth2StateError` before
     /// the address or for a second code; `OAuth2AuthorizationError` when the
     /// server refuses it.
     QCoro::Task<std::shared_ptr<OAuth2Client>> handleAuthorizationCode(QString code);
+
+    const QString &state() const { return m_state; }
+    /// Whether the grant handed out its address and still waits for the code.
+    bool awaitsCode() const { return m_stage == Stage::awaitingCode; }
 
 private:
     enum class Stage
@@ -56,6 +63,7 @@ private:
     QString m_clientSecret;
     Endpoints m_endpoints;
     QString m_codeVerifier;
+    QString m_state;
     QString m_redirectUri;
     std::shared_ptr<CloudHttpClient> m_http;
     core::Clock &m_clock;

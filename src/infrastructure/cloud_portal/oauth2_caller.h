@@ -38,7 +38,11 @@ public:
 
     /// A fresh authorization address (a new grant and code verifier each time).
     virtual QUrl getAuthorizationUri() = 0;
-    /// Exchanges the code of the redirect `link`; the client is then signed in.
+    /// Whether `link` is the redirect of the sign-in under way (its state).
+    virtual bool isPendingSignInLink(QString link) const = 0;
+    /// Exchanges the code of the redirect `link`; the client is then signed
+    /// in. `OAuth2StateError` for a link that is not the pending sign-in's,
+    /// which leaves that sign-in waiting.
     virtual QCoro::Task<> extractAuthCodeAndLogin(QString link) = 0;
     /// The tokens of the current client; fails without one.
     virtual domain::OAuthTokens getAccessAndRefreshToken() = 0;

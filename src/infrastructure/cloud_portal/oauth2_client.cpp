@@ -69,6 +69,9 @@ QByteArray formEncode(const QList<std::pair<QString, QString>> &fields)
 OAuth2Credentials readTokenAnswer(const CloudAnswer &answer, const QDateTime &started,
                                   OAuth2Credentials client)
 {
+    if (answer.body.size() > kMaxTokenAnswerBytes) {
+        throw std::runtime_error("the token answer is too large");
+    }
     // Parsed without exceptions: a parser message would quote the answer,
     // which carries tokens.
     const Json body = Json::parse(answer.body.toStdString(), nullptr, false);

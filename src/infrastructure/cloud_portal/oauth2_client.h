@@ -53,6 +53,11 @@ struct OAuth2Credentials
     bool isExpired(const QDateTime &now) const { return expiration && now >= *expiration; }
 };
 
+/// The most a token answer may hold: tokens and a few fields, a few KiB. A
+/// larger answer is refused unread, so that parsing it cannot hold up the
+/// UI thread.
+inline constexpr qsizetype kMaxTokenAnswerBytes = 64 * 1024;
+
 /// The token answer of RFC 6749 section 5.1 read into credentials: the
 /// expiry is `started` plus "expires_in", less 10 seconds (time for the
 /// answer's way). An OAuth error answer raises `OAuth2AuthorizationError`;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -60,17 +61,27 @@ OAuth2RestCaller::~OAuth2RestCaller()
     }
 }
 
-QString OAuth2RestCaller::codeOfLink(const QString &link, const QString &redirectUri)
+std::optional<OAuth2RestCaller::SignInLink>
+OAuth2RestCaller::signInLinkOf(const QString &link, const QString &redirectUri)
 {
-    if (!link.startsWith(redirectUri + u"?code="_s)) {
-        return link;
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid()
+        || url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) != QUrl(redirectUri)) {
+        return std::nullopt;
     }
-    const qsizetype start = link.indexOf(u'=') + 1;
-    qsizetype end = start;
-    while (end < link.size() && link[end] != u'&' && link[end] != u'=') {
-        ++end;
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(u"code"_s)) {
+        return std::nullopt;
     }
-    return link.mid(start, end - start);
+    return SignInLink{query.queryItemValue(u"code"_s, QUrl::FullyDecoded),
+                      query.queryItemValue(u"state"_s, QUrl::FullyDecoded)};
+}
+
+bool OAuth2RestCaller::isPendingSignInLink(QString link) const
+{
+    const auto carried = signInLinkOf(link, m_identity.redirectUri);
+    return carried && m_grant && m_grant->awaitsCode() && !carried->state.isEmpty()
+           && carried->state == m_grant->state();
 }
 
 QUrl OAuth2RestCaller::getAuthorizationUri()
@@ -79,17 +90,17 @@ QUrl OAuth2RestCaller::getAuthorizationUri()
         m_identity.clientId, m_identity.clientSecret,
         AuthorizationCodeGrant::Endpoints{QUrl(m_uris.authorizationEndpoint()),
                                           QUrl(m_uris.tokenV2())},
-        pkce::makeCodeVerifier(*m_random), m_http, m_clock);
+        pkce::makeCodeVerifier(*m_random), pkce::makeState(*m_random), m_http, m_clock);
     return m_grant->getAuthorizationUrl(m_identity.redirectUri);
 }
 
 QCoro::Task<> OAuth2RestCaller::extractAuthCodeAndLogin(QString link)
 {
     auto alive = m_lifetime.token();
-    if (!m_grant) {
-        throw OAuth2StateError("No sign-in was started");
+    if (!isPendingSignInLink(link)) {
+        throw OAuth2StateError("The link is not the redirect of the pending sign-in");
     }
-    const QString code = codeOfLink(link, m_identity.redirectUri);
+    const QString code = signInLinkOf(link, m_identity.redirectUri)->code;
     try {
         auto exchanging = m_grant->handleAuthorizationCode(code);
         std::shared_ptr<OAuth2Client> client = co_await exchanging;
@@ -158,11 +169,15 @@ QCoro::Task<domain::OAuthTokens> OAuth2RestCaller::renewAccessToken(domain::OAut
                             {u"redirect_uri"_s, m_identity.redirectUri},
                             {u"refresh_token"_s, tokens.refreshToken.value_or(QString())}}),
     };
-    std::shared_ptr<CloudHttpClient> http = m_http;
+    // Sent by the token-less client that the caller has just put in place.
+    std::shared_ptr<OAuth2Client> client = m_client;
     domain::OAuthTokens renewed = tokens;
     try {
-        auto sending = http->send(std::move(request));
+        auto sending = client->send(std::move(request));
         const CloudAnswer answer = co_await sending;
+        if (answer.body.size() > kMaxTokenAnswerBytes) {
+            throw std::runtime_error("the token answer is too large");
+        }
         // Whatever the status: an answer without a token fails to read.
         const dto::Json json = dto::Json::parse(answer.body.toStdString(), nullptr, false);
         renewed.accessToken = dto::RestToken::fromJson(json).accessToken();
@@ -254,7 +269,9 @@ QCoro::Task<QvResponse> OAuth2RestCaller::downloadFromEndPoint(QString address, 
         auto heading = download->stream->head(core::Milliseconds(30000));
         head = co_await heading;
         alive.ensure();
-        if (!head && !download->stream->timedOut()) {
+        // A cancel while the head is awaited ends the stream without a head;
+        // that is no failure.
+        if (!head && !download->over && !download->stream->timedOut()) {
             throw CloudTransportError(download->stream->error().toStdString());
         }
     } catch (const core::ObjectReleasedError &) {

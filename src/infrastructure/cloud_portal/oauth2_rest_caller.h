@@ -42,9 +42,21 @@ public:
                      QRandomGenerator *random = QRandomGenerator::system());
     ~OAuth2RestCaller() override;
 
-    /// The code carried by a redirect `link`: behind the code link prefix
-    /// up to the next "&" or "=", or the whole text without that prefix.
-    static QString codeOfLink(const QString &link, const QString &redirectUri);
+    /// What a redirect link carries back, its query read by name.
+    struct SignInLink
+    {
+        QString code;
+        QString state;
+    };
+    /// The code and state of `link`; none when it is not the redirect
+    /// address with a "code" parameter.
+    static std::optional<SignInLink> signInLinkOf(const QString &link, const QString &redirectUri);
+
+    /// Whether `link` answers the pending sign-in: the redirect address with
+    /// a code and the state of the last authorization address, whose grant
+    /// still waits. Any other link (a stale one, one another page opened)
+    /// is not for this sign-in and must not use up its grant.
+    bool isPendingSignInLink(QString link) const override;
 
     QUrl getAuthorizationUri() override;
     QCoro::Task<> extractAuthCodeAndLogin(QString link) override;

@@ -5,21 +5,35 @@
 
 namespace orbilume::infrastructure::pkce {
 
-QString makeCodeVerifier(QRandomGenerator &random)
+namespace {
+
+QString randomUnreservedText(QRandomGenerator &random, int length)
 {
     constexpr int alphabetSize = int(sizeof(kVerifierAlphabet)) - 1;
-    QString verifier;
-    verifier.reserve(kVerifierLength);
+    QString text;
+    text.reserve(length);
     // Bytes from 198 (3 * 66) on are drawn again, so that every character
     // has the same chance.
     constexpr int limit = 256 / alphabetSize * alphabetSize;
-    while (verifier.size() < kVerifierLength) {
+    while (text.size() < length) {
         const int byte = int(random.generate() & 0xFF);
         if (byte < limit) {
-            verifier.append(QLatin1Char(kVerifierAlphabet[byte % alphabetSize]));
+            text.append(QLatin1Char(kVerifierAlphabet[byte % alphabetSize]));
         }
     }
-    return verifier;
+    return text;
+}
+
+} // namespace
+
+QString makeCodeVerifier(QRandomGenerator &random)
+{
+    return randomUnreservedText(random, kVerifierLength);
+}
+
+QString makeState(QRandomGenerator &random)
+{
+    return randomUnreservedText(random, kStateLength);
 }
 
 QString codeChallenge(const QString &verifier)

@@ -19,6 +19,7 @@ public:
     virtual ~QuentaOneApi() = default;
 
     virtual QUrl getAuthorizationUri() = 0;
+    virtual bool isPendingSignInLink(QString link) const = 0;
     virtual QCoro::Task<> extractAuthCodeAndLogin(QString link) = 0;
     virtual domain::OAuthTokens getAccessAndRefreshToken() = 0;
     virtual QCoro::Task<> createClientWithoutTokens() = 0;

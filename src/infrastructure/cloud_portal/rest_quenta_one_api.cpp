@@ -29,6 +29,11 @@ QUrl RestQuentaOneApi::getAuthorizationUri()
     return m_caller->getAuthorizationUri();
 }
 
+bool RestQuentaOneApi::isPendingSignInLink(QString link) const
+{
+    return m_caller->isPendingSignInLink(std::move(link));
+}
+
 QCoro::Task<> RestQuentaOneApi::extractAuthCodeAndLogin(QString link)
 {
     return m_caller->extractAuthCodeAndLogin(std::move(link));

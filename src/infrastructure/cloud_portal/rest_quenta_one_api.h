@@ -22,6 +22,7 @@ public:
     RestQuentaOneApi(std::shared_ptr<OAuth2Caller> caller, RestQuentaOneUri uris);
 
     QUrl getAuthorizationUri() override;
+    bool isPendingSignInLink(QString link) const override;
     QCoro::Task<> extractAuthCodeAndLogin(QString link) override;
     domain::OAuthTokens getAccessAndRefreshToken() override;
     QCoro::Task<> createClientWithoutTokens() override;

@@ -34,6 +34,11 @@ QUrl RestQvOneConnectionAdapter::getAuthorizationUri()
     }
 }
 
+bool RestQvOneConnectionAdapter::isPendingSignInLink(QString link) const
+{
+    return m_api->isPendingSignInLink(std::move(link));
+}
+
 QCoro::Task<> RestQvOneConnectionAdapter::processAuthCodeAndLogin(QString link)
 {
     auto alive = m_lifetime.token();

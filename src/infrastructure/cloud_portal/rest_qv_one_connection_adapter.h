@@ -24,6 +24,7 @@ public:
                                std::shared_ptr<domain::SecureStorage> storage);
 
     QUrl getAuthorizationUri() override;
+    bool isPendingSignInLink(QString link) const override;
     QCoro::Task<> processAuthCodeAndLogin(QString link) override;
     QCoro::Task<std::optional<domain::QvOneUserDetails>> getLoggedInUserDetails() override;
     QCoro::Task<bool> getLoginStatus() override;

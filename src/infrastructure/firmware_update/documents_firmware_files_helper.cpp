@@ -48,24 +48,24 @@ qint64 DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(const QString &director
     return bytes / 1024;
 }
 
-std::optional<QByteArray> DocumentsFirmwareFilesHelper::readFile(const QString &directory,
-                                                                 const QString &name)
+std::unique_ptr<QFile> DocumentsFirmwareFilesHelper::openFile(const QString &directory,
+                                                              const QString &name)
 {
     // The name comes from a request: only a plain name of a file directly
     // in the folder, never a way out of it.
     if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')
         || name.contains(u'\\') || name.contains(QChar(0))) {
-        return std::nullopt;
+        return nullptr;
     }
     const QFileInfo info(QDir(directory), name);
     if (!info.isFile() || info.isSymLink()) {
-        return std::nullopt;
+        return nullptr;
     }
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+    auto file = std::make_unique<QFile>(info.filePath());
+    if (!file->open(QIODevice::ReadOnly)) {
+        return nullptr;
     }
-    return file.readAll();
+    return file;
 }
 
 } // namespace orbilume::infrastructure

@@ -3,10 +3,11 @@
 #include "domain/orbilume_system/firmware_version.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfoList>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 namespace orbilume::infrastructure {
 
@@ -34,10 +35,10 @@ public:
     /// 1024 and rounded down.
     static qint64 sizeOfDirectoryInKb(const QString &directory);
 
-    /// The bytes of the regular file `name` directly in `directory`; none
-    /// for a name that is not a plain file name there (".", "..", a path)
-    /// or a file that cannot be read.
-    static std::optional<QByteArray> readFile(const QString &directory, const QString &name);
+    /// The regular file `name` directly in `directory`, open for reading;
+    /// none for a name that is not a plain file name there (".", "..", a
+    /// path) or a file that cannot be read.
+    static std::unique_ptr<QFile> openFile(const QString &directory, const QString &name);
 
 private:
     QString m_root;

@@ -30,8 +30,7 @@ void UpdateFileServer::start(QHostAddress allowedPeer, std::function<void(quint1
     }
     m_thread = new QThread(this);
     m_thread->setObjectName(u"Firmware file server"_s);
-    m_worker = new UpdateFileServerWorker(m_files, m_settings.bindAddress, m_settings.port,
-                                          std::move(allowedPeer));
+    m_worker = new UpdateFileServerWorker(m_files, m_settings, std::move(allowedPeer));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     // Queued into this thread: the owner's side changes only here.
@@ -43,7 +42,7 @@ void UpdateFileServer::start(QHostAddress allowedPeer, std::function<void(quint1
         onError();
     });
     connect(m_worker, &UpdateFileServerWorker::served, this,
-            [this](qint64 bytes) { m_servedBytes += bytes; });
+            [this](qint64 kilobytes) { m_queuedUpdateSizeInKb += kilobytes; });
     connect(m_worker, &UpdateFileServerWorker::fileError, this, [onError] { onError(); });
     m_thread->start();
     QMetaObject::invokeMethod(m_worker, &UpdateFileServerWorker::listen, Qt::QueuedConnection);
@@ -55,8 +54,11 @@ void UpdateFileServer::stop()
         return;
     }
     disconnect(m_worker, nullptr, this, nullptr);
+    QString farewell;
     QMetaObject::invokeMethod(m_worker, &UpdateFileServerWorker::close,
-                              Qt::BlockingQueuedConnection);
+                              Qt::BlockingQueuedConnection, &farewell);
+    core::QvLogger::instance().logData(u"Received the following message: "_s + farewell,
+                                       core::LogLevel::info, u"firmware update"_s);
     m_thread->quit();
     m_thread->wait();
     m_thread = nullptr;

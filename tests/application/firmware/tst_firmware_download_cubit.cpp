@@ -196,6 +196,17 @@ private Q_SLOTS:
         test::flushEvents();
         QCOMPARE(fixture.remote->cancels, 1);
         QVERIFY(fixture.downloads.state() == FirmwareDownloadState::of(Kind::initial));
+        // The cancelled download failing late used to show "download failed"
+        // after Cancel; a failure of the next download still shows.
+        fixture.remote->lastOnError();
+        test::flushEvents();
+        QVERIFY(fixture.downloads.state() == FirmwareDownloadState::of(Kind::initial));
+        fixture.downloads.downloadLatestWifiFirmware();
+        test::flushEvents();
+        fixture.remote->lastOnError();
+        test::flushEvents();
+        QVERIFY(fixture.downloads.state()
+                == FirmwareDownloadState::of(Kind::downloadOrInstallFailed));
 
         test::runTask(fixture.downloads.deleteDownloads());
         test::flushEvents();

@@ -34,9 +34,11 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded), kRedirect);
         QCOMPARE(query.queryItemValue(u"code_challenge_method"_s), u"S256"_s);
         QCOMPARE(query.queryItemValue(u"code_challenge"_s).size(), 43);
-        QVERIFY(!query.hasQueryItem(u"scope"_s) && !query.hasQueryItem(u"state"_s));
+        QVERIFY(!query.hasQueryItem(u"scope"_s));
+        QCOMPARE(query.queryItemValue(u"state"_s).size(), infrastructure::pkce::kStateLength);
         QVERIFY(query.queryItemValue(u"code_challenge"_s)
                 != QUrlQuery(second).queryItemValue(u"code_challenge"_s));
+        QVERIFY(query.queryItemValue(u"state"_s) != QUrlQuery(second).queryItemValue(u"state"_s));
         QVERIFY(!first.toString().contains(kClientSecret));
     }
 
@@ -54,20 +56,35 @@ private Q_SLOTS:
                  tools::PortalStandIn::challengeOf(verifier));
     }
 
-    void codeOfLink_data()
+    // The code used to be read only when "?code=" followed the redirect
+    // address; a portal that sends "state" first could not be signed in to.
+    void signInLinkIsReadByName_data()
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("code");
-        QTest::newRow("ends with the code") << kRedirect + u"?code=abc"_s << u"abc"_s;
-        QTest::newRow("further parameters") << kRedirect + u"?code=abc&state=x"_s << u"abc"_s;
-        QTest::newRow("another equals sign") << kRedirect + u"?code=ab=c"_s << u"ab"_s;
-        QTest::newRow("no prefix: the whole text") << u"raw-code"_s << u"raw-code"_s;
+        QTest::addColumn<QString>("state");
+        QTest::newRow("state first") << kRedirect + u"?state=s1&code=abc"_s << u"abc"_s << u"s1"_s;
+        QTest::newRow("code first, more behind")
+            << kRedirect + u"?code=abc&state=s1&x=y"_s << u"abc"_s << u"s1"_s;
+        QTest::newRow("encoded code")
+            << kRedirect + u"?code=a%2Fb%3D&state=s1"_s << u"a/b="_s << u"s1"_s;
+        QTest::newRow("no state") << kRedirect + u"?code=abc"_s << u"abc"_s << QString();
+        QTest::newRow("no code") << kRedirect + u"?state=s1"_s << QString() << QString();
+        QTest::newRow("another address")
+            << u"orbilume://app/other?code=abc&state=s1"_s << QString() << QString();
+        QTest::newRow("not a link") << u"raw-code"_s << QString() << QString();
     }
-    void codeOfLink()
+    void signInLinkIsReadByName()
     {
         QFETCH(QString, link);
         QFETCH(QString, code);
-        QCOMPARE(OAuth2RestCaller::codeOfLink(link, kRedirect), code);
+        QFETCH(QString, state);
+        const auto read = OAuth2RestCaller::signInLinkOf(link, kRedirect);
+        QCOMPARE(read.has_value(), !code.isEmpty());
+        if (read) {
+            QCOMPARE(read->code, code);
+            QCOMPARE(read->state, state);
+        }
     }
 
     // A token answer's "expires_in" used to be converted unchecked: a huge
@@ -93,6 +110,23 @@ private Q_SLOTS:
         QCOMPARE(started.secsTo(credentials.expiration.value()), seconds);
     }
 
+    // A token answer of a million members under the answer bound used to be
+    // parsed on the UI thread, freezing it for a second.
+    void oversizedTokenAnswerIsRefusedUnread()
+    {
+        infrastructure::CloudAnswer answer;
+        answer.status = 200;
+        QByteArray padding;
+        for (int i = 0; padding.size() <= infrastructure::kMaxTokenAnswerBytes; ++i) {
+            padding += ",\"k" + QByteArray::number(i) + "\":0";
+        }
+        answer.body = R"({"access_token":"a","token_type":"Bearer")" + padding + '}';
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 infrastructure::readTokenAnswer(answer, QDateTime(), {}));
+        answer.body = R"({"access_token":"a","token_type":"Bearer","k":0})";
+        QCOMPARE(infrastructure::readTokenAnswer(answer, QDateTime(), {}).accessToken, u"a"_s);
+    }
+
     void signInExchangesTheCodeWithBasicAuthenticationAndTheVerifier()
     {
         Portal portal;
@@ -113,26 +147,35 @@ private Q_SLOTS:
                  "Bearer " + tokens.accessToken.toUtf8());
     }
 
-    void refusedCodes()
+    // A link of another sign-in used to be exchanged with the pending grant,
+    // which it used up: the user's own link then failed.
+    void linksOfAnotherSignInLeaveThePendingOneWaiting()
     {
         Portal portal;
-        // Two addresses before the browser returns: the first one's code
-        // belongs to another verifier.
         const QString stale = portal.browse(portal.caller->getAuthorizationUri());
         const QString fresh = portal.browse(portal.caller->getAuthorizationUri());
-        QVERIFY_THROWS_EXCEPTION(infrastructure::OAuth2AuthorizationError,
-                                 test::runTask(portal.caller->extractAuthCodeAndLogin(stale)));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, portal.caller->getAccessAndRefreshToken());
+        QUrl forged(fresh);
+        QUrlQuery forgedQuery(forged);
+        forgedQuery.removeQueryItem(u"state"_s);
+        forged.setQuery(forgedQuery);
+        for (const QString &foreign : {stale, forged.toString(QUrl::FullyEncoded)}) {
+            QVERIFY(!portal.caller->isPendingSignInLink(foreign));
+            QVERIFY_THROWS_EXCEPTION(
+                infrastructure::OAuth2StateError,
+                test::runTask(portal.caller->extractAuthCodeAndLogin(foreign)));
+        }
+        QVERIFY(portal.standIn->requestsTo(u"/oauth/v2/token"_s).empty());
+        QVERIFY(portal.caller->isPendingSignInLink(fresh));
+        test::runTask(portal.caller->extractAuthCodeAndLogin(fresh));
+        QVERIFY(!portal.caller->getAccessAndRefreshToken().accessToken.isEmpty());
 
-        Portal other;
-        const QString link = other.signIn();
         // The same grant takes no second code; a new grant cannot reuse it.
+        QVERIFY(!portal.caller->isPendingSignInLink(fresh));
         QVERIFY_THROWS_EXCEPTION(infrastructure::OAuth2StateError,
-                                 test::runTask(other.caller->extractAuthCodeAndLogin(link)));
-        other.caller->getAuthorizationUri();
-        QVERIFY_THROWS_EXCEPTION(infrastructure::OAuth2AuthorizationError,
-                                 test::runTask(other.caller->extractAuthCodeAndLogin(link)));
-        Q_UNUSED(fresh);
+                                 test::runTask(portal.caller->extractAuthCodeAndLogin(fresh)));
+        portal.caller->getAuthorizationUri();
+        QVERIFY_THROWS_EXCEPTION(infrastructure::OAuth2StateError,
+                                 test::runTask(portal.caller->extractAuthCodeAndLogin(fresh)));
     }
 
     void restoreRenewsWhileTwoCallsWait()
@@ -157,6 +200,12 @@ private Q_SLOTS:
         for (const auto &request : portal.standIn->requestsTo(u"/api/v1/user/status"_s)) {
             QCOMPARE(request.header("authorization"), "Bearer " + renewed.accessToken.toUtf8());
         }
+        // The renewal goes through the token-less client, with its empty bearer.
+        QCOMPARE(portal.standIn->requestsTo(u"/oauth/v2/token"_s)
+                     .back()
+                     .header("authorization")
+                     .trimmed(),
+                 QByteArray("Bearer"));
     }
 
     void failedRenewalKeepsTheStoredTokens_data()
@@ -307,6 +356,25 @@ private Q_SLOTS:
         called = false;
         test::runUntil([] { return false; }, std::chrono::milliseconds(300));
         QVERIFY(!called);
+    }
+
+    // A cancel before the answer head came used to end the download with a
+    // transport error, which the firmware dialog showed as a failed download.
+    void cancelWhileTheHeadIsAwaitedIsNoFailure()
+    {
+        Portal portal;
+        portal.signIn();
+        const QString path = u"/api/v1/ubzo/firmware/version/download"_s;
+        portal.standIn->setSilent(true);
+        QTemporaryDir dir;
+        int failures = 0;
+        auto downloading = portal.caller->downloadFromEndPoint(
+            portal.url(path), dir.filePath(u"f.zip"_s),
+            {.onDone = {}, .onProgress = {}, .onFailure = [&](QString) { ++failures; }});
+        QVERIFY(test::runUntil([&] { return !portal.standIn->requestsTo(path).empty(); }));
+        test::runTask(portal.caller->cancelCurrentDownload());
+        test::runTask(std::move(downloading));
+        QCOMPARE(failures, 0);
     }
 
     void releasedInTheMiddleOfItsWork_data()

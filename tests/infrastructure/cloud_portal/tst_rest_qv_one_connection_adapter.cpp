@@ -93,13 +93,20 @@ private Q_SLOTS:
         Connection signedIn;
         signedIn.signInInteractively();
         signedIn.standIn->expireAccessTokens();
-        auto restarted = std::make_unique<infrastructure::RestQvOneConnectionAdapter>(
-            std::make_shared<infrastructure::RestQuentaOneApi>(
-                signedIn.makeCaller(), infrastructure::RestQuentaOneUri(signedIn.standIn->host(),
-                                                                        signedIn.standIn->host())),
-            signedIn.storage);
-        QVERIFY(test::runTask(restarted->performAutoLogin()));
-        QCOMPARE(signedIn.storage->userDetails, kAnna);
+        const auto stored = signedIn.storage->tokens;
+        // Two restarts in a row: the store is read again each time and still
+        // holds the sign-in (the fake store once gave its tokens away on the
+        // first read).
+        for (int restart = 0; restart < 2; ++restart) {
+            auto restarted = std::make_unique<infrastructure::RestQvOneConnectionAdapter>(
+                std::make_shared<infrastructure::RestQuentaOneApi>(
+                    signedIn.makeCaller(), infrastructure::RestQuentaOneUri(
+                                               signedIn.standIn->host(), signedIn.standIn->host())),
+                signedIn.storage);
+            QVERIFY(test::runTask(restarted->performAutoLogin()));
+            QCOMPARE(signedIn.storage->userDetails, kAnna);
+            QCOMPARE(signedIn.storage->tokens, stored);
+        }
     }
 
     void logout_data()

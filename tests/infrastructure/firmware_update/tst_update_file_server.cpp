@@ -1,5 +1,6 @@
 #include "support/firmware_samples.h"
 
+#include "infrastructure/firmware_update/gzip_compress.h"
 #include "infrastructure/firmware_update/update_file_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
@@ -46,6 +47,16 @@ Answer request(const QString &from, quint16 port, const QByteArray &head)
     return answer;
 }
 
+/// What the process holds in memory now.
+qint64 residentBytes()
+{
+    QFile status(u"/proc/self/statm"_s);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return status.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
 QByteArray gunzip(const QByteArray &data)
 {
     z_stream stream{};
@@ -72,9 +83,10 @@ class TstUpdateFileServer : public QObject
 private:
     struct Server
     {
-        Server()
+        explicit Server(
+            infrastructure::UpdateFileServerSettings settings = {QHostAddress::LocalHost, 0})
             : files(dir.path())
-            , server(files, {QHostAddress::LocalHost, 0})
+            , server(files, settings)
         {
             test::writeFiles(files.wifiFirmwareDocumentsAssetsDirectory(),
                              test::fakeUpdateFiles(u"1.16.0-rc1"_s, {2048, 1023}));
@@ -123,6 +135,27 @@ private Q_SLOTS:
                                             "Content-Length: 0\r\n\r\n")
                               << 401 << QByteArray() << 0;
         QTest::newRow("PUT") << QByteArray("PUT /x HTTP/1.1\r\n\r\n") << 401 << QByteArray() << 0;
+        // Used to get 401: HEAD is a method the server knows but does not allow.
+        QTest::newRow("HEAD") << QByteArray(
+            "HEAD /firmware/assets/update.zip.part-aa HTTP/1.1\r\n\r\n")
+                              << 405 << QByteArray() << 0;
+        // The name is the target's text after its last "/", neither cut at a
+        // "?" nor decoded (both used to be done first).
+        QTest::newRow("a query belongs to the name")
+            << QByteArray("GET /firmware/assets/update.zip.part-aa?x=1 HTTP/1.1\r\n\r\n") << 404
+            << QByteArray() << 1;
+        QTest::newRow("an encoded name is not decoded")
+            << QByteArray("GET /firmware/assets/update.zip.part%2Daa HTTP/1.1\r\n\r\n") << 404
+            << QByteArray() << 1;
+        // A head over 16 KiB arriving in one read used to be served.
+        QTest::newRow("a head over 16 KiB in one piece")
+            << QByteArray("GET /firmware/assets/update.zip.part-aa HTTP/1.1\r\nX-Fill: "
+                          + QByteArray(32 * 1024, 'f') + "\r\n\r\n")
+            << 400 << QByteArray() << 0;
+        QTest::newRow("a Range header is ignored: the whole file")
+            << QByteArray(
+                   "GET /firmware/assets/update.zip.part-aa HTTP/1.1\r\nRange: bytes=0-9\r\n\r\n")
+            << 200 << QByteArray(2048, '0') << 0;
     }
 
     void answers()
@@ -165,10 +198,133 @@ private Q_SLOTS:
         test::runUntil([&] { return server.server.queuedUpdateSizeInKb() == 2; });
         QCOMPARE(server.server.queuedUpdateSizeInKb(), qint64(2));
 
-        // 2048 + 1023 bytes are not yet 3 KB.
+        // Each file counts rounded down: two 1023-byte answers add nothing
+        // (the bytes sent used to be summed, which made them 1 KB).
         server.get("/firmware/assets/update.zip.part-ab");
+        server.get("/firmware/assets/update.zip.part-ab");
+        server.get("/firmware/assets/update.zip.part-aa");
+        QVERIFY(test::runUntil([&] { return server.server.queuedUpdateSizeInKb() == 4; }));
+        test::flushEvents();
+        QCOMPARE(server.server.queuedUpdateSizeInKb(), qint64(4));
+    }
+
+    // zlib counts its input in 32 bits: an input fed whole used to be cut
+    // off silently beyond 4 GiB. Small slices show the feeding holds.
+    void gzipFeedsItsInputInSlices()
+    {
+        QByteArray data;
+        for (int i = 0; i < 50000; ++i) {
+            data += QByteArray::number(i * 7919 % 10007);
+        }
+        QCOMPARE(gunzip(infrastructure::gzipCompress(data, 7)), data);
+        QCOMPARE(gunzip(infrastructure::gzipCompress(data)), data);
+        QCOMPARE(gunzip(infrastructure::gzipCompress({})), QByteArray());
+    }
+
+    // The compressed form is kept per file: a file changed since is
+    // compressed anew, never answered with its old content.
+    void changedFileIsCompressedAnew()
+    {
+        Server server;
+        const QByteArray gzip = "Accept-Encoding: gzip\r\n";
+        QCOMPARE(gunzip(server.get("/firmware/assets/update.zip.part-aa", gzip).body),
+                 QByteArray(2048, '0'));
+        QCOMPARE(gunzip(server.get("/firmware/assets/update.zip.part-aa", gzip).body),
+                 QByteArray(2048, '0'));
+        test::writeFiles(server.files.wifiFirmwareDocumentsAssetsDirectory(),
+                         {{u"update.zip.part-aa"_s, QByteArray(4096, 'n')}});
+        QCOMPARE(gunzip(server.get("/firmware/assets/update.zip.part-aa", gzip).body),
+                 QByteArray(4096, 'n'));
+    }
+
+    // A peer at the gateway's address that opens connections and sends an
+    // unfinished head, or reads nothing of its answer, used to hold them for
+    // good; at the descriptor limit the server spun and the real request
+    // timed out.
+    void heldConnectionsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("an unfinished head") << QByteArray("GET /firmware/assets/upd");
+    }
+    void heldConnectionsAreDropped()
+    {
+        QFETCH(QByteArray, sent);
+        infrastructure::UpdateFileServerSettings settings{QHostAddress::LocalHost, 0};
+        settings.headTimeout = std::chrono::milliseconds(200);
+        Server server(settings);
+        QTcpSocket held;
+        held.bind(QHostAddress(server.gateway));
+        held.connectToHost(QHostAddress::LocalHost, server.port);
+        QVERIFY(held.waitForConnected(5000));
+        held.write(sent);
+        QVERIFY(test::runUntil([&] { return held.state() == QAbstractSocket::UnconnectedState; },
+                               std::chrono::seconds(10)));
+    }
+
+    void connectionsBeyondTheLimitAreDroppedAtOnce()
+    {
+        infrastructure::UpdateFileServerSettings settings{QHostAddress::LocalHost, 0};
+        settings.maxConnections = 3;
+        Server server(settings);
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < settings.maxConnections + 1; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            held.back()->bind(QHostAddress(server.gateway));
+            held.back()->connectToHost(QHostAddress::LocalHost, server.port);
+            QVERIFY(held.back()->waitForConnected(5000));
+        }
+        QVERIFY(test::runUntil(
+            [&] { return held.back()->state() == QAbstractSocket::UnconnectedState; }));
+        for (int i = 0; i < settings.maxConnections; ++i) {
+            QCOMPARE(held[size_t(i)]->state(), QAbstractSocket::ConnectedState);
+        }
+        // Once those are gone, the gateway's own request is served.
+        held.clear();
+        QVERIFY(test::runUntil(
+            [&] { return server.get("/firmware/assets/update.zip.part-aa").status == 200; }));
+    }
+
+    // Each GET used to read its whole file and queue it: unread answers cost
+    // memory by their files' size. Now a file goes out as the reader takes it.
+    void unreadAnswersDoNotHoldTheirFiles()
+    {
+        Server server;
+        constexpr int kFileBytes = 48 * 1024 * 1024;
+        constexpr int kReaders = 6;
+        test::writeFiles(server.files.wifiFirmwareDocumentsAssetsDirectory(),
+                         {{u"large.bin"_s, QByteArray(kFileBytes, 'L')}});
+        const qint64 before = residentBytes();
+        std::vector<std::unique_ptr<QTcpSocket>> readers;
+        for (int i = 0; i < kReaders; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(4096);
+            socket->bind(QHostAddress(server.gateway));
+            socket->connectToHost(QHostAddress::LocalHost, server.port);
+            QVERIFY(socket->waitForConnected(5000));
+            socket->write("GET /firmware/assets/large.bin HTTP/1.1\r\n\r\n");
+            readers.push_back(std::move(socket));
+        }
+        QVERIFY(test::runUntil([&] {
+            return server.server.queuedUpdateSizeInKb() == kReaders * (kFileBytes / 1024);
+        }));
         test::runUntil([] { return false; }, std::chrono::milliseconds(300));
-        QCOMPARE(server.server.queuedUpdateSizeInKb(), qint64(2));
+        // What the kernel's socket buffers took passed through the process
+        // (and the sanitizer keeps freed memory a while): a few MiB a reader.
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < qint64(kReaders) * kFileBytes / 4,
+                 qPrintable(u"grown by %1 MiB"_s.arg(grown >> 20)));
+
+        // Read on: each reader gets the whole file.
+        QByteArray all;
+        QTcpSocket &first = *readers.front();
+        first.setReadBufferSize(0);
+        QVERIFY(test::runUntil([&] {
+            all += first.readAll();
+            return first.state() == QAbstractSocket::UnconnectedState;
+        }));
+        all += first.readAll();
+        QCOMPARE(all.mid(all.indexOf("\r\n\r\n") + 4), QByteArray(kFileBytes, 'L'));
     }
 
     void stoppedServerAnswersNoMore()

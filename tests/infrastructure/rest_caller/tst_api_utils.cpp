@@ -4,6 +4,7 @@
 #include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 #include "infrastructure/rest_api/rest_caller/secret_mask.h"
 
+#include "core/guarded_call.h"
 #include "core/qv_logger.h"
 #include "support/failure_name.h"
 #include "support/fake_clock.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("error status") << QvResponse{QStringLiteral("{\"name\":\"a\"}"), 403}
                                       << QStringLiteral("insufficientRights") << 0;
         QTest::newRow("no JSON") << QvResponse{QStringLiteral("<html>"), 200}
-                                 << QStringLiteral("parse error") << 0;
+                                 << QStringLiteral("wrongObjectType") << 0;
     }
     void handleJsonResponse()
     {
@@ -104,8 +105,6 @@ private Q_SLOTS:
             });
         } catch (const domain::DomainErrorException &e) {
             result = domain::toString(e.error).section(u'.', 1);
-        } catch (const Json::parse_error &) {
-            result = QStringLiteral("parse error");
         }
         test::flushEvents();
         QCOMPARE(result, outcome);
@@ -220,11 +219,22 @@ private Q_SLOTS:
         ApiUtils utils(std::make_shared<infrastructure::CommunicationMonitor>(clock));
         const QString body = QStringLiteral(
             "{\"rest/system/network/wifi\":{\"wifiKey\":\"s3cr3t!\",\"ssid\":\"x\"}");
-        QVERIFY_THROWS_EXCEPTION(Json::parse_error,
+        QVERIFY_THROWS_EXCEPTION(domain::DomainErrorException,
                                  utils.handleJsonMapResponse(QvResponse{body, 200}));
+        // An answer cut off inside the key used to escape as the parser's own
+        // error, whose text quotes the key, and detached work logged it.
+        const QString cutOff = body.left(body.indexOf(u"!"_s));
+        try {
+            utils.convertJsonResponse(cutOff, [](const Json &) { return 0; });
+            QFAIL("a cut-off answer was decoded");
+        } catch (const domain::DomainErrorException &error) {
+            QVERIFY(error.error == DomainError::wrongObjectType);
+            core::callGuarded(u"Wi-Fi refresh"_s, [] { throw; });
+        }
         core::QvLogger::instance().setSink(previous);
-        // The section "restApi" is never switched on, so nothing reaches the
-        // sink; the masking is checked on the text itself.
+        // The section "restApi" is never switched on, so only the escaped
+        // error reaches the sink; the masking is checked on the text itself.
+        QCOMPARE(lines.size(), 1);
         QVERIFY(!lines.join(u'\n').contains(QStringLiteral("s3cr3t")));
         const QString masked = infrastructure::maskSecrets(body);
         QVERIFY(!masked.contains(QStringLiteral("s3cr3t")));

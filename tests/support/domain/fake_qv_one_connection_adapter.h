@@ -6,6 +6,8 @@
 #include "domain/stored_credentials/qv_one_connection_adapter.h"
 #include "domain/stored_credentials/qv_one_error.h"
 
+#include <QStringList>
+
 namespace orbilume::test {
 
 class FakeQvOneConnectionAdapter final : public domain::QvOneConnectionAdapter
@@ -25,6 +27,10 @@ public:
     {
         return QUrl(QStringLiteral("https://portal.invalid/oauth/v2/authorize"));
     }
+    /// The links of the sign-in under way.
+    QStringList pendingLinks;
+
+    bool isPendingSignInLink(QString link) const override { return pendingLinks.contains(link); }
     QCoro::Task<> processAuthCodeAndLogin(QString) override
     {
         failWith(signInFails);

@@ -12,6 +12,10 @@ namespace orbilume::test {
 /// The secure store in memory: credentials by key, the other entries in
 /// their own fields. `failWrites` makes every write and delete fail, as a
 /// store without a secret service does.
+///
+/// Reads return a local copy, never a data member named in `co_return`:
+/// g++ 12 moves from such a member, so the second read of the fake would
+/// find it emptied.
 class FakeSecureStorage final : public domain::SecureStorage
 {
 public:
@@ -48,7 +52,11 @@ public:
         tokens = value;
         co_return;
     }
-    QCoro::Task<std::optional<domain::OAuthTokens>> getOAuthTokens() override { co_return tokens; }
+    QCoro::Task<std::optional<domain::OAuthTokens>> getOAuthTokens() override
+    {
+        std::optional<domain::OAuthTokens> copy = tokens;
+        co_return copy;
+    }
     QCoro::Task<> removeOAuthTokens() override
     {
         failIfAsked();
@@ -63,7 +71,8 @@ public:
     }
     QCoro::Task<std::optional<domain::QvOneUserDetails>> getQvOneUserDetails() override
     {
-        co_return userDetails;
+        std::optional<domain::QvOneUserDetails> copy = userDetails;
+        co_return copy;
     }
     QCoro::Task<> deleteQvOneUserDetails() override
     {

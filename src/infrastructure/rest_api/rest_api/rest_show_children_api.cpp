@@ -61,8 +61,9 @@ QCoro::Task<ShowChildrenMap> RestShowChildrenApi::getShowChildren()
         try {
             std::rethrow_exception(parsed.failure);
         } catch (const Json::parse_error &) {
+            // Not the parser's error, whose text quotes the answer.
             ApiUtils::logUndecodable(QString::fromUtf8(response.bytes));
-            throw;
+            throw domain::DomainErrorException(domain::DomainError::wrongObjectType);
         }
     }
     co_return std::move(*parsed.map);

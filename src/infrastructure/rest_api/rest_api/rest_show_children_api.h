@@ -19,8 +19,8 @@ public:
 
     /// The flat map under "rest" of the answer to GET "rest?showChildren",
     /// parsed and indexed off the event loop. A non-2xx status throws
-    /// `DomainErrorException`; an answer that is no JSON throws
-    /// `Json::parse_error`, one of the wrong shape `dto::JsonTypeError`.
+    /// `DomainErrorException`, and so does an answer that is no JSON
+    /// (`wrongObjectType`); one of the wrong shape `dto::JsonTypeError`.
     virtual QCoro::Task<ShowChildrenMap> getShowChildren() = 0;
 };
 

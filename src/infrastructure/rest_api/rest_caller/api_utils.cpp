@@ -33,7 +33,14 @@ void logUnsuccessful(int statusCode)
 
 Json decodeJsonObject(const QString &text)
 {
-    return parseJsonObject(text.toStdString());
+    try {
+        return parseJsonObject(text.toStdString());
+    } catch (const Json::parse_error &) {
+        // The parser's error is not passed on: its text quotes the answer
+        // where it broke off, a Wi-Fi key as well.
+        ApiUtils::logUndecodable(text);
+        throw domain::DomainErrorException(DomainError::wrongObjectType);
+    }
 }
 
 ApiUtils::ApiUtils(std::shared_ptr<CommunicationMonitor> monitor)
@@ -105,12 +112,7 @@ domain::DomainErrorException ApiUtils::wrongShape() const
 Json ApiUtils::handleJsonMapResponse(const QvResponse &response) const
 {
     throwUnlessSuccessful(response);
-    try {
-        return decodeJsonObject(response.body);
-    } catch (const Json::parse_error &) {
-        logUndecodable(response.body);
-        throw;
-    }
+    return decodeJsonObject(response.body);
 }
 
 void ApiUtils::handleBatchedResponse(const BatchedResponse &response)

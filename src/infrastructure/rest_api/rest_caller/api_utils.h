@@ -23,9 +23,9 @@ class BatchedResponse;
 
 using Json = nlohmann::ordered_json;
 
-/// `text` decoded as a JSON object. Throws `Json::parse_error` for text that
-/// is no JSON and `dto::JsonTypeError` for JSON that is no object or nests
-/// deeper than `kMaxJsonDepth`.
+/// `text` decoded as a JSON object. Text that is no JSON is logged masked and
+/// throws `DomainErrorException(wrongObjectType)`; JSON that is no object or
+/// nests deeper than `kMaxJsonDepth` throws `dto::JsonTypeError`.
 Json decodeJsonObject(const QString &text);
 
 /// Turns answers into results or `DomainErrorException`s, and maps statuses
@@ -52,8 +52,8 @@ public:
         return convertJsonResponse(response.body, std::forward<FromJson>(fromJson));
     }
 
-    /// Decodes `body` and applies `fromJson`. A body that is no JSON (or a
-    /// reader's own decoding failure) is logged, masked, and thrown on; a
+    /// Decodes `body` and applies `fromJson`. A body that is no JSON: see
+    /// `decodeJsonObject`; a reader's own parse failure is logged and thrown; a
     /// body of the wrong shape is reported to the monitor and thrown as
     /// `DomainErrorException` with `wrongObjectType`; anything else passes.
     template<typename FromJson>
@@ -73,8 +73,8 @@ public:
         }
     }
 
-    /// The body of a 2xx answer as a JSON object. A body that is no JSON is
-    /// logged and thrown on; JSON that is no object throws `dto::JsonTypeError`.
+    /// The body of a 2xx answer as a JSON object (`decodeJsonObject`): no JSON
+    /// throws `DomainErrorException`, no object `dto::JsonTypeError`.
     Json handleJsonMapResponse(const QvResponse &response) const;
 
     template<typename FromBody>
