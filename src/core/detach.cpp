@@ -1,6 +1,6 @@
 #include "detach.h"
 
-#include "guarded_call_p.h"
+#include "guarded_call.h"
 
 #include <exception>
 
@@ -13,7 +13,7 @@ QCoro::Task<> awaitAndLog(QCoro::Task<> task, QString what)
     try {
         co_await task;
     } catch (...) {
-        detail::logEscapedException(what, std::current_exception(), detail::kDetachedWorkSection);
+        logEscapedException(what, std::current_exception());
     }
 }
 

@@ -1,5 +1,4 @@
 #include "guarded_call.h"
-#include "guarded_call_p.h"
 
 #include "qv_logger.h"
 
@@ -10,13 +9,6 @@ using namespace Qt::StringLiterals;
 namespace orbilume::core {
 
 void logEscapedException(const QString &section, std::exception_ptr error) noexcept
-{
-    // Without a section: an escaped error is always written.
-    detail::logEscapedException(section, std::move(error), std::nullopt);
-}
-
-void detail::logEscapedException(const QString &section, std::exception_ptr error,
-                                 const std::optional<QString> &logSection) noexcept
 {
     QString reason = u"unknown error"_s;
     try {
@@ -30,8 +22,8 @@ void detail::logEscapedException(const QString &section, std::exception_ptr erro
     } catch (...) {
     }
     try {
-        QvLogger::instance().logData(u"%1 failed: %2"_s.arg(section, reason), LogLevel::exception,
-                                     logSection);
+        // Logged without a logger section: an escaped error is always written.
+        QvLogger::instance().logData(u"%1 failed: %2"_s.arg(section, reason), LogLevel::exception);
     } catch (...) {
     }
 }

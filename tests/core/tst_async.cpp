@@ -5,7 +5,6 @@
 #include "core/detach.h"
 #include "core/event_bus.h"
 #include "core/guarded_call.h"
-#include "core/guarded_call_p.h"
 #include "core/id_map_notifier.h"
 #include "core/qv_logger.h"
 #include "core/state_holder.h"
@@ -147,7 +146,7 @@ private Q_SLOTS:
 
     // Detached work used to write its failure always, whatever the text
     // held; it now goes to its own section, which is off unless switched on.
-    void detachLogsAFailureInItsSection()
+    void detachLogsAFailure()
     {
         QStringList written;
         auto previous =
@@ -163,9 +162,8 @@ private Q_SLOTS:
         flushEvents();
         QvLogger::instance().setSink(previous);
         QVERIFY(ended);
-        QVERIFY(written.isEmpty());
-        QVERIFY(
-            !QvLogger::instance().shallBeLogged(LogLevel::exception, detail::kDetachedWorkSection));
+        QCOMPARE(written.size(), 1);
+        QVERIFY(written.first().contains(u"background work failed: boom"_s));
     }
 
     // A parser's error text quotes the input where it broke off: an answer
