@@ -4,6 +4,7 @@
 
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 
 #include "infrastructure/rest_api/lighting_gateway.h"
 
@@ -260,6 +261,36 @@ private Q_SLOTS:
                 uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
                 uR"(POST rest/devices/scenes/scenecallers/3 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
                 uR"(PUT rest/devices/scenes/scenecallers/3 {"active":true})"_s}));
+    }
+
+    void aCallerDeletedElsewhereIsNotRetriedFromTheCachedList()
+    {
+        // Regression: the caching decorator kept a caller list that still
+        // named a caller deleted outside the program, so every retry
+        // linked the dead caller again.
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        CallerMapping callers(
+            std::make_shared<CachedSceneRestApi>(std::make_shared<ScenesRestApi>(gateway.caller)));
+        const QString caller = u"rest/devices/scenes/scenecallers/1"_s;
+        const BasicSwitch door = pushbutton(u"31"_s, SwitchFunction::scene);
+
+        // Two failed links, the second after reading the caller list; then
+        // the caller is deleted elsewhere.
+        gateway.standIn->setStatusOverride(caller, 500, {}, "POST");
+        QVERIFY(test::failureOf(callers.createSwitchCaller(door)) != u"none"_s);
+        QVERIFY(test::failureOf(callers.createSwitchCaller(door)) != u"none"_s);
+        gateway.standIn->clearStatusOverrides();
+        runTask(ScenesRestApi(gateway.caller).deleteCaller(u"1"_s));
+
+        gateway.clearLog();
+        runTask(callers.createSwitchCaller(door));
+        QCOMPARE(
+            gateway.log().mid(1),
+            (QStringList{
+                uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
+                uR"(POST rest/devices/scenes/scenecallers/2 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
+                uR"(PUT rest/devices/scenes/scenecallers/2 {"active":true})"_s}));
     }
 
     void aHalfSetUpModuleIsTakenUpOnlyWithTheTypeTheFunctionNeeds_data()
