@@ -64,6 +64,15 @@ QStringList moduleIdsOf(const std::vector<dto::TaskModule> &modules)
     return ids;
 }
 
+/// The requests that create, link and activate caller `id` for pushbutton 31.
+QStringList newCallerOfDoor31(int id)
+{
+    const QString caller = u"rest/devices/scenes/scenecallers/%1"_s.arg(id);
+    return {uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
+            u"POST "_s + caller + uR"( {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
+            u"PUT "_s + caller + uR"( {"active":true})"_s};
+}
+
 } // namespace
 
 class TstPushbuttonMappings : public QObject
@@ -255,12 +264,7 @@ private Q_SLOTS:
         QVERIFY(!gateway.standIn->resource(u"rest/devices/scenes/scenecallers/2"_s));
         gateway.clearLog();
         runTask(mappings.callers.createSwitchCaller(door));
-        QCOMPARE(
-            gateway.log().mid(1),
-            (QStringList{
-                uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
-                uR"(POST rest/devices/scenes/scenecallers/3 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
-                uR"(PUT rest/devices/scenes/scenecallers/3 {"active":true})"_s}));
+        QCOMPARE(gateway.log().mid(1), newCallerOfDoor31(3));
     }
 
     void aCallerDeletedElsewhereIsNotRetriedFromTheCachedList()
@@ -285,12 +289,7 @@ private Q_SLOTS:
 
         gateway.clearLog();
         runTask(callers.createSwitchCaller(door));
-        QCOMPARE(
-            gateway.log().mid(1),
-            (QStringList{
-                uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
-                uR"(POST rest/devices/scenes/scenecallers/2 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
-                uR"(PUT rest/devices/scenes/scenecallers/2 {"active":true})"_s}));
+        QCOMPARE(gateway.log().mid(1), newCallerOfDoor31(2));
     }
 
     void aHalfSetUpModuleIsTakenUpOnlyWithTheTypeTheFunctionNeeds_data()
