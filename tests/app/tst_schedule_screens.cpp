@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(page.session.loggedIn());
         QWidget *sunrise = page.waitFor(u"ScheduleEventTile_0"_s);
         QVERIFY(sunrise != nullptr);
-        QCOMPARE(labelText(sunrise, u"EventTileTime"_s), u"+15 min"_s);
+        QCOMPARE(labelText(sunrise, u"EventTileTime"_s), u"+15 min."_s);
         QCOMPARE(labelText(sunrise, u"EventTileWeekdays"_s), u"Mon - Fri"_s);
         QCOMPARE(labelText(sunrise, u"EventTileScene"_s), u"Morning"_s);
         QCOMPARE(labelText(page.find(u"ScheduleEventTile_1"_s), u"EventTileTime"_s), u"18:00"_s);

@@ -406,7 +406,9 @@ private Q_SLOTS:
         const std::vector<Case> cases{
             {u"p-13"_s, false, {u"Hall"_s}},
             {u"p-sensor"_s, false, {u"rest/mods/dali/devices/sensor-A"_s}},
-            {u"p-button"_s, false, {u"rest/mods/dali/interfaces/1/devices/kt7-entrance"_s}},
+            {u"p-button"_s,
+             false,
+             {u"rest/mods/dali/interfaces/uart__dev_ttyAPP0/devices/kt7-entrance"_s}},
             {u"p-sensor"_s, true, {}},
             {u"p-nothing"_s, false, {}},
             {u"p-31"_s, false, {}},

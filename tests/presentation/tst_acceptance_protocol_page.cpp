@@ -19,6 +19,7 @@
 #include "support/domain/fake_acceptance_protocol.h"
 #include "support/platform/fake_share.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -201,6 +202,10 @@ private Q_SLOTS:
         f.fetcher->gate->complete();
         Fixture::settle();
         QCOMPARE(f.status(), u"Completed"_s);
+        // The installer learns where the file lies, whatever Share can open.
+        auto *file = f.ui.find<QvLabel>(u"AcceptanceProtocolDialogFilePath"_s);
+        QVERIFY(file->isVisible());
+        QCOMPARE(file->text(), QDir::toNativeSeparators(f.creator->path));
         QCOMPARE(
             f.ui.find<QvLinearProgressIndicator>(u"AcceptanceProtocolDialogProgressBar"_s)->value(),
             1.0);

@@ -246,6 +246,40 @@ private Q_SLOTS:
         QCOMPARE(itemAt(dragged), source);
     }
 
+    void anEmptyLevelsTextLinesUpWithItsParent()
+    {
+        // Regression: "No further structural elements available" was
+        // indented like a child row of the building or floor it stands for.
+        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {})}), test::building(u"C"_s, {})});
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+        presentation::StructureTree *tree = page->tree();
+        const QImage picture = tree->viewport()->grab().toImage();
+        const QList<QTreeWidgetItem *> placeholders = {tree->topLevelItem(0)->child(0)->child(0),
+                                                       tree->topLevelItem(1)->child(0)};
+        for (QTreeWidgetItem *placeholder : placeholders) {
+            QCOMPARE(placeholder->text(0), u"No further structural elements available"_s);
+            const QRect cell = tree->visualItemRect(placeholder);
+            const int middle = cell.center().y();
+            const QRgb background = picture.pixel(picture.width() - 2, middle);
+            int ink = -1;
+            for (int x = 0; x < picture.width() && ink < 0; ++x) {
+                for (int y = cell.top(); y <= cell.bottom() && ink < 0; ++y) {
+                    if (picture.pixel(x, y) != background) {
+                        ink = x;
+                    }
+                }
+            }
+            QVERIFY(ink >= 0);
+            QVERIFY2(ink < cell.left(),
+                     qPrintable(u"text at %1, cell at %2"_s.arg(ink).arg(cell.left())));
+            QVERIFY(ink >= tree->visualItemRect(placeholder->parent()).left());
+        }
+    }
+
     void theReviewFollowsTheTickedRooms()
     {
         Site site({test::building(u"Site"_s, {test::floor(u"EG"_s)})});

@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/event_loop.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QSaveFile>
@@ -98,12 +99,11 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
     if (!QDir().mkpath(folder)) {
         throw ProtocolWriteError(path, QStringLiteral("the folder cannot be made"));
     }
-    auto file = std::make_shared<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        throw ProtocolWriteError(path, file->errorString());
-    }
+    QByteArray bytes;
     {
-        PdfPainterCanvas canvas(file.get(), fonts, assets.images(),
+        QBuffer sink(&bytes);
+        sink.open(QIODevice::WriteOnly);
+        PdfPainterCanvas canvas(&sink, fonts, assets.images(),
                                 texts->simple_text_constant_acceptance_protocol());
         PdfFlow drawing(fonts, decoration, groups, &canvas, counting.pages());
         while (drawing.advance(unitsPerTurn)) {
@@ -111,15 +111,22 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
             alive.ensure();
         }
         if (!canvas.finish()) {
-            throw ProtocolWriteError(path, file->errorString());
+            throw ProtocolWriteError(path, QStringLiteral("the document cannot be made"));
         }
     }
-    // The commit waits until the disk holds the file, which on a busy disk
-    // takes long: it runs on a worker thread, which keeps the file until it
-    // is done, also when this writer is released meanwhile.
-    auto committing =
-        QtConcurrent::run([file] { return file->commit() ? QString() : file->errorString(); });
-    const QString failure = co_await committing;
+    // Writing waits until the disk holds the file, which on a busy disk
+    // takes long: it runs on a worker thread, which makes, writes and
+    // commits the file itself, so a writer released meanwhile touches none
+    // of it and the complete file still takes its place.
+    auto writing = QtConcurrent::run([path, bytes] {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || !file.commit()) {
+            return file.errorString();
+        }
+        return QString();
+    });
+    const QString failure = co_await writing;
     alive.ensure();
     if (!failure.isEmpty()) {
         throw ProtocolWriteError(path, failure);

@@ -36,7 +36,7 @@ class AcceptanceProtocolPdfCreator final : public domain::AcceptanceProtocolCrea
 public:
     struct Options
     {
-        ProtocolAssetPaths assets = ProtocolAssetPaths::installed();
+        ProtocolAssetPaths assets = ProtocolAssetPaths::programAssets();
         /// Empty for the platform's documents folder.
         QString documentsFolder;
         /// Units laid out per turn of the event loop.

@@ -19,13 +19,12 @@ QByteArray readAsset(const QString &path)
 
 } // namespace
 
-ProtocolAssetPaths ProtocolAssetPaths::installed()
+ProtocolAssetPaths ProtocolAssetPaths::programAssets()
 {
     return ProtocolAssetPaths{
-        .regularFont = QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf"),
-        .semiboldFont = QStringLiteral("/usr/share/fonts/opentype/inter/Inter-SemiBold.otf"),
-        .helveticaFont =
-            QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"),
+        .regularFont = QStringLiteral(":/assets/fonts/Inter-Regular.otf"),
+        .semiboldFont = QStringLiteral(":/assets/fonts/Inter-SemiBold.otf"),
+        .helveticaFont = QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"),
         .logo = QStringLiteral(":/assets/images/quenta_logo_dark.jpeg"),
         .sensorIcon = QStringLiteral(":/assets/images/icons/sensor.svg"),
         .buttonIcon = QStringLiteral(":/assets/images/icons/button.svg"),

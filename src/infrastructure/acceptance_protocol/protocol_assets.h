@@ -14,8 +14,8 @@ struct ProtocolAssetPaths
 {
     QString regularFont;
     QString semiboldFont;
-    /// The face of the floor-plan pages: URW's Nimbus Sans, the metric twin
-    /// of the standard PDF font Helvetica.
+    /// The face of the floor-plan pages: Liberation Sans, which has the
+    /// metrics of the standard PDF font Helvetica.
     QString helveticaFont;
     /// A JPEG.
     QString logo;
@@ -23,9 +23,9 @@ struct ProtocolAssetPaths
     QString sensorIcon;
     QString buttonIcon;
 
-    /// The fonts of the system's packages (fonts-inter, fonts-urw-base35)
-    /// and the program's own logo and icons.
-    static ProtocolAssetPaths installed();
+    /// The program's own fonts, logo and icons, built into it, so that a
+    /// report is made also where no font package is installed.
+    static ProtocolAssetPaths programAssets();
 };
 
 /// An asset could not be read.

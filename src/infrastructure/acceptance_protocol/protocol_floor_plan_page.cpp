@@ -20,15 +20,15 @@ constexpr double kNameSize = 20.0;
 constexpr double kNameSpace = 10.0;
 constexpr QRgb kLabelGrey = 0xFF616161;
 
-/// The plan of one floor in page points: the rooms' corners (with their
-/// geometry's offset, as the floor-plan view draws them) shifted so that
-/// none is negative, and the scale that fits the rooms with devices into
-/// 1000 by 500 points.
+/// The plan of one floor in page points: the rooms' corners as stored (the
+/// geometry's offset takes no part) shifted so that none is negative, and
+/// the scale that fits the rooms with device positions into 1000 by 500
+/// points.
 struct PlanFrame
 {
     double dx = 0.0;
     double dy = 0.0;
-    /// The extent of the rooms with placed positions.
+    /// The extent of the rooms with device positions.
     double width = 0.0;
     double height = 0.0;
     double scale = 0.0;
@@ -39,24 +39,13 @@ struct PlanFrame
     }
 };
 
-bool isPlaced(const DevicePosition &position)
-{
-    // Positions "not on the plan" sit at a marker point of their own.
-    return !position.isVirtual();
-}
-
-bool hasPlacedPosition(const Room &room)
-{
-    return std::any_of(room.devicePositions().begin(), room.devicePositions().end(), isPlaced);
-}
-
 std::optional<PlanFrame> planFrameOf(const Floor &floor)
 {
     PlanFrame frame;
     double minX = 0.0;
     double minY = 0.0;
     for (const Room &room : floor.rooms()) {
-        for (const Point &corner : room.geometry().absoluteCorners()) {
+        for (const Point &corner : room.geometry().corners()) {
             minX = std::min(minX, corner.x);
             minY = std::min(minY, corner.y);
         }
@@ -64,10 +53,10 @@ std::optional<PlanFrame> planFrameOf(const Floor &floor)
     frame.dx = -minX;
     frame.dy = -minY;
     for (const Room &room : floor.rooms()) {
-        if (!hasPlacedPosition(room)) {
+        if (room.devicePositions().empty()) {
             continue;
         }
-        for (const Point &corner : room.geometry().absoluteCorners()) {
+        for (const Point &corner : room.geometry().corners()) {
             frame.width = std::max(frame.width, corner.x + frame.dx);
             frame.height = std::max(frame.height, corner.y + frame.dy);
         }
@@ -158,7 +147,7 @@ public:
     {
         for (const Room &room : floor.rooms()) {
             for (const DevicePosition &position : room.devicePositions()) {
-                if (isPlaced(position) && position.hasDevices()) {
+                if (position.hasDevices()) {
                     m_positions.push_back(&position);
                 }
             }
@@ -213,7 +202,7 @@ private:
 private:
     void outline(PdfCanvas &canvas, QPointF at, const Room &room) const
     {
-        const std::vector<Point> corners = room.geometry().absoluteCorners();
+        const std::vector<Point> &corners = room.geometry().corners();
         if (corners.size() < 3) {
             return;
         }
@@ -262,7 +251,7 @@ private:
 
     void roomName(PdfCanvas &canvas, QPointF at, const Room &room) const
     {
-        const std::vector<Point> corners = room.geometry().absoluteCorners();
+        const std::vector<Point> &corners = room.geometry().corners();
         if (corners.empty()) {
             return;
         }
@@ -274,8 +263,13 @@ private:
             right = std::max(right, corner.x);
             top = std::max(top, corner.y);
         }
+        // The room's width over min(s, 5), within 1 to 4 points, is the size
+        // on a plan drawn at 5 points a unit; a plan drawn larger scales the
+        // name with it, so that it stays readable beside its room (at 1 to
+        // 4 points a name on a plan of a few metres could not be read).
         const double unit = std::min(m_frame.scale, 5.0);
-        const PdfTextStyle style{PdfFont::helvetica, std::clamp((right - left) / unit, 1.0, 4.0)};
+        const double planSize = std::clamp((right - left) / unit, 1.0, 4.0);
+        const PdfTextStyle style{PdfFont::helvetica, planSize * std::max(m_frame.scale, 5.0) / 5.0};
         const double padding = unit / 2.0;
         const QPointF corner = at + m_frame.map(Point{left, top});
         canvas.text(corner + QPointF(padding, padding + m_context.fonts.ascent(style)),

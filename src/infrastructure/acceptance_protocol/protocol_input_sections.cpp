@@ -68,7 +68,8 @@ QStringList inputLines(const l10n::AppLocalizations &texts,
     }
     const QString first = input.toggleSceneNames.value(0, QStringLiteral("-"));
     const QString second = input.toggleSceneNames.value(1, QStringLiteral("-"));
-    return {texts.simple_text_constant_scene_1() + QStringLiteral(":\n") + first,
+    return {texts.simple_text_constant_scene_1() + QStringLiteral(":\n") + first
+                + QLatin1Char('\n'),
             texts.simple_text_constant_scene_2() + QStringLiteral(":\n") + second};
 }
 

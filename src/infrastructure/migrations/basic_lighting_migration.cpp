@@ -5,6 +5,7 @@
 #include "core/qv_logger.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -102,7 +103,15 @@ dto::Json baseLightOf(const dto::ColorSequencer &color)
     if (!eventing.events().isEmpty() && eventing.iterations().maximum() == 1) {
         const std::optional<dto::EventValueAbsolute> minute =
             eventing.events().constFirst().minute();
-        followUpTime = (minute ? minute->value() : u"0"_s).toLongLong() * 60;
+        const QString text = minute ? minute->value() : u"0"_s;
+        bool isInteger = false;
+        followUpTime = text.toLongLong(&isInteger) * 60;
+        // A 0 s follow-up time written for a minute that did not read would
+        // be lost with the old modules: the sequencer is left as it is.
+        if (!isInteger) {
+            throw std::invalid_argument("the follow-up minute \"" + text.toStdString()
+                                        + "\" is no integer");
+        }
     }
     return {{"followUpTime", followUpTime}, {"level", level}};
 }

@@ -2,7 +2,10 @@
 
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
 
+#include "core/ordered_set.h"
+
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -54,12 +57,29 @@ bool isReplacement(const dto::ColorSequencer &sequencer)
     return sequencer.name().startsWith(replacementPrefix) && !drivesSeveralGroups(sequencer);
 }
 
-std::optional<dto::ColorSequencer> sequencerNamed(const TaskModuleRestApi &modules,
-                                                  const QString &name)
+/// The replacement of `sequencer` for `output` that an interrupted earlier
+/// run left: the sequencer of its name that no replacement of this run has
+/// taken. The name cannot tell apart two sources of one name that drive the
+/// same group; such sources each get a new replacement, so neither curve is
+/// posted onto the other's.
+std::optional<QString> earlierReplacement(const TaskModuleRestApi &modules,
+                                          const std::vector<dto::ColorSequencer> &sources,
+                                          const dto::ColorSequencer &sequencer,
+                                          const dto::Output &output,
+                                          const core::OrderedSet<QString> &taken)
 {
-    for (const dto::ColorSequencer &sequencer : hclSequencers(modules)) {
-        if (sequencer.name() == name) {
-            return sequencer;
+    const bool ambiguous =
+        std::any_of(sources.begin(), sources.end(), [&](const dto::ColorSequencer &other) {
+            return other.id() != sequencer.id() && other.name() == sequencer.name()
+                   && hasOutput(outputsOf(other), output.id());
+        });
+    if (ambiguous) {
+        return std::nullopt;
+    }
+    const QString name = HclMigration::replacementName(output.name(), sequencer.name());
+    for (const dto::ColorSequencer &candidate : hclSequencers(modules)) {
+        if (candidate.name() == name && !taken.contains(candidate.id())) {
+            return candidate.id();
         }
     }
     return std::nullopt;
@@ -101,17 +121,19 @@ dto::Json curveOf(const dto::ColorSequencer &sequencer)
             {"generalParameters", sequencer.generalParameters().toJson()}};
 }
 
-/// Makes (or completes) the replacement of `sequencer` for one group.
-QCoro::Task<> replaceForGroup(std::shared_ptr<TaskModuleRestApi> modules,
-                              std::shared_ptr<IGroupRestApi> groups, dto::ColorSequencer sequencer,
-                              dto::Output output)
+/// Makes the replacement of `sequencer` for one group, or completes the
+/// `earlier` one; gives its id.
+QCoro::Task<QString> replaceForGroup(std::shared_ptr<TaskModuleRestApi> modules,
+                                     std::shared_ptr<IGroupRestApi> groups,
+                                     dto::ColorSequencer sequencer, dto::Output output,
+                                     std::optional<QString> earlier)
 {
-    const QString name = HclMigration::replacementName(output.name(), sequencer.name());
     QString id;
-    if (const std::optional<dto::ColorSequencer> earlier = sequencerNamed(*modules, name)) {
-        id = earlier->id();
+    if (earlier) {
+        id = *earlier;
     } else {
-        auto creating = modules->createTaskModule(u"colorsequencer"_s, name);
+        auto creating = modules->createTaskModule(
+            u"colorsequencer"_s, HclMigration::replacementName(output.name(), sequencer.name()));
         id = co_await creating;
     }
     auto curve = modules->addRaw(id, curveOf(sequencer));
@@ -155,6 +177,7 @@ QCoro::Task<> replaceForGroup(std::shared_ptr<TaskModuleRestApi> modules,
         auto writing = modules->updateRaw(id, memory);
         co_await writing;
     }
+    co_return id;
 }
 
 } // namespace
@@ -187,14 +210,18 @@ QCoro::Task<> HclMigration::executeMigration()
     if (std::none_of(sequencers.begin(), sequencers.end(), drivesSeveralGroups)) {
         co_return;
     }
-    for (const dto::ColorSequencer &sequencer : sequencers) {
-        if (isReplacement(sequencer)) {
-            continue;
-        }
+    std::vector<dto::ColorSequencer> sources;
+    std::copy_if(sequencers.begin(), sequencers.end(), std::back_inserter(sources),
+                 [](const dto::ColorSequencer &sequencer) { return !isReplacement(sequencer); });
+    core::OrderedSet<QString> taken;
+    for (const dto::ColorSequencer &sequencer : sources) {
         const QList<dto::Output> outputs = outputsOf(sequencer);
         for (const dto::Output &output : outputs) {
-            auto replacing = replaceForGroup(modules, groups, sequencer, output);
-            co_await replacing;
+            auto replacing =
+                replaceForGroup(modules, groups, sequencer, output,
+                                earlierReplacement(*modules, sources, sequencer, output, taken));
+            const QString made = co_await replacing;
+            taken.insert(made);
             alive.ensure();
         }
         auto deleting = modules->deleteTaskModule(sequencer.id());

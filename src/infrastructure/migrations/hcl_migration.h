@@ -19,8 +19,10 @@ namespace orbilume::infrastructure {
 /// the group holds, then deletes it.
 ///
 /// The run can be taken up again after a failure: a replacement that is
-/// already there (by its name) is completed instead of made twice, and the
-/// replacements of an earlier run are not replaced themselves.
+/// already there (by its name, unless two sources of that name drive the
+/// group) is completed instead of made twice, and the replacements of an
+/// earlier run are not replaced themselves. Within a run each replacement
+/// belongs to the one source it was made or taken for.
 class HclMigration final : public domain::BaseMigration
 {
 public:

@@ -9,6 +9,7 @@
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +40,12 @@ AcceptanceProtocolDialog::AcceptanceProtocolDialog(
     m_status = new QvLabel(QString(), qvTheme().texts.body);
     m_status->setObjectName(QStringLiteral("AcceptanceProtocolDialogProgressText"));
     column->addWidget(m_status);
+    // Where the written file lies: a desktop may have nothing that opens it
+    // for the installer when Share is pressed.
+    m_file = new QvLabel(QString(), qvTheme().texts.body);
+    m_file->setObjectName(QStringLiteral("AcceptanceProtocolDialogFilePath"));
+    m_file->hide();
+    column->addWidget(m_file);
     column->addSpacing(Insets::px(Insets::xxxl()));
 
     auto *buttons = new QHBoxLayout;
@@ -95,6 +102,9 @@ void AcceptanceProtocolDialog::render(const AcceptanceProtocolState &state)
                                      : QString::number(m_progress) + QStringLiteral(" %"));
         m_status->setColor(QColor());
     }
+    const std::optional<QString> &path = m_protocol->path();
+    m_file->setText(m_finished && path ? QDir::toNativeSeparators(*path) : QString());
+    m_file->setVisible(!m_file->text().isEmpty());
     if (m_finished) {
         m_share->setOnPressed([this] { closeWithResult(true, this); });
     } else {

@@ -33,9 +33,9 @@ struct AcceptanceProtocolEntries
 
 /// The progress of one protocol's creation: it starts the creation when it
 /// finds the holder in its initial state, shows the percentage, "Completed"
-/// or the failure, and offers Cancel (stops the creation, closes without a
-/// result) and Share (once finished; closes with true). Neither Esc nor a
-/// tap outside closes it.
+/// with the written file's path, or the failure, and offers Cancel (stops the creation, closes
+/// without a result) and Share (once finished; closes with true). Neither Esc nor a tap outside
+/// closes it.
 class AcceptanceProtocolDialog : public QvBaseDialog
 {
     Q_OBJECT
@@ -56,6 +56,7 @@ private:
     bool m_finished = false;
     QvLinearProgressIndicator *m_bar;
     QvLabel *m_status;
+    QvLabel *m_file;
     QvButton *m_share;
     core::Subscription m_states;
 };

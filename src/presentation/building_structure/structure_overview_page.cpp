@@ -17,6 +17,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -143,6 +144,21 @@ QTreeWidgetItem *StructureTree::dropTarget(const QDropEvent *event, bool &below)
     // Below the target when dropped on its lower half, else above it.
     below = target != nullptr && event->position().y() > visualItemRect(target).center().y();
     return target;
+}
+
+void StructureTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    // The text of an empty level is its parent's content, not a child of
+    // it: it lines up with the parent's name instead of one level further in.
+    if (!index.data(placeholderRole).toBool()) {
+        QTreeWidget::drawRow(painter, option, index);
+        return;
+    }
+    painter->save();
+    painter->translate(-indentation(), 0);
+    QTreeWidget::drawRow(painter, option, index);
+    painter->restore();
 }
 
 void StructureTree::dragMoveEvent(QDragMoveEvent *event)
@@ -335,6 +351,7 @@ void StructureOverviewPage::renderTree()
                       m_texts->structure_overview_no_structure_entities_available());
         item->setForeground(StructureTree::nameColumn, theme.hintColor);
         item->setData(StructureTree::nameColumn, StructureTree::typeRole, int(Kind::group));
+        item->setData(StructureTree::nameColumn, StructureTree::placeholderRole, true);
         item->setFlags(Qt::ItemIsEnabled);
     };
     for (const domain::Building &building : m_overview->state().buildings) {

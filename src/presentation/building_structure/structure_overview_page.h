@@ -42,6 +42,8 @@ public:
     {
         idRole = Qt::UserRole,
         typeRole,
+        /// True on the text row of an empty level.
+        placeholderRole,
     };
     /// The kind of a row: the structure levels, then a room's group.
     enum class Kind
@@ -70,6 +72,8 @@ Q_SIGNALS:
                    int newFloorIndex);
 
 protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     /// Indents 15 on phones, 30 otherwise.

@@ -24,7 +24,7 @@ using namespace infrastructure;
 
 inline ProtocolAssetPaths protocolTestAssets()
 {
-    ProtocolAssetPaths paths = ProtocolAssetPaths::installed();
+    ProtocolAssetPaths paths = ProtocolAssetPaths::programAssets();
     paths.sensorIcon = QStringLiteral(ORBILUME_SOURCE_DIR "/assets/icons/lucide/activity.svg");
     paths.buttonIcon = QStringLiteral(ORBILUME_SOURCE_DIR "/assets/icons/lucide/circle-dot.svg");
     return paths;

@@ -103,8 +103,7 @@ private Q_SLOTS:
         }
 
         const QString fonts = run(u"pdffonts"_s, {path});
-        for (const QString &font :
-             {u"Inter-Regular"_s, u"Inter-SemiBold"_s, u"NimbusSans-Regular"_s}) {
+        for (const QString &font : {u"Inter-Regular"_s, u"Inter-SemiBold"_s, u"LiberationSans"_s}) {
             QVERIFY2(fonts.contains(
                          QRegularExpression(font + u"\\s+CID TrueType\\s+Identity-H\\s+yes"_s)),
                      qPrintable(fonts));
@@ -169,6 +168,21 @@ private Q_SLOTS:
         // Between the markers the page is white.
         QCOMPARE(image.pixelColor((markers[0].rect.center() * 2.0 + QPointF(40, 0)).toPoint()),
                  QColor(Qt::white));
+    }
+
+    void fontsAndLogoAreBuiltIntoTheProgram()
+    {
+        // A report is made also where no font package is installed: every
+        // asset comes from the program's resources.
+        const ProtocolAssetPaths assets = ProtocolAssetPaths::programAssets();
+        for (const QString &path : {assets.regularFont, assets.semiboldFont, assets.helveticaFont,
+                                    assets.logo, assets.sensorIcon, assets.buttonIcon}) {
+            QVERIFY2(path.startsWith(u":/assets/"_s), qPrintable(path));
+        }
+        for (const QString &path :
+             {assets.regularFont, assets.semiboldFont, assets.helveticaFont, assets.logo}) {
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        }
     }
 
     void secondDocumentOfOneWriterReplacesTheFirst()

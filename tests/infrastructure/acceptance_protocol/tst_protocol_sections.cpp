@@ -87,8 +87,8 @@ private Q_SLOTS:
                    u"Desk Switch and dim: Office"_s,
                    u"1.9 Scenes Name Group Presence Perceived brightness in percent Colour "
                    u"temperature"_s,
-                   u"All off (Default) Office Fully automatic (1 minute) Daylight harvesting (80) -"_s,
-                   u"Corridor Off Background light (30) Delay time (5 min) Off Value: 3000K"_s,
+                   u"All off (Default) Office Fully automatic (1 Minute) Daylight harvesting (80) -"_s,
+                   u"Corridor Off Background light (30) Delay time (5 min.) Off Value: 3000K"_s,
                    u"1.9.1 Scenegroups Name Scenes Evening Bright, All off"_s,
                    u"1.10 Time schedule Name Event Action Workdays Type of time schedule: Sunset "
                    u"Weekdays: Mon, Fri Not earlier than: 17:00 Not later than: 21:30 Time deviation "
@@ -167,6 +167,30 @@ private Q_SLOTS:
         for (const QString &text : absent) {
             QVERIFY2(!all.contains(text), qPrintable(text));
         }
+    }
+
+    void toggleInputRowsKeepTheirLineBreaks()
+    {
+        // Empty lines are not drawn, so the joined texts cannot show the
+        // line break after the first scene's name: read the cells.
+        const AcceptanceProtocolData data = protocolFixture();
+        const ProtocolContext context = m_kit.context(data, protocolEntries());
+        const PdfSection section = pushButtonSection(context);
+        QStringList texts;
+        for (std::size_t unit = 0; unit < section.unitCount; ++unit) {
+            for (const PdfBlock &block : section.unitAt(unit).blocks) {
+                if (const auto *table = std::get_if<PdfTable>(&block)) {
+                    for (const auto &row : table->rows) {
+                        for (const PdfCell &cell : row) {
+                            texts.append(cell.text);
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY2(texts.contains(u"Toggle scenes:\n\nScene 1:\nBright\n"_s),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.contains(u"Scene 2:\n-"_s), qPrintable(texts.join(u'|')));
     }
 
     void sectionsBeginTheirPageGroups()
@@ -294,22 +318,24 @@ private Q_SLOTS:
         }
         QCOMPARE(textsOf(labels), (QStringList{u"0A:1B"_s, u"1/07"_s}));
         QCOMPARE(labels[0].style.color, QRgb(0xFF616161));
-        // Room names: the width over min(s, 5), 20 / 5 = 4 pt, with
-        // 2.5 pt of space, at the top-left corner of the room's box.
+        // Room names: the width over min(s, 5), 20 / 5 = 4 pt on a plan of
+        // 5 pt a unit, here drawn 25 / 5 times larger, with 2.5 pt of space,
+        // at the top-left corner of the room's box.
         const auto names = list.all<PdfDisplayList::Text>(3);
         const auto office = std::find_if(names.begin(), names.end(),
                                          [](const auto &text) { return text.text == u"Office"_s; });
         QVERIFY(office != names.end());
-        QCOMPARE(office->style.size, 4.0);
+        QCOMPARE(office->style.size, 20.0);
         QVERIFY(qAbs(office->origin.x() - (area.x() + 2.5)) < 1e-6);
         QCOMPARE(list.all<PdfDisplayList::Image>(3).size(), std::size_t(3));
     }
 
-    void floorPlanShiftsNegativeCornersAndUsesRoomOffsets()
+    void floorPlanShiftsNegativeCornersAndIgnoresRoomOffsets()
     {
         const PdfDisplayList list = layOut([](auto &data, auto &) {
             // Corners (-3, 2) and (5, -1) move everything by (3, 1); the
-            // second room's corners count from its geometry's offset.
+            // second room's offset takes no part: its corners are drawn as
+            // stored.
             data.buildingStructure.floors = {floor(
                 u"Shifted"_s,
                 {room(u"A"_s, {{-3, 2}, {5, -1}, {5, 2}}, {position(u"p"_s, 0, 0, {u"light-1"_s})}),
@@ -320,10 +346,28 @@ private Q_SLOTS:
         // W = 8, H = 3: s = min(125, 166.7) = 125; (-3, 2) -> (0, 1) at the area's top left.
         const QPointF area = polygons[0].corners.at(0) - QPointF(0.0, (3 - 3) * 125.0);
         QCOMPARE(polygons[0].corners.at(1) - area, QPointF(8 * 125.0, 3 * 125.0));
-        QCOMPARE(polygons[1].corners.at(0) - area, QPointF((4 + 3) * 125.0, (3 - 2) * 125.0));
+        QCOMPARE(polygons[1].corners.at(0) - area, QPointF((0 + 3) * 125.0, (3 - 1) * 125.0));
         const auto ellipses = list.all<PdfDisplayList::FillEllipse>(3);
         QCOMPARE(ellipses.size(), std::size_t(1));
         QCOMPARE(ellipses[0].rect.center().y(), area.y() + (3 - 1) * 125.0);
+    }
+
+    void unplacedPositionsCountForThePlan()
+    {
+        // A room whose only devices are not placed on the plan: its floor
+        // still gets a page, and the position is drawn where it is (off the
+        // drawing area, so nothing of it shows).
+        const PdfDisplayList list = layOut([](auto &data, auto &) {
+            data.buildingStructure.floors = {
+                floor(u"Upper floor"_s,
+                      {room(u"Store"_s, {{0, 0}, {4, 0}, {4, 2}, {0, 2}},
+                            {position(u"v"_s, DevicePosition::kVirtualPoint.x,
+                                      DevicePosition::kVirtualPoint.y, {u"light-1"_s})})})};
+        });
+        QCOMPARE(list.pageCount(), 10);
+        QVERIFY(joined(list, 3).contains(u"Upper floor"_s));
+        QCOMPARE(list.all<PdfDisplayList::Polygon>(3).size(), std::size_t(1));
+        QCOMPARE(list.all<PdfDisplayList::FillEllipse>(3).size(), std::size_t(1));
     }
 };
 

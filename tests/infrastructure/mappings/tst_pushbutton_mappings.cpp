@@ -4,6 +4,7 @@
 
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 
 #include "infrastructure/rest_api/lighting_gateway.h"
 
@@ -61,6 +62,15 @@ QStringList moduleIdsOf(const std::vector<dto::TaskModule> &modules)
         ids.append(module.id());
     }
     return ids;
+}
+
+/// The requests that create, link and activate caller `id` for pushbutton 31.
+QStringList newCallerOfDoor31(int id)
+{
+    const QString caller = u"rest/devices/scenes/scenecallers/%1"_s.arg(id);
+    return {uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
+            u"POST "_s + caller + uR"( {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
+            u"PUT "_s + caller + uR"( {"active":true})"_s};
 }
 
 } // namespace
@@ -254,12 +264,32 @@ private Q_SLOTS:
         QVERIFY(!gateway.standIn->resource(u"rest/devices/scenes/scenecallers/2"_s));
         gateway.clearLog();
         runTask(mappings.callers.createSwitchCaller(door));
-        QCOMPARE(
-            gateway.log().mid(1),
-            (QStringList{
-                uR"(POST rest/devices/scenes/scenecallers {"name":"Door 31","type":"switchcaller"})"_s,
-                uR"(POST rest/devices/scenes/scenecallers/3 {"deviceUrl":"rest/devices/controls/switches/31"})"_s,
-                uR"(PUT rest/devices/scenes/scenecallers/3 {"active":true})"_s}));
+        QCOMPARE(gateway.log().mid(1), newCallerOfDoor31(3));
+    }
+
+    void aCallerDeletedElsewhereIsNotRetriedFromTheCachedList()
+    {
+        // Regression: the caching decorator kept a caller list that still
+        // named a caller deleted outside the program, so every retry
+        // linked the dead caller again.
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        CallerMapping callers(
+            std::make_shared<CachedSceneRestApi>(std::make_shared<ScenesRestApi>(gateway.caller)));
+        const QString caller = u"rest/devices/scenes/scenecallers/1"_s;
+        const BasicSwitch door = pushbutton(u"31"_s, SwitchFunction::scene);
+
+        // Two failed links, the second after reading the caller list; then
+        // the caller is deleted elsewhere.
+        gateway.standIn->setStatusOverride(caller, 500, {}, "POST");
+        QVERIFY(test::failureOf(callers.createSwitchCaller(door)) != u"none"_s);
+        QVERIFY(test::failureOf(callers.createSwitchCaller(door)) != u"none"_s);
+        gateway.standIn->clearStatusOverrides();
+        runTask(ScenesRestApi(gateway.caller).deleteCaller(u"1"_s));
+
+        gateway.clearLog();
+        runTask(callers.createSwitchCaller(door));
+        QCOMPARE(gateway.log().mid(1), newCallerOfDoor31(2));
     }
 
     void aHalfSetUpModuleIsTakenUpOnlyWithTheTypeTheFunctionNeeds_data()

@@ -555,6 +555,26 @@ private Q_SLOTS:
                                                     u"HCL for group Office - S2: 102 links 0"_s}));
     }
 
+    void sameNamedSequencersOfOneGroupKeepBothCurves()
+    {
+        // Regression: the second "S1" of the hall found the first one's
+        // replacement by its name and posted its curve onto it.
+        HclGateway gateway;
+        QVERIFY(gateway.started);
+        gateway.create(u"colorsequencer"_s, u"S1"_s, {u"101"_s});
+        HclMigration migration(gateway.taskModules, gateway.groups);
+
+        runTask(migration.executeMigration());
+        QStringList hallCurves;
+        for (const dto::TaskModule &module : gateway.taskModules->values()) {
+            const auto *sequencer = module.as<dto::ColorSequencer>();
+            if (sequencer && sequencer->name() == u"HCL for group Hall - S1"_s) {
+                hallCurves.append(QString::number(sequencer->colorSequence().size()));
+            }
+        }
+        QCOMPARE(hallCurves, (QStringList{u"1"_s, u"0"_s}));
+    }
+
     void baseLightMovesIntoThePresenceControls()
     {
         // Two presence controls link to boolean sequencer 31, each with its
@@ -608,6 +628,41 @@ private Q_SLOTS:
         const QString modules = u"rest/devices/taskmodules/"_s;
         QCOMPARE(gateway.writes(),
                  (QStringList{u"DELETE "_s + modules + u"21"_s, u"DELETE "_s + modules + u"31"_s}));
+    }
+
+    void aMinuteThatIsNoIntegerKeepsTheOldModules_data()
+    {
+        QTest::addColumn<QString>("minute");
+        QTest::newRow("a word") << u"ten"_s;
+        QTest::newRow("a fraction") << u"1.5"_s;
+        QTest::newRow("empty") << QString();
+    }
+    void aMinuteThatIsNoIntegerKeepsTheOldModules()
+    {
+        // Regression: such a minute became a 0 s follow-up time and the old
+        // modules were deleted, so the installer's time was lost unseen.
+        QFETCH(QString, minute);
+        BaseLightGateway gateway;
+        QVERIFY(gateway.started);
+        gateway.presence(u"11"_s, u"201"_s, {u"21"_s, u"31"_s});
+        gateway.presence(u"12"_s, u"202"_s, {u"22"_s, u"32"_s});
+        gateway.light({.id = u"21"_s, .lightness = 50, .minute = minute});
+        gateway.light({.id = u"22"_s, .lightness = 80, .minute = u"5"_s});
+        gateway.boolean(u"31"_s);
+        gateway.boolean(u"32"_s);
+        gateway.load();
+        BasicLightingMigration migration(gateway.taskModules);
+
+        gateway.clearLog();
+        QCOMPARE(test::failureOf(migration.executeMigration()), u"invalid_argument"_s);
+        const QString modules = u"rest/devices/taskmodules/"_s;
+        const QString memory202 =
+            BaseLightGateway::memory.arg(u"202"_s, u"SwitchBoth"_s).arg(300).arg(220);
+        QCOMPARE(gateway.writes(),
+                 (QStringList{u"PUT "_s + modules + u"12 "_s + memory202,
+                              u"DELETE "_s + modules + u"22"_s, u"DELETE "_s + modules + u"32"_s}));
+        QVERIFY(gateway.standIn->resource(modules + u"21"_s));
+        QVERIFY(gateway.standIn->resource(modules + u"31"_s));
     }
 
     void lightnessBecomesALevel_data()

@@ -49,9 +49,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("text");
-        QTest::newRow("sunset 15 minutes earlier") << -15 << u"-15 min"_s;
-        QTest::newRow("no offset") << 0 << u"0 min"_s;
-        QTest::newRow("30 minutes later") << 30 << u"+30 min"_s;
+        QTest::newRow("sunset 15 minutes earlier") << -15 << u"-15 min."_s;
+        QTest::newRow("no offset") << 0 << u"0 min."_s;
+        QTest::newRow("30 minutes later") << 30 << u"+30 min."_s;
     }
     void times()
     {

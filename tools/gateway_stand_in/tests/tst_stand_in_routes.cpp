@@ -59,6 +59,39 @@ private Q_SLOTS:
         }
     }
 
+    void everyDeviceOfASiteSitsOnALineItLists_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("demo") << u"demo"_s;
+        QTest::newRow("commissioning") << u"commissioning"_s;
+        QTest::newRow("dali_uart") << u"dali_uart"_s;
+        QTest::newRow("dali_ethernet") << u"dali_ethernet"_s;
+    }
+    void everyDeviceOfASiteSitsOnALineItLists()
+    {
+        // Regression: the demo's lights and pushbuttons named a line "1"
+        // that the site does not have, so the protocol's per-line counts
+        // missed them.
+        QFETCH(QString, name);
+        const Json site = builtInSite(name);
+        QSet<QString> lines;
+        for (const Json &line : site["rest/mods/dali/interfaces"]["daliInstances"]) {
+            lines.insert(
+                QString::fromStdString(line["baseTechUrl"].get<std::string>()).section(u'/', -1));
+        }
+        QVERIFY(!lines.isEmpty());
+        for (const auto &[resource, document] : site.items()) {
+            const auto technology = document.find("technologyInfo");
+            if (technology == document.end() || !technology->contains("interfaceId")) {
+                continue;
+            }
+            const QString line =
+                QString::fromStdString((*technology)["interfaceId"].get<std::string>());
+            QVERIFY2(lines.contains(line),
+                     qPrintable(QString::fromStdString(resource) + u" on "_s + line));
+        }
+    }
+
     void aRoomWriteKeepsThePositionsItLeavesOut()
     {
         GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};

@@ -99,10 +99,21 @@ QCoro::Task<QString> CachedSceneRestApi::createCaller(QString type, QString name
 
 QCoro::Task<> CachedSceneRestApi::afterCallerWrite(QCoro::Task<> write, QString callerId)
 {
-    return core::thenWhileAlive(m_lifetime.token(), std::move(write), [=, this] {
-        m_callerList.invalidate();
-        m_callers.invalidateIdOrAll(callerId);
-    });
+    auto alive = m_lifetime.token();
+    std::exception_ptr failure;
+    try {
+        co_await write;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    alive.ensure();
+    // Also after a failed write: it may have failed because the caller is
+    // gone, and a list that still names it would have every retry reuse it.
+    m_callerList.invalidate();
+    m_callers.invalidateIdOrAll(callerId);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> CachedSceneRestApi::deleteCaller(QString callerId)

@@ -52,8 +52,8 @@ private:
     /// Runs the write; when it succeeds, forgets the scene list and the
     /// scene (all scenes for the empty id).
     QCoro::Task<> afterSceneWrite(QCoro::Task<> write, QString sceneId);
-    /// Runs the write; when it succeeds, forgets the caller list and the
-    /// caller (all callers for the empty id).
+    /// Runs the write, then forgets the caller list and the caller (all
+    /// callers for the empty id), whether the write succeeded or not.
     QCoro::Task<> afterCallerWrite(QCoro::Task<> write, QString callerId);
 
     std::shared_ptr<ISceneRestApi> m_rest;
