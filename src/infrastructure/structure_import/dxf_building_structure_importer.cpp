@@ -6,6 +6,7 @@
 #include "progress_relay.h"
 
 #include "core/uuid_service.h"
+#include "infrastructure/files/regular_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -114,15 +115,13 @@ QStringList folderEntries(const QString &folder)
 void addArchiveTasks(const QString &path, ArchiveEntries::Format format,
                      std::vector<TaskSource> &sources)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray archive;
+    try {
+        archive = RegularFile::readAll(path, DxfBuildingStructureImporter::kMaxArchiveSize);
+    } catch (const std::runtime_error &error) {
         throw DxfImportError("The archive \"" + path.toStdString()
-                             + "\" cannot be opened: " + file.errorString().toStdString());
+                             + "\" cannot be read: " + error.what());
     }
-    if (file.size() > DxfBuildingStructureImporter::kMaxArchiveSize) {
-        throw DxfImportError("The archive \"" + path.toStdString() + "\" is too large.");
-    }
-    const QByteArray archive = file.readAll();
     for (const auto &entry : ArchiveEntries::listFiles(archive, format)) {
         const QString baseName = entry.name.section(QLatin1Char('/'), -1);
         if (!isHidden(baseName) && extensionOf(baseName) == u"dxf") {
@@ -148,12 +147,17 @@ void addTasks(const QString &path, QStringList &descent, std::vector<TaskSource>
         }
         descent.append(canonical);
         for (const QString &entry : folderEntries(info.filePath())) {
-            addTasks(entry, descent, sources);
+            // A link found in a folder is not followed: it may lead anywhere,
+            // to a device or a FIFO among them.
+            if (!QFileInfo(entry).isSymLink()) {
+                addTasks(entry, descent, sources);
+            }
         }
         descent.removeLast();
         return;
     }
-    if (!info.exists()) {
+    // Only regular files: a FIFO would block the reader, a device flood it.
+    if (!info.isFile()) {
         return;
     }
     const QString extension = extensionOf(baseName);
@@ -215,12 +219,8 @@ DxfLineReader::ProgressSink progressSink(const ProgressRelay::Reporter &report, 
 DxfProject parseSource(const TaskSource &source, const ProgressRelay::Reporter &report)
 {
     if (!source.entry) {
-        QFile file(source.path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw DxfImportError("The drawing \"" + source.path.toStdString()
-                                 + "\" cannot be opened: " + file.errorString().toStdString());
-        }
-        return DxfParser::parseDevice(file, progressSink(report, file.size()));
+        const std::unique_ptr<QFile> file = DxfParser::openDrawing(source.path);
+        return DxfParser::parseDevice(*file, progressSink(report, file->size()));
     }
     QByteArray bytes =
         ArchiveEntries::read(source.entry->archive, source.entry->format, source.entry->index,

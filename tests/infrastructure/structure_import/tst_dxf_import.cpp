@@ -20,6 +20,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orbilume;
@@ -190,6 +191,16 @@ private Q_SLOTS:
         writeArchive(
             path(QStringLiteral("tree/bundle.tar")), false,
             {{"t/c.dxf", plan, {}}, {"t/link.dxf", {}, "c.dxf"}, {"t/../../y.dxf", plan, {}}});
+        // What a chosen folder may hold besides drawings: a FIFO and links to
+        // a device, a drawing and a folder, each named like a drawing.
+        writeFile(path(QStringLiteral("hostile/plan.dxf")), plan);
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(path(QStringLiteral("hostile/fifo.dxf"))).constData(), 0600),
+            0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("hostile/zero.dxf"))));
+        QVERIFY(QFile::link(path(QStringLiteral("hostile/plan.dxf")),
+                            path(QStringLiteral("hostile/linked.dxf"))));
+        QVERIFY(QFile::link(path(QStringLiteral("tree/sub")), path(QStringLiteral("hostile/sub"))));
         QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
         writeFile(path(QStringLiteral("others/notes.txt")), "text");
         writeFile(path(QStringLiteral("broken/broken.dxf")), "999\nSECTION\nno code\n");
@@ -223,6 +234,12 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("tree/missing.dxf")} << QStringList{};
         QTest::newRow("a hidden folder given directly is skipped")
             << QStringList{QStringLiteral("tree/.git")} << QStringList{};
+        // Each blocked or flooded a reader, or led outside the folder, before.
+        QTest::newRow("a folder's FIFO, device and links are passed over")
+            << QStringList{QStringLiteral("hostile")} << QStringList{QStringLiteral("plan.dxf")};
+        QTest::newRow("a chosen FIFO or device is skipped")
+            << QStringList{QStringLiteral("hostile/fifo.dxf"), QStringLiteral("hostile/zero.dxf")}
+            << QStringList{};
         QTest::newRow("an empty folder") << QStringList{QStringLiteral("empty")} << QStringList{};
         QTest::newRow("a folder of other files")
             << QStringList{QStringLiteral("others")} << QStringList{};

@@ -5,9 +5,11 @@
 #include "../poly_checker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace orbilume::infrastructure {
 
@@ -31,51 +33,44 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// The attributes of an INSERT: the tags and texts of the ATTRIB elements
-/// right after it that it owns; a later tag replaces an earlier one.
+/// The attributes of an INSERT: the texts of the known tags in the ATTRIB
+/// elements right after it that it owns; a later tag replaces an earlier one.
+/// Other tags are never read, so they are not kept.
 class BlockAttributes
 {
 public:
-    void set(std::string_view tag, std::string_view text)
+    /// The tags kept, in the order of their slots.
+    static constexpr std::array<std::string_view, 3> kTags{kRoomName, kRoomHeight, kLabel};
+
+    /// The slot of a known tag, or none.
+    static std::optional<size_t> slotOf(std::string_view tag)
     {
-        for (Entry &entry : m_entries) {
-            if (entry.first == tag) {
-                entry.second = text;
-                return;
-            }
-        }
-        m_entries.emplace_back(tag, text);
+        const auto found = std::find(kTags.begin(), kTags.end(), tag);
+        return found == kTags.end() ? std::nullopt : std::optional(size_t(found - kTags.begin()));
     }
+    void set(size_t slot, std::string_view text) { m_texts.at(slot) = text; }
     bool contains(std::string_view tag) const { return find(tag) != nullptr; }
     /// The text, or the empty string.
     QString getStringValue(std::string_view tag) const
     {
-        const auto *found = find(tag);
-        return found != nullptr ? toQString(found->second) : QString();
+        const std::string_view *found = find(tag);
+        return found != nullptr ? toQString(*found) : QString();
     }
-    /// The "ROOMHEIGHT" text as a real; 0 when empty or not a number.
+    /// The "ROOMHEIGHT" text as a real; 0 when absent or empty.
     double height() const
     {
-        const auto *found = find(kRoomHeight);
-        double height = 0.0;
-        return found != nullptr && parseDxfReal(found->second, height) ? height : 0.0;
+        const std::string_view *found = find(kRoomHeight);
+        return found != nullptr ? readDxfReal(*found) : 0.0;
     }
 
 private:
-    using Entry = std::pair<std::string_view, std::string_view>;
-
-    const Entry *find(std::string_view tag) const
+    const std::string_view *find(std::string_view tag) const
     {
-        for (const Entry &entry : m_entries) {
-            if (entry.first == tag) {
-                return &entry;
-            }
-        }
-        return nullptr;
+        const std::optional<size_t> slot = slotOf(tag);
+        return slot && m_texts.at(*slot) ? &*m_texts.at(*slot) : nullptr;
     }
 
-    // At most the four known tags.
-    std::vector<Entry> m_entries;
+    std::array<std::optional<std::string_view>, kTags.size()> m_texts;
 };
 
 /// The corners of a block outline: the line ends moved by the INSERT's point,
@@ -206,9 +201,23 @@ private:
 struct DxfRoomParser::OpenInsert
 {
     size_t index = 0;
-    std::string_view handle;
     domain::Point pos;
-    BlockAttributes attributes;
+    /// The number of the group's attributes when it opened: only later ones
+    /// are its own.
+    size_t firstAttribute = 0;
+};
+
+/// Open INSERTs of one handle: every element owned by the handle is an
+/// attribute of each of them from its opening on. Per known tag the group
+/// keeps only the last text and its number, which is that of every insert
+/// opened before it: each element costs the same however many are open.
+struct DxfRoomParser::OpenGroup
+{
+    std::string_view handle;
+    std::vector<OpenInsert> inserts;
+    size_t attributes = 0;
+    std::array<std::optional<std::pair<size_t, std::string_view>>, BlockAttributes::kTags.size()>
+        last;
 };
 
 DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
@@ -224,7 +233,10 @@ void DxfRoomParser::add(const DxfEntity &entity)
     for (auto it = m_open.begin(); it != m_open.end();) {
         if (entity.ownerHandle == it->handle) {
             if (!entity.attributeTag.empty()) {
-                it->attributes.set(entity.attributeTag, entity.attributeText);
+                if (const auto slot = BlockAttributes::slotOf(entity.attributeTag)) {
+                    it->last.at(*slot) = std::pair(it->attributes, entity.attributeText);
+                }
+                ++it->attributes;
             }
             ++it;
         } else {
@@ -235,7 +247,14 @@ void DxfRoomParser::add(const DxfEntity &entity)
     if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
         m_polylineShapes.push_back({index, entity.vertices, QString(), 0.0});
     } else if (isInsertOn(entity, kRoomLayer)) {
-        m_open.push_back({index, entity.handle, {entity.x, entity.y}, {}});
+        auto group = std::find_if(m_open.begin(), m_open.end(), [&](const OpenGroup &open) {
+            return open.handle == entity.handle;
+        });
+        if (group == m_open.end()) {
+            group = m_open.emplace(m_open.end());
+            group->handle = entity.handle;
+        }
+        group->inserts.push_back({index, {entity.x, entity.y}, group->attributes});
     } else if (isInsertOn(entity, kLuminaireLayer)) {
         m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
     } else if (isInsertOn(entity, kSensorLayer)) {
@@ -243,28 +262,35 @@ void DxfRoomParser::add(const DxfEntity &entity)
     }
 }
 
-void DxfRoomParser::close(const OpenInsert &insert)
+void DxfRoomParser::close(const OpenGroup &group)
 {
-    const BlockAttributes &attributes = insert.attributes;
-    if (attributes.contains(kRoomName)) {
-        m_labels.push_back(
-            {insert.index, attributes.getStringValue(kRoomName), attributes.height(), insert.pos});
-        return;
-    }
-    const auto found = m_blocks.constFind(toQString(insert.handle));
-    DxfRoomShape shape{
-        insert.index,
-        cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
-        attributes.getStringValue(kLabel), attributes.height()};
-    if (shape.corners.size() >= 3) {
-        m_blockShapes.push_back(std::move(shape));
+    for (const OpenInsert &insert : group.inserts) {
+        BlockAttributes attributes;
+        for (size_t slot = 0; slot < group.last.size(); ++slot) {
+            if (group.last.at(slot) && group.last.at(slot)->first >= insert.firstAttribute) {
+                attributes.set(slot, group.last.at(slot)->second);
+            }
+        }
+        if (attributes.contains(kRoomName)) {
+            m_labels.push_back({insert.index, attributes.getStringValue(kRoomName),
+                                attributes.height(), insert.pos});
+            continue;
+        }
+        const auto found = m_blocks.constFind(toQString(group.handle));
+        DxfRoomShape shape{
+            insert.index,
+            cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
+            attributes.getStringValue(kLabel), attributes.height()};
+        if (shape.corners.size() >= 3) {
+            m_blockShapes.push_back(std::move(shape));
+        }
     }
 }
 
 std::vector<DxfRoom> DxfRoomParser::finish()
 {
-    for (const OpenInsert &insert : m_open) {
-        close(insert);
+    for (const OpenGroup &group : m_open) {
+        close(group);
     }
     m_open.clear();
     // INSERTs close in the order their attributes end; the rules go by file order.
