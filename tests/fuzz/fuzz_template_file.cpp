@@ -1,23 +1,14 @@
 // The template file on any bytes, read as the program reads a chosen
-// template: it either decodes or fails with an exception (never a crash,
-// however deep or wide the JSON), and what decodes writes a file that
-// decodes to the same template.
+// template (see fuzz_json_file.h).
 
-#include "fuzz_check.h"
+#include "fuzz_json_file.h"
 
-#include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 #include "infrastructure/templates/template_dto.h"
 
 #include "core/qv_logger.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <string_view>
-
-using namespace orbilume::infrastructure;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -27,12 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string_view file(reinterpret_cast<const char *>(data), size);
-    try {
-        const TemplateDto decoded = TemplateDto::fromJson(parseJsonObject(file));
-        const auto written = decoded.toJson();
-        FUZZ_CHECK(TemplateDto::fromJson(parseJsonObject(written.dump())).toJson() == written);
-    } catch (const std::exception &) {
-    }
+    orbilume::fuzz::checkJsonFile<orbilume::infrastructure::TemplateDto>(
+        std::string_view(reinterpret_cast<const char *>(data), size));
     return 0;
 }

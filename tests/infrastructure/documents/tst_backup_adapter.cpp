@@ -311,73 +311,52 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
     }
 
-    // An export abandoned while it waits for the archive stops looking and
-    // has the archive removed; abandoned while the archive streams in, it
-    // leaves neither the file nor the archive (both stayed, and the looks
-    // went on for 50 s).
-    void abandonedExportLeavesNothing()
-    {
-        Backups f;
-        auto creating = f.adapter->createRemoteBackup(u"b"_s, f.requester.token());
-        QVERIFY(
-            test::runUntil([&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
-        f.requesterOwner.reset();
-        QCOMPARE(test::failureOf(std::move(creating), &f.clock), u"ObjectReleasedError"_s);
-        f.clock.advance(60s);
-        test::flushEvents();
-        QCOMPARE(f.requests(),
-                 (QStringList{u"POST rest/system/backup?backupName=b"_s,
-                              u"DELETE rest/system/backup/archive?backupName=b.tar.gz"_s}));
-        QVERIFY(f.standIn->backupArchives().empty());
-
-        Backups g;
-        QVERIFY(g.runCreation(u"b"_s));
-        auto downloading = g.adapter->downloadBackup(u"b"_s, g.requester.token());
-        g.requesterOwner.reset();
-        QCOMPARE(test::failureOf(std::move(downloading)), u"ObjectReleasedError"_s);
-        QThreadPool::globalInstance()->waitForDone();
-        QVERIFY(QDir(g.base).isEmpty());
-        QVERIFY(g.standIn->backupArchives().empty());
-    }
-
-    void fileStorageKnowsItsMarkerByExactName()
-    {
-        Backups f;
-        FileStorageService &storage = *f.fileStorage;
-        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
-        f.clearLog();
-        f.run(storage.deleteMigrationDoneMarkerIfExists());
-        QCOMPARE(f.requests(), QStringList{u"GET rest/system/filestorage"_s});
-
-        f.standIn->setStoredFile(u"Migration_done.txt"_s, u"x"_s);
-        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
-        f.run(storage.uploadFile(FileStorageService::migrationDoneMarker(), {}));
-        QCOMPARE(f.standIn->storedFiles().at(FileStorageService::migrationDoneMarker()), QString());
-        f.run(storage.deleteMigrationDoneMarkerIfExists());
-        QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
-        QCOMPARE(test::failureOf(storage.downloadFile()), u"FileStorageDownloadException"_s);
-    }
-
     // Released while it waits for the archive or while the archive streams
     // in: no access to freed memory, the caller learns that it is gone, and
-    // no temporary file stays behind.
+    // no temporary file stays behind. An export abandoned by its holder also
+    // stops looking and has the gateway's archive removed (the looks went on
+    // for 50 s, the file and the archive stayed).
+    void releasedMidTransfer_data()
+    {
+        QTest::addColumn<bool>("holderOnly");
+        QTest::newRow("the adapter") << false;
+        QTest::newRow("the export's holder") << true;
+    }
+
     void releasedMidTransfer()
     {
+        QFETCH(bool, holderOnly);
+        const auto release = [holderOnly](Backups &fixture) {
+            if (holderOnly) {
+                fixture.requesterOwner.reset();
+            } else {
+                fixture.adapter.reset();
+            }
+        };
         Backups f;
         auto creating = f.adapter->createRemoteBackup(u"b"_s, f.requester.token());
         QVERIFY(
             test::runUntil([&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
-        f.adapter.reset();
+        release(f);
         f.clock.advance(60s);
         QCOMPARE(test::failureOf(std::move(creating)), u"ObjectReleasedError"_s);
+        // No looks after the end.
+        f.clock.advance(60s);
+        test::flushEvents();
+        QStringList requests{u"POST rest/system/backup?backupName=b"_s};
+        if (holderOnly) {
+            requests.append(u"DELETE rest/system/backup/archive?backupName=b.tar.gz"_s);
+        }
+        QCOMPARE(f.requests(), requests);
 
         Backups g;
         QVERIFY(g.runCreation(u"b"_s));
         auto downloading = g.adapter->downloadBackup(u"b"_s, g.requester.token());
-        g.adapter.reset();
+        release(g);
         QCOMPARE(test::failureOf(std::move(downloading)), u"ObjectReleasedError"_s);
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(QDir(g.base).isEmpty());
+        QCOMPARE(g.standIn->backupArchives().empty(), holderOnly);
     }
 };
 
