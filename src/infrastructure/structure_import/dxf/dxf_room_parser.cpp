@@ -93,11 +93,11 @@ std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
 }
 
 /// Labels or devices not yet taken by an outline. Taking scans the free
-/// candidates from the last to the first, as the pairing rule says; an index
-/// sorted by y narrows each scan to the band of the outline, because the
-/// crossing rule never finds a point inside that lies above, below or right
-/// of every corner. Points with a coordinate that is not a number are always
-/// tested.
+/// candidates from the last to the first, as the pairing rule says; indexes
+/// sorted by y and by x narrow each scan to the narrower band of the outline,
+/// because the crossing rule never finds a point inside that lies above,
+/// below or right of every corner, or left of it unless level with a corner.
+/// Points with a coordinate that is not a number are always tested.
 template<typename T>
 class CandidatePool
 {
@@ -107,10 +107,14 @@ public:
         , m_taken(m_items.size(), false)
     {
         for (size_t i = 0; i < m_items.size(); ++i) {
-            (std::isfinite(m_items[i].pos().y) ? m_byY : m_unsorted).push_back(i);
+            const domain::Point &pos = m_items[i].pos();
+            (std::isfinite(pos.x) && std::isfinite(pos.y) ? m_byY : m_unsorted).push_back(i);
         }
+        m_byX = m_byY;
         std::stable_sort(m_byY.begin(), m_byY.end(),
                          [this](size_t a, size_t b) { return y(a) < y(b); });
+        std::stable_sort(m_byX.begin(), m_byX.end(),
+                         [this](size_t a, size_t b) { return x(a) < x(b); });
     }
 
     /// Takes the free candidates inside the outline, or only the first hit.
@@ -131,7 +135,23 @@ public:
     }
 
 private:
+    double x(size_t index) const { return m_items[index].pos().x; }
     double y(size_t index) const { return m_items[index].pos().y; }
+
+    using Index = std::vector<size_t>;
+
+    /// The part of `index` (sorted by `coordinate`) from `from` to `to`.
+    std::pair<Index::const_iterator, Index::const_iterator>
+    band(const Index &index, double from, double to,
+         double (CandidatePool::*coordinate)(size_t) const) const
+    {
+        const auto lower =
+            std::lower_bound(index.begin(), index.end(), from,
+                             [&](size_t i, double v) { return (this->*coordinate)(i) < v; });
+        const auto upper = std::upper_bound(
+            lower, index.end(), to, [&](double v, size_t i) { return v < (this->*coordinate)(i); });
+        return {lower, upper};
+    }
 
     /// The indices worth testing, last first.
     std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners) const
@@ -170,13 +190,31 @@ private:
                    && (pos.x >= farLeft
                        || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
         };
-        const auto lower = std::lower_bound(m_byY.begin(), m_byY.end(), minY,
-                                            [this](size_t i, double v) { return y(i) < v; });
-        const auto upper = std::upper_bound(lower, m_byY.end(), maxY,
-                                            [this](double v, size_t i) { return v < y(i); });
-        for (auto it = lower; it != upper; ++it) {
-            if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
-                indices.push_back(*it);
+        const auto [lower, upper] = band(m_byY, minY, maxY, &CandidatePool::y);
+        const auto [left, right] = band(m_byX, farLeft, maxX, &CandidatePool::x);
+        if (right - left < upper - lower) {
+            // Outlines side by side share their band of y: the band of x is
+            // the narrower index then. Left of it only points level with a
+            // corner may count.
+            for (auto it = left; it != right; ++it) {
+                if (!m_taken[*it] && y(*it) >= minY && y(*it) <= maxY) {
+                    indices.push_back(*it);
+                }
+            }
+            cornerYs.erase(std::unique(cornerYs.begin(), cornerYs.end()), cornerYs.end());
+            for (const double level : cornerYs) {
+                const auto [first, last] = band(m_byY, level, level, &CandidatePool::y);
+                for (auto it = first; it != last; ++it) {
+                    if (!m_taken[*it] && x(*it) < farLeft) {
+                        indices.push_back(*it);
+                    }
+                }
+            }
+        } else {
+            for (auto it = lower; it != upper; ++it) {
+                if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
+                    indices.push_back(*it);
+                }
             }
         }
         for (const size_t i : m_unsorted) {
@@ -191,6 +229,7 @@ private:
     std::vector<T> m_items;
     std::vector<bool> m_taken;
     std::vector<size_t> m_byY;
+    std::vector<size_t> m_byX;
     std::vector<size_t> m_unsorted;
 };
 
