@@ -26,15 +26,16 @@ namespace {
 using domain::ImportResult;
 using domain::ImportTask;
 
-/// Where a task's drawing is: a file, or an entry of an archive in memory.
+/// Where a task's drawing is: a file, or an entry of an archive in memory
+/// (the tasks of one archive share its cursor, so that running them in
+/// order walks the archive once).
 struct TaskSource
 {
     QString name;
     QString path;
     struct ArchiveEntry
     {
-        QByteArray archive;
-        ArchiveEntries::Format format = ArchiveEntries::Format::zip;
+        std::shared_ptr<ArchiveCursor> cursor;
         int index = 0;
     };
     std::optional<ArchiveEntry> entry;
@@ -122,11 +123,11 @@ void addArchiveTasks(const QString &path, ArchiveEntries::Format format,
         throw DxfImportError("The archive \"" + path.toStdString()
                              + "\" cannot be read: " + error.what());
     }
+    const auto cursor = std::make_shared<ArchiveCursor>(archive, format);
     for (const auto &entry : ArchiveEntries::listFiles(archive, format)) {
         const QString baseName = entry.name.section(QLatin1Char('/'), -1);
         if (!isHidden(baseName) && extensionOf(baseName) == u"dxf") {
-            sources.push_back(
-                {entry.name, path, TaskSource::ArchiveEntry{archive, format, entry.index}});
+            sources.push_back({entry.name, path, TaskSource::ArchiveEntry{cursor, entry.index}});
         }
     }
 }
@@ -222,9 +223,8 @@ DxfProject parseSource(const TaskSource &source, const ProgressRelay::Reporter &
         const std::unique_ptr<QFile> file = DxfParser::openDrawing(source.path);
         return DxfParser::parseDevice(*file, progressSink(report, file->size()));
     }
-    QByteArray bytes =
-        ArchiveEntries::read(source.entry->archive, source.entry->format, source.entry->index,
-                             DxfBuildingStructureImporter::kMaxEntrySize);
+    QByteArray bytes = source.entry->cursor->read(source.entry->index,
+                                                  DxfBuildingStructureImporter::kMaxEntrySize);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return DxfParser::parseDevice(buffer, progressSink(report, bytes.size()));

@@ -28,7 +28,9 @@ using domain::DeviceType;
 using domain::ImportProgress;
 using domain::ImportResult;
 using domain::ImportTask;
+using infrastructure::ArchiveEntries;
 using infrastructure::DxfBuildingStructureImporter;
+using namespace Qt::StringLiterals;
 using infrastructure::DxfImportError;
 using test::DxfWriter;
 using test::runTask;
@@ -253,6 +255,29 @@ private Q_SLOTS:
             entry = path(entry);
         }
         QCOMPARE(namesOf(identify(paths)), names);
+    }
+
+    // The tasks of an archive share one cursor, which goes on from the last
+    // entry read (each read walked the archive from its start before) and
+    // starts over for an earlier one; a missing entry fails.
+    void archiveCursorReadsInAnyOrder()
+    {
+        for (const bool zip : {true, false}) {
+            const QString file = path(zip ? u"order.zip"_s : u"order.tar"_s);
+            writeArchive(file, zip, {{"a", "first", {}}, {"b", "second", {}}, {"c", "third", {}}});
+            QFile archive(file);
+            QVERIFY(archive.open(QIODevice::ReadOnly));
+            infrastructure::ArchiveCursor cursor(
+                archive.readAll(), zip ? ArchiveEntries::Format::zip : ArchiveEntries::Format::tar);
+            QStringList read;
+            for (const int index : {0, 1, 2, 1, 1, 0}) {
+                read.append(QString::fromLatin1(cursor.read(index, 100)));
+            }
+            QCOMPARE(read, (QStringList{u"first"_s, u"second"_s, u"third"_s, u"second"_s,
+                                        u"second"_s, u"first"_s}));
+            QVERIFY_THROWS_EXCEPTION(DxfImportError, cursor.read(3, 100));
+            QCOMPARE(cursor.read(2, 100), "third");
+        }
     }
 
     void confinedEntryNames_data()
