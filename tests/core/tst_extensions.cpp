@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, kept);
-        QCOMPARE(core::withoutControlCharacters(text), kept);
+        QCOMPARE(orbilume::core::withoutControlCharacters(text), kept);
     }
 
     void stateHolderPublishesNewStatesUntilClosed()
