@@ -335,11 +335,19 @@ private Q_SLOTS:
         };
         Backups f;
         auto creating = f.adapter->createRemoteBackup(u"b"_s, f.requester.token());
-        QVERIFY(
-            test::runUntil([&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
-        release(f);
-        f.clock.advance(60s);
-        QCOMPARE(test::failureOf(std::move(creating)), u"ObjectReleasedError"_s);
+        if (holderOnly) {
+            // Gone before the first look: the pauses run on, the requests
+            // are answered.
+            release(f);
+            QCOMPARE(test::failureOfCall([&] { f.runWithPauses(std::move(creating), 5s); }),
+                     u"ObjectReleasedError"_s);
+        } else {
+            QVERIFY(test::runUntil(
+                [&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
+            release(f);
+            f.clock.advance(60s);
+            QCOMPARE(test::failureOf(std::move(creating)), u"ObjectReleasedError"_s);
+        }
         // No looks after the end.
         f.clock.advance(60s);
         test::flushEvents();

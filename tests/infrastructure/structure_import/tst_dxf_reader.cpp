@@ -203,7 +203,7 @@ private Q_SLOTS:
                 .pair(10, QStringLiteral("1.5"))
                 .pair(20, QStringLiteral("-2e3"))
                 .pair(10, QStringLiteral("9"))
-                .pair(30, QStringLiteral("not a number"))
+                .pair(30, QString())
                 .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"), QStringLiteral("Lab"))
                 .attrib(QStringLiteral("A1"), QStringLiteral("COLOR"), QStringLiteral("red"))
                 .pair(0, QStringLiteral("LWPOLYLINE"))
