@@ -14,6 +14,41 @@ nlohmann::ordered_json toJsonObject(const QString &text)
     return json;
 }
 
+namespace {
+
+bool isHidden(QChar::Category category)
+{
+    switch (category) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+QString withoutControlCharacters(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const QChar low = text.at(++i);
+            if (!isHidden(QChar::category(QChar::surrogateToUcs4(c, low)))) {
+                kept.append(c).append(low);
+            }
+        } else if (!isHidden(c.category())) {
+            // A lone surrogate is hidden too: it is no character.
+            kept.append(c);
+        }
+    }
+    return kept;
+}
+
 bool equalsIgnoreCase(const QString &text, const QString &other)
 {
     return text.toLower() == other.toLower();

@@ -15,6 +15,12 @@ nlohmann::ordered_json toJsonObject(const QString &text);
 bool equalsIgnoreCase(const QString &text, const QString &other);
 bool containsIgnoreCase(const QString &text, const QString &other);
 
+/// `text` without control characters (NUL, line breaks, ...), format
+/// characters (direction overrides, zero-width characters, byte-order marks),
+/// line and paragraph separators and lone surrogates: for any text that
+/// becomes part of a file name, so that the name is neither cut, split over
+/// lines nor shown in another order than it is.
+QString withoutControlCharacters(const QString &text);
 /// The text's UTF-8 bytes.
 inline QByteArray toBytes(const QString &text)
 {

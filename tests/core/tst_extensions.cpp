@@ -139,6 +139,30 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(nlohmann::ordered_json::exception, toJsonObject(u"[1]"_s));
     }
 
+    void withoutControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain, outside ASCII too") << u"Büro 2.OG"_s << u"Büro 2.OG"_s;
+        QTest::newRow("NUL cuts a name") << u"a"_s + QChar(0) + u"b"_s << u"ab"_s;
+        QTest::newRow("line breaks and tabs") << u"a\nb\r\tc"_s << u"abc"_s;
+        QTest::newRow("right-to-left override") << u"photo\u202Efdp.exe"_s << u"photofdp.exe"_s;
+        QTest::newRow("zero-width and byte-order mark") << u"\uFEFFa\u200Bb"_s << u"ab"_s;
+        QTest::newRow("line separator") << u"a\u2028b"_s << u"ab"_s;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u"x"_s << u"x"_s;
+        QTest::newRow("a character beyond the basic plane")
+            << QString::fromUcs4(U"a\U0001F4A1") << QString::fromUcs4(U"a\U0001F4A1");
+        QTest::newRow("a format character beyond the basic plane")
+            << QString::fromUcs4(U"a\U000E0001b") << u"ab"_s;
+    }
+
+    void withoutControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(orbilume::core::withoutControlCharacters(text), kept);
+    }
+
     void stateHolderPublishesNewStatesUntilClosed()
     {
         Holder holder;

@@ -158,6 +158,22 @@ private Q_SLOTS:
         QCOMPARE(f.backups->calls.count(u"save backup.tar.gz"_s), savedInTheSecondDialog ? 2 : 1);
     }
 
+    // The session ended while "Backup successful" was open: the page went
+    // first, then every dialog was popped. The backup is discarded as on a
+    // cancel (the file and the gateway's archive stayed).
+    void successDialogEndingWithoutAChoiceDiscards()
+    {
+        Pages f(u"BackupsRoute"_s);
+        f.press(u"CreateBackupButton"_s);
+        QCOMPARE(f.dialog(), u"BackupDownloadSuccessDialog"_s);
+        QVERIFY(f.router->pop());
+        f.settle();
+        f.ui.host->popUntilFirst();
+        f.settle();
+        QVERIFY(f.backups->calls.contains(u"delete backup.tar.gz"_s));
+        QVERIFY(!f.backups->calls.contains(u"save backup.tar.gz"_s));
+    }
+
     void failedBackupsSayWhatFailed_data()
     {
         QTest::addColumn<bool>("downloadFails");

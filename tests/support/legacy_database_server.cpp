@@ -139,9 +139,7 @@ bool LegacyDatabaseServer::execute(const QString &sql, QString *error) const
         return false;
     }
     QProcess client;
-    client.start(findProgram(u"mariadb"_s), {u"--no-defaults"_s, u"--protocol=socket"_s,
-                                             u"--socket="_s + m_folder->filePath(u"server.sock"_s),
-                                             u"--user=root"_s, u"--batch"_s});
+    startSession(client);
     client.write(sql.toUtf8());
     client.closeWriteChannel();
     if (!client.waitForFinished(60000) || client.exitStatus() != QProcess::NormalExit
@@ -151,6 +149,17 @@ bool LegacyDatabaseServer::execute(const QString &sql, QString *error) const
         return false;
     }
     return true;
+}
+
+bool LegacyDatabaseServer::startSession(QProcess &client) const
+{
+    if (!m_server || !m_folder) {
+        return false;
+    }
+    client.start(findProgram(u"mariadb"_s), {u"--no-defaults"_s, u"--protocol=socket"_s,
+                                             u"--socket="_s + m_folder->filePath(u"server.sock"_s),
+                                             u"--user=root"_s, u"--batch"_s, u"--unbuffered"_s});
+    return client.waitForStarted();
 }
 
 QString LegacyDatabaseServer::generalLogPath() const

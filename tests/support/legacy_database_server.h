@@ -44,6 +44,11 @@ public:
     /// Runs SQL statements as the server's administrator; false with
     /// `error` set when the client reports a failure.
     bool execute(const QString &sql, QString *error) const;
+    /// Starts `client` as the administrator's command-line session, reading
+    /// statements from its standard input as they are written and printing
+    /// each result at once (for a session that holds a lock while a test
+    /// runs). False when the client does not start.
+    bool startSession(QProcess &client) const;
     /// The general log's entries from the `mark` on (see `logMark`).
     QList<LoggedStatement> loggedStatements(qint64 mark = 0) const;
     /// The end of the general log as it is now.

@@ -46,7 +46,7 @@ QCoro::Task<> BackupExportCubit::createBackup()
     emit(BackupExportState::of(Kind::creatingRemote));
     const QString name = adapter->generateBackupName();
     try {
-        auto creating = adapter->createRemoteBackup(name);
+        auto creating = adapter->createRemoteBackup(name, alive);
         const bool created = co_await creating;
         alive.ensure();
         if (!created) {
@@ -54,7 +54,7 @@ QCoro::Task<> BackupExportCubit::createBackup()
             co_return;
         }
         emit(BackupExportState::of(Kind::downloading));
-        auto downloading = adapter->downloadBackup(name);
+        auto downloading = adapter->downloadBackup(name, alive);
         domain::TemporaryDownloadFile file = co_await downloading;
         alive.ensure();
         emit(BackupExportState::withFile(Kind::downloaded, std::move(file)));

@@ -57,7 +57,9 @@ class BackupExportCubit : public core::StateHolder<BackupExportState>
 public:
     explicit BackupExportCubit(std::shared_ptr<domain::BackupConfigurationAdapter> adapter);
 
-    /// Ends in `downloaded`, `creationFailed` or `downloadFailed`.
+    /// Ends in `downloaded`, `creationFailed` or `downloadFailed`. Released
+    /// meanwhile, the export is abandoned: the adapter stops waiting and
+    /// leaves no archive on the gateway and no temporary file.
     QCoro::Task<> createBackup();
     /// Ends in `successful`, `downloaded` again (the dialog was cancelled)
     /// or `saveFailed`.

@@ -1,5 +1,7 @@
 #include "protocol_version.h"
 
+#include "core/string_extensions.h"
+
 namespace orbilume::infrastructure {
 
 QString protocolVersionString(const QString &name, const QDateTime &time)
@@ -18,7 +20,9 @@ QString protocolSignatureTimestamp(const QDateTime &time)
 
 QString protocolFileName(const QString &versionString)
 {
-    QString name = versionString;
+    // Control and format characters would cut the name (NUL), split it or
+    // show it in another order.
+    QString name = core::withoutControlCharacters(versionString);
     name.remove(QLatin1Char('/')).remove(QLatin1Char('\\')).remove(QLatin1Char(':'));
     // Again until none is left: removing one ".." can join two dots.
     while (name.contains(QLatin1String(".."))) {

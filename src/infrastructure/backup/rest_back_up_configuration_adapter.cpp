@@ -2,8 +2,11 @@
 
 #include "file_system_util.h"
 
+#include "infrastructure/files/regular_file.h"
+
 #include "application/platform_interfaces/file_picker.h"
 #include "core/qv_logger.h"
+#include "core/string_extensions.h"
 #include "domain/documents/backup_exception.h"
 #include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
@@ -16,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace orbilume::infrastructure {
 
@@ -30,15 +34,6 @@ const QString kArchiveSuffix = QStringLiteral(".tar.gz");
 void log(const QString &message)
 {
     core::QvLogger::instance().logData(message, core::LogLevel::info);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("The file could not be read");
-    }
-    return file.readAll();
 }
 
 /// A download that did not end in a backup file leaves nothing behind.
@@ -69,7 +64,8 @@ QString RestBackUpConfigurationAdapter::generateBackupName() const
            + m_clock.now().toLocalTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
 }
 
-QCoro::Task<bool> RestBackUpConfigurationAdapter::createRemoteBackup(QString backupName)
+QCoro::Task<bool> RestBackUpConfigurationAdapter::createRemoteBackup(QString backupName,
+                                                                     core::LifetimeToken requester)
 {
     auto alive = m_lifetime.token();
     try {
@@ -87,19 +83,25 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::createRemoteBackup(QString bac
     } catch (...) {
         throw BackupException(BackupError::createBackupFailed);
     }
-    auto waiting = waitForCreationStatus(backupName);
+    auto waiting = waitForCreationStatus(backupName, requester);
     const bool listed = co_await waiting;
     alive.ensure();
     auto pause = m_clock.delay(kWriteFinishPause);
     co_await pause;
     alive.ensure();
+    if (!requester) {
+        auto abandoning = abandon(backupName);
+        co_await abandoning;
+    }
     if (listed) {
         log(QStringLiteral("Backup Creation Successful"));
     }
     co_return listed;
 }
 
-QCoro::Task<bool> RestBackUpConfigurationAdapter::waitForCreationStatus(QString backupName)
+QCoro::Task<bool>
+RestBackUpConfigurationAdapter::waitForCreationStatus(QString backupName,
+                                                      core::LifetimeToken requester)
 {
     auto alive = m_lifetime.token();
     const core::Milliseconds start = m_clock.monotonic();
@@ -110,6 +112,11 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::waitForCreationStatus(QString 
             auto pause = m_clock.delay(due);
             co_await pause;
             alive.ensure();
+        }
+        if (!requester) {
+            // Nobody waits for the archive any more: no further looks.
+            auto abandoning = abandon(backupName);
+            co_await abandoning;
         }
         if (tick > kChecks) {
             co_return false;
@@ -149,7 +156,7 @@ RestBackUpConfigurationAdapter::fileNameFromContentDisposition(const QByteArray 
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    QString name = match.captured(1).remove(u'"');
+    QString name = core::withoutControlCharacters(match.captured(1)).remove(u'"');
     name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
     if (name.isEmpty() || name == u"." || name == u"..") {
         return std::nullopt;
@@ -157,8 +164,23 @@ RestBackUpConfigurationAdapter::fileNameFromContentDisposition(const QByteArray 
     return name;
 }
 
+QCoro::Task<> RestBackUpConfigurationAdapter::abandon(QString backupName)
+{
+    auto alive = m_lifetime.token();
+    try {
+        auto deleting = m_restCaller->request(
+            RequestType::delete_, paths::backupArchiveName(backupName + kArchiveSuffix));
+        co_await deleting;
+    } catch (...) {
+        // The archive may stay on the gateway; the export ends all the same.
+    }
+    alive.ensure();
+    log(QStringLiteral("Abandoned backup ") + backupName + QStringLiteral(" removed"));
+    throw core::ObjectReleasedError();
+}
+
 QCoro::Task<TemporaryDownloadFile>
-RestBackUpConfigurationAdapter::downloadBackup(QString backupName)
+RestBackUpConfigurationAdapter::downloadBackup(QString backupName, core::LifetimeToken requester)
 {
     auto alive = m_lifetime.token();
     QString target;
@@ -168,6 +190,11 @@ RestBackUpConfigurationAdapter::downloadBackup(QString backupName)
             paths::backupArchiveName(backupName + kArchiveSuffix), target);
         const std::optional<DownloadAnswer> answer = co_await downloading;
         alive.ensure();
+        if (!requester) {
+            discard(std::exchange(target, QString()));
+            auto abandoning = abandon(backupName);
+            co_await abandoning;
+        }
         if (!answer) {
             throw BackupException(BackupError::downloadResponseFailed);
         }
@@ -205,7 +232,7 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::saveDownload(TemporaryDownload
         if (!path) {
             co_return false;
         }
-        FileSystemUtil::writeToFile(*path, readAll(file.file));
+        FileSystemUtil::writeToFile(*path, RegularFile::readAll(file.file, kMaxArchiveBytes));
         co_return true;
     } catch (const core::ObjectReleasedError &) {
         throw;
@@ -237,23 +264,40 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::deleteBackup(TemporaryDownload
 QCoro::Task<bool> RestBackUpConfigurationAdapter::importBackup(QString path)
 {
     auto alive = m_lifetime.token();
-    const QByteArray archive = readAll(path);
+    QByteArray archive;
     try {
-        auto uploading = m_restCaller->uploadBackup(paths::uri(paths::kBackupArchive), archive);
+        archive = RegularFile::readAll(path, kMaxArchiveBytes);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("The backup file cannot be read: ") + QString::fromUtf8(error.what()));
+        throw BackupException(BackupError::uploadFailed);
+    }
+    try {
+        auto uploading =
+            m_restCaller->uploadBackup(paths::uri(paths::kBackupArchive), std::move(archive));
         const std::optional<HttpAnswer> answer = co_await uploading;
         alive.ensure();
         if (!answer || answer->statusCode != 200) {
             co_return false;
         }
-        auto clearing = m_fileStorage->deleteMigrationDoneMarkerIfExists();
-        co_await clearing;
-        alive.ensure();
-        co_return true;
     } catch (const core::ObjectReleasedError &) {
         throw;
     } catch (...) {
         throw BackupException(BackupError::uploadFailed);
     }
+    try {
+        auto clearing = m_fileStorage->deleteMigrationDoneMarkerIfExists();
+        co_await clearing;
+    } catch (const core::ObjectReleasedError &) {
+        throw;
+    } catch (...) {
+        // The gateway took the archive: the restore has succeeded. The marker
+        // left behind only skips the migration check of what was restored.
+        core::QvLogger::instance().logData(
+            QStringLiteral("The migration marker could not be removed after the restore"),
+            core::LogLevel::warning);
+    }
+    alive.ensure();
+    co_return true;
 }
 
 } // namespace orbilume::infrastructure

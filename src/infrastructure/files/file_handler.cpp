@@ -1,34 +1,19 @@
 #include "file_handler.h"
 
-#include <QFile>
+#include "regular_file.h"
+
+#include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
-
 namespace orbilume::infrastructure {
-
-QByteArray FileHandler::readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("The file could not be opened");
-    }
-    if (file.size() > kMaxFileBytes) {
-        throw std::runtime_error("The file is too large");
-    }
-    return file.readAll();
-}
 
 nlohmann::ordered_json FileHandler::readMap(const QString &path) const
 {
-    // The parser checks the UTF-8 of the bytes itself.
-    const QByteArray bytes = readBytes(path);
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
-    if (!json.is_object()) {
-        throw std::runtime_error("The file holds no JSON object");
-    }
-    return json;
+    // The bounded parser checks the UTF-8 and the nesting, and takes time
+    // linear in the number of keys.
+    const QByteArray bytes = RegularFile::readAll(path, kMaxFileBytes);
+    return parseJsonObject(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace orbilume::infrastructure

@@ -7,8 +7,9 @@
 namespace orbilume::infrastructure {
 
 /// Reads the program's own files (templates) from paths the user chose.
-/// Every failure throws: a missing or unreadable file, text that is not
-/// UTF-8 JSON, JSON that is no object.
+/// Every failure throws: a missing or unreadable file, one that is no regular
+/// file or too large, text that is not UTF-8 JSON, JSON that is no object or
+/// nests too deeply.
 class FileHandler
 {
 public:
@@ -24,9 +25,6 @@ public:
     {
         return conversion(readMap(path));
     }
-
-private:
-    static QByteArray readBytes(const QString &path);
 };
 
 } // namespace orbilume::infrastructure

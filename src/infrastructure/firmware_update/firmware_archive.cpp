@@ -7,6 +7,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace orbilume::infrastructure {
@@ -40,8 +41,15 @@ QString confinedName(archive_entry *entry)
     return name;
 }
 
-void writeEntry(archive *reader, const QString &path)
+/// Writes the entry's data to `path`, charging what it takes on disk to
+/// `bytesLeft`. A sparse entry's holes are left to the file system, and the
+/// file reaches the entry's full size even when it ends in a hole.
+void writeEntry(archive *reader, archive_entry *entry, const QString &path, qint64 &bytesLeft)
 {
+    const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    if (declared < 0 || declared > bytesLeft) {
+        fail(QStringLiteral("The archive unpacks to more than a firmware update: ") + path);
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fail(QStringLiteral("Cannot write ") + path);
@@ -49,6 +57,7 @@ void writeEntry(archive *reader, const QString &path)
     const void *block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
+    qint64 end = 0;
     for (;;) {
         const int result = archive_read_data_block(reader, &block, &size, &offset);
         if (result == ARCHIVE_EOF) {
@@ -57,11 +66,20 @@ void writeEntry(archive *reader, const QString &path)
         if (result != ARCHIVE_OK) {
             fail(QString::fromUtf8(archive_error_string(reader)));
         }
+        if (offset < 0 || qint64(size) > bytesLeft - offset) {
+            fail(QStringLiteral("The archive unpacks to more than a firmware update: ") + path);
+        }
         if (!file.seek(offset)
             || file.write(static_cast<const char *>(block), qint64(size)) != qint64(size)) {
             fail(QStringLiteral("Cannot write ") + path);
         }
+        end = std::max(end, qint64(offset) + qint64(size));
     }
+    const qint64 length = std::max(end, declared);
+    if (file.size() < length && !file.resize(length)) {
+        fail(QStringLiteral("Cannot write ") + path);
+    }
+    bytesLeft -= length;
 }
 
 } // namespace
@@ -77,6 +95,11 @@ void unpackFirmwareArchive(const QString &archivePath, const QString &targetFold
         fail(QString::fromUtf8(archive_error_string(reader.get())));
     }
     const QDir target(targetFolder);
+    // Firmware images are compressed already: an archive of them unpacks to
+    // little more than its own size. Anything far beyond is no update.
+    const qint64 archiveSize = QFileInfo(archivePath).size();
+    qint64 bytesLeft = std::min(kMaxFirmwareUnpackedBytes,
+                                archiveSize * kMaxFirmwareExpansion + kFirmwareUnpackSlack);
     archive_entry *entry = nullptr;
     int entries = 0;
     for (;;) {
@@ -86,6 +109,9 @@ void unpackFirmwareArchive(const QString &archivePath, const QString &targetFold
         }
         if (result != ARCHIVE_OK) {
             fail(QString::fromUtf8(archive_error_string(reader.get())));
+        }
+        if (entries == kMaxFirmwareEntries) {
+            fail(QStringLiteral("The archive holds more entries than a firmware update"));
         }
         const QString name = confinedName(entry);
         if (archive_entry_hardlink(entry) != nullptr) {
@@ -102,7 +128,7 @@ void unpackFirmwareArchive(const QString &archivePath, const QString &targetFold
             if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
                 fail(QStringLiteral("Cannot create the folder of ") + path);
             }
-            writeEntry(reader.get(), path);
+            writeEntry(reader.get(), entry, path, bytesLeft);
             break;
         default: fail(QStringLiteral("Archive entry is no file: ") + name);
         }

@@ -6,6 +6,7 @@
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 
 #include "core/ordered_set.h"
 #include "core/qv_logger.h"
@@ -29,11 +30,11 @@ dto::MigrationData decodedFile(const QString &path)
         throw std::runtime_error("the downloaded file cannot be read: "
                                  + file.errorString().toStdString());
     }
-    const dto::Json json = dto::Json::parse(file.readAll().toStdString());
-    if (!json.is_object()) {
-        throw dto::JsonTypeError("the migration data is no JSON object");
-    }
-    return dto::MigrationData::fromJson(json);
+    // The download was bounded; the bounded parser keeps deep nesting and
+    // many keys harmless.
+    const QByteArray bytes = file.readAll();
+    return dto::MigrationData::fromJson(
+        parseJsonObject(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 } // namespace

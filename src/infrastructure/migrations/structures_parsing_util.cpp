@@ -34,6 +34,12 @@ double parseDecimal(const QString &text, std::string_view key)
         throw std::invalid_argument(std::string(key)
                                     + " is no decimal number: " + text.toStdString());
     }
+    // "nan" and "inf" read as numbers, but JSON has none: they would be
+    // written as null, and the import would fail at every login.
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument(std::string(key)
+                                    + " is no finite number: " + text.toStdString());
+    }
     return value;
 }
 

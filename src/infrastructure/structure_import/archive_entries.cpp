@@ -3,6 +3,7 @@
 #include "dxf/dxf_import_error.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <archive.h>
@@ -100,35 +101,57 @@ std::vector<ArchiveEntries::Entry> ArchiveEntries::listFiles(const QByteArray &a
 
 QByteArray ArchiveEntries::read(const QByteArray &archive, Format format, int index, qint64 maxSize)
 {
-    ArchivePtr reader = openReader(archive, format);
-    QByteArray bytes;
-    bool found = false;
-    forEachEntry(reader.get(), [&](archive_entry *entry, int position) {
-        if (position != index) {
-            return true;
-        }
-        found = true;
-        char buffer[64 * 1024];
-        while (true) {
-            const la_ssize_t count = archive_read_data(reader.get(), buffer, sizeof buffer);
-            if (count < 0) {
-                throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
-                                     + "\" cannot be read: " + errorOf(reader.get()));
-            }
-            if (count == 0) {
-                return false;
-            }
-            if (bytes.size() + count > maxSize) {
-                throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
-                                     + "\" is too large.");
-            }
-            bytes.append(buffer, static_cast<qsizetype>(count));
-        }
-    });
-    if (!found) {
+    return ArchiveCursor(archive, format).read(index, maxSize);
+}
+
+ArchiveCursor::ArchiveCursor(QByteArray archive, ArchiveEntries::Format format)
+    : m_archive(std::move(archive))
+    , m_format(format)
+    , m_reader(nullptr, &archive_read_free)
+{}
+
+ArchiveCursor::~ArchiveCursor() = default;
+
+QByteArray ArchiveCursor::read(int index, qint64 maxSize)
+{
+    const std::lock_guard lock(m_mutex);
+    if (index < 0) {
         throw DxfImportError("The archive entry is missing.");
     }
-    return bytes;
+    if (!m_reader || index < m_next) {
+        m_reader = openReader(m_archive, m_format);
+        m_next = 0;
+    }
+    // A failure leaves the reader somewhere inside: the next read starts over.
+    auto startOver = qScopeGuard([this] { m_reader.reset(); });
+    archive_entry *entry = nullptr;
+    for (; m_next <= index; ++m_next) {
+        const int status = archive_read_next_header(m_reader.get(), &entry);
+        if (status == ARCHIVE_EOF) {
+            throw DxfImportError("The archive entry is missing.");
+        }
+        if (status < ARCHIVE_WARN) {
+            throw DxfImportError("The archive cannot be read: " + errorOf(m_reader.get()));
+        }
+    }
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    while (true) {
+        const la_ssize_t count = archive_read_data(m_reader.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
+                                 + "\" cannot be read: " + errorOf(m_reader.get()));
+        }
+        if (count == 0) {
+            startOver.dismiss();
+            return bytes;
+        }
+        if (bytes.size() + count > maxSize) {
+            throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
+                                 + "\" is too large.");
+        }
+        bytes.append(buffer, static_cast<qsizetype>(count));
+    }
 }
 
 } // namespace orbilume::infrastructure

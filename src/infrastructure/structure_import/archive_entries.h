@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <vector>
+
+struct archive;
 
 namespace orbilume::infrastructure {
 
@@ -36,6 +40,30 @@ public:
     static QByteArray read(const QByteArray &archive, Format format, int index, qint64 maxSize);
     /// Whether an entry name stays inside the folder it would be unpacked to.
     static bool isConfinedName(const QString &name);
+};
+
+/// Reads the entries of one archive in memory: a read at a later index goes
+/// on from where the last one stopped, so reading the entries in order walks
+/// the archive once (an earlier index starts over). Safe to share between
+/// threads.
+class ArchiveCursor
+{
+public:
+    ArchiveCursor(QByteArray archive, ArchiveEntries::Format format);
+    ~ArchiveCursor();
+    ArchiveCursor(const ArchiveCursor &) = delete;
+    ArchiveCursor &operator=(const ArchiveCursor &) = delete;
+
+    /// As `ArchiveEntries::read`.
+    QByteArray read(int index, qint64 maxSize);
+
+private:
+    const QByteArray m_archive;
+    const ArchiveEntries::Format m_format;
+    std::mutex m_mutex;
+    std::unique_ptr<archive, int (*)(archive *)> m_reader;
+    /// The index of the entry the next header read reaches.
+    int m_next = 0;
 };
 
 } // namespace orbilume::infrastructure

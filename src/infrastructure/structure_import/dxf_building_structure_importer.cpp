@@ -6,6 +6,7 @@
 #include "progress_relay.h"
 
 #include "core/uuid_service.h"
+#include "infrastructure/files/regular_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,15 +26,16 @@ namespace {
 using domain::ImportResult;
 using domain::ImportTask;
 
-/// Where a task's drawing is: a file, or an entry of an archive in memory.
+/// Where a task's drawing is: a file, or an entry of an archive in memory
+/// (the tasks of one archive share its cursor, so that running them in
+/// order walks the archive once).
 struct TaskSource
 {
     QString name;
     QString path;
     struct ArchiveEntry
     {
-        QByteArray archive;
-        ArchiveEntries::Format format = ArchiveEntries::Format::zip;
+        std::shared_ptr<ArchiveCursor> cursor;
         int index = 0;
     };
     std::optional<ArchiveEntry> entry;
@@ -114,20 +116,18 @@ QStringList folderEntries(const QString &folder)
 void addArchiveTasks(const QString &path, ArchiveEntries::Format format,
                      std::vector<TaskSource> &sources)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray archive;
+    try {
+        archive = RegularFile::readAll(path, DxfBuildingStructureImporter::kMaxArchiveSize);
+    } catch (const std::runtime_error &error) {
         throw DxfImportError("The archive \"" + path.toStdString()
-                             + "\" cannot be opened: " + file.errorString().toStdString());
+                             + "\" cannot be read: " + error.what());
     }
-    if (file.size() > DxfBuildingStructureImporter::kMaxArchiveSize) {
-        throw DxfImportError("The archive \"" + path.toStdString() + "\" is too large.");
-    }
-    const QByteArray archive = file.readAll();
+    const auto cursor = std::make_shared<ArchiveCursor>(archive, format);
     for (const auto &entry : ArchiveEntries::listFiles(archive, format)) {
         const QString baseName = entry.name.section(QLatin1Char('/'), -1);
         if (!isHidden(baseName) && extensionOf(baseName) == u"dxf") {
-            sources.push_back(
-                {entry.name, path, TaskSource::ArchiveEntry{archive, format, entry.index}});
+            sources.push_back({entry.name, path, TaskSource::ArchiveEntry{cursor, entry.index}});
         }
     }
 }
@@ -148,12 +148,17 @@ void addTasks(const QString &path, QStringList &descent, std::vector<TaskSource>
         }
         descent.append(canonical);
         for (const QString &entry : folderEntries(info.filePath())) {
-            addTasks(entry, descent, sources);
+            // A link found in a folder is not followed: it may lead anywhere,
+            // to a device or a FIFO among them.
+            if (!QFileInfo(entry).isSymLink()) {
+                addTasks(entry, descent, sources);
+            }
         }
         descent.removeLast();
         return;
     }
-    if (!info.exists()) {
+    // Only regular files: a FIFO would block the reader, a device flood it.
+    if (!info.isFile()) {
         return;
     }
     const QString extension = extensionOf(baseName);
@@ -215,16 +220,11 @@ DxfLineReader::ProgressSink progressSink(const ProgressRelay::Reporter &report, 
 DxfProject parseSource(const TaskSource &source, const ProgressRelay::Reporter &report)
 {
     if (!source.entry) {
-        QFile file(source.path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw DxfImportError("The drawing \"" + source.path.toStdString()
-                                 + "\" cannot be opened: " + file.errorString().toStdString());
-        }
-        return DxfParser::parseDevice(file, progressSink(report, file.size()));
+        const std::unique_ptr<QFile> file = DxfParser::openDrawing(source.path);
+        return DxfParser::parseDevice(*file, progressSink(report, file->size()));
     }
-    QByteArray bytes =
-        ArchiveEntries::read(source.entry->archive, source.entry->format, source.entry->index,
-                             DxfBuildingStructureImporter::kMaxEntrySize);
+    QByteArray bytes = source.entry->cursor->read(source.entry->index,
+                                                  DxfBuildingStructureImporter::kMaxEntrySize);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return DxfParser::parseDevice(buffer, progressSink(report, bytes.size()));

@@ -76,10 +76,9 @@ QCoro::Task<> BackupExportDialogs::showDownloadSuccess(
         },
         show);
     const std::optional<bool> save = co_await showing;
-    if (!context) {
-        co_return;
-    }
-    if (save.value_or(false)) {
+    // A dialog that ended without a choice (the session ended and took the
+    // dialog along) discards the backup as a cancel does.
+    if (context && save.value_or(false)) {
         core::detach(holder->saveBackupFile(file), QStringLiteral("Saving the backup"));
     } else {
         core::detach(holder->saveFileCanceled(file), QStringLiteral("Discarding the backup"));

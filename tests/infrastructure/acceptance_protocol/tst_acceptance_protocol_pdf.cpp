@@ -233,6 +233,14 @@ private Q_SLOTS:
         QCOMPARE(protocolSignatureTimestamp(at), signature);
     }
 
+    // A building named with a NUL wrote "OrbiLume_a" without ".pdf"; line
+    // breaks and direction overrides stayed in the name.
+    void fileNameHasNoControlCharacters()
+    {
+        const QString name = u"a"_s + QChar(0) + u"b\nc\u202Ed-20240503.130500"_s;
+        QCOMPARE(protocolFileName(name), u"OrbiLume_abcd-20240503.130500.pdf"_s);
+    }
+
     void missingAssetFailsAndLeavesNoFile_data()
     {
         QTest::addColumn<QString>("asset");

@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace orbilume;
 using namespace orbilume::infrastructure;
 using namespace Qt::StringLiterals;
@@ -40,7 +42,7 @@ struct Backups : test::DaliGateway
 
     bool runCreation(const QString &name)
     {
-        return runWithPauses(adapter->createRemoteBackup(name), 5s);
+        return runWithPauses(adapter->createRemoteBackup(name, requester.token()), 5s);
     }
 
     QByteArray contentOf(const QString &path) const
@@ -49,6 +51,9 @@ struct Backups : test::DaliGateway
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    /// Stands for the export that asks: alive unless a test abandons it.
+    std::unique_ptr<core::Lifetime> requesterOwner = std::make_unique<core::Lifetime>();
+    core::Lifetime &requester = *requesterOwner;
     /// The temporary folder of the adapter is "tmp" inside.
     QTemporaryDir temporary;
     QString base = temporary.filePath(u"tmp"_s);
@@ -85,7 +90,8 @@ private Q_SLOTS:
                               u"GET rest/system/backup"_s, u"GET rest/system/backup"_s,
                               u"GET rest/system/backup"_s}));
 
-        const TemporaryDownloadFile file = f.run(f.adapter->downloadBackup(name));
+        const TemporaryDownloadFile file =
+            f.run(f.adapter->downloadBackup(name, f.requester.token()));
         QCOMPARE(file.fileName, name + u".tar.gz"_s);
         const QFileInfo stored(file.file);
         QCOMPARE(stored.fileName(), file.fileName);
@@ -154,7 +160,9 @@ private Q_SLOTS:
             std::make_shared<FileStorageService>(std::make_shared<FileStorageRestApi>(caller)),
             clock, u"Save file"_s);
 
-        QCOMPARE(test::runTask(adapter.createRemoteBackup(u"b"_s), &clock), created);
+        const core::Lifetime requester;
+        QCOMPARE(test::runTask(adapter.createRemoteBackup(u"b"_s, requester.token()), &clock),
+                 created);
         QCOMPARE(int(clock.monotonic().count()), elapsed);
         QCOMPARE(caller->calls.size(), std::size_t(looks.size() + 1));
     }
@@ -182,6 +190,14 @@ private Q_SLOTS:
         QTest::newRow("this folder") << QByteArray("filename=.") << QString();
         QTest::newRow("empty") << QByteArray(R"(attachment; filename="")") << QString();
         QTest::newRow("no name") << QByteArray("attachment") << QString();
+        // Kept before: a NUL cut the file name, a line break split it, an
+        // override showed it reversed.
+        QTest::newRow("control and format characters") << QByteArray("filename=\"b") + '\0'
+                                                              + QByteArray("a\nck\xe2\x80\xae"
+                                                                           "up.tar.gz\"")
+                                                       << u"backup.tar.gz"_s;
+        QTest::newRow("nothing but control characters")
+            << QByteArray("filename=\"\r\x7f\"") << QString();
     }
 
     void fileNameFromContentDisposition()
@@ -209,12 +225,14 @@ private Q_SLOTS:
         f.standIn->setAnnouncedBackupName(announced);
         QVERIFY(f.runCreation(u"b"_s));
         if (!failure.isEmpty()) {
-            QCOMPARE(test::failureOf(f.adapter->downloadBackup(u"b"_s)), failure);
+            QCOMPARE(test::failureOf(f.adapter->downloadBackup(u"b"_s, f.requester.token())),
+                     failure);
             // Nothing of the download stays behind.
             QVERIFY(QDir(f.base).isEmpty());
             return;
         }
-        const TemporaryDownloadFile file = f.run(f.adapter->downloadBackup(u"b"_s));
+        const TemporaryDownloadFile file =
+            f.run(f.adapter->downloadBackup(u"b"_s, f.requester.token()));
         QCOMPARE(file.fileName, u"x"_s);
         QCOMPARE(QFileInfo(file.file).absolutePath().section(u'/', 0, -2),
                  QDir(f.base).absolutePath());
@@ -227,7 +245,8 @@ private Q_SLOTS:
     {
         Backups f;
         QVERIFY(f.runCreation(u"b"_s));
-        const TemporaryDownloadFile file = f.run(f.adapter->downloadBackup(u"b"_s));
+        const TemporaryDownloadFile file =
+            f.run(f.adapter->downloadBackup(u"b"_s, f.requester.token()));
         QVERIFY(!f.run(f.adapter->saveDownload(file)));
         QVERIFY(QFileInfo::exists(file.file));
         // The gateway no longer has the archive: 404, the file stays.
@@ -249,48 +268,103 @@ private Q_SLOTS:
         QVERIFY(!f.run(f.adapter->importBackup(archive)));
         QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
         QCOMPARE(f.requests(), QStringList{u"POST rest/system/backup/archive"_s});
-        QCOMPARE(test::failureOf(f.adapter->importBackup(dir.filePath(u"missing"_s))),
-                 u"runtime_error"_s);
     }
 
-    void fileStorageKnowsItsMarkerByExactName()
+    // A file that is no archive to upload fails as a restore does (a missing
+    // file escaped as a plain error before; a FIFO blocked for good).
+    void unreadableFileFailsTheRestore_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << u"missing"_s;
+        QTest::newRow("FIFO") << u"fifo"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
+
+    void unreadableFileFailsTheRestore()
+    {
+        QFETCH(QString, kind);
+        Backups f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kind);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(kind));
+        }
+        QCOMPARE(test::failureOf(f.adapter->importBackup(path)), u"BackupException"_s);
+        QCOMPARE(f.requests(), QStringList());
+    }
+
+    // The gateway took the archive but keeps its migration marker: the
+    // restore has succeeded all the same (it was reported as a failed upload).
+    void acceptedRestoreWithAStuckMarkerSucceeds()
     {
         Backups f;
-        FileStorageService &storage = *f.fileStorage;
-        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
+        QVERIFY(f.runCreation(u"b"_s));
+        const TemporaryDownloadFile file =
+            f.run(f.adapter->downloadBackup(u"b"_s, f.requester.token()));
+        f.standIn->setStoredFile(FileStorageService::migrationDoneMarker(), {});
+        f.standIn->setStatusOverride(u"rest/system/filestorage/file"_s, 500, {}, "DELETE");
         f.clearLog();
-        f.run(storage.deleteMigrationDoneMarkerIfExists());
-        QCOMPARE(f.requests(), QStringList{u"GET rest/system/filestorage"_s});
-
-        f.standIn->setStoredFile(u"Migration_done.txt"_s, u"x"_s);
-        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
-        f.run(storage.uploadFile(FileStorageService::migrationDoneMarker(), {}));
-        QCOMPARE(f.standIn->storedFiles().at(FileStorageService::migrationDoneMarker()), QString());
-        f.run(storage.deleteMigrationDoneMarkerIfExists());
+        QVERIFY(f.run(f.adapter->importBackup(file.file)));
+        QCOMPARE(f.requests().first(), u"POST rest/system/backup/archive"_s);
         QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
-        QCOMPARE(test::failureOf(storage.downloadFile()), u"FileStorageDownloadException"_s);
     }
 
     // Released while it waits for the archive or while the archive streams
     // in: no access to freed memory, the caller learns that it is gone, and
-    // no temporary file stays behind.
+    // no temporary file stays behind. An export abandoned by its holder also
+    // stops looking and has the gateway's archive removed (the looks went on
+    // for 50 s, the file and the archive stayed).
+    void releasedMidTransfer_data()
+    {
+        QTest::addColumn<bool>("holderOnly");
+        QTest::newRow("the adapter") << false;
+        QTest::newRow("the export's holder") << true;
+    }
+
     void releasedMidTransfer()
     {
+        QFETCH(bool, holderOnly);
+        const auto release = [holderOnly](Backups &fixture) {
+            if (holderOnly) {
+                fixture.requesterOwner.reset();
+            } else {
+                fixture.adapter.reset();
+            }
+        };
         Backups f;
-        auto creating = f.adapter->createRemoteBackup(u"b"_s);
-        QVERIFY(
-            test::runUntil([&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
-        f.adapter.reset();
+        auto creating = f.adapter->createRemoteBackup(u"b"_s, f.requester.token());
+        if (holderOnly) {
+            // Gone before the first look: the pauses run on, the requests
+            // are answered.
+            release(f);
+            QCOMPARE(test::failureOfCall([&] { f.runWithPauses(std::move(creating), 5s); }),
+                     u"ObjectReleasedError"_s);
+        } else {
+            QVERIFY(test::runUntil(
+                [&] { return f.clock.hasPendingTimers() && f.requests().size() == 1; }));
+            release(f);
+            f.clock.advance(60s);
+            QCOMPARE(test::failureOf(std::move(creating)), u"ObjectReleasedError"_s);
+        }
+        // No looks after the end.
         f.clock.advance(60s);
-        QCOMPARE(test::failureOf(std::move(creating)), u"ObjectReleasedError"_s);
+        test::flushEvents();
+        QStringList requests{u"POST rest/system/backup?backupName=b"_s};
+        if (holderOnly) {
+            requests.append(u"DELETE rest/system/backup/archive?backupName=b.tar.gz"_s);
+        }
+        QCOMPARE(f.requests(), requests);
 
         Backups g;
         QVERIFY(g.runCreation(u"b"_s));
-        auto downloading = g.adapter->downloadBackup(u"b"_s);
-        g.adapter.reset();
+        auto downloading = g.adapter->downloadBackup(u"b"_s, g.requester.token());
+        release(g);
         QCOMPARE(test::failureOf(std::move(downloading)), u"ObjectReleasedError"_s);
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(QDir(g.base).isEmpty());
+        QCOMPARE(g.standIn->backupArchives().empty(), holderOnly);
     }
 };
 

@@ -119,6 +119,22 @@ private Q_SLOTS:
                                  LightList::fromJson(Json::parse(json.toStdString())));
     }
 
+    // The text named the offending value in full: a deep value took the
+    // stack and a secret reached the log.
+    void typeErrorNamesThePlaceNotTheValue()
+    {
+        const Json json = Json::parse(
+            R"({"actionResend": [], "deviceCount": {"wifiKey": "hunter2", "more": [[1]]}})");
+        try {
+            LightList::fromJson(json);
+            QFAIL("no error");
+        } catch (const JsonTypeError &error) {
+            const QString text = QString::fromUtf8(error.what());
+            QVERIFY2(text.contains(u"deviceCount") && text.contains(u"object"), error.what());
+            QVERIFY2(!text.contains(u"hunter2"), error.what());
+        }
+    }
+
     void defaultsAbsentAndNullKeys_data()
     {
         QTest::addColumn<QString>("json");

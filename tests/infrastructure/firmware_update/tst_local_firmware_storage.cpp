@@ -1,10 +1,14 @@
 #include "support/firmware_samples.h"
 
 #include "infrastructure/firmware_update/documents_local_firmware_storage.h"
+#include "infrastructure/firmware_update/firmware_archive.h"
 #include "support/run_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <archive.h>
+#include <archive_entry.h>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -134,6 +138,16 @@ private Q_SLOTS:
         QTest::newRow("entry leaving the folder")
             << test::zipOf({{u"update_1.16.0-rc2.json"_s, "{}"}, {u"../x"_s, "escaped"}}) << false;
         QTest::newRow("not an archive") << QByteArray("no zip at all") << false;
+        // Both unpacked without a bound before and filled the disk.
+        QList<std::pair<QString, QByteArray>> many{{u"update_1.16.0-rc2.json"_s, "{}"}};
+        for (int i = 0; i < infrastructure::kMaxFirmwareEntries; ++i) {
+            many.append({u"piece-%1"_s.arg(i), "x"});
+        }
+        QTest::newRow("more entries than an update has") << test::zipOf(many) << false;
+        QTest::newRow("far larger unpacked than packed")
+            << test::zipOf({{u"update_1.16.0-rc2.json"_s, "{}"},
+                            {u"update.zip.part-aa"_s, QByteArray(32 << 20, '\0')}})
+            << false;
     }
 
     void downloadReplacesTheOldFilesOnlyWhenComplete()
@@ -166,6 +180,41 @@ private Q_SLOTS:
         QCOMPARE(QDir(documents.downloads(edition) + u"/.."_s)
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{u"premium"_s}));
+    }
+
+    // A sparse entry whose end is a hole was written only up to its last
+    // data and reported as unpacked.
+    void sparseEntryIsWrittenToItsFullSize()
+    {
+        constexpr qint64 kSize = 1 << 20;
+        QByteArray tar(1 << 16, Qt::Uninitialized);
+        size_t used = 0;
+        archive *writer = archive_write_new();
+        archive_write_set_format_pax(writer);
+        archive_write_open_memory(writer, tar.data(), size_t(tar.size()), &used);
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, "update.raucb.part-aa");
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, kSize);
+        archive_entry_sparse_add_entry(entry, 0, 4096);
+        archive_write_header(writer, entry);
+        const QByteArray data(4096, 'x');
+        archive_write_data(writer, data.constData(), size_t(data.size()));
+        archive_entry_free(entry);
+        archive_write_close(writer);
+        archive_write_free(writer);
+        tar.truncate(qsizetype(used));
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"firmware.tar"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tar);
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir(u"out"_s));
+        infrastructure::unpackFirmwareArchive(file.fileName(), dir.filePath(u"out"_s));
+        const QFileInfo unpacked(dir.filePath(u"out/update.raucb.part-aa"_s));
+        QCOMPARE(unpacked.size(), kSize);
     }
 
     void deletingKeepsOtherFiles()

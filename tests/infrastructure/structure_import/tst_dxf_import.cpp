@@ -20,6 +20,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orbilume;
@@ -27,7 +28,9 @@ using domain::DeviceType;
 using domain::ImportProgress;
 using domain::ImportResult;
 using domain::ImportTask;
+using infrastructure::ArchiveEntries;
 using infrastructure::DxfBuildingStructureImporter;
+using namespace Qt::StringLiterals;
 using infrastructure::DxfImportError;
 using test::DxfWriter;
 using test::runTask;
@@ -190,6 +193,16 @@ private Q_SLOTS:
         writeArchive(
             path(QStringLiteral("tree/bundle.tar")), false,
             {{"t/c.dxf", plan, {}}, {"t/link.dxf", {}, "c.dxf"}, {"t/../../y.dxf", plan, {}}});
+        // What a chosen folder may hold besides drawings: a FIFO and links to
+        // a device, a drawing and a folder, each named like a drawing.
+        writeFile(path(QStringLiteral("hostile/plan.dxf")), plan);
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(path(QStringLiteral("hostile/fifo.dxf"))).constData(), 0600),
+            0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("hostile/zero.dxf"))));
+        QVERIFY(QFile::link(path(QStringLiteral("hostile/plan.dxf")),
+                            path(QStringLiteral("hostile/linked.dxf"))));
+        QVERIFY(QFile::link(path(QStringLiteral("tree/sub")), path(QStringLiteral("hostile/sub"))));
         QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
         writeFile(path(QStringLiteral("others/notes.txt")), "text");
         writeFile(path(QStringLiteral("broken/broken.dxf")), "999\nSECTION\nno code\n");
@@ -223,6 +236,12 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("tree/missing.dxf")} << QStringList{};
         QTest::newRow("a hidden folder given directly is skipped")
             << QStringList{QStringLiteral("tree/.git")} << QStringList{};
+        // Each blocked or flooded a reader, or led outside the folder, before.
+        QTest::newRow("a folder's FIFO, device and links are passed over")
+            << QStringList{QStringLiteral("hostile")} << QStringList{QStringLiteral("plan.dxf")};
+        QTest::newRow("a chosen FIFO or device is skipped")
+            << QStringList{QStringLiteral("hostile/fifo.dxf"), QStringLiteral("hostile/zero.dxf")}
+            << QStringList{};
         QTest::newRow("an empty folder") << QStringList{QStringLiteral("empty")} << QStringList{};
         QTest::newRow("a folder of other files")
             << QStringList{QStringLiteral("others")} << QStringList{};
@@ -236,6 +255,29 @@ private Q_SLOTS:
             entry = path(entry);
         }
         QCOMPARE(namesOf(identify(paths)), names);
+    }
+
+    // The tasks of an archive share one cursor, which goes on from the last
+    // entry read (each read walked the archive from its start before) and
+    // starts over for an earlier one; a missing entry fails.
+    void archiveCursorReadsInAnyOrder()
+    {
+        for (const bool zip : {true, false}) {
+            const QString file = path(zip ? u"order.zip"_s : u"order.tar"_s);
+            writeArchive(file, zip, {{"a", "first", {}}, {"b", "second", {}}, {"c", "third", {}}});
+            QFile archive(file);
+            QVERIFY(archive.open(QIODevice::ReadOnly));
+            infrastructure::ArchiveCursor cursor(
+                archive.readAll(), zip ? ArchiveEntries::Format::zip : ArchiveEntries::Format::tar);
+            QStringList read;
+            for (const int index : {0, 1, 2, 1, 1, 0}) {
+                read.append(QString::fromLatin1(cursor.read(index, 100)));
+            }
+            QCOMPARE(read, (QStringList{u"first"_s, u"second"_s, u"third"_s, u"second"_s,
+                                        u"second"_s, u"first"_s}));
+            QVERIFY_THROWS_EXCEPTION(DxfImportError, cursor.read(3, 100));
+            QCOMPARE(cursor.read(2, 100), "third");
+        }
     }
 
     void confinedEntryNames_data()

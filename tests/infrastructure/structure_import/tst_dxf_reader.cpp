@@ -7,7 +7,11 @@
 #include "infrastructure/structure_import/dxf/group_code_categories.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace orbilume::infrastructure;
 using orbilume::domain::LinearDimensionUnit;
@@ -199,7 +203,7 @@ private Q_SLOTS:
                 .pair(10, QStringLiteral("1.5"))
                 .pair(20, QStringLiteral("-2e3"))
                 .pair(10, QStringLiteral("9"))
-                .pair(30, QStringLiteral("not a number"))
+                .pair(30, QString())
                 .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"), QStringLiteral("Lab"))
                 .attrib(QStringLiteral("A1"), QStringLiteral("COLOR"), QStringLiteral("red"))
                 .pair(0, QStringLiteral("LWPOLYLINE"))
@@ -323,6 +327,30 @@ private Q_SLOTS:
                    .endSection()
                    .finish()
             << QStringLiteral("no block");
+        // Each read as 0 without a word before, or as a non-finite length.
+        QTest::newRow("decimal comma in a coordinate")
+            << inEntities(element("INSERT", "A1").pair(10, QStringLiteral("2,0")))
+            << QStringLiteral("\"2,0\" where a number belongs; decimals are written with a point");
+        QTest::newRow("coordinate that is no finite number")
+            << inEntities(element("INSERT", "A1").pair(20, QStringLiteral("nan")))
+            << QStringLiteral("\"nan\" where a number belongs");
+        QTest::newRow("room height that is no finite number")
+            << DxfWriter()
+                   .section("ENTITIES")
+                   .polyline(QStringLiteral("1"), QStringLiteral("qv_OBP_Room"),
+                             {{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+                   .insert(QStringLiteral("2"), QStringLiteral("qv_OBP_Room"), 5, 5)
+                   .attrib(QStringLiteral("2"), QStringLiteral("ROOMHEIGHT"), QStringLiteral("inf"))
+                   .seqend(QStringLiteral("2"))
+                   .endSection()
+                   .finish()
+            << QStringLiteral("\"inf\" where a number belongs");
+        // Gathered without a bound before: a drawing of one endless line
+        // (a link to a device, a broken file) took all memory.
+        QTest::newRow("a line longer than any drawing has")
+            << QByteArray("0\nSECTION\n2\nHEADER\n9\n$AUTHOR\n1\n")
+                   + QByteArray(qsizetype(DxfLineReader::kMaxLineBytes) + 1, 'x')
+            << QStringLiteral("line of more than");
     }
 
     void errors()
@@ -339,10 +367,27 @@ private Q_SLOTS:
         }
     }
 
-    void missingFile()
+    // Neither a missing file nor one that is no regular file is read (a FIFO
+    // blocked the reader for good, a device filled memory).
+    void unreadableFile_data()
     {
-        QVERIFY_THROWS_EXCEPTION(DxfImportError,
-                                 DxfParser::parsePath(QStringLiteral("/nonexistent/plan.dxf")));
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << QStringLiteral("missing");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("device") << QStringLiteral("device");
+    }
+
+    void unreadableFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"device") {
+            path = QStringLiteral("/dev/zero");
+        }
+        QVERIFY_THROWS_EXCEPTION(DxfImportError, DxfParser::parsePath(path));
     }
 
     void characterAtBlockBoundary()

@@ -186,10 +186,10 @@ private Q_SLOTS:
                     .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"),
                             QStringLiteral("Late"));
             }) << QStringLiteral("Own h0 c4:");
-        QTest::newRow("a room height that is not a number reads 0") << drawing(
+        // A height that is no number fails the drawing (see the reader's errors).
+        QTest::newRow("an empty room height reads 0") << drawing(
             blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
-                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"),
-                          QStringLiteral("high"));
+                blockRoom(d, QStringLiteral("A1"), 0, 0, QStringLiteral("Lab"), QString());
             }) << QStringLiteral("Lab h0 c4:");
     }
 

@@ -18,7 +18,7 @@ public:
     {
         return QStringLiteral("backup_2024_03_05_14_07_09");
     }
-    QCoro::Task<bool> createRemoteBackup(QString name) override
+    QCoro::Task<bool> createRemoteBackup(QString name, core::LifetimeToken) override
     {
         calls.append(QStringLiteral("create ") + name);
         if (createdGate) {
@@ -28,7 +28,8 @@ public:
         throwIf(createFailure);
         co_return created;
     }
-    QCoro::Task<domain::TemporaryDownloadFile> downloadBackup(QString name) override
+    QCoro::Task<domain::TemporaryDownloadFile> downloadBackup(QString name,
+                                                              core::LifetimeToken) override
     {
         calls.append(QStringLiteral("download ") + name);
         throwIf(downloadFailure);

@@ -41,6 +41,17 @@ QString jsonText(const Json &value)
     return QString::fromStdString(value.dump());
 }
 
+namespace {
+
+/// A value as an error names it: a scalar as it stands, an array or object
+/// by its kind only (it may be large or deeply nested).
+QString errorText(const Json &value)
+{
+    return value.is_structured() ? QString::fromLatin1(value.type_name()) : jsonText(value);
+}
+
+} // namespace
+
 QString secretMask()
 {
     return QStringLiteral("********");
@@ -54,9 +65,11 @@ bool isPasswordKey(std::string_view key)
 
 void throwTypeError(std::string_view key, const char *expected, const Json &value)
 {
+    // The kind of value only: the value may be large, deeply nested or
+    // secret.
     throw JsonTypeError(
         QStringLiteral("\"%1\": expected %2, got %3")
-            .arg(keyText(key), QLatin1StringView(expected), QString::fromStdString(value.dump()))
+            .arg(keyText(key), QLatin1StringView(expected), QLatin1StringView(value.type_name()))
             .toStdString());
 }
 
@@ -78,14 +91,14 @@ void throwUnknownEnum(std::string_view key, std::string_view enumName, const Jso
 {
     throw JsonArgumentError(
         QStringLiteral("\"%1\": `%2` is not one of the supported values of %3: %4")
-            .arg(keyText(key), jsonText(value), keyText(enumName),
+            .arg(keyText(key), errorText(value), keyText(enumName),
                  supported.join(QLatin1StringView(", ")))
             .toStdString());
 }
 
 void throwUnionError(std::string_view key, std::string_view className, const Json *value)
 {
-    const QString text = value ? jsonText(*value) : QStringLiteral("null");
+    const QString text = value ? errorText(*value) : QStringLiteral("null");
     throw UnionDecodingError(keyText(key), keyText(className),
                              QStringLiteral("Invalid union type \"%1\"!").arg(text));
 }

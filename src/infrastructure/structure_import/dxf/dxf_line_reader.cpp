@@ -52,6 +52,13 @@ bool isAscii(std::string_view text)
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
+void throwIfTooLong(std::size_t lineBytes)
+{
+    if (lineBytes > DxfLineReader::kMaxLineBytes) {
+        throw DxfImportError("The drawing has a line of more than 64 KiB; it is no DXF drawing.");
+    }
+}
+
 } // namespace
 
 DxfLineReader::DxfLineReader(qint64 blockSize)
@@ -60,6 +67,7 @@ DxfLineReader::DxfLineReader(qint64 blockSize)
 
 bool DxfLineReader::emit(std::string_view line, bool ascii, const LineSink &onLine)
 {
+    throwIfTooLong(line.size());
     const std::string_view trimmed = trimAscii(line);
     if (ascii || isAscii(trimmed)) {
         return onLine(trimmed);
@@ -94,6 +102,9 @@ void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const Progre
             return;
         }
         total += count;
+        if (total > kMaxDrawingBytes) {
+            throw DxfImportError("The drawing is too large.");
+        }
         const char *cursor = block.data();
         const char *const end = cursor + count;
         // Drawings are nearly always plain ASCII: one check per block spares
@@ -105,6 +116,7 @@ void DxfLineReader::read(QIODevice &device, const LineSink &onLine, const Progre
                 std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
             if (newline == nullptr) {
                 m_carry.append(cursor, end);
+                throwIfTooLong(m_carry.size());
                 break;
             }
             if (m_carry.empty()) {

@@ -19,6 +19,12 @@ class DxfLineReader
 {
 public:
     static constexpr qint64 kDefaultBlockSize = 1024;
+    /// No line of a drawing comes near this (a DXF text value has at most
+    /// 2049 characters); a longer one is refused rather than gathered.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    /// A drawing larger than this is refused while it is read, whatever
+    /// size its file claims.
+    static constexpr qint64 kMaxDrawingBytes = qint64(1) << 30;
     /// Gets each line; returns false to stop reading.
     using LineSink = std::function<bool(std::string_view)>;
     /// Gets the number of bytes read so far after each block.
@@ -26,7 +32,8 @@ public:
 
     explicit DxfLineReader(qint64 blockSize = kDefaultBlockSize);
 
-    /// Throws `DxfImportError` when the device fails to read.
+    /// Throws `DxfImportError` when the device fails to read, or holds a line
+    /// or more bytes than the bounds above.
     void read(QIODevice &device, const LineSink &onLine, const ProgressSink &onProgress = {});
 
 private:

@@ -7,6 +7,8 @@
 #include "group_code_categories.h"
 #include "group_codes_sorter.h"
 
+#include "infrastructure/files/regular_file.h"
+
 #include <QFile>
 
 namespace orbilume::infrastructure {
@@ -18,14 +20,20 @@ constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
 
 } // namespace
 
+std::unique_ptr<QFile> DxfParser::openDrawing(const QString &path)
+{
+    try {
+        return RegularFile::open(path);
+    } catch (const std::runtime_error &error) {
+        throw DxfImportError("The drawing \"" + path.toStdString()
+                             + "\" cannot be opened: " + error.what());
+    }
+}
+
 DxfProject DxfParser::parsePath(const QString &path, const DxfLineReader::ProgressSink &onProgress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DxfImportError("The drawing \"" + path.toStdString()
-                             + "\" cannot be opened: " + file.errorString().toStdString());
-    }
-    return parseDevice(file, onProgress);
+    const std::unique_ptr<QFile> file = openDrawing(path);
+    return parseDevice(*file, onProgress);
 }
 
 DxfProject DxfParser::parseDevice(QIODevice &device, const DxfLineReader::ProgressSink &onProgress,

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QFile;
 class QIODevice;
 
 namespace orbilume::infrastructure {
@@ -21,6 +24,10 @@ class GroupCodeCategories;
 class DxfParser
 {
 public:
+    /// The drawing at `path` opened for reading: a regular file only, so
+    /// that a FIFO or a device never blocks or floods the reader. Throws
+    /// `DxfImportError` when it cannot be opened.
+    static std::unique_ptr<QFile> openDrawing(const QString &path);
     /// Throws `DxfImportError` when the file cannot be read or is no ASCII
     /// DXF drawing.
     static DxfProject parsePath(const QString &path,

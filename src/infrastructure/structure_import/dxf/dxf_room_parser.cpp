@@ -5,9 +5,11 @@
 #include "../poly_checker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace orbilume::infrastructure {
 
@@ -31,51 +33,44 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// The attributes of an INSERT: the tags and texts of the ATTRIB elements
-/// right after it that it owns; a later tag replaces an earlier one.
+/// The attributes of an INSERT: the texts of the known tags in the ATTRIB
+/// elements right after it that it owns; a later tag replaces an earlier one.
+/// Other tags are never read, so they are not kept.
 class BlockAttributes
 {
 public:
-    void set(std::string_view tag, std::string_view text)
+    /// The tags kept, in the order of their slots.
+    static constexpr std::array<std::string_view, 3> kTags{kRoomName, kRoomHeight, kLabel};
+
+    /// The slot of a known tag, or none.
+    static std::optional<size_t> slotOf(std::string_view tag)
     {
-        for (Entry &entry : m_entries) {
-            if (entry.first == tag) {
-                entry.second = text;
-                return;
-            }
-        }
-        m_entries.emplace_back(tag, text);
+        const auto found = std::find(kTags.begin(), kTags.end(), tag);
+        return found == kTags.end() ? std::nullopt : std::optional(size_t(found - kTags.begin()));
     }
+    void set(size_t slot, std::string_view text) { m_texts.at(slot) = text; }
     bool contains(std::string_view tag) const { return find(tag) != nullptr; }
     /// The text, or the empty string.
     QString getStringValue(std::string_view tag) const
     {
-        const auto *found = find(tag);
-        return found != nullptr ? toQString(found->second) : QString();
+        const std::string_view *found = find(tag);
+        return found != nullptr ? toQString(*found) : QString();
     }
-    /// The "ROOMHEIGHT" text as a real; 0 when empty or not a number.
+    /// The "ROOMHEIGHT" text as a real; 0 when absent or empty.
     double height() const
     {
-        const auto *found = find(kRoomHeight);
-        double height = 0.0;
-        return found != nullptr && parseDxfReal(found->second, height) ? height : 0.0;
+        const std::string_view *found = find(kRoomHeight);
+        return found != nullptr ? readDxfReal(*found) : 0.0;
     }
 
 private:
-    using Entry = std::pair<std::string_view, std::string_view>;
-
-    const Entry *find(std::string_view tag) const
+    const std::string_view *find(std::string_view tag) const
     {
-        for (const Entry &entry : m_entries) {
-            if (entry.first == tag) {
-                return &entry;
-            }
-        }
-        return nullptr;
+        const std::optional<size_t> slot = slotOf(tag);
+        return slot && m_texts.at(*slot) ? &*m_texts.at(*slot) : nullptr;
     }
 
-    // At most the four known tags.
-    std::vector<Entry> m_entries;
+    std::array<std::optional<std::string_view>, kTags.size()> m_texts;
 };
 
 /// The corners of a block outline: the line ends moved by the INSERT's point,
@@ -98,11 +93,11 @@ std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
 }
 
 /// Labels or devices not yet taken by an outline. Taking scans the free
-/// candidates from the last to the first, as the pairing rule says; an index
-/// sorted by y narrows each scan to the band of the outline, because the
-/// crossing rule never finds a point inside that lies above, below or right
-/// of every corner. Points with a coordinate that is not a number are always
-/// tested.
+/// candidates from the last to the first, as the pairing rule says; indexes
+/// sorted by y and by x narrow each scan to the narrower band of the outline,
+/// because the crossing rule never finds a point inside that lies above,
+/// below or right of every corner, or left of it unless level with a corner.
+/// Points with a coordinate that is not a number are always tested.
 template<typename T>
 class CandidatePool
 {
@@ -112,10 +107,14 @@ public:
         , m_taken(m_items.size(), false)
     {
         for (size_t i = 0; i < m_items.size(); ++i) {
-            (std::isfinite(m_items[i].pos().y) ? m_byY : m_unsorted).push_back(i);
+            const domain::Point &pos = m_items[i].pos();
+            (std::isfinite(pos.x) && std::isfinite(pos.y) ? m_byY : m_unsorted).push_back(i);
         }
+        m_byX = m_byY;
         std::stable_sort(m_byY.begin(), m_byY.end(),
                          [this](size_t a, size_t b) { return y(a) < y(b); });
+        std::stable_sort(m_byX.begin(), m_byX.end(),
+                         [this](size_t a, size_t b) { return x(a) < x(b); });
     }
 
     /// Takes the free candidates inside the outline, or only the first hit.
@@ -136,7 +135,23 @@ public:
     }
 
 private:
+    double x(size_t index) const { return m_items[index].pos().x; }
     double y(size_t index) const { return m_items[index].pos().y; }
+
+    using Index = std::vector<size_t>;
+
+    /// The part of `index` (sorted by `coordinate`) from `from` to `to`.
+    std::pair<Index::const_iterator, Index::const_iterator>
+    band(const Index &index, double from, double to,
+         double (CandidatePool::*coordinate)(size_t) const) const
+    {
+        const auto lower =
+            std::lower_bound(index.begin(), index.end(), from,
+                             [&](size_t i, double v) { return (this->*coordinate)(i) < v; });
+        const auto upper = std::upper_bound(
+            lower, index.end(), to, [&](double v, size_t i) { return v < (this->*coordinate)(i); });
+        return {lower, upper};
+    }
 
     /// The indices worth testing, last first.
     std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners) const
@@ -175,13 +190,31 @@ private:
                    && (pos.x >= farLeft
                        || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
         };
-        const auto lower = std::lower_bound(m_byY.begin(), m_byY.end(), minY,
-                                            [this](size_t i, double v) { return y(i) < v; });
-        const auto upper = std::upper_bound(lower, m_byY.end(), maxY,
-                                            [this](double v, size_t i) { return v < y(i); });
-        for (auto it = lower; it != upper; ++it) {
-            if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
-                indices.push_back(*it);
+        const auto [lower, upper] = band(m_byY, minY, maxY, &CandidatePool::y);
+        const auto [left, right] = band(m_byX, farLeft, maxX, &CandidatePool::x);
+        if (right - left < upper - lower) {
+            // Outlines side by side share their band of y: the band of x is
+            // the narrower index then. Left of it only points level with a
+            // corner may count.
+            for (auto it = left; it != right; ++it) {
+                if (!m_taken[*it] && y(*it) >= minY && y(*it) <= maxY) {
+                    indices.push_back(*it);
+                }
+            }
+            cornerYs.erase(std::unique(cornerYs.begin(), cornerYs.end()), cornerYs.end());
+            for (const double level : cornerYs) {
+                const auto [first, last] = band(m_byY, level, level, &CandidatePool::y);
+                for (auto it = first; it != last; ++it) {
+                    if (!m_taken[*it] && x(*it) < farLeft) {
+                        indices.push_back(*it);
+                    }
+                }
+            }
+        } else {
+            for (auto it = lower; it != upper; ++it) {
+                if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
+                    indices.push_back(*it);
+                }
             }
         }
         for (const size_t i : m_unsorted) {
@@ -196,6 +229,7 @@ private:
     std::vector<T> m_items;
     std::vector<bool> m_taken;
     std::vector<size_t> m_byY;
+    std::vector<size_t> m_byX;
     std::vector<size_t> m_unsorted;
 };
 
@@ -206,9 +240,23 @@ private:
 struct DxfRoomParser::OpenInsert
 {
     size_t index = 0;
-    std::string_view handle;
     domain::Point pos;
-    BlockAttributes attributes;
+    /// The number of the group's attributes when it opened: only later ones
+    /// are its own.
+    size_t firstAttribute = 0;
+};
+
+/// Open INSERTs of one handle: every element owned by the handle is an
+/// attribute of each of them from its opening on. Per known tag the group
+/// keeps only the last text and its number, which is that of every insert
+/// opened before it: each element costs the same however many are open.
+struct DxfRoomParser::OpenGroup
+{
+    std::string_view handle;
+    std::vector<OpenInsert> inserts;
+    size_t attributes = 0;
+    std::array<std::optional<std::pair<size_t, std::string_view>>, BlockAttributes::kTags.size()>
+        last;
 };
 
 DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
@@ -224,7 +272,10 @@ void DxfRoomParser::add(const DxfEntity &entity)
     for (auto it = m_open.begin(); it != m_open.end();) {
         if (entity.ownerHandle == it->handle) {
             if (!entity.attributeTag.empty()) {
-                it->attributes.set(entity.attributeTag, entity.attributeText);
+                if (const auto slot = BlockAttributes::slotOf(entity.attributeTag)) {
+                    it->last.at(*slot) = std::pair(it->attributes, entity.attributeText);
+                }
+                ++it->attributes;
             }
             ++it;
         } else {
@@ -235,7 +286,14 @@ void DxfRoomParser::add(const DxfEntity &entity)
     if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
         m_polylineShapes.push_back({index, entity.vertices, QString(), 0.0});
     } else if (isInsertOn(entity, kRoomLayer)) {
-        m_open.push_back({index, entity.handle, {entity.x, entity.y}, {}});
+        auto group = std::find_if(m_open.begin(), m_open.end(), [&](const OpenGroup &open) {
+            return open.handle == entity.handle;
+        });
+        if (group == m_open.end()) {
+            group = m_open.emplace(m_open.end());
+            group->handle = entity.handle;
+        }
+        group->inserts.push_back({index, {entity.x, entity.y}, group->attributes});
     } else if (isInsertOn(entity, kLuminaireLayer)) {
         m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
     } else if (isInsertOn(entity, kSensorLayer)) {
@@ -243,28 +301,35 @@ void DxfRoomParser::add(const DxfEntity &entity)
     }
 }
 
-void DxfRoomParser::close(const OpenInsert &insert)
+void DxfRoomParser::close(const OpenGroup &group)
 {
-    const BlockAttributes &attributes = insert.attributes;
-    if (attributes.contains(kRoomName)) {
-        m_labels.push_back(
-            {insert.index, attributes.getStringValue(kRoomName), attributes.height(), insert.pos});
-        return;
-    }
-    const auto found = m_blocks.constFind(toQString(insert.handle));
-    DxfRoomShape shape{
-        insert.index,
-        cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
-        attributes.getStringValue(kLabel), attributes.height()};
-    if (shape.corners.size() >= 3) {
-        m_blockShapes.push_back(std::move(shape));
+    for (const OpenInsert &insert : group.inserts) {
+        BlockAttributes attributes;
+        for (size_t slot = 0; slot < group.last.size(); ++slot) {
+            if (group.last.at(slot) && group.last.at(slot)->first >= insert.firstAttribute) {
+                attributes.set(slot, group.last.at(slot)->second);
+            }
+        }
+        if (attributes.contains(kRoomName)) {
+            m_labels.push_back({insert.index, attributes.getStringValue(kRoomName),
+                                attributes.height(), insert.pos});
+            continue;
+        }
+        const auto found = m_blocks.constFind(toQString(group.handle));
+        DxfRoomShape shape{
+            insert.index,
+            cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
+            attributes.getStringValue(kLabel), attributes.height()};
+        if (shape.corners.size() >= 3) {
+            m_blockShapes.push_back(std::move(shape));
+        }
     }
 }
 
 std::vector<DxfRoom> DxfRoomParser::finish()
 {
-    for (const OpenInsert &insert : m_open) {
-        close(insert);
+    for (const OpenGroup &group : m_open) {
+        close(group);
     }
     m_open.clear();
     // INSERTs close in the order their attributes end; the rules go by file order.

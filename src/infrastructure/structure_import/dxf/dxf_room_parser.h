@@ -33,11 +33,15 @@ public:
 
 private:
     struct OpenInsert;
-    void close(const OpenInsert &insert);
+    struct OpenGroup;
+    void close(const OpenGroup &group);
 
     const QHash<QString, DxfBlock> &m_blocks;
     size_t m_count = 0;
-    std::vector<OpenInsert> m_open;
+    /// The INSERTs still collecting attributes, grouped by their handle:
+    /// all but the newest share the owner of the last element, so there are
+    /// never more than two groups.
+    std::vector<OpenGroup> m_open;
     std::vector<DxfRoomShape> m_polylineShapes;
     std::vector<DxfRoomShape> m_blockShapes;
     std::vector<DxfRoomMetadata> m_labels;

@@ -3,6 +3,7 @@
 #include "dxf_import_error.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace orbilume::infrastructure {
@@ -27,7 +28,23 @@ bool parseDxfReal(std::string_view text, double &result)
     }
     const auto *end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, result, std::chars_format::general);
-    return error == std::errc() && ptr == end;
+    // "nan" and "inf" are read by from_chars, but are no length.
+    return error == std::errc() && ptr == end && std::isfinite(result);
+}
+
+double readDxfReal(std::string_view text)
+{
+    double result = 0.0;
+    if (text.empty() || parseDxfReal(text, result)) {
+        return result;
+    }
+    constexpr std::size_t kShown = 32;
+    std::string message = "The drawing holds \"" + std::string(text.substr(0, kShown))
+                          + (text.size() > kShown ? "...\"" : "\"") + " where a number belongs";
+    if (text.find(',') != std::string_view::npos) {
+        message += "; decimals are written with a point";
+    }
+    throw DxfImportError(message + '.');
 }
 
 bool parseDxfInt(std::string_view text, int &result)
@@ -133,8 +150,7 @@ double GroupCodeCategories::findValueAsDouble(int code, Range range) const
 
 double GroupCodeCategories::valueAsDouble(qsizetype pair) const
 {
-    double result = 0.0;
-    return parseDxfReal(rawValue(pair), result) ? result : 0.0;
+    return pair == kMissing ? 0.0 : readDxfReal(rawValue(pair));
 }
 
 bool GroupCodeCategories::isEntity(qsizetype pair) const

@@ -46,6 +46,8 @@ public:
 
     qsizetype findIndex(int code, Range range) const;
     QString findValue(int code, Range range) const;
+    /// The value as a real: 0 when absent or empty; throws
+    /// `DxfImportError` when it is no finite number (see `readDxfReal`).
     double findValueAsDouble(int code, Range range) const;
     double valueAsDouble(qsizetype pair) const;
 
@@ -68,7 +70,12 @@ private:
 
 /// Reals and integers as the drawing writes them: an optional sign, digits,
 /// for reals a fraction and exponent; anything else is not a number.
+/// A finite real only: "nan" and "inf" are not numbers here.
 bool parseDxfReal(std::string_view text, double &result);
+/// The real `text` holds, 0 for an empty text; throws `DxfImportError`
+/// for any other text (a decimal comma, "nan"), so that a wrong number never
+/// reads as 0 without a word.
+double readDxfReal(std::string_view text);
 bool parseDxfInt(std::string_view text, int &result);
 
 } // namespace orbilume::infrastructure

@@ -27,9 +27,14 @@
 #include "support/run_task.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -432,6 +437,41 @@ private Q_SLOTS:
         QCOMPARE(gateway.writes(), QStringList());
     }
 
+    // A number column holding "nan" or "inf" fails the export: it was
+    // written to the migration data as null, whose import then failed at
+    // every login.
+    void nonFiniteNumberFailsTheExport_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("room height") << u"room"_s << u"height"_s << u"nan"_s;
+        QTest::newRow("corner") << u"room_geometry"_s << u"x"_s << u"inf"_s;
+        QTest::newRow("device position") << u"device_position"_s << u"positionx"_s << u"-inf"_s;
+    }
+
+    void nonFiniteNumberFailsTheExport()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QString error;
+        const QString update = u"CREATE TABLE orbilume.%1_kept AS SELECT * FROM orbilume.%1; "
+                               "UPDATE orbilume.%1 SET %2 = '%3';"_s.arg(table, column, value);
+        QVERIFY2(m_server.execute(update, &error), qPrintable(error));
+        const auto restore = qScopeGuard([&] {
+            m_server.execute(u"DELETE FROM orbilume.%1; INSERT INTO orbilume.%1 SELECT * FROM "
+                             "orbilume.%1_kept; DROP TABLE orbilume.%1_kept;"_s.arg(table),
+                             nullptr);
+        });
+
+        LegacyGateway gateway(m_server, {});
+        QCOMPARE(gateway.check(), u"structureDatabaseMigrationExportRequired"_s);
+        QVERIFY(test::failureOf(gateway.migration->exportProjectAsJsonData()) != u"none"_s);
+        QCOMPARE(gateway.writes(), QStringList());
+        QVERIFY(gateway.migration->exportPending());
+    }
+
     // The import creates the device types and the projects of the file,
     // then writes the marker and deletes the file.
     void importCreatesTheStructure()
@@ -478,6 +518,9 @@ private Q_SLOTS:
         QTest::newRow("no object") << u"[]"_s;
         QTest::newRow("no type records") << u"{\"projects\": []}"_s;
         QTest::newRow("project of the wrong shape") << u"{\"projects\": [1], \"typeInfo\": []}"_s;
+        // Overflowed the stack before.
+        QTest::newRow("deeply nested")
+            << u"{\"projects\": "_s + QString(100'000, u'[') + QString(100'000, u']') + u"}"_s;
     }
 
     void badDataLeavesTheStructure()
@@ -504,7 +547,11 @@ private Q_SLOTS:
     }
 
     // Released while a statement runs on the worker thread: the adapter's end
-    // waits for it, and the waiting caller gets ObjectReleasedError.
+    // waits for it, and the waiting caller gets ObjectReleasedError. The
+    // test's own session holds a write lock on the table the statement
+    // reads, so the statement is certainly still running when the reading
+    // waits (a quick statement could end first under load, and the reading
+    // then succeeded).
     void releasedWhileAStatementRuns()
     {
         LegacyDatabaseSettings settings;
@@ -512,8 +559,39 @@ private Q_SLOTS:
         settings.host = m_server.host();
         auto database = std::make_unique<StructureMySqlClientAdapter>(settings);
         QVERIFY(runTask(database->connect(QString())));
+
+        std::promise<bool> locked;
+        std::promise<void> unlock;
+        std::thread holder([&, unlocking = unlock.get_future()] {
+            QProcess session;
+            bool ok = m_server.startSession(session);
+            session.write("LOCK TABLES orbilume.device_position WRITE;\nSELECT 'locked';\n");
+            QByteArray output;
+            while (ok && !output.contains("locked")) {
+                ok = session.waitForReadyRead(60'000);
+                output += session.readAllStandardOutput();
+            }
+            locked.set_value(ok);
+            unlocking.wait();
+            session.write("UNLOCK TABLES;\n");
+            session.closeWriteChannel();
+            session.waitForFinished(60'000);
+        });
+        auto unlocked = qScopeGuard([&] {
+            unlock.set_value();
+            holder.join();
+        });
+        QVERIFY(locked.get_future().get());
+
         auto reading = database->getDevicePositions(u"100"_s);
+        QVERIFY(!reading.isReady());
+        // The adapter's end waits for the statement, the statement for the
+        // lock: the lock goes first. The reading resumes only in the event
+        // loop, after the release.
+        unlocked.dismiss();
+        unlock.set_value();
         database.reset();
+        holder.join();
         QCOMPARE(test::failureOf(std::move(reading)), u"ObjectReleasedError"_s);
     }
 
