@@ -245,15 +245,26 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::importBackup(QString path)
         if (!answer || answer->statusCode != 200) {
             co_return false;
         }
-        auto clearing = m_fileStorage->deleteMigrationDoneMarkerIfExists();
-        co_await clearing;
-        alive.ensure();
-        co_return true;
     } catch (const core::ObjectReleasedError &) {
         throw;
     } catch (...) {
         throw BackupException(BackupError::uploadFailed);
     }
+    // The gateway has taken the backup: a marker that cannot be removed does
+    // not undo the restore, it only leaves the migration check skipped.
+    try {
+        auto clearing = m_fileStorage->deleteMigrationDoneMarkerIfExists();
+        co_await clearing;
+        alive.ensure();
+    } catch (const core::ObjectReleasedError &) {
+        throw;
+    } catch (const std::exception &error) {
+        core::QvLogger::instance().logData(
+            QStringLiteral("Removing the migration marker after the restore failed: ")
+                + QString::fromUtf8(error.what()),
+            core::LogLevel::warning);
+    }
+    co_return true;
 }
 
 } // namespace orbilume::infrastructure

@@ -253,6 +253,19 @@ private Q_SLOTS:
                  u"runtime_error"_s);
     }
 
+    // The gateway took the backup but the marker cannot be removed: the
+    // restore happened and is reported so.
+    void acceptedRestoreSucceedsWhenTheMarkerStays()
+    {
+        Backups f;
+        f.standIn->setStoredFile(FileStorageService::migrationDoneMarker(), {});
+        f.standIn->setStatusOverride(u"rest/system/filestorage/file"_s, 500, {}, "DELETE");
+        QVERIFY(f.runCreation(u"b"_s));
+        const TemporaryDownloadFile file = f.run(f.adapter->downloadBackup(u"b"_s));
+        QVERIFY(f.run(f.adapter->importBackup(file.file)));
+        QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
+    }
+
     void fileStorageKnowsItsMarkerByExactName()
     {
         Backups f;
