@@ -141,20 +141,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(failed)));
     }
 
+    // A failure is logged instead of lost; work whose owner was released
+    // meanwhile ends quietly, for that is how a closed page or an ended
+    // session stops it.
+    void detachLogsAFailureInsteadOfLosingIt_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("failure") << false << QStringList{u"background work failed: boom"_s};
+        QTest::newRow("owner released") << true << QStringList();
+    }
+
     void detachLogsAFailureInsteadOfLosingIt()
     {
+        QFETCH(bool, released);
+        QFETCH(QStringList, logged);
         QStringList written;
         auto previous =
             QvLogger::instance().setSink([&written](const QString &m) { written << m; });
+        auto owner = std::make_unique<Lifetime>();
         detach(
-            []() -> QCoro::Task<> {
+            [](LifetimeToken alive) -> QCoro::Task<> {
                 co_await skipFrame();
+                alive.ensure();
                 throw std::runtime_error("boom");
-            }(),
+            }(owner->token()),
             u"background work"_s);
+        if (released) {
+            owner.reset();
+        }
         flushEvents();
         QvLogger::instance().setSink(previous);
-        QCOMPARE(written, QStringList{u"background work failed: boom"_s});
+        QCOMPARE(written, logged);
     }
 
     void debounceHandlesTheLastEventOfABurst()
