@@ -17,7 +17,7 @@ class TestMigrationMessages : public QObject
 
     std::unique_ptr<l10n::AppLocalizations> m_texts = l10n::lookupAppLocalizations(u"en");
 
-private slots:
+private Q_SLOTS:
     void checkFailureNamesTheCause_data()
     {
         QTest::addColumn<std::optional<ExceptionType>>("type");
