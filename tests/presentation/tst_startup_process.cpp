@@ -36,6 +36,7 @@
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/fake_clock.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace orbilume;
@@ -544,7 +545,9 @@ private Q_SLOTS:
         QVERIFY(sequence.start());
         QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationBackup")));
         if (escape) {
-            QTest::keyClick(sequence.window.host, Qt::Key_Escape);
+            // Where the focus is, inside the dialog.
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : sequence.window.host->topRoute(), Qt::Key_Escape);
             sequence.settle();
         } else {
             sequence.press(QStringLiteral("QvDialogCancel")); // "Skip"
