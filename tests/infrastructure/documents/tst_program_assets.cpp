@@ -51,6 +51,23 @@ struct Assets
     QTemporaryDir dir;
 };
 
+/// The licence holder over `files` as the program's assets, writing to a
+/// documents folder of its own and sharing through a recording share.
+struct Licences
+{
+    explicit Licences(const QList<std::pair<QString, QByteArray>> &files)
+        : assets(files)
+    {}
+
+    Assets assets;
+    QTemporaryDir documents;
+    std::shared_ptr<test::FakeShare> share = std::make_shared<test::FakeShare>();
+    application::FirmwareLicensesCubit holder{
+        std::make_shared<infrastructure::DataAssetFirmwareLicensesAdapter>(assets.bundle(),
+                                                                           documents.path()),
+        share};
+};
+
 const QList<std::pair<QString, QByteArray>> kPages{
     {u"assets/changelog/1.9.0/changelog_de.html"_s, "neun"},
     {u"assets/changelog/1.10.0/changelog_de.html"_s, "zehn"},
@@ -141,13 +158,8 @@ private Q_SLOTS:
     // user's folder holds under its name, and offers that one file.
     void licenceArchiveIsWrittenAndSharedEachTime()
     {
-        Assets assets({{u"assets/licenses/Orbilume_Firmware_Licenses.zip"_s, "archive"}});
-        QTemporaryDir documents;
-        auto share = std::make_shared<test::FakeShare>();
-        application::FirmwareLicensesCubit holder(
-            std::make_shared<infrastructure::DataAssetFirmwareLicensesAdapter>(assets.bundle(),
-                                                                               documents.path()),
-            share);
+        Licences licences({{u"assets/licenses/Orbilume_Firmware_Licenses.zip"_s, "archive"}});
+        auto &[assets, documents, share, holder] = licences;
         const QString target = documents.filePath(u"Orbilume_Firmware_Licenses.zip"_s);
 
         test::runTask(holder.shareFirmwareLicensesFile(QRect(1, 2, 3, 4)));
@@ -165,13 +177,8 @@ private Q_SLOTS:
 
     void withoutLicenceArchiveNothingIsShared()
     {
-        Assets assets({{u"assets/licenses/readme.txt"_s, "text"}});
-        QTemporaryDir documents;
-        auto share = std::make_shared<test::FakeShare>();
-        application::FirmwareLicensesCubit holder(
-            std::make_shared<infrastructure::DataAssetFirmwareLicensesAdapter>(assets.bundle(),
-                                                                               documents.path()),
-            share);
+        Licences licences({{u"assets/licenses/readme.txt"_s, "text"}});
+        auto &[assets, documents, share, holder] = licences;
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  test::runTask(holder.shareFirmwareLicensesFile(std::nullopt)));
         QVERIFY(share->shared.empty());
