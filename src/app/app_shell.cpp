@@ -20,7 +20,10 @@
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/quickguide/quickguide.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/changelog/changelog_cubit.h"
+#include "application/firmware/firmware_copy_cubit.h"
 #include "application/firmware/firmware_download_cubit.h"
+#include "application/firmware/firmware_licenses_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/import_preview/import_preview_cubit.h"
@@ -36,6 +39,7 @@
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "core/detach.h"
+#include "core/qv_logger.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
@@ -69,6 +73,7 @@
 #include "presentation/shell/splash_page.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orbilume::app {
@@ -101,6 +106,36 @@ QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext 
         session.sources(), session.errorDialogs(), texts);
     page->setObjectName(QStringLiteral("EmptyTabPage"));
     return page;
+}
+
+/// Whether this version's changelog is still to be shown. Only a mobile
+/// platform shows it; the desktop never does, so nothing is recorded.
+QCoro::Task<> askForChangelog(std::shared_ptr<application::ChangelogCubit> changelog)
+{
+    auto asking = changelog->shouldShowChangelog();
+    co_await asking;
+}
+
+/// A program without delivered firmware is an ordinary build, not a fault:
+/// the copy's failure is noted, not raised.
+QCoro::Task<> copyDeliveredFirmware(std::shared_ptr<application::FirmwareCopyCubit> copy)
+{
+    try {
+        auto copying = copy->copyAssetsToDocuments();
+        co_await copying;
+    } catch (const std::exception &error) {
+        core::QvLogger::instance().logData(QStringLiteral("The delivered firmware was not copied: ")
+                                               + QString::fromUtf8(error.what()),
+                                           core::LogLevel::info, QStringLiteral("firmware update"));
+    }
+}
+
+/// Keeps the holder until the archive has been offered.
+QCoro::Task<> shareFirmwareLicenses(std::shared_ptr<application::FirmwareLicensesCubit> holder,
+                                    QRect origin)
+{
+    auto sharing = holder->shareFirmwareLicensesFile(origin);
+    co_await sharing;
 }
 
 QCoro::Task<> showManualLogin(QPointer<QWidget> page, std::shared_ptr<LoginSources> sources,
@@ -183,10 +218,18 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = new ConnectionPage(sources, *texts);
+    // After the first frame the changelog is asked for; its dialog belongs
+    // to mobile platforms, so on the desktop the answer opens nothing.
+    QTimer::singleShot(0, page, [changelog = holders.shared<application::ChangelogCubit>()] {
+        core::detach(askForChangelog(changelog), QStringLiteral("changelog"));
+    });
     // The portal's sign-in comes back as a link of the program's scheme; the
     // stored sign-in is tried again each time the page is built.
     auto portal = holders.shared<application::QvOneConnectionCubit>();
     portal->subscribe();
+    // The delivered firmware is in the documents folder before any update.
+    core::detach(copyDeliveredFirmware(holders.shared<application::FirmwareCopyCubit>()),
+                 QStringLiteral("firmware copy"));
     core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
     // A login, or a reconnect (the session root went back to this page when
     // it began), opens a fresh session on the new session scope.
@@ -304,6 +347,8 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     builders->add(MoreRoute::name(), [](const PageRouteInfo &) { return new MorePage; });
     builders->add(ImprintRoute::name(), [services](const PageRouteInfo &) {
         const QUrl privacy(services->get<infrastructure::CloudSettings>()->privacyPolicyUrl);
+        // The page's own holder: it lives as long as the page's button.
+        auto firmwareLicenses = services->get<application::FirmwareLicensesCubit>();
         // The licence texts show over the page once it exists.
         auto owner = std::make_shared<QPointer<QWidget>>();
         auto *page = new ImprintPage(
@@ -312,6 +357,11 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
                     privacy.isEmpty() ? std::function<void()>() : std::function<void()>([privacy] {
                         UrlLauncher::launchUrl(privacy);
                     }),
+                .firmwareLicenses =
+                    [firmwareLicenses](QRect origin) {
+                        core::detach(shareFirmwareLicenses(firmwareLicenses, origin),
+                                     QStringLiteral("firmware licences"));
+                    },
                 .licenses = [owner] { QMessageBox::aboutQt(owner->data()); },
             },
             *services->get<l10n::AppLocalizations>());

@@ -1,6 +1,7 @@
 #include "environment.h"
 
 #include "app/init/acceptance_protocol_module.h"
+#include "app/init/assets_module.h"
 #include "app/init/connection_module.h"
 #include "app/init/event_bus_module.h"
 #include "app/init/platform_module.h"
@@ -81,6 +82,7 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
     if (!options.firmware.portal) {
         options.firmware.portal = std::move(portal);
     }
+    registerAssetsModule(*target, options.assetsFolder, options.documentsFolder);
     registerFirmwareModule(*target, options.firmware);
     registerStateHoldersModule(*target);
     registerAcceptanceProtocolModule(*target, options.documentsFolder);

@@ -54,6 +54,9 @@ struct EnvironmentOptions
     /// Where the acceptance protocols are written; empty for the user's
     /// documents folder.
     QString documentsFolder;
+    /// The program's assets (with their "AssetManifest.json"); empty for
+    /// those built into the program.
+    QString assetsFolder;
     /// The cloud portal's settings file and sign-in.
     CloudModuleOptions cloud;
     /// Where the legacy structure database of premium gateways is reached

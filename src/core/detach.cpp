@@ -1,6 +1,7 @@
 #include "detach.h"
 
 #include "guarded_call.h"
+#include "lifetime.h"
 
 #include <exception>
 
@@ -12,6 +13,9 @@ QCoro::Task<> awaitAndLog(QCoro::Task<> task, QString what)
 {
     try {
         co_await task;
+    } catch (const ObjectReleasedError &) {
+        // Its owner went first (a page closed, a session ended): nobody is
+        // left to do the work for, which is no failure.
     } catch (...) {
         logEscapedException(what, std::current_exception());
     }

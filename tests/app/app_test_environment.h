@@ -47,6 +47,7 @@ inline app::EnvironmentOptions testEnvironment(QString preferencesPath, core::Cl
                 .portal = std::make_shared<FakeFirmwarePortal>(),
             },
         .documentsFolder = documents,
+        .assetsFolder = {},
         .cloud =
             {
                 // No such file: the portal's hosts stay unset.

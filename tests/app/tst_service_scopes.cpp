@@ -44,7 +44,11 @@
 #include "app_test_environment.h"
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/discovery/orbilume_discovery_cubit.h"
+#include "application/changelog/changelog_cubit.h"
+#include "application/firmware/firmware_copy_cubit.h"
 #include "application/firmware/firmware_download_cubit.h"
+#include "application/platform_interfaces/firmware_licenses_adapter.h"
+#include "application/firmware/firmware_licenses_cubit.h"
 #include "application/firmware/firmware_update_check_cubit.h"
 #include "application/firmware/firmware_update_cubit.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
@@ -111,6 +115,7 @@
 #include "application/light_management/device_assignment/edit_device_position.h"
 #include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
 #include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "infrastructure/firmware_update/asset_firmware_files_helper.h"
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "application/users/password_requires_update_cubit.h"
 #include "application/users/user_management_cubit.h"
@@ -238,8 +243,6 @@ const QStringList kNotBuiltYet = {
     // app-wide state holders of the root view
     u"QvOneConnectionCubit"_s,
     u"MonitoringCloudCubit"_s,
-    u"ChangelogCubit"_s,
-    u"FirmwareCopyCubit"_s,
     // session scope
     u"BackupConfigurationAdapter"_s,
     u"TemplateService"_s,
@@ -247,12 +250,9 @@ const QStringList kNotBuiltYet = {
     u"InputManagementCubit"_s,
     // root scope
     u"AcceptanceProtocolCreator"_s,
-    u"AssetFirmwareFilesHelper"_s,
-    u"ChangelogAdapter"_s,
     u"FileHandler"_s,
     u"FileStorageService"_s,
     u"FileSystemUtil"_s,
-    u"FirmwareLicensesCubit"_s,
     u"Quickguide"_s,
     u"SelectedOutputCubit"_s,
     u"SessionInformation"_s,
@@ -272,7 +272,6 @@ const QStringList kNotBuiltYet = {
     u"TemplateCubit"_s,
     u"ThresholdSwitchOverviewCubit"_s,
     u"ThresholdSwitchDetailsCubit"_s,
-    u"FirmwareLicensesAdapter"_s,
     u"InputOverviewVariables"_s,
     u"OAuth2Caller"_s,
     u"QvOneConnectionAdapter"_s,
@@ -323,8 +322,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
         {"QvOneConnectionCubit", none},
         {"MonitoringCloudCubit", none},
-        {"ChangelogCubit", none},
-        {"FirmwareCopyCubit", none},
+        {"ChangelogCubit", lookup<ChangelogCubit>()},
+        {"FirmwareCopyCubit", lookup<FirmwareCopyCubit>()},
 
         // The session scope.
         {"IDeviceRestApi under rest", lookup<IDeviceRestApi>(u"rest"_s), session},
@@ -408,11 +407,11 @@ std::vector<NamedRegistration> namedRegistrations()
         // The root scope: factories usable at any time.
         {"AcceptanceProtocolCreator", none},
         {"AppLinksHelper", lookup<AppLinksHelper>()},
-        {"AssetFirmwareFilesHelper", none},
+        {"AssetFirmwareFilesHelper", distinctEachTime<AssetFirmwareFilesHelper>()},
         {"BrightnessTypeCubit", lookup<BrightnessTypeCubit>()},
         {"BrightnessTypePreferences", lookup<BrightnessTypePreferences>()},
-        {"ChangelogAdapter", none},
-        {"ChangelogCubit", none},
+        {"ChangelogAdapter", distinctEachTime<ChangelogAdapter>()},
+        {"ChangelogCubit", distinctEachTime<ChangelogCubit>()},
         {"ConnectedOrbilumeInfoCubit", lookup<ConnectedOrbilumeInfoCubit>()},
         {"DocumentsFirmwareFilesHelper", none},
         {"DummyStoragePermissionInvoker", lookup<DummyStoragePermissionInvoker>()},
@@ -422,9 +421,9 @@ std::vector<NamedRegistration> namedRegistrations()
         {"FilePicker", lookup<FilePicker>()},
         {"FileStorageService", none},
         {"FileSystemUtil", none},
-        {"FirmwareCopyCubit", none},
+        {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
         {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
-        {"FirmwareLicensesCubit", none},
+        {"FirmwareLicensesCubit", distinctEachTime<FirmwareLicensesCubit>()},
         {"FirmwareUpdateCheckCubit", lookup<FirmwareUpdateCheckCubit>()},
         {"GetUsersCubit", lookup<GetUsersCubit>()},
         // Registered with the session's light-management module, its only user.
@@ -560,7 +559,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"ConnectionPreferences", lookup<ConnectionPreferences>()},
         {"DeepLinkListener", lookup<DeepLinkListener>()},
         {"FileStorageRestApi", lookup<FileStorageRestApi>()},
-        {"FirmwareLicensesAdapter", none},
+        {"FirmwareLicensesAdapter", sameEachTime<FirmwareLicensesAdapter>()},
         {"FloorPlanService", lookup<FloorPlanService>()},
         {"InputOverviewVariables", none},
         {"IRestCaller", lookup<IRestCaller>()},

@@ -54,6 +54,7 @@ public:
     {
         return {};
     }
+    QCoro::Task<> copyFirmwareAssetsToDocuments() override { co_return; }
 
 private:
     std::shared_ptr<infrastructure::ISystemRestApi> m_systemApi;

@@ -144,26 +144,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(std::move(failed)));
     }
 
-    // Detached work used to write its failure always, whatever the text
-    // held; it now goes to its own section, which is off unless switched on.
-    void detachLogsAFailure()
+    // A failure is logged instead of lost; work whose owner was released
+    // meanwhile ends quietly, for that is how a closed page or an ended
+    // session stops it.
+    void detachLogsAFailureInsteadOfLosingIt_data()
     {
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("failure") << false << QStringList{u"background work failed: boom"_s};
+        QTest::newRow("owner released") << true << QStringList();
+    }
+
+    void detachLogsAFailureInsteadOfLosingIt()
+    {
+        QFETCH(bool, released);
+        QFETCH(QStringList, logged);
         QStringList written;
         auto previous =
             QvLogger::instance().setSink([&written](const QString &m) { written << m; });
-        bool ended = false;
+        auto owner = std::make_unique<Lifetime>();
         detach(
-            [](bool *ended) -> QCoro::Task<> {
+            [](LifetimeToken alive) -> QCoro::Task<> {
                 co_await skipFrame();
-                *ended = true;
+                alive.ensure();
                 throw std::runtime_error("boom");
-            }(&ended),
+            }(owner->token()),
             u"background work"_s);
+        if (released) {
+            owner.reset();
+        }
         flushEvents();
         QvLogger::instance().setSink(previous);
-        QVERIFY(ended);
-        QCOMPARE(written.size(), 1);
-        QVERIFY(written.first().contains(u"background work failed: boom"_s));
+        QCOMPARE(written, logged);
     }
 
     // A parser's error text quotes the input where it broke off: an answer

@@ -36,6 +36,7 @@
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/fake_clock.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace orbilume;
@@ -44,6 +45,9 @@ using application::StartupStep;
 using domain::MigrationRequireInformation;
 using domain::User;
 using domain::UserRole;
+
+Q_DECLARE_METATYPE(orbilume::application::StartupStep)
+
 namespace pt = orbilume::presentation::test;
 
 namespace {
@@ -199,7 +203,12 @@ private:
             StartupEnvironment environment;
             environment.texts = &texts;
             environment.clock = &clock;
-            environment.loggedInUser = [this] { return std::optional(user); };
+            environment.loggedInUser = [this]() -> std::optional<User> {
+                if (userGoneAt && process && process->state().step == *userGoneAt) {
+                    return std::nullopt;
+                }
+                return user;
+            };
             environment.disconnect = [this] { ++disconnects; };
             setFirmware(QStringLiteral("1.15.1-rc7_3"), {});
             environment.firmwareUpdateCheck = [this] {
@@ -209,7 +218,7 @@ private:
                 return std::make_shared<application::FirmwareUpdateCubit>(firmwareService());
             };
             environment.startupProcess = [this] {
-                auto process = std::make_shared<application::StartupProcessCubit>();
+                process = std::make_shared<application::StartupProcessCubit>();
                 steps =
                     process->stream().listen([this](const application::StartupProcessState &state) {
                         seen.append(state.step);
@@ -238,6 +247,7 @@ private:
             environment.backupExport = [this] {
                 return std::make_shared<application::BackupExportCubit>(backups);
             };
+            environment.loadPhysicalDevices = [this] { ++deviceLoads; };
             auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
             dashboard->setObjectName(QStringLiteral("DashboardContent"));
             view = new StartupProcess(environment, dashboard);
@@ -318,7 +328,12 @@ private:
         std::shared_ptr<orbilume::test::ScriptedBackups> backups =
             std::make_shared<orbilume::test::ScriptedBackups>();
         QList<StartupStep> seen;
+        std::shared_ptr<application::StartupProcessCubit> process;
+        /// From this step on the session has no user any more.
+        std::optional<StartupStep> userGoneAt;
         int disconnects = 0;
+        /// How often the physical devices were asked to load.
+        int deviceLoads = 0;
         core::Subscription steps;
         StartupProcess *view = nullptr;
     };
@@ -348,6 +363,7 @@ private Q_SLOTS:
                                      StartupStep::dataPreloading,
                                      StartupStep::migrationMandatoryCheck, StartupStep::finished}));
         QCOMPARE(sequence.loader->loads, 0);
+        QCOMPARE(sequence.deviceLoads, 1);
     }
 
     void freshGatewayAdministratorChangesThePasswordThenPreloads()
@@ -512,6 +528,37 @@ private Q_SLOTS:
         }
     }
 
+    // Skipping the backup offer, or dismissing it with Esc, goes on to the
+    // migration's question without a backup.
+    void dismissedBackupOfferSkipsTheBackup_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("skip") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void dismissedBackupOfferSkipsTheBackup()
+    {
+        QFETCH(bool, escape);
+        Sequence sequence(*m_texts, administrator());
+        sequence.migrations->required = {MigrationRequireInformation::groupColorMigrationRequired};
+        QVERIFY(sequence.start());
+        QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationBackup")));
+        if (escape) {
+            // Where the focus is, inside the dialog.
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : sequence.window.host->topRoute(), Qt::Key_Escape);
+            sequence.settle();
+        } else {
+            sequence.press(QStringLiteral("QvDialogCancel")); // "Skip"
+        }
+        QVERIFY(sequence.backups->calls.isEmpty());
+        QCOMPARE(sequence.disconnects, 0);
+        QCOMPARE(application::toString(sequence.view->step()),
+                 application::toString(StartupStep::performMigration));
+        QVERIFY(sequence.dialogText().contains(m_texts->migration_dialog_text()));
+    }
+
     void mandatoryUpdateThatCannotHappenEndsTheSession_data()
     {
         QTest::addColumn<bool>("administrator");
@@ -622,6 +669,28 @@ private Q_SLOTS:
         QCOMPARE(sequence.disconnects, 1);
     }
 
+    // The user is gone when a step begins (the session ended meanwhile):
+    // the step ends the session instead of waiting under its loader.
+    void stepWithoutUserEndsTheSession_data()
+    {
+        QTest::addColumn<StartupStep>("step");
+        QTest::newRow("firmware check") << StartupStep::firmwareUpdateCheck;
+        QTest::newRow("password check") << StartupStep::passwordUpdate;
+        QTest::newRow("preloading") << StartupStep::dataPreloading;
+        QTest::newRow("migration check") << StartupStep::migrationMandatoryCheck;
+    }
+
+    void stepWithoutUserEndsTheSession()
+    {
+        QFETCH(StartupStep, step);
+        Sequence sequence(*m_texts, administrator());
+        sequence.userGoneAt = step;
+        QVERIFY(sequence.start());
+        QCOMPARE(application::toString(sequence.view->step()), application::toString(step));
+        QVERIFY(sequence.disconnects >= 1);
+        QVERIFY(!sequence.showsDashboard());
+    }
+
     void releasedWhilePreloading()
     {
         auto sequence = std::make_unique<Sequence>(*m_texts, administrator());
@@ -629,6 +698,7 @@ private Q_SLOTS:
         QVERIFY(sequence->start());
         QCOMPARE(application::toString(sequence->view->step()),
                  application::toString(StartupStep::dataPreloading));
+        QCOMPARE(sequence->deviceLoads, 0);
         auto loader = sequence->loader;
         sequence.reset();
         loader->gate.open();

@@ -13,6 +13,7 @@
 #include "application/groups/brightness_type_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "application/groups/get_groups_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
@@ -247,6 +248,13 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
     return dashboard;
 }
 
+/// Keeps the session's holder until its devices are read.
+QCoro::Task<> loadPhysicalDevices(std::shared_ptr<application::GetPhysicalDevicesCubit> devices)
+{
+    auto loading = devices->getDevices();
+    co_await loading;
+}
+
 // After every login the startup sequence runs first; the dashboard shows
 // when it has finished.
 QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
@@ -291,6 +299,15 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                     [services] { return services->get<application::UserManagementCubit>(); },
                 .backupExport =
                     [services] { return services->get<application::BackupExportCubit>(); },
+                .loadPhysicalDevices =
+                    [services] {
+                        auto devices = services->get<application::GetPhysicalDevicesCubit>();
+                        if (devices->state().kind
+                            == application::GetPhysicalDevicesState::Kind::initial) {
+                            core::detach(loadPhysicalDevices(devices),
+                                         QStringLiteral("Loading the physical devices"));
+                        }
+                    },
             };
             return new StartupProcess(std::move(environment),
                                       dashboardContent(*services, view, session, *pages, routes));

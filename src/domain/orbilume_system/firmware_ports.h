@@ -19,6 +19,9 @@ class LocalFirmwareStorage
 public:
     virtual ~LocalFirmwareStorage() = default;
 
+    /// Refreshes the stored copy of the firmware delivered with the program.
+    virtual QCoro::Task<> copyFirmwareAssetsToApplicationDocuments() = 0;
+
     /// The newest stored package of the edition; the empty package when none.
     virtual QCoro::Task<Firmware> getFirmware(FirmwareEdition edition) = 0;
     virtual QCoro::Task<FirmwareVersion> getHighestLocalVersion(FirmwareEdition edition) = 0;
@@ -57,6 +60,8 @@ public:
     getFirmwareUpdateInformation(bool increasedTimeout = false) = 0;
     /// The announced and polled states of the running update.
     virtual core::Stream<FirmwareUpdateInformation> firmwareUpdateInformation() const = 0;
+    /// Puts the firmware delivered with the program into local storage.
+    virtual QCoro::Task<> copyFirmwareAssetsToDocuments() = 0;
 };
 
 /// Reboots or resets the gateway.

@@ -1,6 +1,7 @@
 #include "documents_local_firmware_storage.h"
 
 #include "firmware_archive.h"
+#include "firmware_version_parser.h"
 
 #include "core/qv_logger.h"
 
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -51,9 +53,32 @@ Firmware firmwareIn(const QString &directory, FirmwareEdition edition)
 
 } // namespace
 
-DocumentsLocalFirmwareStorage::DocumentsLocalFirmwareStorage(DocumentsFirmwareFilesHelper files)
+DocumentsLocalFirmwareStorage::DocumentsLocalFirmwareStorage(DocumentsFirmwareFilesHelper files,
+                                                             AssetFirmwareFilesHelper assets)
     : m_files(std::move(files))
+    , m_assets(std::move(assets))
 {}
+
+QCoro::Task<> DocumentsLocalFirmwareStorage::copyFirmwareAssetsToApplicationDocuments()
+{
+    const QString folder = m_files.wifiFirmwareDocumentsAssetsDirectory();
+    const FirmwareVersion copied = folderVersion(folder, FirmwareEdition::wifi);
+    if (!(m_assets.getWifiFirmwareVersion() > copied)) {
+        co_return;
+    }
+    deleteUpdateFiles(folder);
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error("The firmware folder cannot be created");
+    }
+    for (const QString &path : m_assets.getFirmwareFilePathsFromAssets()) {
+        QFile target(QDir(folder).filePath(path.section(u'/', -1)));
+        const QByteArray bytes = m_assets.assets().load(path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || target.write(bytes) != bytes.size()) {
+            throw std::runtime_error("The delivered firmware cannot be copied");
+        }
+    }
+}
 
 FirmwareVersion DocumentsLocalFirmwareStorage::folderVersion(const QString &directory,
                                                              FirmwareEdition edition)
@@ -61,7 +86,8 @@ FirmwareVersion DocumentsLocalFirmwareStorage::folderVersion(const QString &dire
     // The file's name only: the folders above it (a user name, a temporary
     // folder) may hold digits and "dev" of their own.
     const std::optional<QFileInfo> json = jsonFile(directory);
-    return json ? FirmwareVersion::parse(json->fileName(), edition) : FirmwareVersion::invalid();
+    return json ? FirmwareVersionParser::fromFirmwareStrings(edition, json->fileName())
+                : FirmwareVersion::invalid();
 }
 
 QString DocumentsLocalFirmwareStorage::jsonFileUri(const QString &directory)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "asset_firmware_files_helper.h"
 #include "documents_firmware_files_helper.h"
 
 #include "domain/orbilume_system/firmware_ports.h"
@@ -15,9 +16,15 @@ namespace orbilume::infrastructure {
 class DocumentsLocalFirmwareStorage final : public domain::LocalFirmwareStorage
 {
 public:
-    explicit DocumentsLocalFirmwareStorage(DocumentsFirmwareFilesHelper files);
+    DocumentsLocalFirmwareStorage(DocumentsFirmwareFilesHelper files,
+                                  AssetFirmwareFilesHelper assets);
 
     const DocumentsFirmwareFilesHelper &files() const { return m_files; }
+
+    /// Replaces the copy of the delivered firmware when the program carries
+    /// a newer one than the copy. Throws when the program carries none or a
+    /// file cannot be written.
+    QCoro::Task<> copyFirmwareAssetsToApplicationDocuments() override;
 
     /// The Wi-Fi download when it is newer than the delivered copy, else the
     /// copy; for premium the premium download. The empty package when the
@@ -46,6 +53,7 @@ private:
     static void deleteUpdateFiles(const QString &directory);
 
     DocumentsFirmwareFilesHelper m_files;
+    AssetFirmwareFilesHelper m_assets;
 };
 
 } // namespace orbilume::infrastructure

@@ -2,6 +2,7 @@
 
 #include "documents_local_firmware_storage.h"
 #include "firmware_portal_api.h"
+#include "firmware_version_parser.h"
 
 namespace orbilume::infrastructure {
 
@@ -79,7 +80,7 @@ QCoro::Task<FirmwareVersion> FirmwareDownloadAdapter::getRemoteVersion(FirmwareE
     if (!text || text->isEmpty()) {
         co_return FirmwareVersion::invalid();
     }
-    co_return FirmwareVersion::parse(*text, edition);
+    co_return FirmwareVersionParser::fromFirmwareStrings(edition, *text);
 }
 
 QCoro::Task<> FirmwareDownloadAdapter::cancelDownload()

@@ -33,12 +33,14 @@ void log(const QString &message, core::LogLevel level)
 RestOrbilumeFirmwareUpdateAdapter::RestOrbilumeFirmwareUpdateAdapter(
     std::shared_ptr<ISystemRestApi> systemApi, std::shared_ptr<UpdateFileServer> fileServer,
     std::shared_ptr<SourceIpAddressResolver> sourceResolver,
-    std::shared_ptr<domain::OrbilumeManagementAdapter> management, GatewayAddress gatewayAddress,
+    std::shared_ptr<domain::OrbilumeManagementAdapter> management,
+    std::shared_ptr<domain::LocalFirmwareStorage> storage, GatewayAddress gatewayAddress,
     core::Clock &clock)
     : m_systemApi(std::move(systemApi))
     , m_fileServer(std::move(fileServer))
     , m_sourceResolver(std::move(sourceResolver))
     , m_management(std::move(management))
+    , m_storage(std::move(storage))
     , m_gatewayAddress(std::move(gatewayAddress))
     , m_clock(clock)
 {}
@@ -47,6 +49,14 @@ RestOrbilumeFirmwareUpdateAdapter::~RestOrbilumeFirmwareUpdateAdapter()
 {
     stopPolling();
     m_fileServer->stop();
+}
+
+QCoro::Task<> RestOrbilumeFirmwareUpdateAdapter::copyFirmwareAssetsToDocuments()
+{
+    // The storage outlives the adapter (it is the program's one storage).
+    std::shared_ptr<domain::LocalFirmwareStorage> storage = m_storage;
+    auto copying = storage->copyFirmwareAssetsToApplicationDocuments();
+    co_await copying;
 }
 
 QString RestOrbilumeFirmwareUpdateAdapter::updateUrl(const QString &localAddress, quint16 port,

@@ -33,6 +33,7 @@ public:
                                       std::shared_ptr<UpdateFileServer> fileServer,
                                       std::shared_ptr<SourceIpAddressResolver> sourceResolver,
                                       std::shared_ptr<domain::OrbilumeManagementAdapter> management,
+                                      std::shared_ptr<domain::LocalFirmwareStorage> storage,
                                       GatewayAddress gatewayAddress, core::Clock &clock);
     ~RestOrbilumeFirmwareUpdateAdapter() override;
 
@@ -42,6 +43,7 @@ public:
     QCoro::Task<domain::FirmwareUpdateInformation>
     getFirmwareUpdateInformation(bool increasedTimeout = false) override;
     core::Stream<domain::FirmwareUpdateInformation> firmwareUpdateInformation() const override;
+    QCoro::Task<> copyFirmwareAssetsToDocuments() override;
 
     /// The gateway's free memory in KB; none when it cannot be read.
     QCoro::Task<std::optional<qint64>> getFreeMemoryInKb();
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<UpdateFileServer> m_fileServer;
     std::shared_ptr<SourceIpAddressResolver> m_sourceResolver;
     std::shared_ptr<domain::OrbilumeManagementAdapter> m_management;
+    std::shared_ptr<domain::LocalFirmwareStorage> m_storage;
     GatewayAddress m_gatewayAddress;
     core::Clock &m_clock;
     core::BroadcastChannel<domain::FirmwareUpdateInformation> m_information;

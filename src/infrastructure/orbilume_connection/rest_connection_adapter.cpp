@@ -2,6 +2,7 @@
 
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
+#include "infrastructure/firmware_update/firmware_version_parser.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,21 +26,6 @@ QString describe(const std::exception &error)
         return u"DomainErrorException(%1)"_s.arg(domain::toString(domainError->error));
     }
     return QString::fromUtf8(error.what());
-}
-
-/// The firmware the gateway runs: premium hardware has no base-board
-/// revision; the version is that of the operating system.
-domain::FirmwareVersion firmwareVersionOf(const dto::SystemInformation &information)
-{
-    const auto edition = information.hardware().baseBoardRev().isEmpty()
-                             ? domain::FirmwareEdition::premium
-                             : domain::FirmwareEdition::wifi;
-    const auto &system = information.operatingSystem();
-    const QString text = system ? system->version().value_or(QString()) : QString();
-    const auto version = domain::FirmwareVersion::parse(text, edition);
-    QvLogger::instance().logData(u"Extracted firmware version: "_s + version.toString(),
-                                 LogLevel::verbose, u"firmware update"_s);
-    return version;
 }
 
 } // namespace
@@ -83,7 +69,7 @@ QCoro::Task<domain::Orbilume> RestConnectionAdapter::connect(domain::OrbilumeAdd
         auto informing = m_systemApi->getSystemInformation();
         const dto::SystemInformation information = co_await informing;
         alive.ensure();
-        firmwareVersion = firmwareVersionOf(information);
+        firmwareVersion = FirmwareVersionParser::fromSystemInformation(information);
     } catch (const ConnectionErrorException &error) {
         switch (error.error) {
         case ConnectionError::notFound:

@@ -64,6 +64,15 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
         new QvTonalButton(texts.simple_text_constant_privacy_policy(), actions.privacyPolicy);
     privacy->setObjectName(QStringLiteral("PrivacyPolicyButton"));
     buttons->addWidget(privacy);
+    auto *firmwareLicenses = new QvTonalButton(texts.simple_text_constant_firmware_licenses());
+    firmwareLicenses->setObjectName(QStringLiteral("FirmwareLicensesButton"));
+    if (actions.firmwareLicenses) {
+        // The button owns its action, so the action may name the button.
+        firmwareLicenses->setOnPressed([firmwareLicenses, share = actions.firmwareLicenses] {
+            share(QRect(firmwareLicenses->mapToGlobal(QPoint(0, 0)), firmwareLicenses->size()));
+        });
+    }
+    buttons->addWidget(firmwareLicenses);
     auto *licenses = new QvTonalButton(texts.simple_text_constant_license_text(), actions.licenses);
     licenses->setObjectName(QStringLiteral("LicensesButton"));
     buttons->addWidget(licenses);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +17,8 @@ class QvLabel;
 
 /// The maker's legal notice (key "ImprintPage"): the app bar with the back
 /// arrow, the address lines, the representatives and the registry data, and
-/// the buttons for the privacy policy and the licence texts.
+/// the buttons for the privacy policy, the firmware licences and the licence
+/// texts.
 class ImprintPage : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     {
         /// Opens the maker's data-security page in the system browser.
         std::function<void()> privacyPolicy;
+        /// Offers the licence archive, anchored at the button's rectangle on screen.
+        std::function<void(QRect)> firmwareLicenses;
         /// Shows the licence texts of the libraries the program contains.
         std::function<void()> licenses;
     };

@@ -18,7 +18,7 @@ DataPreloading::DataPreloading(StartupEnvironment environment, std::function<voi
     setObjectName(QStringLiteral("DataPreloading"));
     m_states =
         m_preloading->stream().listen([this](const DataPreloadingState &state) { react(state); });
-    if (const std::optional<domain::User> user = m_environment.loggedInUser()) {
+    if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
         core::detach(m_preloading->init(*user), QStringLiteral("Preloading the installation"));
     }
 }
@@ -43,6 +43,9 @@ void DataPreloading::react(DataPreloadingState state)
     case DataPreloadingState::idle: break;
     case DataPreloadingState::loading: setLoaderShown(true); break;
     case DataPreloadingState::finished:
+        if (m_environment.loadPhysicalDevices) {
+            m_environment.loadPhysicalDevices();
+        }
         m_finish();
         setLoaderShown(false);
         break;

@@ -38,7 +38,7 @@ void FirmwareUpdateCheck::react(const FirmwareUpdateCheckState &state)
 {
     switch (state.kind) {
     case Kind::initial: {
-        const std::optional<domain::User> user = m_environment.loggedInUser();
+        const std::optional<domain::User> user = m_environment.userOrDisconnect();
         if (user) {
             core::detach(m_check->checkForUpdate(*user),
                          QStringLiteral("Checking for a firmware update"));

@@ -50,7 +50,7 @@ MigrationExport::MigrationExport(
         [this](const application::ConfigurationMigrationState &state) { react(state); });
     if (m_previous == Kind::idle) {
         QTimer::singleShot(0, this, [this] {
-            if (const std::optional<domain::User> user = m_environment.loggedInUser()) {
+            if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
                 core::detach(m_migration->checkIfStructureExportIsRequired(*user),
                              QStringLiteral("Structure export check"));
             }
@@ -94,7 +94,7 @@ MigrationCheck::MigrationCheck(StartupEnvironment environment,
         [this](const application::ConfigurationMigrationState &state) { react(state); });
     if (m_previous == Kind::idle) {
         QTimer::singleShot(0, this, [this] {
-            if (const std::optional<domain::User> user = m_environment.loggedInUser()) {
+            if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
                 core::detach(m_migration->checkIfMigrationIsRequired(*user),
                              QStringLiteral("Migration check"));
             }

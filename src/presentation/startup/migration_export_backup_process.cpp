@@ -87,8 +87,8 @@ QCoro::Task<> MigrationExportBackupProcess::askForBackup()
     options.icon = AppIcons::warning;
     options.buttonData = {texts.simple_text_constant_skip(), false};
     options.secondButtonData = QvButtonData<bool>{texts.simple_text_constant_generate(), true};
+    // Dismissing the offer skips the backup, as "Skip" does.
     QvDialogOptions<bool> show;
-    show.barrierDismissible = false;
     show.showLoaderOverlay = false;
     auto asking = showQvDialog<bool>(
         QPointer<QWidget>(this),

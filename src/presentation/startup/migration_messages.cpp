@@ -9,7 +9,12 @@ using application::ExceptionType;
 QString MigrationMessages::checkFailure(std::optional<ExceptionType> type,
                                         const l10n::AppLocalizations &texts)
 {
-    switch (type.value_or(ExceptionType::unexpected)) {
+    // A failure of unknown cause says so; the project-data message is kept
+    // for the failures the structure itself reports.
+    if (!type) {
+        return texts.simple_text_constant_error_occurred();
+    }
+    switch (*type) {
     case ExceptionType::projectStructureFloor:
         return texts.migration_floor_data_exception_message();
     case ExceptionType::projectStructureRoom: return texts.migration_room_data_exception_message();

@@ -41,7 +41,7 @@ void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
     switch (state) {
     case PasswordRequiresUpdateState::init: check(); break;
     case PasswordRequiresUpdateState::required: {
-        const std::optional<domain::User> user = m_environment.loggedInUser();
+        const std::optional<domain::User> user = m_environment.userOrDisconnect();
         if (user && user->role() == domain::UserRole::admin && !m_dialogOpen) {
             m_dialogOpen = true;
             core::detach(showPasswordUpdateDialog(*user), QStringLiteral("Forced password change"));
@@ -56,7 +56,7 @@ void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
 
 void PasswordUpdateCheck::check()
 {
-    const std::optional<domain::User> user = m_environment.loggedInUser();
+    const std::optional<domain::User> user = m_environment.userOrDisconnect();
     if (!user) {
         return;
     }

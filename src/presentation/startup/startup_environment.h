@@ -52,6 +52,21 @@ struct StartupEnvironment
     std::function<std::shared_ptr<application::UserManagementCubit>()> userManagement;
     /// The backup offered before a migration.
     std::function<std::shared_ptr<application::BackupExportCubit>()> backupExport;
+    /// Asks the session's physical-devices holder to load, unless it has
+    /// loaded or is loading already (the menu bar's faulty-device indicator
+    /// reads it).
+    std::function<void()> loadPhysicalDevices;
+
+    /// The logged-in user. Without one no step can go on, so the session
+    /// ends instead of leaving the step waiting under its loader.
+    std::optional<domain::User> userOrDisconnect() const
+    {
+        std::optional<domain::User> user = loggedInUser();
+        if (!user) {
+            disconnect();
+        }
+        return user;
+    }
 };
 
 } // namespace orbilume::presentation

@@ -311,6 +311,24 @@ private Q_SLOTS:
         QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
     }
 
+    void fileStorageKnowsItsMarkerByExactName()
+    {
+        Backups f;
+        FileStorageService &storage = *f.fileStorage;
+        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
+        f.clearLog();
+        f.run(storage.deleteMigrationDoneMarkerIfExists());
+        QCOMPARE(f.requests(), QStringList{u"GET rest/system/filestorage"_s});
+
+        f.standIn->setStoredFile(u"Migration_done.txt"_s, u"x"_s);
+        QVERIFY(!f.run(storage.checkFileExists(FileStorageService::migrationDoneMarker())));
+        f.run(storage.uploadFile(FileStorageService::migrationDoneMarker(), {}));
+        QCOMPARE(f.standIn->storedFiles().at(FileStorageService::migrationDoneMarker()), QString());
+        f.run(storage.deleteMigrationDoneMarkerIfExists());
+        QCOMPARE(f.standIn->storedFiles().size(), std::size_t(1));
+        QCOMPARE(test::failureOf(storage.downloadFile()), u"FileStorageDownloadException"_s);
+    }
+
     // Released while it waits for the archive or while the archive streams
     // in: no access to freed memory, the caller learns that it is gone, and
     // no temporary file stays behind. An export abandoned by its holder also

@@ -45,15 +45,16 @@ struct Update
             return QList<NetworkInterfaceAddresses>{{u"lo"_s, {QHostAddress::LocalHost}}};
         });
         const QString host = gateway.host;
+        auto storage = std::make_shared<DocumentsLocalFirmwareStorage>(
+            files, AssetFirmwareFilesHelper(AssetBundle(documents.path())));
         adapter = std::make_shared<RestOrbilumeFirmwareUpdateAdapter>(
             gateway.systemApi,
             std::make_shared<UpdateFileServer>(
                 files, UpdateFileServerSettings{QHostAddress::LocalHost, 0}),
-            resolver, management, [host] { return std::optional(host); }, gateway.clock);
+            resolver, management, storage, [host] { return std::optional(host); }, gateway.clock);
         holder = std::make_unique<application::FirmwareUpdateCubit>(
-            std::make_shared<domain::OrbilumeFirmwareUpdateService>(
-                std::make_shared<DocumentsLocalFirmwareStorage>(files), connection, adapter,
-                management));
+            std::make_shared<domain::OrbilumeFirmwareUpdateService>(storage, connection, adapter,
+                                                                    management));
     }
 
     QTemporaryDir documents;

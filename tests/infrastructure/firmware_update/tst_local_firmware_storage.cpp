@@ -4,6 +4,7 @@
 #include "infrastructure/firmware_update/firmware_archive.h"
 #include "support/run_task.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,8 @@ using namespace Qt::StringLiterals;
 using domain::Firmware;
 using domain::FirmwareEdition;
 using domain::FirmwareVersion;
+using infrastructure::AssetBundle;
+using infrastructure::AssetFirmwareFilesHelper;
 using infrastructure::DocumentsFirmwareFilesHelper;
 using infrastructure::DocumentsLocalFirmwareStorage;
 
@@ -26,7 +29,8 @@ struct Documents
 {
     Documents()
         : root(dir.filePath(u"dev-9.9.9"_s))
-        , storage(DocumentsFirmwareFilesHelper(root))
+        , storage(DocumentsFirmwareFilesHelper(root),
+                  AssetFirmwareFilesHelper(AssetBundle(dir.filePath(u"program"_s))))
     {}
     QString assets() const { return storage.files().wifiFirmwareDocumentsAssetsDirectory(); }
     QString downloads(FirmwareEdition edition) const
@@ -42,6 +46,23 @@ struct Documents
     QStringList names(FirmwareEdition edition) const
     {
         return QDir(downloads(edition)).entryList(QDir::Files, QDir::Name);
+    }
+    QStringList copied() const { return QDir(assets()).entryList(QDir::Files, QDir::Name); }
+    /// The program's assets: `files` below "assets/firmware/wifi/orbilume"
+    /// and a picture that is no firmware, all named in the manifest.
+    void deliver(const QList<std::pair<QString, QByteArray>> &files)
+    {
+        const QString program = dir.filePath(u"program"_s);
+        nlohmann::ordered_json manifest{{"assets/images/logo.png", {"assets/images/logo.png"}}};
+        for (const auto &[name, bytes] : files) {
+            const QString path = u"assets/firmware/wifi/orbilume/"_s + name;
+            manifest[path.toStdString()] = {path.toStdString()};
+            test::writeFiles(QDir(program).filePath(u"assets/firmware/wifi/orbilume"_s),
+                             {{name, bytes}});
+        }
+        test::writeFiles(program,
+                         {{u"AssetManifest.json"_s, QByteArray::fromStdString(manifest.dump())}});
+        test::writeFiles(QDir(program).filePath(u"assets/images"_s), {{u"logo.png"_s, "png"}});
     }
 
     QTemporaryDir dir;
@@ -107,6 +128,67 @@ private Q_SLOTS:
             QCOMPARE(firmware.version.flavour(), u"std"_s);
             QVERIFY(firmware.jsonFileUri.contains(u"/firmware/downloads/wifi/"_s));
         }
+    }
+
+    // The delivered firmware replaces the copy only when it is newer; the
+    // version of the copy comes from its description's file name.
+    void deliveredFirmwareIsCopiedWhenNewer_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("delivered");
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("fresh PC") << QString() << u"1.16.0-rc3_45"_s << true;
+        QTest::newRow("newer build") << u"1.16.0-rc3_44"_s << u"1.16.0-rc3_45"_s << true;
+        QTest::newRow("newer rc") << u"1.16.0-rc2_50"_s << u"1.16.0-rc3"_s << true;
+        QTest::newRow("same version") << u"1.16.0-rc3_45"_s << u"1.16.0-rc3_45"_s << false;
+        QTest::newRow("no build against a build") << u"1.16.0-rc3_44"_s << u"1.16.0-rc3"_s << false;
+        QTest::newRow("older") << u"1.16.0-rc3"_s << u"1.15.2-rc7"_s << false;
+    }
+
+    void deliveredFirmwareIsCopiedWhenNewer()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QString, delivered);
+        QFETCH(bool, copies);
+        Documents documents;
+        documents.deliver(test::fakeUpdateFiles(delivered, {3000, 10}));
+        if (!copy.isEmpty()) {
+            test::writeFiles(documents.assets(), test::fakeUpdateFiles(copy, {20}));
+        }
+        test::writeFiles(documents.assets(), {{u"notes.txt"_s, "keep"}});
+
+        test::runTask(documents.storage.copyFirmwareAssetsToApplicationDocuments());
+
+        const QString kept = copies ? delivered : copy;
+        QStringList expected{u"notes.txt"_s, u"update.zip.part-aa"_s};
+        if (copies) {
+            expected.append(u"update.zip.part-ab"_s);
+        }
+        expected.append(u"update_"_s + kept + u".json"_s);
+        expected.sort();
+        QCOMPARE(documents.copied(), expected);
+        QCOMPARE(QFileInfo(QDir(documents.assets()).filePath(u"update.zip.part-aa"_s)).size(),
+                 copies ? 3000 : 20);
+        QCOMPARE(test::runTask(documents.storage.getHighestLocalVersion(FirmwareEdition::wifi)),
+                 wifi(kept));
+
+        // The next start finds the copy up to date.
+        QFile::remove(QDir(documents.assets()).filePath(u"update.zip.part-ab"_s));
+        test::runTask(documents.storage.copyFirmwareAssetsToApplicationDocuments());
+        QVERIFY(!documents.copied().contains(u"update.zip.part-ab"_s));
+    }
+
+    // A program without firmware among its assets: the copy fails and the
+    // folder is left as it was.
+    void withoutDeliveredFirmwareTheCopyFails()
+    {
+        Documents documents;
+        documents.deliver({});
+        test::writeFiles(documents.assets(), test::fakeUpdateFiles(u"1.15.0-rc1"_s, {20}));
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception,
+            test::runTask(documents.storage.copyFirmwareAssetsToApplicationDocuments()));
+        QCOMPARE(documents.copied().size(), 2);
     }
 
     void premiumWithoutDownloadIsEmpty()

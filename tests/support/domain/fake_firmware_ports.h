@@ -19,6 +19,7 @@ public:
     domain::Firmware premium;
     QStringList deletions;
 
+    QCoro::Task<> copyFirmwareAssetsToApplicationDocuments() override { co_return; }
     QCoro::Task<domain::Firmware> getFirmware(domain::FirmwareEdition edition) override
     {
         // A copy: g++ 12 moves from a conditional lvalue in co_return.
@@ -93,11 +94,17 @@ public:
     {
         return information.stream();
     }
+    QCoro::Task<> copyFirmwareAssetsToDocuments() override
+    {
+        ++copies;
+        co_return;
+    }
 
     core::BroadcastChannel<domain::FirmwareUpdateInformation> information;
     std::optional<domain::Firmware> updated;
     std::function<void()> onFileServerError;
     int finishes = 0;
+    int copies = 0;
 };
 
 } // namespace orbilume::test

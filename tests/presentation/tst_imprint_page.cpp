@@ -1,0 +1,51 @@
+#include "l10n/app_localizations.h"
+#include "presentation/connection/imprint_page.h"
+#include "presentation/kit/qv_button.h"
+
+#include <QTest>
+
+using namespace orbilume;
+using namespace orbilume::presentation;
+using namespace Qt::StringLiterals;
+
+// The imprint's buttons, pressed with the mouse.
+class TstImprintPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The firmware licences stand between the privacy policy and the licence
+    // texts; a click offers the archive anchored at the button on screen.
+    void firmwareLicencesAreOfferedAtTheButton()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        std::vector<QRect> offers;
+        int licencePages = 0;
+        ImprintPage page(
+            ImprintPage::Actions{
+                .privacyPolicy = [] {},
+                .firmwareLicenses = [&offers](QRect origin) { offers.push_back(origin); },
+                .licenses = [&licencePages] { ++licencePages; },
+            },
+            *texts);
+        page.resize(1280, 900);
+        page.move(40, 30);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        auto *button = page.findChild<QvButton *>(u"FirmwareLicensesButton"_s);
+        QVERIFY(button);
+        const int privacy = page.findChild<QWidget *>(u"PrivacyPolicyButton"_s)->x();
+        const int licences = page.findChild<QWidget *>(u"LicensesButton"_s)->x();
+        QVERIFY(privacy < button->x() && button->x() < licences);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(offers.size(), std::size_t(1));
+        QCOMPARE(offers.front(), QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        QCOMPARE(licencePages, 0);
+    }
+};
+
+QTEST_MAIN(TstImprintPage)
+#include "tst_imprint_page.moc"
