@@ -176,8 +176,7 @@ inline std::vector<LoggedWrite> loggedWrites(const tools::GatewayStandIn &standI
             for (const auto &message : batch.at("messages")) {
                 add(QString::fromStdString(message.at("action").get<std::string>()),
                     QString::fromStdString(message.at("url").get<std::string>()),
-                    message.contains("body") ? QString::fromStdString(message.at("body").dump())
-                                             : QString());
+                    QString::fromStdString(message.value("body", std::string())));
             }
         } else {
             add(QString::fromLatin1(request.method), target, QString::fromUtf8(request.body));
