@@ -67,6 +67,10 @@ public:
         options.password = kPassword;
         options.fixture = std::move(site);
         m_standIn = std::make_unique<tools::GatewayStandIn>(options);
+        // Counted as they come: copying the log at every turn would cost more
+        // than some steps.
+        QObject::connect(m_standIn.get(), &tools::GatewayStandIn::requestReceived, m_standIn.get(),
+                         [this] { ++m_requests; });
         QString error;
         if (!m_standIn->start(&error)) {
             std::fprintf(stderr, "the stand-in did not start: %s\n", qPrintable(error));
@@ -102,12 +106,12 @@ public:
         QElapsedTimer timer;
         timer.start();
         action();
-        std::size_t requests = m_standIn->requestLog().size();
+        qint64 requests = m_requests;
         qint64 end = -1;
         qint64 lastChange = 0;
         while (timer.elapsed() < kStepLimitMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const std::size_t now = m_standIn->requestLog().size();
+            const qint64 now = m_requests;
             if (now != requests) {
                 requests = now;
                 lastChange = timer.elapsed();
@@ -167,6 +171,7 @@ private:
     core::ServiceRegistry m_registry;
     std::unique_ptr<app::MainWindow> m_window;
     bool m_started = false;
+    qint64 m_requests = 0;
 };
 
 void printStep(const char *name, double scale, double ms)
