@@ -148,6 +148,43 @@ struct Session
     }
 };
 
+/// One write the stand-in logged: its method, its path without a leading
+/// "/" and without the query, and its body.
+struct LoggedWrite
+{
+    QString method;
+    QString path;
+    QString body;
+};
+
+/// The writes since the log was cleared, alone or within a batch (each of
+/// its messages).
+inline std::vector<LoggedWrite> loggedWrites(const tools::GatewayStandIn &standIn)
+{
+    std::vector<LoggedWrite> writes;
+    const auto add = [&writes](const QString &method, QString target, QString body) {
+        if (method == QStringLiteral("GET")) {
+            return;
+        }
+        target = target.startsWith(u'/') ? target.mid(1) : target;
+        writes.push_back({method, target.section(u'?', 0, 0), std::move(body)});
+    };
+    for (const auto &request : standIn.requestLog()) {
+        const QString target = QString::fromUtf8(request.target);
+        if (request.method == "POST" && target.startsWith(QStringLiteral("/rest?"))) {
+            const auto batch = nlohmann::ordered_json::parse(request.body.toStdString());
+            for (const auto &message : batch.at("messages")) {
+                add(QString::fromStdString(message.at("action").get<std::string>()),
+                    QString::fromStdString(message.at("url").get<std::string>()),
+                    QString::fromStdString(message.value("body", std::string())));
+            }
+        } else {
+            add(QString::fromLatin1(request.method), target, QString::fromUtf8(request.body));
+        }
+    }
+    return writes;
+}
+
 /// The lighting site with sensors the program knows: its motion and light
 /// sensors report themselves as identifiable ones.
 inline nlohmann::ordered_json lightingSite()

@@ -23,6 +23,7 @@
 #include "support/legacy_database_server.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
+#include "support/visible_widget.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -104,18 +105,7 @@ struct Program
         return window->findChild<T *>(name);
     }
 
-    /// The visible widget named `name`, the newest first: a closed sheet or
-    /// dialog may linger hidden until it is deleted.
-    QWidget *visible(const QString &name) const
-    {
-        const QList<QWidget *> found = window->findChildren<QWidget *>(name);
-        for (auto it = found.crbegin(); it != found.crend(); ++it) {
-            if ((*it)->isVisible()) {
-                return *it;
-            }
-        }
-        return nullptr;
-    }
+    QWidget *visible(const QString &name) const { return test::visibleWidget(*window, name); }
 
     bool shows(const QString &name) const { return visible(name) != nullptr; }
 

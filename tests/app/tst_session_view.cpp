@@ -100,24 +100,8 @@ nlohmann::ordered_json floorPlanSiteWithInputs()
 QStringList writes(const tools::GatewayStandIn &standIn)
 {
     QStringList lines;
-    const auto add = [&lines](const QString &method, QString target) {
-        if (method == u"GET"_s) {
-            return;
-        }
-        target = target.startsWith(u'/') ? target.mid(1) : target;
-        lines.append(method + u' ' + target.section(u'?', 0, 0));
-    };
-    for (const auto &request : standIn.requestLog()) {
-        const QString target = QString::fromUtf8(request.target);
-        if (request.method == "POST" && target.startsWith(u"/rest?"_s)) {
-            const auto batch = nlohmann::ordered_json::parse(request.body.toStdString());
-            for (const auto &message : batch.at("messages")) {
-                add(QString::fromStdString(message.at("action").get<std::string>()),
-                    QString::fromStdString(message.at("url").get<std::string>()));
-            }
-        } else {
-            add(QString::fromLatin1(request.method), target);
-        }
+    for (const orbilume::test::LoggedWrite &write : orbilume::test::loggedWrites(standIn)) {
+        lines.append(write.method + u' ' + write.path);
     }
     return lines;
 }

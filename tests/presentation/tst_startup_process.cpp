@@ -248,9 +248,12 @@ private:
                 return std::make_shared<application::BackupExportCubit>(backups);
             };
             environment.loadPhysicalDevices = [this] { ++deviceLoads; };
-            auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
-            dashboard->setObjectName(QStringLiteral("DashboardContent"));
-            view = new StartupProcess(environment, dashboard);
+            view = new StartupProcess(environment, [this] {
+                ++dashboardsBuilt;
+                auto *dashboard = new QvLabel(QStringLiteral("Dashboard"));
+                dashboard->setObjectName(QStringLiteral("DashboardContent"));
+                return dashboard;
+            });
         }
 
         std::shared_ptr<domain::OrbilumeFirmwareUpdateService> firmwareService()
@@ -334,6 +337,7 @@ private:
         int disconnects = 0;
         /// How often the physical devices were asked to load.
         int deviceLoads = 0;
+        int dashboardsBuilt = 0;
         core::Subscription steps;
         StartupProcess *view = nullptr;
     };
@@ -390,10 +394,14 @@ private Q_SLOTS:
                  application::toString(StartupStep::dataPreloading));
         QCOMPARE(sequence.window.host->depth(), 0);
         QVERIFY(sequence.window.host->isLoaderVisible());
+        // The dashboard reads the groups as soon as it exists: not before
+        // the caches are filled.
+        QCOMPARE(sequence.dashboardsBuilt, 0);
         sequence.loader->gate.open();
         sequence.settle();
 
         QVERIFY(sequence.showsDashboard());
+        QCOMPARE(sequence.dashboardsBuilt, 1);
         QVERIFY(!sequence.window.host->isLoaderVisible());
         QVERIFY(sequence.session->persistentSaving);
     }

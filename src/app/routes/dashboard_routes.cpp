@@ -309,8 +309,11 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                         }
                     },
             };
-            return new StartupProcess(std::move(environment),
-                                      dashboardContent(*services, view, session, *pages, routes));
+            const SessionContext *shared = &session;
+            return new StartupProcess(
+                std::move(environment), [services, view, shared, pages, routes] {
+                    return dashboardContent(*services, view, *shared, *pages, routes);
+                });
         });
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = PermissionListener::create(

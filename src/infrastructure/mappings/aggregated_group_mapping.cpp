@@ -51,6 +51,19 @@ AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep,
     auto locking = m_mutex.lock();
     const core::AsyncMutex::Guard guard = co_await locking;
     alive.ensure();
+    // What a group lacks is judged from the store: it must hold the whole
+    // collection, and the session-start load must not replace it meanwhile.
+    const std::shared_ptr<TaskModuleRestApi> store = m_with.taskModules;
+    auto filling = store->fillLock()->lock();
+    const core::AsyncMutex::Guard filled = co_await filling;
+    alive.ensure();
+    if (!store->isFilled()) {
+        // No session-start load has filled it (it runs for administrators
+        // only): without the gateway's modules every group would get new ones.
+        auto reading = store->readAll();
+        co_await reading;
+        alive.ensure();
+    }
     auto listing = m_with.groups->getGroupList();
     const dto::GroupList list = co_await listing;
     alive.ensure();
@@ -64,10 +77,13 @@ AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep,
         throw std::logic_error("Group DTO(" + notFound->toStdString() + ") not found in List.");
     }
     const std::vector<dto::TaskModule> modules = m_with.taskModuleMapping->getTaskModuleList();
+    const ModulesByGroup byGroup = modulesByGroup(modules);
     std::vector<std::shared_ptr<AggregatedGroup>> result;
     for (const dto::Group &group : kept) {
         auto aggregated = std::make_shared<AggregatedGroup>(m_with, group.id(), group.name());
-        applyExistingTaskModules(*aggregated, modules);
+        if (const auto driving = byGroup.find(group.id()); driving != byGroup.end()) {
+            applyExistingTaskModules(*aggregated, driving->second);
+        }
         if (const auto earlier = m_unfinished.find(group.id()); earlier != m_unfinished.end()) {
             aggregated->resume(earlier->second);
         }
@@ -89,13 +105,31 @@ AggregatedGroupMapping::lookUp(std::function<bool(const dto::Group &)> keep,
     co_return result;
 }
 
-void AggregatedGroupMapping::applyExistingTaskModules(
-    AggregatedGroup &group, const std::vector<dto::TaskModule> &modules) const
+AggregatedGroupMapping::ModulesByGroup
+AggregatedGroupMapping::modulesByGroup(const std::vector<dto::TaskModule> &modules)
 {
+    ModulesByGroup byGroup;
     for (const dto::TaskModule &module : modules) {
-        if (!drivesGroup(module, group.groupId())) {
+        const std::optional<QList<dto::Output>> outputs = module.outputs();
+        if (!outputs) {
             continue;
         }
+        for (const dto::Output &output : *outputs) {
+            std::vector<const dto::TaskModule *> &driving = byGroup[output.id()];
+            // A module that names the group twice is applied once.
+            if (driving.empty() || driving.back() != &module) {
+                driving.push_back(&module);
+            }
+        }
+    }
+    return byGroup;
+}
+
+void AggregatedGroupMapping::applyExistingTaskModules(
+    AggregatedGroup &group, const std::vector<const dto::TaskModule *> &modules) const
+{
+    for (const dto::TaskModule *driving : modules) {
+        const dto::TaskModule &module = *driving;
         if (const auto *touchDim = module.as<dto::TouchDim>()) {
             if (touchDim->inputSwitchId()) {
                 group.addTouchDimTaskModule(module.id());

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -19,9 +20,12 @@ namespace orbilume::infrastructure {
 /// links are created before it is handed out. Look-ups run one at a time, in
 /// the order they asked (a FIFO mutex), so two look-ups never create the
 /// light functions of one group twice; the mutex is released on every way
-/// out. Nothing is cached: every look-up builds new objects. What a failed
-/// completion created stays on the gateway; the next look-up of that group
-/// goes on with it.
+/// out. A look-up also holds the task-module store's fill lock, so it never
+/// judges from a store the session-start load has yet to fill or is
+/// replacing; a store that was never filled is read whole first. Nothing is
+/// cached: every look-up builds new objects. What a failed completion
+/// created stays on the gateway; the next look-up of that group goes on
+/// with it.
 class AggregatedGroupMapping
 {
 public:
@@ -44,8 +48,12 @@ private:
     /// With `notFound` given, finding none fails with that text as the ids.
     QCoro::Task<std::vector<std::shared_ptr<AggregatedGroup>>>
     lookUp(std::function<bool(const dto::Group &)> keep, std::optional<QString> notFound);
+    /// Group id -> the modules that name it among their outputs, in
+    /// snapshot order; built once per look-up.
+    using ModulesByGroup = std::unordered_map<QString, std::vector<const dto::TaskModule *>>;
+    static ModulesByGroup modulesByGroup(const std::vector<dto::TaskModule> &modules);
     void applyExistingTaskModules(AggregatedGroup &group,
-                                  const std::vector<dto::TaskModule> &modules) const;
+                                  const std::vector<const dto::TaskModule *> &modules) const;
 
     AggregatedGroup::Collaborators m_with;
     /// Group id -> what a failed completion of the group created, taken up by

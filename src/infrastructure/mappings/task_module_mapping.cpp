@@ -64,10 +64,23 @@ std::vector<dto::TaskModule> TaskModuleMapping::getTaskModuleList() const
 std::vector<dto::TaskModule>
 TaskModuleMapping::getTaskModulesBySwitchId(const QString &switchId) const
 {
+    // Asked once per pushbutton of a read: the store is indexed once.
+    if (m_indexedRevision != m_taskModules->revision()) {
+        m_touchDimsBySwitch.clear();
+        for (const dto::TaskModule &module : m_taskModules->values()) {
+            if (const std::optional<QString> input = inputSwitchIdOf(module)) {
+                m_touchDimsBySwitch[*input].push_back(module.id());
+            }
+        }
+        m_indexedRevision = m_taskModules->revision();
+    }
     std::vector<dto::TaskModule> result;
-    for (const dto::TaskModule &module : getTaskModuleList()) {
-        if (inputSwitchIdOf(module) == switchId) {
-            result.push_back(module);
+    const auto found = m_touchDimsBySwitch.find(switchId);
+    if (found != m_touchDimsBySwitch.end()) {
+        for (const QString &id : found->second) {
+            if (std::optional<dto::TaskModule> module = m_taskModules->get(id)) {
+                result.push_back(std::move(*module));
+            }
         }
     }
     return result;

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,10 @@ private:
     std::shared_ptr<ISensorGroupRestApi> m_sensorGroups;
     /// Pushbutton id -> module created for it whose set-up did not finish.
     std::map<QString, QString> m_unfinishedModules;
+    /// Pushbutton id -> the ids of its touch dims in store order, built at
+    /// the first look-up after the store changed; the store's revision then.
+    mutable std::unordered_map<QString, std::vector<QString>> m_touchDimsBySwitch;
+    mutable std::optional<quint64> m_indexedRevision;
     core::Lifetime m_lifetime;
 };
 

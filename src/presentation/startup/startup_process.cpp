@@ -20,16 +20,16 @@ namespace orbilume::presentation {
 
 using application::StartupStep;
 
-StartupProcess::StartupProcess(StartupEnvironment environment, QWidget *child, QWidget *parent)
+StartupProcess::StartupProcess(StartupEnvironment environment, std::function<QWidget *()> makeChild,
+                               QWidget *parent)
     : QWidget(parent)
     , m_environment(std::move(environment))
     , m_process(m_environment.startupProcess())
     , m_stack(new QStackedLayout(this))
-    , m_child(child)
+    , m_makeChild(std::move(makeChild))
 {
     setObjectName(QStringLiteral("StartupProcess"));
     m_environment.stepFailed = [process = m_process] { process->stepFailed(); };
-    m_stack->addWidget(m_child);
     m_states = m_process->stream().listen(
         [this](const application::StartupProcessState &state) { render(state); });
     render(m_process->state());
@@ -67,6 +67,10 @@ void StartupProcess::render(const application::StartupProcessState &state)
     if (state.step == StartupStep::finished) {
         if (QvOverlayHost *host = QvOverlayHost::of(this)) {
             host->hideLoader();
+        }
+        if (!m_child) {
+            m_child = m_makeChild();
+            m_stack->addWidget(m_child);
         }
         m_stack->setCurrentWidget(m_child);
         return;

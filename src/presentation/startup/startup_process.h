@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedLayout;
 
 namespace orbilume::presentation {
@@ -14,15 +16,18 @@ namespace orbilume::presentation {
 /// The startup sequence after a login: for each step the element that runs
 /// it takes the place of the whole page (the elements draw nothing; they
 /// work through dialogs and the loading overlay), and only when the
-/// sequence has finished the child (the dashboard) is shown. A step whose
+/// sequence has finished the child (the dashboard) is built and shown. A
+/// child built earlier would read the site before the session-start load has
+/// filled the caches (and be laid out again at every step). A step whose
 /// check failed is offered again, or the user logs out.
 class StartupProcess : public QWidget
 {
     Q_OBJECT
 
 public:
-    /// Takes `child`.
-    StartupProcess(StartupEnvironment environment, QWidget *child, QWidget *parent = nullptr);
+    /// `makeChild` builds the child once, when the sequence has finished.
+    StartupProcess(StartupEnvironment environment, std::function<QWidget *()> makeChild,
+                   QWidget *parent = nullptr);
     ~StartupProcess() override;
 
     application::StartupStep step() const;
@@ -39,7 +44,8 @@ private:
     std::shared_ptr<application::StartupProcessCubit> m_process;
     std::shared_ptr<application::ConfigurationMigrationCubit> m_migration;
     QStackedLayout *m_stack;
-    QWidget *m_child;
+    std::function<QWidget *()> m_makeChild;
+    QWidget *m_child = nullptr;
     QWidget *m_element = nullptr;
     bool m_retryOpen = false;
     core::Subscription m_states;

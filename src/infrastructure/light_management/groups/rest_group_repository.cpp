@@ -4,6 +4,7 @@
 
 #include "core/detach.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -51,18 +52,17 @@ std::vector<AnyLogicalDevice> inWriteOrder(std::vector<AnyLogicalDevice> devices
 const QString kBroadcastSwitchId = u"broadcast"_s;
 
 /// How many physical devices provide at least one of the logical ids.
-int countProviding(const core::OrderedSet<domain::AnyPhysicalDevice> &devices,
+int countProviding(const RestGroupRepository::Providers &providers,
                    const core::OrderedSet<QString> &logicalIds)
 {
-    int count = 0;
-    for (const domain::AnyPhysicalDevice &device : devices) {
-        const auto &provided = device->logicalDeviceIds();
-        if (std::any_of(provided.begin(), provided.end(),
-                        [&](const QString &id) { return logicalIds.contains(id); })) {
-            ++count;
+    std::vector<std::size_t> devices;
+    for (const QString &id : logicalIds) {
+        if (const auto found = providers.find(id); found != providers.end()) {
+            devices.insert(devices.end(), found->second.begin(), found->second.end());
         }
     }
-    return count;
+    std::sort(devices.begin(), devices.end());
+    return int(std::unique(devices.begin(), devices.end()) - devices.begin());
 }
 
 core::OrderedSet<QString> deviceIdsOf(const dto::SensorGroup &sensorGroup)
@@ -199,12 +199,22 @@ QCoro::Task<core::OrderedSet<Group>> RestGroupRepository::assemble(QList<dto::Gr
     auto reading = m_with.physicalDevices->findAll();
     const core::OrderedSet<domain::AnyPhysicalDevice> physical = co_await reading;
     alive.ensure();
+    // Looked up per group below, so indexed once per read.
+    const auto providers = std::make_shared<Providers>();
+    std::size_t position = 0;
+    for (const domain::AnyPhysicalDevice &device : physical) {
+        for (const QString &logicalId : device->logicalDeviceIds()) {
+            (*providers)[logicalId].push_back(position);
+        }
+        ++position;
+    }
+    std::unordered_map<QString, const dto::Group *> entryById;
+    for (const dto::Group &entry : std::as_const(entries)) {
+        entryById.emplace(entry.id(), &entry);
+    }
     core::OrderedSet<Group> groups;
     for (const GroupPtr &group : aggregated) {
-        const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const dto::Group &e) {
-            return e.id() == group->groupId();
-        });
-        auto building = assembleOne(*entry, group, physical);
+        auto building = assembleOne(*entryById.at(group->groupId()), group, providers);
         Group assembled = co_await building;
         alive.ensure();
         groups.insert(assembled);
@@ -212,9 +222,8 @@ QCoro::Task<core::OrderedSet<Group>> RestGroupRepository::assemble(QList<dto::Gr
     co_return groups;
 }
 
-QCoro::Task<Group>
-RestGroupRepository::assembleOne(dto::Group entry, GroupPtr group,
-                                 core::OrderedSet<domain::AnyPhysicalDevice> physical)
+QCoro::Task<Group> RestGroupRepository::assembleOne(dto::Group entry, GroupPtr group,
+                                                    std::shared_ptr<const Providers> providers)
 {
     auto alive = m_lifetime.token();
     const QString id = entry.id();
@@ -231,11 +240,11 @@ RestGroupRepository::assembleOne(dto::Group entry, GroupPtr group,
     auto sensing = sensorIdsOf(group);
     fields.sensorIds = co_await sensing;
     alive.ensure();
-    fields.numberOfPhysicalSensors = countProviding(physical, fields.sensorIds);
+    fields.numberOfPhysicalSensors = countProviding(*providers, fields.sensorIds);
     auto switching = switchIdsOf(group);
     fields.switchIds = co_await switching;
     alive.ensure();
-    fields.numberOfPhysicalSwitches = countProviding(physical, fields.switchIds);
+    fields.numberOfPhysicalSwitches = countProviding(*providers, fields.switchIds);
     core::OrderedSet<QString> deviceIds = fields.lightIds;
     deviceIds.insertAll(fields.sensorIds);
     deviceIds.insertAll(fields.switchIds);

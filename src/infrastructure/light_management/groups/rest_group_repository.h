@@ -15,6 +15,8 @@
 #include "core/lifetime.h"
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace orbilume::infrastructure {
 
@@ -39,6 +41,10 @@ public:
         std::shared_ptr<TaskModuleMapping> taskModuleMapping;
         std::shared_ptr<RestLightSceneRepository> scenes;
     };
+
+    /// Logical device id -> the positions of the physical devices that
+    /// provide it, in the physical devices' order.
+    using Providers = std::unordered_map<QString, std::vector<std::size_t>>;
 
     explicit RestGroupRepository(Collaborators collaborators);
 
@@ -72,7 +78,7 @@ private:
     QCoro::Task<> refreshCreated(QString id);
     QCoro::Task<core::OrderedSet<domain::Group>> assemble(QList<dto::Group> entries);
     QCoro::Task<domain::Group> assembleOne(dto::Group entry, GroupPtr group,
-                                           core::OrderedSet<domain::AnyPhysicalDevice> physical);
+                                           std::shared_ptr<const Providers> providers);
     QCoro::Task<core::OrderedSet<QString>> sensorIdsOf(GroupPtr group);
     QCoro::Task<core::OrderedSet<QString>> switchIdsOf(GroupPtr group);
     QCoro::Task<domain::FeatureSet> supportedFeatures(core::OrderedSet<QString> deviceIds);

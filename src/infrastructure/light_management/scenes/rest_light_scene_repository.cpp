@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -69,12 +70,22 @@ bool lists(const QList<dto::TaskModuleScene> &scenes, const QString &sceneId)
                        [&](const dto::TaskModuleScene &scene) { return scene.id() == sceneId; });
 }
 
-const dto::Group &entryOf(const dto::GroupList &list, const QString &groupId)
+/// Group id -> its entry in the group list.
+using GroupEntries = std::unordered_map<QString, const dto::Group *>;
+
+GroupEntries entriesOf(const dto::GroupList &list)
 {
+    GroupEntries entries;
     for (const dto::Group &entry : list.groups()) {
-        if (entry.id() == groupId) {
-            return entry;
-        }
+        entries.emplace(entry.id(), &entry);
+    }
+    return entries;
+}
+
+const dto::Group &entryOf(const GroupEntries &entries, const QString &groupId)
+{
+    if (const auto found = entries.find(groupId); found != entries.end()) {
+        return *found->second;
     }
     throw std::logic_error("Group DTO(" + groupId.toStdString() + ") not found in List.");
 }
@@ -192,25 +203,61 @@ QCoro::Task<std::vector<LightScene>> RestLightSceneRepository::convert(QList<dto
     auto finding = m_with.aggregatedGroups->findAll();
     const std::vector<GroupPtr> groups = co_await finding;
     alive.ensure();
+    // What each group holds is read once, and a scene visits only the groups
+    // that name it: its own scene memory or one of its modules'.
+    std::vector<SceneMember> members;
+    members.reserve(groups.size());
+    std::unordered_map<QString, std::vector<std::size_t>> membersByScene;
+    for (const GroupPtr &group : groups) {
+        auto informing = m_with.groups->getGroupInformation(group->groupId());
+        dto::GroupInformation information = co_await informing;
+        alive.ensure();
+        SceneMember member{group->groupId(),
+                           std::move(information),
+                           {group->motionSensorControlDto(), group->automaticLightControlDto(),
+                            group->hclSequencersDtos()}};
+        core::OrderedSet<QString> named;
+        for (const auto &scene :
+             member.information.scenes().value_or(QList<dto::GroupInformationScene>())) {
+            named.insert(scene.id());
+        }
+        const auto nameAll = [&named](const QList<dto::TaskModuleScene> &scenes) {
+            for (const dto::TaskModuleScene &scene : scenes) {
+                named.insert(scene.id());
+            }
+        };
+        if (member.modules.motionSensorControl) {
+            nameAll(member.modules.motionSensorControl->scenes());
+        }
+        if (member.modules.automaticLightControl) {
+            nameAll(member.modules.automaticLightControl->scenes());
+        }
+        if (!member.modules.hclSequencers.empty()) {
+            nameAll(member.modules.hclSequencers.front().scenes());
+        }
+        for (const QString &sceneId : named) {
+            membersByScene[sceneId].push_back(members.size());
+        }
+        members.push_back(std::move(member));
+    }
+    const GroupEntries entryById = entriesOf(groupList);
+    const std::vector<std::size_t> none;
     std::vector<LightScene> scenes;
     for (const dto::Scene &entry : std::as_const(entries)) {
         auto reading = m_with.scenes->getSceneDetails(entry.id());
         const dto::Scene details = co_await reading;
         alive.ensure();
         LightScene::Scenarios scenarios;
-        for (const GroupPtr &group : groups) {
-            auto informing = m_with.groups->getGroupInformation(group->groupId());
-            const dto::GroupInformation information = co_await informing;
-            alive.ensure();
-            const LightFunctions functions = LightSceneConverter::functionsOf(
-                entry.id(), information,
-                {group->motionSensorControlDto(), group->automaticLightControlDto(),
-                 group->hclSequencersDtos()});
-            if (!functions.empty()) {
-                scenarios.set(group->groupId(),
-                              LightSceneConverter::filterByGroup(
-                                  functions, entryOf(groupList, group->groupId())));
+        const auto named = membersByScene.find(entry.id());
+        for (const std::size_t index : named == membersByScene.end() ? none : named->second) {
+            const SceneMember &member = members[index];
+            const LightFunctions functions =
+                LightSceneConverter::functionsOf(entry.id(), member.information, member.modules);
+            if (functions.empty()) {
+                continue;
             }
+            scenarios.set(member.groupId, LightSceneConverter::filterByGroup(
+                                              functions, entryOf(entryById, member.groupId)));
         }
         const QString iconTag = LightSceneConverter::iconTagOf(details);
         const LightSceneType type = LightSceneConverter::typeOf(entry);

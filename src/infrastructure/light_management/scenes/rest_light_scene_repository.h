@@ -55,6 +55,14 @@ public:
 private:
     using GroupPtr = std::shared_ptr<AggregatedGroup>;
 
+    /// What a scene read needs of one group, read once per read.
+    struct SceneMember
+    {
+        QString groupId;
+        dto::GroupInformation information;
+        LightSceneConverter::GroupModules modules;
+    };
+
     QCoro::Task<std::vector<domain::LightScene>> convert(QList<dto::Scene> entries,
                                                          QList<QString> defaultScenes);
     QCoro::Task<> writeIcon(QString sceneId, QString iconTag);

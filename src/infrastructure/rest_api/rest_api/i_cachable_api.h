@@ -2,6 +2,8 @@
 
 #include "show_children_map.h"
 
+#include "core/async_mutex.h"
+
 #include <functional>
 
 namespace orbilume::infrastructure {
@@ -23,6 +25,12 @@ public:
     /// The returned function runs on the API's own thread. Throws when the
     /// map holds something the API cannot decode; nothing is taken in then.
     virtual Commit readShowChildren(const ShowChildrenMap &map) = 0;
+
+    /// The lock of readers that decide writes from this API's cache; null
+    /// when there are none. The session-start load holds it from its request
+    /// until every API has taken its part in, so such a reader never sees
+    /// the cache before it is filled, nor has it replaced under it.
+    virtual core::AsyncMutex *fillLock() { return nullptr; }
 
     /// Reads and takes in at once.
     void fillWithShowChildren(const ShowChildrenMap &map) { readShowChildren(map)(); }

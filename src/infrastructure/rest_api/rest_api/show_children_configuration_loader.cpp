@@ -56,6 +56,24 @@ ShowChildrenConfigurationLoader::ShowChildrenConfigurationLoader(
 QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
 {
     auto alive = m_lifetime.token();
+    // Held to the end: a reader that decides writes from a cache waits for
+    // the whole configuration, and a reader already running finishes first.
+    std::vector<core::AsyncMutex::Guard> fillGuards;
+    {
+        // Scoped: no API is held here beyond its own read below.
+        std::vector<ApiPtr> locked = {
+            m_targets.taskModules, m_targets.sensorGroups, m_targets.groups,    m_targets.devices,
+            m_targets.scenes,      m_targets.deviceTypes,  m_targets.structures};
+        for (const ApiPtr &api : locked) {
+            if (core::AsyncMutex *lock = api ? api->fillLock() : nullptr) {
+                auto locking = lock->lock();
+                fillGuards.push_back(co_await locking);
+                if (!alive) {
+                    co_return;
+                }
+            }
+        }
+    }
     m_stopwatch.printTime(u"start to load data"_s);
     std::shared_ptr<const ShowChildrenMap> map;
     std::exception_ptr failure;

@@ -37,7 +37,9 @@ public:
     ShowChildrenConfigurationLoader(std::shared_ptr<IRestShowChildrenApi> showChildrenApi,
                                     ShowChildrenFillTargets targets, core::Clock &clock);
 
-    /// Never fails. A failing request, or an answer without a "rest" object,
+    /// Takes the fill lock of every API that has one first (see
+    /// `ICachableApi::fillLock`) and holds it to the end. Never fails. A
+    /// failing request, or an answer without a "rest" object,
     /// is printed and fills nothing; a failing fill is printed and the next
     /// one runs. An API not given is skipped. The APIs read their parts side
     /// by side on worker threads and take them in one after the other, in

@@ -193,7 +193,16 @@ ICachableApi::Commit TaskModuleRestApi::readShowChildren(const ShowChildrenMap &
         modules.push_back(fromJson()(*object));
     }
     // Only a complete fill reaches the store.
-    return [this, modules = std::move(modules)] { init(modules); };
+    return [this, modules = std::move(modules)] {
+        init(modules);
+        m_filled = true;
+    };
+}
+
+void TaskModuleRestApi::beforeUpdate(const core::OrderedSet<QString> &,
+                                     const core::OrderedSet<dto::TaskModule> &)
+{
+    ++m_revision;
 }
 
 QCoro::Task<std::vector<dto::TaskModule>> TaskModuleRestApi::requestReadAll()
@@ -208,10 +217,13 @@ QCoro::Task<std::vector<dto::TaskModule>> TaskModuleRestApi::requestReadAll()
     }
     auto reading = readMany(std::move(ids));
     const core::OrderedSet<dto::TaskModule> read = co_await reading;
+    alive.ensure();
     std::vector<dto::TaskModule> modules;
     for (const dto::TaskModule &module : read) {
         modules.push_back(module);
     }
+    // The base takes the whole collection in as this read ends.
+    m_filled = true;
     co_return modules;
 }
 

@@ -79,14 +79,28 @@ public:
     /// each module's object under its "url". Throws `dto::JsonTypeError`
     /// when the list, or a module it names, is missing from the map.
     Commit readShowChildren(const ShowChildrenMap &map) override;
+    /// Held by the group look-ups, which create what the store lacks.
+    core::AsyncMutex *fillLock() override { return &m_fillLock; }
+    /// Whether the store has ever been filled with the whole collection
+    /// (from the show-children answer or by `readAll`).
+    bool isFilled() const { return m_filled; }
+    /// Changes with every change of the store, at once (its listeners hear
+    /// of it later): an index built from the store is valid while this stays
+    /// the same.
+    quint64 revision() const { return m_revision; }
 
 protected:
     /// The module list, then every module it names in one batch of reads.
     QCoro::Task<std::vector<dto::TaskModule>> requestReadAll() override;
+    void beforeUpdate(const core::OrderedSet<QString> &deleted,
+                      const core::OrderedSet<dto::TaskModule> &updated) override;
 
 private:
     QCoro::Task<dto::TaskModule> postOutputScene(QString id, QString state, QString sceneId);
 
+    core::AsyncMutex m_fillLock;
+    bool m_filled = false;
+    quint64 m_revision = 0;
     core::Lifetime m_lifetime;
 };
 

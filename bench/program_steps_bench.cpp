@@ -1,0 +1,260 @@
+// Measures the program's own steps on a generated site, offscreen, as an
+// installer works them: the whole program in its window against the stand-in
+// gateway on a loopback address, driven by mouse clicks and key presses, on
+// the wall clock. One line per step:
+//   step NAME scale S: N ms
+// for the login (connect pressed to the dashboard with its groups, or to the
+// migration question when the gateway asks for one, then "migration" from
+// the confirmation to the dashboard) and the first visit of every tab (the
+// groups tab inside the inputs page, then the groups tab again after the
+// scenes tab), and the program's resident memory after the login and after
+// all tabs ("memory WHEN scale S: N MB").
+// A step ends once its page shows what it is waiting for and the stand-in
+// has had no request for a quiet spell, which is not counted.
+//
+// program_steps_bench [scale]   (default 1; 1 is the reference site of
+//                                2,000 devices, 300 groups, 200 scenes)
+
+#include "process_memory.h"
+#include "site_generator.h"
+
+#include "app/app_test_environment.h"
+
+#include "app/app_shell.h"
+#include "app/environment.h"
+#include "app/main_window.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
+#include "gateway_stand_in.h"
+#include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
+#include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_text_input_field.h"
+#include "presentation/shell/setup_view.h"
+#include "support/loopback_host.h"
+#include "support/run_task.h"
+#include "support/visible_widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAdministrator = u"administrator"_s;
+const QString kPassword = u"Bench-1n!pass"_s;
+/// No request for this long ends a step.
+constexpr qint64 kQuietMs = 300;
+constexpr qint64 kStepLimitMs = 10 * 60 * 1000;
+
+/// The program in its window on the wall clock, against the stand-in.
+class Program
+{
+public:
+    explicit Program(nlohmann::ordered_json site)
+    {
+        tools::GatewayStandInOptions options;
+        options.address = QHostAddress(m_host);
+        options.password = kPassword;
+        options.fixture = std::move(site);
+        m_standIn = std::make_unique<tools::GatewayStandIn>(options);
+        // Counted as they come: copying the log at every turn would cost more
+        // than some steps.
+        QObject::connect(m_standIn.get(), &tools::GatewayStandIn::requestReceived, m_standIn.get(),
+                         [this] { ++m_requests; });
+        QString error;
+        if (!m_standIn->start(&error)) {
+            std::fprintf(stderr, "the stand-in did not start: %s\n", qPrintable(error));
+            return;
+        }
+        test::runTask(app::configureEnvironment(
+            m_registry,
+            test::testEnvironment(m_dir.filePath(u"prefs.ini"_s), &core::systemClock(), m_wifi)));
+        m_registry.get<infrastructure::CertificateTrustStore>()->trust(
+            m_host, m_standIn->certificate().digest(QCryptographicHash::Sha256));
+        m_window = std::make_unique<app::MainWindow>();
+        app::createAppShell(m_window.get(), m_registry);
+        m_window->showCentred();
+        m_started = true;
+    }
+
+    ~Program()
+    {
+        m_window.reset();
+        test::flushEvents();
+        m_standIn.reset();
+    }
+
+    bool started() const { return m_started; }
+
+    QWidget *visible(const QString &name) const { return test::visibleWidget(*m_window, name); }
+
+    /// Runs the event loop until `done`, then until the stand-in has had no
+    /// request for the quiet spell; answers the milliseconds from the start
+    /// to the later of `done` and the last request, or -1 on time-out.
+    double measure(const std::function<void()> &action, const std::function<bool()> &done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        qint64 requests = m_requests;
+        qint64 end = -1;
+        qint64 lastChange = 0;
+        while (timer.elapsed() < kStepLimitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = m_requests;
+            if (now != requests) {
+                requests = now;
+                lastChange = timer.elapsed();
+            }
+            if (end < 0 && done()) {
+                end = timer.elapsed();
+            }
+            if (end >= 0 && timer.elapsed() - lastChange >= kQuietMs) {
+                return double(std::max(end, lastChange));
+            }
+        }
+        return -1;
+    }
+
+    bool waitFor(const std::function<bool()> &done)
+    {
+        return measure([] {}, done) >= 0;
+    }
+
+    void click(const QString &name) const
+    {
+        if (QWidget *widget = visible(name)) {
+            QTest::mouseClick(widget, Qt::LeftButton);
+        } else {
+            std::fprintf(stderr, "nothing to click: %s\n", qPrintable(name));
+        }
+    }
+
+    void type(const QString &field, const QString &text) const
+    {
+        if (auto *input = m_window->findChild<presentation::QvTextInputField *>(field)) {
+            input->lineEdit()->clear();
+            QTest::keyClicks(input->lineEdit(), text);
+        }
+    }
+
+    /// The connection page once the splash has gone and the PC has a network.
+    bool openConnectionPage()
+    {
+        m_wifi->publish(application::WifiConnectivityStatus::connectedWithoutName());
+        return waitFor([this] { return visible(u"InsertCredentialsDialogConnectButton"_s); });
+    }
+
+    void fillLogin() const
+    {
+        type(u"InsertCredentialsIpAddressInputField"_s, m_host);
+        type(u"InsertCredentialsUsernameInputField"_s, kAdministrator);
+        type(u"InsertCredentialsPasswordInputField"_s, kPassword);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_host = test::nextLoopbackHost();
+    std::shared_ptr<test::FakeWifiConnectionRepository> m_wifi =
+        std::make_shared<test::FakeWifiConnectionRepository>();
+    std::unique_ptr<tools::GatewayStandIn> m_standIn;
+    core::ServiceRegistry m_registry;
+    std::unique_ptr<app::MainWindow> m_window;
+    bool m_started = false;
+    qint64 m_requests = 0;
+};
+
+void printStep(const char *name, double scale, double ms)
+{
+    std::printf("step %s scale %g: %.0f ms\n", name, scale, ms);
+    std::fflush(stdout);
+}
+
+void printMemory(const char *when, double scale)
+{
+    std::printf("memory %s scale %g: %.0f MB\n", when, scale,
+                double(bench::statusKilobytes("VmRSS:")) / 1024.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const double scale = arguments.isEmpty() ? 1.0 : arguments.first().toDouble();
+    const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
+    Program program(nlohmann::ordered_json::parse(generated.dump()));
+    if (!program.started() || !program.openConnectionPage()) {
+        std::fprintf(stderr, "the connection page did not open\n");
+        return 1;
+    }
+    program.fillLogin();
+
+    // The dashboard counts once its group tiles show.
+    const auto dashboard = [&program] {
+        return program.visible(u"DashboardPage"_s) && program.visible(u"QvGroupTile"_s);
+    };
+    const auto migrationQuestion = [&program] {
+        return program.visible(u"MigrationBackup"_s) != nullptr;
+    };
+    const double login =
+        program.measure([&] { program.click(u"InsertCredentialsDialogConnectButton"_s); },
+                        [&] { return dashboard() || migrationQuestion(); });
+    if (login < 0) {
+        std::fprintf(stderr, "the login did not reach the dashboard\n");
+        return 1;
+    }
+    printStep("login", scale, login);
+    if (migrationQuestion()) {
+        // No backup, then the migration confirmed.
+        program.click(u"QvDialogCancel"_s);
+        program.waitFor([&] { return program.visible(u"QvDialogConfirm"_s) != nullptr; });
+        const double migration =
+            program.measure([&] { program.click(u"QvDialogConfirm"_s); }, dashboard);
+        if (migration < 0) {
+            std::fprintf(stderr, "the migration did not reach the dashboard\n");
+            return 1;
+        }
+        printStep("migration", scale, migration);
+    }
+    printMemory("after-login", scale);
+
+    struct Tab
+    {
+        const char *step;
+        QString tile;
+        QString shows;
+    };
+    const Tab tabs[] = {
+        {"groups-tab", u"InputsPageIcon"_s, u"GroupPageTile_0"_s},
+        {"devices-tab", u"DevicesPageIcon"_s, u"DeviceInterfaceDetailsRoutePage"_s},
+        {"structures-tab", u"StructurePageIcon"_s, u"StructureOverviewRoutePage"_s},
+        {"scenes-tab", u"ScenePageIcon"_s, u"SceneTile_0"_s},
+        {"automation-tab", u"AutomationPageIcon"_s, u"AutomationOverviewRoutePage"_s},
+        {"groups-tab-again", u"InputsPageIcon"_s, u"GroupPageTile_0"_s},
+        {"dashboard-again", u"DashboardPageIcon"_s, u"QvGroupTile"_s},
+    };
+    for (const Tab &tab : tabs) {
+        const double ms = program.measure([&] { program.click(tab.tile); },
+                                          [&] { return program.visible(tab.shows) != nullptr; });
+        if (ms < 0) {
+            std::fprintf(stderr, "%s did not show %s\n", tab.step, qPrintable(tab.shows));
+            return 1;
+        }
+        printStep(tab.step, scale, ms);
+    }
+    printMemory("after-tabs", scale);
+    return 0;
+}
