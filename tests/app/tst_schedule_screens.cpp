@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(type != nullptr);
         QTest::mouseClick(type, Qt::LeftButton);
         QVERIFY(type->menu() != nullptr);
-        type->menu()->findChild<QAction *>(u"QvDropdownEntry_0"_s)->trigger();
+        type->menu()->findChild<QAction *>(u"EventTypeSunrise"_s)->trigger();
         type->menu()->close();
         test::flushEvents();
         QVERIFY(page.editor->state().eventType == ScheduleEventType::sunrise);
