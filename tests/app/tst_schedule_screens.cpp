@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(page.session.loggedIn());
         QVERIFY(page.find(u"SaveButtonDisabled"_s) != nullptr);
         page.click(u"SceneSelectionTrigger"_s);
-        page.click(u"SceneSelectionTile_0"_s);
+        page.click(u"SceneSelectionTile"_s);
         QVERIFY(page.editor->state().selectedScene.has_value());
         page.pickTime(u"AbsoluteTimeConfig"_s, 7);
         page.click(u"SaveButtonEnabled"_s);
