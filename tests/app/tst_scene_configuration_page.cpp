@@ -617,6 +617,31 @@ private Q_SLOTS:
         QVERIFY(
             screens.writesTo(u"rest/devices/lights/groups/101"_s).filter(u"\"scene\""_s).isEmpty());
     }
+
+    // The group choice came back to a page no longer shown and was still
+    // handed to the transfer holder.
+    void groupChoiceClosedAfterTheTransferPageWentChangesNothing()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(switchOnInTheBrightnessTab(screens, page));
+        screens.click(u"SceneConfigurationSaveButton"_s);
+        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        screens.click(u"AdoptSettingsToOtherGroupsSelectGroupsButton"_s);
+        QVERIFY(screens.waitFor(u"SelectedOutputTile_1"_s));
+        screens.click(u"SelectedOutputTile_1"_s);
+        const auto before = page->transfer()->state().selectedGroups;
+
+        QVERIFY(screens.router->pop());
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(screens.router->routeNames().last(), u"SceneConfigurationRoute"_s);
+        if (screens.find(u"SideSheetCloseButton"_s) != nullptr) {
+            screens.click(u"SideSheetCloseButton"_s);
+        }
+        test::flushEvents();
+        QVERIFY(page->transfer()->state().selectedGroups == before);
+    }
 };
 
 QTEST_MAIN(TestSceneConfigurationPage)
