@@ -74,6 +74,18 @@ void typeInto(presentation::QvNumberInputField *field, const QString &text)
     }
 }
 
+/// The scene site with the stand-in's sensor `id` in Hall (group 101).
+nlohmann::ordered_json hallWithSensor(const std::string &id, const char *type, const char *name)
+{
+    nlohmann::ordered_json site = test::sceneSite();
+    site["rest/devices/lights/groups/101"]["devices"].push_back(
+        {{"id", id},
+         {"type", type},
+         {"name", name},
+         {"url", "rest/devices/controls/sensors/" + id}});
+    return site;
+}
+
 /// Closes the one-time hints the tabs open (groups of the site lack sensors).
 void closeHints(test::SceneScreens &screens)
 {
@@ -92,6 +104,22 @@ void openTab(test::SceneScreens &screens, const QString &groupId, const QString 
     closeHints(screens);
     screens.click(tab);
     closeHints(screens);
+}
+
+/// Opens Hall's brightness tab with the group switched on and daylight
+/// harvesting chosen, the only state in which the extended parameters can
+/// be operated, and unfolds them.
+std::shared_ptr<application::SceneBrightnessCubit>
+openExtendedParameters(test::SceneScreens &screens)
+{
+    openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
+    const auto holder = screens.find<presentation::TabBrightness>(u"TabBrightness"_s)->holder();
+    holder->updateIsOn(true);
+    holder->enableAutomaticBrightness(true);
+    presentation::test::OverlayTestWindow::settle();
+    closeHints(screens);
+    screens.click(u"ExtendedDaylightParametersTitle"_s);
+    return holder;
 }
 
 /// A pending change: the brightness tab switches the group on.
@@ -195,13 +223,7 @@ private Q_SLOTS:
     {
         // Hall's motion sensor lets it detect presence: the settings can be
         // operated once presence detection is on.
-        nlohmann::ordered_json site = test::sceneSite();
-        site["rest/devices/lights/groups/101"]["devices"].push_back(
-            {{"id", "21"},
-             {"type", "motionsensor"},
-             {"name", "Hall PIR"},
-             {"url", "rest/devices/controls/sensors/21"}});
-        test::SceneScreens screens(site);
+        test::SceneScreens screens(hallWithSensor("21", "motionsensor", "Hall PIR"));
         screens.assign(u"201"_s, {u"101"_s});
         openConfiguration(screens, u"201"_s, u"101"_s);
         closeHints(screens);
@@ -241,14 +263,9 @@ private Q_SLOTS:
 
     void extendedDaylightParameters()
     {
-        test::SceneScreens screens;
-        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
-        auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
-        const auto holder = tab->holder();
-        screens.click(u"ExtendedDaylightParametersTitle"_s);
-        // The rows can be operated only while the scene switches the group on,
-        // the factor only with the correction on.
-        holder->updateIsOn(true);
+        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
+        const auto holder = openExtendedParameters(screens);
+        // The factor can be operated only with the correction on.
         holder->updateDynamicValueCorrectionOnOff(true);
         presentation::test::OverlayTestWindow::settle();
         auto *factor =
@@ -313,11 +330,8 @@ private Q_SLOTS:
         domain::Brightness::setType(scale);
         const auto restoreScale = qScopeGuard(
             [] { domain::Brightness::setType(domain::BrightnessType::perceivedBrightness); });
-        test::SceneScreens screens;
-        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
-        const auto holder = screens.find<presentation::TabBrightness>(u"TabBrightness"_s)->holder();
-        screens.click(u"ExtendedDaylightParametersTitle"_s);
-        holder->updateIsOn(true);
+        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
+        const auto holder = openExtendedParameters(screens);
         holder->updateShutOffDelayOnOff(false);
         holder->updateMinDimLevel(domain::Brightness(storedDali).value());
         QVERIFY(screens.waitFor(u"MinimumDimmingValueField"_s));
@@ -361,13 +375,7 @@ private Q_SLOTS:
     void brightnessTab()
     {
         // Hall's light sensor lets it harvest daylight.
-        nlohmann::ordered_json site = test::sceneSite();
-        site["rest/devices/lights/groups/101"]["devices"].push_back(
-            {{"id", "22"},
-             {"type", "lightsensor"},
-             {"name", "Hall lux"},
-             {"url", "rest/devices/controls/sensors/22"}});
-        test::SceneScreens screens(site);
+        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
         openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
         auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
         const auto holder = tab->holder();
