@@ -337,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(screens.waitFor(u"MinimumDimmingValueField"_s));
         auto *field =
             screens.find<presentation::SizedTextField>(u"MinimumDimmingValueField"_s)->field();
-        const QString storedText = QString::number(domain::Brightness(storedDali).value());
+        const QString storedText = QString::number(holder->state().minDimLevel->value());
         QVERIFY(test::runUntil([&] { return field->text() == storedText; }));
 
         QvLineEdit *edit = field->lineEdit();
