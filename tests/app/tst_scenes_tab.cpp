@@ -6,14 +6,11 @@
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_press_area.h"
 #include "presentation/scenes/scene_overview_page.h"
 #include "presentation/scenes/scenes_overview_tab.h"
 #include "application/selection/selection_cubits.h"
-
-#include <QMenu>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -170,35 +167,6 @@ private Q_SLOTS:
                     .first()
                     .contains(QString(32, u'x') + u'"'));
         QVERIFY(test::runUntil([&] { return tileShows(screens, QString(32, u'x')); }));
-    }
-
-    // The templates were read once when the dialog was built, so a scene the
-    // list gained later was never offered.
-    void createDialogOffersTheListAsItIsNow()
-    {
-        test::SceneScreens screens;
-        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
-        screens.click(u"FloatingActionButton"_s);
-        QVERIFY(screens.waitFor(u"CreateSceneNameTextField"_s));
-        auto *templates =
-            screens.find<presentation::QvDropdownField>(u"CreateSceneTemplateDropdown"_s);
-        const auto offers = [&](const QString &name) {
-            QTest::mouseClick(templates, Qt::LeftButton);
-            presentation::test::OverlayTestWindow::settle();
-            QMenu *menu = templates->menu();
-            const bool found =
-                menu && menu->findChild<QAction *>(u"CreateSceneTemplateDropdownItem_"_s + name);
-            if (menu) {
-                menu->close();
-                presentation::test::OverlayTestWindow::settle();
-            }
-            return found;
-        };
-        QVERIFY(!offers(u"Night"_s));
-        test::runTask(screens.session.registry.get<domain::LightSceneRepository>()->create(
-            domain::LightScene(u"sceneIconDefaultIcon"_s, u"emptyId"_s,
-                               domain::Name::withoutValidation(u"Night"_s), {})));
-        QVERIFY(test::runUntil([&] { return offers(u"Night"_s); }));
     }
 
     void aSceneTheFilterHidesBringsTheWarning()

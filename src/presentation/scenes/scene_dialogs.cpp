@@ -111,18 +111,25 @@ CreateSceneDialog::CreateSceneDialog(const l10n::AppLocalizations &texts,
     })
     , m_texts(texts)
     , m_management(std::move(management))
-    , m_scenes(std::move(scenes))
+    , m_templates(templates(*scenes))
 {
     m_name = nameField(texts, QStringLiteral("CreateSceneNameTextField"),
                        [this](const QString &text) { validate(text); });
 
-    m_templateField = new QvDropdownField({}, 0, texts.scene_create_choose_template(),
+    QStringList templateTexts{texts.scene_detail_no_template()};
+    QStringList templateKeys{QStringLiteral("CreateSceneTemplateDropdownItem_NoTemplate")};
+    for (const LightScene &scene : m_templates) {
+        templateTexts.append(scene.name().text());
+        templateKeys.append(QStringLiteral("CreateSceneTemplateDropdownItem_")
+                            + scene.name().text());
+    }
+    m_templateField = new QvDropdownField(templateTexts, 0, texts.scene_create_choose_template(),
                                           QvDropdownField::Arrow::sharp, [this](int index) {
                                               m_template = index;
                                               m_templateField->setCurrent(index);
                                           });
     m_templateField->setObjectName(QStringLiteral("CreateSceneTemplateDropdown"));
-    offerTemplates();
+    m_templateField->setEntryKeys(templateKeys);
     m_templateField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     const std::vector<AppIcons> icons = SelectSceneIconDialog::offeredIcons();
@@ -173,35 +180,9 @@ CreateSceneDialog::CreateSceneDialog(const l10n::AppLocalizations &texts,
             self->follow();
         }
     });
-    // A dialog opened while the list loads offers the scenes as they arrive.
-    m_sceneStates = m_scenes->stream().listen([self](const auto &) {
-        if (self) {
-            self->offerTemplates();
-        }
-    });
     validate(QString());
     m_validity = NameValidity::initial;
     m_name->setErrorText(std::nullopt);
-}
-
-void CreateSceneDialog::offerTemplates()
-{
-    const std::optional<QString> chosenId =
-        m_template > 0 ? std::optional<QString>(m_templates.at(std::size_t(m_template - 1)).id())
-                       : std::nullopt;
-    m_templates = templates(*m_scenes);
-    m_template = 0;
-    QStringList texts{m_texts.scene_detail_no_template()};
-    QStringList keys{QStringLiteral("CreateSceneTemplateDropdownItem_NoTemplate")};
-    for (const LightScene &scene : m_templates) {
-        texts.append(scene.name().text());
-        keys.append(QStringLiteral("CreateSceneTemplateDropdownItem_") + scene.name().text());
-        if (chosenId == scene.id()) {
-            m_template = int(texts.size()) - 1;
-        }
-    }
-    m_templateField->setEntries(texts, keys);
-    m_templateField->setCurrent(m_template);
 }
 
 void CreateSceneDialog::validate(const QString &text)

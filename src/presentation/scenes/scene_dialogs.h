@@ -52,13 +52,9 @@ private:
     void validate(const QString &text);
     void create();
     void follow();
-    /// Offers the scene list as it is now, keeping the chosen template
-    /// while the list still holds it.
-    void offerTemplates();
 
     const l10n::AppLocalizations &m_texts;
     std::shared_ptr<application::SceneManagementCubit> m_management;
-    std::shared_ptr<application::GetScenesCubit> m_scenes;
     std::vector<domain::LightScene> m_templates;
     domain::NameValidity m_validity = domain::NameValidity::initial;
     int m_template = 0;
@@ -69,7 +65,6 @@ private:
     QvDropdownField *m_iconField;
     QvTonalButton *m_create;
     core::Subscription m_states;
-    core::Subscription m_sceneStates;
 };
 
 /// "Rename scene": the scene's name, all selected, and "Save"
