@@ -86,6 +86,16 @@ nlohmann::ordered_json hallWithSensor(const std::string &id, const char *type, c
     return site;
 }
 
+/// Hall with its light sensor on a gateway whose firmware has the extended
+/// daylight parameters (1.15.2 or later).
+nlohmann::ordered_json harvestingSite()
+{
+    nlohmann::ordered_json site = hallWithSensor("22", "lightsensor", "Hall lux");
+    site["rest/system"]["Application"]["appVersion"] = "1.15.2";
+    site["rest/system"]["OperatingSystem"]["version"] = "1.15.2-rc0";
+    return site;
+}
+
 /// Closes the one-time hints the tabs open (groups of the site lack sensors).
 void closeHints(test::SceneScreens &screens)
 {
@@ -263,7 +273,7 @@ private Q_SLOTS:
 
     void extendedDaylightParameters()
     {
-        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
+        test::SceneScreens screens(harvestingSite());
         const auto holder = openExtendedParameters(screens);
         // The factor can be operated only with the correction on.
         holder->updateDynamicValueCorrectionOnOff(true);
@@ -330,7 +340,7 @@ private Q_SLOTS:
         domain::Brightness::setType(scale);
         const auto restoreScale = qScopeGuard(
             [] { domain::Brightness::setType(domain::BrightnessType::perceivedBrightness); });
-        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
+        test::SceneScreens screens(harvestingSite());
         const auto holder = openExtendedParameters(screens);
         holder->updateShutOffDelayOnOff(false);
         holder->updateMinDimLevel(domain::Brightness(storedDali).value());

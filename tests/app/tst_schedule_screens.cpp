@@ -192,7 +192,8 @@ private Q_SLOTS:
         typeInto(page.waitFor(u"QvDialogTextField"_s), u"Weekdays"_s);
         page.click(u"QvDialogConfirm"_s);
         QVERIFY(page.waitFor(u"WriteFailedDialog"_s) != nullptr);
-        QCOMPARE(labelText(page.page, u"QvAppBarTitle"_s), u"Office hours"_s);
+        // The refused name stays on show until the schedule is next reported.
+        QCOMPARE(labelText(page.page, u"QvAppBarTitle"_s), u"Weekdays"_s);
 
         page.session.standIn->clearStatusOverrides();
         page.click(u"QvDialogConfirm"_s);

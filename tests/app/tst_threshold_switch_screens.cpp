@@ -178,9 +178,9 @@ private Q_SLOTS:
         SwitchPage page;
         QVERIFY(page.session.loggedIn());
         page.click(u"ThresholdSwitchSceneSwitchOnButton"_s);
-        QVERIFY(page.waitFor(u"SceneSelectionTile"_s) != nullptr);
+        QVERIFY(page.waitFor(u"SceneSelectionTile_0"_s) != nullptr);
         // "Evening" is the switch-off scene; the switch's own scenes are no choice.
-        QCOMPARE(page.window.window->findChildren<QWidget *>(u"SceneSelectionTile"_s).size(), 1);
+        QVERIFY(page.find(u"SceneSelectionTile_1"_s) == nullptr);
         page.window.pressBarrier();
         presentation::test::OverlayTestWindow::settle();
         // The unchanged choice counts as a change.
