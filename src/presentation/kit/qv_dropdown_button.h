@@ -34,9 +34,6 @@ public:
                     std::function<void(int)> onChosen, QWidget *parent = nullptr);
 
     void setCurrent(std::optional<int> current);
-    /// New entries with their object names (see `setEntryKeys`), from the
-    /// next opening of the menu on.
-    void setEntries(QStringList entries, QStringList keys);
     /// Object names of the menu's entries, in entry order (by default
     /// "QvDropdownEntry_<index>").
     void setEntryKeys(QStringList keys);
