@@ -14,6 +14,7 @@
 #include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
 #include "domain/orbilume_system/firmware_version.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_line_edit.h"
@@ -28,10 +29,15 @@
 #include "presentation/scenes/tab_presence_detection.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
 
+#include <QMenu>
+#include <QScopeGuard>
 #include <QSlider>
+
+Q_DECLARE_METATYPE(orbilume::domain::BrightnessType)
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
+using orbilume::presentation::QvLineEdit;
 
 namespace {
 
@@ -51,11 +57,43 @@ QStringList sceneWrites(test::SceneScreens &screens)
     return screens.writes().filter(u"\"scene\""_s);
 }
 
+/// Types `text` over what the field holds as a person does: a click into the
+/// field, all selected, then key by key with the event loop running between
+/// the keys (the holder's states arrive in between).
 void typeInto(presentation::QvNumberInputField *field, const QString &text)
 {
-    field->lineEdit()->selectAll();
-    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(field->lineEdit(), text);
+    QvLineEdit *edit = field->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    presentation::test::OverlayTestWindow::settle();
+    for (const QChar key : text) {
+        QTest::keyClick(edit, key.toLatin1());
+        presentation::test::OverlayTestWindow::settle();
+    }
+}
+
+/// The scene site with the stand-in's sensor `id` in Hall (group 101).
+nlohmann::ordered_json hallWithSensor(const std::string &id, const char *type, const char *name)
+{
+    nlohmann::ordered_json site = test::sceneSite();
+    site["rest/devices/lights/groups/101"]["devices"].push_back(
+        {{"id", id},
+         {"type", type},
+         {"name", name},
+         {"url", "rest/devices/controls/sensors/" + id}});
+    return site;
+}
+
+/// Hall with its light sensor on a gateway whose firmware has the extended
+/// daylight parameters (1.15.2 or later).
+nlohmann::ordered_json harvestingSite()
+{
+    nlohmann::ordered_json site = hallWithSensor("22", "lightsensor", "Hall lux");
+    site["rest/system"]["Application"]["appVersion"] = "1.15.2";
+    site["rest/system"]["OperatingSystem"]["version"] = "1.15.2-rc0";
+    return site;
 }
 
 /// Closes the one-time hints the tabs open (groups of the site lack sensors).
@@ -76,6 +114,22 @@ void openTab(test::SceneScreens &screens, const QString &groupId, const QString 
     closeHints(screens);
     screens.click(tab);
     closeHints(screens);
+}
+
+/// Opens Hall's brightness tab with the group switched on and daylight
+/// harvesting chosen, the only state in which the extended parameters can
+/// be operated, and unfolds them.
+std::shared_ptr<application::SceneBrightnessCubit>
+openExtendedParameters(test::SceneScreens &screens)
+{
+    openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
+    const auto holder = screens.find<presentation::TabBrightness>(u"TabBrightness"_s)->holder();
+    holder->updateIsOn(true);
+    holder->enableAutomaticBrightness(true);
+    presentation::test::OverlayTestWindow::settle();
+    closeHints(screens);
+    screens.click(u"ExtendedDaylightParametersTitle"_s);
+    return holder;
 }
 
 /// A pending change: the brightness tab switches the group on.
@@ -177,11 +231,33 @@ private Q_SLOTS:
 
     void numberFieldsApplyOnlyWholeMinutes()
     {
-        test::SceneScreens screens;
+        // Hall's motion sensor lets it detect presence: the settings can be
+        // operated once presence detection is on.
+        test::SceneScreens screens(hallWithSensor("21", "motionsensor", "Hall PIR"));
         screens.assign(u"201"_s, {u"101"_s});
         openConfiguration(screens, u"201"_s, u"101"_s);
         closeHints(screens);
         auto *tab = screens.find<presentation::TabPresenceDetection>(u"TabPresenceDetection"_s);
+        QVERIFY(tab->holder()->state().groupSupportsPresenceDetection);
+        if (!tab->holder()->state().motionControlActive) {
+            screens.click(u"PresenceDetectionOnOffSwitch"_s);
+        }
+        QVERIFY(tab->holder()->state().motionControlActive);
+
+        // Both modes carry the same item key.
+        auto *mode =
+            screens.find<presentation::QvBorderedDropdownFrame>(u"PresenceDetectionModeDropDown"_s)
+                ->field();
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QVERIFY(mode->menu() != nullptr);
+        const QList<QAction *> modes =
+            mode->menu()->findChildren<QAction *>(u"PresenceDetectionModeDropDownItem"_s);
+        QCOMPARE(modes.size(), 2);
+        modes.at(1)->trigger();
+        mode->menu()->close();
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(tab->holder()->state().motionControlAutomaticMode == domain::AutomaticMode::half);
+
         auto *delay =
             screens.find<presentation::SizedTextField>(u"PresenceDetectionFollowUpTime"_s)->field();
         typeInto(delay, u"0"_s);
@@ -197,11 +273,11 @@ private Q_SLOTS:
 
     void extendedDaylightParameters()
     {
-        test::SceneScreens screens;
-        openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
-        auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
-        const auto holder = tab->holder();
-        screens.click(u"ExtendedDaylightParametersTitle"_s);
+        test::SceneScreens screens(harvestingSite());
+        const auto holder = openExtendedParameters(screens);
+        // The factor can be operated only with the correction on.
+        holder->updateDynamicValueCorrectionOnOff(true);
+        presentation::test::OverlayTestWindow::settle();
         auto *factor =
             screens.find<presentation::SizedTextField>(u"CorrectionFactorField"_s)->field();
         // The stored correction 50 shows as 60; 100 stores 10, 0 stores 110.
@@ -224,21 +300,92 @@ private Q_SLOTS:
                  qPrintable(minimum->field()->text()));
         typeInto(minimum->field(), u"40"_s);
         QCOMPARE(holder->state().minDimLevel, domain::Brightness(85));
+        QCOMPARE(minimum->field()->text(), u"40"_s);
         QTest::keyClick(minimum->field()->lineEdit(), Qt::Key_Return);
         QCOMPARE(minimum->field()->text(), u"85"_s);
         domain::Brightness::setType(domain::BrightnessType::perceivedBrightness);
     }
 
+    void minimumDimmingKeepsWhatIsTyped_data()
+    {
+        QTest::addColumn<domain::BrightnessType>("scale");
+        QTest::addColumn<int>("storedDali");
+        QTest::addColumn<QString>("typed");
+        // Enter, or else a click into another field.
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("expectedDali");
+        // Refilled from the clamped level between the keys, "150" went
+        // "1" -> "85" -> "855" -> "254".
+        QTest::newRow("DALI 150 over 120, Enter")
+            << domain::BrightnessType::dali << 120 << u"150"_s << true << 150;
+        QTest::newRow("DALI below the lowest level, click elsewhere")
+            << domain::BrightnessType::dali << 120 << u"40"_s << false << 85;
+        QTest::newRow("light output 98, click elsewhere")
+            << domain::BrightnessType::lightOutput << 200 << u"98"_s << false
+            << domain::Brightness::daliOfLightOutputPercent(98);
+        QTest::newRow("perceived 55, Enter")
+            << domain::BrightnessType::perceivedBrightness << 200 << u"55"_s << true
+            << domain::Brightness::daliOfPerceivedPercent(55);
+    }
+
+    // Each key stores a valid level at once, but the digits stay as typed
+    // until the entry is done; then the field shows the stored level.
+    void minimumDimmingKeepsWhatIsTyped()
+    {
+        QFETCH(domain::BrightnessType, scale);
+        QFETCH(int, storedDali);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(int, expectedDali);
+        domain::Brightness::setType(scale);
+        const auto restoreScale = qScopeGuard(
+            [] { domain::Brightness::setType(domain::BrightnessType::perceivedBrightness); });
+        test::SceneScreens screens(harvestingSite());
+        const auto holder = openExtendedParameters(screens);
+        holder->updateShutOffDelayOnOff(false);
+        holder->updateMinDimLevel(domain::Brightness(storedDali).value());
+        QVERIFY(screens.waitFor(u"MinimumDimmingValueField"_s));
+        auto *field =
+            screens.find<presentation::SizedTextField>(u"MinimumDimmingValueField"_s)->field();
+        const QString storedText = QString::number(holder->state().minDimLevel->value());
+        QVERIFY(test::runUntil([&] { return field->text() == storedText; }));
+
+        QvLineEdit *edit = field->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(field->text(), QString());
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            QTest::keyClick(edit, typed.at(i).toLatin1());
+            presentation::test::OverlayTestWindow::settle();
+            QCOMPARE(field->text(), typed.left(i + 1));
+            QVERIFY(holder->state().minDimLevel.has_value());
+            const int dali = holder->state().minDimLevel->daliValue();
+            QVERIFY2(dali >= domain::Brightness::kMinDali && dali <= domain::Brightness::kMaxDali,
+                     qPrintable(QString::number(dali)));
+        }
+        QCOMPARE(holder->state().minDimLevel, domain::Brightness(expectedDali));
+
+        if (byEnter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(screens.find<presentation::SizedTextField>(u"BaseTargetValueField"_s)
+                                  ->field()
+                                  ->lineEdit(),
+                              Qt::LeftButton);
+        }
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(edit->hasFocus(), byEnter);
+        QCOMPARE(holder->state().minDimLevel, domain::Brightness(expectedDali));
+        QCOMPARE(field->text(), QString::number(domain::Brightness(expectedDali).value()));
+    }
+
     void brightnessTab()
     {
         // Hall's light sensor lets it harvest daylight.
-        nlohmann::ordered_json site = test::sceneSite();
-        site["rest/devices/lights/groups/101"]["devices"].push_back(
-            {{"id", "22"},
-             {"type", "lightsensor"},
-             {"name", "Hall lux"},
-             {"url", "rest/devices/controls/sensors/22"}});
-        test::SceneScreens screens(site);
+        test::SceneScreens screens(hallWithSensor("22", "lightsensor", "Hall lux"));
         openTab(screens, u"101"_s, u"SceneConfigurationTabBrightness"_s);
         auto *tab = screens.find<presentation::TabBrightness>(u"TabBrightness"_s);
         const auto holder = tab->holder();
@@ -487,6 +634,31 @@ private Q_SLOTS:
         }));
         QVERIFY(
             screens.writesTo(u"rest/devices/lights/groups/101"_s).filter(u"\"scene\""_s).isEmpty());
+    }
+
+    // The group choice came back to a page no longer shown and was still
+    // handed to the transfer holder.
+    void groupChoiceClosedAfterTheTransferPageWentChangesNothing()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(switchOnInTheBrightnessTab(screens, page));
+        screens.click(u"SceneConfigurationSaveButton"_s);
+        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        screens.click(u"AdoptSettingsToOtherGroupsSelectGroupsButton"_s);
+        QVERIFY(screens.waitFor(u"SelectedOutputTile_1"_s));
+        screens.click(u"SelectedOutputTile_1"_s);
+        const auto before = page->transfer()->state().selectedGroups;
+
+        QVERIFY(screens.router->pop());
+        presentation::test::OverlayTestWindow::settle();
+        QCOMPARE(screens.router->routeNames().last(), u"SceneConfigurationRoute"_s);
+        if (screens.find(u"SideSheetCloseButton"_s) != nullptr) {
+            screens.click(u"SideSheetCloseButton"_s);
+        }
+        test::flushEvents();
+        QVERIFY(page->transfer()->state().selectedGroups == before);
     }
 };
 

@@ -192,7 +192,8 @@ private Q_SLOTS:
         typeInto(page.waitFor(u"QvDialogTextField"_s), u"Weekdays"_s);
         page.click(u"QvDialogConfirm"_s);
         QVERIFY(page.waitFor(u"WriteFailedDialog"_s) != nullptr);
-        QCOMPARE(labelText(page.page, u"QvAppBarTitle"_s), u"Office hours"_s);
+        // The refused name stays on show until the schedule is next reported.
+        QCOMPARE(labelText(page.page, u"QvAppBarTitle"_s), u"Weekdays"_s);
 
         page.session.standIn->clearStatusOverrides();
         page.click(u"QvDialogConfirm"_s);
@@ -256,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(page.session.loggedIn());
         QVERIFY(page.find(u"SaveButtonDisabled"_s) != nullptr);
         page.click(u"SceneSelectionTrigger"_s);
-        page.click(u"SceneSelectionTile_0"_s);
+        page.click(u"SceneSelectionTile"_s);
         QVERIFY(page.editor->state().selectedScene.has_value());
         page.pickTime(u"AbsoluteTimeConfig"_s, 7);
         page.click(u"SaveButtonEnabled"_s);
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(type != nullptr);
         QTest::mouseClick(type, Qt::LeftButton);
         QVERIFY(type->menu() != nullptr);
-        type->menu()->findChild<QAction *>(u"QvDropdownEntry_0"_s)->trigger();
+        type->menu()->findChild<QAction *>(u"EventTypeSunrise"_s)->trigger();
         type->menu()->close();
         test::flushEvents();
         QVERIFY(page.editor->state().eventType == ScheduleEventType::sunrise);

@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(details->state(), before);
     }
 
-    void renameRefusedShowsTheStoredName()
+    void renameRefusedKeepsTheNewNameOnShow()
     {
         test::AutomationSession session;
         QVERIFY(session.loggedIn());
@@ -249,7 +249,10 @@ private Q_SLOTS:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(details->state().thresholdSwitch.name().text(), u"Entrance"_s);
+        // Nothing more is published: the refused name stays on show, and no
+        // start or stop scene is renamed after it.
+        QCOMPARE(details->state().thresholdSwitch.name().text(), u"Porch"_s);
+        QCOMPARE(session.writes().filter(u"Start Porch"_s).size(), 0);
 
         session.standIn->clearStatusOverrides();
         runTask(details->renameThresholdSwitch(u"  Porch  "_s));

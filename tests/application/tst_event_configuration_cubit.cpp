@@ -88,6 +88,17 @@ class TestEventConfigurationCubit : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void timeConfigurationTypeTextForm()
+    {
+        using application::TimeConfigurationType;
+        QCOMPARE((QStringList{toString(TimeConfigurationType::notEarlierThen),
+                              toString(TimeConfigurationType::notLaterThen),
+                              toString(TimeConfigurationType::absTime)}),
+                 (QStringList{u"TimeConfigurationType.notEarlierThen"_s,
+                              u"TimeConfigurationType.notLaterThen"_s,
+                              u"TimeConfigurationType.absTime"_s}));
+    }
+
     void windowLimits_data()
     {
         QTest::addColumn<std::optional<Time>>("storedMin");

@@ -11,6 +11,7 @@
 #include "support/run_task.h"
 
 #include "core/lifetime.h"
+#include "domain/domain_error.h"
 
 #include <QTest>
 
@@ -163,6 +164,21 @@ private Q_SLOTS:
         runTask(dialog.schedules->deleteMany({u"2"_s, u"3"_s}));
         runTask(dialog.cubit->update({80.0, 20.0}));
         QCOMPARE(dialog.scheduleIds(), QStringList{u"1"_s});
+    }
+
+    // A refused write must not go on to delete the astronomical schedules of
+    // a polar site the gateway never took.
+    void refusedUpdateKeepsTheSchedulesAndTheSite()
+    {
+        Dialog dialog;
+        const LocationCoords before = dialog.cubit->state().coords;
+        dialog.location->updateError =
+            std::make_exception_ptr(domain::DomainErrorException(domain::DomainError::unknown));
+        QVERIFY_THROWS_EXCEPTION(domain::DomainErrorException,
+                                 runTask(dialog.cubit->update({80.0, 20.0})));
+        test::flushEvents();
+        QCOMPARE(dialog.scheduleIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(dialog.cubit->state().coords, before);
     }
 
     void releasedWhileAskingForThePermission()

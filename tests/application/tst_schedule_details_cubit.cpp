@@ -103,9 +103,9 @@ private Q_SLOTS:
         // The new name shows before the gateway answers.
         QVERIFY(!states.values().empty());
         QCOMPARE(states.values().front().schedule.name(), u"Holidays"_s);
-        const QString shown = refused ? u"Weekdays"_s : u"Holidays"_s;
-        QCOMPARE(details.cubit->state().schedule.name(), shown);
-        QCOMPARE(details.schedules->get(u"1"_s)->name(), shown);
+        // A refused rename keeps the new name on show, the stored one unchanged.
+        QCOMPARE(details.cubit->state().schedule.name(), u"Holidays"_s);
+        QCOMPARE(details.schedules->get(u"1"_s)->name(), refused ? u"Weekdays"_s : u"Holidays"_s);
         QCOMPARE(details.announced.values().size(), std::size_t(refused ? 0 : 1));
     }
 

@@ -4,6 +4,7 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,36 +17,52 @@ class TstQvProgress : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void shimmerBlocksTapsAndDimsOnlyWhileLoading_data()
+    void shimmerBlocksInputAndDimsOnlyWhileLoading_data()
     {
         QTest::addColumn<bool>("isLoading");
         QTest::addColumn<bool>("ignorePointer");
-        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("presses");
         QTest::addColumn<qreal>("opacity");
-        QTest::newRow("idle") << false << false << 1 << 1.0;
+        QTest::newRow("idle") << false << false << 2 << 1.0;
         QTest::newRow("loading") << true << false << 0 << 0.5;
         QTest::newRow("ignoring the pointer") << false << true << 0 << 1.0;
     }
 
-    void shimmerBlocksTapsAndDimsOnlyWhileLoading()
+    // A blocked child can be neither clicked nor reached with Tab and worked
+    // with the keyboard.
+    void shimmerBlocksInputAndDimsOnlyWhileLoading()
     {
         QFETCH(bool, isLoading);
         QFETCH(bool, ignorePointer);
-        QFETCH(int, clicks);
+        QFETCH(int, presses);
         QFETCH(qreal, opacity);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QLineEdit;
+        column->addWidget(before);
         auto *button = new QPushButton(QStringLiteral("Go"));
-        QvShimmer shimmer(button, isLoading, ignorePointer);
-        shimmer.resize(200, 60);
-        shimmer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shimmer));
+        button->setFocusPolicy(Qt::StrongFocus);
+        auto *shimmer = new QvShimmer(button, isLoading, ignorePointer);
+        column->addWidget(shimmer);
+        window.resize(200, 120);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QSignalSpy clicked(button, &QPushButton::clicked);
         // Clicks arrive through the window, as a person's do.
-        const QPoint centre = button->mapTo(&shimmer, button->rect().center());
-        QWidget *target = shimmer.childAt(centre) ? shimmer.childAt(centre) : &shimmer;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&shimmer, centre));
-        QCOMPARE(clicked.count(), clicks);
-        QCOMPARE(shimmer.childOpacity(), opacity);
-        QCOMPARE(button->width(), 200);
+        const QPoint centre = button->mapTo(&window, button->rect().center());
+        QWidget *target = window.childAt(centre) ? window.childAt(centre) : &window;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(clicked.count(), presses);
+        QCOMPARE(shimmer->childOpacity(), opacity);
+        QCOMPARE(button->width(), shimmer->width());
+        // Idle again, the child works as before.
+        shimmer->setLoading(false);
+        shimmer->setIgnorePointer(false);
+        QVERIFY(button->isEnabled());
     }
 
     void linearProgressFillsItsShare()

@@ -5,6 +5,7 @@
 #include "application/light_management/scenes/assigned_groups_handler.h"
 #include "application/light_management/scenes/bus_update_announcer.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/group_scene_settings_cubit.h"
 #include "application/light_management/scenes/scene_brightness_cubit.h"
 #include "application/light_management/scenes/scene_color_temperature_cubit.h"
 #include "application/light_management/scenes/scene_configuration_cubit.h"
@@ -78,6 +79,8 @@ void registerSceneConfiguration(ServiceRegistry &registry)
     registry.registerFactory<ScenePreferences>([](ServiceRegistry &r) {
         return std::make_shared<ScenePreferences>(r.get<Preferences>());
     });
+    registry.registerFactory<GroupSceneSettingsCubit>(
+        [](ServiceRegistry &) { return std::make_shared<GroupSceneSettingsCubit>(); });
     registry.registerFactoryParam<TransferSceneConfigurationCubit, LightScene, Group>(
         [](ServiceRegistry &r, LightScene scene, Group currentGroup) {
             return std::make_shared<TransferSceneConfigurationCubit>(

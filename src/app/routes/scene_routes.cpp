@@ -12,6 +12,7 @@
 #include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
 #include "application/light_management/scenes/assigned_groups_handler.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/group_scene_settings_cubit.h"
 #include "application/light_management/scenes/scene_brightness_cubit.h"
 #include "application/light_management/scenes/scene_color_temperature_cubit.h"
 #include "application/light_management/scenes/scene_configuration_cubit.h"
@@ -119,6 +120,8 @@ SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &s
             [services] { return services->get<application::SelectedScenesCubit>(); },
         .makeGroupSelection =
             [services] { return services->get<application::SelectedGroupsCubit>(); },
+        .makeGroupSceneSettings =
+            [services] { return services->get<application::GroupSceneSettingsCubit>(); },
         .makeAssignGroups =
             [services](application::AssignGroupsState initial) {
                 return services

@@ -18,6 +18,18 @@ const domain::Weekdays kWorkingDays{domain::Weekday::mon, domain::Weekday::tue,
 
 } // namespace
 
+QString toString(TimeConfigurationType type)
+{
+    switch (type) {
+    case TimeConfigurationType::notEarlierThen:
+        return QStringLiteral("TimeConfigurationType.notEarlierThen");
+    case TimeConfigurationType::notLaterThen:
+        return QStringLiteral("TimeConfigurationType.notLaterThen");
+    case TimeConfigurationType::absTime: break;
+    }
+    return QStringLiteral("TimeConfigurationType.absTime");
+}
+
 std::optional<domain::ScheduleEvent> EventConfigurationState::scheduleEventOfSelectedType() const
 {
     if (eventType == ScheduleEventType::absoluteTime) {

@@ -35,6 +35,9 @@ enum class TimeConfigurationType
     absTime,
 };
 
+/// "TimeConfigurationType." and the value's name.
+QString toString(TimeConfigurationType type);
+
 /// Everything the event editor shows of one event of a schedule.
 struct EventConfigurationState
 {

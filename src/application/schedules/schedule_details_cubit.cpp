@@ -35,24 +35,15 @@ ScheduleDetailsCubit::ScheduleDetailsCubit(
 
 QCoro::Task<> ScheduleDetailsCubit::renameSchedule(QString name)
 {
-    auto alive = lifetime().token();
     auto scheduleRepository = m_scheduleRepository;
     auto sceneRepository = m_sceneRepository;
     auto bus = m_eventBus;
     const domain::Schedule renamed = state().schedule.copyWith(name);
+    // A refused write keeps the new name on show until the repository next
+    // reports the schedule; the caller hears of the refusal.
     emit({renamed, state().entries});
-    domain::Schedule stored = renamed;
-    try {
-        auto updating = scheduleRepository->update(renamed);
-        stored = co_await updating;
-    } catch (...) {
-        if (alive) {
-            if (const auto current = scheduleRepository->get(renamed.id())) {
-                emit({*current, current->entries()});
-            }
-        }
-        throw;
-    }
+    auto updating = scheduleRepository->update(renamed);
+    const domain::Schedule stored = co_await updating;
     auto announcing =
         announceStartStopScenes(scheduleRepository, sceneRepository, bus, stored.id());
     co_await announcing;

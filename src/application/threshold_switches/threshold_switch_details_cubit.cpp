@@ -317,7 +317,6 @@ QCoro::Task<> ThresholdSwitchDetailsCubit::saveChanges()
 
 QCoro::Task<> ThresholdSwitchDetailsCubit::renameThresholdSwitch(QString name)
 {
-    auto alive = lifetime().token();
     auto repository = m_repository;
     auto scenes = m_scenes;
     auto bus = m_eventBus;
@@ -326,19 +325,9 @@ QCoro::Task<> ThresholdSwitchDetailsCubit::renameThresholdSwitch(QString name)
     ThresholdSwitchDetailsState shown = state();
     shown.thresholdSwitch = renamed;
     emit(std::move(shown));
-    try {
-        auto updating = repository->update(renamed);
-        co_await updating;
-    } catch (...) {
-        if (alive) {
-            if (const auto stored = repository->getById(renamed.id())) {
-                ThresholdSwitchDetailsState restored = state();
-                restored.thresholdSwitch = *stored;
-                emit(std::move(restored));
-            }
-        }
-        throw;
-    }
+    // A refusal reaches the caller; the new name stays on show.
+    auto updating = repository->update(renamed);
+    co_await updating;
     auto announcing = announceStartStopScenes(repository, scenes, bus, renamed.id());
     co_await announcing;
 }

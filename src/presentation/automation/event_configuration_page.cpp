@@ -306,12 +306,14 @@ void EventConfigurationPage::renderTypeRow()
     m_builtAstroAllowed = astroAllowed;
     std::vector<QvDropdownItem<ScheduleEventType>> items;
     if (astroAllowed) {
-        items.push_back(
-            {ScheduleEventType::sunrise, typeText(ScheduleEventType::sunrise, m_texts)});
-        items.push_back({ScheduleEventType::sunset, typeText(ScheduleEventType::sunset, m_texts)});
+        items.push_back({ScheduleEventType::sunrise, typeText(ScheduleEventType::sunrise, m_texts),
+                         QStringLiteral("EventTypeSunrise")});
+        items.push_back({ScheduleEventType::sunset, typeText(ScheduleEventType::sunset, m_texts),
+                         QStringLiteral("EventTypeSunset")});
     }
-    items.push_back(
-        {ScheduleEventType::absoluteTime, typeText(ScheduleEventType::absoluteTime, m_texts)});
+    items.push_back({ScheduleEventType::absoluteTime,
+                     typeText(ScheduleEventType::absoluteTime, m_texts),
+                     QStringLiteral("EventTypeAbs")});
     auto editor = m_sources.editor;
     auto *dropdown = new TypeDropdown(state.eventType, std::move(items),
                                       [editor](ScheduleEventType type) { editor->setType(type); });

@@ -71,7 +71,7 @@ void EventSceneChoiceContent::render()
                 }
             },
             false, state.isSceneSelected(scene), m_texts);
-        tile->setObjectName(QStringLiteral("SceneSelectionTile_%1").arg(tiles.size()));
+        tile->setObjectName(QStringLiteral("SceneSelectionTile"));
         tiles.push_back(tile);
     }
     const int spacing = qRound(8 * Insets::scale());

@@ -22,7 +22,7 @@ class EventScenesSelectionCubit;
 namespace orbilume::presentation {
 
 /// The content of the event editor's scene choice: one tab "Scenes" over
-/// the plain scenes as tiles ("SceneSelectionTile_<i>"), scene groups
+/// the plain scenes as tiles ("SceneSelectionTile"), scene groups
 /// first, then by name; the chosen one marked. Empty until the scenes are
 /// read.
 class EventSceneChoiceContent : public QWidget

@@ -151,14 +151,22 @@ void ScheduleOverviewTab::createSchedule()
 {
     auto schedules = m_sources.schedules;
     core::detach(
-        showAutomationNamingDialog(
-            this, m_texts,
-            AutomationNamingRequest{
-                .title = m_texts.schedule_create_title(),
-                .text = m_texts.schedule_create_subtitle(),
-                .write = [schedules](QString name) { return createNamed(schedules, name); },
-            }),
+        showCreateSchedulerDialog(
+            this, m_texts, [schedules](QString name) { return createNamed(schedules, name); }),
         QStringLiteral("create a schedule"));
+}
+
+QCoro::Task<>
+ScheduleOverviewTab::showCreateSchedulerDialog(QPointer<QWidget> context,
+                                               const l10n::AppLocalizations &texts,
+                                               std::function<QCoro::Task<>(QString)> onName)
+{
+    return showAutomationNamingDialog(context, texts,
+                                      AutomationNamingRequest{
+                                          .title = texts.schedule_create_title(),
+                                          .text = texts.schedule_create_subtitle(),
+                                          .write = std::move(onName),
+                                      });
 }
 
 } // namespace orbilume::presentation

@@ -4,6 +4,8 @@
 
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +46,10 @@ public:
 
     /// The create dialog of a new schedule.
     void createSchedule();
+    /// The naming dialog of a new schedule; `onName` stores the confirmed name.
+    static QCoro::Task<> showCreateSchedulerDialog(QPointer<QWidget> context,
+                                                   const l10n::AppLocalizations &texts,
+                                                   std::function<QCoro::Task<>(QString)> onName);
 
 private:
     QWidget *content();

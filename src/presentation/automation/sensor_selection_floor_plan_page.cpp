@@ -231,10 +231,11 @@ void SensorSelectionFloorPlanPage::placeSheet()
     const bool phone = QvResponsive::isPhone(window);
     const QRect area = m_body->rect();
     const int right = qRound((phone ? 12 : 40) * scale);
-    const int bottom =
-        phone ? qRound((window.height() - 70 * scale) * (kCollapsedHeight / qreal(window.height()))
-                       + 30)
-              : 0;
+    // Room for the collapsed sheet; 70 is the width of the menu bar.
+    const int bottom = phone ? qRound((window.height() - 70 * scale)
+                                          * SensorSelectionDetailsSheet::getResponsiveRatio(window)
+                                      + 30)
+                             : 0;
     m_plan->setGeometry(area.adjusted(0, 0, -right, -bottom));
     const int width = std::min(area.width(), SensorSelectionDetailsSheet::responsiveWidth(window));
     const int height = m_detailsSheet->extentIn(area.height());

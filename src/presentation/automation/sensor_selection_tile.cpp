@@ -1,8 +1,8 @@
 #include "sensor_selection_tile.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/inputs/inputs_presentation.h"
 #include "presentation/kit/qv_divider.h"
-#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_radio_button.h"
 #include "presentation/kit/qv_responsive.h"
@@ -18,18 +18,6 @@ namespace orbilume::presentation {
 using domain::LightSensorType;
 
 namespace {
-
-/// The device picture's place: the sensor pictogram on a 100 square.
-QWidget *devicePicture()
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("SensorSelectionTileImage"));
-    box->setFixedSize(100, 100);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QvAppIcon(AppIcons::sensor, 56), 0, Qt::AlignCenter);
-    return box;
-}
 
 QString keyOf(LightSensorType type)
 {
@@ -58,7 +46,10 @@ SensorSelectionTile::SensorSelectionTile(Options options, const l10n::AppLocaliz
     auto *top = new QHBoxLayout;
     top->setContentsMargins(gap12, gap12, gap12, gap12);
     top->setSpacing(gap12);
-    top->addWidget(devicePicture(), 0, Qt::AlignVCenter);
+    // The product's photo, or the pictogram of its kind when it has none.
+    QWidget *picture = InputsPresentation(texts).sensorSelectionImageForDevice(*m_options.device);
+    picture->setObjectName(QStringLiteral("SensorSelectionTileImage"));
+    top->addWidget(picture, 0, Qt::AlignVCenter);
     auto *names = new QVBoxLayout;
     names->setContentsMargins(qRound(8 * scale), 0, qRound(8 * scale), 0);
     names->setSpacing(qRound(8 * scale));

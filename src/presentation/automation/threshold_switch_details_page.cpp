@@ -139,7 +139,7 @@ ThresholdSwitchDetailsPage::ThresholdSwitchDetailsPage(ThresholdSwitchDetailsSou
     m_title = new QvAppBarTitle(details->state().thresholdSwitch.name().text());
     auto *menu = new QvAppBarActionButton({}, AppIcons::cog, [self] {
         if (self) {
-            self->openMenu();
+            self->openContextMenu();
         }
     });
     menu->button()->setObjectName(QStringLiteral("ThresholdSwitchContextMenuButton"));
@@ -217,7 +217,7 @@ QWidget *ThresholdSwitchDetailsPage::inputSection()
         m_texts.simple_text_constant_sensors(1), {},
         [self] {
             if (self) {
-                self->chooseSensor();
+                self->showSensorSelection();
             }
         },
         AppIcons::sensor2);
@@ -354,7 +354,7 @@ QWidget *ThresholdSwitchDetailsPage::outputSection()
         m_texts.threshold_switch_details_switch_on_scene(), {},
         [self] {
             if (self) {
-                self->chooseScenes(true);
+                self->showSwitchOnOffSceneSelection(true);
             }
         },
         AppIcons::sceneIconDefaultIcon);
@@ -363,7 +363,7 @@ QWidget *ThresholdSwitchDetailsPage::outputSection()
         m_texts.threshold_switch_details_switch_off_scene(), {},
         [self] {
             if (self) {
-                self->chooseScenes(false);
+                self->showSwitchOnOffSceneSelection(false);
             }
         },
         AppIcons::sceneIconDefaultIcon);
@@ -418,7 +418,7 @@ void ThresholdSwitchDetailsPage::save()
                  QStringLiteral("save a twilight switch"));
 }
 
-void ThresholdSwitchDetailsPage::openMenu()
+void ThresholdSwitchDetailsPage::openContextMenu()
 {
     if (!isVisible()) {
         return;
@@ -488,7 +488,7 @@ void ThresholdSwitchDetailsPage::openMenu()
                  QStringLiteral("twilight switch menu"));
 }
 
-void ThresholdSwitchDetailsPage::chooseScenes(bool switchOn)
+void ThresholdSwitchDetailsPage::showSwitchOnOffSceneSelection(bool switchOn)
 {
     auto details = m_sources.sensorSelection.details;
     const application::ThresholdSwitchDetailsState &state = details->state();
@@ -515,7 +515,7 @@ void ThresholdSwitchDetailsPage::chooseScenes(bool switchOn)
                  QStringLiteral("choose twilight switch scenes"));
 }
 
-void ThresholdSwitchDetailsPage::chooseSensor()
+void ThresholdSwitchDetailsPage::showSensorSelection()
 {
     if (m_sources.sensorSelection.filter->state().canDrawFloorPlan()) {
         openSensorFloorPlan();
@@ -555,7 +555,7 @@ void ThresholdSwitchDetailsPage::showEvent(QShowEvent *event)
         QPointer<ThresholdSwitchDetailsPage> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self) {
-                self->chooseSensor();
+                self->showSensorSelection();
             }
         });
     }

@@ -65,9 +65,9 @@ private:
     QWidget *labelledRow(const QString &label, QWidget *field);
     void render();
     void save();
-    void openMenu();
-    void chooseScenes(bool switchOn);
-    void chooseSensor();
+    void openContextMenu();
+    void showSwitchOnOffSceneSelection(bool switchOn);
+    void showSensorSelection();
     void openSensorFloorPlan();
     void leave();
 

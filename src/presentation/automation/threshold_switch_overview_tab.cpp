@@ -144,14 +144,22 @@ QWidget *ThresholdSwitchOverviewTab::content()
 void ThresholdSwitchOverviewTab::createThresholdSwitch()
 {
     auto switches = m_sources.thresholdSwitches;
-    core::detach(showAutomationNamingDialog(
-                     this, m_texts,
-                     AutomationNamingRequest{
-                         .title = m_texts.threshold_create_title(),
-                         .text = m_texts.threshold_create_subtitle(),
-                         .write = [switches](QString name) { return createNamed(switches, name); },
-                     }),
-                 QStringLiteral("create a twilight switch"));
+    core::detach(
+        showCreateThresholdSwitchDialog(
+            this, m_texts, [switches](QString name) { return createNamed(switches, name); }),
+        QStringLiteral("create a twilight switch"));
+}
+
+QCoro::Task<> ThresholdSwitchOverviewTab::showCreateThresholdSwitchDialog(
+    QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+    std::function<QCoro::Task<>(QString)> onName)
+{
+    return showAutomationNamingDialog(context, texts,
+                                      AutomationNamingRequest{
+                                          .title = texts.threshold_create_title(),
+                                          .text = texts.threshold_create_subtitle(),
+                                          .write = std::move(onName),
+                                      });
 }
 
 } // namespace orbilume::presentation

@@ -5,6 +5,8 @@
 
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +51,11 @@ public:
     bool isAvailable() const { return m_available; }
     /// The create dialog of a new twilight switch.
     void createThresholdSwitch();
+    /// The naming dialog of a new twilight switch; `onName` stores the
+    /// confirmed name.
+    static QCoro::Task<>
+    showCreateThresholdSwitchDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::function<QCoro::Task<>(QString)> onName);
 
 private:
     QWidget *content();

@@ -64,12 +64,14 @@ private:
     QMenu *m_menu = nullptr;
 };
 
-/// An entry of a dropdown: its value (none: choosing it does nothing) and its text.
+/// An entry of a dropdown: its value (none: choosing it does nothing), its
+/// text and the object name of its menu entry (empty: "QvDropdownEntry_<index>").
 template<typename T>
 struct QvDropdownItem
 {
     std::optional<T> value;
     QString text;
+    QString key = {};
 };
 
 namespace detail {
@@ -82,6 +84,18 @@ QStringList dropdownTexts(const std::vector<QvDropdownItem<T>> &items)
         texts.append(item.text);
     }
     return texts;
+}
+
+template<typename T>
+QStringList dropdownKeys(const std::vector<QvDropdownItem<T>> &items)
+{
+    QStringList keys;
+    for (const auto &item : items) {
+        keys.append(item.key.isEmpty()
+                        ? QStringLiteral("QvDropdownEntry_") + QString::number(keys.size())
+                        : item.key);
+    }
+    return keys;
 }
 
 template<typename T>
@@ -120,6 +134,7 @@ public:
                           Arrow::sharp, detail::dropdownChoice(items, std::move(onChanged)), parent)
         , m_items(std::move(items))
     {
+        setEntryKeys(detail::dropdownKeys(m_items));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -167,7 +182,11 @@ public:
                                   detail::dropdownIndex(items, value),
                                   detail::dropdownChoice(items, std::move(onChanged)), parent)
         , m_items(std::move(items))
-    {}
+    {
+        if (field() != nullptr) {
+            field()->setEntryKeys(detail::dropdownKeys(m_items));
+        }
+    }
 
     void setValue(const T &value) { setCurrent(detail::dropdownIndex(m_items, value)); }
 

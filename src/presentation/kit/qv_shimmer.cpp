@@ -47,6 +47,8 @@ void QvShimmer::apply()
     m_effect->setEnabled(m_isLoading);
     if (m_child) {
         m_child->setAttribute(Qt::WA_TransparentForMouseEvents, blocksPointer());
+        // Inert for the keyboard too: Tab must not reach a blocked control.
+        m_child->setEnabled(!blocksPointer());
     }
 }
 

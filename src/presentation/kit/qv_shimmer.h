@@ -8,9 +8,9 @@ class QGraphicsOpacityEffect;
 namespace orbilume::presentation {
 
 /// The one way a part of the screen shows that it is loading: its child is
-/// dimmed to the inactive opacity and no pointer input reaches it. With
-/// `ignorePointer` the child keeps its full opacity but still gets no
-/// pointer input. The child keeps its layout either way.
+/// dimmed to the inactive opacity and no input reaches it (it is disabled,
+/// so Tab skips its controls). With `ignorePointer` the child keeps its full
+/// opacity but is just as inert. The child keeps its layout either way.
 class QvShimmer : public QWidget
 {
     Q_OBJECT

@@ -398,8 +398,7 @@ void ExtendedDaylightParameters::render()
                 // A level below the lowest one is stored as the lowest; the
                 // field shows what is stored once the entry is done.
                 if (self) {
-                    const auto &level = self->m_holder->state().minDimLevel;
-                    self->m_minDimLevel->setValue(QString::number(level ? level->value() : 0));
+                    self->m_minDimLevel->showHeldValue();
                 }
             });
         m_minDimLevel->setObjectName(QStringLiteral("MinimumDimmingValueField"));

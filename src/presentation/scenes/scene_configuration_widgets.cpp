@@ -34,17 +34,21 @@ SizedTextField::SizedTextField(int min, int max, int maxLength,
                                QWidget *parent)
     : QWidget(parent)
 {
-    const auto submitted = [onChanged, onEditingComplete](const QString &text) {
-        onChanged(text);
-        if (onEditingComplete) {
-            onEditingComplete();
-        }
-    };
-    m_field = QvNumberInputField::withInteger(QString(), submitted, min, max,
+    // Enter and leaving the field are wired here, not as the field's submit,
+    // which would run on both.
+    m_field = QvNumberInputField::withInteger(QString(), {}, min, max,
                                               QvNumberFieldOptions{.autofocus = false,
                                                                    .readOnly = readOnly,
                                                                    .onChanged = onChanged,
                                                                    .maxLength = maxLength});
+    if (onEditingComplete) {
+        connect(m_field->lineEdit(), &QLineEdit::returnPressed, this,
+                [onEditingComplete] { onEditingComplete(); });
+    }
+    connect(m_field->lineEdit(), &QvLineEdit::focusLost, this, [this, onChanged] {
+        onChanged(m_field->text());
+        showHeldValue();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field, 0, Qt::AlignVCenter);
@@ -54,10 +58,18 @@ SizedTextField::SizedTextField(int min, int max, int maxLength,
 
 void SizedTextField::setValue(const QString &text)
 {
-    if (m_field->text() != text) {
-        m_field->setText(text);
+    m_held = text;
+    if (!m_field->lineEdit()->hasFocus()) {
+        showHeldValue();
+    }
+}
+
+void SizedTextField::showHeldValue()
+{
+    if (m_field->text() != m_held) {
+        m_field->setText(m_held);
         // The cursor stands after the value, where typing goes on.
-        m_field->lineEdit()->setCursorPosition(int(text.size()));
+        m_field->lineEdit()->setCursorPosition(int(m_held.size()));
     }
 }
 

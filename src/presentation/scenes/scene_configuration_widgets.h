@@ -43,25 +43,32 @@ struct SceneTabContext
 QSize responsiveTextFieldSize(const QWidget *widget);
 
 /// The small whole-number input of the configuration tabs in its fixed box:
-/// digits only, limited to min..max and `maxLength` digits. Every edit, Enter
-/// and leaving the field report the (filtered) text; an empty text is
-/// reported too and must be ignored.
+/// digits only, limited to min..max and `maxLength` digits. Every edit and
+/// leaving the field report the (filtered) text through `onChanged`; an empty
+/// text is reported too and must be ignored. Enter runs `onEditingComplete`.
+///
+/// The field is never rewritten while it has the keyboard focus: what the
+/// holder stores for a partly typed number (a clamped level, say) would
+/// otherwise replace the digits before the next key. The holder's latest
+/// value is shown once the field loses the focus, or on `showHeldValue`.
 class SizedTextField : public QWidget
 {
     Q_OBJECT
 
 public:
-    /// `onEditingComplete` runs after Enter and after leaving the field.
     SizedTextField(int min, int max, int maxLength, std::function<void(const QString &)> onChanged,
                    std::function<void()> onEditingComplete = {}, bool readOnly = false,
                    QWidget *parent = nullptr);
 
     QvNumberInputField *field() const { return m_field; }
-    /// Shows the holder's value unless the field already shows it.
+    /// Takes the holder's value; shown at once unless the field has the focus.
     void setValue(const QString &text);
+    /// Shows the holder's latest value even while the field has the focus.
+    void showHeldValue();
 
 private:
     QvNumberInputField *m_field;
+    QString m_held;
 };
 
 /// The whole number of a field's text, or none for an empty or unreadable one.

@@ -7,6 +7,7 @@
 #include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
 #include "application/light_management/scenes/assigned_groups_handler.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/group_scene_settings_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
@@ -139,10 +140,11 @@ SceneDetailsPage::SceneDetailsPage(SceneScreenSources sources, LightScene scene,
     , m_scene(std::move(scene))
     , m_texts(texts)
     , m_selection(m_sources.makeGroupSelection())
+    , m_groupSceneSettings(m_sources.makeGroupSceneSettings())
     , m_slot(makeSlot())
 {
     setObjectName(QStringLiteral("SceneDetailsRoutePage"));
-    closeWith(this, m_selection);
+    closeWith(this, m_selection, m_groupSceneSettings);
     QPointer<SceneDetailsPage> self(this);
     m_title = new QvAppBarTitle(m_scene.name().text());
     // An icon without a label: the settings menu.

@@ -55,6 +55,8 @@ private:
     domain::LightScene m_scene;
     const l10n::AppLocalizations &m_texts;
     std::shared_ptr<application::SelectedGroupsCubit> m_selection;
+    /// The group's scene settings; the page holds them, nothing follows from them.
+    std::shared_ptr<application::GroupSceneSettingsCubit> m_groupSceneSettings;
     bool m_scenesLoading = false;
     QvAppBarTitle *m_title;
     QWidget *m_slot;

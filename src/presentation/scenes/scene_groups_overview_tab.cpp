@@ -299,11 +299,19 @@ void SceneGroupsOverviewTab::applySelected()
 void SceneGroupsOverviewTab::createSceneGroup()
 {
     const auto holder = m_holder;
-    core::detach(showSceneGroupNameDialog(this, m_texts, false,
-                                          [holder](QString name) {
-                                              return writeNewSceneGroup(holder, std::move(name));
-                                          }),
+    core::detach(showCreateSceneGroupDialog(this, m_texts,
+                                            [holder](QString name) {
+                                                return writeNewSceneGroup(holder, std::move(name));
+                                            }),
                  QStringLiteral("Create scene group"));
+}
+
+QCoro::Task<>
+SceneGroupsOverviewTab::showCreateSceneGroupDialog(QPointer<QWidget> context,
+                                                   const l10n::AppLocalizations &texts,
+                                                   std::function<QCoro::Task<>(QString)> onName)
+{
+    return showSceneGroupNameDialog(context, texts, false, std::move(onName));
 }
 
 void SceneGroupsOverviewTab::showEvent(QShowEvent *event)

@@ -4,6 +4,7 @@
 
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     ~SceneGroupsOverviewTab() override;
 
     void createSceneGroup();
+    /// The naming dialog of a new scene group; `onName` stores the confirmed name.
+    static QCoro::Task<> showCreateSceneGroupDialog(QPointer<QWidget> context,
+                                                    const l10n::AppLocalizations &texts,
+                                                    std::function<QCoro::Task<>(QString)> onName);
     const std::shared_ptr<application::SceneGroupsOverviewCubit> &holder() const
     {
         return m_holder;

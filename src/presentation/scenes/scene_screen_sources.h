@@ -19,6 +19,7 @@ class AssignedGroupsHandler;
 class GetGroupsCubit;
 class GetScenesCubit;
 class GroupParametersBloc;
+class GroupSceneSettingsCubit;
 class SceneBrightnessCubit;
 class SceneColorTemperatureCubit;
 class SceneConfigurationCubit;
@@ -58,6 +59,7 @@ struct SceneScreenSources
 
     Maker<application::SelectedScenesCubit> makeSceneSelection;
     Maker<application::SelectedGroupsCubit> makeGroupSelection;
+    Maker<application::GroupSceneSettingsCubit> makeGroupSceneSettings;
     Maker<application::AssignGroupsCubit, application::AssignGroupsState> makeAssignGroups;
     Maker<application::SceneGroupsOverviewCubit> makeSceneGroupsOverview;
     Maker<application::SceneGroupDetailsCubit, domain::SceneGroup> makeSceneGroupDetails;

@@ -73,8 +73,10 @@ TabPresenceDetection::TabPresenceDetection(std::shared_ptr<ScenePresenceDetectio
 
     m_mode = new QvBorderedDropdownButton<AutomaticMode>(
         AutomaticMode::full,
-        {{AutomaticMode::full, texts.scene_configuration_tab_presence_detection_fullyautomatic()},
-         {AutomaticMode::half, texts.scene_configuration_tab_presence_detection_semiautomatic()}},
+        {{AutomaticMode::full, texts.scene_configuration_tab_presence_detection_fullyautomatic(),
+          QStringLiteral("PresenceDetectionModeDropDownItem")},
+         {AutomaticMode::half, texts.scene_configuration_tab_presence_detection_semiautomatic(),
+          QStringLiteral("PresenceDetectionModeDropDownItem")}},
         [holderOf](AutomaticMode mode) {
             if (auto *h = holderOf()) {
                 h->updateMotionControlAutomaticMode(mode);

@@ -40,9 +40,11 @@ QString onOff(bool value, const l10n::AppLocalizations &texts)
     return value ? texts.simple_text_constant_on() : texts.simple_text_constant_off();
 }
 
+/// A level outside 85..254 (an "off" 0 among them) reads as the nearest
+/// working level: the percent scales know no other.
 QString shown(const Brightness &brightness)
 {
-    return QString::number(brightness.value());
+    return QString::number(Brightness::fromDali(brightness.daliValue()).value());
 }
 
 /// The light grey panel of the table.
@@ -85,6 +87,9 @@ chooseThenSelect(QPointer<QWidget> page, SceneScreenSources sources,
 {
     auto showing = showGroupsAssignment(page, sources, *texts, std::move(request));
     const std::optional<core::OrderedSet<QString>> chosen = co_await showing;
+    if (!page || !page->isVisible()) {
+        co_return;
+    }
     // Closed without a choice: nothing is chosen.
     auto changing = transfer->groupSelectionChanged(chosen.value_or(core::OrderedSet<QString>{}));
     co_await changing;
@@ -177,9 +182,8 @@ changedParameterRows(const domain::TransferSceneConfiguration &changes,
             add(texts
                     .simple_text_constant_extended_constant_light_parameters_behavior_on_min_dimming_level(
                         unit),
-                b->minDimLevel->daliValue() != 0
-                    ? shown(Brightness::fromDali(b->minDimLevel->daliValue()))
-                    : QStringLiteral("0 ") + Brightness::unit(false));
+                b->minDimLevel->daliValue() != 0 ? shown(*b->minDimLevel)
+                                                 : QStringLiteral("0 ") + Brightness::unit(false));
         }
         if (b->canTurnOffSwithState) {
             add(texts.simple_text_constant_extended_constant_light_parameters_can_turn_off(),

@@ -224,7 +224,7 @@ private Q_SLOTS:
     void minimumDimmingLevelIsReadInTheShownScale_data();
     void minimumDimmingLevelIsReadInTheShownScale();
     void saveWritesEveryTabThenAnnouncesIt();
-    void aSaveShowsNoHintOfTheVisitAgain();
+    void aSaveStartsTheTabsAfresh();
     void aRefusedSaveKeepsTheEdits();
     void savingBlocksASecondSaveAndSurvivesRelease();
     void thePageStaysOnItsScene();
@@ -474,7 +474,7 @@ void TestSceneConfigurationHolders::saveWritesEveryTabThenAnnouncesIt()
     QCOMPARE(announced, (QStringList{u"scene"_s, u"group"_s, u"configuration"_s}));
 }
 
-void TestSceneConfigurationHolders::aSaveShowsNoHintOfTheVisitAgain()
+void TestSceneConfigurationHolders::aSaveStartsTheTabsAfresh()
 {
     Fixture fixture({onOff(false)});
     auto page = fixture.page();
@@ -488,11 +488,12 @@ void TestSceneConfigurationHolders::aSaveShowsNoHintOfTheVisitAgain()
     runTask(page->saveSceneConfiguration());
     flushEvents();
 
-    // The values start afresh from the written scene; the hints stay shown.
+    // The values and the hint flags start afresh from the written scene.
     QVERIFY(brightnessTab->state().isOn);
-    QVERIFY(brightnessTab->state().hintForMissingInputHasBeenShown);
+    QVERIFY(!brightnessTab->state().hintForMissingInputHasBeenShown);
     QVERIFY(!brightnessTab->state().hintForMissingDimmableLightsHasBeenShown);
-    QVERIFY(presenceTab->state().hintForMissingPresenceDetectionHasBeenShown);
+    QVERIFY(!presenceTab->state().hintForMissingPresenceDetectionHasBeenShown);
+    QCOMPARE(brightnessTab->state(), brightnessTab->initialState());
     QVERIFY(!page->state().configurationChanged);
 }
 

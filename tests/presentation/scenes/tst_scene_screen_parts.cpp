@@ -114,6 +114,16 @@ private Q_SLOTS:
             << BrightnessType::perceivedBrightness
             << QStringList{u"Brightness (%) = 100"_s, u"Minimum dimming value (%) = 1"_s,
                            u"Color temperature Kelvin = 3000"_s};
+        TransferPresenceDetectionConfiguration offLevels;
+        offLevels.baseLightBrightness = Brightness(0);
+        TransferBrightnessConfiguration beyond;
+        beyond.brightness = Brightness(300);
+        // Levels outside 85..254 threw out of the percent conversion.
+        QTest::newRow("percent: levels outside the working range read as its ends")
+            << TransferSceneConfiguration{.transferPresenceDetectionConfiguration = offLevels,
+                                          .transferBrightnessConfiguration = beyond}
+            << BrightnessType::lightOutput
+            << QStringList{u"Background light - Brightness (%) = 1"_s, u"Brightness (%) = 100"_s};
         TransferBrightnessConfiguration none;
         none.minDimLevel = Brightness(0);
         QTest::newRow("percent: no minimum reads 0 %")

@@ -7,12 +7,14 @@
 namespace orbilume::test {
 
 /// A location service whose gateway holds `stored`; `reload` publishes it,
-/// or fails with `reloadError` when one is set.
+/// or fails with `reloadError` when one is set; `update` fails with
+/// `updateError` when one is set.
 class FakeLocationService : public domain::LocationService
 {
 public:
     domain::LocationInfo stored;
     std::exception_ptr reloadError;
+    std::exception_ptr updateError;
     int reloads = 0;
 
     QCoro::Task<> reload() override
@@ -26,6 +28,9 @@ public:
     }
     QCoro::Task<> update(domain::LocationCoords coords) override
     {
+        if (updateError) {
+            std::rethrow_exception(updateError);
+        }
         stored.coords = coords;
         updateState(stored);
         co_return;

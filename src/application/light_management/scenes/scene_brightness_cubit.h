@@ -82,12 +82,6 @@ protected:
         return initialStateFor(group, scene);
     }
     void handOver(const SceneBrightnessState &initial, const SceneBrightnessState &next) override;
-    void keepVisitFlags(const SceneBrightnessState &from, SceneBrightnessState &into) const override
-    {
-        into.hintForMissingDimmableLightsHasBeenShown =
-            from.hintForMissingDimmableLightsHasBeenShown;
-        into.hintForMissingInputHasBeenShown = from.hintForMissingInputHasBeenShown;
-    }
 
 private:
     domain::Group m_group;

@@ -15,8 +15,8 @@ namespace orbilume::application {
 /// derived from the scene's functions for the group and kept apart; every
 /// value change hands the service the tab's full record (none while the
 /// state equals the initial one) and the record of the changed values only;
-/// every save re-derives the initial state from the written scene (keeping
-/// the flags of the hints shown during the page visit).
+/// every save re-derives the whole state, hint flags included, from the
+/// written scene.
 template<typename S>
 class SceneConfigurationTabCubit : public core::StateHolder<S>
 {
@@ -35,7 +35,6 @@ protected:
             this->listeners(), bus,
             [this](const ConfigurationChangedEvent &saved) {
                 S fresh = stateFor(saved.group, saved.scene);
-                keepVisitFlags(this->state(), fresh);
                 m_initial = fresh;
                 this->emit(std::move(fresh));
             },
@@ -46,11 +45,6 @@ protected:
     virtual S stateFor(const domain::Group &group, const domain::LightScene &scene) const = 0;
     /// Hands the full and the changed-only record of `next` to the service.
     virtual void handOver(const S &initial, const S &next) = 0;
-    /// Copies what belongs to the page visit rather than to the scene (the
-    /// flags of the hints already shown) from `from` into `into`: a save
-    /// starts the values afresh but shows no hint of this visit again.
-    virtual void keepVisitFlags(const S & /*from*/, S & /*into*/) const {}
-
     /// A value change: hands it over, then publishes it.
     void updateState(S next)
     {

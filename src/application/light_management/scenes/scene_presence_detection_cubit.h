@@ -59,14 +59,6 @@ protected:
     }
     void handOver(const ScenePresenceDetectionState &initial,
                   const ScenePresenceDetectionState &next) override;
-    void keepVisitFlags(const ScenePresenceDetectionState &from,
-                        ScenePresenceDetectionState &into) const override
-    {
-        into.hintForMissingOnOffLightHasBeenShown = from.hintForMissingOnOffLightHasBeenShown;
-        into.hintForMissingDimmableLightHasBeenShown = from.hintForMissingDimmableLightHasBeenShown;
-        into.hintForMissingPresenceDetectionHasBeenShown =
-            from.hintForMissingPresenceDetectionHasBeenShown;
-    }
 };
 
 } // namespace orbilume::application
