@@ -118,7 +118,7 @@ QString writeInEventLoop(domain::AcceptanceProtocolCreator &writer,
 /// plain writer, then its end (where the fonts are embedded).
 double floorMilliseconds(const PdfDisplayList &operations, const QString &path)
 {
-    const ProtocolAssets assets(ProtocolAssetPaths::installed());
+    const ProtocolAssets assets(ProtocolAssetPaths::programAssets());
     const PdfFonts fonts(assets.families());
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -134,7 +134,7 @@ double floorMilliseconds(const PdfDisplayList &operations, const QString &path)
 PdfDisplayList recordedOperations(const domain::AcceptanceProtocolData &data,
                                   const domain::AcceptanceProtocolMetaData &entries)
 {
-    const ProtocolAssets assets(ProtocolAssetPaths::installed());
+    const ProtocolAssets assets(ProtocolAssetPaths::programAssets());
     const PdfFonts fonts(assets.families());
     const l10n::AppLocalizationsEn texts;
     const QString version = protocolVersionString(entries.name, QDateTime::currentDateTime());
