@@ -201,7 +201,11 @@ private Q_SLOTS:
         QCOMPARE(slider.sent, std::vector<int>{2800});
         QVERIFY(slider.blocked());
 
-        slider.keys(Qt::Key_Right, 2);
+        // The loading shimmer disables the track, so it cannot even take the
+        // focus: keys, the wheel and a click reach a disabled control.
+        QVERIFY(!slider.track().isEnabled());
+        QTest::keyClick(&slider.track(), Qt::Key_Right);
+        QTest::keyClick(&slider.track(), Qt::Key_Right);
         turnWheel(&slider.track(), 3);
         QTest::mouseClick(&slider.track(), Qt::LeftButton, {}, pointOf(slider.track(), 6000));
         slider.clock.advance(1s);

@@ -1,6 +1,6 @@
 #include "asset_bundle.h"
 
-#include "file_handler.h"
+#include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ QString AssetBundle::fileOf(const QString &path) const
 
 QStringList AssetBundle::paths() const
 {
-    const nlohmann::ordered_json manifest = FileHandler().readMap(fileOf(u"AssetManifest.json"_s));
+    const nlohmann::ordered_json manifest = loadJson(u"AssetManifest.json"_s);
     QStringList paths;
     for (auto entry = manifest.begin(); entry != manifest.end(); ++entry) {
         paths.append(QString::fromStdString(entry.key()));
@@ -43,7 +43,10 @@ QByteArray AssetBundle::load(const QString &path) const
 
 nlohmann::ordered_json AssetBundle::loadJson(const QString &path) const
 {
-    return FileHandler().readMap(fileOf(path));
+    // The program's own files, built in as resources (or a test's folder):
+    // read through Qt's file layer, which the files of the user's disk are not.
+    const QByteArray bytes = load(path);
+    return parseJsonObject(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace orbilume::infrastructure
