@@ -83,7 +83,12 @@ private Q_SLOTS:
             for (auto *sheet : window->findChildren<presentation::QvSideSheetRoute *>()) {
                 sheet->finishTransition();
             }
-            QTest::mouseClick(shown(name), Qt::LeftButton);
+            // Where a person's click lands: the innermost widget at the centre.
+            QWidget *target = shown(name);
+            const QPoint centre = target->rect().center();
+            QWidget *inner = target->childAt(centre);
+            QWidget *hit = inner ? inner : target;
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(target, centre));
         };
         click(u"ConnectionPageContextMenuButton"_s);
         click(u"FloorplanPreviewButton"_s);
