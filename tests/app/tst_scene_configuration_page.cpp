@@ -29,6 +29,8 @@
 #include "presentation/scenes/tab_presence_detection.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
 
+#include <functional>
+
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSlider>
@@ -59,8 +61,10 @@ QStringList sceneWrites(test::SceneScreens &screens)
 
 /// Types `text` over what the field holds as a person does: a click into the
 /// field, all selected, then key by key with the event loop running between
-/// the keys (the holder's states arrive in between).
-void typeInto(presentation::QvNumberInputField *field, const QString &text)
+/// the keys (the holder's states arrive in between). `afterKey` is told how
+/// many keys were typed after each one, once the field was emptied (0).
+void typeInto(presentation::QvNumberInputField *field, const QString &text,
+              const std::function<void(qsizetype)> &afterKey = {})
 {
     QvLineEdit *edit = field->lineEdit();
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -68,9 +72,14 @@ void typeInto(presentation::QvNumberInputField *field, const QString &text)
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
     presentation::test::OverlayTestWindow::settle();
-    for (const QChar key : text) {
-        QTest::keyClick(edit, key.toLatin1());
-        presentation::test::OverlayTestWindow::settle();
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (afterKey) {
+            afterKey(i);
+        }
+        if (i < text.size()) {
+            QTest::keyClick(edit, text.at(i).toLatin1());
+            presentation::test::OverlayTestWindow::settle();
+        }
     }
 }
 
@@ -350,22 +359,17 @@ private Q_SLOTS:
         const QString storedText = QString::number(holder->state().minDimLevel->value());
         QVERIFY(test::runUntil([&] { return field->text() == storedText; }));
 
-        QvLineEdit *edit = field->lineEdit();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QVERIFY(edit->hasFocus());
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        presentation::test::OverlayTestWindow::settle();
-        QCOMPARE(field->text(), QString());
-        for (qsizetype i = 0; i < typed.size(); ++i) {
-            QTest::keyClick(edit, typed.at(i).toLatin1());
-            presentation::test::OverlayTestWindow::settle();
-            QCOMPARE(field->text(), typed.left(i + 1));
+        typeInto(field, typed, [&](qsizetype keys) {
+            QCOMPARE(field->text(), typed.left(keys));
+            if (keys == 0) {
+                return;
+            }
             QVERIFY(holder->state().minDimLevel.has_value());
             const int dali = holder->state().minDimLevel->daliValue();
             QVERIFY2(dali >= domain::Brightness::kMinDali && dali <= domain::Brightness::kMaxDali,
                      qPrintable(QString::number(dali)));
-        }
+        });
+        QvLineEdit *edit = field->lineEdit();
         QCOMPARE(holder->state().minDimLevel, domain::Brightness(expectedDali));
 
         if (byEnter) {
