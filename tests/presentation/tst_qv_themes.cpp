@@ -1,6 +1,7 @@
 #include "application/utils/qv_group_colors.h"
 #include "presentation/kit/qv_themes.h"
 #include "presentation/kit/theme_manager.h"
+#include "support/fake_clock.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -66,6 +67,49 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(window.windowHandle(), &change);
         QVERIFY(!qvTheme().isDark());
         QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), QRgb(0xFFFFFFFF));
+    }
+
+    void aSwitchOfTheSystemFadesOverItsDuration()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        const QPalette light = QvThemes::lightTheme().palette();
+        ThemeManager &manager = ThemeManager::instance();
+        manager.setMode(ThemeMode::system);
+        manager.platformPaletteChanged(light);
+        orbilume::test::FakeClock clock;
+        manager.setAnimationClock(&clock);
+        int changes = 0;
+        const auto counting =
+            connect(&manager, &ThemeManager::themeChanged, this, [&changes] { ++changes; });
+        const auto window = [] { return QApplication::palette().color(QPalette::Window); };
+
+        manager.platformPaletteChanged(dark);
+        QVERIFY2(manager.isDarkMode(), "the target is the system's at once");
+        QCOMPARE(window(), QColor(0xFFFFFFFF));
+
+        clock.advance(ThemeManager::kFadeDuration / 2);
+        const QColor halfway = window();
+        QVERIFY2(halfway.lightness() < 0xFF && halfway.lightness() > 0x12,
+                 qPrintable(halfway.name()));
+        QVERIFY(changes > 1);
+
+        clock.advance(ThemeManager::kFadeDuration);
+        QCOMPARE(window(), QColor(0xFF121212));
+        QVERIFY(qvTheme().isDark());
+        QVERIFY2(!clock.hasPendingTimers(), "the fade ends");
+
+        // Back to light and, halfway, an explicit choice: it holds at once.
+        manager.platformPaletteChanged(light);
+        clock.advance(ThemeManager::kFadeDuration / 2);
+        manager.setMode(ThemeMode::dark);
+        QCOMPARE(window(), QColor(0xFF121212));
+        QVERIFY(!clock.hasPendingTimers());
+
+        disconnect(counting);
+        manager.setAnimationClock(nullptr);
+        manager.setMode(ThemeMode::system);
     }
 
     void textStylesUseInterInTheirWeights_data()

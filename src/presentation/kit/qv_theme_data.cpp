@@ -1,5 +1,7 @@
 #include "presentation/kit/qv_theme_data.h"
 
+#include "presentation/kit/qv_text_style.h"
+
 namespace orbilume::presentation {
 
 QPalette QvThemeData::palette() const
@@ -33,6 +35,40 @@ QPalette QvThemeData::palette() const
     p.setColor(QPalette::Disabled, QPalette::ButtonText, hint);
     p.setColor(QPalette::Disabled, QPalette::PlaceholderText, hint);
     return p;
+}
+
+QvThemeData QvThemeData::lerp(const QvThemeData &a, const QvThemeData &b, qreal t)
+{
+    const auto mix = [t](const QColor &from, const QColor &to) {
+        return QvTextStyle::lerp(from, to, t);
+    };
+    QvThemeData d = t < 0.5 ? a : b;
+    const QvColorScheme &x = a.colorScheme;
+    const QvColorScheme &y = b.colorScheme;
+    QvColorScheme &s = d.colorScheme;
+    for (auto field :
+         {&QvColorScheme::primary, &QvColorScheme::onPrimary, &QvColorScheme::primaryContainer,
+          &QvColorScheme::secondary, &QvColorScheme::onSecondary,
+          &QvColorScheme::secondaryContainer, &QvColorScheme::error, &QvColorScheme::onError,
+          &QvColorScheme::surface, &QvColorScheme::onSurface, &QvColorScheme::background,
+          &QvColorScheme::onBackground, &QvColorScheme::outline, &QvColorScheme::shadow}) {
+        s.*field = mix(x.*field, y.*field);
+    }
+    for (auto field :
+         {&QvThemeData::primaryColor, &QvThemeData::primaryColorLight,
+          &QvThemeData::scaffoldBackgroundColor, &QvThemeData::secondaryHeaderColor,
+          &QvThemeData::disabledColor, &QvThemeData::unselectedWidgetColor,
+          &QvThemeData::dividerColor, &QvThemeData::hintColor, &QvThemeData::shadowColor,
+          &QvThemeData::iconColor, &QvThemeData::progressIndicatorColor, &QvThemeData::cursorColor,
+          &QvThemeData::selectionColor, &QvThemeData::appBarBackgroundColor,
+          &QvThemeData::tabBarIndicatorColor, &QvThemeData::snackBarBackgroundColor}) {
+        d.*field = mix(a.*field, b.*field);
+    }
+    d.tabBarLabelStyle = QvTextStyle::lerp(a.tabBarLabelStyle, b.tabBarLabelStyle, t);
+    d.colors = a.colors.lerp(b.colors, t);
+    d.texts = a.texts.lerp(b.texts, t);
+    d.snackBar = a.snackBar.lerp(b.snackBar, t);
+    return d;
 }
 
 } // namespace orbilume::presentation

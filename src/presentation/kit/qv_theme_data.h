@@ -56,6 +56,10 @@ struct QvThemeData
 
     /// The application palette that carries this theme into Qt's own widgets.
     QPalette palette() const;
+
+    /// Every colour and text style interpolated from `a` to `b` at t; the
+    /// brightness is a's up to the half and b's from there.
+    static QvThemeData lerp(const QvThemeData &a, const QvThemeData &b, qreal t);
 };
 
 } // namespace orbilume::presentation

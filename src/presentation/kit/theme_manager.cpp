@@ -47,10 +47,47 @@ QPalette ThemeManager::readPlatformPalette()
 void ThemeManager::platformPaletteChanged(const QPalette &platformPalette)
 {
     const bool wasDark = isDarkMode();
+    QvThemeData shown = theme();
     m_platformPalette = platformPalette;
-    if (wasDark != isDarkMode()) {
+    if (wasDark == isDarkMode()) {
+        return;
+    }
+    if (m_clock) {
+        fadeFrom(std::move(shown));
+    } else {
         apply();
     }
+}
+
+void ThemeManager::setAnimationClock(core::Clock *clock)
+{
+    const bool fading = m_shown.has_value();
+    m_clock = clock;
+    if (fading) {
+        apply();
+    }
+}
+
+void ThemeManager::fadeFrom(QvThemeData from)
+{
+    m_fadeStart = std::move(from);
+    m_fadeStarted = m_clock->monotonic();
+    nextFrame();
+}
+
+void ThemeManager::nextFrame()
+{
+    // About sixty frames a second.
+    constexpr core::Milliseconds frame{16};
+    const qreal t = qreal((m_clock->monotonic() - m_fadeStarted).count()) / kFadeDuration.count();
+    if (t >= 1.0) {
+        apply();
+        return;
+    }
+    m_shown = QvThemeData::lerp(m_fadeStart, target(), t);
+    QApplication::setPalette(m_shown->palette());
+    Q_EMIT themeChanged();
+    m_frame = m_clock->startTimer(frame, [this] { nextFrame(); });
 }
 
 void ThemeManager::setMode(ThemeMode mode)
@@ -77,6 +114,11 @@ bool ThemeManager::isDarkMode() const
 
 const QvThemeData &ThemeManager::theme() const
 {
+    return m_shown ? *m_shown : target();
+}
+
+const QvThemeData &ThemeManager::target() const
+{
     return isDarkMode() ? QvThemes::darkTheme() : QvThemes::lightTheme();
 }
 
@@ -88,6 +130,8 @@ bool ThemeManager::isDarkPalette(const QPalette &palette)
 
 void ThemeManager::apply()
 {
+    m_frame = {};
+    m_shown.reset();
     const QvThemeData &current = theme();
     QApplication::setPalette(current.palette());
     QApplication::setFont(current.texts.listEntry.font());

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QPalette>
 
+#include "core/clock.h"
+
+#include <optional>
+
 namespace orbilume::presentation {
 
 enum class ThemeMode
@@ -19,7 +23,8 @@ enum class ThemeMode
 /// widgets repaint. Qt 6.4 has no colour-scheme hint, so the platform's
 /// brightness is read from the platform's palette: at start, and again
 /// whenever the platform reports a theme change; an explicit choice
-/// overrides it.
+/// overrides it. A switch the platform brings fades over 200 ms once a clock
+/// is given; an explicit choice switches at once.
 class ThemeManager : public QObject
 {
     Q_OBJECT
@@ -40,6 +45,12 @@ public:
     /// change of brightness switches the theme.
     void platformPaletteChanged(const QPalette &platformPalette);
 
+    /// The clock that paces the fade; nullptr (the default) makes every
+    /// switch immediate and ends a running fade.
+    void setAnimationClock(core::Clock *clock);
+
+    static constexpr core::Milliseconds kFadeDuration{200};
+
 Q_SIGNALS:
     void themeChanged();
 
@@ -49,11 +60,21 @@ protected:
 private:
     ThemeManager();
     void apply();
+    const QvThemeData &target() const;
+    void fadeFrom(QvThemeData from);
+    void nextFrame();
     /// The platform's palette, read while the application palette is reset.
     static QPalette readPlatformPalette();
 
     QPalette m_platformPalette;
     ThemeMode m_mode = ThemeMode::system;
+    core::Clock *m_clock = nullptr;
+    /// While a fade runs: the theme it started from, when it started, the
+    /// theme shown now and the timer of the next frame.
+    QvThemeData m_fadeStart;
+    core::Milliseconds m_fadeStarted{0};
+    std::optional<QvThemeData> m_shown;
+    core::Timer m_frame;
 };
 
 /// The theme in force.

@@ -21,6 +21,8 @@ SetupView::SetupView(QMainWindow *window, core::ServiceRegistry &registry,
     setObjectName(QStringLiteral("SetupView"));
     // The theme follows the system's brightness from the first frame on.
     ThemeManager::instance().setMode(ThemeMode::system);
+    // From then on the system's switches of brightness fade.
+    ThemeManager::instance().setAnimationClock(registry.get<core::Clock>().get());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_router);
@@ -32,6 +34,7 @@ SetupView::SetupView(QMainWindow *window, core::ServiceRegistry &registry,
 
 SetupView::~SetupView()
 {
+    ThemeManager::instance().setAnimationClock(nullptr);
     // The pages go before the holders they read.
     delete m_router;
 }
