@@ -4,6 +4,7 @@
 #include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_hint_dialog.h"
+#include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/save_reminder_dialog.h"
@@ -153,6 +154,42 @@ private Q_SLOTS:
             QCOMPARE(calls.received, std::optional<bool>(false));
         }
         QVERIFY(!ui.host->isLoaderVisible());
+    }
+
+    void noticeButtonStandsAtTheEndOfARowOrAtTheStartOfAColumn_data()
+    {
+        QTest::addColumn<QvNoticeButtonPlace>("place");
+        QTest::addColumn<bool>("atTheStart");
+        QTest::newRow("row end") << QvNoticeButtonPlace::rowEnd << false;
+        QTest::newRow("column start") << QvNoticeButtonPlace::columnStart << true;
+    }
+
+    void noticeButtonStandsAtTheEndOfARowOrAtTheStartOfAColumn()
+    {
+        QFETCH(QvNoticeButtonPlace, place);
+        QFETCH(bool, atTheStart);
+        OverlayTestWindow ui;
+        Started<void> shown(showNoticeDialog(ui.page, QStringLiteral("Notice"),
+                                             QStringLiteral("Text"), QvNoticeButton::filled,
+                                             place));
+        OverlayTestWindow::settle();
+        auto *dialog = ui.find<QvBaseDialog>(QStringLiteral("QvDialog"));
+        QVERIFY(dialog != nullptr);
+        QWidget *ok = ui.find<QWidget>(QStringLiteral("QvNoticeOkButton"));
+        QVERIFY(ok != nullptr);
+        const QRect content(dialog->content()->mapTo(dialog, QPoint(0, 0)),
+                            dialog->content()->size());
+        const QRect button(ok->mapTo(dialog, QPoint(0, 0)), ok->size());
+        QCOMPARE(button.left() == content.left(), atTheStart);
+        QCOMPARE(button.right() == content.right(), !atTheStart);
+        if (atTheStart) {
+            QVERIFY2(content.height() == button.height(), "the column is as high as its button");
+        }
+
+        click(ok);
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(ui.host->depth(), 0);
     }
 
     void undismissibleDialogsStay_data()

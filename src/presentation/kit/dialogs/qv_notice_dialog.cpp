@@ -5,12 +5,14 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_button.h"
 
+#include <QVBoxLayout>
+
 namespace orbilume::presentation {
 
 QCoro::Task<> showNoticeDialog(QPointer<QWidget> context, QString title, QString text,
-                               QvNoticeButton button)
+                               QvNoticeButton button, QvNoticeButtonPlace place)
 {
-    QvDialogBuilder builder = [title, text, button] {
+    QvDialogBuilder builder = [title, text, button, place] {
         auto *dialog = new QvBaseDialog(QvBaseDialogOptions{.title = title, .text = text});
         QPointer<QvBaseDialog> shown(dialog);
         const auto closeIt = [shown] {
@@ -23,7 +25,16 @@ QCoro::Task<> showNoticeDialog(QPointer<QWidget> context, QString title, QString
                               ? static_cast<QvButton *>(new QvFilledButton(ok, closeIt))
                               : static_cast<QvButton *>(new QvTonalButton(ok, closeIt));
         close->setObjectName(QStringLiteral("QvNoticeOkButton"));
-        dialog->setContent(new QvDialogButtons(nullptr, {QvDialogButtons::flexibleSpace, close}));
+        if (place == QvNoticeButtonPlace::rowEnd) {
+            dialog->setContent(
+                new QvDialogButtons(nullptr, {QvDialogButtons::flexibleSpace, close}));
+        } else {
+            auto *column = new QWidget;
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(close, 0, Qt::AlignLeft);
+            dialog->setContent(column);
+        }
         return dialog;
     };
     QvDialogOptions<bool> options;

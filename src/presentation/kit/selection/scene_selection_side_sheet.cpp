@@ -171,7 +171,7 @@ void SceneSelectionSideSheet::tap(const LightScene &scene)
     if (conflicts) {
         core::detach(showNoticeDialog(this, m_texts.simple_text_constant_notice(),
                                       m_texts.input_assigned_scenes_same_outputs(),
-                                      QvNoticeButton::filled),
+                                      QvNoticeButton::filled, QvNoticeButtonPlace::columnStart),
                      QStringLiteral("Scene choice notice"));
         return;
     }
