@@ -9,7 +9,6 @@
 #include "infrastructure/platform/app_links_helper.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <memory>
 
@@ -18,9 +17,10 @@ namespace {
 using namespace orbilume;
 
 // The start-up order: the toolkit (in main), the root scope of the service
-// registry, the window, the router with the root view. Start-up stops before
-// the window is shown when the registry cannot be set up.
-QCoro::Task<> start(QPointer<app::MainWindow> window)
+// registry, the window with its options, shown and focused, then the router
+// with the root view. Start-up stops before the window is shown when the
+// registry cannot be set up. `window` lives in main until the event loop ends.
+QCoro::Task<> start(std::unique_ptr<app::MainWindow> *window)
 {
     core::ServiceRegistry &registry = core::serviceRegistry();
     try {
@@ -42,20 +42,22 @@ QCoro::Task<> start(QPointer<app::MainWindow> window)
         core::postToEventLoop([] { QCoreApplication::exit(1); });
         co_return;
     }
-    if (!window || !registry.get<application::PlatformInfo>()->isDesktop()) {
+    if (!registry.get<application::PlatformInfo>()->isDesktop()) {
         co_return;
     }
     // Started with a link of the program's scheme (the portal's sign-in
-    // coming back): the running instance takes it and this one ends.
+    // coming back): the running instance takes it and this one ends before
+    // any window exists.
     auto takingOver = registry.get<infrastructure::AppLinksHelper>()->takeOverLinks(
         QCoreApplication::arguments());
     const bool first = co_await takingOver;
-    if (!first || !window) {
+    if (!first) {
         core::postToEventLoop([] { QCoreApplication::exit(0); });
         co_return;
     }
-    app::createAppShell(window, registry);
-    window->showCentred();
+    *window = std::make_unique<app::MainWindow>();
+    (*window)->showCentred();
+    app::createAppShell(window->get(), registry);
 }
 
 } // namespace
@@ -66,8 +68,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orbilume"));
     QApplication::setOrganizationName(QStringLiteral("Orbilume"));
 
-    auto window = std::make_unique<app::MainWindow>();
-    core::detach(start(window.get()), QStringLiteral("start-up"));
+    std::unique_ptr<app::MainWindow> window;
+    core::detach(start(&window), QStringLiteral("start-up"));
     const int result = QApplication::exec();
     // The app-wide state holders close on the event loop once the root view
     // is gone: let their closing run to its end.
