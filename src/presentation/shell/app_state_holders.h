@@ -3,18 +3,49 @@
 #include "core/detach.h"
 #include "core/service_registry.h"
 
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <typeindex>
+#include <type_traits>
+
+namespace orbilume::application {
+class PermissionRationaleCubit;
+class FirmwareDownloadCubit;
+class WifiConnectionCubit;
+class OrbilumeConnectionCubit;
+class OrbilumeDiscoveryCubit;
+class QvOneConnectionCubit;
+class MonitoringCloudCubit;
+class ChangelogCubit;
+class FirmwareCopyCubit;
+} // namespace orbilume::application
 
 namespace orbilume::presentation {
 
-/// The app-wide state holders of the root view: each is made by the service
-/// registry at its first lookup and lives until the program ends, whatever
-/// the login state; at the end each is closed.
+/// The nine app-wide state holders of the root view, in their provider
+/// order. Each is made by the service registry at its first lookup and lives
+/// until the program ends, whatever the login state; at the end they are
+/// closed, the last provided first.
 class AppStateHolders
 {
+    template<typename... T>
+    struct List
+    {
+        template<typename Wanted>
+        static constexpr std::size_t indexOf()
+        {
+            std::size_t index = 0;
+            const bool found = ((std::is_same_v<Wanted, T> || (++index, false)) || ...);
+            return found ? index : sizeof...(T);
+        }
+        static constexpr std::size_t size = sizeof...(T);
+    };
+    using Provided = List<application::PermissionRationaleCubit, application::FirmwareDownloadCubit,
+                          application::WifiConnectionCubit, application::OrbilumeConnectionCubit,
+                          application::OrbilumeDiscoveryCubit, application::QvOneConnectionCubit,
+                          application::MonitoringCloudCubit, application::ChangelogCubit,
+                          application::FirmwareCopyCubit>;
+
 public:
     explicit AppStateHolders(core::ServiceRegistry &registry)
         : m_registry(registry)
@@ -24,20 +55,24 @@ public:
 
     ~AppStateHolders()
     {
-        for (auto &[type, held] : m_held) {
-            held.close();
+        for (auto held = m_held.rbegin(); held != m_held.rend(); ++held) {
+            if (held->close) {
+                held->close();
+            }
         }
     }
 
     template<typename T>
     std::shared_ptr<T> shared()
     {
-        auto found = m_held.find(typeid(T));
-        if (found == m_held.end()) {
+        constexpr std::size_t index = Provided::indexOf<T>();
+        static_assert(index < Provided::size, "not an app-wide state holder");
+        Held &held = m_held[index];
+        if (!held.object) {
             std::shared_ptr<T> holder = m_registry.get<T>();
-            found = m_held.emplace(typeid(T), Held{holder, [holder] { closeLater(holder); }}).first;
+            held = Held{holder, [holder] { closeLater(holder); }};
         }
-        return std::static_pointer_cast<T>(found->second.object);
+        return std::static_pointer_cast<T>(held.object);
     }
     template<typename T>
     T &get()
@@ -65,7 +100,7 @@ private:
     }
 
     core::ServiceRegistry &m_registry;
-    std::map<std::type_index, Held> m_held;
+    std::array<Held, Provided::size> m_held;
 };
 
 } // namespace orbilume::presentation
