@@ -60,7 +60,7 @@ private:
     int picture(PdfImage image);
 
     PdfObjectWriter m_writer;
-    const PdfImages &m_images;
+    const PdfImages m_images;
     const QString m_title;
     const int m_catalog;
     const int m_pageTree;

@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cmath>
+
 namespace orbilume::infrastructure {
 
 PdfObjectWriter::PdfObjectWriter(QIODevice *device)
@@ -68,6 +70,11 @@ bool PdfObjectWriter::finish(int catalog, int info)
 
 QByteArray PdfObjectWriter::number(double value)
 {
+    // "nan" or "inf" would break the file; a point without a place is drawn
+    // at the origin.
+    if (!std::isfinite(value)) {
+        return "0";
+    }
     QByteArray written = QByteArray::number(value, 'f', 3);
     while (written.endsWith('0')) {
         written.chop(1);

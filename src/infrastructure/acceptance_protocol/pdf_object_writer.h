@@ -28,7 +28,8 @@ public:
     /// device failed at any point.
     bool finish(int catalog, int info);
 
-    /// A number as PDF writes it: at most three decimals, no exponent.
+    /// A number as PDF writes it: at most three decimals, no exponent; 0 for
+    /// one that is not finite.
     static QByteArray number(double value);
     /// A text string in UTF-16 with its byte-order mark, as hex.
     static QByteArray text(const QString &value);

@@ -9,6 +9,7 @@
 
 #include "infrastructure/acceptance_protocol/acceptance_protocol_pdf_creator.h"
 #include "infrastructure/acceptance_protocol/pdf_document_canvas.h"
+#include "infrastructure/acceptance_protocol/pdf_object_writer.h"
 #include "infrastructure/acceptance_protocol/protocol_version.h"
 
 #include "core/lifetime.h"
@@ -218,6 +219,26 @@ private Q_SLOTS:
         }
         QCOMPARE(pageText(path, 1), u"Küche (A\\B) € ?ód? ? Büro"_s);
         QCOMPARE(pageText(path, 2).remove(u' '), many);
+    }
+
+    void numbersAsTheFileWritesThem_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("A4 width") << 595.28 << QByteArray("595.28");
+        QTest::newRow("A3 width") << 1190.55 << QByteArray("1190.55");
+        QTest::newRow("whole") << 12.0 << QByteArray("12");
+        QTest::newRow("negative") << -0.125 << QByteArray("-0.125");
+        QTest::newRow("below a thousandth") << -0.0001 << QByteArray("0");
+        QTest::newRow("large, no exponent") << 1.0e7 << QByteArray("10000000");
+        QTest::newRow("not a number") << qQNaN() << QByteArray("0");
+        QTest::newRow("infinite") << -qInf() << QByteArray("0");
+    }
+    void numbersAsTheFileWritesThem()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, written);
+        QCOMPARE(PdfObjectWriter::number(value), written);
     }
 
     void fontsAndLogoAreBuiltIntoTheProgram()
