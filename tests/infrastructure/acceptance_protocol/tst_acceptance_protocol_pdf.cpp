@@ -221,6 +221,29 @@ private Q_SLOTS:
         QCOMPARE(pageText(path, 2).remove(u' '), many);
     }
 
+    // A font file with TrueType outlines (Inter ships with PostScript ones)
+    // is embedded as one too, and its text copies back.
+    void trueTypeFontFileIsEmbeddedAsTrueType()
+    {
+        const ProtocolAssets assets(protocolTestAssets());
+        QFile trueType(ProtocolAssetPaths::programAssets().helveticaFont);
+        QVERIFY(trueType.open(QIODevice::ReadOnly));
+        const PdfFontFiles fonts{.regular = trueType.readAll(), .semibold = {}};
+        const QString path = m_folder.filePath(u"truetype.pdf"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            PdfDocumentCanvas canvas(&file, fonts, assets.images(), u"TrueType"_s);
+            canvas.beginPage(QSizeF(595.28, 841.89));
+            canvas.text(QPointF(40, 100), u"Grüße aus der Küche"_s, PdfTextStyle{});
+            QVERIFY(canvas.finish());
+        }
+        QCOMPARE(fontsOf(path), (QMap<QString, QString>{
+                                    {u"LiberationSans-Regular"_s, u"CID TrueType Identity-H yes"_s},
+                                }));
+        QCOMPARE(pageText(path, 1), u"Grüße aus der Küche"_s);
+    }
+
     void numbersAsTheFileWritesThem_data()
     {
         QTest::addColumn<double>("value");
