@@ -5,8 +5,8 @@
 //   (b) the program's writer: layout in two passes (the page count, then
 //       the pages) in turns of the event loop, painting and writing the file,
 //   (c) the floor of this toolkit: the same drawing operations (text runs,
-//       lines, fills, pictures), recorded beforehand, replayed into a plain
-//       QPdfWriter without any layout,
+//       lines, fills, pictures), recorded beforehand, replayed into the
+//       document canvas without any layout,
 // with the pages and bytes written, the ratio (b)/(c), the peak memory of
 // (b) above what the process held before it, and the longest stall of the
 // event loop during (b). Each scale runs in a process of its own, so that no
@@ -24,7 +24,7 @@
 #include "domain/documents/acceptance_protocol_creator.h"
 #include "domain/documents/acceptance_protocol_data_fetcher.h"
 #include "infrastructure/acceptance_protocol/pdf_display_list.h"
-#include "infrastructure/acceptance_protocol/pdf_painter_canvas.h"
+#include "infrastructure/acceptance_protocol/pdf_document_canvas.h"
 #include "infrastructure/acceptance_protocol/protocol_assets.h"
 #include "infrastructure/acceptance_protocol/protocol_context.h"
 #include "infrastructure/acceptance_protocol/protocol_document.h"
@@ -114,17 +114,16 @@ QString writeInEventLoop(domain::AcceptanceProtocolCreator &writer,
     return path;
 }
 
-/// The same document drawn without layout: the recorded operations into a
-/// plain writer, then its end (where the fonts are embedded).
+/// The same document drawn without layout: the recorded operations into the
+/// document canvas, then its end (where the fonts are embedded).
 double floorMilliseconds(const PdfDisplayList &operations, const QString &path)
 {
     const ProtocolAssets assets(ProtocolAssetPaths::programAssets());
-    const PdfFonts fonts(assets.families());
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QElapsedTimer timer;
     timer.start();
-    PdfPainterCanvas canvas(&file, fonts, assets.images(), u"floor"_s);
+    PdfDocumentCanvas canvas(&file, assets.fontFiles(), assets.images(), u"floor"_s);
     operations.replay(canvas);
     canvas.finish();
     return double(timer.nsecsElapsed()) / 1e6;

@@ -87,7 +87,7 @@ void picturesOfTheReport(ProgramWalk &walk, const WalkedProgram &program)
     const QString sizes =
         run(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, QString::number(pages), pdf});
     const QRegularExpressionMatch landscape =
-        QRegularExpression(u"Page\\s+(\\d+) size:\\s+1191 x 842"_s).match(sizes);
+        QRegularExpression(u"Page\\s+(\\d+) size:\\s+1190.55 x 841.89"_s).match(sizes);
     if (landscape.hasMatch()) {
         picture(u"protocol-pdf-floor-plan"_s, landscape.captured(1).toInt());
     }

@@ -1,6 +1,6 @@
 #include "acceptance_protocol_pdf_creator.h"
 
-#include "pdf_painter_canvas.h"
+#include "pdf_document_canvas.h"
 #include "protocol_context.h"
 #include "protocol_document.h"
 #include "protocol_version.h"
@@ -103,8 +103,8 @@ AcceptanceProtocolPdfCreator::createDocument(domain::AcceptanceProtocolData data
     {
         QBuffer sink(&bytes);
         sink.open(QIODevice::WriteOnly);
-        PdfPainterCanvas canvas(&sink, fonts, assets.images(),
-                                texts->simple_text_constant_acceptance_protocol());
+        PdfDocumentCanvas canvas(&sink, assets.fontFiles(), assets.images(),
+                                 texts->simple_text_constant_acceptance_protocol());
         PdfFlow drawing(fonts, decoration, groups, &canvas, counting.pages());
         while (drawing.advance(unitsPerTurn)) {
             co_await core::skipFrame();

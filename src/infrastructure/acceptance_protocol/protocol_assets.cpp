@@ -38,8 +38,8 @@ ProtocolAssetError::ProtocolAssetError(const QString &path)
 ProtocolAssets::ProtocolAssets(const ProtocolAssetPaths &paths)
 {
     try {
-        m_families.regular = addFont(paths.regularFont);
-        m_families.semibold = addFont(paths.semiboldFont);
+        m_families.regular = addFont(paths.regularFont, &m_fontFiles.regular);
+        m_families.semibold = addFont(paths.semiboldFont, &m_fontFiles.semibold);
         m_families.helvetica = addFont(paths.helveticaFont);
         if (!m_images.logo.loadFromData(readAsset(paths.logo), "JPEG")) {
             throw ProtocolAssetError(paths.logo);
@@ -70,14 +70,18 @@ void ProtocolAssets::release()
     m_fontIds.clear();
 }
 
-QString ProtocolAssets::addFont(const QString &path)
+QString ProtocolAssets::addFont(const QString &path, QByteArray *file)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(readAsset(path));
+    const QByteArray data = readAsset(path);
+    const int id = QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {
         throw ProtocolAssetError(path);
     }
     m_fontIds.push_back(id);
+    if (file) {
+        *file = data;
+    }
     return families.constFirst();
 }
 

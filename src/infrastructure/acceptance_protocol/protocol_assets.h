@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pdf_fonts.h"
-#include "pdf_painter_canvas.h"
+#include "pdf_document_canvas.h"
 
 #include <QString>
 
@@ -36,7 +36,8 @@ public:
 };
 
 /// The assets of one document, read anew for it: the three fonts added to
-/// the font database for as long as this lives, and the pictures.
+/// the font database for as long as this lives (the layout measures with
+/// them), the files of the two embedded ones, and the pictures.
 class ProtocolAssets
 {
 public:
@@ -47,14 +48,16 @@ public:
     ProtocolAssets &operator=(const ProtocolAssets &) = delete;
 
     const PdfFonts::Families &families() const { return m_families; }
+    const PdfFontFiles &fontFiles() const { return m_fontFiles; }
     const PdfImages &images() const { return m_images; }
 
 private:
-    QString addFont(const QString &path);
+    QString addFont(const QString &path, QByteArray *file = nullptr);
     void release();
 
     std::vector<int> m_fontIds;
     PdfFonts::Families m_families;
+    PdfFontFiles m_fontFiles;
     PdfImages m_images;
 };
 

@@ -20,10 +20,11 @@ constexpr double kNameSize = 20.0;
 constexpr double kNameSpace = 10.0;
 constexpr QRgb kLabelGrey = 0xFF616161;
 
-/// The plan of one floor in page points: the rooms' corners as stored (the
-/// geometry's offset takes no part) shifted so that none is negative, and
-/// the scale that fits the rooms with device positions into 1000 by 500
-/// points.
+/// The plan of one floor in page points: the rooms' corners plus their
+/// geometry's offset (the gateway keeps corners relative to the offset and
+/// positions in floor coordinates; migrated and template-made rooms have
+/// offsets), shifted so that none is negative, and the scale that fits the
+/// rooms with device positions into 1000 by 500 points.
 struct PlanFrame
 {
     double dx = 0.0;
@@ -45,7 +46,7 @@ std::optional<PlanFrame> planFrameOf(const Floor &floor)
     double minX = 0.0;
     double minY = 0.0;
     for (const Room &room : floor.rooms()) {
-        for (const Point &corner : room.geometry().corners()) {
+        for (const Point &corner : room.geometry().absoluteCorners()) {
             minX = std::min(minX, corner.x);
             minY = std::min(minY, corner.y);
         }
@@ -56,7 +57,7 @@ std::optional<PlanFrame> planFrameOf(const Floor &floor)
         if (room.devicePositions().empty()) {
             continue;
         }
-        for (const Point &corner : room.geometry().corners()) {
+        for (const Point &corner : room.geometry().absoluteCorners()) {
             frame.width = std::max(frame.width, corner.x + frame.dx);
             frame.height = std::max(frame.height, corner.y + frame.dy);
         }
@@ -202,7 +203,7 @@ private:
 private:
     void outline(PdfCanvas &canvas, QPointF at, const Room &room) const
     {
-        const std::vector<Point> &corners = room.geometry().corners();
+        const std::vector<Point> corners = room.geometry().absoluteCorners();
         if (corners.size() < 3) {
             return;
         }
@@ -251,7 +252,7 @@ private:
 
     void roomName(PdfCanvas &canvas, QPointF at, const Room &room) const
     {
-        const std::vector<Point> &corners = room.geometry().corners();
+        const std::vector<Point> corners = room.geometry().absoluteCorners();
         if (corners.empty()) {
             return;
         }

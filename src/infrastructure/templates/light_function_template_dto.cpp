@@ -6,12 +6,6 @@ namespace orbilume::infrastructure {
 
 using namespace domain;
 
-ORBILUME_DTO_DEFINE(TemplateOnOff)
-ORBILUME_DTO_DEFINE(TemplatePresenceDetection)
-ORBILUME_DTO_DEFINE(TemplateFixedBrightness)
-ORBILUME_DTO_DEFINE(TemplateAutomaticBrightness)
-ORBILUME_DTO_DEFINE(TemplateFixedColorTemperature)
-ORBILUME_DTO_DEFINE(TemplateAutomaticColorTemperature)
 ORBILUME_DTO_UNION_DEFINE(LightFunctionTemplateDto)
 
 namespace {

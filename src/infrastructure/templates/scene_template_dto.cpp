@@ -4,8 +4,6 @@
 
 namespace orbilume::infrastructure {
 
-ORBILUME_DTO_DEFINE(GroupTemplateDto)
 ORBILUME_DTO_DEFINE(SceneTemplateDto)
-ORBILUME_DTO_DEFINE(SceneGroupTemplateDto)
 
 } // namespace orbilume::infrastructure

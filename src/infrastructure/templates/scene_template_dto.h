@@ -1,24 +1,13 @@
 #pragma once
 
-// The light groups, scenes and scene groups of a template file. Groups keep
-// their name and colour only; scenes refer to groups, scene groups to
-// scenes, by the exporting gateway's ids.
+// A scene of a template file: the light functions of the groups it sets,
+// by the exporting gateway's group ids.
 
 #include "light_function_template_dto.h"
 
 #include "core/ordered_map.h"
 
 namespace orbilume::infrastructure {
-
-class GroupTemplateDto
-{
-#define ORBILUME_GROUP_TEMPLATE_FIELDS(X)                                                          \
-    X(QString, name, "name", Default)                                                              \
-    X(qint64, color, "color", Default, 0)                                                          \
-    X(QString, id, "id", Default)
-    ORBILUME_DTO(GroupTemplateDto, "GroupTemplateDto", ORBILUME_GROUP_TEMPLATE_FIELDS)
-#undef ORBILUME_GROUP_TEMPLATE_FIELDS
-};
 
 class SceneTemplateDto
 {
@@ -34,19 +23,6 @@ public:
     X(Scenarios, scenarios, "scenarios", Default)
     ORBILUME_DTO(SceneTemplateDto, "SceneTemplateDto", ORBILUME_SCENE_TEMPLATE_FIELDS)
 #undef ORBILUME_SCENE_TEMPLATE_FIELDS
-};
-
-class SceneGroupTemplateDto
-{
-#define ORBILUME_SCENE_GROUP_TEMPLATE_FIELDS(X)                                                    \
-    X(QString, id, "id", Default)                                                                  \
-    X(QString, name, "name", Default)                                                              \
-    X(bool, isDefault, "isDefault", Default, false)                                                \
-    X(QString, iconTag, "iconTag", Default, QStringLiteral("sceneGroupIcon"))                      \
-    X(QList<QString>, subScenes, "subScenes", Default)
-    ORBILUME_DTO(SceneGroupTemplateDto, "SceneGroupTemplateDto",
-                 ORBILUME_SCENE_GROUP_TEMPLATE_FIELDS)
-#undef ORBILUME_SCENE_GROUP_TEMPLATE_FIELDS
 };
 
 } // namespace orbilume::infrastructure

@@ -4,14 +4,7 @@
 
 namespace orbilume::infrastructure {
 
-ORBILUME_DTO_DEFINE(TemplateMetaDataDto)
 ORBILUME_DTO_DEFINE(TemplateDto)
-
-QString TemplateMetaDataDto::timeStampOf(const QDateTime &localTime)
-{
-    // Milliseconds are the finest the clock tells, so no microsecond digits follow.
-    return localTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
 
 QByteArray TemplateDto::toFileText() const
 {

@@ -3,32 +3,17 @@
 // The root of a template file: one compact JSON object, keys in a fixed
 // order, numbers of the kind "number" always with a decimal point.
 
+#include "group_template_dto.h"
+#include "scene_group_template_dto.h"
 #include "scene_template_dto.h"
 #include "schedule_template_dto.h"
 #include "structure_template_dto.h"
+#include "template_meta_data_dto.h"
 #include "threshold_switch_template_dto.h"
 
 #include <QByteArray>
-#include <QDateTime>
 
 namespace orbilume::infrastructure {
-
-class TemplateMetaDataDto
-{
-#define ORBILUME_TEMPLATE_META_DATA_FIELDS(X)                                                      \
-    X(QString, version, "version", Required)                                                       \
-    X(std::optional<QString>, timeStamp, "timeStamp", Optional)
-    ORBILUME_DTO(TemplateMetaDataDto, "TemplateMetaDataDto", ORBILUME_TEMPLATE_META_DATA_FIELDS)
-#undef ORBILUME_TEMPLATE_META_DATA_FIELDS
-
-    /// The version every written file carries.
-    static QString currentVersion()
-    {
-        return QStringLiteral("0.1.0");
-    }
-    /// The local date and time as "yyyy-MM-ddTHH:mm:ss.zzz".
-    static QString timeStampOf(const QDateTime &localTime);
-};
 
 class TemplateDto
 {

@@ -1,5 +1,6 @@
-// The written report, read back with poppler's tools: page sizes, embedded
-// fonts, the text of every page with its footer, the colours of a plan
+// The written report, read back with poppler's tools: exact page sizes, the
+// fonts (Inter embedded, Helvetica named only), the text of every page with
+// its footer, characters outside Helvetica's set, the colours of a plan
 // page's markers; the version and file name from the writer's time; a
 // second document replacing the first; failures that leave no file; and a
 // writer released in the middle of its work.
@@ -7,6 +8,8 @@
 #include "protocol_fixture.h"
 
 #include "infrastructure/acceptance_protocol/acceptance_protocol_pdf_creator.h"
+#include "infrastructure/acceptance_protocol/pdf_document_canvas.h"
+#include "infrastructure/acceptance_protocol/pdf_object_writer.h"
 #include "infrastructure/acceptance_protocol/protocol_version.h"
 
 #include "core/lifetime.h"
@@ -46,6 +49,24 @@ QString pageText(const QString &pdf, int page)
     return run(u"pdftotext"_s,
                {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), pdf, u"-"_s})
         .simplified();
+}
+
+/// Each font of the file with its type, encoding and whether it is embedded.
+QMap<QString, QString> fontsOf(const QString &pdf)
+{
+    QMap<QString, QString> fonts;
+    static const QRegularExpression row(u"^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+"
+                                        u"(yes|no)\\s+\\d+\\s+0$"_s);
+    for (const QString &line : run(u"pdffonts"_s, {pdf}).split(u'\n').mid(2)) {
+        const QRegularExpressionMatch match = row.match(line.trimmed());
+        if (match.hasMatch()) {
+            fonts.insert(match.captured(1),
+                         match.captured(2) + u' ' + match.captured(3) + u' ' + match.captured(4));
+        } else if (!line.trimmed().isEmpty()) {
+            fonts.insert(line, u"unread"_s);
+        }
+    }
+    return fonts;
 }
 
 } // namespace
@@ -95,19 +116,20 @@ private Q_SLOTS:
         const QString info = run(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"10"_s, path});
         QVERIFY(info.contains(QRegularExpression(u"Pages:\\s+10\\n"_s)));
         for (int page = 1; page <= 10; ++page) {
-            // Qt's writer gives the media box in whole points.
-            const QString size = page == 4 ? u"1191 x 842 pts (A3)"_s : u"595 x 842 pts (A4)"_s;
+            const QString size =
+                page == 4 ? u"1190.55 x 841.89 pts (A3)"_s : u"595.28 x 841.89 pts (A4)"_s;
             QVERIFY2(info.contains(QRegularExpression(u"Page\\s+%1 size:\\s+%2"_s.arg(page).arg(
                          QRegularExpression::escape(size)))),
                      qPrintable(info));
         }
 
-        const QString fonts = run(u"pdffonts"_s, {path});
-        for (const QString &font : {u"Inter-Regular"_s, u"Inter-SemiBold"_s, u"LiberationSans"_s}) {
-            QVERIFY2(fonts.contains(
-                         QRegularExpression(font + u"\\s+CID TrueType\\s+Identity-H\\s+yes"_s)),
-                     qPrintable(fonts));
-        }
+        // The plan pages' Helvetica is the reader's own; only Inter travels
+        // in the file.
+        QCOMPARE(fontsOf(path), (QMap<QString, QString>{
+                                    {u"Inter-Regular"_s, u"CID Type 0C (OT) Identity-H yes"_s},
+                                    {u"Inter-SemiBold"_s, u"CID Type 0C (OT) Identity-H yes"_s},
+                                    {u"Helvetica"_s, u"Type 1 WinAnsi no"_s},
+                                }));
 
         const QStringList rows[] = {
             {u"1. Commissioning protocol"_s, u"Building name or reference number: Hall B"_s,
@@ -168,6 +190,78 @@ private Q_SLOTS:
         // Between the markers the page is white.
         QCOMPARE(image.pixelColor((markers[0].rect.center() * 2.0 + QPointF(40, 0)).toPoint()),
                  QColor(Qt::white));
+    }
+
+    // Helvetica knows only the Windows Latin characters: anything else is a
+    // "?" (one for a character beyond 16 bits), and the string delimiters
+    // stay text. Inter's texts copy back as typed, also past the hundred
+    // glyphs that one block of the character map holds.
+    void textsCopyBackInBothKindsOfFont()
+    {
+        const ProtocolAssets assets(protocolTestAssets());
+        QString many;
+        for (char16_t character = 0x21; character < 0x7F; ++character) {
+            many += QChar(character);
+        }
+        many += u"ÄÖÜäöüßéèñçœ€–—„“”‘’…°ΑΒΓΔαβγδЖЗИЙжзий"_s;
+        const QString path = m_folder.filePath(u"canvas.pdf"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            PdfDocumentCanvas canvas(&file, assets.fontFiles(), assets.images(), u"Canvas"_s);
+            canvas.beginPage(QSizeF(1190.55, 841.89));
+            canvas.text(QPointF(40, 100), u"Küche (A\\B) € Łódź 😀 Büro"_s,
+                        PdfTextStyle{PdfFont::helvetica, 12.0});
+            canvas.beginPage(QSizeF(595.28, 841.89));
+            canvas.text(QPointF(20, 100), many.left(80), PdfTextStyle{PdfFont::regular, 8.0});
+            canvas.text(QPointF(20, 200), many.mid(80), PdfTextStyle{PdfFont::semibold, 8.0});
+            QVERIFY(canvas.finish());
+        }
+        QCOMPARE(pageText(path, 1), u"Küche (A\\B) € ?ód? ? Büro"_s);
+        QCOMPARE(pageText(path, 2).remove(u' '), many);
+    }
+
+    // A font file with TrueType outlines (Inter ships with PostScript ones)
+    // is embedded as one too, and its text copies back.
+    void trueTypeFontFileIsEmbeddedAsTrueType()
+    {
+        const ProtocolAssets assets(protocolTestAssets());
+        QFile trueType(ProtocolAssetPaths::programAssets().helveticaFont);
+        QVERIFY(trueType.open(QIODevice::ReadOnly));
+        const PdfFontFiles fonts{.regular = trueType.readAll(), .semibold = {}};
+        const QString path = m_folder.filePath(u"truetype.pdf"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            PdfDocumentCanvas canvas(&file, fonts, assets.images(), u"TrueType"_s);
+            canvas.beginPage(QSizeF(595.28, 841.89));
+            canvas.text(QPointF(40, 100), u"Grüße aus der Küche"_s, PdfTextStyle{});
+            QVERIFY(canvas.finish());
+        }
+        QCOMPARE(fontsOf(path), (QMap<QString, QString>{
+                                    {u"LiberationSans-Regular"_s, u"CID TrueType Identity-H yes"_s},
+                                }));
+        QCOMPARE(pageText(path, 1), u"Grüße aus der Küche"_s);
+    }
+
+    void numbersAsTheFileWritesThem_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("A4 width") << 595.28 << QByteArray("595.28");
+        QTest::newRow("A3 width") << 1190.55 << QByteArray("1190.55");
+        QTest::newRow("whole") << 12.0 << QByteArray("12");
+        QTest::newRow("negative") << -0.125 << QByteArray("-0.125");
+        QTest::newRow("below a thousandth") << -0.0001 << QByteArray("0");
+        QTest::newRow("large, no exponent") << 1.0e7 << QByteArray("10000000");
+        QTest::newRow("not a number") << qQNaN() << QByteArray("0");
+        QTest::newRow("infinite") << -qInf() << QByteArray("0");
+    }
+    void numbersAsTheFileWritesThem()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, written);
+        QCOMPARE(PdfObjectWriter::number(value), written);
     }
 
     void fontsAndLogoAreBuiltIntoTheProgram()

@@ -330,12 +330,13 @@ private Q_SLOTS:
         QCOMPARE(list.all<PdfDisplayList::Image>(3).size(), std::size_t(3));
     }
 
-    void floorPlanShiftsNegativeCornersAndIgnoresRoomOffsets()
+    // Drawn as stored, a room with an offset lay on top of its neighbour, the
+    // names over each other, its positions outside it.
+    void floorPlanShiftsNegativeCornersAndPlacesRoomsAtTheirOffsets()
     {
         const PdfDisplayList list = layOut([](auto &data, auto &) {
             // Corners (-3, 2) and (5, -1) move everything by (3, 1); the
-            // second room's offset takes no part: its corners are drawn as
-            // stored.
+            // second room's corners lie at its offset (4, 1).
             data.buildingStructure.floors = {floor(
                 u"Shifted"_s,
                 {room(u"A"_s, {{-3, 2}, {5, -1}, {5, 2}}, {position(u"p"_s, 0, 0, {u"light-1"_s})}),
@@ -346,10 +347,17 @@ private Q_SLOTS:
         // W = 8, H = 3: s = min(125, 166.7) = 125; (-3, 2) -> (0, 1) at the area's top left.
         const QPointF area = polygons[0].corners.at(0) - QPointF(0.0, (3 - 3) * 125.0);
         QCOMPARE(polygons[0].corners.at(1) - area, QPointF(8 * 125.0, 3 * 125.0));
-        QCOMPARE(polygons[1].corners.at(0) - area, QPointF((0 + 3) * 125.0, (3 - 1) * 125.0));
+        // B's (0, 0) is (4, 1) on the floor, (7, 2) after the shift.
+        QCOMPARE(polygons[1].corners.at(0) - area, QPointF((4 + 3) * 125.0, (3 - 2) * 125.0));
         const auto ellipses = list.all<PdfDisplayList::FillEllipse>(3);
         QCOMPARE(ellipses.size(), std::size_t(1));
         QCOMPARE(ellipses[0].rect.center().y(), area.y() + (3 - 1) * 125.0);
+        // B's name at the top left of its outline, 2.5 pt in.
+        const auto texts = list.all<PdfDisplayList::Text>(3);
+        const auto name = std::find_if(texts.begin(), texts.end(),
+                                       [](const auto &text) { return text.text == u"B"_s; });
+        QVERIFY(name != texts.end());
+        QVERIFY(qAbs(name->origin.x() - (area.x() + 7 * 125.0 + 2.5)) < 1e-6);
     }
 
     void unplacedPositionsCountForThePlan()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "template_enums.h"
+
+namespace orbilume::infrastructure {
+
+class TemplateFixedBrightness
+{
+#define ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS(X)                                               \
+    X(qint64, daliBrightness, "daliBrightness", Default, 0)                                        \
+    X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("fixedBrightness"))
+    ORBILUME_DTO(TemplateFixedBrightness, "LightFunctionTemplateDto.fixedBrightness",
+                 ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS)
+#undef ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS
+};
+
+} // namespace orbilume::infrastructure

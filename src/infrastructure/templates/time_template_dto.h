@@ -1,0 +1,25 @@
+#pragma once
+
+#include "infrastructure/rest_api/dto/dto_support.h"
+
+#include "domain/time_of_day.h"
+
+namespace orbilume::infrastructure {
+
+/// A time of day: "hour" and "minute".
+class TimeTemplateDto
+{
+#define ORBILUME_TIME_TEMPLATE_FIELDS(X)                                                           \
+    X(qint64, hour, "hour", Default, 0)                                                            \
+    X(qint64, minute, "minute", Default, 0)
+    ORBILUME_DTO(TimeTemplateDto, "Time", ORBILUME_TIME_TEMPLATE_FIELDS)
+#undef ORBILUME_TIME_TEMPLATE_FIELDS
+
+    static TimeTemplateDto create(const domain::Time &time);
+    domain::Time toTime() const
+    {
+        return domain::Time(int(hour()), int(minute()));
+    }
+};
+
+} // namespace orbilume::infrastructure
