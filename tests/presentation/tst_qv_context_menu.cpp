@@ -1,5 +1,5 @@
-// The context menu's list: what separates its items, and entries that are
-// disabled.
+// The context menu's list: what separates its items, the ink of a tap, and
+// entries that are disabled.
 
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_context_menu.h"
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace orbilume::presentation;
 using namespace Qt::StringLiterals;
@@ -87,6 +88,34 @@ private Q_SLOTS:
         QCOMPARE(taps, 1);
         QVERIFY(!enabled.graphicsEffect());
         QVERIFY(disabled.graphicsEffect() && disabled.graphicsEffect()->isEnabled());
+        const auto inking = [](QvContextMenuEntry &entry) {
+            auto *ink = entry.findChild<QVariantAnimation *>(u"QvContextMenuEntryInk"_s);
+            return ink && ink->state() == QAbstractAnimation::Running;
+        };
+        QVERIFY2(!inking(disabled), "a disabled entry shows no ink");
+    }
+
+    void aPressSpreadsAnInkFromWhereItLands()
+    {
+        QvContextMenuEntry entry({.key = u"on"_s, .label = u"On"_s});
+        entry.resize(200, 40);
+        entry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&entry));
+        const QPoint press(30, 20);
+        const QPoint far(190, 20);
+        const QColor before = entry.grab().toImage().pixelColor(press);
+
+        QTest::mousePress(&entry, Qt::LeftButton, {}, press);
+        auto *ink = entry.findChild<QVariantAnimation *>(u"QvContextMenuEntryInk"_s);
+        QVERIFY(ink && ink->state() == QAbstractAnimation::Running);
+        QCOMPARE(ink->duration(), 200);
+        ink->setCurrentTime(50);
+        const QImage early = entry.grab().toImage();
+        QVERIFY2(early.pixelColor(press) != before, "the ink starts where the press landed");
+        QCOMPARE(early.pixelColor(far), before);
+        ink->setCurrentTime(190);
+        QVERIFY2(entry.grab().toImage().pixelColor(far) != before, "and reaches the far end");
+        QTest::mouseRelease(&entry, Qt::LeftButton, {}, press);
     }
 };
 

@@ -16,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace orbilume::presentation {
 
@@ -33,7 +36,14 @@ QWidget *divider()
 QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information, QWidget *parent)
     : QWidget(parent)
     , m_information(std::move(information))
+    , m_ink(new QVariantAnimation(this))
 {
+    m_ink->setObjectName(QStringLiteral("QvContextMenuEntryInk"));
+    m_ink->setStartValue(0.0);
+    m_ink->setEndValue(1.0);
+    m_ink->setDuration(200);
+    connect(m_ink, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_ink, &QVariantAnimation::finished, this, qOverload<>(&QWidget::update));
     setObjectName(m_information.key.isEmpty() ? QStringLiteral("QvContextMenuEntry")
                                               : m_information.key);
     auto *row = new QHBoxLayout(this);
@@ -67,6 +77,11 @@ void QvContextMenuEntry::mousePressEvent(QMouseEvent *event)
 {
     // Taken here, so the release comes here too.
     event->accept();
+    if (m_information.enabled && event->button() == Qt::LeftButton) {
+        m_inkCentre = event->position();
+        m_ink->stop();
+        m_ink->start();
+    }
 }
 
 void QvContextMenuEntry::mouseReleaseEvent(QMouseEvent *event)
@@ -91,10 +106,28 @@ void QvContextMenuEntry::leaveEvent(QEvent *)
 
 void QvContextMenuEntry::paintEvent(QPaintEvent *)
 {
-    if (m_hovered && m_information.enabled) {
-        QColor ink = qvTheme().colors.strongForeground;
-        ink.setAlphaF(0.06);
-        QPainter(this).fillRect(rect(), ink);
+    if (!m_information.enabled) {
+        return;
+    }
+    QPainter painter(this);
+    const QColor foreground = qvTheme().colors.strongForeground;
+    if (m_hovered) {
+        QColor hover = foreground;
+        hover.setAlphaF(0.06);
+        painter.fillRect(rect(), hover);
+    }
+    if (m_ink->state() == QAbstractAnimation::Running) {
+        // The ink grows from the press to the farthest corner and fades as it goes.
+        const qreal t = m_ink->currentValue().toDouble();
+        const qreal reach = std::hypot(std::max(m_inkCentre.x(), width() - m_inkCentre.x()),
+                                       std::max(m_inkCentre.y(), height() - m_inkCentre.y()));
+        QColor ink = foreground;
+        ink.setAlphaF(0.12 * (1.0 - t));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(m_inkCentre, reach * t, reach * t);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class QVariantAnimation;
+
 namespace orbilume::presentation {
 
 /// One entry of a context menu.
@@ -34,7 +36,7 @@ struct QvContextMenuList
 
 /// One row of a context menu: the label taking the free width and the
 /// optional 16 px icon or colour dot at the right end, keyed by the
-/// entry's key. A
+/// entry's key. A press spreads an ink from where it lands over 200 ms. A
 /// disabled row is dimmed and ignores the pointer.
 class QvContextMenuEntry : public QWidget
 {
@@ -54,6 +56,8 @@ protected:
 private:
     QvContextMenuEntryInformation m_information;
     bool m_hovered = false;
+    QPointF m_inkCentre;
+    QVariantAnimation *m_ink;
 };
 
 /// The titled lists of a menu (key "QvContextMenu"): for each list its
