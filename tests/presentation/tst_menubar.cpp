@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <array>
 
@@ -292,6 +293,32 @@ private Q_SLOTS:
         QVERIFY(root.tabRouter(QStringLiteral("ScenesTabRouter"))
                     ->findChild<QWidget *>(QStringLiteral("SceneOverviewRoutePage"))
                     ->isVisible());
+    }
+
+    void aTabChangeFadesTheOldTabOutOverTheNewOne()
+    {
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
+                                     fixture.sources(), *fixture.texts);
+        root.resize(1280, 900);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto *fade = root.findChild<QWidget *>(QStringLiteral("SessionTabFade"));
+        QVERIFY(fade && !fade->isVisible());
+
+        QTest::mouseClick(root.findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
+                          Qt::LeftButton);
+        QCOMPARE(root.activeTab(), QStringLiteral("ScenesTabRouter"));
+        QVERIFY2(fade->isVisible(), "the dashboard's picture lies over the scenes tab");
+        QWidget *tabs = root.tabRouter(QStringLiteral("ScenesTabRouter"))->parentWidget();
+        QCOMPARE(fade->geometry(), tabs->geometry());
+        QVERIFY2(fade->testAttribute(Qt::WA_TransparentForMouseEvents), "the new tab takes input");
+        auto *animation = fade->findChild<QVariantAnimation *>();
+        QVERIFY(animation && animation->state() == QAbstractAnimation::Running);
+        QCOMPARE(animation->duration(), 400);
+        animation->setCurrentTime(animation->duration());
+        QVERIFY2(!fade->isVisible(), "the fade ends with its duration");
     }
 
     // Every login state but the authorized one leaves the session, a

@@ -39,8 +39,10 @@ void ProgramWalk::step(const WalkStep &step)
     try {
         m_program.waitFor(
             QStringLiteral("step \"%1\": \"%2\" on screen").arg(step.name, step.shows), [&] {
+                // A tab change has faded in before its picture is taken.
                 return !m_deliveryFailure.isEmpty()
-                       || (m_program.visible(step.shows) && (!step.ready || step.ready()));
+                       || (m_program.visible(step.shows) && (!step.ready || step.ready())
+                           && !m_program.visible(QStringLiteral("SessionTabFade")));
             });
     } catch (const WalkFailure &) {
         // What the window showed instead goes onto the contact sheet.

@@ -8,6 +8,7 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/shell/tab_cross_fade.h"
 
 #include <QShortcut>
 
@@ -41,6 +42,7 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_tabs(new QStackedWidget(this))
+    , m_fade(new TabCrossFade(m_tabs, this))
     , m_menubar(new Menubar(
           m_sources.menubar, texts, [this](MenubarPageId pageId) { showTab(pageId); }, this))
     , m_isAdministrator(m_sources.isAdministrator())
@@ -128,6 +130,10 @@ void OrbilumeSessionRootPage::showTab(MenubarPageId pageId)
         m_tabs->addWidget(router);
         router->push(PageRouteInfo(chain->last()));
     }
+    if (QWidget *previous = m_tabs->currentWidget();
+        previous && previous != router && m_tabs->isVisible()) {
+        m_fade->start(m_tabs->grab());
+    }
     m_tabs->setCurrentWidget(router);
 }
 
@@ -164,6 +170,7 @@ void OrbilumeSessionRootPage::resizeEvent(QResizeEvent *event)
 
 void OrbilumeSessionRootPage::layOut()
 {
+    m_fade->finish();
     const QSize window = size();
     const bool phone = QvResponsive::isPhone(window);
     const bool landscape = !phone && QvResponsive::isLandscape(window);

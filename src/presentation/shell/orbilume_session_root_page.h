@@ -71,6 +71,7 @@ private:
     SessionRootSources m_sources;
     const l10n::AppLocalizations &m_texts;
     QStackedWidget *m_tabs;
+    class TabCrossFade *m_fade;
     Menubar *m_menubar;
     std::map<QString, StackRouter *> m_tabRouters;
     bool m_isAdministrator = false;
