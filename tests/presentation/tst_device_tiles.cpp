@@ -9,7 +9,9 @@
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/kit/qv_wrap.h"
 #include "support/domain/device_samples.h"
 
@@ -273,6 +275,25 @@ private Q_SLOTS:
         QvDeviceTile failing(physical(domain::DeviceType::light, u"l"_s), {.showErrorBadge = true},
                              texts());
         QVERIFY(failing.findChild<QWidget *>(u"DeviceTileErrorBadge"_s));
+    }
+
+    void aLightDeviceTileTapsUnlessLoadingAndShowsItsSelection()
+    {
+        int taps = 0;
+        QvLightDeviceTile selected(DeviceTileType::dimmablelight,
+                                   {.isSelected = true, .onTapped = [&taps] { ++taps; }}, texts());
+        QvLightDeviceTile loading(DeviceTileType::onofflight,
+                                  {.loading = true, .onTapped = [&taps] { taps += 10; }}, texts());
+        for (QvLightDeviceTile *tile : {&selected, &loading}) {
+            tile->show();
+            QVERIFY(QTest::qWaitForWindowExposed(tile));
+            QTest::mouseClick(tile, Qt::LeftButton);
+        }
+        QCOMPARE(taps, 1);
+        QCOMPARE(selected.tileType(), DeviceTileType::dimmablelight);
+        QCOMPARE(selected.findChild<QvTileIcon *>()->backgroundColor(), qvTheme().colors.success);
+        QVERIFY(loading.findChild<QvTileIcon *>()->backgroundColor() != qvTheme().colors.success);
+        QVERIFY2(!selected.findChild<QWidget *>(u"DeviceTileErrorBadge"_s), "never a badge");
     }
 
     void aWrapBuildsWhatComesIntoView()

@@ -49,15 +49,14 @@ DeviceTileType deviceTileTypeOf(const std::optional<domain::AnyPhysicalDevice> &
     return DeviceTileType::unknown;
 }
 
-QvDeviceTile::QvDeviceTile(std::optional<domain::AnyPhysicalDevice> device, Options options,
-                           const l10n::AppLocalizations &texts, QWidget *parent)
+QvLightDeviceTile::QvLightDeviceTile(DeviceTileType type, Options options,
+                                     const l10n::AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
-    , m_type(deviceTileTypeOf(device, options.logicalLights))
+    , m_type(type)
     , m_isSelected(options.isSelected)
     , m_onTapped(options.loading ? std::function<void()>() : std::move(options.onTapped))
 {
-    setObjectName(device ? QStringLiteral("DeviceTile_") + device->id()
-                         : QStringLiteral("DeviceTileLoading"));
+    setObjectName(QStringLiteral("QvLightDeviceTile"));
     std::optional<AppIcons> icon;
     QString text = QStringLiteral(" ");
     switch (m_type) {
@@ -81,28 +80,40 @@ QvDeviceTile::QvDeviceTile(std::optional<domain::AnyPhysicalDevice> device, Opti
     auto *shimmer = new QvShimmer(square, options.loading, false, this);
     shimmer->setGeometry(0, 0, 41, 41);
     setFixedSize(41, 41);
+    if (m_onTapped) {
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void QvLightDeviceTile::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void QvLightDeviceTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && m_onTapped) {
+        m_onTapped();
+    }
+}
+
+QvDeviceTile::QvDeviceTile(std::optional<domain::AnyPhysicalDevice> device, Options options,
+                           const l10n::AppLocalizations &texts, QWidget *parent)
+    : QvLightDeviceTile(deviceTileTypeOf(device, options.logicalLights),
+                        {.isSelected = options.isSelected,
+                         .loading = options.loading,
+                         .onTapped = std::move(options.onTapped)},
+                        texts, parent)
+{
+    setObjectName(device ? QStringLiteral("DeviceTile_") + device->id()
+                         : QStringLiteral("DeviceTileLoading"));
     if (options.showErrorBadge) {
         // The red "!" at the top right.
         auto *badge = new QvStatusBadge(qvTheme().colorScheme.error, QStringLiteral("!"), this);
         badge->setObjectName(QStringLiteral("DeviceTileErrorBadge"));
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->move(width() - badge->width(), 0);
-    }
-    if (m_onTapped) {
-        setCursor(Qt::PointingHandCursor);
-    }
-}
-
-void QvDeviceTile::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void QvDeviceTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTapped) {
-        m_onTapped();
     }
 }
 

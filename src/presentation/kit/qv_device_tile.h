@@ -34,12 +34,41 @@ enum class DeviceTileType
 DeviceTileType deviceTileTypeOf(const std::optional<domain::AnyPhysicalDevice> &device,
                                 const core::OrderedSet<domain::AnyLogicalDevice> &logicalLights);
 
-/// A device as a small square: the sensor or pushbutton pictogram, or the
-/// initials of its kind of light, on the success colour when selected;
-/// with the red "!" badge ("DeviceTileErrorBadge") when asked for. A tile
-/// without a tap action cannot be selected; a loading one is dimmed and
-/// inert.
-class QvDeviceTile : public QWidget
+/// A device of a known kind as a small square: the sensor or pushbutton
+/// pictogram, or the initials of its kind of light, on the success colour
+/// when selected. A tile without a tap action cannot be selected; a loading
+/// one is dimmed and inert.
+class QvLightDeviceTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool isSelected = false;
+        bool loading = false;
+        std::function<void()> onTapped = {};
+    };
+
+    QvLightDeviceTile(DeviceTileType type, Options options, const l10n::AppLocalizations &texts,
+                      QWidget *parent = nullptr);
+
+    DeviceTileType tileType() const { return m_type; }
+    bool isSelected() const { return m_isSelected; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    DeviceTileType m_type;
+    bool m_isSelected;
+    std::function<void()> m_onTapped;
+};
+
+/// A device's tile ("DeviceTile_<id>"): the light tile of the device's kind,
+/// with the red "!" badge ("DeviceTileErrorBadge") when asked for.
+class QvDeviceTile : public QvLightDeviceTile
 {
     Q_OBJECT
 
@@ -55,18 +84,6 @@ public:
 
     QvDeviceTile(std::optional<domain::AnyPhysicalDevice> device, Options options,
                  const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
-
-    DeviceTileType tileType() const { return m_type; }
-    bool isSelected() const { return m_isSelected; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    DeviceTileType m_type;
-    bool m_isSelected;
-    std::function<void()> m_onTapped;
 };
 
 } // namespace orbilume::presentation
