@@ -90,6 +90,10 @@ WalkedProgram::~WalkedProgram()
 {
     m_window.reset();
     presentation::test::OverlayTestWindow::settle();
+    // Pauses the holders still wait out (between live events, say) end, so
+    // that their work ends with them.
+    m_clock.advance(std::chrono::seconds(2));
+    presentation::test::OverlayTestWindow::settle();
     presentation::ThemeManager::instance().setMode(presentation::ThemeMode::system);
 }
 
