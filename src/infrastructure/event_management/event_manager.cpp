@@ -88,7 +88,7 @@ QCoro::Task<> EventManager::connectSocket()
             .onText =
                 [this, alive](const QString &text) {
                     if (alive) {
-                        receivedText(text);
+                        queueText(text);
                     }
                 },
             .onBinary =
@@ -223,6 +223,49 @@ core::Stream<std::optional<domain::AnyDomainEvent>> EventManager::lastEvent() co
             subscription->cancel();
         });
     });
+}
+
+void EventManager::queueText(const QString &text)
+{
+    if (m_queue.size() >= size_t(kMaxQueuedMessages)) {
+        ++m_dropped;
+        ++m_droppedInBurst;
+        return;
+    }
+    m_queue.push_back(text);
+    if (!m_decodePosted) {
+        postDecoding();
+    }
+}
+
+void EventManager::postDecoding()
+{
+    m_decodePosted = true;
+    core::postToEventLoop([this, alive = m_lifetime.token()] {
+        if (alive) {
+            decodeQueued();
+        }
+    });
+}
+
+void EventManager::decodeQueued()
+{
+    m_decodePosted = false;
+    for (int taken = 0; taken < kMessagesPerTurn && !m_queue.empty(); ++taken) {
+        const QString text = std::move(m_queue.front());
+        m_queue.pop_front();
+        core::callGuarded(kSection, [&] { receivedText(text); });
+    }
+    if (!m_queue.empty()) {
+        postDecoding();
+        return;
+    }
+    if (m_droppedInBurst > 0) {
+        logCommunication(
+            u"Websocket messages dropped while the program fell behind: %1"_s.arg(m_droppedInBurst),
+            LogLevel::warning);
+        m_droppedInBurst = 0;
+    }
 }
 
 void EventManager::receivedText(const QString &text)
