@@ -11,6 +11,7 @@
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,13 @@ EventManager::EventManager(std::shared_ptr<IEventingRestApi> eventingApi,
     , m_restCaller(std::move(restCaller))
     , m_monitor(std::move(monitor))
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{}
+    , m_nextBatch(std::make_unique<QTimer>())
+{
+    m_nextBatch->setSingleShot(true);
+    m_nextBatch->setInterval(0);
+    QObject::connect(m_nextBatch.get(), &QTimer::timeout, m_nextBatch.get(),
+                     [this] { decodeQueued(); });
+}
 
 EventManager::~EventManager() = default;
 
@@ -257,7 +264,11 @@ void EventManager::decodeQueued()
         core::callGuarded(kSection, [&] { receivedText(text); });
     }
     if (!m_queue.empty()) {
-        postDecoding();
+        // The rest waits for the next turn of the event loop: a timer of
+        // the loop, unlike a queued call, lets the other work of the turn
+        // (timers, sockets) run first.
+        m_decodePosted = true;
+        m_nextBatch->start();
         return;
     }
     if (m_droppedInBurst > 0) {

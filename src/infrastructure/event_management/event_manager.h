@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QTimer;
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -28,7 +30,8 @@ class IRestCaller;
 /// publishes it; events drop the matching cached answers of the device API.
 ///
 /// Pushed messages wait in a bounded queue and are decoded at most
-/// `kMessagesPerTurn` per turn of the event loop, so a flood cannot stall
+/// `kMessagesPerTurn` per turn of the event loop (the first batch as a
+/// queued call, later ones on a zero timer of the loop), so a flood cannot stall
 /// it; what arrives while the queue is full is dropped and counted, and each
 /// such burst is logged once when the queue has drained.
 ///
@@ -92,7 +95,9 @@ private:
         QStringLiteral("Event manager listener")};
     std::unique_ptr<IEventSocket> m_socket;
     std::deque<QString> m_queue;
+    /// Set while a batch is due (queued, or on `m_nextBatch`).
     bool m_decodePosted = false;
+    std::unique_ptr<QTimer> m_nextBatch;
     quint64 m_dropped = 0;
     /// Dropped since the queue was last empty.
     quint64 m_droppedInBurst = 0;

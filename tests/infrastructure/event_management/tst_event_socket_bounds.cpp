@@ -112,12 +112,11 @@ private Q_SLOTS:
         }));
         probe.stop();
 
-        // Between two firings no more than a full queue was published: the
-        // flood never held the loop for longer than that.
-        QVERIFY2(largestStep <= size_t(EventManager::kMaxQueuedMessages),
+        // Between two firings no more than a batch was published.
+        QVERIFY2(largestStep <= size_t(EventManager::kMessagesPerTurn),
                  qPrintable(QString::number(largestStep)));
         QVERIFY(largestQueue <= EventManager::kMaxQueuedMessages);
-        QVERIFY(ticks >= published() / EventManager::kMaxQueuedMessages);
+        QVERIFY(ticks >= published() / EventManager::kMessagesPerTurn);
         QVERIFY(published() > 0);
         QCOMPARE(f.events().last(), u"switch 31 pressed"_s);
 
@@ -214,9 +213,9 @@ private Q_SLOTS:
         QVERIFY(f.connected());
         for (int round = 1; round <= 3; ++round) {
             f.clock.advance(std::chrono::minutes(5));
-            const bool ok = f.waitFor(
-                [&f, round] { return f.peer->pingsReceived() == round && f.pongsRead() == round; });
-            QVERIFY(ok);
+            QVERIFY(f.waitFor([&f, round] {
+                return f.peer->pingsReceived() == round && f.pongsRead() == round;
+            }));
         }
         test::flushEvents();
         QCOMPARE(f.losses(), 0);
