@@ -1,5 +1,7 @@
 #include "hostile_event_peer.h"
 
+#include "support/peer_connection.h"
+
 #include <QCryptographicHash>
 #include <QSslServer>
 #include <QSslSocket>
@@ -100,18 +102,10 @@ void HostileEventPeer::flood(int count, const QByteArray &text)
 void HostileEventPeer::onNewConnection()
 {
     while (auto *socket = static_cast<QSslSocket *>(m_server->nextPendingConnection())) {
-        socket->setParent(nullptr);
         m_connections.emplace(socket, std::make_unique<Connection>());
-        QObject::connect(socket, &QIODevice::readyRead, m_server.get(),
-                         [this, socket] { onReadyRead(socket); });
-        QObject::connect(socket, &QIODevice::bytesWritten, m_server.get(),
-                         [this, socket] { feed(socket); });
-        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, m_server.get(),
-                         [this, socket] { feed(socket); });
-        QObject::connect(socket, &QAbstractSocket::disconnected, m_server.get(), [this, socket] {
-            m_connections.erase(socket);
-            socket->deleteLater();
-        });
+        watchPeerConnection(
+            socket, m_server.get(), [this, socket] { onReadyRead(socket); },
+            [this, socket] { feed(socket); }, [this, socket] { m_connections.erase(socket); });
     }
 }
 
