@@ -1,5 +1,7 @@
 #include "hostile_tls_server.h"
 
+#include "peer_connection.h"
+
 #include "self_signed_certificate.h"
 
 #include <QSslConfiguration>
@@ -77,21 +79,16 @@ bool HostileTlsServer::awaitsRequest() const
 void HostileTlsServer::onNewConnection()
 {
     while (auto *socket = static_cast<QSslSocket *>(m_server->nextPendingConnection())) {
-        socket->setParent(nullptr);
         ++m_clientEvents;
         m_connections.emplace(socket, std::make_unique<Connection>());
-        QObject::connect(socket, &QIODevice::readyRead, m_server.get(),
-                         [this, socket] { onReadyRead(socket); });
-        // Streams are fed as the socket drains, in plain or encrypted form.
-        QObject::connect(socket, &QIODevice::bytesWritten, m_server.get(),
-                         [this, socket] { feed(socket); });
-        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, m_server.get(),
-                         [this, socket] { feed(socket); });
-        QObject::connect(socket, &QAbstractSocket::disconnected, m_server.get(), [this, socket] {
-            ++m_clientEvents;
-            m_connections.erase(socket);
-            socket->deleteLater();
-        });
+        // Streams are fed as the socket drains.
+        watchPeerConnection(
+            socket, m_server.get(), [this, socket] { onReadyRead(socket); },
+            [this, socket] { feed(socket); },
+            [this, socket] {
+                ++m_clientEvents;
+                m_connections.erase(socket);
+            });
     }
 }
 

@@ -103,6 +103,8 @@ public:
     QHostAddress address() const { return m_options.address; }
     quint16 port() const;
     QSslCertificate certificate() const { return m_transport.certificate(); }
+    /// The TLS settings (certificate and key), for a peer posing as this gateway.
+    QSslConfiguration tlsConfiguration() const { return m_transport.tlsConfiguration(); }
     /// SHA-256 of the certificate's DER form as colon-separated upper-case
     /// hex pairs ("AB:01:..."), the form the program shows.
     QString fingerprint() const;

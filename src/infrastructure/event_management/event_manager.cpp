@@ -11,6 +11,7 @@
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,13 @@ EventManager::EventManager(std::shared_ptr<IEventingRestApi> eventingApi,
     , m_restCaller(std::move(restCaller))
     , m_monitor(std::move(monitor))
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{}
+    , m_nextBatch(std::make_unique<QTimer>())
+{
+    m_nextBatch->setSingleShot(true);
+    m_nextBatch->setInterval(0);
+    QObject::connect(m_nextBatch.get(), &QTimer::timeout, m_nextBatch.get(),
+                     [this] { decodeQueued(); });
+}
 
 EventManager::~EventManager() = default;
 
@@ -88,7 +95,7 @@ QCoro::Task<> EventManager::connectSocket()
             .onText =
                 [this, alive](const QString &text) {
                     if (alive) {
-                        receivedText(text);
+                        queueText(text);
                     }
                 },
             .onBinary =
@@ -223,6 +230,53 @@ core::Stream<std::optional<domain::AnyDomainEvent>> EventManager::lastEvent() co
             subscription->cancel();
         });
     });
+}
+
+void EventManager::queueText(const QString &text)
+{
+    if (m_queue.size() >= size_t(kMaxQueuedMessages)) {
+        ++m_dropped;
+        ++m_droppedInBurst;
+        return;
+    }
+    m_queue.push_back(text);
+    if (!m_decodePosted) {
+        postDecoding();
+    }
+}
+
+void EventManager::postDecoding()
+{
+    m_decodePosted = true;
+    core::postToEventLoop([this, alive = m_lifetime.token()] {
+        if (alive) {
+            decodeQueued();
+        }
+    });
+}
+
+void EventManager::decodeQueued()
+{
+    m_decodePosted = false;
+    for (int taken = 0; taken < kMessagesPerTurn && !m_queue.empty(); ++taken) {
+        const QString text = std::move(m_queue.front());
+        m_queue.pop_front();
+        core::callGuarded(kSection, [&] { receivedText(text); });
+    }
+    if (!m_queue.empty()) {
+        // The rest waits for the next turn of the event loop: a timer of
+        // the loop, unlike a queued call, lets the other work of the turn
+        // (timers, sockets) run first.
+        m_decodePosted = true;
+        m_nextBatch->start();
+        return;
+    }
+    if (m_droppedInBurst > 0) {
+        logCommunication(
+            u"Websocket messages dropped while the program fell behind: %1"_s.arg(m_droppedInBurst),
+            LogLevel::warning);
+        m_droppedInBurst = 0;
+    }
 }
 
 void EventManager::receivedText(const QString &text)

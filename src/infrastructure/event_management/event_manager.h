@@ -10,6 +10,9 @@
 
 #include <QString>
 
+class QTimer;
+
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,12 @@ class IRestCaller;
 /// eventing REST API, decodes each pushed message into a `DomainEvent` and
 /// publishes it; events drop the matching cached answers of the device API.
 ///
+/// Pushed messages wait in a bounded queue and are decoded at most
+/// `kMessagesPerTurn` per turn of the event loop (the first batch as a
+/// queued call, later ones on a zero timer of the loop), so a flood cannot stall
+/// it; what arrives while the queue is full is dropped and counted, and each
+/// such burst is logged once when the queue has drained.
+///
 /// There is no automatic reconnection: the next `subscribeAll` connects
 /// again. A socket that cannot be opened or drops is reported to the
 /// communication monitor once (`eventSocketLost`, a session hint), and again
@@ -37,6 +46,10 @@ class EventManager final : public domain::IEventManager, public core::Disposable
 public:
     /// The gateway's event socket port.
     static constexpr int kEventSocketPort = 1234;
+    /// Messages decoded and published per turn of the event loop.
+    static constexpr int kMessagesPerTurn = 32;
+    /// Messages that may wait to be decoded.
+    static constexpr int kMaxQueuedMessages = 256;
 
     EventManager(std::shared_ptr<IEventingRestApi> eventingApi,
                  std::shared_ptr<IDeviceRestApi> deviceApi, std::shared_ptr<IQvWebSocket> webSocket,
@@ -55,10 +68,17 @@ public:
     const QString &id() const { return m_id; }
     /// The ids of all observed objects, in the order they were added.
     const core::OrderedSet<QString> &subscribedIds() const { return m_subscribedIds; }
+    /// Messages waiting to be decoded.
+    int queuedMessages() const { return int(m_queue.size()); }
+    /// Messages dropped because the queue was full, over the session.
+    quint64 droppedMessages() const { return m_dropped; }
 
 private:
     bool isConnected() const;
     QCoro::Task<> connectSocket();
+    void queueText(const QString &text);
+    void postDecoding();
+    void decodeQueued();
     void receivedText(const QString &text);
     void socketEnded(quint64 generation);
     void reportLost();
@@ -74,6 +94,13 @@ private:
     core::BroadcastChannel<std::optional<domain::AnyDomainEvent>> m_events{
         QStringLiteral("Event manager listener")};
     std::unique_ptr<IEventSocket> m_socket;
+    std::deque<QString> m_queue;
+    /// Set while a batch is due (queued, or on `m_nextBatch`).
+    bool m_decodePosted = false;
+    std::unique_ptr<QTimer> m_nextBatch;
+    quint64 m_dropped = 0;
+    /// Dropped since the queue was last empty.
+    quint64 m_droppedInBurst = 0;
     /// Counts the sockets opened, so that the end of one that was replaced
     /// or closed on purpose is told apart from a drop of the current one.
     quint64 m_generation = 0;

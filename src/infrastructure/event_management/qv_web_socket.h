@@ -30,8 +30,9 @@ struct EventSocketHandlers
 {
     std::function<void(const QString &)> onText;
     std::function<void(const QByteArray &)> onBinary;
-    /// The connection ended (closed by either side, dropped, or refused a
-    /// message above the size bound).
+    /// The connection ended (closed by either side, dropped, refused a
+    /// message above the size bound, too much waiting to be sent, or no
+    /// pong in time).
     std::function<void()> onDone;
     std::function<void(const QString &)> onError;
 };
@@ -69,8 +70,19 @@ struct QvWebSocketLimits
     /// How long a close waits for the gateway's answer.
     core::Milliseconds closeTimeout{3000};
     /// The largest message (and frame) taken; a larger one ends the
-    /// connection before it is read. Events are a few hundred bytes.
-    qint64 maxMessageBytes = 1024 * 1024;
+    /// connection before it is read. Events are a few hundred bytes. It also
+    /// bounds what is read from the connection per turn of the event loop.
+    qint64 maxMessageBytes = 64 * 1024;
+    /// The largest head of the handshake answer; a larger one fails the
+    /// attempt once that much has arrived.
+    qint64 maxHandshakeBytes = 16 * 1024;
+    /// What may wait to be sent (Qt answers every ping with a pong, so a
+    /// peer that never reads makes it grow); past it the socket is dropped.
+    qint64 maxPendingSendBytes = 256 * 1024;
+    /// How often an open socket pings the gateway, and how long a ping may
+    /// stay unanswered before the socket is dropped.
+    core::Milliseconds pingInterval{10000};
+    core::Milliseconds pongTimeout{30000};
 };
 
 /// WebSockets over TLS with the REST client's settings: no proxy, and a
