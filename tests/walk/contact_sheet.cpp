@@ -9,7 +9,7 @@ ContactSheet::ContactSheet(QDir folder)
 {}
 
 void ContactSheet::add(const QString &step, const QString &note, const QString &variant,
-                       const QString &file)
+                       const QString &file, const QString &failure)
 {
     if (!m_steps.contains(step)) {
         m_steps.append(step);
@@ -21,6 +21,9 @@ void ContactSheet::add(const QString &step, const QString &note, const QString &
         m_notes[step] = note;
     }
     m_files[{step, variant}] = file;
+    if (!failure.isEmpty()) {
+        m_failures[{step, variant}] = failure;
+    }
 }
 
 bool ContactSheet::write() const
@@ -30,7 +33,8 @@ bool ContactSheet::write() const
         "<style>body{font-family:sans-serif;margin:16px}table{border-collapse:collapse}"
         "td,th{border:1px solid #ccc;padding:6px;vertical-align:top}"
         "th.step{text-align:left;white-space:nowrap}img{width:320px;display:block}"
-        "figcaption{font-size:12px;color:#555}</style></head><body>\n"
+        "figcaption{font-size:12px;color:#555}td.failed{background:#fde0e0;border:3px solid #c00}"
+        ".failed figcaption,.opened{color:#a00;font-weight:bold}</style></head><body>\n"
         "<h1>Program walk</h1>\n<table>\n<tr><th>step</th>");
     for (const QString &variant : m_variants) {
         html += QStringLiteral("<th>%1</th>").arg(variant.toHtmlEscaped());
@@ -42,7 +46,9 @@ bool ContactSheet::write() const
                     .arg(index + 1)
                     .arg(step.toHtmlEscaped());
         if (const auto note = m_notes.find(step); note != m_notes.end()) {
-            html += QStringLiteral("<br><small>%1</small>").arg(note->second.toHtmlEscaped());
+            html += QStringLiteral("<br><small><span class=\"opened\">opened by the walk:</span> "
+                                   "%1</small>")
+                        .arg(note->second.toHtmlEscaped());
         }
         html += QStringLiteral("</th>");
         for (const QString &variant : m_variants) {
@@ -52,9 +58,13 @@ bool ContactSheet::write() const
                 continue;
             }
             const QString name = file->second.toHtmlEscaped();
-            html += QStringLiteral("<td><figure><a href=\"%1\"><img src=\"%1\" alt=\"%1\"></a>"
-                                   "<figcaption>%1</figcaption></figure></td>")
-                        .arg(name);
+            const auto failure = m_failures.find({step, variant});
+            const bool failed = failure != m_failures.end();
+            html += QStringLiteral("<td%1><figure><a href=\"%2\"><img src=\"%2\" alt=\"%2\"></a>"
+                                   "<figcaption>%3</figcaption></figure></td>")
+                        .arg(failed ? QStringLiteral(" class=\"failed\"") : QString(), name,
+                             failed ? QStringLiteral("failed: ") + failure->second.toHtmlEscaped()
+                                    : name);
         }
         html += QStringLiteral("</tr>\n");
     }
