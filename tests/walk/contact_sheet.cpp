@@ -8,8 +8,8 @@ ContactSheet::ContactSheet(QDir folder)
     : m_folder(std::move(folder))
 {}
 
-void ContactSheet::add(const QString &step, const QString &note, const QString &variant,
-                       const QString &file, const QString &failure)
+void ContactSheet::add(const QString &step, const QString &variant, const QString &file,
+                       const Marks &marks)
 {
     if (!m_steps.contains(step)) {
         m_steps.append(step);
@@ -17,12 +17,15 @@ void ContactSheet::add(const QString &step, const QString &note, const QString &
     if (!m_variants.contains(variant)) {
         m_variants.append(variant);
     }
-    if (!note.isEmpty()) {
-        m_notes[step] = note;
+    if (!marks.note.isEmpty()) {
+        m_notes[step] = marks.note;
+    }
+    if (!marks.openedByWalk.isEmpty()) {
+        m_openedByWalk[step] = marks.openedByWalk;
     }
     m_files[{step, variant}] = file;
-    if (!failure.isEmpty()) {
-        m_failures[{step, variant}] = failure;
+    if (!marks.failure.isEmpty()) {
+        m_failures[{step, variant}] = marks.failure;
     }
 }
 
@@ -46,9 +49,12 @@ bool ContactSheet::write() const
                     .arg(index + 1)
                     .arg(step.toHtmlEscaped());
         if (const auto note = m_notes.find(step); note != m_notes.end()) {
+            html += QStringLiteral("<br><small>%1</small>").arg(note->second.toHtmlEscaped());
+        }
+        if (const auto opened = m_openedByWalk.find(step); opened != m_openedByWalk.end()) {
             html += QStringLiteral("<br><small><span class=\"opened\">opened by the walk:</span> "
                                    "%1</small>")
-                        .arg(note->second.toHtmlEscaped());
+                        .arg(opened->second.toHtmlEscaped());
         }
         html += QStringLiteral("</th>");
         for (const QString &variant : m_variants) {

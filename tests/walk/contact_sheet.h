@@ -20,11 +20,19 @@ public:
 
     const QDir &folder() const { return m_folder; }
 
-    /// `file` (inside the folder) shows step `step` in `variant`; `note`
-    /// says how the walk got there when the installer cannot yet, `failure`
-    /// what went wrong when the step failed.
-    void add(const QString &step, const QString &note, const QString &variant, const QString &file,
-             const QString &failure = {});
+    /// What the contact sheet says beside a picture.
+    struct Marks
+    {
+        /// What the picture shows, when it is no window.
+        QString note = {};
+        /// Why the walk opened the step itself (no control leads there yet).
+        QString openedByWalk = {};
+        /// What went wrong, when the step failed.
+        QString failure = {};
+    };
+
+    /// `file` (inside the folder) shows step `step` in `variant`.
+    void add(const QString &step, const QString &variant, const QString &file, const Marks &marks);
 
     /// Writes "index.html" into the folder; answers whether it could.
     bool write() const;
@@ -34,6 +42,7 @@ private:
     QStringList m_steps;
     QStringList m_variants;
     std::map<QString, QString> m_notes;
+    std::map<QString, QString> m_openedByWalk;
     std::map<std::pair<QString, QString>, QString> m_files;
     std::map<std::pair<QString, QString>, QString> m_failures;
 };

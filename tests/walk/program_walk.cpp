@@ -45,9 +45,10 @@ void ProgramWalk::step(const WalkStep &step)
             });
     } catch (const WalkFailure &failure) {
         // What the window showed instead goes onto the contact sheet.
-        save(step.name, step.note,
-             QString::fromStdString(failure.what())
-                 + QStringLiteral("; the picture shows the window when it gave up"));
+        save(step.name,
+             {.openedByWalk = step.note,
+              .failure = QString::fromStdString(failure.what())
+                         + QStringLiteral("; the picture shows the window when it gave up")});
         throw;
     }
     stopFollowingStartup();
@@ -65,7 +66,7 @@ void ProgramWalk::step(const WalkStep &step)
     m_program.require(step.shows);
     const QString unasked = m_failures.unexpected(step.expects);
     m_failures.forget();
-    save(step.name, step.note, unasked);
+    save(step.name, {.openedByWalk = step.note, .failure = unasked});
     if (!unasked.isEmpty()) {
         const QString failed =
             QStringLiteral("step \"%1\" (%2) showed %3").arg(step.name, m_variant, unasked);
@@ -90,13 +91,13 @@ void ProgramWalk::stopFollowingStartup()
     m_followedStartup = nullptr;
 }
 
-void ProgramWalk::save(const QString &name, const QString &note, const QString &failure)
+void ProgramWalk::save(const QString &name, const ContactSheet::Marks &marks)
 {
     const QString file = QStringLiteral("%1-%2.png").arg(name, m_variant);
     if (!m_program.window()->grab().save(m_sheet.folder().filePath(file))) {
         throw WalkFailure(QStringLiteral("cannot write %1").arg(file));
     }
-    m_sheet.add(name, note, m_variant, file, failure);
+    m_sheet.add(name, m_variant, file, marks);
 }
 
 void ProgramWalk::picture(const QString &name, const QImage &image, const QString &note)
@@ -105,7 +106,7 @@ void ProgramWalk::picture(const QString &name, const QImage &image, const QStrin
     if (!image.save(m_sheet.folder().filePath(file))) {
         throw WalkFailure(QStringLiteral("cannot write %1").arg(file));
     }
-    m_sheet.add(name, note, m_variant, file);
+    m_sheet.add(name, m_variant, file, {.note = note});
 }
 
 bool ProgramWalk::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contact_sheet.h"
 #include "failure_watch.h"
 
 #include "application/session/startup/startup_process_cubit.h"
@@ -15,7 +16,6 @@
 
 namespace orbilume::walk {
 
-class ContactSheet;
 class WalkedProgram;
 
 /// One step of the walk: what the installer does, and what then shows.
@@ -85,7 +85,7 @@ private:
     /// its first state change, and follows the sequence from then on.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void stopFollowingStartup();
-    void save(const QString &name, const QString &note, const QString &failure = {});
+    void save(const QString &name, const ContactSheet::Marks &marks);
     void onStartupStep(const application::StartupProcessState &state);
 
     WalkedProgram &m_program;

@@ -168,7 +168,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     program.logOut();
 
     // The login dialog of a gateway that discovery found.
-    const QString direct = u"opened by the walk: no control leads here yet"_s;
+    const QString direct = u"no control leads here yet"_s;
     walk.step({.name = u"insert-password-dialog"_s,
                .shows = u"InsertPasswordDialogPasswordInputField"_s,
                .action = [&] { program.openInsertPasswordDialog(announcementOf(gateway)); },
