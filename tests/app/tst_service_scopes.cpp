@@ -4,6 +4,30 @@
 #include "domain/documents/backup_configuration_adapter.h"
 #include "domain/templates/template_service.h"
 #include "app/environment.h"
+#include "application/cloud_portal/qv_one_connection_cubit.h"
+#include "application/monitoring_cloud/monitoring_cloud_cubit.h"
+#include "domain/documents/acceptance_protocol_creator.h"
+#include "infrastructure/file_storage/file_storage_service.h"
+#include "application/quickguide/quickguide.h"
+#include "infrastructure/monitoring_cloud/token_handler.h"
+#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "domain/documents/acceptance_protocol_data_fetcher.h"
+#include "application/light_management/scenes/group_scene_settings_cubit.h"
+#include "infrastructure/cloud_portal/oauth2_caller.h"
+#include "domain/stored_credentials/qv_one_connection_adapter.h"
+#include "infrastructure/cloud_portal/quenta_one_api.h"
+#include "domain/monitoring_cloud/monitoring_cloud_access_adapter.h"
+#include "infrastructure/files/file_handler.h"
+#include "infrastructure/backup/file_system_util.h"
+#include "domain/orbilume_system/communication_error.h"
+#include "infrastructure/firmware_update/update_file_server.h"
+#include "infrastructure/migrations/basic_lighting_migration.h"
+#include "infrastructure/light_management/building_structure/building_project_converter.h"
+#include "infrastructure/migrations/group_color_migration.h"
+#include "infrastructure/migrations/hcl_migration.h"
+#include "infrastructure/structure_import/dxf/dxf_parser.h"
+#include "infrastructure/firmware_update/documents_firmware_files_helper.h"
+#include "infrastructure/light_management/device_interfaces/rest_device_scan_information_adapter.h"
 #include "application/import_preview/import_preview_cubit.h"
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
@@ -238,50 +262,43 @@ struct NamedRegistration
 };
 
 /// The registrations of the lists that the program does not have yet; each
-/// stands below without a lookup.
-const QStringList kNotBuiltYet = {
-    // app-wide state holders of the root view
-    u"QvOneConnectionCubit"_s,
-    u"MonitoringCloudCubit"_s,
-    // session scope
-    u"BackupConfigurationAdapter"_s,
-    u"TemplateService"_s,
-    u"InputAssignmentCubit"_s,
-    u"InputManagementCubit"_s,
-    // root scope
-    u"AcceptanceProtocolCreator"_s,
-    u"FileHandler"_s,
-    u"FileStorageService"_s,
-    u"FileSystemUtil"_s,
-    u"Quickguide"_s,
-    u"SelectedOutputCubit"_s,
-    u"SessionInformation"_s,
-    u"ToggleSceneObserverCubit"_s,
-    u"TokenHandler"_s,
-    u"UpdateFileServer"_s,
-    u"AcceptanceProtocolCubit"_s,
-    u"AcceptanceProtocolDataFetcher"_s,
-    u"BackupExportCubit"_s,
-    u"BackupImportCubit"_s,
-    u"BasicLightingMigration"_s,
-    u"BuildingProjectConverter"_s,
-    u"GroupColorMigration"_s,
-    u"GroupSceneSettingsCubit"_s,
-    u"HclMigration"_s,
-    u"SensorSelectionSheetCubit"_s,
-    u"TemplateCubit"_s,
-    u"ThresholdSwitchOverviewCubit"_s,
-    u"ThresholdSwitchDetailsCubit"_s,
-    u"InputOverviewVariables"_s,
-    u"OAuth2Caller"_s,
-    u"QvOneConnectionAdapter"_s,
-    u"QuentaOneApi"_s,
-    u"MonitoringCloudAccessAdapter"_s,
-    u"DxfParser"_s,
-    u"DocumentsFirmwareFilesHelper"_s,
-    u"LocationPermissionInvoker"_s,
-    u"RestDeviceScanInformationAdapter"_s,
+/// stands below without a lookup. Where the class exists, the registry is
+/// asked whether it has a registration of it by now, which would make the
+/// entry stale.
+struct NotBuilt
+{
+    QString name;
+    std::function<bool(ServiceRegistry &)> registered = {};
 };
+
+template<typename T>
+std::function<bool(ServiceRegistry &)> registered()
+{
+    return [](ServiceRegistry &registry) { return registry.isRegistered<T>(); };
+}
+
+const std::vector<NotBuilt> &notBuiltYet()
+{
+    using namespace orbilume;
+    static const std::vector<NotBuilt> list = {
+        {u"FileHandler"_s, registered<infrastructure::FileHandler>()},
+        {u"FileSystemUtil"_s, registered<infrastructure::FileSystemUtil>()},
+        {u"SelectedOutputCubit"_s},
+        {u"SessionInformation"_s, registered<domain::SessionInformation>()},
+        {u"UpdateFileServer"_s, registered<infrastructure::UpdateFileServer>()},
+        {u"BasicLightingMigration"_s, registered<infrastructure::BasicLightingMigration>()},
+        {u"BuildingProjectConverter"_s, registered<infrastructure::BuildingProjectConverter>()},
+        {u"GroupColorMigration"_s, registered<infrastructure::GroupColorMigration>()},
+        {u"HclMigration"_s, registered<infrastructure::HclMigration>()},
+        {u"DxfParser"_s, registered<infrastructure::DxfParser>()},
+        {u"DocumentsFirmwareFilesHelper"_s,
+         registered<infrastructure::DocumentsFirmwareFilesHelper>()},
+        {u"LocationPermissionInvoker"_s, registered<infrastructure::LocationPermissionInvoker>()},
+        {u"RestDeviceScanInformationAdapter"_s,
+         registered<infrastructure::RestDeviceScanInformationAdapter>()},
+    };
+    return list;
+}
 
 domain::LightScene sampleScene()
 {
@@ -291,6 +308,12 @@ domain::LightScene sampleScene()
 domain::Group sampleGroup()
 {
     return domain::Group({.id = u"g"_s, .name = domain::GroupName::withoutValidation(u"g"_s)});
+}
+
+domain::ThresholdSwitch sampleThresholdSwitch()
+{
+    return domain::ThresholdSwitch(domain::Name::withoutValidation(u"T"_s), u"1"_s, 0, 0, {}, {},
+                                   false);
 }
 
 domain::Schedule sampleSchedule()
@@ -320,8 +343,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
         {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
         {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
-        {"QvOneConnectionCubit", none},
-        {"MonitoringCloudCubit", none},
+        {"QvOneConnectionCubit", lookup<application::QvOneConnectionCubit>()},
+        {"MonitoringCloudCubit", lookup<application::MonitoringCloudCubit>()},
         {"ChangelogCubit", lookup<ChangelogCubit>()},
         {"FirmwareCopyCubit", lookup<FirmwareCopyCubit>()},
 
@@ -334,7 +357,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"IDeviceRestApi", lookup<IDeviceRestApi>(), session},
         {"ISceneRestApi", lookup<ISceneRestApi>(), session},
         {"AggregatedGroupMapping", lookup<AggregatedGroupMapping>(), session},
-        {"BackupConfigurationAdapter", none, session},
+        {"BackupConfigurationAdapter", lookup<domain::BackupConfigurationAdapter>(), session},
         {"BuildingFactory", lookup<BuildingFactory>(), session},
         {"BuildingRepository", lookup<BuildingRepository>(), session},
         {"CallerMapping", lookup<CallerMapping>(), session},
@@ -372,7 +395,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"StructureRestApi", lookup<StructureRestApi>(), session},
         {"TaskModuleMapping", lookup<TaskModuleMapping>(), session},
         {"TaskModuleRestApi", lookup<TaskModuleRestApi>(), session},
-        {"TemplateService", none, session},
+        {"TemplateService", lookup<domain::TemplateService>(), session},
         {"ThresholdSwitchRepository", lookup<ThresholdSwitchRepository>(), session},
         {"TimezoneService", lookup<TimezoneService>(), session},
         {"VirtualLightRepository", lookup<VirtualLightRepository>(), session},
@@ -394,8 +417,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"GroupLightsManagementCubit", lookup<GroupLightsManagementCubit>(), session},
         {"GroupManagementCubit", lookup<GroupManagementCubit>(), session},
         {"GroupParametersBloc", lookup<GroupParametersBloc>(), session},
-        {"InputAssignmentCubit", none, session},
-        {"InputManagementCubit", none, session},
+        {"InputAssignmentCubit", lookup<application::InputAssignmentCubit>(), session},
+        {"InputManagementCubit", lookup<application::InputManagementCubit>(), session},
         {"NetworkSettingsCubit", lookup<NetworkSettingsCubit>(), session},
         {"OrbilumeInitialConfigurationLoader", lookup<OrbilumeInitialConfigurationLoader>(),
          session},
@@ -405,7 +428,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"Orbilume", lookup<Orbilume>(), session},
 
         // The root scope: factories usable at any time.
-        {"AcceptanceProtocolCreator", none},
+        {"AcceptanceProtocolCreator", lookup<domain::AcceptanceProtocolCreator>()},
         {"AppLinksHelper", lookup<AppLinksHelper>()},
         {"AssetFirmwareFilesHelper", distinctEachTime<AssetFirmwareFilesHelper>()},
         {"BrightnessTypeCubit", lookup<BrightnessTypeCubit>()},
@@ -419,7 +442,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"FileHandler", none},
         {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
         {"FilePicker", lookup<FilePicker>()},
-        {"FileStorageService", none},
+        // Registered with the session for now, though listed for any time.
+        {"FileStorageService", lookup<infrastructure::FileStorageService>(), session},
         {"FileSystemUtil", none},
         {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
         {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
@@ -432,7 +456,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"ImportPreviewCubit", lookup<ImportPreviewCubit>()},
         {"LocationPermissionInvoker", none},
         {"MenubarNavigationCubit", lookup<MenubarNavigationCubit>()},
-        {"MonitoringCloudCubit", none},
+        {"MonitoringCloudCubit", lookup<application::MonitoringCloudCubit>()},
         {"OrbilumeConfigurationResetCubit", lookup<OrbilumeConfigurationResetCubit>()},
         {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
         {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
@@ -441,8 +465,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"OrbilumeManagementService", lookup<OrbilumeManagementService>()},
         {"PasswordRequiresUpdateCubit", lookup<PasswordRequiresUpdateCubit>()},
         {"PermissionRationaleCubit", lookup<PermissionRationaleCubit>()},
-        {"Quickguide", none},
-        {"QvOneConnectionCubit", none},
+        {"Quickguide", lookup<application::Quickguide>()},
+        {"QvOneConnectionCubit", lookup<application::QvOneConnectionCubit>()},
         {"RemoteFirmwareAdapter", lookup<RemoteFirmwareAdapter>()},
         {"RestDeviceScanInformationAdapter", none},
         {"SaveToFile", lookup<SaveToFile>()},
@@ -460,18 +484,18 @@ std::vector<NamedRegistration> namedRegistrations()
         {"SourceIpAddressResolver", lookup<SourceIpAddressResolver>()},
         {"StartupProcessCubit", lookup<StartupProcessCubit>()},
         {"StructureMigrationRestApi", lookup<StructureMigrationRestApi>()},
-        {"ToggleSceneObserverCubit", none},
-        {"TokenHandler", none},
+        {"ToggleSceneObserverCubit", lookup<application::ToggleSceneObserverCubit>()},
+        {"TokenHandler", lookup<infrastructure::TokenHandler>()},
         {"UpdateFileServer", none},
         {"UserManagementCubit", lookup<UserManagementCubit>()},
         {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
 
         // The root scope: factories usable only while a session exists.
-        {"AcceptanceProtocolCubit", none, session},
-        {"AcceptanceProtocolDataFetcher", none, session},
+        {"AcceptanceProtocolCubit", lookup<application::AcceptanceProtocolCubit>(), session},
+        {"AcceptanceProtocolDataFetcher", lookup<domain::AcceptanceProtocolDataFetcher>(), session},
         {"AssignedGroupsHandler", lookup<AssignedGroupsHandler>(), session},
-        {"BackupExportCubit", none, session},
-        {"BackupImportCubit", none, session},
+        {"BackupExportCubit", lookup<application::BackupExportCubit>(), session},
+        {"BackupImportCubit", lookup<application::BackupImportCubit>(), session},
         {"BasicLightingMigration", none, session},
         {"BasicSwitchService", lookup<BasicSwitchService>(), session},
         {"BuildingProjectConverter", none, session},
@@ -485,7 +509,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
         {"GroupAdapter", lookup<GroupAdapter>(), session},
         {"GroupColorMigration", none, session},
-        {"GroupSceneSettingsCubit", none, session},
+        {"GroupSceneSettingsCubit", lookup<application::GroupSceneSettingsCubit>(), session},
         {"GroupService", lookup<GroupService>(), session},
         {"HclMigration", none, session},
         {"LocationDialogCubit", lookup<LocationDialogCubit>(), session},
@@ -494,15 +518,16 @@ std::vector<NamedRegistration> namedRegistrations()
         {"SceneGroupsOverviewCubit", lookup<SceneGroupsOverviewCubit>(), session},
         {"ScheduleOverviewCubit", lookup<ScheduleOverviewCubit>(), session},
         {"SelectedGroupsCubit", lookup<SelectedGroupsCubit>(), session},
-        {"SensorSelectionSheetCubit", none, session},
+        {"SensorSelectionSheetCubit", lookup<application::SensorSelectionSheetCubit>(), session},
         {"StructureFilterCubit", lookup<StructureFilterCubit>(), session},
         {"StructureMigrationExportService", distinctEachTime<StructureMigrationExportService>(),
          session},
         {"StructureMigrationImportService", distinctEachTime<StructureMigrationImportService>(),
          session},
-        {"TemplateCubit", none, session},
+        {"TemplateCubit", lookup<application::TemplateCubit>(), session},
         {"ThresholdSwitchAdapter", lookup<ThresholdSwitchAdapter>(), session},
-        {"ThresholdSwitchOverviewCubit", none, session},
+        {"ThresholdSwitchOverviewCubit", lookup<application::ThresholdSwitchOverviewCubit>(),
+         session},
 
         // The root scope: factories given values.
         {"AssignGroupsCubit",
@@ -549,7 +574,8 @@ std::vector<NamedRegistration> namedRegistrations()
         {"ScheduleDetailsCubit", withValues<ScheduleDetailsCubit>(sampleSchedule()), session},
         {"StructureFilterSideSheetCubit", withValues<StructureFilterSideSheetCubit>(FilterParams{}),
          session},
-        {"ThresholdSwitchDetailsCubit", none, session},
+        {"ThresholdSwitchDetailsCubit",
+         withValues<application::ThresholdSwitchDetailsCubit>(sampleThresholdSwitch()), session},
         {"TransferSceneConfigurationCubit",
          withValues<TransferSceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
 
@@ -561,12 +587,12 @@ std::vector<NamedRegistration> namedRegistrations()
         {"FileStorageRestApi", lookup<FileStorageRestApi>()},
         {"FirmwareLicensesAdapter", sameEachTime<FirmwareLicensesAdapter>()},
         {"FloorPlanService", lookup<FloorPlanService>()},
-        {"InputOverviewVariables", none},
+        {"InputOverviewVariables", lookup<application::InputOverviewVariables>()},
         {"IRestCaller", lookup<IRestCaller>()},
         {"IWifiConnectionRepository", lookup<IWifiConnectionRepository>()},
         {"LocalFirmwareStorage", lookup<LocalFirmwareStorage>()},
         {"NetworkSettingsAdapter", lookup<NetworkSettingsAdapter>()},
-        {"OAuth2Caller", none},
+        {"OAuth2Caller", lookup<infrastructure::OAuth2Caller>()},
         {"OrbilumeConnectionAdapter", lookup<OrbilumeConnectionAdapter>()},
         {"OrbilumeConnectionService", lookup<OrbilumeConnectionService>()},
         {"OrbilumeDiscoveryAdapter", lookup<OrbilumeDiscoveryAdapter>()},
@@ -574,7 +600,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"PermissionRationaleAdapter", lookup<PermissionRationaleAdapter>()},
         {"PlatformInfo", lookup<PlatformInfo>()},
         {"Preferences", lookup<Preferences>()},
-        {"QvOneConnectionAdapter", none},
+        {"QvOneConnectionAdapter", lookup<domain::QvOneConnectionAdapter>()},
         {"SecureStorage", lookup<SecureStorage>()},
         {"StructureNotifier", lookup<StructureNotifier>()},
         {"UserRepository", lookup<UserRepository>()},
@@ -583,9 +609,9 @@ std::vector<NamedRegistration> namedRegistrations()
         {"UuidService", lookup<core::UuidService>()},
         {"EventBus", lookup<core::EventBus>()},
         {"QvDialogs", lookup<presentation::QvDialogs>()},
-        {"QuentaOneApi", none},
+        {"QuentaOneApi", lookup<infrastructure::QuentaOneApi>()},
         {"IGroupRestApi under rest", lookup<IGroupRestApi>(u"rest"_s)},
-        {"MonitoringCloudAccessAdapter", none},
+        {"MonitoringCloudAccessAdapter", lookup<domain::MonitoringCloudAccessAdapter>()},
         {"ISensorGroupRestApi under rest", lookup<ISensorGroupRestApi>(u"rest"_s)},
         {"IDeviceInterfaceRestApi", lookup<IDeviceInterfaceRestApi>()},
         {"ISystemRestApi", lookup<ISystemRestApi>()},
@@ -934,7 +960,9 @@ private Q_SLOTS:
         QVERIFY2(resolves("after login"), "after login");
     }
 
-    // The list of what is not built yet names exactly the entries without a lookup.
+    // The list of what is not built yet names exactly the entries without a
+    // lookup, and none of them has a registration yet, before the login or
+    // in the session.
     void notBuiltListIsExact()
     {
         QStringList withoutLookup;
@@ -945,10 +973,27 @@ private Q_SLOTS:
                 seen.insert(QString::fromLatin1(entry.name));
             }
         }
-        QStringList expected = kNotBuiltYet;
+        QStringList expected;
+        for (const NotBuilt &entry : notBuiltYet()) {
+            expected << entry.name;
+        }
         expected.sort();
         withoutLookup.sort();
         QCOMPARE(withoutLookup, expected);
+
+        const auto registeredNow = [&] {
+            QStringList found;
+            for (const NotBuilt &entry : notBuiltYet()) {
+                if (entry.registered && entry.registered(*m_registry)) {
+                    found << entry.name;
+                }
+            }
+            return found.join(u", "_s);
+        };
+        QVERIFY2(registeredNow().isEmpty(), qPrintable(u"registered: "_s + registeredNow()));
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        QVERIFY2(registeredNow().isEmpty(),
+                 qPrintable(u"registered in the session: "_s + registeredNow()));
     }
 
     void sessionRepositoriesLiveOncePerSession_data()

@@ -1,6 +1,10 @@
 #include "core/broadcast_channel.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
+#include "presentation/kit/dialogs/qv_error_dialog.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_route.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/page/qv_split_page_container.h"
@@ -19,6 +23,7 @@ using domain::CommunicationError;
 using domain::ErrorGroup;
 using domain::ErrorLevel;
 using presentation::test::OverlayTestWindow;
+using presentation::test::Started;
 using FakeSources = presentation::test::FakePageContainerSources;
 
 namespace {
@@ -105,6 +110,50 @@ private Q_SLOTS:
         QCOMPARE(s.sources->disconnects, 1);
         // Logout does not close the dialog; the session root does when the connection ends.
         QCOMPARE(s.ui.host->depth(), 1);
+        s.ui.host->popUntilFirst();
+    }
+
+    void errorDialogOpensAfterAnOpenNotice()
+    {
+        // The refused request that raised the session's error also made the
+        // page tell what failed: the installer reads that first, and the
+        // error dialog follows once the notice is closed.
+        Session s;
+        const l10n::AppLocalizations &texts = *s.texts;
+        const QString notice = QStringLiteral("The light could not be deleted.");
+        Started<std::optional<bool>> shown(showQvDialog<bool>(s.ui.page, [&texts, notice] {
+            QvAlertDialogOptions options;
+            options.title = notice;
+            return new QvAlertDialog(texts, options);
+        }));
+        s.sources->emitError(ErrorLevel::critical, ErrorGroup::communication,
+                             CommunicationError::technicalError);
+        OverlayTestWindow::settle();
+        QCOMPARE(s.ui.host->depth(), 1);
+        QCOMPARE(s.dialogTitle(), notice);
+
+        QTest::mouseClick(s.ui.find<QWidget>(QStringLiteral("QvDialogConfirm")), Qt::LeftButton);
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(s.ui.host->depth(), 1);
+        QCOMPARE(s.dialogTitle(), s.texts->error_dialog_title_unknown_error());
+        s.ui.host->popUntilFirst();
+    }
+
+    void connectionErrorDoesNotWaitForANotice()
+    {
+        Session s;
+        const l10n::AppLocalizations &texts = *s.texts;
+        Started<std::optional<bool>> shown(showQvDialog<bool>(s.ui.page, [&texts] {
+            QvAlertDialogOptions options;
+            options.title = QStringLiteral("Saved");
+            return new QvAlertDialog(texts, options);
+        }));
+        s.sources->wifi.add({true, QStringLiteral("Guest"), false});
+        OverlayTestWindow::settle();
+        // The network error dialog lies over the notice at once.
+        QCOMPARE(s.ui.host->depth(), 2);
+        QVERIFY(s.ui.host->topRoute()->findChild<QvErrorDialog *>() != nullptr);
         s.ui.host->popUntilFirst();
     }
 

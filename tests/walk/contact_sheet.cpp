@@ -8,8 +8,8 @@ ContactSheet::ContactSheet(QDir folder)
     : m_folder(std::move(folder))
 {}
 
-void ContactSheet::add(const QString &step, const QString &note, const QString &variant,
-                       const QString &file)
+void ContactSheet::add(const QString &step, const QString &variant, const QString &file,
+                       const Marks &marks)
 {
     if (!m_steps.contains(step)) {
         m_steps.append(step);
@@ -17,10 +17,16 @@ void ContactSheet::add(const QString &step, const QString &note, const QString &
     if (!m_variants.contains(variant)) {
         m_variants.append(variant);
     }
-    if (!note.isEmpty()) {
-        m_notes[step] = note;
+    if (!marks.note.isEmpty()) {
+        m_notes[step] = marks.note;
+    }
+    if (!marks.openedByWalk.isEmpty()) {
+        m_openedByWalk[step] = marks.openedByWalk;
     }
     m_files[{step, variant}] = file;
+    if (!marks.failure.isEmpty()) {
+        m_failures[{step, variant}] = marks.failure;
+    }
 }
 
 bool ContactSheet::write() const
@@ -30,7 +36,8 @@ bool ContactSheet::write() const
         "<style>body{font-family:sans-serif;margin:16px}table{border-collapse:collapse}"
         "td,th{border:1px solid #ccc;padding:6px;vertical-align:top}"
         "th.step{text-align:left;white-space:nowrap}img{width:320px;display:block}"
-        "figcaption{font-size:12px;color:#555}</style></head><body>\n"
+        "figcaption{font-size:12px;color:#555}td.failed{background:#fde0e0;border:3px solid #c00}"
+        ".failed figcaption,.opened{color:#a00;font-weight:bold}</style></head><body>\n"
         "<h1>Program walk</h1>\n<table>\n<tr><th>step</th>");
     for (const QString &variant : m_variants) {
         html += QStringLiteral("<th>%1</th>").arg(variant.toHtmlEscaped());
@@ -44,6 +51,11 @@ bool ContactSheet::write() const
         if (const auto note = m_notes.find(step); note != m_notes.end()) {
             html += QStringLiteral("<br><small>%1</small>").arg(note->second.toHtmlEscaped());
         }
+        if (const auto opened = m_openedByWalk.find(step); opened != m_openedByWalk.end()) {
+            html += QStringLiteral("<br><small><span class=\"opened\">opened by the walk:</span> "
+                                   "%1</small>")
+                        .arg(opened->second.toHtmlEscaped());
+        }
         html += QStringLiteral("</th>");
         for (const QString &variant : m_variants) {
             const auto file = m_files.find({step, variant});
@@ -52,9 +64,13 @@ bool ContactSheet::write() const
                 continue;
             }
             const QString name = file->second.toHtmlEscaped();
-            html += QStringLiteral("<td><figure><a href=\"%1\"><img src=\"%1\" alt=\"%1\"></a>"
-                                   "<figcaption>%1</figcaption></figure></td>")
-                        .arg(name);
+            const auto failure = m_failures.find({step, variant});
+            const bool failed = failure != m_failures.end();
+            html += QStringLiteral("<td%1><figure><a href=\"%2\"><img src=\"%2\" alt=\"%2\"></a>"
+                                   "<figcaption>%3</figcaption></figure></td>")
+                        .arg(failed ? QStringLiteral(" class=\"failed\"") : QString(), name,
+                             failed ? QStringLiteral("failed: ") + failure->second.toHtmlEscaped()
+                                    : name);
         }
         html += QStringLiteral("</tr>\n");
     }

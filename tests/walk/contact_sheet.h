@@ -10,7 +10,9 @@
 namespace orbilume::walk {
 
 /// The walk's screenshots on one page: one row per step in walk order,
-/// one column per theme and size, each picture under its file name.
+/// one column per theme and size, each picture under its file name. A step
+/// the walk opened itself is marked in its row's heading, a picture of a
+/// failed step in its cell, with what went wrong.
 class ContactSheet
 {
 public:
@@ -18,9 +20,19 @@ public:
 
     const QDir &folder() const { return m_folder; }
 
-    /// `file` (inside the folder) shows step `step` in `variant`; `note`
-    /// says how the walk got there when the installer cannot yet.
-    void add(const QString &step, const QString &note, const QString &variant, const QString &file);
+    /// What the contact sheet says beside a picture.
+    struct Marks
+    {
+        /// What the picture shows, when it is no window.
+        QString note = {};
+        /// Why the walk opened the step itself (no control leads there yet).
+        QString openedByWalk = {};
+        /// What went wrong, when the step failed.
+        QString failure = {};
+    };
+
+    /// `file` (inside the folder) shows step `step` in `variant`.
+    void add(const QString &step, const QString &variant, const QString &file, const Marks &marks);
 
     /// Writes "index.html" into the folder; answers whether it could.
     bool write() const;
@@ -30,7 +42,9 @@ private:
     QStringList m_steps;
     QStringList m_variants;
     std::map<QString, QString> m_notes;
+    std::map<QString, QString> m_openedByWalk;
     std::map<std::pair<QString, QString>, QString> m_files;
+    std::map<std::pair<QString, QString>, QString> m_failures;
 };
 
 } // namespace orbilume::walk

@@ -19,6 +19,7 @@ ProgramWalk::ProgramWalk(WalkedProgram &program, ContactSheet &sheet, QString va
     : m_program(program)
     , m_sheet(sheet)
     , m_variant(std::move(variant))
+    , m_failures(program)
 {}
 
 ProgramWalk::~ProgramWalk()
@@ -44,9 +45,12 @@ void ProgramWalk::step(const WalkStep &step)
                        || (m_program.visible(step.shows) && (!step.ready || step.ready())
                            && !m_program.visible(QStringLiteral("SessionTabFade")));
             });
-    } catch (const WalkFailure &) {
+    } catch (const WalkFailure &failure) {
         // What the window showed instead goes onto the contact sheet.
-        save(step.name, QStringLiteral("failed: the picture shows the window when it gave up"));
+        save(step.name,
+             {.openedByWalk = step.note,
+              .failure = QString::fromStdString(failure.what())
+                         + QStringLiteral("; the picture shows the window when it gave up")});
         throw;
     }
     stopFollowingStartup();
@@ -62,7 +66,15 @@ void ProgramWalk::step(const WalkStep &step)
     m_startupPictures.clear();
     presentation::test::OverlayTestWindow::settle();
     m_program.require(step.shows);
-    save(step.name, step.note);
+    const QString unasked = m_failures.unexpected(step.expects);
+    m_failures.forget();
+    save(step.name, {.openedByWalk = step.note, .failure = unasked});
+    if (!unasked.isEmpty()) {
+        const QString failed =
+            QStringLiteral("step \"%1\" (%2) showed %3").arg(step.name, m_variant, unasked);
+        qWarning("%s", qPrintable(failed));
+        m_failedSteps.append(failed);
+    }
 }
 
 void ProgramWalk::duringStartup(application::StartupStep startupStep, const QString &name,
@@ -81,13 +93,13 @@ void ProgramWalk::stopFollowingStartup()
     m_followedStartup = nullptr;
 }
 
-void ProgramWalk::save(const QString &name, const QString &note)
+void ProgramWalk::save(const QString &name, const ContactSheet::Marks &marks)
 {
     const QString file = QStringLiteral("%1-%2.png").arg(name, m_variant);
     if (!m_program.window()->grab().save(m_sheet.folder().filePath(file))) {
         throw WalkFailure(QStringLiteral("cannot write %1").arg(file));
     }
-    m_sheet.add(name, note, m_variant, file);
+    m_sheet.add(name, m_variant, file, marks);
 }
 
 void ProgramWalk::picture(const QString &name, const QImage &image, const QString &note)
@@ -96,7 +108,7 @@ void ProgramWalk::picture(const QString &name, const QImage &image, const QStrin
     if (!image.save(m_sheet.folder().filePath(file))) {
         throw WalkFailure(QStringLiteral("cannot write %1").arg(file));
     }
-    m_sheet.add(name, note, m_variant, file);
+    m_sheet.add(name, m_variant, file, {.note = note});
 }
 
 bool ProgramWalk::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "contact_sheet.h"
+#include "failure_watch.h"
+
 #include "application/session/startup/startup_process_cubit.h"
 #include "core/subscription.h"
 
@@ -13,7 +16,6 @@
 
 namespace orbilume::walk {
 
-class ContactSheet;
 class WalkedProgram;
 
 /// One step of the walk: what the installer does, and what then shows.
@@ -31,6 +33,9 @@ struct WalkStep
     std::function<bool()> ready = {};
     /// How the walk got there when no control of the program leads there yet.
     QString note = {};
+    /// The failures the step asks for (a refused request's notice); any
+    /// other failure the program shows fails the step.
+    std::vector<ShownFailure> expects = {};
 };
 
 /// Walks the program step by step in one theme and window size and saves
@@ -48,6 +53,8 @@ public:
 
     /// Takes one step: runs its action, waits until its control shows (and
     /// it is ready), saves the window. Throws `WalkFailure` when it cannot.
+    /// A failure shown that the step did not ask for fails the step as well,
+    /// but the walk goes on: it is recorded in `failedSteps`.
     void step(const WalkStep &step);
     void step(const QString &name, const QString &shows, std::function<void()> action = {});
 
@@ -60,6 +67,10 @@ public:
     /// Puts `image`, something the program made that is no window (a page
     /// of a written document), on the contact sheet as step `name`.
     void picture(const QString &name, const QImage &image, const QString &note = {});
+
+    /// The steps that showed a failure they did not ask for, with what
+    /// showed and the requests refused.
+    const QStringList &failedSteps() const { return m_failedSteps; }
 
 private:
     struct StartupPicture
@@ -74,7 +85,7 @@ private:
     /// its first state change, and follows the sequence from then on.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void stopFollowingStartup();
-    void save(const QString &name, const QString &note);
+    void save(const QString &name, const ContactSheet::Marks &marks);
     void onStartupStep(const application::StartupProcessState &state);
 
     WalkedProgram &m_program;
@@ -85,6 +96,8 @@ private:
     core::Subscription m_startupSteps;
     /// What went wrong inside a delivery, reported by the step that waits.
     QString m_deliveryFailure;
+    FailureWatch m_failures;
+    QStringList m_failedSteps;
 };
 
 } // namespace orbilume::walk

@@ -84,8 +84,10 @@ void addController(WalkedProgram &program)
 
 void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
 {
-    const StandInProcess gateway(
-        {.address = test::nextLoopbackHost(), .password = kAdministratorPassword});
+    // Firmware new enough for every page, twilight switches included.
+    const StandInProcess gateway({.address = test::nextLoopbackHost(),
+                                  .password = kAdministratorPassword,
+                                  .firmwareVersion = u"1.15.3-rc7_3"_s});
     const QString address = gateway.address();
 
     // Start-up: the splash page until the PC's network is known.
@@ -166,7 +168,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     program.logOut();
 
     // The login dialog of a gateway that discovery found.
-    const QString direct = u"opened by the walk: no control leads here yet"_s;
+    const QString direct = u"no control leads here yet"_s;
     walk.step({.name = u"insert-password-dialog"_s,
                .shows = u"InsertPasswordDialogPasswordInputField"_s,
                .action = [&] { program.openInsertPasswordDialog(announcementOf(gateway)); },
@@ -229,6 +231,9 @@ private Q_SLOTS:
             WalkedProgram program(mode, size);
             ProgramWalk walk(program, m_sheet, variant);
             walkTheProgram(walk, program);
+            if (!walk.failedSteps().isEmpty()) {
+                QFAIL(qPrintable(walk.failedSteps().join(u'\n')));
+            }
         } catch (const std::exception &failure) {
             QFAIL(failure.what());
         }

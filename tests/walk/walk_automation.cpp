@@ -1,8 +1,9 @@
 // The automation area's steps: the site-location dialog from the dashboard
 // menu (a polar position shows its hint, a stored one enables sun events),
 // the automation page with a schedule of sunrise and fixed-time events, the
-// event editor refusing a window limit, and a twilight switch with its
-// sensor selection.
+// event editor refusing a window limit, and the twilight switches: the list,
+// a switch with its sensor selection, the delete sheet and question, and
+// the empty list.
 
 #include "area_walks.h"
 #include "program_walk.h"
@@ -15,10 +16,10 @@
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
-#include "presentation/shell/app_routes.h"
 #include "support/run_task.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +38,7 @@ domain::LightScene scene(core::ServiceRegistry &registry, const QString &name)
 /// program's repositories as the scene screens and the event editor make
 /// it: two scenes, a schedule with a sunrise and a fixed-time event, and a
 /// twilight switch with the demo site's light sensor.
-domain::ThresholdSwitch seedAutomation(core::ServiceRegistry &registry)
+void seedAutomation(core::ServiceRegistry &registry)
 {
     const domain::LightScene morning = scene(registry, u"Morning"_s);
     const domain::LightScene evening = scene(registry, u"Evening"_s);
@@ -60,7 +61,6 @@ domain::ThresholdSwitch seedAutomation(core::ServiceRegistry &registry)
         created.name(), created.id(), 12.5, 100, {evening.id()}, {morning.id()}, true)));
     test::runTask(registry.get<domain::ThresholdSwitchAdapter>()->assignSensorToThresholdSwitch(
         u"61"_s, stored.id()));
-    return stored;
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
         program.type(u"LongTextFieldKey"_s, u"16.3738"_s);
         program.click(u"QvDialogConfirm"_s);
     });
-    const domain::ThresholdSwitch entrance = seedAutomation(program.registry());
+    seedAutomation(program.registry());
 
     walk.step(u"automation-schedules"_s, u"ScheduleTile_0"_s,
               [&] { program.click(u"AutomationPageIcon"_s); });
@@ -109,25 +109,20 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.click(u"AppBarBackButton"_s); });
     walk.step(u"automation-page-again"_s, u"ScheduleTile_0"_s,
               [&] { program.click(u"AppBarBackButton"_s); });
-    // The stand-in's firmware (1.15.1) is older than twilight switches need.
-    walk.step(u"automation-twilight-switches"_s, u"ThresholdSwitchOverviewTab"_s,
+    // The demo gateway's firmware offers twilight switches.
+    walk.step(u"automation-twilight-switches"_s, u"ThresholdSwitchTile_0"_s,
               [&] { program.click(u"ThresholdTab"_s); });
     walk.step(
         {.name = u"twilight-switch-details"_s,
          .shows = u"ThresholdSwitchSensorButton"_s,
-         .action =
-             [&] {
-                 program.push(presentation::ThresholdSwitchDetailsRoute(
-                     presentation::ThresholdSwitchDetailsRouteArgs{.thresholdSwitch = entrance}));
-             },
+         .action = [&] { program.click(u"ThresholdSwitchTile_0"_s); },
          .ready =
              [&] {
                  // The sensor is read after the page opens.
                  const auto *field =
                      program.require(u"ThresholdSwitchSensorButton"_s)->findChild<QLineEdit *>();
                  return field && !field->text().isEmpty();
-             },
-         .note = u"opened by the walk: the stand-in's firmware hides the tab"_s});
+             }});
     walk.step(WalkStep{
         .name = u"twilight-sensor-side-sheet"_s,
         .shows = u"SensorSelectionTile_0"_s,
@@ -141,6 +136,16 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
     });
     program.closeDialog();
     program.click(u"AppBarBackButton"_s);
+    // A long press selects a switch; the sheet deletes the selection.
+    walk.step(u"twilight-delete-sheet"_s, u"DeleteButtonText"_s, [&] {
+        program.waitFor(u"the twilight switch list"_s,
+                        [&] { return program.visible(u"ThresholdSwitchTile_0"_s) != nullptr; });
+        QTest::mouseClick(program.require(u"ThresholdSwitchTile_0"_s), Qt::RightButton);
+    });
+    walk.step(u"twilight-delete-question"_s, u"QvDialogCancel"_s,
+              [&] { program.click(u"DeleteButtonText"_s); });
+    walk.step(u"twilight-switches-empty"_s, u"NoThresholdSwitchesInfoTile"_s,
+              [&] { program.click(u"QvDialogConfirm"_s); });
     program.openTab(u"DashboardTabRouter"_s);
 }
 

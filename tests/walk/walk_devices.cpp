@@ -249,15 +249,20 @@ void walkDeletions(ProgramWalk &walk, WalkedProgram &program, StandInProcess &ga
             },
         .ready =
             [&] {
-                // The page's notice, under the session's error dialog that
-                // every refused request raises.
-                bool notice = false;
-                for (const auto *title :
-                     program.window()->findChildren<presentation::QvLabel *>(u"QvDialogTitle"_s)) {
-                    notice = notice || (title->isVisible() && title->text() == failed);
-                }
-                return notice && program.visible(u"QvErrorDialogReload"_s) != nullptr;
+                // The page's notice says that the deletion failed; the
+                // session's error dialog, which every refused request
+                // raises, waits until it is closed.
+                const auto *title =
+                    qobject_cast<presentation::QvLabel *>(program.visible(u"QvDialogTitle"_s));
+                return title && title->text() == failed;
             },
+        .expects = {ShownFailure::failureNotice},
+    });
+    walk.step(WalkStep{
+        .name = u"devices-delete-refused-session-error"_s,
+        .shows = u"QvErrorDialogLogout"_s,
+        .action = [&] { program.click(u"QvDialogConfirm"_s); },
+        .expects = {ShownFailure::errorDialog},
     });
     gateway.command(u"accept"_s);
     // The way on from a session error: logging out and in again.

@@ -68,8 +68,11 @@ void walkDocuments(ProgramWalk &walk, WalkedProgram &program)
               [&] { program.chooseInDashboardMenu(u"TemplateMenuEntry"_s); });
     walk.step(u"template-choice"_s, u"TemplateChoiceDialog"_s,
               [&] { program.click(u"TemplateKeys.load"_s); });
-    walk.step(u"template-broken"_s, u"TemplateErrorDialog"_s,
-              [&] { program.click(u"QvDialogConfirm"_s); });
+    // A file that is no template: the page says that loading failed.
+    walk.step(WalkStep{.name = u"template-broken"_s,
+                       .shows = u"TemplateErrorDialog"_s,
+                       .action = [&] { program.click(u"QvDialogConfirm"_s); },
+                       .expects = {ShownFailure::failureNotice}});
     program.click(u"QvDialogConfirm"_s);
     program.click(u"AppBarBackButton"_s);
     picker->openResult = {};

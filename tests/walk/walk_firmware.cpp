@@ -103,7 +103,7 @@ void walkFirmware(ProgramWalk &walk, WalkedProgram &program)
                 return downloads->state().kind
                        == application::FirmwareDownloadState::Kind::availableVersions;
             },
-        .note = u"opened by the walk: the connection page's menu is not built yet"_s,
+        .note = u"the connection page's menu is not built yet"_s,
     });
     walk.step(u"firmware-download-progress"_s, u"DownloadProgressText"_s,
               [&] { program.click(u"WifiDownloadButton"_s); });

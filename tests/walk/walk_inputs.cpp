@@ -213,7 +213,7 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .shows = u"InputOverviewFloorPlan"_s,
         .action = [&] { program.openTab(u"InputsTabRouter"_s); },
         .ready = planShown,
-        .note = u"opened by the walk: the menu bar comes with the session view"_s,
+        .note = u"the menu bar comes with the session view"_s,
     });
     // A light tapped on the plan opens its group's floor-plan details.
     walk.step(WalkStep{

@@ -62,7 +62,7 @@ void walkLegacyStructureMigration(ProgramWalk &walk, WalkedProgram &program)
                 const auto *tree = qobject_cast<QTreeWidget *>(program.visible(u"StructureTree"_s));
                 return tree && tree->topLevelItemCount() == 2;
             },
-        .note = u"opened by the walk: the menu bar comes with the session view"_s,
+        .note = u"the menu bar comes with the session view"_s,
     });
     program.openTab(u"DashboardTabRouter"_s);
     program.logOut();

@@ -169,6 +169,8 @@ void walkScenePlan(ProgramWalk &walk, WalkedProgram &program)
                 }
                 program.click(morning);
             },
+        // The plan has read its luminaires' positions.
+        .ready = [&] { return program.planOnScreen() != nullptr && program.nothingLoading(); },
     });
     walk.step(u"scene-assign-groups-plan"_s, u"AssignGroupsPage"_s,
               [&] { program.click(u"AddOutputButton"_s); });
@@ -208,6 +210,8 @@ void walkScenePlan(ProgramWalk &walk, WalkedProgram &program)
                 });
                 program.click(u"ExtendedDaylightParametersTitle"_s);
             },
+        // The extended parameters in view, below the fold of the small window.
+        .ready = [&] { return program.scrollTo(u"CorrectionFactorField"_s); },
     });
     program.click(u"AppBarBackButton"_s);
     program.waitFor(u"the save reminder"_s,

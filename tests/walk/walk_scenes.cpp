@@ -113,11 +113,31 @@ void walkScenes(ProgramWalk &walk, WalkedProgram &program)
                        && tile->loadingState() == presentation::QvGroupTileLoadingState::loaded;
             },
     });
+    const auto openSceneMenu = [&] {
+        program.click(u"SceneDetailsSettingsButton"_s);
+        program.waitFor(u"the scene's menu"_s, [&] {
+            return program.visible(u"RenameSceneButton"_s) && program.sideSheetsInPlace();
+        });
+    };
     walk.step(WalkStep{
         .name = u"scene-details-menu"_s,
         .shows = u"RenameSceneButton"_s,
         .action = [&] { program.click(u"SceneDetailsSettingsButton"_s); },
         .ready = [&] { return program.sideSheetsInPlace(); },
+    });
+    // The menu's dialogs, each left again with Esc.
+    walk.step(u"scene-rename-dialog"_s, u"SaveSceneNameButton"_s,
+              [&] { program.click(u"RenameSceneButton"_s); });
+    program.closeDialog();
+    walk.step(u"scene-icon-dialog"_s, u"SelectSceneIconDialogGrid"_s, [&] {
+        openSceneMenu();
+        program.click(u"ChangeIconSceneButton"_s);
+    });
+    program.closeDialog();
+    walk.step(u"scene-delete-question"_s, u"QvDialogCancel"_s, [&] {
+        openSceneMenu();
+        // The menu's delete entry carries the name of a dialog's confirmation.
+        program.click(u"QvDialogConfirm"_s);
     });
     program.closeDialog();
 

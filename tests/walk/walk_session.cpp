@@ -19,18 +19,10 @@ namespace orbilume::walk {
 namespace {
 
 /// The dashboard's floor plan once it shows its device positions.
-presentation::FloorPlanRenderer *planOnScreen(const WalkedProgram &program)
-{
-    auto *plan =
-        qobject_cast<presentation::FloorPlanRenderer *>(program.visible(u"floorPlanRenderer"_s));
-    return plan && plan->cubit() && !plan->cubit()->state().devicePositions->isEmpty() ? plan
-                                                                                       : nullptr;
-}
-
 /// Taps the device position `id` of the floor plan on screen.
 void tapPosition(const WalkedProgram &program, const QString &id)
 {
-    presentation::FloorPlanRenderer *plan = planOnScreen(program);
+    presentation::FloorPlanRenderer *plan = program.planOnScreen();
     const application::FloorPlanDevicePosition *position =
         plan ? plan->cubit()->state().devicePositions->find(id) : nullptr;
     if (!position) {
@@ -50,19 +42,26 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program)
     {
         QString step;
         QString tile;
-        QString page;
+        /// What the page shows once it has read the gateway.
+        QString loaded;
+        /// Whether its picture waits until no tile has its loading look.
+        bool waitsForTiles = false;
     };
     // The stand-in is no premium gateway: its devices tab opens on the
-    // interface details.
+    // interface details, loaded once the line's lights are counted.
     const std::array<MenuPage, 5> pages{{
         {u"menu-structures"_s, u"StructurePageIcon"_s, u"StructureOverviewRoutePage"_s},
-        {u"menu-devices"_s, u"DevicesPageIcon"_s, u"DeviceInterfaceDetailsRoutePage"_s},
+        {u"menu-devices"_s, u"DevicesPageIcon"_s, u"devicesRecognizedLuminairesSection"_s, true},
         {u"menu-inputs"_s, u"InputsPageIcon"_s, u"InputOverviewRoutePage"_s},
         {u"menu-scenes"_s, u"ScenePageIcon"_s, u"SceneOverviewRoutePage"_s},
         {u"menu-automation"_s, u"AutomationPageIcon"_s, u"AutomationOverviewRoutePage"_s},
     }};
     for (const MenuPage &page : pages) {
-        walk.step(page.step, page.page, [&] { program.click(page.tile); });
+        walk.step(
+            WalkStep{.name = page.step,
+                     .shows = page.loaded,
+                     .action = [&] { program.click(page.tile); },
+                     .ready = [&] { return !page.waitsForTiles || program.nothingLoading(); }});
     }
     walk.step(u"menu-dashboard"_s, u"DeviceSection"_s,
               [&] { program.click(u"DashboardPageIcon"_s); });
@@ -135,7 +134,7 @@ void walkDashboardOnAPlan(ProgramWalk &walk, WalkedProgram &program, const QStri
         .name = u"dashboard-floor-plan"_s,
         .shows = u"DashboardFloorPlan"_s,
         .action = [&] { program.click(u"QvDialogConfirm"_s); },
-        .ready = [&] { return planOnScreen(program) != nullptr; },
+        .ready = [&] { return program.planOnScreen() != nullptr; },
     });
     walk.step(u"dashboard-floor-plan-light-control"_s, u"LightControlBottomSheet"_s,
               [&] { tapPosition(program, u"p-13"_s); });

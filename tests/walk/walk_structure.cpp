@@ -133,7 +133,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-empty"_s,
         .shows = u"StructureOverviewSelectCreateButton"_s,
         .action = [&] { program.openTab(u"StructuresTabRouter"_s); },
-        .note = u"opened by the walk: the menu bar comes with the session view"_s,
+        .note = u"the menu bar comes with the session view"_s,
     });
     walk.step(u"structures-create-building"_s, kField,
               [&] { program.click(u"StructureOverviewSelectCreateButton"_s); });
@@ -190,7 +190,7 @@ void walkStructure(ProgramWalk &walk, WalkedProgram &program)
         .shows = u"ResetFilterButton"_s,
         .action = [&] { openFilterSheet(program); },
         .ready = [&] { return program.sideSheetsInPlace(); },
-        .note = u"opened by the walk: the filter buttons come with the pages they filter"_s,
+        .note = u"the filter buttons come with the pages they filter"_s,
     });
     walk.step(u"structures-filter-floor-chosen"_s, u"StructureSelectionTree"_s,
               [&] { tapSelectionEntry(program, 0); });
@@ -220,7 +220,7 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-premium-empty"_s,
         .shows = u"StructureOverviewSelectImportButton"_s,
         .action = [&] { program.openTab(u"StructuresTabRouter"_s); },
-        .note = u"opened by the walk: the menu bar comes with the session view"_s,
+        .note = u"the menu bar comes with the session view"_s,
     });
     walk.step(u"structures-import-review"_s, u"StructureOverviewImportDxfButton"_s,
               [&] { program.click(u"StructureOverviewSelectImportButton"_s); });

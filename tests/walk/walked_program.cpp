@@ -22,7 +22,9 @@
 #include "core/detach.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "l10n/app_localizations.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "presentation/connection/insert_password_dialog.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/connection/login_holder_sources.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
@@ -314,6 +316,19 @@ bool WalkedProgram::dashboardShowsTheSite() const
     if (!visible(QStringLiteral("SceneList")) && !visible(QStringLiteral("NoScenesInfoTile"))) {
         return false;
     }
+    return nothingLoading();
+}
+
+presentation::FloorPlanRenderer *WalkedProgram::planOnScreen() const
+{
+    auto *plan = qobject_cast<presentation::FloorPlanRenderer *>(
+        visible(QStringLiteral("floorPlanRenderer")));
+    return plan && plan->cubit() && !plan->cubit()->state().devicePositions->isEmpty() ? plan
+                                                                                       : nullptr;
+}
+
+bool WalkedProgram::nothingLoading() const
+{
     const QList<presentation::QvShimmer *> shimmers =
         m_window->findChildren<presentation::QvShimmer *>();
     return std::none_of(shimmers.begin(), shimmers.end(), [](const presentation::QvShimmer *tile) {

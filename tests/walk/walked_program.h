@@ -25,6 +25,7 @@ class OrbilumeAdvertisement;
 }
 
 namespace orbilume::presentation {
+class FloorPlanRenderer;
 class LoginSources;
 class PageRouteInfo;
 class SetupView;
@@ -109,6 +110,10 @@ public:
     /// tile has its loading look any more (a user who is no administrator
     /// gets no preloading, so the sections read the gateway one by one).
     bool dashboardShowsTheSite() const;
+    /// Whether no tile on screen has its loading look.
+    bool nothingLoading() const;
+    /// The floor plan on screen once it shows its device positions, or null.
+    presentation::FloorPlanRenderer *planOnScreen() const;
     /// Presses the button of the kit switch `name` (the switch is a frame
     /// around it).
     void flip(const QString &name) const;

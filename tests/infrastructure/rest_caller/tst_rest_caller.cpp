@@ -436,6 +436,28 @@ private Q_SLOTS:
         QCOMPARE(savingStates(states), saves);
     }
 
+    void refusedRequestIsLoggedWithoutItsSecrets()
+    {
+        // A failure the user sees is traced through this line to its
+        // request: method, path and status, never the signed query or a key
+        // in the body.
+        Fixture f;
+        QVERIFY(f.started);
+        const QString path = QStringLiteral("rest/system/network/hotspot");
+        f.standIn->setStatusOverride(path, 404);
+        QStringList lines;
+        auto previous = core::QvLogger::instance().setSink(
+            [&lines](const QString &line) { lines.append(line); });
+        RequestOptions options;
+        options.body = QStringLiteral(R"({"password":"Secret-Key-17"})");
+        QCOMPARE(f.run(RequestType::put, path, options).statusCode, 404);
+        QCOMPARE(f.run(RequestType::get, QStringLiteral("rest?showChildren")).statusCode, 200);
+        core::QvLogger::instance().setSink(previous);
+        const QStringList refused = lines.filter(QStringLiteral("Refused request"));
+        QCOMPARE(refused,
+                 QStringList{QStringLiteral("Refused request: PUT /%1 status 404").arg(path)});
+    }
+
     void saveIsOneSignedPostThenANewClient()
     {
         Fixture f;

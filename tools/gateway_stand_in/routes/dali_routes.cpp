@@ -363,6 +363,11 @@ HttpAnswer DaliRoutes::answer(const RouteRequest &request, GatewayState &state) 
         if (isBusScan) {
             advanceScan(tree, segments.at(4));
         } else if (path == kUpdate) {
+            if (!tree.get(kUpdate)) {
+                // A gateway without Ethernet interfaces has nothing to update.
+                return HttpAnswer::json(
+                    200, {{"gateways", Json::array()}, {"firmwares", Json::array()}});
+            }
             advanceUpdate(tree);
         }
     } else if (request.method == "PUT") {

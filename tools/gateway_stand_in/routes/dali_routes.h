@@ -23,7 +23,9 @@ namespace orbilume::tools {
 ///   releases one again.
 /// - POST "rest/mods/dali/ethernet/update?update" starts the firmware update
 ///   of the connected interfaces that have one; they go offline and come back
-///   updated one after the other, each for one read of the update list.
+///   updated one after the other, each for one read of the update list. A
+///   site without that list answers an empty one, as a gateway without
+///   Ethernet interfaces does.
 class DaliRoutes final : public RouteModule
 {
 public:

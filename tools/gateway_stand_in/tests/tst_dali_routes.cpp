@@ -105,6 +105,9 @@ private Q_SLOTS:
             << QList<
                    Step>{{"DELETE /rest/mods/dali/ethernet?macAddress=00:11:22:AA:BB:DD&port=9002"}}
             << 404 << QString() << QString() << QByteArray("{}");
+        QTest::newRow("a site without Ethernet interfaces lists no update")
+            << uart << QList<Step>{kUpdateList} << 200 << QString() << QString()
+            << QByteArray(R"({"gateways":[],"firmwares":[]})");
         QTest::newRow("the update takes one interface after the other")
             << ethernet
             << QList<Step>{{"POST /rest/mods/dali/ethernet/update?update"},

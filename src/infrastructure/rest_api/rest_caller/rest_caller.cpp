@@ -1,5 +1,6 @@
 #include "rest_caller.h"
 
+#include "api_utils.h"
 #include "download_file_writer.h"
 #include "secret_mask.h"
 
@@ -40,6 +41,18 @@ constexpr qint64 kReplyBufferBytes = 64 * 1024;
 QString bodyPart(const QString &body)
 {
     return body.isEmpty() ? QString() : u" body: "_s + maskSecrets(body) + u' ';
+}
+
+/// One line in the developer log for every refused request: the method,
+/// the path and the status, never the query (it carries the signature) or
+/// the body (it may carry keys), so that a failure the user sees can be
+/// traced to the request behind it.
+void logRefused(RequestType type, const QUrl &url, int statusCode)
+{
+    QvLogger::instance().logData(
+        u"Refused request: %1 %2 status %3"_s.arg(QString::fromLatin1(httpMethod(type)), url.path())
+            .arg(statusCode),
+        LogLevel::warning);
 }
 
 constexpr auto kNoUtf8 = "the answer's body is no valid UTF-8";
@@ -249,6 +262,9 @@ RestCaller::threadsafeRequest(RequestType type, QUrl url, QString body,
                                              + u"\n Answer code: "_s
                                              + QString::number(answer.statusCode),
                                          std::nullopt, kCommunicationSection);
+            if (!ApiUtils::isSuccessful(answer.statusCode)) {
+                logRefused(type, url, answer.statusCode);
+            }
             m_monitor->checkOrbilumeConfigInterrupted(type, answer.statusCode, answer.changeCounter,
                                                       answer.lastChangedBy,
                                                       codesIgnoredByMonitoring);

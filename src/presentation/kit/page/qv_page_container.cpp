@@ -3,8 +3,11 @@
 #include "core/detach.h"
 #include "core/event_loop.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/kit/dialogs/qv_error_dialog.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_route.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -51,6 +54,27 @@ void endSession(const std::weak_ptr<PageContainerSources> &weakSources, const QW
 QCoro::Task<> dropResult(QCoro::Task<std::optional<bool>> dialog)
 {
     co_await std::move(dialog);
+}
+
+/// Opens the session's error dialog with `show`, but not over a notice a
+/// page has open (the refused request that raised the error also made the
+/// page tell what failed): that is read first, and the error dialog opens
+/// once it is closed. A lost network does not wait.
+QCoro::Task<> showAfterOpenNotice(QPointer<QWidget> context, ErrorGroup group,
+                                  std::function<QCoro::Task<>()> show)
+{
+    QvOverlayHost *host = QvOverlayHost::of(context);
+    QvRoute *top = host != nullptr ? host->topRoute() : nullptr;
+    if (group != ErrorGroup::connection && top != nullptr
+        && top->findChild<QvAlertDialog *>() != nullptr) {
+        auto closing = top->completion();
+        co_await closing;
+    }
+    if (!context) {
+        co_return;
+    }
+    auto showing = show();
+    co_await showing;
 }
 
 } // namespace
@@ -167,9 +191,16 @@ void QvPageContainer::requestErrorDialog(SessionError error, bool reloadAvailabl
             }
             return new QvErrorDialog(texts, error, logout, reload);
         };
-        auto showing = self->m_errorDialogs.showConnectionErrorDialog<bool>(
-            QPointer<QWidget>(self.data()), std::move(builder), error.group);
-        core::detach(dropResult(std::move(showing)), QStringLiteral("session error dialog"));
+        QvConnectionErrorDialogs *dialogs = &self->m_errorDialogs;
+        const QPointer<QWidget> context(self.data());
+        const ErrorGroup group = error.group;
+        core::detach(showAfterOpenNotice(context, group,
+                                         [dialogs, context, builder, group] {
+                                             return dropResult(
+                                                 dialogs->showConnectionErrorDialog<bool>(
+                                                     context, builder, group));
+                                         }),
+                     QStringLiteral("session error dialog"));
     });
 }
 
