@@ -10,10 +10,17 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/groups/overview_groups_tab.h"
+#include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/support/screen_window.h"
 
@@ -81,6 +88,19 @@ bool scrollDownUntil(QWidget *widget, const std::function<bool()> &done, int tur
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &wheel);
         test::flushEvents();
+    }
+    return done();
+}
+
+/// Lets the stand-in answer until `done`; short pauses (the live events'
+/// start among them) pass on the virtual clock meanwhile.
+bool settle(test::Session &session, const std::function<bool()> &done)
+{
+    for (int round = 0; round < 50; ++round) {
+        if (test::runUntil(done, std::chrono::milliseconds(100))) {
+            return true;
+        }
+        session.clock.advanceToNextTimer();
     }
     return done();
 }
@@ -181,6 +201,52 @@ private Q_SLOTS:
         test::flushEvents();
         QVERIFY(grid->item(59) == nullptr);
         QVERIFY(scrollDownUntil(scroll->viewport(), [&] { return grid->item(59) != nullptr; }));
+    }
+
+    // In identify mode a tap on a sensor rebuilds its tile and the one of
+    // the sensor it takes over from, no other.
+    void sensorsTabRebuildsOnlyTheTileThatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        auto selection = session.get<application::SelectedInputsCubit>();
+        auto events = session.get<application::EventManagementCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        auto *tab = new presentation::OverviewSensorsTab(
+            presentation::SensorsTabSources{
+                .physicalDevices = session.get<application::GetPhysicalDevicesCubit>(),
+                .logicalDevices = session.get<application::GetLogicalDevicesCubit>(),
+                .filter = session.get<application::StructureFilterCubit>(),
+                .selection = selection,
+                .groupSelection = session.get<application::SelectedGroupsCubit>(),
+                .events = events,
+                .identify = session.get<application::IdentifyDevicesCubit>(),
+                .title = {},
+                .image = {},
+                .openDetails = {},
+                .openDevicesTab = {},
+            },
+            *session.get<l10n::AppLocalizations>());
+        QVERIFY(window.show(tab));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"InputOverviewSensorsGrid"_s);
+            return grid != nullptr && grid->itemCount() == 72 && grid->item(0) != nullptr;
+        }));
+        QVERIFY(grid->item(71) == nullptr);
+
+        // Identify mode: a tap makes the third sensor blink and selects it.
+        QTest::mouseClick(window.find<QWidget>(u"SectionWidgetButton"_s), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return selection->hasSelection(); }));
+        test::flushEvents();
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(2), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return rebuilt(*grid, before).contains(2); }));
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before).size(), 2); // the tapped one, and the one it replaces
+
+        test::runTask(selection->close());
+        test::runTask(events->close());
     }
 };
 
