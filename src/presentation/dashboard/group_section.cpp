@@ -33,6 +33,7 @@ GroupSection::GroupSection(GroupSectionSources sources, const l10n::AppLocalizat
     : QWidget(parent)
     , m_sources(std::move(sources))
     , m_texts(texts)
+    , m_gridItems([this](const ShownGroup &shown, int) { return groupTile(shown); })
 {
     setObjectName(QStringLiteral("GroupSection"));
     auto *column = new QVBoxLayout(this);
@@ -89,9 +90,21 @@ QCoro::Task<> GroupSection::openSheet(domain::Group group)
 
 void GroupSection::render()
 {
-    delete m_body;
-    m_body = nullptr;
     const application::GetGroupsState &state = m_sources.control.groups->state();
+    if (m_body == nullptr) {
+        m_body = new QWidget(this);
+        auto *column = new QVBoxLayout(m_body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addItem(VSpace::lg());
+        m_list = new QWidget;
+        auto *list = new QVBoxLayout(m_list);
+        list->setContentsMargins(0, Insets::px(Insets::med()), 0, 0);
+        list->setSpacing(0);
+        column->addWidget(m_list);
+        layout()->addWidget(m_body);
+    }
+    m_body->setVisible(state.status != GetGroupsStatus::error);
     if (state.status == GetGroupsStatus::error) {
         return;
     }
@@ -115,14 +128,16 @@ void GroupSection::render()
     const bool nothingToShow = entries.empty() && state.status != GetGroupsStatus::initial
                                && state.status != GetGroupsStatus::loadingNames;
 
-    m_body = new QWidget(this);
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addItem(VSpace::lg());
+    delete m_caption;
+    m_caption = caption();
+    static_cast<QVBoxLayout *>(m_body->layout())->insertWidget(1, m_caption);
+    renderList(entries, nothingToShow);
+}
 
-    // The caption: "Groups" expanded; collapsed, the count, how many are on
-    // and the switch for all of them.
+QWidget *GroupSection::caption()
+{
+    // "Groups" expanded; collapsed, the count, how many are on and the
+    // switch for all of them.
     auto *caption = new QWidget;
     auto *captionRow = new QHBoxLayout(caption);
     captionRow->setContentsMargins(0, 0, 0, 0);
@@ -150,57 +165,76 @@ void GroupSection::render()
                                     [this] { setExpanded(!m_expanded); });
     expand->setObjectName(QStringLiteral("CollapsibleGroupDashboardItemToggle"));
     captionRow->addWidget(expand);
-    column->addWidget(caption);
-
-    if (m_expanded) {
-        column->addItem(VSpace::med());
-        if (nothingToShow && filtered()) {
-            QWidget *tile = QvEmptyListTiles::noFilteredGroups(m_texts);
-            tile->setObjectName(QStringLiteral("NoFilteredGroupsInfoTile"));
-            column->addWidget(tile);
-        } else if (nothingToShow) {
-            column->addWidget(QvEmptyListTiles::noGroups(m_texts, false));
-        } else {
-            column->addWidget(groupList(entries));
-        }
-    }
-    layout()->addWidget(m_body);
+    return caption;
 }
 
-QWidget *GroupSection::groupList(const std::vector<application::GroupState> &entries)
+void GroupSection::renderList(const std::vector<application::GroupState> &entries,
+                              bool nothingToShow)
 {
-    if (entries.empty()) {
-        return new QWidget;
+    m_list->setVisible(m_expanded);
+    // The grid stays while it has tiles, so that a change rebuilds only the
+    // tiles it touches.
+    const bool showsTiles = m_expanded && !entries.empty();
+    if (!showsTiles || !m_grid) {
+        delete m_listContent;
+        m_listContent = nullptr;
     }
-    auto *grid = new QvGridView(
-        [this, entries](int index) -> QWidget * {
-            const application::GroupState &entry = entries.at(index);
-            const domain::Group group =
-                entry.group.value_or(domain::Group::createNewWithoutValidation(entry.name.text()));
-            const QvGroupTileLoadingState loading =
-                !entry.group       ? QvGroupTileLoadingState::notLoaded
-                : entry.isUpdating ? QvGroupTileLoadingState::partialLoaded
-                                   : QvGroupTileLoadingState::loaded;
-            auto selection = m_sources.selection;
-            auto parameters = m_sources.control.parameters;
-            return new QvGroupTile(
-                group, loading, m_texts, m_selectedIds.contains(group.id()),
-                [selection, group] { selection->toggleSelection(group); },
-                [parameters, group](bool on) {
-                    parameters->add(application::ChangeGroupParameter{
-                        .groups = {group},
-                        .lightParameter =
-                            domain::LightParameter{.newOnState = domain::OnState{on},
-                                                   .newBrightness = std::nullopt,
-                                                   .newColorTemperature = std::nullopt},
-                        .deactivateAutomaticControls = true,
-                    });
-                });
-        },
-        static_cast<int>(entries.size()), QvResponsive::groupTileHeight(),
-        QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-    grid->setObjectName(QStringLiteral("GroupList"));
-    return grid;
+    if (!m_expanded) {
+        return;
+    }
+    if (!showsTiles) {
+        if (nothingToShow && filtered()) {
+            m_listContent = QvEmptyListTiles::noFilteredGroups(m_texts);
+            m_listContent->setObjectName(QStringLiteral("NoFilteredGroupsInfoTile"));
+        } else if (nothingToShow) {
+            m_listContent = QvEmptyListTiles::noGroups(m_texts, false);
+        } else {
+            m_listContent = new QWidget;
+        }
+        m_list->layout()->addWidget(m_listContent);
+        return;
+    }
+    if (!m_grid) {
+        m_grid = new QvGridView(
+            QvResponsive::groupTileHeight(),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        m_grid->setObjectName(QStringLiteral("GroupList"));
+        m_listContent = m_grid;
+        m_list->layout()->addWidget(m_grid);
+    }
+    std::vector<ShownGroup> shown;
+    shown.reserve(entries.size());
+    const domain::BrightnessType brightnessType = m_sources.brightnessType->state().brightnessType;
+    for (const application::GroupState &entry : entries) {
+        const bool selected = entry.group && m_selectedIds.contains(entry.group->id());
+        shown.push_back(ShownGroup{entry, selected, brightnessType});
+    }
+    m_gridItems.show(*m_grid, std::move(shown));
+}
+
+QWidget *GroupSection::groupTile(const ShownGroup &shown) const
+{
+    const application::GroupState &entry = shown.entry;
+    const domain::Group group =
+        entry.group.value_or(domain::Group::createNewWithoutValidation(entry.name.text()));
+    const QvGroupTileLoadingState loading = !entry.group ? QvGroupTileLoadingState::notLoaded
+                                            : entry.isUpdating
+                                                ? QvGroupTileLoadingState::partialLoaded
+                                                : QvGroupTileLoadingState::loaded;
+    auto selection = m_sources.selection;
+    auto parameters = m_sources.control.parameters;
+    return new QvGroupTile(
+        group, loading, m_texts, shown.selected,
+        [selection, group] { selection->toggleSelection(group); },
+        [parameters, group](bool on) {
+            parameters->add(application::ChangeGroupParameter{
+                .groups = {group},
+                .lightParameter = domain::LightParameter{.newOnState = domain::OnState{on},
+                                                         .newBrightness = std::nullopt,
+                                                         .newColorTemperature = std::nullopt},
+                .deactivateAutomaticControls = true,
+            });
+        });
 }
 
 void GroupSection::setExpanded(bool expanded)

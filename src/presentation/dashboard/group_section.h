@@ -2,7 +2,10 @@
 
 #include "light_control_bottom_sheet.h"
 
+#include "application/groups/group_state.h"
 #include "core/subscription.h"
+#include "domain/light_management/brightness.h"
+#include "presentation/kit/qv_grid_items.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,7 +19,6 @@ namespace orbilume::application {
 class BrightnessTypeCubit;
 class SelectedGroupsCubit;
 class StructureFilterCubit;
-struct GroupState;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
@@ -50,8 +52,20 @@ public:
     ~GroupSection() override;
 
 private:
+    /// What one tile shows.
+    struct ShownGroup
+    {
+        application::GroupState entry;
+        bool selected = false;
+        domain::BrightnessType brightnessType = domain::BrightnessType::perceivedBrightness;
+
+        bool operator==(const ShownGroup &) const = default;
+    };
+
     void render();
-    QWidget *groupList(const std::vector<application::GroupState> &entries);
+    QWidget *caption();
+    void renderList(const std::vector<application::GroupState> &entries, bool nothingToShow);
+    QWidget *groupTile(const ShownGroup &shown) const;
     void setExpanded(bool expanded);
     void switchAll(bool on);
     QCoro::Task<> openSheet(domain::Group group);
@@ -64,6 +78,13 @@ private:
     core::OrderedSet<QString> m_selectedIds;
     std::vector<domain::Group> m_groups;
     QWidget *m_body = nullptr;
+    QWidget *m_caption = nullptr;
+    /// Below the caption while expanded: the tiles, or a tile saying why
+    /// there are none.
+    QWidget *m_list = nullptr;
+    QWidget *m_listContent = nullptr;
+    QPointer<QvGridView> m_grid;
+    QvGridItems<ShownGroup> m_gridItems;
     core::Subscription m_groupStates;
     core::Subscription m_brightness;
     core::Subscription m_selectionChanges;

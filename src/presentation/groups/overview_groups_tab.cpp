@@ -31,8 +31,6 @@ using application::GetGroupsStatus;
 using application::GroupState;
 using domain::Group;
 
-namespace {} // namespace
-
 OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLocalizations &texts,
                                      QWidget *parent)
     : QWidget(parent)
@@ -40,6 +38,7 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
     , m_texts(texts)
     , m_unassignedSlot(makeSlot())
     , m_gridSlot(makeSlot())
+    , m_gridItems([this](const ShownGroup &shown, int index) { return groupTile(shown, index); })
 {
     setObjectName(QStringLiteral("InputOverviewPageGroupsSection"));
     auto *content = new QWidget;
@@ -113,64 +112,81 @@ std::vector<GroupState> OverviewGroupsTab::shownEntries() const
 void OverviewGroupsTab::renderGroups()
 {
     const application::GetGroupsState &state = m_sources.groups->state();
+    // The grid stays while there are tiles, so that a change rebuilds only
+    // the tiles it touches; anything else in its place ends it.
+    const auto showInstead = [this](QWidget *content) {
+        m_grid = nullptr;
+        setSlot(m_gridSlot, content);
+    };
     if (state.status == GetGroupsStatus::error) {
-        setSlot(m_gridSlot, nullptr);
+        showInstead(nullptr);
         m_unassignedSlot->setVisible(false);
         return;
     }
     m_unassignedSlot->setVisible(true);
     std::vector<GroupState> entries = shownEntries();
     if (entries.empty()) {
-        setSlot(m_gridSlot, QvEmptyListTiles::noGroups(m_texts, true, m_sources.createGroup));
+        showInstead(QvEmptyListTiles::noGroups(m_texts, true, m_sources.createGroup));
         return;
     }
     if (m_sources.structureFilter && state.groupStates) {
         entries = m_sources.structureFilter->filterGroupStates(
             entries, [](const GroupState &entry) { return entry.group ? &*entry.group : nullptr; });
         if (entries.empty()) {
-            setSlot(m_gridSlot, QvEmptyListTiles::noFilteredGroups(m_texts));
+            showInstead(QvEmptyListTiles::noFilteredGroups(m_texts));
             return;
         }
     }
+    std::vector<ShownGroup> shown;
+    shown.reserve(entries.size());
+    for (GroupState &entry : entries) {
+        const bool selected = m_sources.selection->isSelected(entry.group->id());
+        shown.push_back(ShownGroup{std::move(entry), selected});
+    }
+    if (!m_grid) {
+        m_grid = new QvGridView(
+            QvResponsive::groupPageTileHeight(),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        m_grid->setObjectName(QStringLiteral("GroupOverviewGridView"));
+        setSlot(m_gridSlot, m_grid);
+    }
+    m_gridItems.show(*m_grid, std::move(shown));
+}
+
+QWidget *OverviewGroupsTab::groupTile(const ShownGroup &shown, int index)
+{
     QPointer<OverviewGroupsTab> self(this);
-    auto builder = [self, entries](int index) -> QWidget * {
-        const GroupState &entry = entries.at(size_t(index));
-        const Group group = *entry.group;
-        auto *tile = new GroupPageTile(
-            group, entry.isUpdating, self->m_sources.selection->isSelected(group.id()),
-            GroupPageTile::Actions{
-                .onTap =
-                    [self, group] {
-                        if (!self) {
-                            return;
-                        }
-                        if (self->m_sources.selection->hasSelection()) {
-                            self->m_sources.selection->toggleSelection(group);
-                        } else {
-                            self->m_sources.openDetails(group);
-                        }
-                    },
-                .onLongPress =
-                    [self, group] {
-                        if (self) {
-                            self->m_sources.selection->toggleSelection(group);
-                        }
-                    },
-                .onToggle =
-                    [self, group](bool on) {
-                        if (self) {
-                            self->toggleGroupOnState(group, on);
-                        }
-                    },
-            },
-            self->m_texts);
-        tile->setObjectName(QStringLiteral("GroupPageTile_%1").arg(index));
-        return tile;
-    };
-    auto *grid = new QvGridView(builder, int(entries.size()), QvResponsive::groupPageTileHeight(),
-                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-    grid->setObjectName(QStringLiteral("GroupOverviewGridView"));
-    setSlot(m_gridSlot, grid);
+    const Group group = *shown.entry.group;
+    auto *tile =
+        new GroupPageTile(group, shown.entry.isUpdating, shown.selected,
+                          GroupPageTile::Actions{
+                              .onTap =
+                                  [self, group] {
+                                      if (!self) {
+                                          return;
+                                      }
+                                      if (self->m_sources.selection->hasSelection()) {
+                                          self->m_sources.selection->toggleSelection(group);
+                                      } else {
+                                          self->m_sources.openDetails(group);
+                                      }
+                                  },
+                              .onLongPress =
+                                  [self, group] {
+                                      if (self) {
+                                          self->m_sources.selection->toggleSelection(group);
+                                      }
+                                  },
+                              .onToggle =
+                                  [self, group](bool on) {
+                                      if (self) {
+                                          self->toggleGroupOnState(group, on);
+                                      }
+                                  },
+                          },
+                          m_texts);
+    tile->setObjectName(QStringLiteral("GroupPageTile_%1").arg(index));
+    return tile;
 }
 
 void OverviewGroupsTab::renderUnassignedLights()

@@ -3,6 +3,7 @@
 #include "application/groups/get_groups_state.h"
 
 #include "core/subscription.h"
+#include "presentation/kit/qv_grid_items.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,16 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    /// What one tile shows.
+    struct ShownGroup
+    {
+        application::GroupState entry;
+        bool selected = false;
+
+        bool operator==(const ShownGroup &) const = default;
+    };
+
+    QWidget *groupTile(const ShownGroup &shown, int index);
     void renderGroups();
     void renderUnassignedLights();
     void renderSelection();
@@ -72,6 +83,8 @@ private:
     std::shared_ptr<application::GroupParametersBloc> m_parameters;
     QWidget *m_unassignedSlot;
     QWidget *m_gridSlot;
+    QPointer<QvGridView> m_grid;
+    QvGridItems<ShownGroup> m_gridItems;
     QPointer<QWidget> m_sheet;
     core::Subscription m_groupStates;
     core::Subscription m_selectionStates;

@@ -37,6 +37,7 @@ OverviewSensorsTab::OverviewSensorsTab(SensorsTabSources sources,
     : QWidget(parent)
     , m_sources(std::move(sources))
     , m_texts(texts)
+    , m_gridItems([this](const ShownSensor &shown, int index) { return sensorTile(shown, index); })
 {
     setObjectName(QStringLiteral("InputOverviewPageSensorSection"));
     auto *layout = new QVBoxLayout(this);
@@ -372,12 +373,12 @@ void OverviewSensorsTab::render()
 {
     const bool loading = m_sources.physicalDevices->state().kind
                          == application::GetPhysicalDevicesState::Kind::loading;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(Insets::px(Insets::med()));
     if (m_sensors.isEmpty() && !loading) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addSpacing(Insets::px(Insets::med()));
         auto openDevices = m_sources.openDevicesTab;
         auto *button =
             new QvOutlineButton(m_texts.input_overview_page_no_inputs_button(), [openDevices] {
@@ -396,59 +397,91 @@ void OverviewSensorsTab::render()
         column->addWidget(none);
         column->addSpacing(Insets::px(Insets::xxl()));
         column->addStretch();
+        m_grid = nullptr;
         setSlot(m_contentSlot, content);
         return;
     }
-    const std::vector<AnyPhysicalDevice> shown = shownSensors();
+    const std::vector<AnyPhysicalDevice> sensors = shownSensors();
     // Hiding the linked sensors while a linked one blinks ends identify mode.
     const auto &selection = m_sources.selection->selection();
     if (m_hideLinked && m_mode == Mode::identify && !selection.isEmpty()
-        && std::none_of(shown.begin(), shown.end(), [&selection](const AnyPhysicalDevice &d) {
+        && std::none_of(sensors.begin(), sensors.end(), [&selection](const AnyPhysicalDevice &d) {
                return d.id() == selection.first().id();
            })) {
         m_mode = Mode::select;
         stopIdentify();
     }
-    column->addWidget(buttons());
-    column->addSpacing(Insets::px(Insets::sm()));
-    const QPointer<OverviewSensorsTab> self(this);
-    const int count = loading ? 1 : int(shown.size());
-    auto *grid = new QvGridView(
-        [self, shown, loading](int index) -> QWidget * {
-            SensorTile::Options options;
-            if (loading) {
-                options.loading = true;
-                options.title = self->m_texts.simple_text_constant_loading();
-                options.userDescription = QString();
-            } else {
-                const AnyPhysicalDevice device = shown.at(std::size_t(index));
-                options.title = self->m_sources.title ? self->m_sources.title(*device)
-                                                      : device->productDescription();
-                options.image = self->m_sources.image ? self->m_sources.image(*device) : nullptr;
-                options.hasGroups = self->hasAssignedGroups(device);
-                options.activity = self->isActive(device);
-                options.userDescription = device->userDescription();
-                options.isSelected = self->m_sources.selection->isSelected(device.id());
-                options.onTap = [self, device] {
-                    if (!self) {
-                        return;
-                    }
-                    if (self->m_mode == Mode::identify) {
-                        self->identify(device);
-                    } else if (self->m_mode == Mode::select && self->m_sources.openDetails) {
-                        self->m_sources.openDetails(device);
-                    }
-                };
+    if (!m_grid) {
+        // The grid stays while there are sensors, so that a change rebuilds
+        // only the tiles it touches.
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addSpacing(Insets::px(Insets::med()));
+        m_buttonsSlot = makeSlot();
+        column->addWidget(m_buttonsSlot);
+        column->addSpacing(Insets::px(Insets::sm()));
+        m_grid = new QvGridView(
+            QvResponsive::sensorTileHeight(),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        m_grid->setObjectName(QStringLiteral("InputOverviewSensorsGrid"));
+        column->addWidget(new QvScrollArea(m_grid), 1);
+        setSlot(m_contentSlot, content);
+    }
+    setSlot(m_buttonsSlot, buttons());
+    const ThemeMode theme = ThemeManager::instance().mode();
+    std::vector<ShownSensor> shown;
+    if (loading) {
+        shown.push_back(ShownSensor{.device = std::nullopt,
+                                    .title = m_texts.simple_text_constant_loading(),
+                                    .userDescription = QString(),
+                                    .theme = theme});
+    } else {
+        shown.reserve(sensors.size());
+        for (const AnyPhysicalDevice &device : sensors) {
+            shown.push_back(ShownSensor{
+                .device = device,
+                .title = m_sources.title ? m_sources.title(*device) : device->productDescription(),
+                .userDescription = device->userDescription(),
+                .hasGroups = hasAssignedGroups(device),
+                .activity = isActive(device),
+                .selected = m_sources.selection->isSelected(device.id()),
+                .theme = theme,
+            });
+        }
+    }
+    m_gridItems.show(*m_grid, std::move(shown));
+}
+
+QWidget *OverviewSensorsTab::sensorTile(const ShownSensor &shown, int index)
+{
+    SensorTile::Options options;
+    options.title = shown.title;
+    options.userDescription = shown.userDescription;
+    if (!shown.device) {
+        options.loading = true;
+    } else {
+        const QPointer<OverviewSensorsTab> self(this);
+        const AnyPhysicalDevice device = *shown.device;
+        options.image = m_sources.image ? m_sources.image(*device) : nullptr;
+        options.hasGroups = shown.hasGroups;
+        options.activity = shown.activity;
+        options.isSelected = shown.selected;
+        options.onTap = [self, device] {
+            if (!self) {
+                return;
             }
-            auto *tile = new SensorTile(options, self->m_texts);
-            tile->setObjectName(QStringLiteral("SensorTile_%1").arg(index));
-            return tile;
-        },
-        count, QvResponsive::sensorTileHeight(),
-        QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-    grid->setObjectName(QStringLiteral("InputOverviewSensorsGrid"));
-    column->addWidget(new QvScrollArea(grid), 1);
-    setSlot(m_contentSlot, content);
+            if (self->m_mode == Mode::identify) {
+                self->identify(device);
+            } else if (self->m_mode == Mode::select && self->m_sources.openDetails) {
+                self->m_sources.openDetails(device);
+            }
+        };
+    }
+    auto *tile = new SensorTile(options, m_texts);
+    tile->setObjectName(QStringLiteral("SensorTile_%1").arg(index));
+    return tile;
 }
 
 void OverviewSensorsTab::showEvent(QShowEvent *event)

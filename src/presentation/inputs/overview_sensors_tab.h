@@ -6,6 +6,8 @@
 
 #include "core/ordered_map.h"
 #include "core/subscription.h"
+#include "presentation/kit/qv_grid_items.h"
+#include "presentation/kit/theme_manager.h"
 
 #include <QWidget>
 
@@ -78,6 +80,21 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    /// What one sensor tile shows.
+    struct ShownSensor
+    {
+        std::optional<domain::AnyPhysicalDevice> device; // none: the loading tile
+        QString title;
+        std::optional<QString> userDescription;
+        bool hasGroups = false;
+        bool activity = false;
+        bool selected = false;
+        ThemeMode theme = ThemeMode::light;
+
+        bool operator==(const ShownSensor &) const = default;
+    };
+
+    QWidget *sensorTile(const ShownSensor &shown, int index);
     void updatePhysicalDevices();
     void updateLogicalDevices(bool resubscribe);
     void onEvent(const domain::DomainEvent &event);
@@ -103,6 +120,10 @@ private:
     bool m_subscribing = false;
     Mode m_mode = Mode::select;
     QWidget *m_contentSlot;
+    /// While there are sensors: the buttons above the grid, and the grid.
+    QWidget *m_buttonsSlot = nullptr;
+    QPointer<QvGridView> m_grid;
+    QvGridItems<ShownSensor> m_gridItems;
     std::vector<core::Subscription> m_subscriptions;
 };
 

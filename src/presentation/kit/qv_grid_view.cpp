@@ -21,11 +21,52 @@ QvGridView::QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
     m_items.assign(static_cast<std::size_t>(qMax(0, itemCount)), nullptr);
     if (!m_options.lazy) {
         for (int i = 0; i < itemCount; ++i) {
-            QWidget *item = m_itemBuilder(i);
-            item->setParent(this);
-            m_items[static_cast<std::size_t>(i)] = item;
+            buildItem(i);
         }
     }
+}
+
+QvGridView::QvGridView(qreal tileHeight, QvGridViewOptions options, QWidget *parent)
+    : QvGridView(nullptr, 0, tileHeight, options, parent)
+{}
+
+void QvGridView::setItems(ItemBuilder itemBuilder, int itemCount,
+                          const std::function<bool(int index)> &keep)
+{
+    m_itemBuilder = std::move(itemBuilder);
+    const std::size_t count = static_cast<std::size_t>(qMax(0, itemCount));
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] != nullptr && (i >= count || !keep(static_cast<int>(i)))) {
+            // The tile may be the one whose tap led here: it leaves the grid
+            // now and is released once its event has ended.
+            m_items[i]->hide();
+            m_items[i]->setParent(nullptr);
+            m_items[i]->deleteLater();
+            m_items[i] = nullptr;
+        }
+    }
+    m_items.resize(count, nullptr);
+    if (m_options.lazy) {
+        buildVisibleItems();
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (m_items[i] == nullptr) {
+                buildItem(static_cast<int>(i));
+            }
+        }
+    }
+    updateGeometry();
+}
+
+void QvGridView::buildItem(int index)
+{
+    QWidget *item = m_itemBuilder(index);
+    item->setParent(this);
+    item->setGeometry(cellRect(index));
+    if (isVisible()) {
+        item->show();
+    }
+    m_items[static_cast<std::size_t>(index)] = item;
 }
 
 void QvGridView::buildVisibleItems()
@@ -47,11 +88,7 @@ void QvGridView::buildVisibleItems()
         if (!cell.intersects(wanted)) {
             continue;
         }
-        QWidget *item = m_itemBuilder(static_cast<int>(i));
-        item->setParent(this);
-        item->setGeometry(cell);
-        item->show();
-        m_items[i] = item;
+        buildItem(static_cast<int>(i));
     }
 }
 

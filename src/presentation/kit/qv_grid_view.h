@@ -41,6 +41,17 @@ public:
     QvGridView(ItemBuilder itemBuilder, int itemCount, qreal tileHeight,
                QvGridViewOptions options = {}, QWidget *parent = nullptr);
 
+    /// An empty grid, filled by setItems().
+    explicit QvGridView(qreal tileHeight, QvGridViewOptions options = {},
+                        QWidget *parent = nullptr);
+
+    /// Shows `itemCount` items built by `itemBuilder` from now on. A built
+    /// tile at an index below both counts for which `keep` answers true
+    /// stays as it is; every other tile is dropped and built again (a lazy
+    /// grid builds it once it comes near the view).
+    void setItems(ItemBuilder itemBuilder, int itemCount,
+                  const std::function<bool(int index)> &keep);
+
     /// Columns for the window the grid stands in (at least one).
     int columns() const;
     qreal spacing() const;
@@ -61,6 +72,7 @@ protected:
 
 private:
     QSizeF cellSize(int width) const;
+    void buildItem(int index);
     /// Builds the missing tiles of a lazy grid within a screen of the visible part.
     void buildVisibleItems();
 

@@ -1,0 +1,254 @@
+// The lists that grow with the site, on a generated site against the
+// stand-in: each builds the tiles near the view only, builds more as the
+// page scrolls, and a tap rebuilds the tapped tile and no other.
+
+#include "logged_in_session.h"
+#include "site_generator.h"
+
+#include "application/devices/get_unassigned_lights_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/device_management/get_logical_devices_cubit.h"
+#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/selection/selected_inputs_cubit.h"
+#include "application/selection/selected_groups_cubit.h"
+#include "l10n/app_localizations.h"
+#include "presentation/dashboard/group_section.h"
+#include "presentation/groups/overview_groups_tab.h"
+#include "presentation/inputs/overview_sensors_tab.h"
+#include "presentation/kit/qv_grid_view.h"
+#include "presentation/support/screen_window.h"
+
+#include <QScrollArea>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace orbilume;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A site of 60 groups from the benchmarks' generator.
+nlohmann::ordered_json generatedSite()
+{
+    const nlohmann::json site = bench::generateSite(bench::SiteSize::scaled(0.2));
+    return nlohmann::ordered_json::parse(site.dump());
+}
+
+/// A tile a grid had built, to tell later whether it is still the same.
+struct BuiltTile
+{
+    QWidget *address = nullptr;
+    QPointer<QWidget> alive;
+};
+
+/// The tiles a grid has built, by index (no address where it has built none).
+std::vector<BuiltTile> builtTiles(const presentation::QvGridView &grid)
+{
+    std::vector<BuiltTile> tiles;
+    for (int i = 0; i < grid.itemCount(); ++i) {
+        tiles.push_back({grid.item(i), grid.item(i)});
+    }
+    return tiles;
+}
+
+int builtCount(const presentation::QvGridView &grid)
+{
+    int count = 0;
+    for (int i = 0; i < grid.itemCount(); ++i) {
+        count += grid.item(i) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+/// The indexes whose tile in `before` is gone or no longer at its place.
+QList<int> rebuilt(const presentation::QvGridView &grid, const std::vector<BuiltTile> &before)
+{
+    QList<int> indexes;
+    for (int i = 0; i < grid.itemCount(); ++i) {
+        const BuiltTile &tile = before.at(std::size_t(i));
+        if (tile.address != nullptr && (tile.alive == nullptr || grid.item(i) != tile.address)) {
+            indexes.append(i);
+        }
+    }
+    return indexes;
+}
+
+/// Turns the wheel over `widget` until `done` or it has turned `turns` notches down.
+bool scrollDownUntil(QWidget *widget, const std::function<bool()> &done, int turns = 200)
+{
+    for (int turn = 0; turn < turns && !done(); ++turn) {
+        const QPointF at = QRectF(widget->rect()).center();
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        test::flushEvents();
+    }
+    return done();
+}
+
+/// Lets the stand-in answer until `done`; short pauses (the live events'
+/// start among them) pass on the virtual clock meanwhile.
+bool settle(test::Session &session, const std::function<bool()> &done)
+{
+    for (int round = 0; round < 50; ++round) {
+        if (test::runUntil(done, std::chrono::milliseconds(100))) {
+            return true;
+        }
+        session.clock.advanceToNextTimer();
+    }
+    return done();
+}
+
+} // namespace
+
+class TestSiteSizedLists : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupsTabBuildsWhatIsInViewAndRebuildsOnlyTheTappedTile()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        presentation::GroupsTabSources sources{
+            .groups = session.get<application::GetGroupsCubit>(),
+            .selection = session.get<application::SelectedGroupsCubit>(),
+            .unassignedLights = session.get<application::GetUnassignedLightsCubit>(),
+            .management = session.get<application::GroupManagementCubit>(),
+            .parameters = [&session] { return session.get<application::GroupParametersBloc>(); },
+            .openDetails = [](std::optional<domain::Group>) {},
+            .createGroup = {},
+        };
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        QVERIFY(window.show(
+            new presentation::OverviewGroupsTab(sources, *session.get<l10n::AppLocalizations>())));
+        auto *grid = window.find<presentation::QvGridView>(u"GroupOverviewGridView"_s);
+        QVERIFY(test::runUntil([&] {
+            grid = window.find<presentation::QvGridView>(u"GroupOverviewGridView"_s);
+            return grid != nullptr && grid->itemCount() == 60 && grid->item(0) != nullptr;
+        }));
+        const int first = builtCount(*grid);
+        QVERIFY2(first > 0 && first < 60, qPrintable(u"built %1 of 60"_s.arg(first)));
+
+        // A long press selects the first group: its tile shows it, no other is rebuilt.
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(0), Qt::RightButton);
+        test::flushEvents();
+        QVERIFY(sources.selection->hasSelection());
+        QCOMPARE(rebuilt(*grid, before), QList<int>{0});
+        QCOMPARE(builtCount(*grid), first);
+
+        // While selecting, a tap on the third toggles it alone.
+        before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(2), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(sources.selection->selection().size(), 2);
+        QCOMPARE(rebuilt(*grid, before), QList<int>{2});
+
+        // Scrolling builds the tiles that come into view, down to the last.
+        before = builtTiles(*grid);
+        QVERIFY(grid->item(59) == nullptr);
+        auto *scroll = window.find<QScrollArea>(QString());
+        QVERIFY(scroll != nullptr);
+        QVERIFY(scrollDownUntil(scroll->viewport(), [&] { return grid->item(59) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+    }
+
+    void dashboardGroupsBuildWhatIsInViewAndRebuildOnlyTheTappedTile()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        auto groups = session.get<application::GetGroupsCubit>();
+        auto selection = session.get<application::SelectedGroupsCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new presentation::GroupSection(
+            presentation::GroupSectionSources{
+                .control =
+                    presentation::LightControlSources{
+                        .parameters = session.get<application::GroupParametersBloc>(),
+                        .groups = groups,
+                        .clock = &session.clock},
+                .brightnessType = session.get<application::BrightnessTypeCubit>(),
+                .selection = selection,
+            },
+            *session.get<l10n::AppLocalizations>()));
+        QVERIFY(window.show(scroll));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(test::runUntil([&] {
+            grid = window.find<presentation::QvGridView>(u"GroupList"_s);
+            return grid != nullptr && grid->itemCount() == 60 && grid->item(0) != nullptr
+                   && groups->state().status == application::GetGroupsStatus::groupStatesAvailable;
+        }));
+        const int first = builtCount(*grid);
+        QVERIFY2(first > 0 && first < 30, qPrintable(u"built %1 of 60"_s.arg(first)));
+
+        // A tap selects the second group (and opens its light control).
+        const std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(1), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(selection->hasSelection());
+        QCOMPARE(rebuilt(*grid, before), QList<int>{1});
+
+        selection->clearSelection();
+        test::flushEvents();
+        QVERIFY(grid->item(59) == nullptr);
+        QVERIFY(scrollDownUntil(scroll->viewport(), [&] { return grid->item(59) != nullptr; }));
+    }
+
+    // In identify mode a tap on a sensor rebuilds its tile and the one of
+    // the sensor it takes over from, no other.
+    void sensorsTabRebuildsOnlyTheTileThatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        auto selection = session.get<application::SelectedInputsCubit>();
+        auto events = session.get<application::EventManagementCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        auto *tab = new presentation::OverviewSensorsTab(
+            presentation::SensorsTabSources{
+                .physicalDevices = session.get<application::GetPhysicalDevicesCubit>(),
+                .logicalDevices = session.get<application::GetLogicalDevicesCubit>(),
+                .filter = session.get<application::StructureFilterCubit>(),
+                .selection = selection,
+                .groupSelection = session.get<application::SelectedGroupsCubit>(),
+                .events = events,
+                .identify = session.get<application::IdentifyDevicesCubit>(),
+                .title = {},
+                .image = {},
+                .openDetails = {},
+                .openDevicesTab = {},
+            },
+            *session.get<l10n::AppLocalizations>());
+        QVERIFY(window.show(tab));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"InputOverviewSensorsGrid"_s);
+            return grid != nullptr && grid->itemCount() == 72 && grid->item(0) != nullptr;
+        }));
+        QVERIFY(grid->item(71) == nullptr);
+
+        // Identify mode: a tap makes the third sensor blink and selects it.
+        QTest::mouseClick(window.find<QWidget>(u"SectionWidgetButton"_s), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return selection->hasSelection(); }));
+        test::flushEvents();
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(2), Qt::LeftButton);
+        QVERIFY(test::runUntil([&] { return rebuilt(*grid, before).contains(2); }));
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before).size(), 2); // the tapped one, and the one it replaces
+
+        test::runTask(selection->close());
+        test::runTask(events->close());
+    }
+};
+
+QTEST_MAIN(TestSiteSizedLists)
+#include "tst_site_sized_lists.moc"
