@@ -105,13 +105,19 @@ class TestGroupDetailsPage : public QObject
         send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
     }
 
+    /// The request's path: its target without the signed query.
+    static QString path(const tools::LoggedRequest &request)
+    {
+        return QString::fromUtf8(request.target).section(u'?', 0, 0);
+    }
+
     /// The lights the stand-in was last told to make blink: each light's
     /// latest identify request switched it on.
     static QStringList blinking(const test::Session &session)
     {
         QStringList on;
         for (const auto &request : session.standIn->requestLog()) {
-            const QString target = QString::fromUtf8(request.target);
+            const QString target = path(request);
             if (!target.endsWith(u"/identify"_s)) {
                 continue;
             }
@@ -170,7 +176,6 @@ private Q_SLOTS:
                                   std::chrono::seconds(5));
         };
 
-        QSKIP("A tapped light does not reach the stand-in as an identify request yet");
         tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
         tap(u"luminaire_num_1"_s);
@@ -196,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] {
             const auto &log = session.standIn->requestLog();
             return std::any_of(log.begin(), log.end(), [](const auto &request) {
-                return QString::fromUtf8(request.target).endsWith(u"/12/identify"_s);
+                return path(request).endsWith(u"/12/identify"_s);
             });
         }));
         QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
