@@ -627,8 +627,8 @@ private Q_SLOTS:
     // takes both lines out of use and ends the selection.
     void theDeleteSheetKeepsTheSelectionUntilConfirmed()
     {
-        QSKIP("The delete question's buttons are not found where the test looks for them yet");
-        Session session;
+        // Ethernet lines are taken out of use on premium gateways.
+        Session session(tools::builtInSite(u"dali_ethernet"_s), tools::GatewayVariant::premium);
         presentation::test::ScreenWindow window;
         auto *page = showOverview(session, window);
         const auto tile = [page](const QString &id) {
