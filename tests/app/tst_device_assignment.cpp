@@ -88,6 +88,10 @@ struct Screen
     bool settle(const std::function<bool()> &done)
     {
         for (int round = 0; round < 150; ++round) {
+            // Rebuilt screens replace their widgets with deleteLater, which
+            // only the application's own loop would carry out; until then the
+            // replaced controls stay visible beside the new ones.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (test::runUntil(done, std::chrono::milliseconds(100))) {
                 return true;
             }
@@ -403,7 +407,6 @@ private Q_SLOTS:
         QVERIFY(
             screen.settle([&] { return !screen.requests(u"sensors/61/identify"_s).isEmpty(); }));
         QCOMPARE(opened.size(), std::size_t(1));
-        QSKIP("ASSIGN in identify mode: the button is not reached by the click yet");
         QVERIFY(screen.click(u"SectionWidgetSelectionButton"_s));
         QCOMPARE(opened.size(), std::size_t(2));
         // The sensor's physical device on its line, holding the sensor 61.
