@@ -163,7 +163,7 @@ void OverviewGroupsTab::renderGroups()
                         }
                     },
             },
-            self->m_texts);
+            self->m_texts, *self->m_sources.clock);
         tile->setObjectName(QStringLiteral("GroupPageTile_%1").arg(index));
         return tile;
     };
