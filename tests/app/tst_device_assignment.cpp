@@ -281,6 +281,30 @@ private Q_SLOTS:
         QVERIFY(!screen.requests(uR"("identify":false)"_s).isEmpty());
     }
 
+    // The application leaving the foreground with the screen still shown:
+    // the chosen device stops blinking and the live events end.
+    void pausingTheApplicationStopsIdentifyAndEvents()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        QVERIFY(screen.settle([&] {
+            return screen.find(u"DeviceTile_"_s + onLine(1))
+                   && !screen.session.standIn->eventSubscriptions().empty();
+        }));
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(1)));
+        QVERIFY(screen.settle([&] { return !screen.requests(u"lights/51/identify"_s).isEmpty(); }));
+        screen.session.standIn->clearRequestLog();
+
+        // The offscreen platform reports no lifecycle of its own; this is
+        // what the platform tells the application when it is paused.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(screen.settle(
+            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+        const QStringList identify = screen.requests(u"lights/51/identify"_s);
+        QVERIFY(!identify.isEmpty() && identify.last().contains(uR"("identify":false)"_s));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+
     void holdingThePushbuttonSelectsItsCoupler()
     {
         Screen screen;
