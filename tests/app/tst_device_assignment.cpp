@@ -338,6 +338,30 @@ private Q_SLOTS:
         }));
     }
 
+    // A placement on the plan that the gateway refuses takes the loading
+    // overlay away again, and the refusal reaches the user as the session's
+    // error.
+    void aRefusedPlacementHidesTheOverlay()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        auto *renderer =
+            qobject_cast<presentation::FloorPlanRenderer *>(screen.find(u"floorPlanRenderer"_s));
+        QVERIFY(renderer != nullptr);
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(1)));
+        QVERIFY(screen.settle([&] { return renderer->cubit() != nullptr; }));
+        const auto &plan = renderer->cubit()->state();
+        const domain::Point centre = plan.devicePositions->find(u"p-12"_s)->centre();
+        const QPoint at = plan.planToArea(QPointF(centre.x, centre.y)).toPoint();
+        screen.session.standIn->setStatusOverride(u"rest"_s, 500);
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, at);
+        QVERIFY(screen.settle([&] { return screen.find(u"QvErrorDialogReload"_s) != nullptr; }));
+        screen.session.standIn->clearStatusOverrides();
+        const auto *host = presentation::QvOverlayHost::of(renderer);
+        QVERIFY(host != nullptr);
+        QVERIFY(screen.settle([&] { return !host->isLoaderVisible(); }));
+    }
+
     void thePageGoesWhileItWrites()
     {
         Screen screen;

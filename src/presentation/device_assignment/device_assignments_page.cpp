@@ -614,10 +614,17 @@ void DeviceAssignmentsPage::assignToPosition(QString positionId)
             if (host) {
                 host->showLoader();
             }
-            // The overlay goes also when the write fails: runLogged catches it.
-            auto assigning =
-                runLogged(assignments->onTapped(StructureType::devicePosition, std::move(id)));
-            co_await assigning;
+            auto assigning = assignments->onTapped(StructureType::devicePosition, std::move(id));
+            try {
+                co_await assigning;
+            } catch (...) {
+                // The overlay goes, and the failure travels on to whoever
+                // started the work.
+                if (host) {
+                    host->hideLoader();
+                }
+                throw;
+            }
             if (host) {
                 host->hideLoader();
             }
