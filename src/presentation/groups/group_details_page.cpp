@@ -128,7 +128,7 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     std::vector<QWidget *> actions;
     if (m_sources.group) {
         auto *menu = new QvAppBarActionButton(m_texts.simple_text_constant_settings(),
-                                              AppIcons::pencilWrite, [self] {
+                                              AppIcons::cog, [self] {
                                                   if (self) {
                                                       self->openMenu();
                                                   }
