@@ -107,6 +107,35 @@ class TestGroupDetailsPage : public QObject
         send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
     }
 
+    /// The details page of "Hall" on the session's holders and `lights`, shown.
+    static std::unique_ptr<presentation::GroupDetailsPage>
+    hallPage(test::Session &session, const app::SessionContext &context,
+             std::shared_ptr<application::GetGroupLightsCubit> lights,
+             presentation::StructureFilterSources filter = {})
+    {
+        auto groups = session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
+        auto page = std::make_unique<presentation::GroupDetailsPage>(
+            presentation::GroupDetailsSources{
+                .group = hall,
+                .groups = groups,
+                .lights = lights,
+                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
+                .selection = session.get<application::SelectedLightsCubit>(),
+                .identify = session.get<application::IdentifyDevicesCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .management = session.get<application::GroupManagementCubit>(),
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+                .filter = std::move(filter),
+            },
+            *session.get<l10n::AppLocalizations>());
+        page->resize(1280, 900);
+        page->show();
+        return page;
+    }
+
     /// The request's path: its target without the signed query.
     static QString path(const tools::LoggedRequest &request)
     {
@@ -145,26 +174,8 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
         auto lights = session.get<application::GetGroupLightsCubit>();
-        auto page = std::make_unique<presentation::GroupDetailsPage>(
-            presentation::GroupDetailsSources{
-                .group = hall,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-            },
-            *session.get<l10n::AppLocalizations>());
-        page->resize(1280, 900);
-        page->show();
+        auto page = hallPage(session, context, lights);
         QVERIFY(test::runUntil(
             [&] { return page->findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
         const auto tap = [&](const QString &name) {
@@ -229,27 +240,8 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
-        auto lights = session.get<application::GetGroupLightsCubit>();
-        auto page = std::make_unique<presentation::GroupDetailsPage>(
-            presentation::GroupDetailsSources{
-                .group = hall,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-                .filter = context.structureFilterSources(),
-            },
-            *session.get<l10n::AppLocalizations>());
-        page->resize(1280, 900);
-        page->show();
+        auto page = hallPage(session, context, session.get<application::GetGroupLightsCubit>(),
+                             context.structureFilterSources());
         const auto shown = [&](const QString &name) {
             const auto *widget = page->findChild<QWidget *>(name);
             return widget != nullptr && widget->isVisible();
