@@ -88,6 +88,10 @@ struct Screen
     bool settle(const std::function<bool()> &done)
     {
         for (int round = 0; round < 150; ++round) {
+            // Rebuilt screens replace their widgets with deleteLater, which
+            // only the application's own loop would carry out; until then the
+            // replaced controls stay visible beside the new ones.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (test::runUntil(done, std::chrono::milliseconds(100))) {
                 return true;
             }
@@ -277,6 +281,30 @@ private Q_SLOTS:
         QVERIFY(!screen.requests(uR"("identify":false)"_s).isEmpty());
     }
 
+    // The application leaving the foreground with the screen still shown:
+    // the chosen device stops blinking and the live events end.
+    void pausingTheApplicationStopsIdentifyAndEvents()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        QVERIFY(screen.settle([&] {
+            return screen.find(u"DeviceTile_"_s + onLine(1))
+                   && !screen.session.standIn->eventSubscriptions().empty();
+        }));
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(1)));
+        QVERIFY(screen.settle([&] { return !screen.requests(u"lights/51/identify"_s).isEmpty(); }));
+        screen.session.standIn->clearRequestLog();
+
+        // The offscreen platform reports no lifecycle of its own; this is
+        // what the platform tells the application when it is paused.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(screen.settle(
+            [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
+        const QStringList identify = screen.requests(u"lights/51/identify"_s);
+        QVERIFY(!identify.isEmpty() && identify.last().contains(uR"("identify":false)"_s));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+
     void holdingThePushbuttonSelectsItsCoupler()
     {
         Screen screen;
@@ -308,6 +336,30 @@ private Q_SLOTS:
         QVERIFY(screen.settle([&] {
             return screen.unplacedIn(u"404"_s) == QStringList{u"rest/devices/lights/52"_s};
         }));
+    }
+
+    // A placement on the plan that the gateway refuses takes the loading
+    // overlay away again, and the refusal reaches the user as the session's
+    // error.
+    void aRefusedPlacementHidesTheOverlay()
+    {
+        Screen screen;
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        auto *renderer =
+            qobject_cast<presentation::FloorPlanRenderer *>(screen.find(u"floorPlanRenderer"_s));
+        QVERIFY(renderer != nullptr);
+        QVERIFY(screen.click(u"DeviceTile_"_s + onLine(1)));
+        QVERIFY(screen.settle([&] { return renderer->cubit() != nullptr; }));
+        const auto &plan = renderer->cubit()->state();
+        const domain::Point centre = plan.devicePositions->find(u"p-12"_s)->centre();
+        const QPoint at = plan.planToArea(QPointF(centre.x, centre.y)).toPoint();
+        screen.session.standIn->setStatusOverride(u"rest"_s, 500);
+        QTest::mouseClick(renderer, Qt::LeftButton, {}, at);
+        QVERIFY(screen.settle([&] { return screen.find(u"QvErrorDialogReload"_s) != nullptr; }));
+        screen.session.standIn->clearStatusOverrides();
+        const auto *host = presentation::QvOverlayHost::of(renderer);
+        QVERIFY(host != nullptr);
+        QVERIFY(screen.settle([&] { return !host->isLoaderVisible(); }));
     }
 
     void thePageGoesWhileItWrites()
@@ -403,7 +455,6 @@ private Q_SLOTS:
         QVERIFY(
             screen.settle([&] { return !screen.requests(u"sensors/61/identify"_s).isEmpty(); }));
         QCOMPARE(opened.size(), std::size_t(1));
-        QSKIP("ASSIGN in identify mode: the button is not reached by the click yet");
         QVERIFY(screen.click(u"SectionWidgetSelectionButton"_s));
         QCOMPARE(opened.size(), std::size_t(2));
         // The sensor's physical device on its line, holding the sensor 61.

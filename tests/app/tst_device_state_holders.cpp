@@ -582,6 +582,69 @@ private Q_SLOTS:
         QVERIFY(!session.requests(u"structures"_s).isEmpty());
     }
 
+    void statesHaveTheirTextForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        GatewayUpdateState loaded;
+        loaded.kind = GatewayUpdateState::Kind::loaded;
+        loaded.canStartUpdate = true;
+        loaded.updateState = GatewayFirmwareUpdateState::runningUpdate;
+        loaded.updateProgress = 0.5;
+        QTest::newRow("update: init")
+            << GatewayUpdateState().toString() << u"GatewayUpdateState.init()"_s;
+        QTest::newRow("update: loaded")
+            << loaded.toString()
+            << u"GatewayUpdateState.loaded(canStartUpdate: true, updateState: "
+               u"GatewayFirmwareUpdateState.runningUpdate, updateProgress: 0.5)"_s;
+        QTest::newRow("update: loaded, nothing to do")
+            <<
+            [] {
+                GatewayUpdateState idle;
+                idle.kind = GatewayUpdateState::Kind::loaded;
+                return idle.toString();
+            }()
+            << u"GatewayUpdateState.loaded(canStartUpdate: false, updateState: "
+               u"GatewayFirmwareUpdateState.noUpdateAvailable, updateProgress: 0.0)"_s;
+        QTest::newRow("update: failure")
+            << GatewayUpdateState::failure(domain::DomainError::technicalError).toString()
+            << u"GatewayUpdateState.failure(error: DomainError.technicalError)"_s;
+        QTest::newRow("lines: initial loading")
+            << GetDeviceInterfaceState::initialLoading().toString()
+            << u"GetDeviceInterfaceState.initialLoading()"_s;
+        QTest::newRow("lines: reloading") << GetDeviceInterfaceState::reloading().toString()
+                                          << u"GetDeviceInterfaceState.reloading()"_s;
+        QTest::newRow("lines: loaded, none")
+            << GetDeviceInterfaceState::loaded({}, {}).toString()
+            << u"GetDeviceInterfaceState.loaded(availableInterfaceStates: {}, "
+               u"usedInterfaceStates: {})"_s;
+        QTest::newRow("lines: failure")
+            << GetDeviceInterfaceState::failure(domain::DomainError::unsupported).toString()
+            << u"GetDeviceInterfaceState.failure(error: DomainError.unsupported)"_s;
+    }
+    void statesHaveTheirTextForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    // The loaded lines print each entry by its line's own text form.
+    void loadedLinesPrintTheirLines()
+    {
+        Session session;
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        QVERIFY(session.settle([&] { return lines->state().isLoaded(); }));
+        const GetDeviceInterfaceState &state = lines->state();
+        const QString text = state.toString();
+        QVERIFY2(text.startsWith(u"GetDeviceInterfaceState.loaded(availableInterfaceStates: {"_s),
+                 qPrintable(text));
+        QVERIFY(text.contains(u"}, usedInterfaceStates: {"_s
+                              + state.usedInterfaceStates.first().deviceInterface.toString()
+                              + u", "_s));
+        QVERIFY(text.endsWith(u"})"_s));
+    }
+
     void coupleFirmwareIsNotAskedForWithoutPremium()
     {
         Session session;
@@ -627,8 +690,8 @@ private Q_SLOTS:
     // takes both lines out of use and ends the selection.
     void theDeleteSheetKeepsTheSelectionUntilConfirmed()
     {
-        QSKIP("The delete question's buttons are not found where the test looks for them yet");
-        Session session;
+        // Ethernet lines are taken out of use on premium gateways.
+        Session session(tools::builtInSite(u"dali_ethernet"_s), tools::GatewayVariant::premium);
         presentation::test::ScreenWindow window;
         auto *page = showOverview(session, window);
         const auto tile = [page](const QString &id) {

@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_notifier.h"
 #include "core/clock.h"
 #include "core/detach.h"
@@ -26,6 +27,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 
@@ -105,13 +107,48 @@ class TestGroupDetailsPage : public QObject
         send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
     }
 
+    /// The details page of "Hall" on the session's holders and `lights`, shown.
+    static std::unique_ptr<presentation::GroupDetailsPage>
+    hallPage(test::Session &session, const app::SessionContext &context,
+             std::shared_ptr<application::GetGroupLightsCubit> lights,
+             presentation::StructureFilterSources filter = {})
+    {
+        auto groups = session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
+        auto page = std::make_unique<presentation::GroupDetailsPage>(
+            presentation::GroupDetailsSources{
+                .group = hall,
+                .groups = groups,
+                .lights = lights,
+                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
+                .selection = session.get<application::SelectedLightsCubit>(),
+                .identify = session.get<application::IdentifyDevicesCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .management = session.get<application::GroupManagementCubit>(),
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+                .filter = std::move(filter),
+            },
+            *session.get<l10n::AppLocalizations>());
+        page->resize(1280, 900);
+        page->show();
+        return page;
+    }
+
+    /// The request's path: its target without the signed query.
+    static QString path(const tools::LoggedRequest &request)
+    {
+        return QString::fromUtf8(request.target).section(u'?', 0, 0);
+    }
+
     /// The lights the stand-in was last told to make blink: each light's
     /// latest identify request switched it on.
     static QStringList blinking(const test::Session &session)
     {
         QStringList on;
         for (const auto &request : session.standIn->requestLog()) {
-            const QString target = QString::fromUtf8(request.target);
+            const QString target = path(request);
             if (!target.endsWith(u"/identify"_s)) {
                 continue;
             }
@@ -137,26 +174,8 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
         auto lights = session.get<application::GetGroupLightsCubit>();
-        auto page = std::make_unique<presentation::GroupDetailsPage>(
-            presentation::GroupDetailsSources{
-                .group = hall,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-            },
-            *session.get<l10n::AppLocalizations>());
-        page->resize(1280, 900);
-        page->show();
+        auto page = hallPage(session, context, lights);
         QVERIFY(test::runUntil(
             [&] { return page->findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
         const auto tap = [&](const QString &name) {
@@ -170,7 +189,6 @@ private Q_SLOTS:
                                   std::chrono::seconds(5));
         };
 
-        QSKIP("A tapped light does not reach the stand-in as an identify request yet");
         tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
         tap(u"luminaire_num_1"_s);
@@ -196,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] {
             const auto &log = session.standIn->requestLog();
             return std::any_of(log.begin(), log.end(), [](const auto &request) {
-                return QString::fromUtf8(request.target).endsWith(u"/12/identify"_s);
+                return path(request).endsWith(u"/12/identify"_s);
             });
         }));
         QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
@@ -205,6 +223,65 @@ private Q_SLOTS:
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
         page.reset();
         QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
+    }
+
+    // The structure filter narrows the lights shown; a filter that leaves
+    // none shows the filter's information tile instead of the sections.
+    void structureFilterNarrowsTheLights()
+    {
+        nlohmann::ordered_json plan = site();
+        // A second room, without lights, beside the Lobby that holds light 11.
+        const nlohmann::ordered_json store = {
+            {"id", "404"}, {"name", "Store"}, {"sortIndex", 1}, {"devicePositions", {}}};
+        plan["rest/devices/structures"]["projects"][0]["floors"][0]["rooms"].push_back(store);
+        plan["rest/devices/structures/401"]["floors"][0]["rooms"].push_back(store);
+        test::Session session(plan);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto page = hallPage(session, context, session.get<application::GetGroupLightsCubit>(),
+                             context.structureFilterSources());
+        const auto shown = [&](const QString &name) {
+            const auto *widget = page->findChild<QWidget *>(name);
+            return widget != nullptr && widget->isVisible();
+        };
+        const auto noLightsTile = [&] {
+            for (const auto *label : page->findChildren<presentation::QvLabel *>()) {
+                if (label->isVisible()
+                    && label->text()
+                           == session.get<l10n::AppLocalizations>()
+                                  ->structure_filter_no_lights_available_title()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto settle = [] {
+            test::flushEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        QVERIFY(test::runUntil([&] { return shown(u"luminaire_num_1"_s); }));
+        QVERIFY(page->findChild<presentation::QvFilterButton *>() != nullptr);
+
+        auto filter = context.structureFilter();
+        test::runTask(filter->selectStructure(u"403"_s));
+        QVERIFY(test::runUntil([&] {
+            settle();
+            return shown(u"luminaire_num_0"_s) && !shown(u"luminaire_num_1"_s);
+        }));
+        QVERIFY(!noLightsTile());
+
+        test::runTask(filter->selectStructure(u"404"_s));
+        QVERIFY(test::runUntil([&] {
+            settle();
+            return !shown(u"luminaire_num_0"_s) && noLightsTile();
+        }));
+        filter->resetFilter();
+        QVERIFY(test::runUntil([&] {
+            settle();
+            return shown(u"luminaire_num_1"_s) && !noLightsTile();
+        }));
     }
 
     void pageLeavesWhenItsGroupIsDeletedElsewhere()

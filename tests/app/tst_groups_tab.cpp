@@ -55,6 +55,7 @@ class TestGroupsTab : public QObject
                     openedUnassigned = !group;
                 },
             .createGroup = {},
+            .clock = &session.clock,
         };
         std::unique_ptr<presentation::OverviewGroupsTab> widget;
 
@@ -101,6 +102,40 @@ private Q_SLOTS:
                           Qt::LeftButton);
         test::flushEvents();
         QVERIFY(!tab.sources.selection->hasSelection());
+    }
+
+    // A held press is a long press as soon as half a second has passed, while
+    // the button is still down; letting go afterwards opens nothing.
+    void longPressFiresWhileHeld()
+    {
+        Tab tab;
+        QWidget *hall = tab.tile(0);
+        const QPoint centre = hall->rect().center();
+        QTest::mousePress(hall, Qt::LeftButton, {}, centre);
+        tab.session.clock.advance(core::Milliseconds(499));
+        test::flushEvents();
+        QVERIFY(!tab.sources.selection->hasSelection());
+        tab.session.clock.advance(core::Milliseconds(1));
+        test::flushEvents();
+        QVERIFY(tab.sources.selection->isSelected(u"101"_s));
+        QVERIFY(tab.widget->findChild<QWidget *>(u"GroupOverviewBottomSheet"_s) != nullptr);
+        // The grid was rebuilt under the pointer; the release lands on the new tile.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseRelease(tab.tile(0), Qt::LeftButton, {}, centre);
+        test::flushEvents();
+        QVERIFY(!tab.opened);
+        QCOMPARE(tab.sources.selection->selection().size(), 1);
+
+        // A press let go before the half second is a tap: it toggles while selecting.
+        QWidget *office = tab.tile(1);
+        QTest::mousePress(office, Qt::LeftButton, {}, office->rect().center());
+        tab.session.clock.advance(core::Milliseconds(200));
+        QTest::mouseRelease(office, Qt::LeftButton, {}, office->rect().center());
+        test::flushEvents();
+        tab.session.clock.advance(core::Milliseconds(1000));
+        test::flushEvents();
+        QCOMPARE(tab.sources.selection->selection().size(), 2);
+        QVERIFY(!tab.opened);
     }
 
     void unassignedLightsButtonOpensThem()

@@ -63,6 +63,7 @@ QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
         .management = registry.get<application::GroupManagementCubit>(),
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
+        .filter = session.structureFilterSources(),
     };
     auto *page = new GroupDetailsPage(sources, *texts);
     closeWith(page, sources.groups, sources.lights, sources.selection, sources.moving,

@@ -18,6 +18,7 @@
 #include "application/light_management/input_management/toggle_scene_observer_cubit.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "core/clock.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
@@ -159,6 +160,7 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
                                  QStringLiteral("Create group"));
                 },
             .structureFilter = filter,
+            .clock = services->get<core::Clock>().get(),
         };
         SwitchesTabSources switchSources{
             .events = events,

@@ -1,25 +1,14 @@
 #include "device_type_info.h"
 
+#include "core/real_text.h"
+
 #include <QHashFunctions>
 
 #include <tuple>
 
 namespace orbilume::domain {
 
-namespace {
-
-/// Real numbers always show a fraction ("0.0", "1.5"), as the text forms of
-/// the gateway's other records do.
-QString realText(double value)
-{
-    QString text = QString::number(value);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
-        text += QStringLiteral(".0");
-    }
-    return text;
-}
-
-} // namespace
+using core::realText;
 
 DeviceTypeInfo::DeviceTypeInfo(DeviceType type, QString id, QString manufacturer, QString model,
                                QString toc, double height, double width, double depth)

@@ -25,6 +25,7 @@
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
@@ -238,6 +239,13 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     core::detach(m_sources.assignments->init(m_sources.deviceInterfaceSelected,
                                              m_sources.deviceInterfaceId.value_or(QString())),
                  QStringLiteral("device assignment: the line"));
+    // Covered, left or the application paused: nothing blinks on, and the
+    // live events end at the gateway.
+    new FocusDetector(this, {}, [self] {
+        if (self) {
+            self->loseFocus();
+        }
+    });
     renderStructure();
     renderLine();
     renderDevices();
@@ -606,10 +614,17 @@ void DeviceAssignmentsPage::assignToPosition(QString positionId)
             if (host) {
                 host->showLoader();
             }
-            // The overlay goes also when the write fails: runLogged catches it.
-            auto assigning =
-                runLogged(assignments->onTapped(StructureType::devicePosition, std::move(id)));
-            co_await assigning;
+            auto assigning = assignments->onTapped(StructureType::devicePosition, std::move(id));
+            try {
+                co_await assigning;
+            } catch (...) {
+                // The overlay goes, and the failure travels on to whoever
+                // started the work.
+                if (host) {
+                    host->hideLoader();
+                }
+                throw;
+            }
             if (host) {
                 host->hideLoader();
             }
@@ -720,10 +735,8 @@ void DeviceAssignmentsPage::openRoomSheet(const domain::Room &room)
                  QStringLiteral("device assignment: room sheet"));
 }
 
-void DeviceAssignmentsPage::hideEvent(QHideEvent *event)
+void DeviceAssignmentsPage::loseFocus()
 {
-    QWidget::hideEvent(event);
-    // Covered or left: nothing blinks on, and the live events end at the gateway.
     const QPointer<DeviceAssignmentsPage> self(this);
     core::detach(
         [](QPointer<DeviceAssignmentsPage> page,

@@ -87,7 +87,6 @@ public:
     void openControlSheet();
 
 protected:
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -97,6 +96,8 @@ private:
     void renderLine();
     void renderDevices();
     void followIdentification();
+    /// Stops every identification, then ends the live-event subscriptions.
+    void loseFocus();
     std::optional<core::OrderedSet<QString>>
     onFloorPlanEvent(const application::FloorPlanRenderEvent &event);
     void onPositionPressed(const domain::DevicePosition &position, bool isSelected);

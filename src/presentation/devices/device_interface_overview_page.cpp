@@ -218,16 +218,17 @@ void DeviceInterfaceOverviewPage::followSelection()
         return;
     }
     const QPointer<DeviceInterfaceOverviewPage> self(this);
-    auto *remove = new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin);
+    // The tap is given at construction: a button without one is disabled.
+    auto *remove =
+        new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin, [self] {
+            if (self) {
+                core::detach(askToDelete(self), QStringLiteral("delete DALI lines"));
+            }
+        });
     remove->setObjectName(QStringLiteral("QvDialogConfirm"));
     if (QvAppIcon *icon = remove->iconView()) {
         icon->setObjectName(QStringLiteral("DeleteButtonIcon"));
     }
-    connect(remove, &QAbstractButton::clicked, this, [self] {
-        if (self) {
-            core::detach(askToDelete(self), QStringLiteral("delete DALI lines"));
-        }
-    });
     // Closing the sheet ends the selection.
     m_sheet = new QvBottomSheetForMenu(m_texts, {remove}, QvResponsive::windowSize(this), [self] {
         if (self) {

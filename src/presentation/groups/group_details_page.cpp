@@ -4,6 +4,7 @@
 
 #include "application/devices/get_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
@@ -127,12 +128,15 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     std::vector<QWidget *> actions;
     if (m_sources.group) {
         auto *menu = new QvAppBarActionButton(m_texts.simple_text_constant_settings(),
-                                              AppIcons::pencilWrite, [self] {
+                                              AppIcons::cog, [self] {
                                                   if (self) {
                                                       self->openMenu();
                                                   }
                                               });
         actions.push_back(menu);
+    }
+    if (m_sources.filter.filter) {
+        actions.push_back(new QvFilterButton(m_sources.filter, false, false, false));
     }
     m_title = new QvAppBarTitle(m_sources.group ? m_sources.group->name().text()
                                                 : m_texts.simple_text_constant_unassigned_lights());
@@ -225,6 +229,14 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
             self->renderTargets();
         }
     });
+    if (m_sources.filter.filter) {
+        m_filterStates = m_sources.filter.filter->stream().listen(
+            [self](const application::StructureFilterState &) {
+                if (self) {
+                    self->renderLights();
+                }
+            });
+    }
     m_groupStates = m_sources.groups->stream().listen([self](const auto &) {
         if (self) {
             self->followGroupList();
@@ -294,18 +306,20 @@ void GroupDetailsPage::renderLights()
         setSlot(m_lightsSlot, content);
         return;
     }
+    const GetLightsLoaded shown =
+        m_sources.filter.filter ? m_sources.filter.filter->filterLightsState(*loaded) : *loaded;
     const std::vector<std::pair<QString, Lights>> kinds{
-        {m_texts.group_details_page_wwcw_light(), loaded->tunableWhiteLights},
-        {m_texts.group_details_page_dimmable_light(), loaded->dimmableLights},
-        {m_texts.group_details_page_onoff_light(), loaded->onOffLights},
+        {m_texts.group_details_page_wwcw_light(), shown.tunableWhiteLights},
+        {m_texts.group_details_page_dimmable_light(), shown.dimmableLights},
+        {m_texts.group_details_page_onoff_light(), shown.onOffLights},
     };
     const auto selection = m_sources.selection;
-    bool any = false;
+    // Emergency lights count as shown lights, though they have no section.
+    const bool any = shown.allLightsCount() > 0;
     for (const auto &[title, lights] : kinds) {
         if (lights.isEmpty()) {
             continue;
         }
-        any = true;
         column->addWidget(new QvLabel(title, qvTheme().texts.lightTypeCaption));
         auto *row = new QHBoxLayout;
         row->addWidget(new QvLabel(QString::number(lights.size()), qvTheme().texts.lightCount));

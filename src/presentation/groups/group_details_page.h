@@ -5,6 +5,7 @@
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/devices/logical_device.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include <QWidget>
 
@@ -45,6 +46,9 @@ struct GroupDetailsSources
     std::shared_ptr<application::GroupManagementCubit> management;
     std::shared_ptr<PageContainerSources> page;
     QvConnectionErrorDialogs *errorDialogs = nullptr;
+    /// Filters the shown lights, with its button in the app bar; none: every
+    /// light is shown.
+    StructureFilterSources filter = {};
 };
 
 /// A group's lights by kind, to be selected (one by one, per kind, or by
@@ -82,6 +86,7 @@ private:
     core::Subscription m_selectionStates;
     core::Subscription m_groupStates;
     core::Subscription m_managementStates;
+    core::Subscription m_filterStates;
 };
 
 } // namespace orbilume::presentation

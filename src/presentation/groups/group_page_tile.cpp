@@ -12,19 +12,23 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orbilume::presentation {
 
 namespace {
 
-constexpr qint64 kLongPressMs = 500;
+constexpr core::Milliseconds kLongPress{500};
 
 } // namespace
 
 GroupPageTile::GroupPageTile(const domain::Group &group, bool isLoading, bool isSelected,
-                             Actions actions, const l10n::AppLocalizations &texts, QWidget *parent)
+                             Actions actions, const l10n::AppLocalizations &texts,
+                             core::Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_isLoading(isLoading)
     , m_actions(std::move(actions))
+    , m_clock(clock)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -54,20 +58,45 @@ GroupPageTile::GroupPageTile(const domain::Group &group, bool isLoading, bool is
 
 void GroupPageTile::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed.start();
     event->accept();
+    m_pressed = true;
+    m_longPressed = false;
+    m_longPress.cancel();
+    if (event->button() != Qt::LeftButton || m_isLoading) {
+        return;
+    }
+    m_longPress = m_clock.startTimer(kLongPress, [this] {
+        m_longPressed = true;
+        fire(m_actions.onLongPress);
+    });
+}
+
+void GroupPageTile::mouseMoveEvent(QMouseEvent *event)
+{
+    // Leaving the tile gives the press up, as its release there would.
+    if (!rect().contains(event->position().toPoint())) {
+        m_longPress.cancel();
+    }
 }
 
 void GroupPageTile::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_isLoading || !rect().contains(event->position().toPoint())) {
+    m_longPress.cancel();
+    const bool pressed = std::exchange(m_pressed, false);
+    const bool longPressed = std::exchange(m_longPressed, false);
+    // A release without a press here belongs to a press on the tile this one
+    // replaced (a long press rebuilds the grid under the pointer).
+    if (m_isLoading || !pressed || longPressed || !rect().contains(event->position().toPoint())) {
         return;
     }
-    const bool isLong = event->button() == Qt::RightButton
-                        || (m_pressed.isValid() && m_pressed.elapsed() >= kLongPressMs);
-    const auto &action = isLong ? m_actions.onLongPress : m_actions.onTap;
-    if (action) {
-        action();
+    fire(event->button() == Qt::RightButton ? m_actions.onLongPress : m_actions.onTap);
+}
+
+void GroupPageTile::fire(const std::function<void()> &action)
+{
+    // The action may rebuild the grid and delete this tile, so it runs on a copy.
+    if (const std::function<void()> run = action) {
+        run();
     }
 }
 

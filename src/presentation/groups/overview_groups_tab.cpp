@@ -184,7 +184,7 @@ QWidget *OverviewGroupsTab::groupTile(const ShownGroup &shown, int index)
                                       }
                                   },
                           },
-                          m_texts);
+                          m_texts, *m_sources.clock);
     tile->setObjectName(QStringLiteral("GroupPageTile_%1").arg(index));
     return tile;
 }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+namespace orbilume::core {
+class Clock;
+}
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -42,6 +45,8 @@ struct GroupsTabSources
     std::function<void()> createGroup;
     /// None: every group is shown.
     std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
+    /// Times the tiles' long press.
+    core::Clock *clock = nullptr;
 };
 
 /// The groups tab of the inputs page: the unassigned-lights tile and one

@@ -4,12 +4,48 @@
 #include "core/detach.h"
 #include "core/event_bus.h"
 #include "core/event_listeners.h"
+#include "core/real_text.h"
 #include "domain/device_interfaces/device_interface_adapter.h"
 
 namespace orbilume::application {
 
 using domain::DeviceInterfaceAdapterState;
 using domain::DomainErrorException;
+
+namespace {
+
+/// "GatewayFirmwareUpdateState.updateAvailable" and so on.
+QString updateStateText(GatewayFirmwareUpdateState value)
+{
+    switch (value) {
+    case GatewayFirmwareUpdateState::noUpdateAvailable:
+        return QStringLiteral("GatewayFirmwareUpdateState.noUpdateAvailable");
+    case GatewayFirmwareUpdateState::updateAvailable:
+        return QStringLiteral("GatewayFirmwareUpdateState.updateAvailable");
+    case GatewayFirmwareUpdateState::runningUpdate:
+        return QStringLiteral("GatewayFirmwareUpdateState.runningUpdate");
+    }
+    return {};
+}
+
+} // namespace
+
+QString GatewayUpdateState::toString() const
+{
+    switch (kind) {
+    case Kind::init: return QStringLiteral("GatewayUpdateState.init()");
+    case Kind::loaded:
+        return QStringLiteral("GatewayUpdateState.loaded(canStartUpdate: ")
+               + (canStartUpdate ? QStringLiteral("true") : QStringLiteral("false"))
+               + QStringLiteral(", updateState: ") + updateStateText(updateState)
+               + QStringLiteral(", updateProgress: ") + core::realText(updateProgress)
+               + QStringLiteral(")");
+    case Kind::failure:
+        return QStringLiteral("GatewayUpdateState.failure(error: ")
+               + (error ? domain::toString(*error) : QStringLiteral("null")) + QStringLiteral(")");
+    }
+    return {};
+}
 
 GatewayUpdateCubit::GatewayUpdateCubit(std::shared_ptr<domain::DeviceInterfaceAdapter> adapter,
                                        const core::EventBus &bus, std::function<bool()> isPremium)

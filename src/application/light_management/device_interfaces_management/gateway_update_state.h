@@ -2,6 +2,8 @@
 
 #include "domain/domain_error.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace orbilume::application {
@@ -39,6 +41,9 @@ struct GatewayUpdateState
     }
 
     bool isLoaded() const { return kind == Kind::loaded; }
+    /// "GatewayUpdateState.init()", "GatewayUpdateState.loaded(canStartUpdate: ...,
+    /// updateState: ..., updateProgress: ...)" or "GatewayUpdateState.failure(error: ...)".
+    QString toString() const;
     bool operator==(const GatewayUpdateState &) const = default;
 };
 

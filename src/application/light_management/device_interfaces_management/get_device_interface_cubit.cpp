@@ -63,6 +63,35 @@ sortDeviceInterfaceStates(std::vector<DeviceInterfaceState> entries)
     return entries;
 }
 
+namespace {
+
+QString setText(const DeviceInterfaceStates &entries)
+{
+    QStringList texts;
+    for (const DeviceInterfaceState &entry : entries) {
+        texts.append(entry.deviceInterface.toString());
+    }
+    return u'{' + texts.join(QStringLiteral(", ")) + u'}';
+}
+
+} // namespace
+
+QString GetDeviceInterfaceState::toString() const
+{
+    switch (kind) {
+    case Kind::initialLoading: return QStringLiteral("GetDeviceInterfaceState.initialLoading()");
+    case Kind::reloading: return QStringLiteral("GetDeviceInterfaceState.reloading()");
+    case Kind::loaded:
+        return QStringLiteral("GetDeviceInterfaceState.loaded(availableInterfaceStates: ")
+               + setText(availableInterfaceStates) + QStringLiteral(", usedInterfaceStates: ")
+               + setText(usedInterfaceStates) + QStringLiteral(")");
+    case Kind::failure:
+        return QStringLiteral("GetDeviceInterfaceState.failure(error: ")
+               + (error ? domain::toString(*error) : QStringLiteral("null")) + QStringLiteral(")");
+    }
+    return {};
+}
+
 GetDeviceInterfaceCubit::GetDeviceInterfaceCubit(Dependencies dependencies)
     : StateHolder(GetDeviceInterfaceState::initialLoading())
     , m_deps(std::move(dependencies))

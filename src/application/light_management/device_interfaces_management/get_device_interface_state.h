@@ -74,6 +74,10 @@ public:
     std::optional<domain::DomainError> error;
 
     bool isLoaded() const { return kind == Kind::loaded; }
+    /// "GetDeviceInterfaceState.loaded(availableInterfaceStates: {...},
+    /// usedInterfaceStates: {...})", each entry by its line's text form;
+    /// the other cases "GetDeviceInterfaceState.initialLoading()" and so on.
+    QString toString() const;
     bool operator==(const GetDeviceInterfaceState &) const = default;
 
 private:
