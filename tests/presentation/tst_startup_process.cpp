@@ -406,31 +406,18 @@ private Q_SLOTS:
         QVERIFY(sequence.session->persistentSaving);
     }
 
-    void failedPreloadOffersRetryOrLogout_data()
+    // A failing preload is logged and never blocks the login: the sequence
+    // goes on to the dashboard without a dialog.
+    void failedPreloadStillOpensTheDashboard()
     {
-        QTest::addColumn<bool>("retry");
-        QTest::newRow("repeat") << true;
-        QTest::newRow("logout") << false;
-    }
-
-    void failedPreloadOffersRetryOrLogout()
-    {
-        QFETCH(bool, retry);
         Sequence sequence(*m_texts, administrator());
         sequence.loader->fails = true;
         QVERIFY(sequence.start());
-        QCOMPARE(application::toString(sequence.view->step()),
-                 application::toString(StartupStep::dataPreloading));
-        QCOMPARE(sequence.window.host->depth(), 1);
-        QVERIFY(!sequence.window.host->isLoaderVisible());
-
-        sequence.loader->fails = false;
-        sequence.press(retry ? QStringLiteral("QvDialogConfirm")
-                             : QStringLiteral("QvDialogCancel"));
-
-        QCOMPARE(sequence.showsDashboard(), retry);
-        QCOMPARE(sequence.loader->loads, retry ? 2 : 1);
-        QCOMPARE(sequence.disconnects, retry ? 0 : 1);
+        QVERIFY(sequence.showsDashboard());
+        QCOMPARE(sequence.loader->loads, 1);
+        QCOMPARE(sequence.deviceLoads, 1);
+        QCOMPARE(sequence.disconnects, 0);
+        QCOMPARE(sequence.window.host->depth(), 0);
     }
 
     void requiredMigrationAsksForConsent_data()
