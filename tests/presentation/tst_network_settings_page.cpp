@@ -192,6 +192,7 @@ private Q_SLOTS:
             QVERIFY(f.ui.find<QWidget>(u"WifiPasswordDialogPasswordInputField"_s));
         } else {
             QCOMPARE(f.dialog(), dialog);
+            QCOMPARE(f.ui.find<QvButton>(u"QvDialogConfirm"_s)->text(), u"OK"_s);
         }
         QCOMPARE(f.adapter->calls, QStringList());
     }
