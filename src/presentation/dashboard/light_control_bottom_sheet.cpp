@@ -150,15 +150,20 @@ LightControlBottomSheet::LightControlBottomSheet(domain::Group group, LightContr
     m_controls = new QvShimmer(controls);
     column->addWidget(m_controls, 1);
 
-    m_updating =
-        m_sources.groups->stream().listen([this](const application::GetGroupsState &state) {
-            const bool updating = anyUpdating(state);
-            m_brightnessSlider->setGroupsUpdating(updating);
-            if (m_colorSlider) {
-                m_colorSlider->setGroupsUpdating(updating);
-            }
-        });
+    // An update already running when the sheet opens dims it at once.
+    m_updating = m_sources.groups->stream().listen(
+        [this](const application::GetGroupsState &state) { showGroupsUpdating(state); });
+    showGroupsUpdating(m_sources.groups->state());
     render();
+}
+
+void LightControlBottomSheet::showGroupsUpdating(const application::GetGroupsState &state)
+{
+    const bool updating = anyUpdating(state);
+    m_brightnessSlider->setGroupsUpdating(updating);
+    if (m_colorSlider) {
+        m_colorSlider->setGroupsUpdating(updating);
+    }
 }
 
 LightControlBottomSheet::~LightControlBottomSheet() = default;
