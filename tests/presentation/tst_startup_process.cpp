@@ -102,10 +102,12 @@ public:
     QCoro::Task<> executeMigration() override
     {
         ++executions;
-        co_return;
+        auto passing = gate.pass();
+        co_await passing;
     }
 
     QList<MigrationRequireInformation> required;
+    Gate gate;
     bool checkFails = false;
     int executions = 0;
 };
@@ -451,8 +453,20 @@ private Q_SLOTS:
         QCOMPARE(application::toString(sequence.view->step()),
                  application::toString(StartupStep::performMigration));
         QVERIFY(sequence.dialogText().contains(text));
+        sequence.migrations->gate.held = true;
         sequence.press(consent ? QStringLiteral("QvDialogConfirm")
                                : QStringLiteral("QvDialogCancel"));
+        if (consent) {
+            // The running migration's words stand in the dialog's text, not
+            // beside its bar.
+            QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationProgressDialog")));
+            auto *said = sequence.window.find<QvLabel>(QStringLiteral("QvDialogSubitle"));
+            QVERIFY(said);
+            QCOMPARE(said->text(), m_texts->migration_dialog_executing_text());
+            QVERIFY(!sequence.window.find<QWidget>(QStringLiteral("QvProgressDialogText")));
+        }
+        sequence.migrations->gate.open();
+        sequence.settle();
 
         QCOMPARE(sequence.migrations->executions, consent ? 1 : 0);
         QCOMPARE(sequence.showsDashboard(), consent);
