@@ -3,14 +3,8 @@
 
 #include "application/users/get_users_cubit.h"
 #include "application/users/user_management_cubit.h"
-#include "core/event_bus.h"
-#include "l10n/app_localizations.h"
 #include "presentation/administration/user_management_details_page.h"
-#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
-#include "presentation/support/fake_page_container_sources.h"
-#include "presentation/support/overlay_test_window.h"
-#include "presentation/startup/change_password_dialog.h"
-#include "support/fake_clock.h"
+#include "presentation/support/admin_page_surroundings.h"
 
 #include <QTest>
 
@@ -24,15 +18,15 @@ using presentation::test::OverlayTestWindow;
 
 namespace {
 
-struct Fixture
+struct Fixture : presentation::test::AdminPageSurroundings
 {
     Fixture()
     {
-        auto *page = new UserManagementDetailsPage(
-            AdminPageFrame{.sources = sources, .errorDialogs = &dialogs, .texts = texts.get()},
-            domain::User(domain::Username(u"administrator"_s), std::nullopt,
-                         domain::UserRole::admin),
-            userManagement, users);
+        auto *page =
+            new UserManagementDetailsPage(frame(),
+                                          domain::User(domain::Username(u"administrator"_s),
+                                                       std::nullopt, domain::UserRole::admin),
+                                          userManagement, users);
         page->setParent(ui.page);
         page->resize(ui.window->size());
         page->show();
@@ -58,13 +52,6 @@ struct Fixture
         return panel ? QString::fromUtf8(panel->metaObject()->className()) : QString();
     }
 
-    OverlayTestWindow ui;
-    orbilume::test::FakeClock clock;
-    core::EventBus bus;
-    std::shared_ptr<presentation::test::FakePageContainerSources> sources =
-        std::make_shared<presentation::test::FakePageContainerSources>();
-    std::unique_ptr<l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
-    QvConnectionErrorDialogs dialogs;
     // Nothing is loaded or changed here: no repository is reached.
     std::shared_ptr<application::UserManagementCubit> userManagement =
         std::make_shared<application::UserManagementCubit>(nullptr, bus, clock);
