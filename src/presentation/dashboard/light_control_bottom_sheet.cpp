@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kWarmest = 2700;
 constexpr int kColdest = 6500;
+constexpr int kPhoneSliderHeight = 100;
 
 bool anyUpdating(const application::GetGroupsState &state)
 {
@@ -146,6 +147,15 @@ LightControlBottomSheet::LightControlBottomSheet(domain::Group group, LightContr
             *m_sources.clock, texts);
         m_colorSlider->setObjectName(QStringLiteral("lightControlColorTemperatureSlider"));
         sliders->addWidget(m_colorSlider, 1);
+    }
+    if (isPhone) {
+        // Stacked on phones, each slider keeps a fixed height.
+        for (QWidget *slider :
+             {static_cast<QWidget *>(m_brightnessSlider), static_cast<QWidget *>(m_colorSlider)}) {
+            if (slider) {
+                slider->setFixedHeight(kPhoneSliderHeight);
+            }
+        }
     }
     m_controls = new QvShimmer(controls);
     column->addWidget(m_controls, 1);
