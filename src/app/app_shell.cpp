@@ -45,11 +45,13 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "infrastructure/files/asset_bundle.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/connection_page.h"
 #include "presentation/connection/connection_page_menu.h"
 #include "infrastructure/cloud_portal/cloud_settings.h"
 #include "presentation/connection/imprint_page.h"
+#include "presentation/connection/licences_page.h"
 #include "presentation/connection/insert_credentials_dialog.h"
 #include "presentation/firmware/firmware_download_dialog.h"
 #include "presentation/utils/url_launcher.h"
@@ -68,19 +70,38 @@
 #include "presentation/shell/more_page.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/permission_listener.h"
+#include "presentation/shell/stack_router.h"
 #include "presentation/shell/process_container.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/splash_page.h"
 
-#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orbilume::app {
 
 using namespace presentation;
 
 namespace {
+
+// The licence texts the program carries, the overview first.
+std::vector<LicenceText> licenceTexts(const infrastructure::AssetBundle &assets)
+{
+    std::vector<LicenceText> licences;
+    const QString folder = QStringLiteral("assets/licenses/");
+    for (const QString &path : assets.paths()) {
+        if (path.startsWith(folder) && path.endsWith(QStringLiteral(".txt"))) {
+            licences.push_back(LicenceText{path.mid(folder.size()).chopped(4),
+                                           QString::fromUtf8(assets.load(path))});
+        }
+    }
+    std::stable_partition(licences.begin(), licences.end(), [](const LicenceText &licence) {
+        return licence.name == QStringLiteral("README");
+    });
+    return licences;
+}
 
 // The scaffold of a tab whose screens do not exist yet: its app bar with
 // the tab's title over an empty state, never a blank area.
@@ -349,7 +370,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
         const QUrl privacy(services->get<infrastructure::CloudSettings>()->privacyPolicyUrl);
         // The page's own holder: it lives as long as the page's button.
         auto firmwareLicenses = services->get<application::FirmwareLicensesCubit>();
-        // The licence texts show over the page once it exists.
+        // The licence texts open above the page once it exists.
         auto owner = std::make_shared<QPointer<QWidget>>();
         auto *page = new ImprintPage(
             ImprintPage::Actions{
@@ -362,11 +383,21 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
                         core::detach(shareFirmwareLicenses(firmwareLicenses, origin),
                                      QStringLiteral("firmware licences"));
                     },
-                .licenses = [owner] { QMessageBox::aboutQt(owner->data()); },
+                .licenses =
+                    [owner] {
+                        if (StackRouter *router = StackRouter::of(owner->data())) {
+                            router->push(LicencesRoute());
+                        }
+                    },
             },
             *services->get<l10n::AppLocalizations>());
         *owner = page;
         return page;
+    });
+    builders->add(LicencesRoute::name(), [services](const PageRouteInfo &) {
+        return new LicencesPage(licenceTexts(*services->get<infrastructure::AssetBundle>()),
+                                services->get<core::Clock>()->now().date().year(),
+                                *services->get<l10n::AppLocalizations>());
     });
     addStructureRoutes(*builders, routes);
     builders->addGuard(DeviceInterfaceOverviewRoute::name(), devicesPageGuard(registry));

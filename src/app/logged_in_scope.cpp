@@ -120,9 +120,9 @@ void registerLazySingletons(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<CallerMapping>(
         [](ServiceRegistry &r) { return std::make_shared<CallerMapping>(r.get<ISceneRestApi>()); });
-    // One for the whole session: the network settings page and the host-name
-    // dialog share it, and unsaved edits wait for the next visit of the page.
-    registry.registerLazySingleton<application::NetworkSettingsCubit>([](ServiceRegistry &r) {
+    // A fresh one for every page and host-name dialog: edits and a pending
+    // reconnect go with the page that made them.
+    registry.registerFactory<application::NetworkSettingsCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::NetworkSettingsCubit>(
             r.get<domain::NetworkSettingsAdapter>(), *r.get<core::EventBus>(),
             *r.get<core::Clock>());

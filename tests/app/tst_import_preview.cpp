@@ -2,23 +2,13 @@
 // from the connection page's menu, a drawing picked through the file
 // choice, its rooms drawn as a floor plan.
 
-#include "app/app_shell.h"
-#include "app/main_window.h"
-#include "app_test_environment.h"
+#include "program_without_gateway.h"
+
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
-#include "application/platform_interfaces/file_picker.h"
-#include "core/service_registry.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
-#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_label.h"
-#include "presentation/shell/setup_view.h"
-#include "presentation/support/overlay_test_window.h"
-#include "support/fake_clock.h"
-#include "support/run_task.h"
 
 #include <QAbstractButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -55,41 +45,12 @@ class TstImportPreview : public QObject
 private Q_SLOTS:
     void previewsADrawingWithoutAGateway()
     {
-        QTemporaryDir dir;
-        auto wifi = std::make_shared<test::FakeWifiConnectionRepository>();
         auto picker = std::make_shared<DrawingPicker>();
-        app::EnvironmentOptions environment =
-            test::testEnvironment(dir.filePath(u"prefs.ini"_s), &m_clock, wifi);
-        environment.filePicker = picker;
-        core::ServiceRegistry registry;
-        test::runTask(app::configureEnvironment(registry, std::move(environment)));
-        auto window = std::make_unique<app::MainWindow>();
-        presentation::SetupView *view = app::createAppShell(window.get(), registry);
-        window->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        wifi->publish(application::WifiConnectivityStatus::connectedWithoutName());
-        m_clock.advance(500ms);
-
-        const auto shown = [&window](const QString &name) -> QWidget * {
-            for (QWidget *widget : window->findChildren<QWidget *>(name)) {
-                if (widget->isVisible()) {
-                    return widget;
-                }
-            }
-            return nullptr;
-        };
-        const auto click = [&](const QString &name) {
-            QVERIFY2(test::runUntil([&] { return shown(name) != nullptr; }), qPrintable(name));
-            for (auto *sheet : window->findChildren<presentation::QvSideSheetRoute *>()) {
-                sheet->finishTransition();
-            }
-            // Where a person's click lands: the innermost widget at the centre.
-            QWidget *target = shown(name);
-            const QPoint centre = target->rect().center();
-            QWidget *inner = target->childAt(centre);
-            QWidget *hit = inner ? inner : target;
-            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(target, centre));
-        };
+        const test::ProgramWithoutGateway program(m_clock, picker);
+        QVERIFY(program.exposed);
+        const auto shown = [&program](const QString &name) { return program.shown(name); };
+        const auto click = [&program](const QString &name) { program.click(name); };
+        presentation::SetupView *view = program.view;
         click(u"ConnectionPageContextMenuButton"_s);
         click(u"FloorplanPreviewButton"_s);
         QVERIFY(test::runUntil([&] { return shown(u"SelectPreviewButtonKey"_s) != nullptr; }));
@@ -121,8 +82,6 @@ private Q_SLOTS:
         click(u"AppBarBackButton"_s);
         QVERIFY(test::runUntil(
             [&] { return view->router().routeNames() == QStringList{u"ConnectionRoute"_s}; }));
-        window.reset();
-        presentation::test::OverlayTestWindow::settle();
     }
 };
 

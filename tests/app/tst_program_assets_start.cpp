@@ -32,6 +32,9 @@ private Q_SLOTS:
         QVERIFY(paths.contains(u"assets/hcl/default.json"_s));
         QVERIFY(paths.contains(u"assets/changelog/0.1.0/changelog_en.html"_s));
         QVERIFY(paths.contains(u"assets/changelog/0.1.0/changelog_de.html"_s));
+        // The licence page reads the texts one by one.
+        QVERIFY(paths.contains(u"assets/licenses/README.txt"_s));
+        QVERIFY(paths.contains(u"assets/licenses/Qt6-Base.txt"_s));
         for (const QString &path : paths) {
             QVERIFY2(!assets.load(path).isEmpty(), qPrintable(path));
         }

@@ -779,8 +779,8 @@ private Q_SLOTS:
         QTest::newRow("scan streamer, new each time")
             << distinctEachTime<infrastructure::RestDeviceScanStreamer>();
         QTest::newRow("gateway holder") << lookup<application::GetOrbilumeCubit>();
-        QTest::newRow("network settings holder, one per session")
-            << sameEachTime<application::NetworkSettingsCubit>();
+        QTest::newRow("network settings holder, new each time")
+            << distinctEachTime<application::NetworkSettingsCubit>();
         QTest::newRow("event manager, one per session") << sameEachTime<domain::IEventManager>();
         QTest::newRow("event socket client") << lookup<IQvWebSocket>();
         QTest::newRow("live events holder, new each time")

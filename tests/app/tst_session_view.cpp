@@ -16,15 +16,19 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_management/get_device_count_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_notifier.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
+#include "application/utils/update_state.h"
+#include "core/event_bus.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/dashboard_floor_plan.h"
 #include "presentation/dashboard/dashboard_page.h"
+#include "presentation/dashboard/device_section.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/inputs/input_overview_floor_plan.h"
@@ -187,6 +191,38 @@ private Q_SLOTS:
         QCOMPARE(badge->text(), u"1"_s);
     }
 
+    // The dashboard's light count follows a finished device update; it
+    // used to stay stale until the section was shown again.
+    void deviceCountsFollowDeviceUpdates()
+    {
+        orbilume::test::Session session(floorPlanSite());
+        QVERIFY(session.loggedIn());
+        presentation::test::ScreenWindow window(QSize(1280, 900));
+        QVERIFY(window.show(new DeviceSection(
+            std::make_shared<app::DeviceCountReader>(session.get<GetDeviceCountCubit>()),
+            *m_texts)));
+        const auto lightsShown = [&window] {
+            auto *tile = window.find<QWidget>(u"DeviceTile_light"_s);
+            auto *count = tile ? tile->findChild<QvLabel *>(u"DeviceTileCount"_s) : nullptr;
+            return count ? count->text() : QString();
+        };
+        QVERIFY(orbilume::test::runUntil(
+            [&] { return !lightsShown().isEmpty() && lightsShown() != u"0"_s; }));
+
+        nlohmann::ordered_json lights = *session.standIn->resource(u"rest/devices/lights"_s);
+        lights["devices"] = nlohmann::ordered_json::array();
+        lights["deviceCount"] = 0;
+        session.standIn->setResource(u"rest/devices/lights"_s, lights);
+        // As after a device scan: the repository reads anew, then the
+        // finished update is announced.
+        orbilume::test::runTask(session.get<domain::PhysicalDeviceRepository>()->reload());
+        QCOMPARE(lightsShown() == u"0"_s, false);
+        session.get<core::EventBus>()->fire(
+            UpdateFinished<domain::AnyPhysicalDevice>::allDataAffected());
+        QVERIFY(orbilume::test::runUntil([&] { return lightsShown() == u"0"_s; }));
+        finish(session);
+    }
+
     // A premium site with geometry opens the dashboard on its first floor's
     // plan above the scenes; the filter's toggle switches to the list of
     // sections and back.
@@ -211,8 +247,8 @@ private Q_SLOTS:
                 .gateway = *session.get<domain::Orbilume>(),
                 .orbilume = session.get<GetOrbilumeCubit>(),
                 .user = [] { return std::optional<domain::User>(); },
-                .deviceCounts = std::make_shared<app::DeviceCountReader>(
-                    session.get<domain::PhysicalDeviceRepository>()),
+                .deviceCounts =
+                    std::make_shared<app::DeviceCountReader>(session.get<GetDeviceCountCubit>()),
                 .groupSection = [stub] { return stub(u"GroupSectionStub"_s); },
                 .sceneSection = [stub] { return stub(u"SceneSectionStub"_s); },
                 .platformInfo = session.get<PlatformInfo>(),

@@ -34,7 +34,6 @@ QString describe(DataPreloadingState state)
     case DataPreloadingState::idle: return u"idle"_s;
     case DataPreloadingState::loading: return u"loading"_s;
     case DataPreloadingState::finished: return u"finished"_s;
-    case DataPreloadingState::failed: return u"failed"_s;
     }
     return {};
 }
@@ -109,10 +108,11 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("administrator: caches, then repositories")
             << UserRole::admin << false << false << QStringList{u"loading"_s, u"finished"_s} << 1;
-        QTest::newRow("repositories fail: shown, not a silent finish")
-            << UserRole::admin << false << true << QStringList{u"loading"_s, u"failed"_s} << 1;
-        QTest::newRow("configuration fails: repositories not loaded")
-            << UserRole::admin << true << false << QStringList{u"loading"_s, u"failed"_s} << 1;
+        // A failing preload is logged and never blocks the login.
+        QTest::newRow("repositories fail: finished all the same")
+            << UserRole::admin << false << true << QStringList{u"loading"_s, u"finished"_s} << 1;
+        QTest::newRow("configuration fails: repositories not loaded, finished")
+            << UserRole::admin << true << false << QStringList{u"loading"_s, u"finished"_s} << 1;
     }
     void preload()
     {
@@ -134,19 +134,17 @@ private Q_SLOTS:
         QCOMPARE(f.location->reloads, loads == 1 && !configurationFails ? 1 : 0);
     }
 
-    void failedPreloadCanBeTriedAgain()
+    void aFailedPreloadIsNotRepeated()
     {
         Fixture f;
         f.fake().fail = true;
         test::runTask(f.cubit->init(userWithRole(UserRole::admin)));
         f.fake().fail = false;
-        test::runTask(f.cubit->init(userWithRole(UserRole::admin)));
         // Once finished, a further init loads nothing.
         test::runTask(f.cubit->init(userWithRole(UserRole::admin)));
 
-        QCOMPARE(f.published(),
-                 (QStringList{u"loading"_s, u"failed"_s, u"loading"_s, u"finished"_s}));
-        QCOMPARE(f.fake().loads, 2);
+        QCOMPARE(f.published(), (QStringList{u"loading"_s, u"finished"_s}));
+        QCOMPARE(f.fake().loads, 1);
     }
 
     void initWhileLoadingIsIgnored()

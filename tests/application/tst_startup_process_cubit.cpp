@@ -35,15 +35,13 @@ Operation operation(const QString &name)
         {u"backup done"_s, [](StartupProcessCubit &c) { c.finishCreateBackup(); }},
         {u"migrated"_s, [](StartupProcessCubit &c) { c.finishMigration(); }},
         {u"completed"_s, [](StartupProcessCubit &c) { c.completeProcess(); }},
-        {u"check failed"_s, [](StartupProcessCubit &c) { c.stepFailed(); }},
-        {u"retry"_s, [](StartupProcessCubit &c) { c.retryStep(); }},
     };
     return operations.value(name);
 }
 
 QString describe(const application::StartupProcessState &state)
 {
-    return toString(state.step).section(u'.', 1) + (state.stepFailed ? u" (failed)"_s : QString());
+    return toString(state.step).section(u'.', 1);
 }
 
 } // namespace
@@ -86,23 +84,8 @@ private Q_SLOTS:
         QTest::newRow("out of turn moves all the same")
             << QStringList{u"preloaded"_s} << QStringList{u"migrationMandatoryCheck"_s};
         QTest::newRow("finished is final")
-            << QStringList{u"completed"_s, u"structure exported"_s, u"check failed"_s}
+            << QStringList{u"completed"_s, u"structure exported"_s, u"no update"_s}
             << QStringList{u"finished"_s};
-        QTest::newRow("failed firmware check waits for retry")
-            << QStringList{u"structure exported"_s, u"check failed"_s, u"retry"_s, u"no update"_s}
-            << QStringList{u"firmwareUpdateCheck"_s, u"firmwareUpdateCheck (failed)"_s,
-                           u"firmwareUpdateCheck"_s, u"passwordUpdate"_s};
-        QTest::newRow("failed password check, then the step finishes")
-            << QStringList{u"structure exported"_s, u"no update"_s, u"check failed"_s,
-                           u"password done"_s}
-            << QStringList{u"firmwareUpdateCheck"_s, u"passwordUpdate"_s,
-                           u"passwordUpdate (failed)"_s, u"dataPreloading"_s};
-        QTest::newRow("failed preload, retry twice")
-            << QStringList{u"password done"_s, u"check failed"_s, u"retry"_s,
-                           u"check failed"_s,  u"retry"_s,        u"preloaded"_s}
-            << QStringList{u"dataPreloading"_s, u"dataPreloading (failed)"_s,
-                           u"dataPreloading"_s, u"dataPreloading (failed)"_s,
-                           u"dataPreloading"_s, u"migrationMandatoryCheck"_s};
     }
     void transitions()
     {

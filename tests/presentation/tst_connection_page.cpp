@@ -325,6 +325,22 @@ private Q_SLOTS:
         QVERIFY(showsText(screen.page, QStringLiteral("Network connected")));
     }
 
+    // Discovery starts whenever the page gains focus, as when it shows
+    // again after the page above it went, whatever the network reported.
+    void focusGainedStartsDiscovery()
+    {
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->setWifi(application::WifiConnectionState::unknown());
+        const Screen screen = open(sources);
+        QVERIFY(sources->discoveryRunning);
+
+        sources->discoveryRunning = false;
+        screen.page->hide();
+        QVERIFY(!sources->discoveryRunning);
+        screen.page->show();
+        QVERIFY(sources->discoveryRunning);
+    }
+
     void noNetworkHintBeforeTheFirstReport()
     {
         auto sources = std::make_shared<pt::FakeLoginSources>();

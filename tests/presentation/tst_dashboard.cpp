@@ -184,6 +184,8 @@ private Q_SLOTS:
         const auto text = [&](const QString &key, const QString &part) {
             return tile(key)->findChild<QvLabel *>(part)->text();
         };
+        QCOMPARE(section->findChild<QvLabel *>(u"DashboardItemCaptionText"_s)->text(),
+                 u"Devices"_s);
         // Unknown counts: three dimmed tiles with 0.
         QCOMPARE(text(u"DeviceTile_light"_s, u"DeviceTileCount"_s), u"0"_s);
         QVERIFY(tile(u"DeviceTile_basicSwitch"_s)->findChild<QvShimmer *>()->isLoading());

@@ -1,14 +1,18 @@
 #include "l10n/app_localizations.h"
 #include "presentation/connection/imprint_page.h"
+#include "presentation/connection/licences_page.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_label.h"
 
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
 using namespace Qt::StringLiterals;
 
-// The imprint's buttons, pressed with the mouse.
+// The imprint's buttons, pressed with the mouse, and the licence page.
 class TstImprintPage : public QObject
 {
     Q_OBJECT
@@ -44,6 +48,31 @@ private Q_SLOTS:
         QCOMPARE(offers.size(), std::size_t(1));
         QCOMPARE(offers.front(), QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
         QCOMPARE(licencePages, 0);
+    }
+
+    // The licence page names the program and the year, and shows the text
+    // of the licence a click chooses, the first one at the start.
+    void licencePageShowsTheChosenText()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        LicencesPage page(
+            {{u"README"_s, u"What the program contains"_s}, {u"zlib"_s, u"zlib licence text"_s}},
+            2026, *texts);
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.findChild<QvLabel *>(u"LicencesApplicationName"_s)->text(),
+                 u"Orbilume ONE"_s);
+        QCOMPARE(page.findChild<QvLabel *>(u"LicencesLegalese"_s)->text(), u"\u00A9 2026 QUENTA"_s);
+        auto *text = page.findChild<QPlainTextEdit *>(u"LicenceText"_s);
+        QCOMPARE(text->toPlainText(), u"What the program contains"_s);
+
+        auto *list = page.findChild<QListWidget *>(u"LicencesList"_s);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(text->toPlainText(), u"zlib licence text"_s);
+        QVERIFY(text->isReadOnly());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/utils/update_state.h"
 #include "core/event_bus.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/light_control_bottom_sheet.h"
@@ -11,6 +12,7 @@
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/fake_clock.h"
+#include "support/run_task.h"
 
 #include <QAbstractButton>
 #include <QSlider>
@@ -36,19 +38,24 @@ public:
     std::vector<std::vector<domain::Group>> writes;
 };
 
-domain::Group dimmable(std::optional<bool> isOn)
+domain::Group dimmable(std::optional<bool> isOn, bool tunableWhite = false)
 {
     domain::LightParameter parameter;
     if (isOn) {
         parameter.newOnState = domain::OnState{*isOn};
     }
-    return domain::Group(domain::Group::Fields{
+    domain::Group::Fields fields{
         .id = u"g1"_s,
         .name = domain::GroupName::withoutValidation(u"Hall"_s),
         .lightIds = {u"l1"_s},
         .supportedFeatures = {domain::DeviceFeature::onoff, domain::DeviceFeature::dimmable},
         .lightParameter = parameter,
-    });
+    };
+    if (tunableWhite) {
+        fields.supportedFeatures = {domain::DeviceFeature::onoff, domain::DeviceFeature::dimmable,
+                                    domain::DeviceFeature::wwcw};
+    }
+    return domain::Group(std::move(fields));
 }
 
 struct Sheet
@@ -124,6 +131,74 @@ private Q_SLOTS:
         const domain::Group &written = sheet.repository->writes.front().front();
         QCOMPARE(written.lightParameter().newBrightness->daliValue(), 150);
         QCOMPARE(written.lightParameter().newOnState, domain::OnState{true});
+    }
+
+    // On phones the two sliders stand one above the other, 100 high each.
+    void phoneStacksTheSliders()
+    {
+        orbilume::test::FakeClock clock;
+        core::EventBus bus;
+        auto texts = l10n::lookupAppLocalizations(u"en");
+        auto repository = std::make_shared<RecordingGroupRepository>();
+        const domain::Group group = dimmable(true, true);
+        repository->setGroups({group});
+        auto groups = std::make_shared<application::GetGroupsCubit>(
+            repository, std::make_shared<test::FakeBuildingRepository>(),
+            std::make_shared<test::FakeLightSceneRepository>(), bus);
+        LightControlBottomSheet sheet(
+            group,
+            LightControlSources{.parameters = std::make_shared<application::GroupParametersBloc>(
+                                    repository, bus, clock),
+                                .groups = groups,
+                                .clock = &clock},
+            *texts, true);
+        sheet.resize(400, LightControlBottomSheet::heightFor(QSize(400, 700)));
+        sheet.show();
+        orbilume::test::flushEvents();
+        auto *brightness = sheet.findChild<QWidget *>(u"lightControlBrightnessSlider"_s);
+        auto *colour = sheet.findChild<QWidget *>(u"lightControlColorTemperatureSlider"_s);
+        QVERIFY(brightness && colour);
+        QCOMPARE(brightness->height(), 100);
+        QCOMPARE(colour->height(), 100);
+        QVERIFY(colour->mapTo(&sheet, QPoint()).y()
+                >= brightness->mapTo(&sheet, QPoint()).y() + 100);
+    }
+
+    // A group update that runs when the sheet opens dims and blocks the
+    // slider from the start; it used to wait for the next groups state.
+    void updateRunningAtOpeningBlocksTheSlider()
+    {
+        orbilume::test::FakeClock clock;
+        core::EventBus bus;
+        auto texts = l10n::lookupAppLocalizations(u"en");
+        auto repository = std::make_shared<RecordingGroupRepository>();
+        repository->setGroups({dimmable(true)});
+        auto parameters =
+            std::make_shared<application::GroupParametersBloc>(repository, bus, clock);
+        auto groups = std::make_shared<application::GetGroupsCubit>(
+            repository, std::make_shared<test::FakeBuildingRepository>(),
+            std::make_shared<test::FakeLightSceneRepository>(), bus);
+        orbilume::test::runTask(groups->getAllGroups());
+        bus.fire(application::UpdateInProgress<domain::Group>::allDataAffected());
+        orbilume::test::flushEvents();
+
+        LightControlBottomSheet sheet(
+            dimmable(true),
+            LightControlSources{.parameters = parameters, .groups = groups, .clock = &clock},
+            *texts, false);
+        sheet.resize(900, 190);
+        sheet.show();
+        orbilume::test::flushEvents();
+        auto *brightness =
+            sheet.findChild<QvLightParameterSlider *>(u"lightControlBrightnessSlider"_s);
+        QVERIFY(brightness->findChild<QvShimmer *>()->isLoading());
+        brightness->track()->setFocus();
+        QTest::keyClick(brightness->track(), Qt::Key_Up);
+        clock.advance(1s);
+        orbilume::test::flushEvents();
+        clock.advance(application::GroupParametersBloc::kSettleDelay);
+        orbilume::test::flushEvents();
+        QVERIFY(repository->writes.empty());
     }
 
     void unknownOnStateIgnoresTheSwitch()

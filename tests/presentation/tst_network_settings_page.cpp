@@ -3,20 +3,15 @@
 // a refused configuration, and the address elements.
 
 #include "application/network/network_settings_cubit.h"
-#include "core/event_bus.h"
-#include "l10n/app_localizations.h"
 #include "presentation/administration/ipv4_address_widget.h"
 #include "presentation/administration/network_list_item.h"
 #include "presentation/administration/network_settings_page.h"
-#include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
 #include "presentation/shell/stack_router.h"
-#include "presentation/support/fake_page_container_sources.h"
-#include "presentation/support/overlay_test_window.h"
+#include "presentation/support/admin_page_surroundings.h"
 #include "support/domain/scripted_network_settings_adapter.h"
-#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -53,7 +48,7 @@ domain::NetworkSettings wifiDr(bool clientConnected)
     };
 }
 
-struct Fixture
+struct Fixture : presentation::test::AdminPageSurroundings
 {
     explicit Fixture(domain::NetworkSettings settings, QString failing = {})
     {
@@ -62,9 +57,7 @@ struct Fixture
         auto builders = std::make_shared<RouteBuilders>();
         builders->add(u"BaseRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
         builders->add(u"NetworkSettingsRoute"_s, [this](const PageRouteInfo &) {
-            return new NetworkSettingsPage(
-                AdminPageFrame{.sources = sources, .errorDialogs = &dialogs, .texts = texts.get()},
-                holder, [this] { ++disconnects; });
+            return new NetworkSettingsPage(frame(), holder, [this] { ++disconnects; });
         });
         router = new StackRouter(u"DashboardTabRouter"_s, builders, ui.page);
         router->resize(ui.window->size());
@@ -93,13 +86,6 @@ struct Fixture
     }
     QString top() const { return router->topRoute()->routeName(); }
 
-    OverlayTestWindow ui;
-    orbilume::test::FakeClock clock;
-    core::EventBus bus;
-    std::shared_ptr<presentation::test::FakePageContainerSources> sources =
-        std::make_shared<presentation::test::FakePageContainerSources>();
-    std::unique_ptr<l10n::AppLocalizations> texts = l10n::lookupAppLocalizations(u"en");
-    QvConnectionErrorDialogs dialogs;
     std::shared_ptr<orbilume::test::ScriptedNetworkSettingsAdapter> adapter =
         std::make_shared<orbilume::test::ScriptedNetworkSettingsAdapter>();
     std::shared_ptr<application::NetworkSettingsCubit> holder =
@@ -192,6 +178,7 @@ private Q_SLOTS:
             QVERIFY(f.ui.find<QWidget>(u"WifiPasswordDialogPasswordInputField"_s));
         } else {
             QCOMPARE(f.dialog(), dialog);
+            QCOMPARE(f.ui.find<QvButton>(u"QvDialogConfirm"_s)->text(), u"OK"_s);
         }
         QCOMPARE(f.adapter->calls, QStringList());
     }

@@ -122,7 +122,7 @@ private:
         std::shared_ptr<FakeUserRepository> users;
         std::shared_ptr<FakeSessionReader> session;
         int finished = 0;
-        int stepFailures = 0;
+        int disconnects = 0;
 
         ChangePasswordDialog *dialog() const
         {
@@ -149,7 +149,7 @@ private:
         StartupEnvironment environment;
         environment.texts = m_texts.get();
         environment.loggedInUser = [user] { return std::optional(user); };
-        environment.stepFailed = [raw] { ++raw->stepFailures; };
+        environment.disconnect = [raw] { ++raw->disconnects; };
         environment.passwordCheck = [raw] {
             return std::make_shared<application::PasswordRequiresUpdateCubit>(raw->session);
         };
@@ -341,12 +341,30 @@ private Q_SLOTS:
         QCOMPARE(step->finished, 1);
     }
 
-    void failedCheckReportsTheStepFailure()
+    void failedCheckOffersRetryOrLogout_data()
     {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("repeat") << true;
+        QTest::newRow("logout") << false;
+    }
+
+    // The step itself asks: a repeat checks again and goes on, a logout
+    // ends the session.
+    void failedCheckOffersRetryOrLogout()
+    {
+        QFETCH(bool, retry);
         auto step = openStep(administrator(), std::nullopt);
-        QCOMPARE(step->stepFailures, 1);
-        QCOMPARE(step->window->host->depth(), 0);
+        QCOMPARE(step->window->host->depth(), 1);
         QCOMPARE(step->finished, 0);
+
+        step->session->persistentSaving = true;
+        QTest::mouseClick(step->window->find<QWidget>(retry ? QStringLiteral("QvDialogConfirm")
+                                                            : QStringLiteral("QvDialogCancel")),
+                          Qt::LeftButton);
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(step->window->host->depth(), 0);
+        QCOMPARE(step->finished, retry ? 1 : 0);
+        QCOMPARE(step->disconnects, retry ? 0 : 1);
     }
 
     void screenshots_data() { pt::addScreenshotRows(); }

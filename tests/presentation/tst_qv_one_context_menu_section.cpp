@@ -43,6 +43,36 @@ private Q_SLOTS:
         QCOMPARE(QvOneContextMenuSection::initialsOf(details), initials);
     }
 
+    void avatarFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("diameter");
+        QTest::newRow("smallest window: a phone") << QSize(640, 480) << 44;
+        QTest::newRow("desktop window") << QSize(1280, 900) << 70;
+    }
+    void avatarFollowsTheWindow()
+    {
+        QFETCH(QSize, window);
+        test::FakeClock clock;
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        auto adapter = std::make_shared<test::FakeQvOneConnectionAdapter>();
+        adapter->loginStored = true;
+        auto cubit = std::make_shared<application::QvOneConnectionCubit>(
+            adapter, std::make_shared<test::FakeDeepLinkListener>(), u"orbilume://app/authorized"_s,
+            clock);
+        QWidget host;
+        host.resize(window);
+        auto *section = new QvOneContextMenuSection(cubit, {.openUrl = {}, .downloadFirmware = {}},
+                                                    *texts, &host);
+        host.show();
+        test::flushEvents();
+        clock.advance(core::Milliseconds(300));
+        test::flushEvents();
+        const auto *avatar = section->findChild<QWidget *>(u"QvOneAvatar"_s);
+        QVERIFY(avatar);
+        QTEST(avatar->width(), "diameter");
+    }
+
     void sectionPerState_data()
     {
         QTest::addColumn<bool>("stored");

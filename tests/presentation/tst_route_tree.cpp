@@ -92,7 +92,8 @@ private Q_SLOTS:
             roots.append(entry.name);
         }
         QCOMPARE(roots, (QStringList{u"SplashRoute"_s, u"ConnectionRoute"_s, u"ImprintRoute"_s,
-                                     u"ImportPreviewRoute"_s, u"OrbilumeSessionRootRoute"_s}));
+                                     u"LicencesRoute"_s, u"ImportPreviewRoute"_s,
+                                     u"OrbilumeSessionRootRoute"_s}));
         QVERIFY(appRoutes().front().initial);
         const RouteEntry *tab = findRoute(u"AutomationTabRouter"_s);
         QVERIFY(tab);

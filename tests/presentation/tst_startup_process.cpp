@@ -102,10 +102,12 @@ public:
     QCoro::Task<> executeMigration() override
     {
         ++executions;
-        co_return;
+        auto passing = gate.pass();
+        co_await passing;
     }
 
     QList<MigrationRequireInformation> required;
+    Gate gate;
     bool checkFails = false;
     int executions = 0;
 };
@@ -406,31 +408,18 @@ private Q_SLOTS:
         QVERIFY(sequence.session->persistentSaving);
     }
 
-    void failedPreloadOffersRetryOrLogout_data()
+    // A failing preload is logged and never blocks the login: the sequence
+    // goes on to the dashboard without a dialog.
+    void failedPreloadStillOpensTheDashboard()
     {
-        QTest::addColumn<bool>("retry");
-        QTest::newRow("repeat") << true;
-        QTest::newRow("logout") << false;
-    }
-
-    void failedPreloadOffersRetryOrLogout()
-    {
-        QFETCH(bool, retry);
         Sequence sequence(*m_texts, administrator());
         sequence.loader->fails = true;
         QVERIFY(sequence.start());
-        QCOMPARE(application::toString(sequence.view->step()),
-                 application::toString(StartupStep::dataPreloading));
-        QCOMPARE(sequence.window.host->depth(), 1);
-        QVERIFY(!sequence.window.host->isLoaderVisible());
-
-        sequence.loader->fails = false;
-        sequence.press(retry ? QStringLiteral("QvDialogConfirm")
-                             : QStringLiteral("QvDialogCancel"));
-
-        QCOMPARE(sequence.showsDashboard(), retry);
-        QCOMPARE(sequence.loader->loads, retry ? 2 : 1);
-        QCOMPARE(sequence.disconnects, retry ? 0 : 1);
+        QVERIFY(sequence.showsDashboard());
+        QCOMPARE(sequence.loader->loads, 1);
+        QCOMPARE(sequence.deviceLoads, 1);
+        QCOMPARE(sequence.disconnects, 0);
+        QCOMPARE(sequence.window.host->depth(), 0);
     }
 
     void requiredMigrationAsksForConsent_data()
@@ -464,8 +453,20 @@ private Q_SLOTS:
         QCOMPARE(application::toString(sequence.view->step()),
                  application::toString(StartupStep::performMigration));
         QVERIFY(sequence.dialogText().contains(text));
+        sequence.migrations->gate.held = true;
         sequence.press(consent ? QStringLiteral("QvDialogConfirm")
                                : QStringLiteral("QvDialogCancel"));
+        if (consent) {
+            // The running migration's words stand in the dialog's text, not
+            // beside its bar.
+            QVERIFY(sequence.window.find<QWidget>(QStringLiteral("MigrationProgressDialog")));
+            auto *said = sequence.window.find<QvLabel>(QStringLiteral("QvDialogSubitle"));
+            QVERIFY(said);
+            QCOMPARE(said->text(), m_texts->migration_dialog_executing_text());
+            QVERIFY(!sequence.window.find<QWidget>(QStringLiteral("QvProgressDialogText")));
+        }
+        sequence.migrations->gate.open();
+        sequence.settle();
 
         QCOMPARE(sequence.migrations->executions, consent ? 1 : 0);
         QCOMPARE(sequence.showsDashboard(), consent);

@@ -128,11 +128,6 @@ bool ProgramWalk::eventFilter(QObject *watched, QEvent *event)
 
 void ProgramWalk::onStartupStep(const application::StartupProcessState &state)
 {
-    if (state.stepFailed) {
-        m_deliveryFailure =
-            QStringLiteral("the startup step %1 failed").arg(application::toString(state.step));
-        return;
-    }
     for (StartupPicture &picture : m_startupPictures) {
         if (picture.taken || picture.startupStep != state.step) {
             continue;

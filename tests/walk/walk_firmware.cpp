@@ -57,7 +57,7 @@ void walkFirmware(ProgramWalk &walk, WalkedProgram &program)
 
     // The PC holds a newer (fake) update: the question, then the transfer.
     const auto storage = program.registry().get<infrastructure::DocumentsLocalFirmwareStorage>();
-    test::writeFiles(storage->files().wifiFirmwareDocumentsAssetsDirectory(),
+    test::writeFiles(storage->files().getWifiFirmwareDocumentsAssetsDirectory(),
                      test::fakeUpdateFiles(u"1.16.0-rc1"_s, {300 * 1024, 200 * 1024}));
     walk.step(u"firmware-update-question"_s, u"UpdateRightButton"_s,
               [&] { program.logIn(gateway.address(), u"administrator"_s, kPassword); });

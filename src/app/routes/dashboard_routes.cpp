@@ -13,6 +13,7 @@
 #include "application/groups/brightness_type_cubit.h"
 #include "application/site_location/location_dialog_cubit.h"
 #include "application/groups/get_groups_cubit.h"
+#include "application/light_management/device_management/get_device_count_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
@@ -34,7 +35,6 @@
 #include "core/clock.h"
 #include "core/detach.h"
 #include "core/service_registry.h"
-#include "domain/devices/physical_device_repository.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/automation/location_dialog.h"
@@ -178,7 +178,7 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
             .orbilume = registry.get<application::GetOrbilumeCubit>(),
             .user = [login] { return login->user(); },
             .deviceCounts = std::make_shared<DeviceCountReader>(
-                registry.get<domain::PhysicalDeviceRepository>()),
+                registry.get<application::GetDeviceCountCubit>()),
             .groupSection = [sections,
                              texts] { return new GroupSection(sections->groupSection, *texts); },
             .sceneSection = [sections,
@@ -275,7 +275,6 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                 .loggedInUser = [login] { return login->user(); },
                 .disconnect =
                     [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
-                .stepFailed = {},
                 .startupProcess =
                     [process] {
                         return std::shared_ptr<application::StartupProcessCubit>(

@@ -1,39 +1,31 @@
 #include "device_count_reader.h"
 
+#include "application/light_management/device_management/get_device_count_cubit.h"
 #include "core/detach.h"
-#include "domain/devices/physical_device_repository.h"
 
 namespace orbilume::app {
 
-DeviceCountReader::DeviceCountReader(std::shared_ptr<domain::PhysicalDeviceRepository> devices)
-    : m_devices(std::move(devices))
-{}
+using application::DeviceListKind;
+using application::GetDeviceCountState;
+
+DeviceCountReader::DeviceCountReader(std::shared_ptr<application::GetDeviceCountCubit> counts)
+    : m_counts(std::move(counts))
+{
+    m_states = m_counts->stream().listen([this](const GetDeviceCountState &) { m_changes.add(0); });
+}
+
+std::optional<domain::PhysicalDeviceCount> DeviceCountReader::counts() const
+{
+    const GetDeviceCountState &state = m_counts->state();
+    if (state.kind != DeviceListKind::loaded) {
+        return std::nullopt;
+    }
+    return state.count;
+}
 
 void DeviceCountReader::getDeviceCount()
 {
-    core::detach(read(), QStringLiteral("reading the device counts"));
-}
-
-QCoro::Task<> DeviceCountReader::read()
-{
-    auto alive = m_lifetime.token();
-    const int read = ++m_reads;
-    m_counts.reset();
-    m_changes.add(read);
-    std::optional<domain::PhysicalDeviceCount> counts;
-    try {
-        auto counting = m_devices->count();
-        counts = co_await counting;
-    } catch (const std::exception &) {
-        // The tiles stay in their loading look until the next read.
-        counts.reset();
-    }
-    // Only the newest read shows.
-    if (!alive || read != m_reads) {
-        co_return;
-    }
-    m_counts = counts;
-    m_changes.add(read);
+    core::detach(m_counts->getDeviceCount(), QStringLiteral("reading the device counts"));
 }
 
 } // namespace orbilume::app

@@ -1,38 +1,33 @@
 #pragma once
 
 #include "core/broadcast_channel.h"
-#include "core/lifetime.h"
+#include "core/subscription.h"
 #include "presentation/dashboard/device_section.h"
-
-#include <QCoro/QCoroTask>
 
 #include <memory>
 
-namespace orbilume::domain {
-class PhysicalDeviceRepository;
+namespace orbilume::application {
+class GetDeviceCountCubit;
 }
 
 namespace orbilume::app {
 
-/// The dashboard's device counts, read from the session's device
-/// repository: unknown while a read runs or after it failed.
+/// The dashboard's device counts as the session's count holder has them:
+/// unknown while a count runs or after it failed. The holder counts again
+/// after every finished device update, so the tiles follow device changes.
 class DeviceCountReader final : public presentation::DeviceCountSource
 {
 public:
-    explicit DeviceCountReader(std::shared_ptr<domain::PhysicalDeviceRepository> devices);
+    explicit DeviceCountReader(std::shared_ptr<application::GetDeviceCountCubit> counts);
 
-    std::optional<domain::PhysicalDeviceCount> counts() const override { return m_counts; }
+    std::optional<domain::PhysicalDeviceCount> counts() const override;
     core::Stream<int> changes() const override { return m_changes.stream(); }
     void getDeviceCount() override;
 
 private:
-    QCoro::Task<> read();
-
-    std::shared_ptr<domain::PhysicalDeviceRepository> m_devices;
-    std::optional<domain::PhysicalDeviceCount> m_counts;
-    int m_reads = 0;
+    std::shared_ptr<application::GetDeviceCountCubit> m_counts;
     core::BroadcastChannel<int> m_changes;
-    core::Lifetime m_lifetime;
+    core::Subscription m_states;
 };
 
 } // namespace orbilume::app

@@ -1,5 +1,7 @@
 #include "documents_firmware_files_helper.h"
 
+#include "core/qv_logger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -13,12 +15,12 @@ DocumentsFirmwareFilesHelper::DocumentsFirmwareFilesHelper(QString root)
                             : std::move(root))
 {}
 
-QString DocumentsFirmwareFilesHelper::wifiFirmwareDocumentsAssetsDirectory() const
+QString DocumentsFirmwareFilesHelper::getWifiFirmwareDocumentsAssetsDirectory() const
 {
     return QDir(m_root).filePath(u"firmware/assets"_s);
 }
 
-QString DocumentsFirmwareFilesHelper::downloadDirectory(domain::FirmwareEdition edition) const
+QString DocumentsFirmwareFilesHelper::getDownloadDirectory(domain::FirmwareEdition edition) const
 {
     return QDir(m_root).filePath(edition == domain::FirmwareEdition::wifi
                                      ? u"firmware/downloads/wifi"_s
@@ -26,26 +28,39 @@ QString DocumentsFirmwareFilesHelper::downloadDirectory(domain::FirmwareEdition 
 }
 
 QString
-DocumentsFirmwareFilesHelper::createdDownloadDirectory(domain::FirmwareEdition edition) const
+DocumentsFirmwareFilesHelper::getDownloadDirectoryPath(domain::FirmwareEdition edition) const
 {
-    const QString directory = downloadDirectory(edition);
+    const QString directory = getDownloadDirectory(edition);
     QDir().mkpath(directory);
     return directory;
 }
 
-QFileInfoList DocumentsFirmwareFilesHelper::fileList(const QString &directory)
+QFileInfoList DocumentsFirmwareFilesHelper::getFileListFromDirectory(const QString &directory)
 {
     return QDir(directory).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-qint64 DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(const QString &directory)
+qint64 DocumentsFirmwareFilesHelper::getSizeOfDirectoryInKb(const QString &directory)
 {
     qint64 bytes = 0;
-    for (const QFileInfo &entry : fileList(directory)) {
+    for (const QFileInfo &entry : getFileListFromDirectory(directory)) {
         bytes += entry.size();
     }
     return bytes / 1024;
+}
+
+std::unique_ptr<QFile>
+DocumentsFirmwareFilesHelper::getWifiDocumentsAssetsFile(const QString &name) const
+{
+    return openFile(getWifiFirmwareDocumentsAssetsDirectory(), name);
+}
+
+std::unique_ptr<QFile>
+DocumentsFirmwareFilesHelper::getDownloadFiles(domain::FirmwareEdition edition,
+                                               const QString &name) const
+{
+    return openFile(getDownloadDirectory(edition), name);
 }
 
 std::unique_ptr<QFile> DocumentsFirmwareFilesHelper::openFile(const QString &directory,
@@ -63,6 +78,8 @@ std::unique_ptr<QFile> DocumentsFirmwareFilesHelper::openFile(const QString &dir
     }
     auto file = std::make_unique<QFile>(info.filePath());
     if (!file->open(QIODevice::ReadOnly)) {
+        core::QvLogger::instance().logData(u"Error while reading a file. "_s + file->errorString(),
+                                           core::LogLevel::exception, u"firmware update"_s);
         return nullptr;
     }
     return file;

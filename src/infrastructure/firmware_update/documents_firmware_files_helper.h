@@ -23,24 +23,29 @@ public:
     explicit DocumentsFirmwareFilesHelper(QString root = {});
 
     QString root() const { return m_root; }
-    QString wifiFirmwareDocumentsAssetsDirectory() const;
+    QString getWifiFirmwareDocumentsAssetsDirectory() const;
     /// The Wi-Fi downloads for wifi, the premium downloads for any other edition.
-    QString downloadDirectory(domain::FirmwareEdition edition) const;
+    QString getDownloadDirectory(domain::FirmwareEdition edition) const;
     /// The download folder, created with its parents when missing.
-    QString createdDownloadDirectory(domain::FirmwareEdition edition) const;
+    QString getDownloadDirectoryPath(domain::FirmwareEdition edition) const;
 
     /// The folder's entries (not recursive), sorted by name; empty when it is missing.
-    static QFileInfoList fileList(const QString &directory);
+    static QFileInfoList getFileListFromDirectory(const QString &directory);
     /// The sizes of the folder's entries in bytes, summed, then divided by
     /// 1024 and rounded down.
-    static qint64 sizeOfDirectoryInKb(const QString &directory);
+    static qint64 getSizeOfDirectoryInKb(const QString &directory);
 
-    /// The regular file `name` directly in `directory`, open for reading;
-    /// none for a name that is not a plain file name there (".", "..", a
-    /// path) or a file that cannot be read.
-    static std::unique_ptr<QFile> openFile(const QString &directory, const QString &name);
+    /// The regular file `name` directly in the asset-copy folder, open for
+    /// reading (so it can be streamed); none for a name that is not a plain
+    /// file name there (".", "..", a path) or a file that cannot be read.
+    std::unique_ptr<QFile> getWifiDocumentsAssetsFile(const QString &name) const;
+    /// The same for the edition's download folder.
+    std::unique_ptr<QFile> getDownloadFiles(domain::FirmwareEdition edition,
+                                            const QString &name) const;
 
 private:
+    static std::unique_ptr<QFile> openFile(const QString &directory, const QString &name);
+
     QString m_root;
 };
 

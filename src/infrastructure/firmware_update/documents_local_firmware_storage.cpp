@@ -33,7 +33,8 @@ bool isUpdateFile(const QString &name)
 
 std::optional<QFileInfo> jsonFile(const QString &directory)
 {
-    for (const QFileInfo &entry : DocumentsFirmwareFilesHelper::fileList(directory)) {
+    for (const QFileInfo &entry :
+         DocumentsFirmwareFilesHelper::getFileListFromDirectory(directory)) {
         if (entry.isFile() && entry.fileName().endsWith(u".json"_s)) {
             return entry;
         }
@@ -48,7 +49,7 @@ Firmware firmwareIn(const QString &directory, FirmwareEdition edition)
         return Firmware::empty();
     }
     return Firmware{DocumentsLocalFirmwareStorage::folderVersion(directory, edition),
-                    DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(directory), uri};
+                    DocumentsFirmwareFilesHelper::getSizeOfDirectoryInKb(directory), uri};
 }
 
 } // namespace
@@ -61,7 +62,7 @@ DocumentsLocalFirmwareStorage::DocumentsLocalFirmwareStorage(DocumentsFirmwareFi
 
 QCoro::Task<> DocumentsLocalFirmwareStorage::copyFirmwareAssetsToApplicationDocuments()
 {
-    const QString folder = m_files.wifiFirmwareDocumentsAssetsDirectory();
+    const QString folder = m_files.getWifiFirmwareDocumentsAssetsDirectory();
     const FirmwareVersion copied = folderVersion(folder, FirmwareEdition::wifi);
     if (!(m_assets.getWifiFirmwareVersion() > copied)) {
         co_return;
@@ -99,12 +100,12 @@ QString DocumentsLocalFirmwareStorage::jsonFileUri(const QString &directory)
 QCoro::Task<Firmware> DocumentsLocalFirmwareStorage::getFirmware(FirmwareEdition edition)
 {
     if (edition != FirmwareEdition::wifi) {
-        const QString downloads = m_files.downloadDirectory(FirmwareEdition::premium);
+        const QString downloads = m_files.getDownloadDirectory(FirmwareEdition::premium);
         co_return folderVersion(downloads, edition).isInvalid() ? Firmware::empty()
                                                                 : firmwareIn(downloads, edition);
     }
-    const QString downloads = m_files.downloadDirectory(FirmwareEdition::wifi);
-    const QString assets = m_files.wifiFirmwareDocumentsAssetsDirectory();
+    const QString downloads = m_files.getDownloadDirectory(FirmwareEdition::wifi);
+    const QString assets = m_files.getWifiFirmwareDocumentsAssetsDirectory();
     const bool downloadNewer = folderVersion(downloads, edition) > folderVersion(assets, edition);
     co_return firmwareIn(downloadNewer ? downloads : assets, edition);
 }
@@ -113,29 +114,29 @@ QCoro::Task<FirmwareVersion>
 DocumentsLocalFirmwareStorage::getHighestLocalVersion(FirmwareEdition edition)
 {
     if (edition != FirmwareEdition::wifi) {
-        co_return folderVersion(m_files.downloadDirectory(FirmwareEdition::premium), edition);
+        co_return folderVersion(m_files.getDownloadDirectory(FirmwareEdition::premium), edition);
     }
     const FirmwareVersion download =
-        folderVersion(m_files.downloadDirectory(FirmwareEdition::wifi), edition);
+        folderVersion(m_files.getDownloadDirectory(FirmwareEdition::wifi), edition);
     const FirmwareVersion assets =
-        folderVersion(m_files.wifiFirmwareDocumentsAssetsDirectory(), edition);
+        folderVersion(m_files.getWifiFirmwareDocumentsAssetsDirectory(), edition);
     co_return download > assets ? download : assets;
 }
 
 QCoro::Task<> DocumentsLocalFirmwareStorage::deleteDownloadedUpdateFiles(FirmwareEdition edition)
 {
-    deleteUpdateFiles(m_files.downloadDirectory(edition));
+    deleteUpdateFiles(m_files.getDownloadDirectory(edition));
     co_return;
 }
 
 QString DocumentsLocalFirmwareStorage::getFirmwareDownloadZipPath(FirmwareEdition edition) const
 {
-    return QDir(m_files.createdDownloadDirectory(edition)).filePath(u"firmware.zip"_s);
+    return QDir(m_files.getDownloadDirectoryPath(edition)).filePath(u"firmware.zip"_s);
 }
 
 QCoro::Task<> DocumentsLocalFirmwareStorage::prepareDownloadedFirmware(FirmwareEdition edition)
 {
-    const QString folder = m_files.createdDownloadDirectory(edition);
+    const QString folder = m_files.getDownloadDirectoryPath(edition);
     const QString zip = QDir(folder).filePath(u"firmware.zip"_s);
     // Beside the download folder, so that the swap is a rename on one file
     // system and a half unpacked archive never shows in the folder.
@@ -156,7 +157,8 @@ QCoro::Task<> DocumentsLocalFirmwareStorage::prepareDownloadedFirmware(FirmwareE
         throw domain::FirmwareErrorException(domain::FirmwareError::downloadError);
     }
     deleteUpdateFiles(folder);
-    for (const QFileInfo &entry : DocumentsFirmwareFilesHelper::fileList(unpacked.path())) {
+    for (const QFileInfo &entry :
+         DocumentsFirmwareFilesHelper::getFileListFromDirectory(unpacked.path())) {
         const QString destination = QDir(folder).filePath(entry.fileName());
         if (QFileInfo(destination).isDir()) {
             QDir(destination).removeRecursively();
@@ -174,7 +176,8 @@ QCoro::Task<> DocumentsLocalFirmwareStorage::prepareDownloadedFirmware(FirmwareE
 
 void DocumentsLocalFirmwareStorage::deleteUpdateFiles(const QString &directory)
 {
-    for (const QFileInfo &entry : DocumentsFirmwareFilesHelper::fileList(directory)) {
+    for (const QFileInfo &entry :
+         DocumentsFirmwareFilesHelper::getFileListFromDirectory(directory)) {
         if (entry.isFile() && isUpdateFile(entry.fileName())) {
             QFile::remove(entry.absoluteFilePath());
         }

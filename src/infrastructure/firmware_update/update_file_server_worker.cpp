@@ -119,10 +119,9 @@ std::unique_ptr<QFile> UpdateFileServerWorker::fileFor(const DocumentsFirmwareFi
     if (uri.contains(u"downloads"_s)) {
         const auto edition = name.contains(u"premium"_s) ? domain::FirmwareEdition::premium
                                                          : domain::FirmwareEdition::wifi;
-        return DocumentsFirmwareFilesHelper::openFile(files.downloadDirectory(edition), name);
+        return files.getDownloadFiles(edition, name);
     }
-    return DocumentsFirmwareFilesHelper::openFile(files.wifiFirmwareDocumentsAssetsDirectory(),
-                                                  name);
+    return files.getWifiDocumentsAssetsFile(name);
 }
 
 void UpdateFileServerWorker::accept()

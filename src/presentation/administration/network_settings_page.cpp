@@ -24,6 +24,13 @@ namespace orbilume::presentation {
 using application::NetworkSettingsState;
 using application::WifiHotspotMode;
 
+namespace {
+
+// The save rules' notices close with this word in every language.
+const QString kOk = QStringLiteral("OK");
+
+} // namespace
+
 NetworkSettingsPage::NetworkSettingsPage(AdminPageFrame frame,
                                          std::shared_ptr<application::NetworkSettingsCubit> holder,
                                          std::function<void()> disconnect)
@@ -110,7 +117,7 @@ void NetworkSettingsPage::handleDialogs(const NetworkSettingsState &state)
             showNotice(QStringLiteral("NetworkSettingsWrongConfigurationDialog"),
                        texts.network_settings_wrong_configuration_title(),
                        texts.network_settings_wrong_configuration_text(),
-                       [this] { discardChanges(); });
+                       texts.simple_text_constant_understood(), [this] { discardChanges(); });
         }
         return;
     }
@@ -145,21 +152,21 @@ void NetworkSettingsPage::handleDialogs(const NetworkSettingsState &state)
         std::function<void()> disconnect = m_disconnect;
         showNotice(QStringLiteral("NetworkSettingsRebootDialog"),
                    texts.simple_text_constant_reboot_title(),
-                   texts.simple_text_constant_reboot_text(), disconnect);
+                   texts.simple_text_constant_reboot_text(),
+                   texts.simple_text_constant_understood(), disconnect);
     }
 }
 
 void NetworkSettingsPage::showNotice(const QString &key, const QString &title, const QString &text,
-                                     std::function<void()> afterwards)
+                                     const QString &button, std::function<void()> afterwards)
 {
     const l10n::AppLocalizations *texts = m_frame.texts;
     QPointer<NetworkSettingsPage> page = this;
     // After the current delivery: no dialog opens while the page renders.
-    QTimer::singleShot(0, this, [page, texts, key, title, text, afterwards] {
+    QTimer::singleShot(0, this, [page, texts, key, title, text, button, afterwards] {
         core::detach(
             [](QPointer<NetworkSettingsPage> page, QvDialogBuilder builder,
-               std::function<void()> afterwards)
-                -> QCoro::Task<> {
+               std::function<void()> afterwards) -> QCoro::Task<> {
                 auto showing =
                     showQvDialog<bool>(page.data(), std::move(builder), withoutLoader<bool>());
                 co_await showing;
@@ -168,14 +175,14 @@ void NetworkSettingsPage::showNotice(const QString &key, const QString &title, c
                     afterwards();
                 }
             }(
-                    page,
-                    [texts, key, title, text] {
-                        auto *dialog = new QvHintDialog(*texts, title, text, false,
-                                                        texts->simple_text_constant_understood());
-                        dialog->setObjectName(key);
-                        return dialog;
-                    },
-                    afterwards),
+                                                     page,
+                                                     [texts, key, title, text, button] {
+                                                         auto *dialog = new QvHintDialog(
+                                                             *texts, title, text, false, button);
+                                                         dialog->setObjectName(key);
+                                                         return dialog;
+                                                     },
+                                                     afterwards),
             QStringLiteral("Network settings notice"));
     });
 }
@@ -192,7 +199,7 @@ void NetworkSettingsPage::saveConfiguration(NetworkSettingsState state)
     if (d.hotspotMode == WifiHotspotMode::client && !d.wifiClientSsid) {
         showNotice(QStringLiteral("NetworkSettingsSsidRequiredDialog"),
                    texts.simple_text_constant_notice(), texts.network_settings_ssid_required_text(),
-                   {});
+                   kOk, {});
         return;
     }
     if (state.requiresWifiClientPassword()) {
@@ -206,7 +213,7 @@ void NetworkSettingsPage::saveConfiguration(NetworkSettingsState state)
     if (state.requiresValidClientAddress()) {
         showNotice(QStringLiteral("NetworkSettingsClientAddressDialog"),
                    texts.simple_text_constant_notice(),
-                   texts.network_settings_client_address_required_text(), {});
+                   texts.network_settings_client_address_required_text(), kOk, {});
         return;
     }
     core::detach(m_holder->saveChanges(), QStringLiteral("Saving network settings"));

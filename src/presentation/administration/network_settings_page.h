@@ -49,7 +49,7 @@ private:
     void backButtonPressed();
     void discardChanges();
     void showNotice(const QString &key, const QString &title, const QString &text,
-                    std::function<void()> afterwards);
+                    const QString &button, std::function<void()> afterwards);
     void askPasswordThenSave(QString ssid);
 
     AdminPageFrame m_frame;

@@ -9,6 +9,7 @@
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
@@ -47,12 +48,6 @@ QvTextIconButton *menuEntry(const QString &text, AppIcons icon, const QString &k
     return entry;
 }
 
-QCoro::Task<> showDialog(QPointer<QWidget> context, QvDialogBuilder builder)
-{
-    auto showing = showQvDialog<bool>(context, std::move(builder));
-    co_await showing;
-}
-
 } // namespace
 
 UserManagementDetailsPage::UserManagementDetailsPage(
@@ -88,7 +83,7 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     role->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
     column->addWidget(role);
     column->addStretch();
-    m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
+    m_container = m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
 
     m_list = m_users->stream().listen(
         [this](const application::GetUsersState &) { checkIfUserWasDeleted(); });
@@ -149,12 +144,17 @@ void UserManagementDetailsPage::changePassword()
     const l10n::AppLocalizations *texts = m_frame.texts;
     auto userManagement = m_userManagement;
     const domain::User user = m_user;
-    core::detach(showDialog(this,
-                            [texts, userManagement, user] {
-                                return new ChangePasswordDialog(*texts, userManagement, user,
-                                                                false);
-                            }),
-                 QStringLiteral("Changing a password"));
+    m_container->setIgnoreCommunicationError(true);
+    core::detach(
+        [](QPointer<UserManagementDetailsPage> page, QvDialogBuilder builder) -> QCoro::Task<> {
+            auto showing = showQvDialog<bool>(page.data(), std::move(builder));
+            co_await showing;
+            if (page && page->m_container) {
+                page->m_container->setIgnoreCommunicationError(false);
+            }
+        }(this, [texts, userManagement,
+                 user] { return new ChangePasswordDialog(*texts, userManagement, user, false); }),
+        QStringLiteral("Changing a password"));
 }
 
 void UserManagementDetailsPage::deleteUser()

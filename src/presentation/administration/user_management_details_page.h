@@ -5,6 +5,8 @@
 #include "core/subscription.h"
 #include "domain/orbilume_system/user.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace orbilume::application {
@@ -14,10 +16,13 @@ class UserManagementCubit;
 
 namespace orbilume::presentation {
 
+class QvPageContainer;
+
 /// One user's role, with "Change password" and (not for the administrator)
 /// "Delete user" in the settings sheet of the cog. It borrows the
 /// overview's state holders and returns to the overview once the list no
-/// longer holds its user.
+/// longer holds its user. While the change-password dialog is open the
+/// page shows no session errors, so none covers the dialog.
 class UserManagementDetailsPage : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,7 @@ private:
     domain::User m_user;
     std::shared_ptr<application::UserManagementCubit> m_userManagement;
     std::shared_ptr<application::GetUsersCubit> m_users;
+    QPointer<QvPageContainer> m_container;
     bool m_leaving = false;
     core::Subscription m_list;
 };

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/focus_detector.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,6 +72,8 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
                 Q_EMIT sessionRequested();
             }
         });
+    // Back on the page, or back in the program: look for gateways again.
+    new FocusDetector(this, [this] { m_sources->discoveryStartRequested(); });
     renderWifi(m_sources->wifiState());
 }
 

@@ -47,7 +47,7 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
     for (int i = 1; i < int(std::size(kAddressLines)); ++i) {
         column->addWidget(label(QString::fromUtf8(kAddressLines[i]), body));
     }
-    column->addItem(VSpace::make(32));
+    column->addItem(VSpace::xxl());
     column->addWidget(label(texts.imprint_represented_by_text(), body));
     column->addItem(VSpace::lg());
     column->addWidget(label(texts.imprint_representatives(), body));
@@ -56,7 +56,7 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
     column->addItem(VSpace::lg());
     column->addWidget(label(texts.imprint_registry_number(), body));
     column->addWidget(label(texts.imprint_ust_id(), body));
-    column->addItem(VSpace::make(32));
+    column->addItem(VSpace::xxl());
 
     QBoxLayout *buttons = m_buttons;
     buttons->setSpacing(Insets::px(Insets::xl()));

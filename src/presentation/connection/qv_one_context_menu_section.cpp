@@ -37,12 +37,11 @@ void dim(QWidget *widget)
 class Avatar : public QWidget
 {
 public:
-    Avatar(QString initials, std::function<void()> onTap)
+    Avatar(QString initials, int diameter, std::function<void()> onTap)
         : m_initials(std::move(initials))
         , m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("QvOneAvatar"));
-        const int diameter = Insets::px(70);
         setFixedSize(diameter, diameter);
         if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
@@ -176,12 +175,14 @@ void QvOneContextMenuSection::render(const application::QvOneConnectionState &st
         const auto &details = state.userDetails;
         auto cubit = m_cubit;
         auto openUrl = m_actions.openUrl;
-        auto *avatar = new Avatar(initialsOf(details),
+        // Smaller and closer to the name on phone-sized windows.
+        const bool phone = QvResponsive::isPhone(QvResponsive::hostWindowSize(this));
+        auto *avatar = new Avatar(initialsOf(details), Insets::px(phone ? 44 : 70),
                                   details && openUrl ? std::function<void()>(
                                       [cubit, openUrl] { openUrl(cubit->getPortalUri()); })
                                                      : nullptr);
         user->addWidget(avatar);
-        user->addItem(HSpace::lg());
+        user->addItem(HSpace::make(phone ? 8 : 16));
         auto *lines = new QVBoxLayout;
         const QString name = details ? details->lastName + QStringLiteral(", ") + details->firstName
                                      : m_texts.simple_text_constant_loading();

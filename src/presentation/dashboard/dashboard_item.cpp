@@ -20,7 +20,7 @@ DashboardItemCaption::DashboardItemCaption(AppIcons icon, const QString &title, 
     row->setSpacing(Insets::px(Insets::sm()));
     row->addWidget(new QvAppIcon(icon, 20, std::nullopt, this));
     auto *label = new QvLabel(title, qvTheme().texts.dashboardCaption, this);
-    label->setObjectName(QStringLiteral("DashboardItemTitle"));
+    label->setObjectName(QStringLiteral("DashboardItemCaptionText"));
     row->addWidget(label, 1);
 }
 

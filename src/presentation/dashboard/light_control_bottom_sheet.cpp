@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kWarmest = 2700;
 constexpr int kColdest = 6500;
+constexpr int kPhoneSliderHeight = 100;
 
 bool anyUpdating(const application::GetGroupsState &state)
 {
@@ -147,18 +148,32 @@ LightControlBottomSheet::LightControlBottomSheet(domain::Group group, LightContr
         m_colorSlider->setObjectName(QStringLiteral("lightControlColorTemperatureSlider"));
         sliders->addWidget(m_colorSlider, 1);
     }
+    if (isPhone) {
+        // Stacked on phones, each slider keeps a fixed height.
+        for (QWidget *slider :
+             {static_cast<QWidget *>(m_brightnessSlider), static_cast<QWidget *>(m_colorSlider)}) {
+            if (slider) {
+                slider->setFixedHeight(kPhoneSliderHeight);
+            }
+        }
+    }
     m_controls = new QvShimmer(controls);
     column->addWidget(m_controls, 1);
 
-    m_updating =
-        m_sources.groups->stream().listen([this](const application::GetGroupsState &state) {
-            const bool updating = anyUpdating(state);
-            m_brightnessSlider->setGroupsUpdating(updating);
-            if (m_colorSlider) {
-                m_colorSlider->setGroupsUpdating(updating);
-            }
-        });
+    // An update already running when the sheet opens dims it at once.
+    m_updating = m_sources.groups->stream().listen(
+        [this](const application::GetGroupsState &state) { showGroupsUpdating(state); });
+    showGroupsUpdating(m_sources.groups->state());
     render();
+}
+
+void LightControlBottomSheet::showGroupsUpdating(const application::GetGroupsState &state)
+{
+    const bool updating = anyUpdating(state);
+    m_brightnessSlider->setGroupsUpdating(updating);
+    if (m_colorSlider) {
+        m_colorSlider->setGroupsUpdating(updating);
+    }
 }
 
 LightControlBottomSheet::~LightControlBottomSheet() = default;

@@ -14,6 +14,7 @@
 
 namespace orbilume::application {
 class GetGroupsCubit;
+struct GetGroupsState;
 class GroupParametersBloc;
 } // namespace orbilume::application
 namespace orbilume::l10n {
@@ -56,6 +57,7 @@ public:
 
 private:
     void render();
+    void showGroupsUpdating(const application::GetGroupsState &state);
     void applyChanges();
 
     domain::Group m_group;

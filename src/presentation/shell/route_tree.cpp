@@ -89,8 +89,8 @@ std::vector<RouteEntry> buildTree()
              page(eventConfiguration, "event_configuration", true)}),
         tab(moreTab, "more", {page(more, "")}),
     };
-    return {rootRoute(splash, true), rootRoute(connection), rootRoute(imprint),
-            rootRoute(importPreview), std::move(session)};
+    return {rootRoute(splash, true), rootRoute(connection),    rootRoute(imprint),
+            rootRoute(licences),     rootRoute(importPreview), std::move(session)};
 }
 
 const RouteEntry *findIn(const std::vector<RouteEntry> &entries, const QString &name)

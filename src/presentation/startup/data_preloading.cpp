@@ -49,10 +49,6 @@ void DataPreloading::react(DataPreloadingState state)
         m_finish();
         setLoaderShown(false);
         break;
-    case DataPreloadingState::failed:
-        setLoaderShown(false);
-        m_environment.stepFailed();
-        break;
     }
 }
 

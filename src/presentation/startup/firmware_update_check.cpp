@@ -37,14 +37,7 @@ FirmwareUpdateCheck::~FirmwareUpdateCheck()
 void FirmwareUpdateCheck::react(const FirmwareUpdateCheckState &state)
 {
     switch (state.kind) {
-    case Kind::initial: {
-        const std::optional<domain::User> user = m_environment.userOrDisconnect();
-        if (user) {
-            core::detach(m_check->checkForUpdate(*user),
-                         QStringLiteral("Checking for a firmware update"));
-        }
-        break;
-    }
+    case Kind::initial: check(); break;
     case Kind::available: m_finish(true); break;
     case Kind::notAvailable: m_finish(false); break;
     case Kind::mandatoryUpdateNotAvailable:
@@ -62,10 +55,18 @@ void FirmwareUpdateCheck::react(const FirmwareUpdateCheckState &state)
         break;
     case Kind::failure:
         // A check that cannot end would leave the session stuck behind the
-        // loader: the startup view offers to repeat it or to log out.
-        m_environment.stepFailed();
+        // loader: the user repeats it or logs out.
+        StartupDialogs::offerRetryOrLogout(this, m_environment, [this] { check(); });
         break;
     case Kind::checking: break;
+    }
+}
+
+void FirmwareUpdateCheck::check()
+{
+    if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
+        core::detach(m_check->checkForUpdate(*user),
+                     QStringLiteral("Checking for a firmware update"));
     }
 }
 

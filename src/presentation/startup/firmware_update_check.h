@@ -32,6 +32,7 @@ public:
 
 private:
     void react(const application::FirmwareUpdateCheckState &state);
+    void check();
     QCoro::Task<> showMandatoryNotAvailable(domain::FirmwareVersion mandatoryVersion);
     QCoro::Task<> showNotAllowed();
 

@@ -6,6 +6,7 @@
 #include "presentation/firmware/firmware_perform_update_dialog.h"
 #include "presentation/firmware/firmware_update_question_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/startup/startup_dialogs.h"
 
 #include <QTimer>
 
@@ -37,10 +38,7 @@ FirmwareUpdateDialog::~FirmwareUpdateDialog()
 void FirmwareUpdateDialog::react(const FirmwareUpdateState &state)
 {
     switch (state.kind) {
-    case Kind::initial:
-        core::detach(m_update->askUserForUpdate(),
-                     QStringLiteral("Asking for the firmware update"));
-        break;
+    case Kind::initial: askUser(); break;
     case Kind::askUserForUpdate:
         if (!m_questionOpen) {
             m_questionOpen = true;
@@ -54,13 +52,18 @@ void FirmwareUpdateDialog::react(const FirmwareUpdateState &state)
         }
         break;
     case Kind::failure:
-        // No firmware to offer: the startup view offers to repeat or log out.
+        // No firmware to offer: the user repeats the question or logs out.
         if (!m_progressOpen) {
-            m_environment.stepFailed();
+            StartupDialogs::offerRetryOrLogout(this, m_environment, [this] { askUser(); });
         }
         break;
     default: break;
     }
+}
+
+void FirmwareUpdateDialog::askUser()
+{
+    core::detach(m_update->askUserForUpdate(), QStringLiteral("Asking for the firmware update"));
 }
 
 QCoro::Task<> FirmwareUpdateDialog::askForUpdate(FirmwareUpdateState state)

@@ -30,6 +30,7 @@ public:
 
 private:
     void react(const application::FirmwareUpdateState &state);
+    void askUser();
     QCoro::Task<> askForUpdate(application::FirmwareUpdateState state);
     QCoro::Task<> showProgress();
 

@@ -3,8 +3,8 @@
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
+#include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/startup/migration_messages.h"
@@ -60,7 +60,7 @@ void MigrationProcess::react(const application::ConfigurationMigrationState &sta
             return;
         }
         host->hideLoader();
-        auto *dialog = new QvProgressDialog(texts.migration_dialog_title(),
+        auto *dialog = new QvProgressDialog(texts.migration_dialog_title(), QString(),
                                             texts.migration_dialog_executing_text());
         dialog->setObjectName(QStringLiteral("MigrationProgressDialog"));
         core::detach(showProgress(dialog), QStringLiteral("Migration progress"));
@@ -99,20 +99,19 @@ QCoro::Task<> MigrationProcess::askForConsent(QList<domain::MigrationRequireInfo
 {
     QPointer<MigrationProcess> self(this);
     const l10n::AppLocalizations &texts = *m_environment.texts;
-    QvAlertDialogOptions options;
-    options.title = texts.migration_dialog_title();
-    options.text =
+    const QString text =
         migrations.contains(
             domain::MigrationRequireInformation::migrationRequiredForBasicLightingTimeInterval)
             ? texts.migration_dialog_time_interval_text()
             : texts.migration_dialog_text();
-    options.buttonData = {texts.simple_text_constant_cancel(), false};
-    options.secondButtonData = QvButtonData<bool>{texts.simple_text_constant_confirm(), true};
     QvDialogOptions<bool> show;
     show.barrierDismissible = false;
     show.showLoaderOverlay = false;
     auto asking = showQvDialog<bool>(
-        QPointer<QWidget>(this), [&texts, options] { return new QvAlertDialog(texts, options); },
+        QPointer<QWidget>(this),
+        [&texts, text] {
+            return makeQvConfirmationDialog(texts, texts.migration_dialog_title(), text);
+        },
         show);
     const std::optional<bool> consent = co_await asking;
     if (!self) {

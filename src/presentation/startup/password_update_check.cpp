@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
+#include "presentation/startup/startup_dialogs.h"
 
 #include <QTimer>
 
@@ -49,7 +50,9 @@ void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
         break;
     }
     case PasswordRequiresUpdateState::notRequired: m_finish(); break;
-    case PasswordRequiresUpdateState::checkFailed: m_environment.stepFailed(); break;
+    case PasswordRequiresUpdateState::checkFailed:
+        StartupDialogs::offerRetryOrLogout(this, m_environment, [this] { check(); });
+        break;
     case PasswordRequiresUpdateState::checking: break;
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "presentation/kit/app_icons.h"
+#include "presentation/startup/startup_environment.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace orbilume::l10n {
@@ -22,6 +24,10 @@ struct StartupDialogs
     static QCoro::Task<bool> retryOrLogout(QPointer<QWidget> context,
                                            const l10n::AppLocalizations &texts, QString title,
                                            QString text);
+    /// The check of a step failed: the unknown-error alert asks to repeat
+    /// it or to log out. `retry` runs only while `element` still stands.
+    static void offerRetryOrLogout(QWidget *element, StartupEnvironment environment,
+                                   std::function<void()> retry);
     /// A warning with the default confirm button.
     static QCoro::Task<> warning(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
                                  QString title, QString text,

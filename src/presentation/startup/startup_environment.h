@@ -39,9 +39,6 @@ struct StartupEnvironment
     std::function<std::optional<domain::User>()> loggedInUser;
     /// Ends the session; the connection page is shown again.
     std::function<void()> disconnect;
-    /// The check of the current step failed: the startup view offers to
-    /// repeat it or to log out.
-    std::function<void()> stepFailed;
     std::function<std::shared_ptr<application::StartupProcessCubit>()> startupProcess;
     std::function<std::shared_ptr<application::ConfigurationMigrationCubit>()>
         configurationMigration;

@@ -2,7 +2,6 @@
 
 #include "application/session/startup/configuration_migration_cubit.h"
 #include "core/detach.h"
-#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/startup/data_preloading.h"
 #include "presentation/startup/firmware_update_check.h"
@@ -11,9 +10,7 @@
 #include "presentation/startup/migration_export_backup_process.h"
 #include "presentation/startup/migration_process.h"
 #include "presentation/startup/password_update_check.h"
-#include "presentation/startup/startup_dialogs.h"
 
-#include <QPointer>
 #include <QStackedLayout>
 
 namespace orbilume::presentation {
@@ -29,7 +26,6 @@ StartupProcess::StartupProcess(StartupEnvironment environment, std::function<QWi
     , m_makeChild(std::move(makeChild))
 {
     setObjectName(QStringLiteral("StartupProcess"));
-    m_environment.stepFailed = [process = m_process] { process->stepFailed(); };
     m_states = m_process->stream().listen(
         [this](const application::StartupProcessState &state) { render(state); });
     render(m_process->state());
@@ -51,13 +47,6 @@ StartupStep StartupProcess::step() const
 
 void StartupProcess::render(const application::StartupProcessState &state)
 {
-    if (state.stepFailed) {
-        if (!m_retryOpen) {
-            m_retryOpen = true;
-            core::detach(offerRetry(), QStringLiteral("A failed startup step"));
-        }
-        return;
-    }
     if (m_element) {
         // States arrive queued, never inside an element's own call: the old
         // element goes at once, so it hears nothing of the next step.
@@ -122,29 +111,6 @@ std::shared_ptr<application::ConfigurationMigrationCubit> StartupProcess::migrat
         m_migration = m_environment.configurationMigration();
     }
     return m_migration;
-}
-
-QCoro::Task<> StartupProcess::offerRetry()
-{
-    QPointer<StartupProcess> self(this);
-    const StartupEnvironment environment = m_environment;
-    const l10n::AppLocalizations &texts = *environment.texts;
-    if (QvOverlayHost *host = QvOverlayHost::of(this)) {
-        host->hideLoader();
-    }
-    auto asking = StartupDialogs::retryOrLogout(QPointer<QWidget>(this), texts,
-                                                texts.error_dialog_title_unknown_error(),
-                                                texts.error_dialog_info_unknown_error());
-    const bool retry = co_await asking;
-    if (!self) {
-        co_return;
-    }
-    m_retryOpen = false;
-    if (retry) {
-        m_process->retryStep();
-    } else {
-        environment.disconnect();
-    }
 }
 
 } // namespace orbilume::presentation

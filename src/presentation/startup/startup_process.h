@@ -4,7 +4,6 @@
 #include "core/subscription.h"
 #include "presentation/startup/startup_environment.h"
 
-#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -18,8 +17,9 @@ namespace orbilume::presentation {
 /// work through dialogs and the loading overlay), and only when the
 /// sequence has finished the child (the dashboard) is built and shown. A
 /// child built earlier would read the site before the session-start load has
-/// filled the caches (and be laid out again at every step). A step whose
-/// check failed is offered again, or the user logs out.
+/// filled the caches (and be laid out again at every step). The view has no
+/// failure state: a step that neither finishes nor ends the session leaves
+/// its element in place.
 class StartupProcess : public QWidget
 {
     Q_OBJECT
@@ -38,7 +38,6 @@ private:
     void render(const application::StartupProcessState &state);
     QWidget *elementFor(application::StartupStep step);
     std::shared_ptr<application::ConfigurationMigrationCubit> migration();
-    QCoro::Task<> offerRetry();
 
     StartupEnvironment m_environment;
     std::shared_ptr<application::StartupProcessCubit> m_process;
@@ -47,7 +46,6 @@ private:
     std::function<QWidget *()> m_makeChild;
     QWidget *m_child = nullptr;
     QWidget *m_element = nullptr;
-    bool m_retryOpen = false;
     core::Subscription m_states;
 };
 

@@ -35,7 +35,7 @@ struct Update
         : files(documents.path())
         , tester(gateway.clock)
     {
-        test::writeFiles(files.wifiFirmwareDocumentsAssetsDirectory(),
+        test::writeFiles(files.getWifiFirmwareDocumentsAssetsDirectory(),
                          test::fakeUpdateFiles(u"1.16.0-rc1"_s, {300 * 1024, 200 * 1024}));
         connection->orbilume = domain::Orbilume(
             gateway.address, domain::Username(u"administrator"_s),

@@ -32,10 +32,10 @@ struct Documents
         , storage(DocumentsFirmwareFilesHelper(root),
                   AssetFirmwareFilesHelper(AssetBundle(dir.filePath(u"program"_s))))
     {}
-    QString assets() const { return storage.files().wifiFirmwareDocumentsAssetsDirectory(); }
+    QString assets() const { return storage.files().getWifiFirmwareDocumentsAssetsDirectory(); }
     QString downloads(FirmwareEdition edition) const
     {
-        return storage.files().downloadDirectory(edition);
+        return storage.files().getDownloadDirectory(edition);
     }
     void writeZip(FirmwareEdition edition, const QByteArray &bytes)
     {
@@ -203,11 +203,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         test::writeFiles(dir.path(),
                          {{u"a"_s, QByteArray(1000, 'a')}, {u"b"_s, QByteArray(1100, 'b')}});
-        QCOMPARE(DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(dir.path()), qint64(2));
+        QCOMPARE(DocumentsFirmwareFilesHelper::getSizeOfDirectoryInKb(dir.path()), qint64(2));
         QTemporaryDir small;
         test::writeFiles(small.path(),
                          {{u"a"_s, QByteArray(500, 'a')}, {u"b"_s, QByteArray(500, 'b')}});
-        QCOMPARE(DocumentsFirmwareFilesHelper::sizeOfDirectoryInKb(small.path()), qint64(0));
+        QCOMPARE(DocumentsFirmwareFilesHelper::getSizeOfDirectoryInKb(small.path()), qint64(0));
     }
 
     void downloadReplacesTheOldFilesOnlyWhenComplete_data()

@@ -88,9 +88,9 @@ private:
             : files(dir.path())
             , server(files, settings)
         {
-            test::writeFiles(files.wifiFirmwareDocumentsAssetsDirectory(),
+            test::writeFiles(files.getWifiFirmwareDocumentsAssetsDirectory(),
                              test::fakeUpdateFiles(u"1.16.0-rc1"_s, {2048, 1023}));
-            test::writeFiles(files.downloadDirectory(FirmwareEdition::premium),
+            test::writeFiles(files.getDownloadDirectory(FirmwareEdition::premium),
                              {{u"update_premium_3.3.0-rc1.json"_s, "{\"premium\":true}"}});
             server.start(
                 QHostAddress(gateway), [this](quint16 bound) { port = bound; },
@@ -231,7 +231,7 @@ private Q_SLOTS:
                  QByteArray(2048, '0'));
         QCOMPARE(gunzip(server.get("/firmware/assets/update.zip.part-aa", gzip).body),
                  QByteArray(2048, '0'));
-        test::writeFiles(server.files.wifiFirmwareDocumentsAssetsDirectory(),
+        test::writeFiles(server.files.getWifiFirmwareDocumentsAssetsDirectory(),
                          {{u"update.zip.part-aa"_s, QByteArray(4096, 'n')}});
         QCOMPARE(gunzip(server.get("/firmware/assets/update.zip.part-aa", gzip).body),
                  QByteArray(4096, 'n'));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         Server server;
         constexpr int kFileBytes = 48 * 1024 * 1024;
         constexpr int kReaders = 6;
-        test::writeFiles(server.files.wifiFirmwareDocumentsAssetsDirectory(),
+        test::writeFiles(server.files.getWifiFirmwareDocumentsAssetsDirectory(),
                          {{u"large.bin"_s, QByteArray(kFileBytes, 'L')}});
         const qint64 before = residentBytes();
         std::vector<std::unique_ptr<QTcpSocket>> readers;

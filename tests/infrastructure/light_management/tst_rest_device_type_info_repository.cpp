@@ -126,6 +126,13 @@ private Q_SLOTS:
             uR"({"id":9,"deviceCategory":2,"manufacturer":"Orbilume","model":"m","toc":"","height":0.0,"width":0.0,"depth":0.0})"_s);
     }
 
+    void aListWithoutTypesFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception, dto::DeviceTypeInfoList::fromJson(Json::object()));
+        QVERIFY(
+            dto::DeviceTypeInfoList::fromJson(Json{{"types", Json::array()}}).types().isEmpty());
+    }
+
     void sendCreateAllPostsTheWholeTable_data()
     {
         QTest::addColumn<Json>("table");
@@ -184,17 +191,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("posted");
         QTest::newRow("a new type above it")
             << Infos{info(QString(), u"new"_s)}
-            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"10:new"_s};
+            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"6:odd"_s, u"10:new"_s};
         QTest::newRow("a new type carrying its number")
             << Infos{info(u"6"_s, u"six"_s)}
-            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"10:six"_s};
+            << QStringList{u"0:a"_s, u"1:b"_s, u"2:c"_s, u"6:odd"_s, u"10:six"_s};
     }
 
     void aSkippedRecordKeepsItsNumber()
     {
         // A record of an unknown category is left out of the store; a new
         // type must still not take its number, or the POST would overwrite
-        // the gateway's record.
+        // the gateway's record, and the POST must carry it unchanged, or a
+        // gateway that replaces its table with the body would lose it.
         QFETCH(Infos, given);
         QFETCH(QStringList, posted);
         Json table = threeTypes();
@@ -205,9 +213,8 @@ private Q_SLOTS:
         const QStringList log = gateway.log();
         QVERIFY(!log.isEmpty() && log.at(0).startsWith(u"POST rest/devices/types {"_s));
         QCOMPARE(postedTypes(log.at(0)), posted);
-        const Json types = (*gateway.standIn->resource(u"rest/devices/types"_s))["types"];
-        QVERIFY(std::any_of(types.begin(), types.end(),
-                            [](const Json &type) { return type == typeJson(6, u"odd"_s, 7); }));
+        const Json body = Json::parse(log.at(0).section(u' ', 2).toStdString());
+        QVERIFY(body["types"][3] == typeJson(6, u"odd"_s, 7));
     }
 
     void aFailedPostIsUnknown()

@@ -19,7 +19,7 @@ DataPreloadingCubit::DataPreloadingCubit(
 
 QCoro::Task<> DataPreloadingCubit::init(domain::User user)
 {
-    if (state() != DataPreloadingState::idle && state() != DataPreloadingState::failed) {
+    if (state() != DataPreloadingState::idle) {
         co_return;
     }
     auto alive = lifetime().token();
@@ -35,7 +35,6 @@ QCoro::Task<> DataPreloadingCubit::init(domain::User user)
     }
     auto loader = m_loader;
     auto repoLoader = m_repoLoader;
-    bool loaded = false;
     try {
         auto loadingConfiguration = loader->loadConfiguration();
         co_await loadingConfiguration;
@@ -44,7 +43,6 @@ QCoro::Task<> DataPreloadingCubit::init(domain::User user)
             auto loadingRepositories = repoLoader->load();
             co_await loadingRepositories;
         }
-        loaded = true;
     } catch (const core::ObjectReleasedError &) {
         // A session object went with the session (a logout meanwhile).
     } catch (const std::exception &error) {
@@ -55,7 +53,7 @@ QCoro::Task<> DataPreloadingCubit::init(domain::User user)
     if (!alive) {
         co_return;
     }
-    emit(loaded ? DataPreloadingState::finished : DataPreloadingState::failed);
+    emit(DataPreloadingState::finished);
 }
 
 } // namespace orbilume::application

@@ -14,29 +14,26 @@ class OrbilumeInitialRepoLoader;
 
 namespace orbilume::application {
 
-/// `failed`: the configuration could not be loaded; the startup view shows
-/// it and offers to load again (`init`) or to log out, so a session never
-/// opens on an empty installation without the user knowing.
 enum class DataPreloadingState
 {
     idle,
     loading,
     finished,
-    failed,
 };
 
 /// Loads the gateway's configuration once after the login, so that the
 /// dashboard opens on loaded data: for an administrator the session caches
 /// (one show-children request), then the repositories; other users load
-/// nothing here (their repositories fill on first use).
+/// nothing here (their repositories fill on first use). A failed load is
+/// logged and ends in `finished` all the same: it never blocks the login,
+/// and every page loads what it shows on its own.
 class DataPreloadingCubit : public core::StateHolder<DataPreloadingState>
 {
 public:
     DataPreloadingCubit(std::shared_ptr<domain::OrbilumeInitialConfigurationLoader> loader,
                         std::shared_ptr<domain::OrbilumeInitialRepoLoader> repoLoader);
 
-    /// From `idle`, or again from `failed`; ignored while loading or once
-    /// finished.
+    /// From `idle`; ignored while loading or once finished.
     QCoro::Task<> init(domain::User user);
 
 private:

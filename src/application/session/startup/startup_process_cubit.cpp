@@ -71,23 +71,11 @@ void StartupProcessCubit::completeProcess()
     moveTo(StartupStep::finished);
 }
 
-void StartupProcessCubit::stepFailed()
-{
-    if (state().step != StartupStep::finished) {
-        emit({state().step, true});
-    }
-}
-
-void StartupProcessCubit::retryStep()
-{
-    emit({state().step, false});
-}
-
 void StartupProcessCubit::moveTo(StartupStep step)
 {
     // `finished` is final: a late call of a step view changes nothing.
     if (state().step != StartupStep::finished) {
-        emit({step, false});
+        emit({step});
     }
 }
 

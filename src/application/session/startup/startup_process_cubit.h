@@ -27,13 +27,11 @@ enum class StartupStep
 /// "StartupStep.<member>".
 QString toString(StartupStep step);
 
-/// The current step, and whether its check failed. A failed step waits for
-/// the user: the startup view offers to try the step again or to log out,
-/// so the sequence is never stuck in a check that will not end.
+/// The current step. A step whose check fails stays: its element offers to
+/// try again or to log out.
 struct StartupProcessState
 {
     StartupStep step = StartupStep::structureMigrationMandatoryCheck;
-    bool stepFailed = false;
 
     bool operator==(const StartupProcessState &) const = default;
 };
@@ -58,13 +56,6 @@ public:
     void finishCreateBackup();
     void finishMigration();
     void completeProcess();
-
-    /// The current step's check failed (the firmware check, the password
-    /// check, the preload): the step stays and waits for `retryStep` or a
-    /// logout. Does nothing once the sequence is finished.
-    void stepFailed();
-    /// The user tries the failed step again; its view starts its check anew.
-    void retryStep();
 
 private:
     void moveTo(StartupStep step);

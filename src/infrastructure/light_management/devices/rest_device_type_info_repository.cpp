@@ -3,6 +3,7 @@
 #include "domain/domain_error.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -22,17 +23,22 @@ std::optional<domain::DeviceType> deviceTypeOf(qint64 category)
     return std::nullopt;
 }
 
-/// The numbers of the records a store cannot hold: their category is one this
-/// system does not know.
-std::vector<qint64> unreadableIds(const std::vector<dto::DeviceTypeInfo> &records)
+/// The records a store cannot hold: their category is one this system does
+/// not know.
+std::vector<dto::DeviceTypeInfo> unreadableRecords(const std::vector<dto::DeviceTypeInfo> &records)
 {
-    std::vector<qint64> ids;
-    for (const dto::DeviceTypeInfo &record : records) {
-        if (!deviceTypeOf(record.deviceCategory())) {
-            ids.push_back(record.intId());
-        }
-    }
-    return ids;
+    std::vector<dto::DeviceTypeInfo> unreadable;
+    std::copy_if(
+        records.begin(), records.end(), std::back_inserter(unreadable),
+        [](const dto::DeviceTypeInfo &record) { return !deviceTypeOf(record.deviceCategory()); });
+    return unreadable;
+}
+
+bool holdsNumber(const std::vector<dto::DeviceTypeInfo> &records, int number)
+{
+    return std::any_of(records.begin(), records.end(), [number](const dto::DeviceTypeInfo &record) {
+        return record.intId() == number;
+    });
 }
 
 } // namespace
@@ -95,26 +101,29 @@ QCoro::Task<> RestDeviceTypeInfoRepository::sendCreateAll(std::vector<domain::De
             co_return;
         }
         // A record the store left out keeps its number: no new type takes
-        // it, not even one that carries it, so the POST never overwrites a
-        // record this system could not read.
-        const std::vector<qint64> unreadable = unreadableIds(m_api->values());
+        // it, not even one that carries it. It is posted again as it was
+        // read, after the stored types, since the gateway may replace its
+        // table with the body.
+        const std::vector<dto::DeviceTypeInfo> unreadable = unreadableRecords(m_api->values());
         std::vector<domain::DeviceTypeInfo> combined = stored;
         for (const domain::DeviceTypeInfo &info : added) {
-            const bool taken = std::find(unreadable.begin(), unreadable.end(), info.getIndex())
-                               != unreadable.end();
+            const bool taken = holdsNumber(unreadable, info.getIndex());
             combined.push_back(taken ? info.copyWithId(QString()) : info);
         }
         int highest = -1;
         for (const domain::DeviceTypeInfo &info : combined) {
             highest = std::max(highest, info.getIndex());
         }
-        for (const qint64 id : unreadable) {
-            if (id <= std::numeric_limits<int>::max()) {
-                highest = std::max(highest, int(id));
+        for (const dto::DeviceTypeInfo &record : unreadable) {
+            if (record.intId() <= std::numeric_limits<int>::max()) {
+                highest = std::max(highest, int(record.intId()));
             }
         }
         QList<dto::DeviceTypeInfo> table;
         for (qsizetype position = 0; position < qsizetype(combined.size()); ++position) {
+            if (position == qsizetype(stored.size())) {
+                table.append(QList<dto::DeviceTypeInfo>(unreadable.begin(), unreadable.end()));
+            }
             table.append(toDto(combined[size_t(position)], highest + 1, int(position)));
         }
         auto creating = m_api->createAll(std::move(table));

@@ -16,7 +16,7 @@ namespace orbilume::infrastructure {
 /// "rest/devices/types". Missing types are added by posting the complete
 /// table: stored types keep their numbers, new ones get numbers above the
 /// highest one in the table, where records of an unknown category (not
-/// stored) still hold theirs.
+/// stored, but posted again unchanged) still hold theirs.
 class RestDeviceTypeInfoRepository final
     : public RestRepositoryMixin<domain::DeviceTypeInfoRepository, dto::DeviceTypeInfo>
 {

@@ -33,7 +33,7 @@ class DeviceTypeInfo
 /// The answer of "rest/devices/types", and the body that creates types.
 class DeviceTypeInfoList
 {
-#define ORBILUME_DEVICE_TYPE_INFO_LIST_FIELDS(X) X(QList<DeviceTypeInfo>, types, "types", Default)
+#define ORBILUME_DEVICE_TYPE_INFO_LIST_FIELDS(X) X(QList<DeviceTypeInfo>, types, "types", Required)
     ORBILUME_DTO(DeviceTypeInfoList, "DeviceTypeInfoList", ORBILUME_DEVICE_TYPE_INFO_LIST_FIELDS)
 #undef ORBILUME_DEVICE_TYPE_INFO_LIST_FIELDS
 };

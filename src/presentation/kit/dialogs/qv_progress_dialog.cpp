@@ -25,11 +25,13 @@ QvProgressDialog::QvProgressDialog(const QString &title, const QString &progress
     m_bar->setObjectName(QStringLiteral("QvProgressDialogBar"));
     m_bar->setIndeterminate(true);
     column->addWidget(m_bar);
-    QvTextStyle style = qvTheme().texts.body;
-    style.lineHeight = 1.5;
-    auto *label = new QvLabel(progressText, style);
-    label->setObjectName(QStringLiteral("QvProgressDialogText"));
-    column->addWidget(label);
+    if (!progressText.isEmpty()) {
+        QvTextStyle style = qvTheme().texts.body;
+        style.lineHeight = 1.5;
+        auto *label = new QvLabel(progressText, style);
+        label->setObjectName(QStringLiteral("QvProgressDialogText"));
+        column->addWidget(label);
+    }
     setContent(new QvDialogButtons(progress, {}));
 }
 

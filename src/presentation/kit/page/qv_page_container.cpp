@@ -145,6 +145,11 @@ QvPageContainer::QvPageContainer(QvPageContainerOptions options,
 
 QvPageContainer::~QvPageContainer() = default;
 
+void QvPageContainer::setIgnoreCommunicationError(bool ignore)
+{
+    m_ignoreCommunicationError = ignore;
+}
+
 void QvPageContainer::handleStates()
 {
     if (const auto error = m_sources->sessionError()) {

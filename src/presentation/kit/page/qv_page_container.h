@@ -66,6 +66,10 @@ public:
                     QWidget *parent = nullptr);
     ~QvPageContainer() override;
 
+    /// While set, the page shows neither error dialogs nor the error snack
+    /// bar (for instance while a dialog of its own must stay on top).
+    void setIgnoreCommunicationError(bool ignore);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
