@@ -124,6 +124,7 @@ private Q_SLOTS:
             .parameters = [&session] { return session.get<application::GroupParametersBloc>(); },
             .openDetails = [](std::optional<domain::Group>) {},
             .createGroup = {},
+            .clock = &session.clock,
         };
         presentation::test::ScreenWindow window(QSize(1000, 500));
         QVERIFY(window.show(
