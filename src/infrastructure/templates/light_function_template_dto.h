@@ -22,13 +22,13 @@ class TemplatePresenceDetection
 {
 #define ORBILUME_TEMPLATE_PRESENCE_DETECTION_FIELDS(X)                                             \
     X(bool, isActive, "isActive", Default, false)                                                  \
-    X(qint64, shutOffDelayMinutes, "shutOffDelayMinutes", Default, 0)                              \
+    X(int, shutOffDelayMinutes, "shutOffDelayMinutes", Default, 0)                                 \
     X(domain::AutomaticMode, automaticMode, "automaticMode", Default,                              \
       domain::AutomaticMode::unknown)                                                              \
     X(bool, isBaseLightActive, "isBaseLightActive", Default, false)                                \
-    X(qint64, baseLightBrightnessDali, "baseLightBrightnessDali", Default, 0)                      \
+    X(int, baseLightBrightnessDali, "baseLightBrightnessDali", Default, 0)                         \
     X(bool, isFollowUpActive, "isFollowUpActive", Default, false)                                  \
-    X(qint64, followUpTimeMinutes, "followUpTimeMinutes", Default, 0)                              \
+    X(int, followUpTimeMinutes, "followUpTimeMinutes", Default, 0)                                 \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("presenceDetection"))
     ORBILUME_DTO(TemplatePresenceDetection, "LightFunctionTemplateDto.presenceDetection",
                  ORBILUME_TEMPLATE_PRESENCE_DETECTION_FIELDS)
@@ -38,7 +38,7 @@ class TemplatePresenceDetection
 class TemplateFixedBrightness
 {
 #define ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS(X)                                               \
-    X(qint64, daliBrightness, "daliBrightness", Default, 0)                                        \
+    X(int, daliBrightness, "daliBrightness", Default, 0)                                           \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("fixedBrightness"))
     ORBILUME_DTO(TemplateFixedBrightness, "LightFunctionTemplateDto.fixedBrightness",
                  ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS)
@@ -49,17 +49,16 @@ class TemplateFixedBrightness
 class TemplateAutomaticBrightness
 {
 #define ORBILUME_TEMPLATE_AUTOMATIC_BRIGHTNESS_FIELDS(X)                                           \
-    X(qint64, nominalValue, "nominalValue", Default, 0)                                            \
-    X(qint64, brightnessDali, "brightnessDali", Default, 0)                                        \
-    X(qint64, baseTargetValue, "baseTargetValue", Default, 0)                                      \
-    X(qint64, shutOffThreshold, "shutOffThreshold", Default, 0)                                    \
+    X(int, nominalValue, "nominalValue", Default, 0)                                               \
+    X(int, brightnessDali, "brightnessDali", Default, 0)                                           \
+    X(int, baseTargetValue, "baseTargetValue", Default, 0)                                         \
+    X(int, shutOffThreshold, "shutOffThreshold", Default, 0)                                       \
     X(std::optional<domain::GeneralParametersSwitchMode>, switchMode, "switchMode", Optional)      \
-    X(std::optional<qint64>, shutOffDelay, "shutOffDelay", Optional)                               \
+    X(std::optional<int>, shutOffDelay, "shutOffDelay", Optional)                                  \
     X(std::optional<bool>, dynamicValueCorrectionActive, "dynamicValueCorrectionActive", Optional) \
-    X(std::optional<qint64>, dynamicValueCorrectionFactor, "dynamicValueCorrectionFactor",         \
-      Optional)                                                                                    \
+    X(std::optional<int>, dynamicValueCorrectionFactor, "dynamicValueCorrectionFactor", Optional)  \
     X(std::optional<domain::AdjustmentSpeed>, adjustmentSpeed, "adjustmentSpeed", Optional)        \
-    X(std::optional<qint64>, minDimLevelDali, "minDimLevelDali", Optional)                         \
+    X(std::optional<int>, minDimLevelDali, "minDimLevelDali", Optional)                            \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("automaticBrightness"))
     ORBILUME_DTO(TemplateAutomaticBrightness, "LightFunctionTemplateDto.automaticBrightness",
                  ORBILUME_TEMPLATE_AUTOMATIC_BRIGHTNESS_FIELDS)
@@ -69,9 +68,9 @@ class TemplateAutomaticBrightness
 class TemplateFixedColorTemperature
 {
 #define ORBILUME_TEMPLATE_FIXED_COLOR_TEMPERATURE_FIELDS(X)                                        \
-    X(qint64, colorTemperature, "colorTemperature", Default, 0)                                    \
-    X(qint64, hue, "hue", Default, 0)                                                              \
-    X(qint64, saturation, "saturation", Default, 0)                                                \
+    X(int, colorTemperature, "colorTemperature", Default, 0)                                       \
+    X(int, hue, "hue", Default, 0)                                                                 \
+    X(int, saturation, "saturation", Default, 0)                                                   \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("fixedColorTemperature"))
     ORBILUME_DTO(TemplateFixedColorTemperature, "LightFunctionTemplateDto.fixedColorTemperature",
                  ORBILUME_TEMPLATE_FIXED_COLOR_TEMPERATURE_FIELDS)

@@ -103,7 +103,7 @@ domain::Room RoomTemplateDto::toEntity() const
         positions.insert(position.toEntity());
     }
     return domain::Room(QString(), domain::Name::withoutValidation(name()), geometry().toEntity(),
-                        int(sortIndex()), std::move(positions));
+                        sortIndex(), std::move(positions));
 }
 
 FloorTemplateDto FloorTemplateDto::create(const domain::Floor &floor)
@@ -121,7 +121,7 @@ domain::Floor FloorTemplateDto::toEntity() const
         entities.push_back(room.toEntity());
     }
     return domain::Floor(QString(), domain::Name::withValidation(name()), backgroundImage(),
-                         int(sortIndex()), std::move(entities));
+                         sortIndex(), std::move(entities));
 }
 
 StructureTemplateDto StructureTemplateDto::create(const domain::Building &building)

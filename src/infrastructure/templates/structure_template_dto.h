@@ -55,7 +55,7 @@ class RoomTemplateDto
 {
 #define ORBILUME_ROOM_TEMPLATE_FIELDS(X)                                                           \
     X(QString, name, "name", Default)                                                              \
-    X(qint64, sortIndex, "sortIndex", Default, 0)                                                  \
+    X(int, sortIndex, "sortIndex", Default, 0)                                                     \
     X(RoomGeometryTemplateDto, geometry, "geometry", Default)                                      \
     X(QList<DevicePositionTemplateDto>, devicePositions, "devicePositions", Default)
     ORBILUME_DTO(RoomTemplateDto, "RoomTemplateDto", ORBILUME_ROOM_TEMPLATE_FIELDS)
@@ -70,7 +70,7 @@ class FloorTemplateDto
 {
 #define ORBILUME_FLOOR_TEMPLATE_FIELDS(X)                                                          \
     X(QString, name, "name", Default)                                                              \
-    X(qint64, sortIndex, "sortIndex", Default, 0)                                                  \
+    X(int, sortIndex, "sortIndex", Default, 0)                                                     \
     X(QString, backgroundImage, "backgroundImage", Default)                                        \
     X(QList<RoomTemplateDto>, rooms, "rooms", Default)
     ORBILUME_DTO(FloorTemplateDto, "FloorTemplateDto", ORBILUME_FLOOR_TEMPLATE_FIELDS)
