@@ -193,18 +193,15 @@ private:
         bool inside = false;
         std::vector<double> crossings;
         for (size_t i = 0; i < corners.size(); ++i) {
-            const auto [x1, y1] = corners[i];
-            const auto [x2, y2] = corners[(i + 1) % corners.size()];
-            if ((level < y1 && level < y2) || (level > y1 && level > y2) || level == y2) {
+            const domain::Point from = corners[i];
+            const domain::Point to = corners[(i + 1) % corners.size()];
+            if (!PolyChecker::spansLevel(from, to, level) || level == to.y) {
                 continue;
             }
-            if (x1 == x2) {
+            if (from.x == to.x) {
                 inside = !inside;
-                continue;
-            }
-            const double m = (y1 - y2) / (x1 - x2);
-            const double crossing = (level - (y1 - m * x1)) / m;
-            if (!std::isnan(crossing)) {
+            } else if (const double crossing = PolyChecker::crossingAt(from, to, level);
+                       !std::isnan(crossing)) {
                 crossings.push_back(crossing);
             }
         }
