@@ -93,6 +93,17 @@ bool ResourceTree::put(const QString &path, const Json &update)
     return true;
 }
 
+bool ResourceTree::edit(const QString &path, const std::function<void(Json &)> &change)
+{
+    const auto it = m_documents.find(path);
+    if (it == m_documents.end()) {
+        return false;
+    }
+    change(it->second.json);
+    it->second.member.reset();
+    return true;
+}
+
 QString ResourceTree::post(const QString &path, Json document)
 {
     const QString id = QString::number(m_nextId++);

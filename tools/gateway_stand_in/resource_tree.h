@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     /// the same name) and replaces any other document; false when there is
     /// no document at `path`.
     bool put(const QString &path, const Json &update);
+    /// Changes the document at `path` in place, without copying it; false
+    /// when there is none.
+    bool edit(const QString &path, const std::function<void(Json &)> &change);
     /// Adds `document` below `path` under a new id and returns that id.
     QString post(const QString &path, Json document);
     /// Puts `document` at `path`, replacing what was there.

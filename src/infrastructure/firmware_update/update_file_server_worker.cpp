@@ -1,5 +1,6 @@
 #include "update_file_server_worker.h"
 
+#include "file_server_request.h"
 #include "gzip_compress.h"
 
 #include "core/guarded_call.h"
@@ -20,7 +21,6 @@ namespace orbilume::infrastructure {
 namespace {
 
 const QString kSection = u"firmware update"_s;
-constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
 /// A body goes out in pieces of this size while less than `kSendWindow`
 /// waits to be sent, so that an answer costs memory by what the reader
 /// takes, not by the file's size.
@@ -194,43 +194,28 @@ void UpdateFileServerWorker::read(Connection &connection)
         connection.socket->readAll();
         return;
     }
-    connection.request += connection.socket->read(kMaxHeaderBytes + 4 - connection.request.size());
-    const qsizetype end = connection.request.indexOf("\r\n\r\n");
-    if (end < 0 ? connection.request.size() > kMaxHeaderBytes : end > kMaxHeaderBytes) {
+    connection.request +=
+        connection.socket->read(FileServerRequest::kMaxHeadBytes + 4 - connection.request.size());
+    const FileServerRequest request = FileServerRequest::parse(connection.request);
+    if (request.outcome == FileServerRequest::Outcome::incomplete) {
+        return;
+    }
+    if (request.outcome == FileServerRequest::Outcome::malformed) {
         answer(connection, 400);
         return;
     }
-    if (end < 0) {
-        return;
-    }
-    const QList<QByteArray> lines = connection.request.left(end).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() != 3) {
-        answer(connection, 400);
-        return;
-    }
-    const QByteArray method = requestLine[0];
-    const QByteArray target = requestLine[1];
-    log(u"Firmware file server: "_s + QString::fromLatin1(method) + u' '
-            + QString::fromUtf8(target),
+    log(u"Firmware file server: "_s + QString::fromLatin1(request.method) + u' '
+            + QString::fromUtf8(request.target),
         core::LogLevel::info);
-    if (method == "HEAD") {
+    if (request.method == "HEAD") {
         answer(connection, 405, {{"Allow", "GET"}});
         return;
     }
-    if (method != "GET") {
+    if (request.method != "GET") {
         answer(connection, 401);
         return;
     }
-    bool gzip = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "accept-encoding") {
-            gzip = line.mid(colon + 1).toLower().contains("gzip");
-        }
-    }
-    serve(connection, target, gzip);
+    serve(connection, request.target, request.acceptsGzip);
 }
 
 void UpdateFileServerWorker::serve(Connection &connection, const QByteArray &target, bool gzip)

@@ -9,8 +9,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orbilume::infrastructure {
 
@@ -121,6 +123,7 @@ QByteArray ArchiveCursor::read(int index, qint64 maxSize)
     if (!m_reader || index < m_next) {
         m_reader = openReader(m_archive, m_format);
         m_next = 0;
+        m_inflated = 0;
     }
     // A failure leaves the reader somewhere inside: the next read starts over.
     auto startOver = qScopeGuard([this] { m_reader.reset(); });
@@ -134,24 +137,43 @@ QByteArray ArchiveCursor::read(int index, qint64 maxSize)
             throw DxfImportError("The archive cannot be read: " + errorOf(m_reader.get()));
         }
     }
+    const auto fail = [&](const std::string &reason) {
+        throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString() + "\" " + reason);
+    };
+    const qint64 walkBound = kMaxExpansion * qint64(m_archive.size()) + kExpansionSlack;
+    const qint64 bound = std::min(maxSize, walkBound - m_inflated);
+    const std::optional<qint64> declared = archive_entry_size_is_set(entry) != 0
+                                               ? std::optional(qint64(archive_entry_size(entry)))
+                                               : std::nullopt;
+    if (declared && *declared > bound) {
+        fail("is too large.");
+    }
     QByteArray bytes;
     char buffer[64 * 1024];
     while (true) {
         const la_ssize_t count = archive_read_data(m_reader.get(), buffer, sizeof buffer);
         if (count < 0) {
-            throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
-                                 + "\" cannot be read: " + errorOf(m_reader.get()));
+            fail("cannot be read: " + errorOf(m_reader.get()));
         }
         if (count == 0) {
             startOver.dismiss();
             return bytes;
         }
-        if (bytes.size() + count > maxSize) {
-            throw DxfImportError("The archive entry \"" + nameOf(entry).toStdString()
-                                 + "\" is too large.");
+        m_inflated += count;
+        if (bytes.size() + count > bound) {
+            fail("is too large.");
+        }
+        if (declared && bytes.size() + count > *declared) {
+            fail("is longer than its header says.");
         }
         bytes.append(buffer, static_cast<qsizetype>(count));
     }
+}
+
+qint64 ArchiveCursor::inflatedBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_inflated;
 }
 
 } // namespace orbilume::infrastructure

@@ -46,24 +46,36 @@ public:
 /// on from where the last one stopped, so reading the entries in order walks
 /// the archive once (an earlier index starts over). Safe to share between
 /// threads.
+///
+/// One walk inflates at most `kMaxExpansion` times the archive's size plus
+/// `kExpansionSlack`: drawings compress by far less, a bomb by far more, and
+/// it is refused when the bound is reached, not when the entry is whole.
 class ArchiveCursor
 {
 public:
+    static constexpr qint64 kMaxExpansion = 100;
+    static constexpr qint64 kExpansionSlack = qint64(1) << 20;
+
     ArchiveCursor(QByteArray archive, ArchiveEntries::Format format);
     ~ArchiveCursor();
     ArchiveCursor(const ArchiveCursor &) = delete;
     ArchiveCursor &operator=(const ArchiveCursor &) = delete;
 
-    /// As `ArchiveEntries::read`.
+    /// As `ArchiveEntries::read`; also refuses an entry whose declared size
+    /// is over the bound before inflating any of it, one that inflates past
+    /// its declared size, and one that takes the walk past its bound.
     QByteArray read(int index, qint64 maxSize);
+    /// The bytes inflated since the cursor last started from the first entry.
+    qint64 inflatedBytes() const;
 
 private:
     const QByteArray m_archive;
     const ArchiveEntries::Format m_format;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::unique_ptr<archive, int (*)(archive *)> m_reader;
     /// The index of the entry the next header read reaches.
     int m_next = 0;
+    qint64 m_inflated = 0;
 };
 
 } // namespace orbilume::infrastructure

@@ -8,22 +8,20 @@ bool PolyChecker::isPointInPolygon(domain::Point point, const std::vector<domain
     const double py = point.y;
     bool inside = false;
     for (size_t i = 0; i < corners.size(); ++i) {
-        const auto [x1, y1] = corners[i];
-        const auto [x2, y2] = corners[(i + 1) % corners.size()];
-        if ((py < y1 && py < y2) || (py > y1 && py > y2) || (px > x1 && px > x2)) {
+        const domain::Point from = corners[i];
+        const domain::Point to = corners[(i + 1) % corners.size()];
+        if (!spansLevel(from, to, py) || (px > from.x && px > to.x)) {
             continue;
         }
-        if (py == y2 && px <= x2) {
+        if (py == to.y && px <= to.x) {
             continue;
         }
-        if (x1 == x2) {
+        if (from.x == to.x) {
             inside = !inside;
             continue;
         }
-        const double m = (y1 - y2) / (x1 - x2);
-        const double crossing = (py - (y1 - m * x1)) / m;
         // A horizontal edge divides by 0 and gives no number: it never counts.
-        if (crossing > px) {
+        if (crossingAt(from, to, py) > px) {
             inside = !inside;
         }
     }

@@ -16,6 +16,20 @@ class PolyChecker
 {
 public:
     static bool isPointInPolygon(domain::Point point, const std::vector<domain::Point> &corners);
+
+    /// Whether the edge from `from` to `to` is level with `y` at some point
+    /// (an end on the level counts).
+    static bool spansLevel(domain::Point from, domain::Point to, double y)
+    {
+        return !((y < from.y && y < to.y) || (y > from.y && y > to.y));
+    }
+    /// Where the rule finds a slanted edge crossing the level `y`; no number
+    /// for a level edge.
+    static double crossingAt(domain::Point from, domain::Point to, double y)
+    {
+        const double m = (from.y - to.y) / (from.x - to.x);
+        return (y - (from.y - m * from.x)) / m;
+    }
 };
 
 } // namespace orbilume::infrastructure

@@ -14,7 +14,7 @@ class AstroEventTemplate
     X(domain::AstroEventType, type, "type", Default, domain::AstroEventType::sunrise)              \
     X(TimeTemplateDto, maxTime, "maxTime", Default)                                                \
     X(TimeTemplateDto, minTime, "minTime", Default)                                                \
-    X(qint64, offset, "offset", Default, 0)                                                        \
+    X(int, offset, "offset", Default, 0)                                                           \
     X(QString, outputId, "outputId", Default)                                                      \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("astroEvent"))
     ORBILUME_DTO(AstroEventTemplate, "ScheduleEntryTemplateDto.astroEvent",

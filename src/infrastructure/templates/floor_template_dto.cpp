@@ -23,7 +23,7 @@ domain::Floor FloorTemplateDto::toEntity() const
         entities.push_back(room.toEntity());
     }
     return domain::Floor(QString(), domain::Name::withValidation(name()), backgroundImage(),
-                         int(sortIndex()), std::move(entities));
+                         sortIndex(), std::move(entities));
 }
 
 } // namespace orbilume::infrastructure

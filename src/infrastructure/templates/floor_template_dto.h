@@ -10,7 +10,7 @@ class FloorTemplateDto
 {
 #define ORBILUME_FLOOR_TEMPLATE_FIELDS(X)                                                          \
     X(QString, name, "name", Default)                                                              \
-    X(qint64, sortIndex, "sortIndex", Default, 0)                                                  \
+    X(int, sortIndex, "sortIndex", Default, 0)                                                     \
     X(QString, backgroundImage, "backgroundImage", Default)                                        \
     X(QList<RoomTemplateDto>, rooms, "rooms", Default)
     ORBILUME_DTO(FloorTemplateDto, "FloorTemplateDto", ORBILUME_FLOOR_TEMPLATE_FIELDS)

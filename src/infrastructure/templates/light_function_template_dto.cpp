@@ -8,20 +8,6 @@ using namespace domain;
 
 ORBILUME_DTO_UNION_DEFINE(LightFunctionTemplateDto)
 
-namespace {
-
-std::optional<qint64> widened(std::optional<int> value)
-{
-    return value ? std::optional<qint64>(*value) : std::nullopt;
-}
-
-std::optional<int> narrowed(std::optional<qint64> value)
-{
-    return value ? std::optional<int>(int(*value)) : std::nullopt;
-}
-
-} // namespace
-
 LightFunctionTemplateDto
 LightFunctionTemplateDto::fromLightFunction(const domain::LightFunction &function)
 {
@@ -52,13 +38,13 @@ LightFunctionTemplateDto::fromLightFunction(const domain::LightFunction &functio
             .baseTargetValue = automatic->baseTargetValue().value,
             .shutOffThreshold = automatic->shutOffThreshold(),
             .switchMode = automatic->switchMode(),
-            .shutOffDelay = widened(automatic->shutOffDelay()),
+            .shutOffDelay = automatic->shutOffDelay(),
             .dynamicValueCorrectionActive = correction ? correction->active : std::nullopt,
             .dynamicValueCorrectionFactor =
-                correction ? widened(correction->correctionFactor) : std::nullopt,
+                correction ? correction->correctionFactor : std::nullopt,
             .adjustmentSpeed = automatic->adjustmentSpeed(),
             .minDimLevelDali = automatic->minDimLevel()
-                                   ? std::optional<qint64>(automatic->minDimLevel()->daliValue())
+                                   ? std::optional(automatic->minDimLevel()->daliValue())
                                    : std::nullopt,
         });
     }
@@ -81,41 +67,38 @@ domain::LightFunctionPtr LightFunctionTemplateDto::lightFunctionFromTemplate() c
             return std::make_shared<OnOffFunction>(template_.isOn());
         } else if constexpr (std::is_same_v<Case, TemplatePresenceDetection>) {
             return std::make_shared<PresenceDetection>(
-                template_.isActive(), int(template_.shutOffDelayMinutes()),
-                template_.automaticMode(),
+                template_.isActive(), template_.shutOffDelayMinutes(), template_.automaticMode(),
                 BaseLight{OnState{template_.isBaseLightActive()},
-                          Brightness(int(template_.baseLightBrightnessDali())),
+                          Brightness(template_.baseLightBrightnessDali()),
                           OnState{template_.isFollowUpActive()},
-                          FollowUpTime(int(template_.followUpTimeMinutes()))});
+                          FollowUpTime(template_.followUpTimeMinutes())});
         } else if constexpr (std::is_same_v<Case, TemplateFixedBrightness>) {
-            return std::make_shared<FixedBrightness>(Brightness(int(template_.daliBrightness())));
+            return std::make_shared<FixedBrightness>(Brightness(template_.daliBrightness()));
         } else if constexpr (std::is_same_v<Case, TemplateAutomaticBrightness>) {
             std::optional<DynamicValueCorrection> correction;
             if (template_.dynamicValueCorrectionActive()
                 || template_.dynamicValueCorrectionFactor()) {
-                correction =
-                    DynamicValueCorrection{template_.dynamicValueCorrectionActive(),
-                                           narrowed(template_.dynamicValueCorrectionFactor())};
+                correction = DynamicValueCorrection{template_.dynamicValueCorrectionActive(),
+                                                    template_.dynamicValueCorrectionFactor()};
             }
             return std::make_shared<AutomaticBrightness>(AutomaticBrightness::Args{
                 .adjustmentSpeed = template_.adjustmentSpeed(),
-                .baseTargetValue = BaseTargetValue(int(template_.baseTargetValue())),
-                .brightness = Brightness(int(template_.brightnessDali())),
+                .baseTargetValue = BaseTargetValue(template_.baseTargetValue()),
+                .brightness = Brightness(template_.brightnessDali()),
                 .dynamicValueCorrection = correction,
                 .minDimLevel = template_.minDimLevelDali()
-                                   ? std::optional(Brightness(int(*template_.minDimLevelDali())))
+                                   ? std::optional(Brightness(*template_.minDimLevelDali()))
                                    : std::nullopt,
-                .nominalValue = int(template_.nominalValue()),
-                .shutOffDelay = narrowed(template_.shutOffDelay()),
-                .shutOffThreshold = int(template_.shutOffThreshold()),
+                .nominalValue = template_.nominalValue(),
+                .shutOffDelay = template_.shutOffDelay(),
+                .shutOffThreshold = template_.shutOffThreshold(),
                 .currentSensorValue = std::nullopt,
                 .currentTargetValue = std::nullopt,
                 .switchMode = template_.switchMode(),
             });
         } else if constexpr (std::is_same_v<Case, TemplateFixedColorTemperature>) {
-            return std::make_shared<FixedColorTemperature>(int(template_.colorTemperature()),
-                                                           int(template_.hue()),
-                                                           int(template_.saturation()));
+            return std::make_shared<FixedColorTemperature>(template_.colorTemperature(),
+                                                           template_.hue(), template_.saturation());
         } else {
             return std::make_shared<AutomaticColorTemperature>();
         }

@@ -24,7 +24,7 @@ domain::Room RoomTemplateDto::toEntity() const
         positions.insert(position.toEntity());
     }
     return domain::Room(QString(), domain::Name::withoutValidation(name()), geometry().toEntity(),
-                        int(sortIndex()), std::move(positions));
+                        sortIndex(), std::move(positions));
 }
 
 } // namespace orbilume::infrastructure

@@ -11,7 +11,7 @@ class RoomTemplateDto
 {
 #define ORBILUME_ROOM_TEMPLATE_FIELDS(X)                                                           \
     X(QString, name, "name", Default)                                                              \
-    X(qint64, sortIndex, "sortIndex", Default, 0)                                                  \
+    X(int, sortIndex, "sortIndex", Default, 0)                                                     \
     X(RoomGeometryTemplateDto, geometry, "geometry", Default)                                      \
     X(QList<DevicePositionTemplateDto>, devicePositions, "devicePositions", Default)
     ORBILUME_DTO(RoomTemplateDto, "RoomTemplateDto", ORBILUME_ROOM_TEMPLATE_FIELDS)

@@ -45,7 +45,7 @@ std::optional<domain::ScheduleEntry> ScheduleEntryTemplateDto::convertToSchedule
             return domain::ScheduleEvent::Astro{.type = template_.type(),
                                                 .maxTime = template_.maxTime().toTime(),
                                                 .minTime = template_.minTime().toTime(),
-                                                .offset = int(template_.offset()),
+                                                .offset = template_.offset(),
                                                 .weekdays = template_.weekdays()};
         } else {
             return domain::ScheduleEvent::AbsoluteTime{.time = template_.time().toTime(),

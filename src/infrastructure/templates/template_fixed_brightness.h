@@ -7,7 +7,7 @@ namespace orbilume::infrastructure {
 class TemplateFixedBrightness
 {
 #define ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS(X)                                               \
-    X(qint64, daliBrightness, "daliBrightness", Default, 0)                                        \
+    X(int, daliBrightness, "daliBrightness", Default, 0)                                           \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("fixedBrightness"))
     ORBILUME_DTO(TemplateFixedBrightness, "LightFunctionTemplateDto.fixedBrightness",
                  ORBILUME_TEMPLATE_FIXED_BRIGHTNESS_FIELDS)

@@ -8,13 +8,13 @@ class TemplatePresenceDetection
 {
 #define ORBILUME_TEMPLATE_PRESENCE_DETECTION_FIELDS(X)                                             \
     X(bool, isActive, "isActive", Default, false)                                                  \
-    X(qint64, shutOffDelayMinutes, "shutOffDelayMinutes", Default, 0)                              \
+    X(int, shutOffDelayMinutes, "shutOffDelayMinutes", Default, 0)                                 \
     X(domain::AutomaticMode, automaticMode, "automaticMode", Default,                              \
       domain::AutomaticMode::unknown)                                                              \
     X(bool, isBaseLightActive, "isBaseLightActive", Default, false)                                \
-    X(qint64, baseLightBrightnessDali, "baseLightBrightnessDali", Default, 0)                      \
+    X(int, baseLightBrightnessDali, "baseLightBrightnessDali", Default, 0)                         \
     X(bool, isFollowUpActive, "isFollowUpActive", Default, false)                                  \
-    X(qint64, followUpTimeMinutes, "followUpTimeMinutes", Default, 0)                              \
+    X(int, followUpTimeMinutes, "followUpTimeMinutes", Default, 0)                                 \
     X(QString, runtimeType, "runtimeType", Discriminator, QStringLiteral("presenceDetection"))
     ORBILUME_DTO(TemplatePresenceDetection, "LightFunctionTemplateDto.presenceDetection",
                  ORBILUME_TEMPLATE_PRESENCE_DETECTION_FIELDS)

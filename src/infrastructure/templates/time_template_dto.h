@@ -10,15 +10,15 @@ namespace orbilume::infrastructure {
 class TimeTemplateDto
 {
 #define ORBILUME_TIME_TEMPLATE_FIELDS(X)                                                           \
-    X(qint64, hour, "hour", Default, 0)                                                            \
-    X(qint64, minute, "minute", Default, 0)
+    X(int, hour, "hour", Default, 0)                                                               \
+    X(int, minute, "minute", Default, 0)
     ORBILUME_DTO(TimeTemplateDto, "Time", ORBILUME_TIME_TEMPLATE_FIELDS)
 #undef ORBILUME_TIME_TEMPLATE_FIELDS
 
     static TimeTemplateDto create(const domain::Time &time);
     domain::Time toTime() const
     {
-        return domain::Time(int(hour()), int(minute()));
+        return domain::Time(hour(), minute());
     }
 };
 

@@ -142,6 +142,13 @@ private Q_SLOTS:
             << u"light function"_s
             << QByteArray(R"({"runtimeType":"fixedBrightness","daliBrightness":2.9})")
             << uR"({"daliBrightness":2,"runtimeType":"fixedBrightness"})"_s;
+        QTest::newRow("the 32-bit bounds, one of them as a real")
+            << u"light function"_s
+            << QByteArray(
+                   R"({"runtimeType":"fixedColorTemperature","colorTemperature":2147483647.9,)"
+                   R"("hue":-2147483648})")
+            << uR"({"colorTemperature":2147483647,"hue":-2147483648,"saturation":0,)"
+               uR"("runtimeType":"fixedColorTemperature"})"_s;
         QTest::newRow("position without type, height as integer")
             << u"position"_s << QByteArray(R"({"height":2})")
             << uR"({"pos":{"x":0.0,"y":0.0},"height":2.0,"type":0})"_s;
@@ -188,6 +195,64 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         QFETCH(QString, written);
         QCOMPARE(reread(kind, document), written);
+    }
+
+    // Numbers the program cannot hold were saturated or cut to 32 bits
+    // without a word; now the file is refused, and the error names the key.
+    void numbersOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("key");
+        const auto inScene = [](const char *function) {
+            return QByteArray(R"({"metaData":{"version":"0.1.0"},"scenes":[{"scenarios":{"g":[)")
+                   + function + "]}}]}";
+        };
+        QTest::newRow("DALI level of 2^32") << inScene(R"({"runtimeType":"fixedBrightness",)"
+                                                       R"("daliBrightness":4294967296})")
+                                            << u"daliBrightness"_s;
+        QTest::newRow("a real just past the 32 bits")
+            << inScene(R"({"runtimeType":"presenceDetection","followUpTimeMinutes":2147483648.0})")
+            << u"followUpTimeMinutes"_s;
+        QTest::newRow("an optional value below the 32 bits")
+            << inScene(R"({"runtimeType":"automaticBrightness","shutOffDelay":-2147483649})")
+            << u"shutOffDelay"_s;
+        QTest::newRow("a sort index of 1e30")
+            << QByteArray(R"({"metaData":{"version":"0.1.0"},"structures":[{"floors":[)"
+                          R"({"sortIndex":1e30}]}]})")
+            << u"sortIndex"_s;
+        QTest::newRow("an hour of 2^32")
+            << QByteArray(R"({"metaData":{"version":"0.1.0"},"schedules":[{"entries":[)"
+                          R"({"runtimeType":"absoluteTimeEvent","time":{"hour":4294967296}}]}]})")
+            << u"hour"_s;
+        QTest::newRow("a colour past 64 bits")
+            << QByteArray(R"({"metaData":{"version":"0.1.0"},"groups":[)"
+                          R"({"color":9223372036854775808}]})")
+            << u"color"_s;
+        QTest::newRow("a colour of 1e19 as a real")
+            << QByteArray(R"({"metaData":{"version":"0.1.0"},"groups":[{"color":1e19}]})")
+            << u"color"_s;
+    }
+
+    void numbersOutOfRangeAreRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, key);
+        try {
+            TemplateDto::fromJson(Json::parse(document.toStdString()));
+            QFAIL("read without an error");
+        } catch (const dto::JsonArgumentError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(u'"' + key + u'"'), error.what());
+        }
+    }
+
+    void coloursKeepTheir64Bits()
+    {
+        const QByteArray document = R"({"metaData":{"version":"0.1.0"},"groups":[)"
+                                    R"({"color":9223372036854775807},{"color":-1.5}]})";
+        const TemplateDto read = TemplateDto::fromJson(Json::parse(document.toStdString()));
+        QCOMPARE(read.groups().size(), 2);
+        QCOMPARE(read.groups().at(0).color(), std::numeric_limits<qint64>::max());
+        QCOMPARE(read.groups().at(1).color(), qint64(-1));
     }
 
     // The exported site applied to a gateway that holds buildings of the

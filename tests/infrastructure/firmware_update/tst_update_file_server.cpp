@@ -1,5 +1,6 @@
 #include "support/firmware_samples.h"
 
+#include "infrastructure/firmware_update/file_server_request.h"
 #include "infrastructure/firmware_update/gzip_compress.h"
 #include "infrastructure/firmware_update/update_file_server.h"
 #include "support/loopback_host.h"
@@ -15,6 +16,7 @@ using namespace orbilume;
 using namespace Qt::StringLiterals;
 using domain::FirmwareEdition;
 using infrastructure::DocumentsFirmwareFilesHelper;
+using infrastructure::FileServerRequest;
 using infrastructure::UpdateFileServer;
 
 namespace {
@@ -174,6 +176,46 @@ private Q_SLOTS:
         if (status == 200) {
             QVERIFY(answer.head.contains("Content-Type: application/octet-stream"));
             QVERIFY(answer.head.contains("X-Stream-Progress: true"));
+        }
+    }
+
+    // A head within the bound whose blank line was split between two reads
+    // was refused as too long when the first read ended just past the bound.
+    void headsReadInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qsizetype>("firstRead");
+        QTest::addColumn<bool>("served");
+        const qsizetype bound = FileServerRequest::kMaxHeadBytes;
+        const QByteArray line = "GET /firmware/assets/update.zip.part-aa HTTP/1.1\r\n";
+        const auto filled = [&](qsizetype headBytes) {
+            return line + "X-Fill: " + QByteArray(headBytes - line.size() - 8, 'f') + "\r\n\r\n";
+        };
+        QTest::newRow("at the bound, blank line split after three bytes")
+            << filled(bound) << bound + 3 << true;
+        QTest::newRow("at the bound, whole") << filled(bound) << bound + 4 << true;
+        QTest::newRow("one byte over, split") << filled(bound + 1) << bound + 3 << false;
+        QTest::newRow("without end, at the bound and four")
+            << QByteArray(bound + 4, 'f') << bound + 4 << false;
+    }
+
+    void headsReadInPieces()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qsizetype, firstRead);
+        QFETCH(bool, served);
+        using Outcome = FileServerRequest::Outcome;
+        const QByteArray first = head.left(firstRead);
+        const FileServerRequest early = FileServerRequest::parse(first);
+        // The server reads no more than the bound and four bytes.
+        const FileServerRequest whole =
+            FileServerRequest::parse(head.left(FileServerRequest::kMaxHeadBytes + 4));
+        QCOMPARE(whole.outcome, served ? Outcome::complete : Outcome::malformed);
+        if (early.outcome != Outcome::incomplete) {
+            QCOMPARE(early.outcome, whole.outcome);
+        }
+        if (served) {
+            QCOMPARE(whole.target, "/firmware/assets/update.zip.part-aa");
         }
     }
 

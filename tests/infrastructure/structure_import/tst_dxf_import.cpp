@@ -280,6 +280,51 @@ private Q_SLOTS:
         }
     }
 
+    // An archive bomb was refused only once up to an entry's whole bound
+    // (1 GiB) was inflated and buffered: a header that declares too much is
+    // refused before inflating, and a walk stops at its bound of expansion.
+    void archiveBombIsRefusedEarly_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::addColumn<qint64>("entrySize");
+        QTest::addColumn<qint64>("maxSize");
+        QTest::addColumn<qint64>("maxInflated");
+        const qint64 mebibyte = qint64(1) << 20;
+        const qint64 entryBound = DxfBuildingStructureImporter::kMaxEntrySize;
+        // 48 MiB of zeros deflate to less than 64 KiB: the walk's bound is
+        // far below the entry's size.
+        QTest::newRow("zeros in a zip") << true << 48 * mebibyte << entryBound << 8 * mebibyte;
+        QTest::newRow("declared over the entry bound, zip")
+            << true << 2 * mebibyte << mebibyte << qint64(0);
+        QTest::newRow("declared over the entry bound, tar")
+            << false << 2 * mebibyte << mebibyte << qint64(0);
+    }
+
+    void archiveBombIsRefusedEarly()
+    {
+        QFETCH(bool, zip);
+        QFETCH(qint64, entrySize);
+        QFETCH(qint64, maxSize);
+        QFETCH(qint64, maxInflated);
+        const QString file = path(zip ? u"bomb/bomb.zip"_s : u"bomb/bomb.tar"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        writeArchive(file, zip, {{"plan.dxf", QByteArray(entrySize, '\0'), {}}});
+        QFile archive(file);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        infrastructure::ArchiveCursor cursor(archive.readAll(), zip ? ArchiveEntries::Format::zip
+                                                                    : ArchiveEntries::Format::tar);
+
+        QVERIFY_THROWS_EXCEPTION(DxfImportError, cursor.read(0, maxSize));
+        QVERIFY2(cursor.inflatedBytes() <= maxInflated,
+                 qPrintable(QString::number(cursor.inflatedBytes())));
+        if (maxSize == DxfBuildingStructureImporter::kMaxEntrySize) {
+            // The import's own task fails the same way.
+            const auto task = onlyTask(file);
+            QVERIFY(task);
+            QVERIFY_THROWS_EXCEPTION(DxfImportError, runTask(task->run()));
+        }
+    }
+
     void confinedEntryNames_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,9 +1,15 @@
 #include "dxf_writer.h"
 
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
+#include "infrastructure/structure_import/dxf/dxf_room_parser.h"
+#include "infrastructure/structure_import/poly_checker.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <deque>
+#include <string>
 
 using namespace orbilume::infrastructure;
 using orbilume::domain::DeviceType;
@@ -200,6 +206,102 @@ private Q_SLOTS:
         QBuffer buffer(&dxf);
         buffer.open(QIODevice::ReadOnly);
         QCOMPARE(summary(DxfParser::parseDevice(buffer).rooms), rooms);
+    }
+
+    // The candidate search skips taken items and passes whole runs of points
+    // level with a corner left of an outline: on crowded plans, with many
+    // points level with corners and edges close to horizontal, it pairs
+    // exactly as testing every free point against every outline does.
+    void pairingMatchesTestingEveryPoint()
+    {
+        QRandomGenerator random(58);
+        for (int plan = 0; plan < 40; ++plan) {
+            const auto coordinate = [&] { return double(random.bounded(12)); };
+            std::vector<std::vector<orbilume::domain::Point>> outlines;
+            for (int i = 0; i < 30; ++i) {
+                std::vector<orbilume::domain::Point> corners;
+                const int count = 3 + random.bounded(4);
+                for (int c = 0; c < count; ++c) {
+                    corners.push_back({coordinate(), coordinate()});
+                }
+                if (random.bounded(4) == 0) {
+                    // An edge that is nearly level.
+                    corners.push_back({corners.back().x + 7, corners.back().y + 1e-9});
+                }
+                outlines.push_back(corners);
+            }
+            std::vector<orbilume::domain::Point> labels;
+            std::vector<orbilume::domain::Point> lights;
+            for (int i = 0; i < 40; ++i) {
+                labels.push_back({coordinate() - 6, coordinate()});
+            }
+            for (int i = 0; i < 150; ++i) {
+                lights.push_back({coordinate() - 6 + random.bounded(2) * 0.5, coordinate()});
+            }
+
+            // Every outline tests every free point, last first.
+            std::vector<bool> labelTaken(labels.size());
+            std::vector<bool> lightTaken(lights.size());
+            QStringList expected;
+            for (const auto &corners : outlines) {
+                QString name;
+                for (size_t i = labels.size(); i-- > 0;) {
+                    if (!labelTaken[i] && PolyChecker::isPointInPolygon(labels[i], corners)) {
+                        labelTaken[i] = true;
+                        name = QStringLiteral("R%1").arg(i);
+                        break;
+                    }
+                }
+                QString devices;
+                for (size_t i = lights.size(); i-- > 0;) {
+                    if (!lightTaken[i] && PolyChecker::isPointInPolygon(lights[i], corners)) {
+                        lightTaken[i] = true;
+                        devices += QStringLiteral(" L(%1,%2)").arg(lights[i].x).arg(lights[i].y);
+                    }
+                }
+                if (!name.isEmpty()) {
+                    expected.append(
+                        QStringLiteral("%1 h0 c%2:%3").arg(name).arg(corners.size()).arg(devices));
+                }
+            }
+
+            std::deque<std::string> texts;
+            std::vector<DxfEntity> entities;
+            const auto insert = [&](std::string_view layer, orbilume::domain::Point pos) {
+                DxfEntity entity;
+                entity.type = DxfEntityType::insert;
+                entity.layer = layer;
+                entity.handle = texts.emplace_back(std::to_string(entities.size() + 1));
+                entity.x = pos.x;
+                entity.y = pos.y;
+                entities.push_back(entity);
+                return entity.handle;
+            };
+            for (const auto &corners : outlines) {
+                DxfEntity outline;
+                outline.type = DxfEntityType::polyline;
+                outline.layer = "qv_OBP_Room";
+                outline.vertices = corners;
+                entities.push_back(outline);
+            }
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const std::string_view handle = insert("qv_OBP_Room", labels[i]);
+                DxfEntity name;
+                name.ownerHandle = handle;
+                name.attributeTag = "ROOMNAME";
+                name.attributeText = texts.emplace_back("R" + std::to_string(i));
+                entities.push_back(name);
+            }
+            for (const auto &light : lights) {
+                insert("qv_OBP_Luminaire", light);
+            }
+            const QHash<QString, DxfBlock> blocks;
+            DxfRoomParser parser(blocks);
+            for (const DxfEntity &entity : entities) {
+                parser.add(entity);
+            }
+            QCOMPARE(summary(parser.finish()), expected.join(QStringLiteral(" | ")));
+        }
     }
 };
 

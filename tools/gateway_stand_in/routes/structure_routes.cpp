@@ -3,6 +3,8 @@
 #include "gateway_state.h"
 #include "route_request.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace orbilume::tools {
@@ -76,6 +78,22 @@ void StructureRoutes::relist(ResourceTree &tree)
     tree.set(kBase, std::move(collection));
 }
 
+void StructureRoutes::listNew(ResourceTree &tree, const Json &project)
+{
+    tree.edit(kBase, [&project](Json &collection) {
+        Json &projects = collection["projects"];
+        // In path order, as the documents below the collection are.
+        const auto pathOf = [](const Json &listed) {
+            return kBase + u'/' + QString::fromStdString(listed.value("id", std::string()));
+        };
+        const QString path = pathOf(project);
+        const auto place = std::upper_bound(
+            projects.begin(), projects.end(), path,
+            [&](const QString &wanted, const Json &listed) { return wanted < pathOf(listed); });
+        projects.insert(place, project);
+    });
+}
+
 HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &state) const
 {
     ResourceTree &tree = state.tree;
@@ -95,8 +113,8 @@ HttpAnswer StructureRoutes::answer(const RouteRequest &request, GatewayState &st
         Json project = body;
         project["id"] = id.toStdString();
         giveIds(project, tree);
-        tree.set(kBase + u'/' + id, std::move(project));
-        relist(tree);
+        tree.set(kBase + u'/' + id, project);
+        listNew(tree, project);
         return HttpAnswer::json(200, Json{{"resourceId", id.toStdString()}});
     }
     if (request.method == "DELETE" && ids.isEmpty()) {

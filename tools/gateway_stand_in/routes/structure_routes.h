@@ -37,6 +37,9 @@ private:
     /// Gives every floor and room inside `element` that has no id a new one.
     static void giveIds(Json &element, ResourceTree &tree);
     static void relist(ResourceTree &tree);
+    /// Lists a new project in its place (by path), as `relist` would, without
+    /// going over the others: an import of many projects stays linear.
+    static void listNew(ResourceTree &tree, const Json &project);
 };
 
 } // namespace orbilume::tools

@@ -294,6 +294,48 @@ private Q_SLOTS:
         QVERIFY(!ids.contains(QString()));
     }
 
+    // Each create used to list every project anew (an import of many
+    // projects grew with their square); the listing of created projects is
+    // still in path order, also once ids gain a digit, and matches what a
+    // change of one project lists.
+    void createdStructuresAreListedInPathOrder()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.set(u"rest/devices/structures"_s, parsed(R"({"projects":[]})"));
+        const Router router = makeGatewayRouter();
+        const auto send = [&](const QByteArray &method, const QByteArray &target,
+                              const char *body) {
+            return router.answer(RouteRequest::fromTarget(method, target, QByteArray(body),
+                                                          UserAccounts::administrator()),
+                                 state);
+        };
+        QStringList created;
+        for (int i = 0; i < 12; ++i) {
+            const HttpAnswer answer = send("POST", "/rest/devices/structures", R"({"name":"B"})");
+            QCOMPARE(answer.status, 200);
+            created.append(
+                QString::fromStdString(Json::parse(answer.body.toStdString()).at("resourceId")));
+        }
+        const auto listed = [&] {
+            QStringList ids;
+            const Json collection = *state.tree.get(u"rest/devices/structures"_s);
+            for (const Json &project : collection.at("projects")) {
+                ids.append(QString::fromStdString(project.at("id")));
+            }
+            return ids;
+        };
+        QStringList inPathOrder = created;
+        std::sort(inPathOrder.begin(), inPathOrder.end());
+        QVERIFY(inPathOrder != created); // the ids gained a digit
+        QCOMPARE(listed(), inPathOrder);
+        const QStringList afterCreates = listed();
+        QCOMPARE(
+            send("PUT", "/rest/devices/structures/" + created.first().toUtf8(), R"({"name":"C"})")
+                .status,
+            200);
+        QCOMPARE(listed(), afterCreates);
+    }
+
     void deviceRoutes_data()
     {
         QTest::addColumn<QByteArray>("method");

@@ -141,6 +141,37 @@ qint64 Codec<qint64>::decode(const Json &value, std::string_view key)
     throwTypeError(key, "a number", value);
 }
 
+qint64 decodeIntegerIn(const Json &value, std::string_view key, qint64 min, qint64 max)
+{
+    if (!value.is_number()) {
+        throwTypeError(key, "a number", value);
+    }
+    bool inRange = false;
+    qint64 number = 0;
+    if (value.is_number_unsigned()) {
+        const auto unsignedNumber = value.get<std::uint64_t>();
+        inRange = unsignedNumber <= std::uint64_t(max);
+        number = inRange ? qint64(unsignedNumber) : 0;
+    } else if (value.is_number_integer()) {
+        number = value.get<std::int64_t>();
+        inRange = number >= min && number <= max;
+    } else {
+        const double truncated = std::trunc(value.get<double>());
+        // Compared as doubles: the bounds used (of 32 and of 64 bits) are
+        // exact as doubles once one is added to the upper one.
+        inRange = truncated >= double(min) && truncated < double(max) + 1.0;
+        number = inRange ? qint64(truncated) : 0;
+    }
+    if (!inRange) {
+        throw JsonArgumentError(QStringLiteral("\"%1\": the number lies outside %2..%3")
+                                    .arg(keyText(key))
+                                    .arg(min)
+                                    .arg(max)
+                                    .toStdString());
+    }
+    return number;
+}
+
 double Codec<double>::decode(const Json &value, std::string_view key)
 {
     if (!value.is_number()) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 namespace orbilume::infrastructure::dto::detail {
@@ -51,6 +52,25 @@ struct Codec<qint64>
     static Json encode(qint64 value) { return Json(static_cast<std::int64_t>(value)); }
     static QString print(qint64 value) { return QString::number(value); }
     static std::size_t hash(qint64 value, std::size_t seed) { return qHash(value, seed); }
+};
+
+/// Any JSON number truncated toward zero, refused with an argument error
+/// naming the key when it lies outside `min`..`max`: nothing is clamped.
+qint64 decodeIntegerIn(const Json &value, std::string_view key, qint64 min, qint64 max);
+
+/// 32-bit integers, for values from files, where a number the program cannot
+/// hold is an error rather than cut to fit.
+template<>
+struct Codec<int>
+{
+    static int decode(const Json &value, std::string_view key)
+    {
+        return int(decodeIntegerIn(value, key, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()));
+    }
+    static Json encode(int value) { return Json(value); }
+    static QString print(int value) { return QString::number(value); }
+    static std::size_t hash(int value, std::size_t seed) { return qHash(value, seed); }
 };
 
 template<>

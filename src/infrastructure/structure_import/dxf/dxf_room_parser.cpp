@@ -1,5 +1,6 @@
 #include "dxf_room_parser.h"
 
+#include "free_positions.h"
 #include "group_code_categories.h"
 
 #include "../poly_checker.h"
@@ -97,7 +98,9 @@ std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
 /// sorted by y and by x narrow each scan to the narrower band of the outline,
 /// because the crossing rule never finds a point inside that lies above,
 /// below or right of every corner, or left of it unless level with a corner.
-/// Points with a coordinate that is not a number are always tested.
+/// Taken items leave the indexes, so outlines side by side do not pass the
+/// items their neighbours took. Points with a coordinate that is not a
+/// number are always tested.
 template<typename T>
 class CandidatePool
 {
@@ -105,27 +108,37 @@ public:
     explicit CandidatePool(std::vector<T> items)
         : m_items(std::move(items))
         , m_taken(m_items.size(), false)
+        , m_positionY(m_items.size())
+        , m_positionX(m_items.size())
     {
         for (size_t i = 0; i < m_items.size(); ++i) {
             const domain::Point &pos = m_items[i].pos();
             (std::isfinite(pos.x) && std::isfinite(pos.y) ? m_byY : m_unsorted).push_back(i);
         }
         m_byX = m_byY;
-        std::stable_sort(m_byY.begin(), m_byY.end(),
-                         [this](size_t a, size_t b) { return y(a) < y(b); });
+        // By y, then x: the points level with a corner lie in order of x.
+        std::sort(m_byY.begin(), m_byY.end(), [this](size_t a, size_t b) {
+            return std::pair(y(a), x(a)) < std::pair(y(b), x(b));
+        });
         std::stable_sort(m_byX.begin(), m_byX.end(),
                          [this](size_t a, size_t b) { return x(a) < x(b); });
+        for (size_t position = 0; position < m_byY.size(); ++position) {
+            m_positionY[m_byY[position]] = position;
+            m_positionX[m_byX[position]] = position;
+        }
+        m_freeY.emplace(m_byY);
+        m_freeX.emplace(m_byX);
     }
 
     /// Takes the free candidates inside the outline, or only the first hit.
     std::vector<T> takeInside(const std::vector<domain::Point> &corners, bool firstOnly)
     {
         std::vector<T> taken;
-        for (const size_t i : candidatesFor(corners)) {
+        for (const size_t i : candidatesFor(corners, firstOnly)) {
             if (m_taken[i] || !PolyChecker::isPointInPolygon(m_items[i].pos(), corners)) {
                 continue;
             }
-            m_taken[i] = true;
+            take(i);
             taken.push_back(m_items[i]);
             if (firstOnly) {
                 break;
@@ -138,23 +151,89 @@ private:
     double x(size_t index) const { return m_items[index].pos().x; }
     double y(size_t index) const { return m_items[index].pos().y; }
 
+    void take(size_t index)
+    {
+        m_taken[index] = true;
+        if (std::isfinite(x(index)) && std::isfinite(y(index))) {
+            m_freeY->erase(m_positionY[index]);
+            m_freeX->erase(m_positionX[index]);
+        }
+    }
+
     using Index = std::vector<size_t>;
 
-    /// The part of `index` (sorted by `coordinate`) from `from` to `to`.
-    std::pair<Index::const_iterator, Index::const_iterator>
-    band(const Index &index, double from, double to,
-         double (CandidatePool::*coordinate)(size_t) const) const
+    /// The positions in `index` (sorted by `coordinate`) from `from` to `to`.
+    std::pair<size_t, size_t> band(const Index &index, double from, double to,
+                                   double (CandidatePool::*coordinate)(size_t) const) const
     {
         const auto lower =
             std::lower_bound(index.begin(), index.end(), from,
                              [&](size_t i, double v) { return (this->*coordinate)(i) < v; });
         const auto upper = std::upper_bound(
             lower, index.end(), to, [&](double v, size_t i) { return v < (this->*coordinate)(i); });
-        return {lower, upper};
+        return {size_t(lower - index.begin()), size_t(upper - index.begin())};
+    }
+
+    /// Adds the points level with `level` that lie left of `farLeft`, left
+    /// of every corner. For them the crossing rule depends on x only through
+    /// the crossings of the edges, which do not depend on the point: between
+    /// two crossings the points are all inside or all outside, so each run
+    /// is taken whole or passed whole.
+    void addLevelPoints(const std::vector<domain::Point> &corners, double level, double farLeft,
+                        bool firstOnly, std::vector<size_t> &indices) const
+    {
+        const auto [first, last] = band(m_byY, level, level, &CandidatePool::y);
+        const auto begin = m_byY.begin();
+        const size_t leftEnd = size_t(std::lower_bound(begin + first, begin + last, farLeft,
+                                                       [&](size_t i, double v) { return x(i) < v; })
+                                      - begin);
+        if (first == leftEnd) {
+            return;
+        }
+        bool inside = false;
+        std::vector<double> crossings;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const domain::Point from = corners[i];
+            const domain::Point to = corners[(i + 1) % corners.size()];
+            if (!PolyChecker::spansLevel(from, to, level) || level == to.y) {
+                continue;
+            }
+            if (from.x == to.x) {
+                inside = !inside;
+            } else if (const double crossing = PolyChecker::crossingAt(from, to, level);
+                       !std::isnan(crossing)) {
+                crossings.push_back(crossing);
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        // Points left of every crossing see all of them; from each crossing
+        // on (a crossing counts only when right of the point), one fewer.
+        inside = inside != (crossings.size() % 2 == 1);
+        size_t runStart = first;
+        for (size_t run = 0; run <= crossings.size() && runStart < leftEnd; ++run) {
+            const size_t runEnd =
+                run == crossings.size()
+                    ? leftEnd
+                    : size_t(std::lower_bound(begin + runStart, begin + leftEnd, crossings[run],
+                                              [&](size_t i, double v) { return x(i) < v; })
+                             - begin);
+            if (inside) {
+                if (!firstOnly) {
+                    m_freeY->collect(runStart, runEnd, indices);
+                } else if (const auto last = m_freeY->largest(runStart, runEnd)) {
+                    // Every point of the run is inside: only the last can be
+                    // the first hit.
+                    indices.push_back(*last);
+                }
+            }
+            runStart = runEnd;
+            inside = !inside;
+        }
     }
 
     /// The indices worth testing, last first.
-    std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners) const
+    std::vector<size_t> candidatesFor(const std::vector<domain::Point> &corners,
+                                      bool firstOnly) const
     {
         std::vector<size_t> indices;
         if (corners.empty()) {
@@ -175,45 +254,42 @@ private:
             cornerYs.push_back(corner.y);
         }
         if (!finite) {
-            indices.resize(m_items.size());
-            std::iota(indices.rbegin(), indices.rend(), size_t{0});
-            return indices;
-        }
-        std::sort(cornerYs.begin(), cornerYs.end());
-        // Well left of the outline, a point level with no corner sees every
-        // edge it is level with cross its ray, an even number: it is outside.
-        // Level with a corner the crossing rule may count it in. The margin
-        // keeps rounding of the crossing out of the question.
-        const double farLeft = minX - 1e-6 * (std::abs(minX) + std::abs(maxX) + 1.0);
-        const auto mayBeInside = [&](const domain::Point &pos) {
-            return !(pos.x > maxX)
-                   && (pos.x >= farLeft
-                       || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
-        };
-        const auto [lower, upper] = band(m_byY, minY, maxY, &CandidatePool::y);
-        const auto [left, right] = band(m_byX, farLeft, maxX, &CandidatePool::x);
-        if (right - left < upper - lower) {
-            // Outlines side by side share their band of y: the band of x is
-            // the narrower index then. Left of it only points level with a
-            // corner may count.
-            for (auto it = left; it != right; ++it) {
-                if (!m_taken[*it] && y(*it) >= minY && y(*it) <= maxY) {
-                    indices.push_back(*it);
-                }
-            }
-            cornerYs.erase(std::unique(cornerYs.begin(), cornerYs.end()), cornerYs.end());
-            for (const double level : cornerYs) {
-                const auto [first, last] = band(m_byY, level, level, &CandidatePool::y);
-                for (auto it = first; it != last; ++it) {
-                    if (!m_taken[*it] && x(*it) < farLeft) {
-                        indices.push_back(*it);
+            m_freeY->collect(0, m_byY.size(), indices);
+        } else {
+            std::sort(cornerYs.begin(), cornerYs.end());
+            // Well left of the outline, a point level with no corner sees every
+            // edge it is level with cross its ray, an even number: it is outside.
+            // Level with a corner the crossing rule may count it in. The margin
+            // keeps rounding of the crossing out of the question.
+            const double farLeft = minX - 1e-6 * (std::abs(minX) + std::abs(maxX) + 1.0);
+            const auto mayBeInside = [&](const domain::Point &pos) {
+                return !(pos.x > maxX)
+                       && (pos.x >= farLeft
+                           || std::binary_search(cornerYs.begin(), cornerYs.end(), pos.y));
+            };
+            const auto [lower, upper] = band(m_byY, minY, maxY, &CandidatePool::y);
+            const auto [left, right] = band(m_byX, farLeft, maxX, &CandidatePool::x);
+            std::vector<size_t> inBand;
+            if (right - left < upper - lower) {
+                // Outlines side by side share their band of y: the band of x is
+                // the narrower index then. Left of it only points level with a
+                // corner may count.
+                m_freeX->collect(left, right, inBand);
+                for (const size_t i : inBand) {
+                    if (y(i) >= minY && y(i) <= maxY) {
+                        indices.push_back(i);
                     }
                 }
-            }
-        } else {
-            for (auto it = lower; it != upper; ++it) {
-                if (!m_taken[*it] && mayBeInside(m_items[*it].pos())) {
-                    indices.push_back(*it);
+                cornerYs.erase(std::unique(cornerYs.begin(), cornerYs.end()), cornerYs.end());
+                for (const double level : cornerYs) {
+                    addLevelPoints(corners, level, farLeft, firstOnly, indices);
+                }
+            } else {
+                m_freeY->collect(lower, upper, inBand);
+                for (const size_t i : inBand) {
+                    if (mayBeInside(m_items[i].pos())) {
+                        indices.push_back(i);
+                    }
                 }
             }
         }
@@ -228,9 +304,14 @@ private:
 
     std::vector<T> m_items;
     std::vector<bool> m_taken;
-    std::vector<size_t> m_byY;
-    std::vector<size_t> m_byX;
-    std::vector<size_t> m_unsorted;
+    Index m_byY;
+    Index m_byX;
+    Index m_unsorted;
+    Index m_positionY;
+    Index m_positionX;
+    /// The free items of `m_byY` and `m_byX`.
+    std::optional<FreePositions> m_freeY;
+    std::optional<FreePositions> m_freeX;
 };
 
 } // namespace
