@@ -22,6 +22,7 @@
 #include "presentation/kit/qv_text_input_form_field.h"
 
 #include <QLineEdit>
+#include <QVariantAnimation>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -120,6 +121,16 @@ struct SwitchPage : test::ScreenSession
     presentation::ThresholdSwitchDetailsPage *page = nullptr;
 };
 
+/// Lets the sheet's resize run to its end, as a second of the clock would.
+void finishResize(SwitchPage &page)
+{
+    auto *resize = page.find(u"SensorSelectionDetailsSheet"_s)
+                       ->findChild<QVariantAnimation *>(u"SensorSelectionSheetResize"_s);
+    QVERIFY(resize != nullptr);
+    resize->setCurrentTime(resize->duration());
+    presentation::test::OverlayTestWindow::settle();
+}
+
 } // namespace
 
 class TestThresholdSwitchScreens : public QObject
@@ -209,6 +220,39 @@ private Q_SLOTS:
         QVERIFY(!page.saveActive());
     }
 
+    void theHandleResizesTheSheetOverASecond()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        auto *plan = page.show(new presentation::SensorSelectionFloorPlanPage(
+            page.sensorSelection, page.context.sources(), page.context.errorDialogs(),
+            page.texts()));
+        auto *sheet = page.find(u"SensorSelectionDetailsSheet"_s);
+        QVERIFY(sheet != nullptr);
+        const int area = sheet->parentWidget()->height();
+        const int collapsed = sheet->height();
+        QVERIFY(collapsed < area);
+
+        page.click(u"SensorSelectionSheetHandle"_s);
+        auto *resize = sheet->findChild<QVariantAnimation *>(u"SensorSelectionSheetResize"_s);
+        QCOMPARE(resize->state(), QAbstractAnimation::Running);
+        // Halfway the sheet is well on its way, and only the end reports the form.
+        resize->setCurrentTime(500);
+        QVERIFY(sheet->height() > collapsed + (area - collapsed) / 2);
+        QVERIFY(sheet->height() < area);
+        QVERIFY(!plan->sheet().state().isExpanded);
+        finishResize(page);
+        QVERIFY(plan->sheet().state().isExpanded);
+        QCOMPARE(sheet->height(), area);
+
+        page.click(u"SensorSelectionSheetHandle"_s);
+        QCOMPARE(resize->state(), QAbstractAnimation::Running);
+        finishResize(page);
+        QVERIFY(!plan->sheet().state().isExpanded);
+        QCOMPARE(sheet->height(), collapsed);
+        delete plan;
+    }
+
     void floorPlanClearingKeepsTheSensor()
     {
         SwitchPage page;
@@ -218,6 +262,7 @@ private Q_SLOTS:
             page.texts()));
         QVERIFY(page.find(u"SensorSelectionChosenCount"_s) != nullptr);
         page.click(u"SensorSelectionSheetHandle"_s);
+        finishResize(page);
         QVERIFY(plan->sheet().state().isExpanded);
         const QString tile = page.tileOf(u"Orbilume Lux A"_s);
         QVERIFY(!tile.isEmpty());

@@ -171,6 +171,32 @@ private Q_SLOTS:
         QCOMPARE(shown.value(), false);
     }
 
+    void anUnknownSiteIsAskedForAgainWhenReportedAnew()
+    {
+        OverlayTestWindow ui;
+        LocationDialogFixture fixture({});
+        Started<bool> shown(showLocationDialog(ui.page, *m_texts, fixture.cubit));
+        OverlayTestWindow::settle();
+        // No position yet: the fields stay empty.
+        QCOMPARE(fixture.position->currentRequests, 1);
+        QCOMPARE(ui.find<QvTextInputField>(u"LatTextFieldKey"_s)->text(), u"0.0"_s);
+
+        // The site is reported anew (other default times), still without coordinates.
+        fixture.position->current = LocationCoords{47.0712, 15.4395};
+        fixture.location->stored.sunriseMin = domain::Time{5, 30};
+        fixture.location->updateState(fixture.location->stored);
+        OverlayTestWindow::settle();
+        QCOMPARE(fixture.position->currentRequests, 2);
+        QCOMPARE(ui.find<QvTextInputField>(u"LatTextFieldKey"_s)->text(), u"47.0712"_s);
+        QVERIFY(ui.find<QWidget>(u"QvDialogConfirm"_s)->isEnabled());
+        // The found position ends the asking: its own report starts nothing.
+        OverlayTestWindow::settle();
+        QCOMPARE(fixture.position->currentRequests, 2);
+        ui.host->pop();
+        OverlayTestWindow::settle();
+        QCOMPARE(shown.value(), false);
+    }
+
     void determineButtonAsksEvenWithAStoredSite()
     {
         OverlayTestWindow ui;
