@@ -15,7 +15,9 @@
 #include "application/selection/selection_cubits.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/automation/sensor_selection_floor_plan_page.h"
+#include "presentation/automation/sensor_selection_tile.h"
 #include "presentation/automation/threshold_switch_details_page.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -218,6 +220,41 @@ private Q_SLOTS:
         page.click(tile);
         QVERIFY(!page.details->state().assignedSensor);
         QVERIFY(!page.saveActive());
+    }
+
+    void aLoadingSensorTileIsDimmedAndInert_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::newRow("loading: dimmed, a click does nothing") << true;
+        QTest::newRow("loaded: a click chooses") << false;
+    }
+
+    void aLoadingSensorTileIsDimmedAndInert()
+    {
+        QFETCH(bool, loading);
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        QVERIFY(!page.physicalDevices->state().sensors.isEmpty());
+        int taps = 0;
+        auto *tile = page.show(new presentation::SensorSelectionTile(
+            presentation::SensorSelectionTile::Options{
+                .device = page.physicalDevices->state().sensors.toVector().front(),
+                .lightSensors = {},
+                .isLoading = loading,
+                .isSelected = false,
+                .optics = domain::LightSensorType::normal,
+                .onTap = [&taps] { ++taps; },
+                .onOpticsChanged = {},
+            },
+            page.texts()));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(taps, loading ? 0 : 1);
+        auto *shimmer = tile->findChild<presentation::QvShimmer *>();
+        QVERIFY(shimmer != nullptr);
+        QCOMPARE(shimmer->childOpacity() < 1.0, loading);
+        QCOMPARE(shimmer->child()->isEnabled(), !loading);
+        delete tile;
     }
 
     void theHandleResizesTheSheetOverASecond()
