@@ -82,6 +82,9 @@ LocationDialogContent::LocationDialogContent(
     layout->addSpacing(qRound(12 * Insets::scale()));
     layout->addWidget(m_longitude);
     layout->addSpacing(qRound(12 * Insets::scale()));
+    // No padding on the left, so that the pin lines up with the fields.
+    const int padding = Insets::px(Insets::med());
+    determineButton->layout()->setContentsMargins(0, padding, padding, padding);
     layout->addWidget(determineButton, 0, Qt::AlignLeft);
 
     m_latitude->setText(coordinateText(stored.latitude));
