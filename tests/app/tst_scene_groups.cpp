@@ -9,6 +9,7 @@
 #include "application/light_management/scenes/scene_group_update_states.h"
 #include "application/light_management/scenes/scene_groups_overview_cubit.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_groups_overview_tab.h"
 
 using namespace orbilume;
@@ -186,6 +187,16 @@ private Q_SLOTS:
         const QStringList ids{sceneGroupId(screens, u"All"_s), sceneGroupId(screens, u"Late"_s)};
         auto *tab = selectBoth(screens);
         QVERIFY(tab != nullptr);
+        // The three actions stand the page's left padding apart.
+        const int padding =
+            presentation::QvResponsive::pageContainerPadding(QSize(1280, 900)).left();
+        const QStringList actions{u"BottomSheetKeys.delete"_s, u"BottomSheetKeys.setDefault"_s,
+                                  u"BottomSheetKeys.apply"_s};
+        for (int i = 1; i < actions.size(); ++i) {
+            QCOMPARE(screens.find(actions.at(i))->x()
+                         - screens.find(actions.at(i - 1))->geometry().right() - 1,
+                     padding);
+        }
         screens.session.standIn->clearRequestLog();
         screens.click(u"BottomSheetKeys.apply"_s);
         // The tab does not wait for the calls: the sheet is gone at once.
