@@ -123,6 +123,12 @@ struct SwitchPage : test::ScreenSession
     presentation::ThresholdSwitchDetailsPage *page = nullptr;
 };
 
+presentation::SensorSelectionFloorPlanPage *showFloorPlan(SwitchPage &page)
+{
+    return page.show(new presentation::SensorSelectionFloorPlanPage(
+        page.sensorSelection, page.context.sources(), page.context.errorDialogs(), page.texts()));
+}
+
 /// Lets the sheet's resize run to its end, as a second of the clock would.
 void finishResize(SwitchPage &page)
 {
@@ -261,9 +267,7 @@ private Q_SLOTS:
     {
         SwitchPage page;
         QVERIFY(page.session.loggedIn());
-        auto *plan = page.show(new presentation::SensorSelectionFloorPlanPage(
-            page.sensorSelection, page.context.sources(), page.context.errorDialogs(),
-            page.texts()));
+        auto *plan = showFloorPlan(page);
         auto *sheet = page.find(u"SensorSelectionDetailsSheet"_s);
         QVERIFY(sheet != nullptr);
         const int area = sheet->parentWidget()->height();
@@ -294,9 +298,7 @@ private Q_SLOTS:
     {
         SwitchPage page;
         QVERIFY(page.session.loggedIn());
-        auto *plan = page.show(new presentation::SensorSelectionFloorPlanPage(
-            page.sensorSelection, page.context.sources(), page.context.errorDialogs(),
-            page.texts()));
+        auto *plan = showFloorPlan(page);
         QVERIFY(page.find(u"SensorSelectionChosenCount"_s) != nullptr);
         page.click(u"SensorSelectionSheetHandle"_s);
         finishResize(page);

@@ -104,33 +104,28 @@ QWidget *ScheduleOverviewTab::content()
     std::vector<QWidget *> tiles;
     for (const domain::Schedule &schedule : shown) {
         const QString id = schedule.id();
-        auto *tile = new ScheduleTile(
-            schedule, state.getSceneNamesOfSchedule(id), state.selectedSchedules.contains(schedule),
-            ScheduleTile::Actions{
-                .onTap =
-                    [self, schedule] {
-                        if (!self) {
-                            return;
-                        }
-                        if (!self->m_sources.schedules->state().selectedSchedules.isEmpty()) {
-                            self->m_sources.schedules->selectSchedule(schedule);
-                        } else if (self->m_sources.openDetails) {
-                            self->m_sources.openDetails(schedule);
-                        }
-                    },
-                .onLongPress =
-                    [self, schedule] {
-                        if (self) {
-                            self->m_sources.schedules->selectSchedule(schedule);
-                        }
-                    },
-                .onToggle =
-                    [schedules = m_sources.schedules, id](bool active) {
-                        core::detach(schedules->toggleSchedule(id, active),
-                                     QStringLiteral("switch a schedule"));
-                    },
-            },
-            this);
+        const auto onTap = [self, schedule] {
+            if (!self) {
+                return;
+            }
+            if (!self->m_sources.schedules->state().selectedSchedules.isEmpty()) {
+                self->m_sources.schedules->selectSchedule(schedule);
+            } else if (self->m_sources.openDetails) {
+                self->m_sources.openDetails(schedule);
+            }
+        };
+        const auto onLongPress = [self, schedule] {
+            if (self) {
+                self->m_sources.schedules->selectSchedule(schedule);
+            }
+        };
+        const auto onToggle = [schedules = m_sources.schedules, id](bool active) {
+            core::detach(schedules->toggleSchedule(id, active),
+                         QStringLiteral("switch a schedule"));
+        };
+        auto *tile = new ScheduleTile(schedule, state.getSceneNamesOfSchedule(id),
+                                      state.selectedSchedules.contains(schedule), onTap,
+                                      onLongPress, onToggle, this);
         tile->setObjectName(QStringLiteral("ScheduleTile_%1").arg(tiles.size()));
         tiles.push_back(tile);
     }

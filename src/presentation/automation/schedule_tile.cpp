@@ -16,7 +16,8 @@ QString joined(const core::OrderedSet<QString> &names)
 
 ScheduleTile::ScheduleTile(const domain::Schedule &schedule,
                            const core::OrderedSet<QString> &sceneNames, bool isSelected,
-                           Actions actions, QWidget *parent)
+                           std::function<void()> onTap, std::function<void()> onLongPress,
+                           std::function<void(bool)> onToggle, QWidget *parent)
     : AutomationTile(
         AutomationTileOptions{
             .icon = AppIcons::estimatedArrival,
@@ -25,9 +26,9 @@ ScheduleTile::ScheduleTile(const domain::Schedule &schedule,
             .subtitle = joined(sceneNames),
             .active = schedule.active(),
             .isSelected = isSelected,
-            .onTap = std::move(actions.onTap),
-            .onLongPress = std::move(actions.onLongPress),
-            .onToggle = std::move(actions.onToggle),
+            .onTap = std::move(onTap),
+            .onLongPress = std::move(onLongPress),
+            .onToggle = std::move(onToggle),
         },
         parent)
 {}

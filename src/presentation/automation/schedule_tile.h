@@ -14,15 +14,10 @@ class ScheduleTile : public AutomationTile
     Q_OBJECT
 
 public:
-    struct Actions
-    {
-        std::function<void()> onTap;
-        std::function<void()> onLongPress;
-        std::function<void(bool)> onToggle;
-    };
-
+    /// `onToggle` gets the switch's new value.
     ScheduleTile(const domain::Schedule &schedule, const core::OrderedSet<QString> &sceneNames,
-                 bool isSelected, Actions actions, QWidget *parent = nullptr);
+                 bool isSelected, std::function<void()> onTap, std::function<void()> onLongPress,
+                 std::function<void(bool)> onToggle, QWidget *parent = nullptr);
 };
 
 } // namespace orbilume::presentation
