@@ -255,12 +255,9 @@ SensorSelectionDetailsSheet::SensorSelectionDetailsSheet(
     , m_resize(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("SensorSelectionDetailsSheet"));
-    // Fast and nearly linear at first, slowly easing into the end.
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.18, 1.0), QPointF(0.04, 1.0), QPointF(1.0, 1.0));
     m_resize->setObjectName(QStringLiteral("SensorSelectionSheetResize"));
-    m_resize->setDuration(1000);
-    m_resize->setEasingCurve(curve);
+    m_resize->setDuration(QvSheetDragHandle::kMoveDuration);
+    m_resize->setEasingCurve(QvSheetDragHandle::moveCurve());
     connect(m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         if (m_resize->state() == QAbstractAnimation::Running) {
             setDragExtent(value.toInt());
