@@ -6,14 +6,17 @@
 #include "scene_screens_fixture.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_press_area.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_overview_page.h"
 #include "presentation/scenes/scenes_overview_tab.h"
 #include "application/selection/selection_cubits.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/utils/update_state.h"
+#include "domain/scenes/light_scene_create_service.h"
 
 #include <QMenu>
 
@@ -203,6 +206,22 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return tileShows(screens, QString(32, u'x')); }));
     }
 
+    void sceneTileContentStandsInItsMiddle()
+    {
+        // The pictogram stood 8 in from the border and the name in the top half.
+        test::SceneScreens screens;
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        QWidget *tile = screens.find(u"SceneTile_0"_s);
+        auto *icon = tile->findChild<presentation::QvAppIcon *>();
+        auto *name = tile->findChild<presentation::QvLabel *>(u"SceneTileName"_s);
+        QVERIFY(icon != nullptr && name != nullptr);
+        QCOMPARE(icon->mapTo(tile, QPoint()).x(),
+                 presentation::Insets::px(presentation::Insets::lg()));
+        const int nameMiddle = name->mapTo(tile, name->rect().center()).y();
+        QVERIFY2(qAbs(nameMiddle - tile->height() / 2) < tile->height() / 6,
+                 qPrintable(u"%1 of %2"_s.arg(nameMiddle).arg(tile->height())));
+    }
+
     void templatesFollowTheSceneList()
     {
         test::SceneScreens screens;
@@ -217,17 +236,18 @@ private Q_SLOTS:
         chooseEntry(screens, u"CreateSceneTemplateDropdown"_s, template_ + u"Morning"_s);
 
         // A scene made elsewhere while the dialog is open sorts first.
-        auto elsewhere = screens.session.get<application::SceneManagementCubit>();
-        auto creating = elsewhere->createScene(u"Aisle"_s, u"defaulticon"_s, std::nullopt);
+        const domain::LightScene aisle =
+            test::runTask(screens.session.get<domain::LightSceneCreateService>()->createScene(
+                u"defaulticon"_s, u"Aisle"_s, std::nullopt));
+        screens.session.get<core::EventBus>()->fire(
+            application::UpdateFinished<domain::LightScene>({aisle}));
         QVERIFY(test::runUntil([&] {
-            screens.settleWrites();
             const QStringList keys = openMenu(screens, u"CreateSceneTemplateDropdown"_s);
             screens.find<presentation::QvDropdownField>(u"CreateSceneTemplateDropdown"_s)
                 ->menu()
                 ->close();
             return keys.contains(template_ + u"Aisle"_s);
         }));
-        test::runTask(elsewhere->close());
 
         // Morning is still the template: the new scene gets its group.
         screens.type(u"CreateSceneNameTextField"_s, u"Night"_s);
