@@ -114,12 +114,7 @@ struct SceneScreens
         } else if (auto *action = qobject_cast<presentation::QvAppBarActionButton *>(widget)) {
             widget = action->button();
         }
-        auto *pressable = qobject_cast<QAbstractButton *>(widget);
-        if (pressable != nullptr && button == Qt::LeftButton) {
-            pressable->click();
-        } else {
-            QTest::mouseClick(widget, button);
-        }
+        QTest::mouseClick(widget, button);
         presentation::test::OverlayTestWindow::settle();
     }
 

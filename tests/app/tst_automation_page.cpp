@@ -121,7 +121,8 @@ private Q_SLOTS:
         // A long press selects; deselecting the last one closes the sheet.
         page.click(u"ScheduleTile_0"_s, Qt::RightButton);
         QVERIFY(page.sheet() != nullptr);
-        QVERIFY(!page.find(u"FloatingActionButton"_s)->isVisible());
+        // Creating stays possible while selecting.
+        QVERIFY(page.find(u"FloatingActionButton"_s)->isVisible());
         page.click(u"ScheduleTile_0"_s);
         QVERIFY(page.sheet() == nullptr);
         QVERIFY(!page.schedules->state().isSelectionActive);

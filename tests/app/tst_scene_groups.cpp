@@ -9,6 +9,7 @@
 #include "application/light_management/scenes/scene_group_update_states.h"
 #include "application/light_management/scenes/scene_groups_overview_cubit.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_groups_overview_tab.h"
 
 using namespace orbilume;
@@ -50,6 +51,23 @@ QString sceneGroupId(test::SceneScreens &screens, const QString &name)
         }
     }
     return {};
+}
+
+/// Opens the scene-groups tab and selects both tiles as a person does: a
+/// long press (right click) on the first, a tap on the second.
+presentation::SceneGroupsOverviewTab *selectBoth(test::SceneScreens &screens)
+{
+    screens.click(u"SceneGroupsTab"_s);
+    auto *tab = screens.find<presentation::SceneGroupsOverviewTab>(u"SceneGroupsOverviewTab"_s);
+    if (!screens.waitFor(u"SceneGroupTile_1"_s)) {
+        return nullptr;
+    }
+    screens.click(u"SceneGroupTile_0"_s, Qt::RightButton);
+    if (!screens.waitFor(u"SceneOverviewActionsBottomSheet"_s)) {
+        return nullptr;
+    }
+    screens.click(u"SceneGroupTile_1"_s);
+    return tab->holder()->state().selectedSceneGroups.size() == 2 ? tab : nullptr;
 }
 
 bool called(test::SceneScreens &screens, const QString &sceneId)
@@ -116,6 +134,82 @@ private Q_SLOTS:
         }));
         QVERIFY(test::runUntil(
             [&] { return screens.find(u"SceneOverviewActionsBottomSheet"_s) == nullptr; }));
+    }
+
+    void deleteFromTheSheet_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("confirmed: both go") << u"QvDialogConfirm"_s << true;
+        QTest::newRow("cancelled: both stay") << u"QvDialogCancel"_s << false;
+    }
+
+    void deleteFromTheSheet()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        test::SceneScreens screens;
+        makeSceneGroups(screens, {u"202"_s});
+        const QStringList names{u"All"_s, u"Late"_s};
+        const QStringList ids{sceneGroupId(screens, names.at(0)),
+                              sceneGroupId(screens, names.at(1))};
+        auto *tab = selectBoth(screens);
+        QVERIFY(tab != nullptr);
+        screens.session.standIn->clearRequestLog();
+        screens.click(u"BottomSheetKeys.delete"_s);
+        QVERIFY(screens.waitFor(answer));
+        QCOMPARE(screens.find<presentation::QvLabel>(u"QvDialogTitle"_s)->text(),
+                 u"Delete scene groups"_s);
+        screens.click(answer);
+        // Either way the sheet closes and the selection ends.
+        QVERIFY(test::runUntil(
+            [&] { return screens.find(u"SceneOverviewActionsBottomSheet"_s) == nullptr; }));
+        QVERIFY(tab->holder()->state().selectedSceneGroups.isEmpty());
+        QVERIFY(!tab->holder()->state().bottomSheetActive);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(screens.writes().filter(u"DELETE rest/devices/scenes/"_s + ids.at(i)).size(),
+                     deleted ? 1 : 0);
+            QCOMPARE(sceneGroupId(screens, names.at(i)).isEmpty(), deleted);
+        }
+        if (deleted) {
+            QVERIFY(screens.waitFor(u"NoSceneGroupsTile"_s));
+        } else {
+            // A plain tap opens details again: no selection is left behind.
+            screens.click(u"SceneGroupTile_0"_s);
+            QVERIFY(screens.waitFor(u"SceneGroupDetailsSettingsButton"_s));
+        }
+    }
+
+    void applyFromTheSheet()
+    {
+        test::SceneScreens screens;
+        makeSceneGroups(screens, {u"202"_s});
+        const QStringList ids{sceneGroupId(screens, u"All"_s), sceneGroupId(screens, u"Late"_s)};
+        auto *tab = selectBoth(screens);
+        QVERIFY(tab != nullptr);
+        // The three actions stand the page's left padding apart.
+        const int padding =
+            presentation::QvResponsive::pageContainerPadding(QSize(1280, 900)).left();
+        const QStringList actions{u"BottomSheetKeys.delete"_s, u"BottomSheetKeys.setDefault"_s,
+                                  u"BottomSheetKeys.apply"_s};
+        for (int i = 1; i < actions.size(); ++i) {
+            QCOMPARE(screens.find(actions.at(i))->x()
+                         - screens.find(actions.at(i - 1))->geometry().right() - 1,
+                     padding);
+        }
+        screens.session.standIn->clearRequestLog();
+        screens.click(u"BottomSheetKeys.apply"_s);
+        // The tab does not wait for the calls: the sheet is gone at once.
+        QVERIFY(screens.find(u"SceneOverviewActionsBottomSheet"_s) == nullptr);
+        QVERIFY(tab->holder()->state().selectedSceneGroups.isEmpty());
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return called(screens, ids.at(0)) && called(screens, ids.at(1));
+        }));
+        // Applying only calls: nothing of the scene groups is written.
+        for (const QString &write : screens.writes()) {
+            QVERIFY2(write.contains(u"appcaller"_s), qPrintable(write));
+        }
     }
 
     void untouchedPickerWritesOnce()

@@ -1,16 +1,24 @@
 // The scenes page on its real widgets with the real holders, against the
 // stand-in gateway: the scene grid with its selection and actions sheet,
-// the default rule, the create dialog and the filter warning.
+// the default rule, the create dialog (its name check and its templates,
+// which follow the scene list) and the filter warning.
 
 #include "scene_screens_fixture.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_press_area.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_overview_page.h"
 #include "presentation/scenes/scenes_overview_tab.h"
 #include "application/selection/selection_cubits.h"
+#include "application/utils/update_state.h"
+#include "domain/scenes/light_scene_create_service.h"
+
+#include <QMenu>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -49,6 +57,35 @@ bool tileShows(test::SceneScreens &screens, const QString &name)
         }
     }
     return false;
+}
+
+/// Opens the dropdown `name` with a click and returns the keys of its entries.
+QStringList openMenu(test::SceneScreens &screens, const QString &name)
+{
+    auto *field = screens.find<presentation::QvDropdownField>(name);
+    if (field == nullptr) {
+        return {};
+    }
+    QTest::mouseClick(field, Qt::LeftButton);
+    presentation::test::OverlayTestWindow::settle();
+    QStringList keys;
+    if (field->menu() != nullptr) {
+        for (const QAction *action : field->menu()->actions()) {
+            keys.append(action->objectName());
+        }
+    }
+    return keys;
+}
+
+/// Clicks the entry `key` of the open menu of the dropdown `name`.
+void chooseEntry(test::SceneScreens &screens, const QString &name, const QString &key)
+{
+    QMenu *menu = screens.find<presentation::QvDropdownField>(name)->menu();
+    QVERIFY(menu != nullptr);
+    auto *action = menu->findChild<QAction *>(key);
+    QVERIFY2(action != nullptr, qPrintable(key));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    presentation::test::OverlayTestWindow::settle();
 }
 
 } // namespace
@@ -167,6 +204,60 @@ private Q_SLOTS:
                     .first()
                     .contains(QString(32, u'x') + u'"'));
         QVERIFY(test::runUntil([&] { return tileShows(screens, QString(32, u'x')); }));
+    }
+
+    void sceneTileContentStandsInItsMiddle()
+    {
+        // The pictogram stood 8 in from the border and the name in the top half.
+        test::SceneScreens screens;
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        QWidget *tile = screens.find(u"SceneTile_0"_s);
+        auto *icon = tile->findChild<presentation::QvAppIcon *>();
+        auto *name = tile->findChild<presentation::QvLabel *>(u"SceneTileName"_s);
+        QVERIFY(icon != nullptr && name != nullptr);
+        QCOMPARE(icon->mapTo(tile, QPoint()).x(),
+                 presentation::Insets::px(presentation::Insets::lg()));
+        const int nameMiddle = name->mapTo(tile, name->rect().center()).y();
+        QVERIFY2(qAbs(nameMiddle - tile->height() / 2) < tile->height() / 6,
+                 qPrintable(u"%1 of %2"_s.arg(nameMiddle).arg(tile->height())));
+    }
+
+    void templatesFollowTheSceneList()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s});
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        screens.click(u"FloatingActionButton"_s);
+        QVERIFY(screens.waitFor(u"CreateSceneTemplateDropdown"_s));
+        const QString template_ = u"CreateSceneTemplateDropdownItem_"_s;
+        QCOMPARE(openMenu(screens, u"CreateSceneTemplateDropdown"_s),
+                 (QStringList{template_ + u"NoTemplate"_s, template_ + u"Evening"_s,
+                              template_ + u"Morning"_s}));
+        chooseEntry(screens, u"CreateSceneTemplateDropdown"_s, template_ + u"Morning"_s);
+
+        // A scene made elsewhere while the dialog is open sorts first.
+        const domain::LightScene aisle =
+            test::runTask(screens.session.get<domain::LightSceneCreateService>()->createScene(
+                u"defaulticon"_s, u"Aisle"_s, std::nullopt));
+        screens.session.get<core::EventBus>()->fire(
+            application::UpdateFinished<domain::LightScene>({aisle}));
+        QVERIFY(test::runUntil([&] {
+            const QStringList keys = openMenu(screens, u"CreateSceneTemplateDropdown"_s);
+            screens.find<presentation::QvDropdownField>(u"CreateSceneTemplateDropdown"_s)
+                ->menu()
+                ->close();
+            return keys.contains(template_ + u"Aisle"_s);
+        }));
+
+        // Morning is still the template: the new scene gets its group.
+        screens.type(u"CreateSceneNameTextField"_s, u"Night"_s);
+        screens.session.standIn->clearRequestLog();
+        screens.click(u"CreateSceneDialogConfirmButton"_s);
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return screens.window.host->depth() == 0;
+        }));
+        QVERIFY(!screens.writesTo(u"POST rest/devices/lights/groups/101"_s).isEmpty());
     }
 
     void aSceneTheFilterHidesBringsTheWarning()

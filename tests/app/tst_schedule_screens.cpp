@@ -150,12 +150,19 @@ private Q_SLOTS:
     {
         DetailsPage page;
         QVERIFY(page.session.loggedIn());
-        QWidget *sunrise = page.waitFor(u"ScheduleEventTile_0"_s);
-        QVERIFY(sunrise != nullptr);
-        QCOMPARE(labelText(sunrise, u"EventTileTime"_s), u"+15 min."_s);
-        QCOMPARE(labelText(sunrise, u"EventTileWeekdays"_s), u"Mon - Fri"_s);
-        QCOMPARE(labelText(sunrise, u"EventTileScene"_s), u"Morning"_s);
-        QCOMPARE(labelText(page.find(u"ScheduleEventTile_1"_s), u"EventTileTime"_s), u"18:00"_s);
+        QVERIFY(page.waitFor(u"ScheduleEventTile"_s) != nullptr);
+        // Every row carries the same key; they stand in the schedule's order.
+        QList<QWidget *> rows;
+        for (QWidget *row : page.page->findChildren<QWidget *>(u"ScheduleEventTile"_s)) {
+            if (row->isVisible()) {
+                rows.append(row);
+            }
+        }
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(labelText(rows[0], u"EventTileTime"_s), u"+15 min."_s);
+        QCOMPARE(labelText(rows[0], u"EventTileWeekdays"_s), u"Mon - Fri"_s);
+        QCOMPARE(labelText(rows[0], u"EventTileScene"_s), u"Morning"_s);
+        QCOMPARE(labelText(rows[1], u"EventTileTime"_s), u"18:00"_s);
     }
 
     void removingEvents()

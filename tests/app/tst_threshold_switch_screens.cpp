@@ -15,13 +15,16 @@
 #include "application/selection/selection_cubits.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/automation/sensor_selection_floor_plan_page.h"
+#include "presentation/automation/sensor_selection_tile.h"
 #include "presentation/automation/threshold_switch_details_page.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 
 #include <QLineEdit>
+#include <QVariantAnimation>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -120,6 +123,22 @@ struct SwitchPage : test::ScreenSession
     presentation::ThresholdSwitchDetailsPage *page = nullptr;
 };
 
+presentation::SensorSelectionFloorPlanPage *showFloorPlan(SwitchPage &page)
+{
+    return page.show(new presentation::SensorSelectionFloorPlanPage(
+        page.sensorSelection, page.context.sources(), page.context.errorDialogs(), page.texts()));
+}
+
+/// Lets the sheet's resize run to its end, as a second of the clock would.
+void finishResize(SwitchPage &page)
+{
+    auto *resize = page.find(u"SensorSelectionDetailsSheet"_s)
+                       ->findChild<QVariantAnimation *>(u"SensorSelectionSheetResize"_s);
+    QVERIFY(resize != nullptr);
+    resize->setCurrentTime(resize->duration());
+    presentation::test::OverlayTestWindow::settle();
+}
+
 } // namespace
 
 class TestThresholdSwitchScreens : public QObject
@@ -209,15 +228,80 @@ private Q_SLOTS:
         QVERIFY(!page.saveActive());
     }
 
+    void aLoadingSensorTileIsDimmedAndInert_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::newRow("loading: dimmed, a click does nothing") << true;
+        QTest::newRow("loaded: a click chooses") << false;
+    }
+
+    void aLoadingSensorTileIsDimmedAndInert()
+    {
+        QFETCH(bool, loading);
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        QVERIFY(!page.physicalDevices->state().sensors.isEmpty());
+        int taps = 0;
+        auto *tile = page.show(new presentation::SensorSelectionTile(
+            presentation::SensorSelectionTile::Options{
+                .device = page.physicalDevices->state().sensors.toVector().front(),
+                .lightSensors = {},
+                .isLoading = loading,
+                .isSelected = false,
+                .optics = domain::LightSensorType::normal,
+                .onTap = [&taps] { ++taps; },
+                .onOpticsChanged = {},
+            },
+            page.texts()));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(taps, loading ? 0 : 1);
+        auto *shimmer = tile->findChild<presentation::QvShimmer *>();
+        QVERIFY(shimmer != nullptr);
+        QCOMPARE(shimmer->childOpacity() < 1.0, loading);
+        QCOMPARE(shimmer->child()->isEnabled(), !loading);
+        delete tile;
+    }
+
+    void theHandleResizesTheSheetOverASecond()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        auto *plan = showFloorPlan(page);
+        auto *sheet = page.find(u"SensorSelectionDetailsSheet"_s);
+        QVERIFY(sheet != nullptr);
+        const int area = sheet->parentWidget()->height();
+        const int collapsed = sheet->height();
+        QVERIFY(collapsed < area);
+
+        page.click(u"SensorSelectionSheetHandle"_s);
+        auto *resize = sheet->findChild<QVariantAnimation *>(u"SensorSelectionSheetResize"_s);
+        QCOMPARE(resize->state(), QAbstractAnimation::Running);
+        // Halfway the sheet is well on its way, and only the end reports the form.
+        resize->setCurrentTime(500);
+        QVERIFY(sheet->height() > collapsed + (area - collapsed) / 2);
+        QVERIFY(sheet->height() < area);
+        QVERIFY(!plan->sheet().state().isExpanded);
+        finishResize(page);
+        QVERIFY(plan->sheet().state().isExpanded);
+        QCOMPARE(sheet->height(), area);
+
+        page.click(u"SensorSelectionSheetHandle"_s);
+        QCOMPARE(resize->state(), QAbstractAnimation::Running);
+        finishResize(page);
+        QVERIFY(!plan->sheet().state().isExpanded);
+        QCOMPARE(sheet->height(), collapsed);
+        delete plan;
+    }
+
     void floorPlanClearingKeepsTheSensor()
     {
         SwitchPage page;
         QVERIFY(page.session.loggedIn());
-        auto *plan = page.show(new presentation::SensorSelectionFloorPlanPage(
-            page.sensorSelection, page.context.sources(), page.context.errorDialogs(),
-            page.texts()));
+        auto *plan = showFloorPlan(page);
         QVERIFY(page.find(u"SensorSelectionChosenCount"_s) != nullptr);
         page.click(u"SensorSelectionSheetHandle"_s);
+        finishResize(page);
         QVERIFY(plan->sheet().state().isExpanded);
         const QString tile = page.tileOf(u"Orbilume Lux A"_s);
         QVERIFY(!tile.isEmpty());

@@ -8,6 +8,7 @@
 #include "core/shared_preferences_store.h"
 #include "infrastructure/platform/app_links_helper.h"
 #include "infrastructure/platform/desktop_position_source.h"
+#include "infrastructure/platform/geo_position_reader.h"
 #include "infrastructure/platform/file_share.h"
 #include "infrastructure/platform/gui_app_lifecycle.h"
 #include "infrastructure/platform/native_deep_link_listener.h"
@@ -101,7 +102,8 @@ void registerPlatformModule(ServiceRegistry &registry,
         auto rationales = r.get<application::PermissionRationaleAdapter>();
         return keepingAlive<application::PositionSource>(
             std::make_shared<infra::DesktopPositionSource>(
-                std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform)),
+                std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform),
+                std::make_unique<infra::GeoPositionReader>(*r.get<core::Clock>())),
             platform, rationales);
     });
     registry.registerFactory<application::Share>(

@@ -1,13 +1,14 @@
 #include "desktop_position_source.h"
 
+#include "geo_position_reader.h"
 #include "permission_invoker.h"
-
-#include <stdexcept>
 
 namespace orbilume::infrastructure {
 
-DesktopPositionSource::DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission)
+DesktopPositionSource::DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission,
+                                             std::unique_ptr<GeoPositionReader> positions)
     : m_permission(std::move(permission))
+    , m_positions(std::move(positions))
 {}
 
 DesktopPositionSource::~DesktopPositionSource() = default;
@@ -19,13 +20,12 @@ QCoro::Task<bool> DesktopPositionSource::requestPermission()
 
 QCoro::Task<std::optional<domain::LocationCoords>> DesktopPositionSource::lastKnownPosition()
 {
-    co_return std::nullopt;
+    co_return m_positions->lastKnownPosition();
 }
 
 QCoro::Task<domain::LocationCoords> DesktopPositionSource::currentPosition()
 {
-    throw std::runtime_error("This computer reports no position");
-    co_return {};
+    return m_positions->currentPosition();
 }
 
 } // namespace orbilume::infrastructure

@@ -6,16 +6,18 @@
 
 namespace orbilume::infrastructure {
 
+class GeoPositionReader;
 class LocationPermissionInvoker;
 
 /// The desktop's position source. The permission comes from the platform's
-/// location permission; a desktop computer has no positioning receiver that
-/// this program reads, so no position is known and the current one cannot
-/// be determined: the user enters the site's coordinates.
+/// location permission, the position from the system's positioning service.
+/// Without such a service there is no last known position and determining
+/// the current one fails; the user enters the site's coordinates.
 class DesktopPositionSource final : public application::PositionSource
 {
 public:
-    explicit DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission);
+    DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission,
+                          std::unique_ptr<GeoPositionReader> positions);
     ~DesktopPositionSource() override;
 
     QCoro::Task<bool> requestPermission() override;
@@ -24,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<LocationPermissionInvoker> m_permission;
+    std::unique_ptr<GeoPositionReader> m_positions;
 };
 
 } // namespace orbilume::infrastructure

@@ -85,18 +85,6 @@ AutomationOverviewPage::AutomationOverviewPage(AutomationPageSources sources,
             self->renderSubtitle();
         }
     });
-    // While a tab selects, its menu sheet takes the place of the create button.
-    m_scheduleStates = m_sources.schedules.schedules->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderCreateButton();
-        }
-    });
-    m_thresholdStates =
-        m_sources.thresholdSwitches.thresholdSwitches->stream().listen([self](const auto &) {
-            if (self) {
-                self->renderCreateButton();
-            }
-        });
     renderSubtitle();
     showTab(0);
 }
@@ -122,12 +110,8 @@ void AutomationOverviewPage::renderSubtitle()
 
 void AutomationOverviewPage::renderCreateButton()
 {
-    const bool selecting =
-        m_contents->currentIndex() == 0
-            ? m_sources.schedules.schedules->state().isSelectionActive
-            : m_sources.thresholdSwitches.thresholdSwitches->state().isSelectionActive;
-    const bool available = m_contents->currentIndex() == 0 || m_thresholdTab->isAvailable();
-    m_createButtons->setVisible(available && !selecting);
+    // The twilight-switch tab offers creation only where the firmware has it.
+    m_createButtons->setVisible(m_contents->currentIndex() == 0 || m_thresholdTab->isAvailable());
 }
 
 } // namespace orbilume::presentation

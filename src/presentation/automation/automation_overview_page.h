@@ -57,8 +57,6 @@ private:
     QStackedWidget *m_createButtons;
     ThresholdSwitchOverviewTab *m_thresholdTab;
     core::Subscription m_filterStates;
-    core::Subscription m_scheduleStates;
-    core::Subscription m_thresholdStates;
 };
 
 } // namespace orbilume::presentation

@@ -1,6 +1,5 @@
 #include "automation_tab_view.h"
 
-#include "automation_dialogs.h"
 #include "page_window.h"
 
 #include "core/detach.h"
@@ -61,14 +60,13 @@ void AutomationTabView::render()
 
 void AutomationTabView::confirmDeletion()
 {
-    const auto [title, text] = m_hooks.deleteQuestion();
     QPointer<MenuSheetSlot> sheet = m_sheet;
-    core::detach(showDeleteConfirmation(this, m_texts, title, text, m_hooks.deleteSelection,
-                                        [sheet] {
-                                            if (sheet) {
-                                                sheet->follow(false);
-                                            }
-                                        }),
+    core::detach(m_hooks.askToDelete(this,
+                                     [sheet] {
+                                         if (sheet) {
+                                             sheet->follow(false);
+                                         }
+                                     }),
                  QStringLiteral("delete the selection"));
 }
 

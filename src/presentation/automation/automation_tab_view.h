@@ -3,6 +3,7 @@
 #include "menu_sheet_slot.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,11 +29,10 @@ public:
         std::function<void()> disableSelection;
         /// Empties the selection (the holder's `clearSelection`).
         std::function<void()> clearSelection;
-        /// The delete question for the selection at the moment Delete is
-        /// pressed: its title and text.
-        std::function<std::pair<QString, QString>()> deleteQuestion;
-        /// Deletes the selection (started without waiting for it).
-        std::function<QCoro::Task<>()> deleteSelection;
+        /// Asks about deleting the selection at the moment Delete is
+        /// pressed; on confirm starts the deletion and calls `leave`.
+        std::function<QCoro::Task<>(QPointer<QWidget> context, std::function<void()> leave)>
+            askToDelete;
         /// The key of the menu sheet.
         QString sheetKey;
     };

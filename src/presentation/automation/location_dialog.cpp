@@ -82,6 +82,9 @@ LocationDialogContent::LocationDialogContent(
     layout->addSpacing(qRound(12 * Insets::scale()));
     layout->addWidget(m_longitude);
     layout->addSpacing(qRound(12 * Insets::scale()));
+    // No padding on the left, so that the pin lines up with the fields.
+    const int padding = Insets::px(Insets::med());
+    determineButton->layout()->setContentsMargins(0, padding, padding, padding);
     layout->addWidget(determineButton, 0, Qt::AlignLeft);
 
     m_latitude->setText(coordinateText(stored.latitude));
@@ -89,11 +92,23 @@ LocationDialogContent::LocationDialogContent(
     validate();
 
     // A site without coordinates: try the computer's position once the
-    // dialog shows.
-    if (stored.latitude == 0 && stored.longitude == 0) {
-        QTimer::singleShot(0, this, [this] {
-            core::detach(determine(false), QStringLiteral("determine the site location"));
-        });
+    // dialog shows, and again whenever the site is reported anew without
+    // coordinates.
+    QTimer::singleShot(0, this, &LocationDialogContent::determineWhileUnknown);
+    QPointer<LocationDialogContent> self(this);
+    m_states = m_cubit->stream().listen([self](const auto &) {
+        if (self) {
+            self->determineWhileUnknown();
+        }
+    });
+}
+
+void LocationDialogContent::determineWhileUnknown()
+{
+    // One at a time: a position found at 0/0 must not start the next one.
+    const domain::LocationCoords known = m_cubit->state().coords;
+    if (!m_determining && known.latitude == 0 && known.longitude == 0) {
+        core::detach(determine(false), QStringLiteral("determine the site location"));
     }
 }
 
@@ -139,9 +154,14 @@ void LocationDialogContent::updatePolarHint()
 QCoro::Task<> LocationDialogContent::determine(bool force)
 {
     QPointer<LocationDialogContent> self(this);
+    m_determining = true;
     auto requesting = m_cubit->request(force);
     const std::optional<domain::LocationCoords> coords = co_await requesting;
-    if (!self || !coords) {
+    if (!self) {
+        co_return;
+    }
+    m_determining = false;
+    if (!coords) {
         co_return;
     }
     m_latitude->setText(coordinateText(coords->latitude));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/site_location/location_coords.h"
+#include "core/subscription.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 
 #include <QPointer>
@@ -46,12 +47,15 @@ private:
     void validate();
     void updatePolarHint();
     QCoro::Task<> determine(bool force);
+    void determineWhileUnknown();
 
     QvValueDialog<domain::LocationCoords> &m_holder;
     std::shared_ptr<application::LocationDialogCubit> m_cubit;
     QvLabel *m_polarHint;
     QvTextInputField *m_latitude;
     QvTextInputField *m_longitude;
+    bool m_determining = false;
+    core::Subscription m_states;
 };
 
 /// Asks for the site's coordinates (dialog key "LocationDialogKey") and

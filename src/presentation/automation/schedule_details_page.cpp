@@ -1,6 +1,7 @@
 #include "schedule_details_page.h"
 
 #include "automation_dialogs.h"
+#include "delete_schedule_dialog.h"
 #include "schedule_event_texts.h"
 
 #include "application/schedules/schedule_details_cubit.h"
@@ -182,7 +183,7 @@ QWidget *ScheduleDetailsPage::eventRow(const ScheduleEntry &entry, int index)
             self->openEditor(&entry);
         }
     });
-    row->setObjectName(QStringLiteral("ScheduleEventTile_%1").arg(index));
+    row->setObjectName(QStringLiteral("ScheduleEventTile"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     const int gap = qRound(12 * Insets::scale());
@@ -322,9 +323,8 @@ void ScheduleDetailsPage::confirmDeletion()
 {
     QPointer<ScheduleDetailsPage> self(this);
     auto details = m_sources.details;
-    core::detach(showDeleteConfirmation(
-                     this, m_texts, m_texts.delete_schedule_dialog_title(1),
-                     m_texts.delete_schedule_dialog_text(1),
+    core::detach(showDeleteScheduleDialog(
+                     this, m_texts, {details->state().schedule},
                      [details] { return deleteSchedule(details); },
                      [self] {
                          if (self) {

@@ -30,7 +30,7 @@ struct ScheduleDetailsSources
     QvConnectionErrorDialogs *errorDialogs = nullptr;
 };
 
-/// One schedule: its events ("ScheduleEventTile_<i>", each with its icon,
+/// One schedule: its events (each a "ScheduleEventTile" with its icon,
 /// time, weekdays and scene, and a menu "ScheduleEventMenuButton_<i>"), the
 /// add button and the schedule menu ("ScheduleDetailsMenuButton": rename,
 /// delete). A tap on an event opens the event editor.

@@ -2,7 +2,8 @@
 
 #include "automation_dialogs.h"
 #include "automation_tab_view.h"
-#include "automation_tile.h"
+#include "delete_schedule_dialog.h"
+#include "schedule_tile.h"
 #include "tile_wrap.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -17,12 +18,6 @@
 namespace orbilume::presentation {
 
 namespace {
-
-QString joined(const core::OrderedSet<QString> &names)
-{
-    QStringList list(names.toVector().begin(), names.toVector().end());
-    return list.join(QStringLiteral(", "));
-}
 
 QCoro::Task<> createNamed(std::shared_ptr<application::ScheduleOverviewCubit> schedules,
                           QString name)
@@ -55,13 +50,13 @@ ScheduleOverviewTab::ScheduleOverviewTab(ScheduleTabSources sources,
                        [schedules] { return !schedules->state().selectedSchedules.isEmpty(); },
                    .disableSelection = [schedules] { schedules->disableSelection(); },
                    .clearSelection = [schedules] { schedules->clearSelection(); },
-                   .deleteQuestion =
-                       [self, schedules] {
-                           const qint64 count = qint64(schedules->state().selectedSchedules.size());
-                           return std::pair(self->m_texts.delete_schedule_dialog_title(count),
-                                            self->m_texts.delete_schedule_dialog_text(count));
+                   .askToDelete =
+                       [&texts, schedules](QPointer<QWidget> context, std::function<void()> leave) {
+                           return showDeleteScheduleDialog(
+                               context, texts, schedules->state().selectedSchedules.toVector(),
+                               [schedules] { return deleteSchedules(schedules); },
+                               std::move(leave));
                        },
-                   .deleteSelection = [schedules] { return deleteSchedules(schedules); },
                    .sheetKey = QStringLiteral("ScheduleOverviewBottomSheet"),
                });
     auto *layout = new QVBoxLayout(this);
@@ -109,38 +104,28 @@ QWidget *ScheduleOverviewTab::content()
     std::vector<QWidget *> tiles;
     for (const domain::Schedule &schedule : shown) {
         const QString id = schedule.id();
-        auto *tile = new AutomationTile(
-            AutomationTileOptions{
-                .icon = AppIcons::estimatedArrival,
-                .title = schedule.name(),
-                .titleLines = 1,
-                .subtitle = joined(state.getSceneNamesOfSchedule(id)),
-                .active = schedule.active(),
-                .isSelected = state.selectedSchedules.contains(schedule),
-                .onTap =
-                    [self, schedule] {
-                        if (!self) {
-                            return;
-                        }
-                        if (!self->m_sources.schedules->state().selectedSchedules.isEmpty()) {
-                            self->m_sources.schedules->selectSchedule(schedule);
-                        } else if (self->m_sources.openDetails) {
-                            self->m_sources.openDetails(schedule);
-                        }
-                    },
-                .onLongPress =
-                    [self, schedule] {
-                        if (self) {
-                            self->m_sources.schedules->selectSchedule(schedule);
-                        }
-                    },
-                .onToggle =
-                    [schedules = m_sources.schedules, id](bool active) {
-                        core::detach(schedules->toggleSchedule(id, active),
-                                     QStringLiteral("switch a schedule"));
-                    },
-            },
-            this);
+        const auto onTap = [self, schedule] {
+            if (!self) {
+                return;
+            }
+            if (!self->m_sources.schedules->state().selectedSchedules.isEmpty()) {
+                self->m_sources.schedules->selectSchedule(schedule);
+            } else if (self->m_sources.openDetails) {
+                self->m_sources.openDetails(schedule);
+            }
+        };
+        const auto onLongPress = [self, schedule] {
+            if (self) {
+                self->m_sources.schedules->selectSchedule(schedule);
+            }
+        };
+        const auto onToggle = [schedules = m_sources.schedules, id](bool active) {
+            core::detach(schedules->toggleSchedule(id, active),
+                         QStringLiteral("switch a schedule"));
+        };
+        auto *tile = new ScheduleTile(schedule, state.getSceneNamesOfSchedule(id),
+                                      state.selectedSchedules.contains(schedule), onTap,
+                                      onLongPress, onToggle, this);
         tile->setObjectName(QStringLiteral("ScheduleTile_%1").arg(tiles.size()));
         tiles.push_back(tile);
     }

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace orbilume::presentation {
 
@@ -251,8 +252,23 @@ SensorSelectionDetailsSheet::SensorSelectionDetailsSheet(
     , m_sources(std::move(sources))
     , m_sheet(std::move(sheet))
     , m_texts(texts)
+    , m_resize(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("SensorSelectionDetailsSheet"));
+    m_resize->setObjectName(QStringLiteral("SensorSelectionSheetResize"));
+    m_resize->setDuration(QvSheetDragHandle::kMoveDuration);
+    m_resize->setEasingCurve(QvSheetDragHandle::moveCurve());
+    connect(m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_resize->state() == QAbstractAnimation::Running) {
+            setDragExtent(value.toInt());
+            relayout();
+        }
+    });
+    connect(m_resize, &QVariantAnimation::finished, this, [this] {
+        setDragExtent(std::nullopt);
+        m_sheet->expansionStateChanged(m_resizeTarget);
+        relayout();
+    });
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 60));
     shadow->setBlurRadius(16);
@@ -301,6 +317,27 @@ void SensorSelectionDetailsSheet::setRelayout(std::function<void()> relayout)
     m_relayout = std::move(relayout);
 }
 
+void SensorSelectionDetailsSheet::relayout()
+{
+    if (m_relayout) {
+        m_relayout();
+    }
+}
+
+void SensorSelectionDetailsSheet::animateTo(bool expanded)
+{
+    m_resize->stop();
+    if (!parentWidget()) {
+        m_sheet->expansionStateChanged(expanded);
+        return;
+    }
+    const int area = parentWidget()->height();
+    m_resizeTarget = expanded;
+    m_resize->setStartValue(extentIn(area));
+    m_resize->setEndValue(expanded ? area : std::min(area, kCollapsedHeight));
+    m_resize->start();
+}
+
 void SensorSelectionDetailsSheet::render()
 {
     const bool expanded = m_sheet->state().isExpanded;
@@ -316,14 +353,19 @@ void SensorSelectionDetailsSheet::render()
     clearLayout(layout());
     auto *column = static_cast<QVBoxLayout *>(layout());
     QPointer<SensorSelectionDetailsSheet> self(this);
-    auto sheet = m_sheet;
     auto *handle = new QvSheetDragHandle(QvSheetDragHandle::Actions{
-        .onTap = [sheet, expanded] { sheet->expansionStateChanged(!expanded); },
+        .onTap =
+            [self, expanded] {
+                if (self) {
+                    self->animateTo(!expanded);
+                }
+            },
         .onDrag =
             [self](int dy) {
                 if (!self || !self->parentWidget()) {
                     return;
                 }
+                self->m_resize->stop();
                 const int area = self->parentWidget()->height();
                 const int current = self->m_sheet->state().isExpanded ? area : kCollapsedHeight;
                 self->setDragExtent(current - dy);
@@ -340,9 +382,7 @@ void SensorSelectionDetailsSheet::render()
                     self->extentIn(area) > QvResponsive::windowSize(self).height() / 2;
                 self->setDragExtent(std::nullopt);
                 self->m_sheet->expansionStateChanged(isExpanded);
-                if (self->m_relayout) {
-                    self->m_relayout();
-                }
+                self->relayout();
             },
     });
     handle->setObjectName(QStringLiteral("SensorSelectionSheetHandle"));

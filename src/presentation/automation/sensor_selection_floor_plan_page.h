@@ -64,9 +64,10 @@ private:
 
 /// The sheet over the floor plan: collapsed it shows "Sensor selection" and
 /// the number of chosen sensors, expanded the sensor tiles. A tap on its
-/// handle ("SensorSelectionSheetHandle") expands or shrinks it; dragging the
-/// handle moves its top edge, and on release it counts as expanded above
-/// half the height.
+/// handle ("SensorSelectionSheetHandle") expands or shrinks it over a second
+/// ("SensorSelectionSheetResize") and then reports the new form; dragging
+/// the handle moves its top edge, and on release it counts as expanded
+/// above half the height.
 class SensorSelectionDetailsSheet : public QWidget
 {
     Q_OBJECT
@@ -93,6 +94,8 @@ protected:
 
 private:
     void render();
+    void animateTo(bool expanded);
+    void relayout();
 
     SensorSelectionSources m_sources;
     std::shared_ptr<application::SensorSelectionSheetCubit> m_sheet;
@@ -100,6 +103,8 @@ private:
     std::optional<bool> m_shownExpanded;
     std::optional<int> m_dragExtent;
     std::function<void()> m_relayout;
+    QVariantAnimation *m_resize;
+    bool m_resizeTarget = false;
     core::Subscription m_states;
 };
 

@@ -6,6 +6,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_radio_button.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QHBoxLayout>
@@ -75,8 +76,9 @@ SensorSelectionTile::SensorSelectionTile(Options options, const l10n::AppLocaliz
     names->addStretch();
     top->addLayout(names, 1);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(top);
     if (m_options.isSelected && m_options.lightSensors.size() >= 2) {
@@ -99,7 +101,11 @@ SensorSelectionTile::SensorSelectionTile(Options options, const l10n::AppLocaliz
         }
         column->addWidget(optics);
     }
-    setCursor(Qt::PointingHandCursor);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(2, 2, 2, 2);
+    m_shimmer = new QvShimmer(content, m_options.isLoading);
+    frame->addWidget(m_shimmer);
+    setCursor(m_options.isLoading ? Qt::ArrowCursor : Qt::PointingHandCursor);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             qOverload<>(&QWidget::update));
 }
@@ -108,6 +114,8 @@ void SensorSelectionTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The frame fades with the content while loading.
+    painter.setOpacity(m_shimmer->childOpacity());
     const auto &theme = qvTheme();
     painter.setPen(
         QPen(m_options.isSelected ? theme.primaryColor : theme.unselectedWidgetColor, 2));
@@ -119,7 +127,7 @@ void SensorSelectionTile::paintEvent(QPaintEvent *)
 void SensorSelectionTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_options.onTap) {
+        && !m_options.isLoading && m_options.onTap) {
         m_options.onTap();
     }
 }

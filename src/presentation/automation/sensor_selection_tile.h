@@ -15,6 +15,8 @@ class AppLocalizations;
 
 namespace orbilume::presentation {
 
+class QvShimmer;
+
 /// One sensor device of the light-sensor selection: its picture, product
 /// description and user description in a frame drawn in the primary colour
 /// while chosen. A chosen device with several light sensors offers their
@@ -29,6 +31,8 @@ public:
         domain::AnyPhysicalDevice device;
         /// The device's light sensors, by name, then id.
         std::vector<domain::LightSensor> lightSensors;
+        /// While set the tile is dimmed and inert (the kit's shimmer).
+        bool isLoading = false;
         bool isSelected = false;
         domain::LightSensorType optics = domain::LightSensorType::normal;
         std::function<void()> onTap;
@@ -47,6 +51,7 @@ protected:
 
 private:
     Options m_options;
+    QvShimmer *m_shimmer;
 };
 
 } // namespace orbilume::presentation

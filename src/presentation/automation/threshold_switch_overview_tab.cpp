@@ -59,13 +59,14 @@ ThresholdSwitchOverviewTab::ThresholdSwitchOverviewTab(ThresholdSwitchTabSources
                 [switches] { return !switches->state().selectedThresholdSwitches.isEmpty(); },
             .disableSelection = [switches] { switches->disableSelection(); },
             .clearSelection = [switches] { switches->clearSelection(); },
-            .deleteQuestion =
-                [self, switches] {
+            .askToDelete =
+                [&texts, switches](QPointer<QWidget> context, std::function<void()> leave) {
                     const qint64 count = qint64(switches->state().selectedThresholdSwitches.size());
-                    return std::pair(self->m_texts.delete_threshold_switch_dialog_title(count),
-                                     self->m_texts.delete_threshold_switch_dialog_text(count));
+                    return showDeleteConfirmation(
+                        context, texts, texts.delete_threshold_switch_dialog_title(count),
+                        texts.delete_threshold_switch_dialog_text(count),
+                        [switches] { return deleteSwitches(switches); }, std::move(leave));
                 },
-            .deleteSelection = [switches] { return deleteSwitches(switches); },
             .sheetKey = QStringLiteral("ThresholdSwitchBottomSheet"),
         });
     auto *layout = new QVBoxLayout(this);

@@ -65,14 +65,6 @@ protected:
     }
 };
 
-/// Settles slowly after a fast start.
-QEasingCurve settlingCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.18, 1.0), QPointF(0.04, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
-
 QWidget *withMargins(QWidget *child, QMargins margins)
 {
     auto *box = new QWidget;
@@ -139,8 +131,8 @@ DraggableDetailsSheet::DraggableDetailsSheet(DetailsSheetSources sources,
     column->addWidget(m_panel);
     column->addWidget(m_buttonRow);
 
-    m_animation->setDuration(1000);
-    m_animation->setEasingCurve(settlingCurve());
+    m_animation->setDuration(QvSheetDragHandle::kMoveDuration);
+    m_animation->setEasingCurve(QvSheetDragHandle::moveCurve());
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setPanelHeight(value.toInt()); });
 

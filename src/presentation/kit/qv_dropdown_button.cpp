@@ -51,6 +51,14 @@ void QvDropdownField::setCurrent(std::optional<int> current)
     update();
 }
 
+void QvDropdownField::setEntries(QStringList entries, QStringList keys)
+{
+    m_entries = std::move(entries);
+    m_entryKeys = std::move(keys);
+    updateGeometry();
+    update();
+}
+
 void QvDropdownField::setEntryKeys(QStringList keys)
 {
     m_entryKeys = std::move(keys);

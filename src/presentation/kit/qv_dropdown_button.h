@@ -34,6 +34,9 @@ public:
                     std::function<void(int)> onChosen, QWidget *parent = nullptr);
 
     void setCurrent(std::optional<int> current);
+    /// Replaces the entries (and their object names); the menu shows them
+    /// from its next opening.
+    void setEntries(QStringList entries, QStringList keys);
     /// Object names of the menu's entries, in entry order (by default
     /// "QvDropdownEntry_<index>").
     void setEntryKeys(QStringList keys);
@@ -160,6 +163,9 @@ public:
     /// The field that opens the menu; null with a single entry.
     QvDropdownField *field() const { return m_field; }
     void setCurrent(std::optional<int> current);
+    /// Replaces the entries (and their object names); the menu shows them
+    /// from its next opening.
+    void setEntries(QStringList entries, QStringList keys);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

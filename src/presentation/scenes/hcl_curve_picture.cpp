@@ -43,7 +43,10 @@ void HclCurvePicture::paintEvent(QPaintEvent *)
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int left = metrics.horizontalAdvance(QStringLiteral("6500 K")) + 12;
-    const QRectF plot(left, 12, width() - left - 12, height() - 12 - metrics.height() - 12);
+    // The hour labels stand centred under their line: "24:00" needs half its
+    // width right of the plot.
+    const int right = metrics.horizontalAdvance(QStringLiteral("24:00")) / 2 + 4;
+    const QRectF plot(left, 12, width() - left - right, height() - 12 - metrics.height() - 12);
     const auto at = [&plot](qreal hour, int kelvin) {
         return QPointF(plot.left() + plot.width() * hour / 24,
                        plot.bottom() - plot.height() * (kelvin - kWarm) / qreal(kCold - kWarm));

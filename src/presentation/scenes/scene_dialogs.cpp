@@ -111,25 +111,18 @@ CreateSceneDialog::CreateSceneDialog(const l10n::AppLocalizations &texts,
     })
     , m_texts(texts)
     , m_management(std::move(management))
-    , m_templates(templates(*scenes))
+    , m_scenes(std::move(scenes))
 {
     m_name = nameField(texts, QStringLiteral("CreateSceneNameTextField"),
                        [this](const QString &text) { validate(text); });
 
-    QStringList templateTexts{texts.scene_detail_no_template()};
-    QStringList templateKeys{QStringLiteral("CreateSceneTemplateDropdownItem_NoTemplate")};
-    for (const LightScene &scene : m_templates) {
-        templateTexts.append(scene.name().text());
-        templateKeys.append(QStringLiteral("CreateSceneTemplateDropdownItem_")
-                            + scene.name().text());
-    }
-    m_templateField = new QvDropdownField(templateTexts, 0, texts.scene_create_choose_template(),
+    m_templateField = new QvDropdownField({}, 0, texts.scene_create_choose_template(),
                                           QvDropdownField::Arrow::sharp, [this](int index) {
                                               m_template = index;
                                               m_templateField->setCurrent(index);
                                           });
     m_templateField->setObjectName(QStringLiteral("CreateSceneTemplateDropdown"));
-    m_templateField->setEntryKeys(templateKeys);
+    showTemplates();
     m_templateField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     const std::vector<AppIcons> icons = SelectSceneIconDialog::offeredIcons();
@@ -180,9 +173,37 @@ CreateSceneDialog::CreateSceneDialog(const l10n::AppLocalizations &texts,
             self->follow();
         }
     });
+    // The list may still be loading, or reload while the dialog is open.
+    m_sceneStates = m_scenes->stream().listen([self](const auto &) {
+        if (self) {
+            self->showTemplates();
+        }
+    });
     validate(QString());
     m_validity = NameValidity::initial;
     m_name->setErrorText(std::nullopt);
+}
+
+void CreateSceneDialog::showTemplates()
+{
+    // The chosen template stays chosen by its id, wherever the new order puts it.
+    const std::optional<QString> chosen =
+        m_template > 0 ? std::optional<QString>(m_templates.at(std::size_t(m_template - 1)).id())
+                       : std::nullopt;
+    m_templates = templates(*m_scenes);
+    m_template = 0;
+    QStringList texts{m_texts.scene_detail_no_template()};
+    QStringList keys{QStringLiteral("CreateSceneTemplateDropdownItem_NoTemplate")};
+    for (std::size_t i = 0; i < m_templates.size(); ++i) {
+        const LightScene &scene = m_templates[i];
+        texts.append(scene.name().text());
+        keys.append(QStringLiteral("CreateSceneTemplateDropdownItem_") + scene.name().text());
+        if (chosen && scene.id() == *chosen) {
+            m_template = int(i) + 1;
+        }
+    }
+    m_templateField->setEntries(texts, keys);
+    m_templateField->setCurrent(m_template);
 }
 
 void CreateSceneDialog::validate(const QString &text)

@@ -52,9 +52,11 @@ private:
     void validate(const QString &text);
     void create();
     void follow();
+    void showTemplates();
 
     const l10n::AppLocalizations &m_texts;
     std::shared_ptr<application::SceneManagementCubit> m_management;
+    std::shared_ptr<application::GetScenesCubit> m_scenes;
     std::vector<domain::LightScene> m_templates;
     domain::NameValidity m_validity = domain::NameValidity::initial;
     int m_template = 0;
@@ -65,6 +67,7 @@ private:
     QvDropdownField *m_iconField;
     QvTonalButton *m_create;
     core::Subscription m_states;
+    core::Subscription m_sceneStates;
 };
 
 /// "Rename scene": the scene's name, all selected, and "Save"

@@ -73,6 +73,9 @@ SceneOverviewActionsBottomSheet::SceneOverviewActionsBottomSheet(
                            parent)
 {
     setObjectName(QStringLiteral("SceneOverviewActionsBottomSheet"));
+    setActionSpacing(QvResponsive::isPhone(window)
+                         ? qRound(16 * Insets::scale())
+                         : QvResponsive::pageContainerPadding(window).left());
 }
 
 QvInfoTile *noScenesInfoTile(const l10n::AppLocalizations &texts, std::function<void()> onCreate)

@@ -49,15 +49,18 @@ QString SceneTile::groupsLine(const domain::LightScene &scene,
 
 namespace {
 
-/// "Default" at the top right, then the pictogram beside the name and the
-/// line under it.
+/// "Default" at the top right, then, in the middle of the height, the
+/// pictogram beside the name and the line under it, a large inset in from
+/// the border.
 QWidget *tileContent(bool isDefault, AppIcons icon, const QString &name, const QString &line,
                      const l10n::AppLocalizations &texts)
 {
     const auto &theme = qvTheme();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The tile's own padding makes up the rest of the inset.
+    const int inset = Insets::px(Insets::lg()) - QvResponsive::listEntryPadding().left();
+    column->setContentsMargins(inset, 0, inset, 0);
     column->setSpacing(0);
     auto *defaultLabel = new QvLabel(isDefault ? texts.simple_text_constant_default() : QString(),
                                      theme.texts.caption);
@@ -78,9 +81,10 @@ QWidget *tileContent(bool isDefault, AppIcons icon, const QString &name, const Q
     detail->setObjectName(QStringLiteral("SceneTileGroups"));
     detail->setMaxLines(3);
     lines->addWidget(detail);
-    lines->addStretch();
     row->addLayout(lines, 1);
-    column->addLayout(row, 1);
+    column->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
     return content;
 }
 

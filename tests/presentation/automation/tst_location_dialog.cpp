@@ -8,6 +8,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/overlay_test_window.h"
 
@@ -171,6 +173,32 @@ private Q_SLOTS:
         QCOMPARE(shown.value(), false);
     }
 
+    void anUnknownSiteIsAskedForAgainWhenReportedAnew()
+    {
+        OverlayTestWindow ui;
+        LocationDialogFixture fixture({});
+        Started<bool> shown(showLocationDialog(ui.page, *m_texts, fixture.cubit));
+        OverlayTestWindow::settle();
+        // No position yet: the fields stay empty.
+        QCOMPARE(fixture.position->currentRequests, 1);
+        QCOMPARE(ui.find<QvTextInputField>(u"LatTextFieldKey"_s)->text(), u"0.0"_s);
+
+        // The site is reported anew (other default times), still without coordinates.
+        fixture.position->current = LocationCoords{47.0712, 15.4395};
+        fixture.location->stored.sunriseMin = domain::Time{5, 30};
+        fixture.location->updateState(fixture.location->stored);
+        OverlayTestWindow::settle();
+        QCOMPARE(fixture.position->currentRequests, 2);
+        QCOMPARE(ui.find<QvTextInputField>(u"LatTextFieldKey"_s)->text(), u"47.0712"_s);
+        QVERIFY(ui.find<QWidget>(u"QvDialogConfirm"_s)->isEnabled());
+        // The found position ends the asking: its own report starts nothing.
+        OverlayTestWindow::settle();
+        QCOMPARE(fixture.position->currentRequests, 2);
+        ui.host->pop();
+        OverlayTestWindow::settle();
+        QCOMPARE(shown.value(), false);
+    }
+
     void determineButtonAsksEvenWithAStoredSite()
     {
         OverlayTestWindow ui;
@@ -195,6 +223,22 @@ private Q_SLOTS:
         OverlayTestWindow::settle();
         QCOMPARE(shown.value(), false);
         QCOMPARE(fixture.location->state().coords, (LocationCoords{48.1, 11.6}));
+    }
+
+    void theDetermineButtonLinesUpWithTheFields()
+    {
+        OverlayTestWindow ui;
+        LocationDialogFixture fixture({48.1, 11.6});
+        Started<bool> shown(showLocationDialog(ui.page, *m_texts, fixture.cubit));
+        OverlayTestWindow::settle();
+        auto *field = ui.find<QvTextInputField>(u"LatTextFieldKey"_s);
+        auto *determine = ui.find<QvTextIconButton>(u"LocationDialogDetermineButton"_s);
+        QWidget *content = field->parentWidget();
+        QCOMPARE(determine->iconView()->mapTo(content, QPoint()).x(),
+                 field->mapTo(content, QPoint()).x());
+        ui.pressBarrier();
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
     }
 
     void windowReleasedWhileDetermining()

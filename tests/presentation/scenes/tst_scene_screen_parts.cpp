@@ -1,14 +1,17 @@
 // The parts of the scene screens that decide on their own: the table of
 // changed parameters on the transfer page, the small number field of the
 // configuration tabs, the default rules of the two overview tabs, the
-// badges of the configuration page and the group tile of a scene.
+// badges of the configuration page, the group tile of a scene and the HCL
+// curve's labels.
 
 #include "domain/groups/group.h"
 #include "domain/light_management/light_function.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_group_tile.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
+#include "presentation/scenes/hcl_curve_picture.h"
 #include "presentation/scenes/scene_configuration_page.h"
 #include "presentation/scenes/scene_configuration_widgets.h"
 #include "presentation/scenes/scene_groups_overview_tab.h"
@@ -227,6 +230,23 @@ private Q_SLOTS:
             text.append(badge ? u'1' : u'0');
         }
         QCOMPARE(text, badges);
+    }
+
+    void hclCurveLabelsStayInside()
+    {
+        // The last hour label, "24:00", was cut at the picture's right edge.
+        HclCurvePicture picture;
+        picture.resize(400, 200);
+        QImage image(picture.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        picture.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QFontMetrics metrics(qvTheme().texts.caption.font());
+        const int labelsTop = picture.height() - metrics.height() - 12;
+        for (int y = labelsTop; y < image.height(); ++y) {
+            for (int x = image.width() - 2; x < image.width(); ++x) {
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+            }
+        }
     }
 
     void groupTileShowsWhatTheSceneSets()

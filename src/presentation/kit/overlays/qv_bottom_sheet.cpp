@@ -112,16 +112,21 @@ QvBottomSheetForMenu::QvBottomSheetForMenu(const l10n::AppLocalizations &texts,
     auto *row = new QHBoxLayout(content());
     row->setContentsMargins(0, 0, 0, 0);
     const bool phone = QvResponsive::isPhone(window);
-    QBoxLayout *list = phone ? static_cast<QBoxLayout *>(new QVBoxLayout)
-                             : static_cast<QBoxLayout *>(new QHBoxLayout);
-    list->setSpacing(Insets::px(Insets::sm()));
+    m_actions = phone ? static_cast<QBoxLayout *>(new QVBoxLayout)
+                      : static_cast<QBoxLayout *>(new QHBoxLayout);
+    m_actions->setSpacing(Insets::px(Insets::sm()));
     for (QWidget *action : actions) {
-        list->addWidget(action, 0, phone ? Qt::AlignLeft : Qt::AlignVCenter);
+        m_actions->addWidget(action, 0, phone ? Qt::AlignLeft : Qt::AlignVCenter);
     }
-    list->addStretch(1);
-    row->addLayout(list, 1);
+    m_actions->addStretch(1);
+    row->addLayout(m_actions, 1);
     row->addWidget(cancel, 0, phone ? Qt::AlignTop : Qt::AlignVCenter);
     row->setAlignment(phone ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
+void QvBottomSheetForMenu::setActionSpacing(int spacing)
+{
+    m_actions->setSpacing(spacing);
 }
 
 QCoro::Task<> QvBottomSheet::showModal(QPointer<QWidget> context, QvBottomSheet *sheet)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QBoxLayout;
+
 #include <functional>
 #include <vector>
 
@@ -69,6 +71,12 @@ public:
     QvBottomSheetForMenu(const l10n::AppLocalizations &texts, std::vector<QWidget *> actions,
                          QSize window, std::function<void()> onCancel = {},
                          QWidget *parent = nullptr);
+
+    /// The space between two actions (by default the kit's small inset).
+    void setActionSpacing(int spacing);
+
+private:
+    QBoxLayout *m_actions;
 };
 
 /// The route of a modal bottom sheet: the sheet across the bottom of the window.

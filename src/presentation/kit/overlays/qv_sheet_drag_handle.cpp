@@ -9,6 +9,13 @@
 
 namespace orbilume::presentation {
 
+QEasingCurve QvSheetDragHandle::moveCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.18, 1.0), QPointF(0.04, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 QvSheetDragHandle::QvSheetDragHandle(Actions actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(std::move(actions))

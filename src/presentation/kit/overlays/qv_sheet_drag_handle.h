@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,11 @@ public:
     };
 
     explicit QvSheetDragHandle(Actions actions, QWidget *parent = nullptr);
+
+    /// How a sheet moves to its other form after a tap on its handle: over
+    /// one second, fast and nearly linear at first, slowly settling.
+    static constexpr int kMoveDuration = 1000;
+    static QEasingCurve moveCurve();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
