@@ -83,10 +83,13 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
 
     walk.step(u"automation-schedules"_s, u"ScheduleTile_0"_s,
               [&] { program.click(u"AutomationPageIcon"_s); });
-    walk.step(u"schedule-details"_s, u"ScheduleEventTile_1"_s,
-              [&] { program.click(u"ScheduleTile_0"_s); });
+    const auto bothEvents = [&] { return program.visibleRow(u"ScheduleEventTile"_s, 1); };
+    walk.step(WalkStep{.name = u"schedule-details"_s,
+                       .shows = u"ScheduleEventTile"_s,
+                       .action = [&] { program.click(u"ScheduleTile_0"_s); },
+                       .ready = [&] { return bothEvents() != nullptr; }});
     walk.step(u"event-editor-sunrise"_s, u"NotEarlierTimeConfig"_s,
-              [&] { program.click(u"ScheduleEventTile_0"_s); });
+              [&] { program.clickRow(u"ScheduleEventTile"_s, 0); });
     walk.step(u"event-editor-time-picker"_s, u"TimePickerHour"_s,
               [&] { program.click(u"NotEarlierTimeConfig"_s); });
     walk.step(u"event-editor-refused-time"_s, u"WrongTimeFrameWarning"_s, [&] {
@@ -101,12 +104,13 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
     program.closeDialog();
     walk.step(u"event-editor-absolute"_s, u"AbsoluteTimeConfig"_s, [&] {
         program.click(u"AppBarBackButton"_s);
-        program.waitFor(u"the schedule"_s,
-                        [&] { return program.visible(u"ScheduleEventTile_1"_s); });
-        program.click(u"ScheduleEventTile_1"_s);
+        program.waitFor(u"the schedule"_s, [&] { return bothEvents() != nullptr; });
+        program.clickRow(u"ScheduleEventTile"_s, 1);
     });
-    walk.step(u"schedule-details-again"_s, u"ScheduleEventTile_1"_s,
-              [&] { program.click(u"AppBarBackButton"_s); });
+    walk.step(WalkStep{.name = u"schedule-details-again"_s,
+                       .shows = u"ScheduleEventTile"_s,
+                       .action = [&] { program.click(u"AppBarBackButton"_s); },
+                       .ready = [&] { return bothEvents() != nullptr; }});
     walk.step(u"automation-page-again"_s, u"ScheduleTile_0"_s,
               [&] { program.click(u"AppBarBackButton"_s); });
     // The demo gateway's firmware offers twilight switches.

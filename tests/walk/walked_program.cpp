@@ -152,6 +152,29 @@ void WalkedProgram::click(const QString &button) const
     QTest::mouseClick(require(button), Qt::LeftButton);
 }
 
+QWidget *WalkedProgram::visibleRow(const QString &name, int row) const
+{
+    QList<QWidget *> shown;
+    for (QWidget *widget : m_window->findChildren<QWidget *>(name)) {
+        if (widget->isVisible()) {
+            shown.append(widget);
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const QWidget *a, const QWidget *b) {
+        return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+    });
+    return row < shown.size() ? shown.at(row) : nullptr;
+}
+
+void WalkedProgram::clickRow(const QString &name, int row) const
+{
+    QWidget *widget = visibleRow(name, row);
+    if (!widget) {
+        throw WalkFailure(QStringLiteral("no visible row %1 of \"%2\"").arg(row).arg(name));
+    }
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
 bool WalkedProgram::scrollTo(const QString &name) const
 {
     QWidget *widget = require(name);

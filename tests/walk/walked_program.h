@@ -54,12 +54,17 @@ public:
     QWidget *visible(const QString &name) const;
     /// The same, throwing when it is not on screen.
     QWidget *require(const QString &name) const;
+    /// Of the visible controls named `name`, the `row`-th from the top
+    /// (0 first), or null: for the rows of a list that share one name.
+    QWidget *visibleRow(const QString &name, int row) const;
     /// Runs the event loop until `done`; throws, naming `what`, when it does not come.
     void waitFor(const QString &what, const std::function<bool()> &done) const;
 
     /// Types into the text field `field`, replacing its text.
     void type(const QString &field, const QString &text) const;
     void click(const QString &button) const;
+    /// Clicks the `row`-th visible control named `name` from the top.
+    void clickRow(const QString &name, int row) const;
     /// Scrolls the scroll areas around `name` to it; answers whether all of
     /// it is in view (a layout still settling may need another call).
     bool scrollTo(const QString &name) const;
