@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_press_area.h"
+#include "presentation/support/overlay_test_window.h"
 
 #include <QTest>
 
@@ -183,6 +184,13 @@ void walkScenes(ProgramWalk &walk, WalkedProgram &program)
     program.click(u"AppBarBackButton"_s);
     program.waitFor(u"the configuration page again"_s,
                     [&] { return program.visible(u"SceneConfigurationRoutePage"_s); });
+    // Back on the page, its tabs may tell again that no sensor is linked:
+    // the installer closes each hint first.
+    for (int hint = 0; hint < 3 && program.appears(u"QvHintDialogDontShowAgainCheckbox"_s, 2s);
+         ++hint) {
+        program.click(u"QvDialogConfirm"_s);
+        presentation::test::OverlayTestWindow::settle();
+    }
     program.click(u"AppBarBackButton"_s);
     program.waitFor(u"the scene details again"_s,
                     [&] { return program.visible(u"SceneDetailsRoutePage"_s); });

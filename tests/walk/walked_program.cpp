@@ -125,6 +125,11 @@ QWidget *WalkedProgram::require(const QString &name) const
     return widget;
 }
 
+bool WalkedProgram::appears(const QString &name, std::chrono::milliseconds within) const
+{
+    return test::runUntil([this, &name] { return visible(name) != nullptr; }, within);
+}
+
 void WalkedProgram::waitFor(const QString &what, const std::function<bool()> &done) const
 {
     if (!test::runUntil(done, kStepLimit)) {

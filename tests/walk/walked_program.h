@@ -57,6 +57,9 @@ public:
     /// Of the visible controls named `name`, the `row`-th from the top
     /// (0 first), or null: for the rows of a list that share one name.
     QWidget *visibleRow(const QString &name, int row) const;
+    /// Runs the event loop until `name` is on screen or `within` has passed
+    /// on the wall clock; answers whether it came.
+    bool appears(const QString &name, std::chrono::milliseconds within) const;
     /// Runs the event loop until `done`; throws, naming `what`, when it does not come.
     void waitFor(const QString &what, const std::function<bool()> &done) const;
 
