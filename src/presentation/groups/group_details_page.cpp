@@ -18,12 +18,14 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_select_all_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 
@@ -58,29 +60,6 @@ QCoro::Task<> identify(std::shared_ptr<application::IdentifyDevicesCubit> identi
     auto identifying = identify->identifyLogicalDevices(std::move(starting), std::move(stopping));
     co_await identifying;
 }
-
-/// A light as a small selectable tile; a click toggles it.
-class LightTile : public QvTile
-{
-public:
-    LightTile(const Light &light, bool isSelected, std::function<void()> onTap)
-        : QvTile(new QvLabel(light.name().text(), qvTheme().texts.tileTitle), isSelected)
-        , m_onTap(std::move(onTap))
-    {
-        setFixedSize(160, 64);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap) {
-            m_onTap();
-        }
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 /// A group lights can be moved to; a click moves them while it is enabled.
 class TargetTile : public QWidget
@@ -308,15 +287,17 @@ void GroupDetailsPage::renderLights()
     }
     const GetLightsLoaded shown =
         m_sources.filter.filter ? m_sources.filter.filter->filterLightsState(*loaded) : *loaded;
-    const std::vector<std::pair<QString, Lights>> kinds{
-        {m_texts.group_details_page_wwcw_light(), shown.tunableWhiteLights},
-        {m_texts.group_details_page_dimmable_light(), shown.dimmableLights},
-        {m_texts.group_details_page_onoff_light(), shown.onOffLights},
+    const std::vector<std::tuple<QString, Lights, DeviceTileType>> kinds{
+        {m_texts.group_details_page_wwcw_light(), shown.tunableWhiteLights,
+         DeviceTileType::activelight},
+        {m_texts.group_details_page_dimmable_light(), shown.dimmableLights,
+         DeviceTileType::dimmablelight},
+        {m_texts.group_details_page_onoff_light(), shown.onOffLights, DeviceTileType::onofflight},
     };
     const auto selection = m_sources.selection;
     // Emergency lights count as shown lights, though they have no section.
     const bool any = shown.allLightsCount() > 0;
-    for (const auto &[title, lights] : kinds) {
+    for (const auto &[title, lights, type] : kinds) {
         if (lights.isEmpty()) {
             continue;
         }
@@ -337,25 +318,26 @@ void GroupDetailsPage::renderLights()
             m_texts.simple_text_constant_select_all(), all, [selectAll](bool) { selectAll(); },
             selectAll, QStringLiteral("GroupDetailsSelectAllButton")));
         column->addLayout(row);
-        auto *tiles = new QWidget;
-        auto *flow = new QGridLayout(tiles);
-        flow->setSpacing(int(4 * Insets::scale()));
-        const int perRow = isPhone ? 2 : 5;
-        int index = 0;
-        for (const Light &light : lights) {
-            auto *tile =
-                new LightTile(light, selection->isSelected(light.id()), [selection, light] {
-                    if (selection->isSelected(light.id())) {
-                        selection->deselect({light});
-                    } else {
-                        selection->select({light});
-                    }
-                });
-            tile->setObjectName(QStringLiteral("luminaire_num_%1").arg(index));
-            flow->addWidget(tile, index / perRow, index % perRow, Qt::AlignLeft);
-            ++index;
-        }
-        flow->setColumnStretch(perRow, 1);
+        const std::vector<Light> ordered(lights.begin(), lights.end());
+        const l10n::AppLocalizations &texts = m_texts;
+        auto *tiles = new QvWrap(
+            [selection, ordered, type, &texts](int index) -> QWidget * {
+                const Light &light = ordered.at(std::size_t(index));
+                auto *tile = new QvLightDeviceTile(type,
+                                                   {.isSelected = selection->isSelected(light.id()),
+                                                    .onTapped =
+                                                        [selection, light] {
+                                                            if (selection->isSelected(light.id())) {
+                                                                selection->deselect({light});
+                                                            } else {
+                                                                selection->select({light});
+                                                            }
+                                                        }},
+                                                   texts);
+                tile->setObjectName(QStringLiteral("luminaire_num_%1").arg(index));
+                return tile;
+            },
+            int(ordered.size()), QSize(41, 41), int(4 * Insets::scale()));
         column->addWidget(tiles);
         column->addSpacing(int(32 * Insets::scale()));
     }
