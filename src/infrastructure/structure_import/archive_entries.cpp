@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <optional>
 
 namespace orbilume::infrastructure {
 
@@ -142,10 +142,12 @@ QByteArray ArchiveCursor::read(int index, qint64 maxSize)
     };
     const qint64 walkBound = kMaxExpansion * qint64(m_archive.size()) + kExpansionSlack;
     const qint64 bound = std::min(maxSize, walkBound - m_inflated);
-    const std::optional<qint64> declared = archive_entry_size_is_set(entry) != 0
-                                               ? std::optional(qint64(archive_entry_size(entry)))
-                                               : std::nullopt;
-    if (declared && *declared > bound) {
+    // The size the entry's header declares; without one, any length
+    // within the bound passes.
+    const bool sizeDeclared = archive_entry_size_is_set(entry) != 0;
+    const qint64 declared =
+        sizeDeclared ? qint64(archive_entry_size(entry)) : std::numeric_limits<qint64>::max();
+    if (sizeDeclared && declared > bound) {
         fail("is too large.");
     }
     QByteArray bytes;
@@ -163,7 +165,7 @@ QByteArray ArchiveCursor::read(int index, qint64 maxSize)
         if (bytes.size() + count > bound) {
             fail("is too large.");
         }
-        if (declared && bytes.size() + count > *declared) {
+        if (bytes.size() + count > declared) {
             fail("is longer than its header says.");
         }
         bytes.append(buffer, static_cast<qsizetype>(count));
