@@ -289,7 +289,8 @@ private Q_SLOTS:
                 DxfEntity name;
                 name.ownerHandle = handle;
                 name.attributeTag = "ROOMNAME";
-                name.attributeText = texts.emplace_back("R" + std::to_string(i));
+                // Made as a QString: g++ 12 at -O2 warns falsely about a joined std::string.
+                name.attributeText = texts.emplace_back(QStringLiteral("R%1").arg(i).toStdString());
                 entities.push_back(name);
             }
             for (const auto &light : lights) {
