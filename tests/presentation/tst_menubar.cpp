@@ -49,6 +49,18 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     return builders;
 }
 
+/// The session root on its dashboard, shown in a window of `size`.
+std::unique_ptr<OrbilumeSessionRootPage>
+shownRoot(SessionRootFixture &fixture, const core::EventBus &bus, QSize size = QSize(1280, 900))
+{
+    auto root =
+        std::make_unique<OrbilumeSessionRootPage>(labelPages({QStringLiteral("DashboardRoute")}),
+                                                  bus, nullptr, fixture.sources(), *fixture.texts);
+    root->resize(size);
+    root->show();
+    return root;
+}
+
 } // namespace
 
 // The menu bar's tiles for each role, its badge, the switching of pages by
@@ -262,35 +274,29 @@ private Q_SLOTS:
         QFETCH(bool, indicator);
         SessionRootFixture fixture;
         core::EventBus bus;
-        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
-                                     fixture.sources(), *fixture.texts);
-        root.resize(window);
-        root.show();
-        const QRect bar = root.menubar()->geometry();
+        const auto root = shownRoot(fixture, bus, window);
+        const QRect bar = root->menubar()->geometry();
         QCOMPARE(bar.left() == 0 && bar.top() == 0 && bar.height() == window.height(),
                  menubarAtLeft);
         QCOMPARE(bar.bottom() == window.height() - 1 && bar.width() == window.width(),
                  !menubarAtLeft);
-        QCOMPARE(bool(root.menubar()->findChild<QWidget *>(QStringLiteral("StatusIndicator"))),
+        QCOMPARE(bool(root->menubar()->findChild<QWidget *>(QStringLiteral("StatusIndicator"))),
                  indicator);
-        QVERIFY(root.findChild<QWidget *>(QStringLiteral("DashboardRoutePage"))->isVisible());
+        QVERIFY(root->findChild<QWidget *>(QStringLiteral("DashboardRoutePage"))->isVisible());
     }
 
     void tabsWithoutScreensShowTheirScaffold()
     {
         SessionRootFixture fixture;
         core::EventBus bus;
-        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
-                                     fixture.sources(), *fixture.texts);
-        root.resize(1280, 900);
-        root.show();
-        QTest::mouseClick(root.findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
+        const auto root = shownRoot(fixture, bus);
+        QTest::mouseClick(root->findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
                           Qt::LeftButton);
-        QCOMPARE(root.activeTab(), QStringLiteral("ScenesTabRouter"));
+        QCOMPARE(root->activeTab(), QStringLiteral("ScenesTabRouter"));
         QCOMPARE(fixture.emptyTabs, QStringList{QStringLiteral("Scenes")});
-        QCOMPARE(root.tabRouter(QStringLiteral("ScenesTabRouter"))->routeNames(),
+        QCOMPARE(root->tabRouter(QStringLiteral("ScenesTabRouter"))->routeNames(),
                  QStringList{QStringLiteral("SceneOverviewRoute")});
-        QVERIFY(root.tabRouter(QStringLiteral("ScenesTabRouter"))
+        QVERIFY(root->tabRouter(QStringLiteral("ScenesTabRouter"))
                     ->findChild<QWidget *>(QStringLiteral("SceneOverviewRoutePage"))
                     ->isVisible());
     }
@@ -299,19 +305,16 @@ private Q_SLOTS:
     {
         SessionRootFixture fixture;
         core::EventBus bus;
-        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
-                                     fixture.sources(), *fixture.texts);
-        root.resize(1280, 900);
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
-        auto *fade = root.findChild<QWidget *>(QStringLiteral("SessionTabFade"));
+        const auto root = shownRoot(fixture, bus);
+        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+        auto *fade = root->findChild<QWidget *>(QStringLiteral("SessionTabFade"));
         QVERIFY(fade && !fade->isVisible());
 
-        QTest::mouseClick(root.findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
+        QTest::mouseClick(root->findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
                           Qt::LeftButton);
-        QCOMPARE(root.activeTab(), QStringLiteral("ScenesTabRouter"));
+        QCOMPARE(root->activeTab(), QStringLiteral("ScenesTabRouter"));
         QVERIFY2(fade->isVisible(), "the dashboard's picture lies over the scenes tab");
-        QWidget *tabs = root.tabRouter(QStringLiteral("ScenesTabRouter"))->parentWidget();
+        QWidget *tabs = root->tabRouter(QStringLiteral("ScenesTabRouter"))->parentWidget();
         QCOMPARE(fade->geometry(), tabs->geometry());
         QVERIFY2(fade->testAttribute(Qt::WA_TransparentForMouseEvents), "the new tab takes input");
         auto *animation = fade->findChild<QVariantAnimation *>();
@@ -386,16 +389,13 @@ private Q_SLOTS:
     {
         SessionRootFixture fixture;
         core::EventBus bus;
-        OrbilumeSessionRootPage root(labelPages({QStringLiteral("DashboardRoute")}), bus, nullptr,
-                                     fixture.sources(), *fixture.texts);
-        root.resize(1280, 900);
-        root.show();
-        auto *back = root.findChild<QShortcut *>();
+        const auto root = shownRoot(fixture, bus);
+        auto *back = root->findChild<QShortcut *>();
         QCOMPARE(back->key(), QKeySequence(QKeySequence::Back));
-        root.openTab(QStringLiteral("AutomationTabRouter"));
+        root->openTab(QStringLiteral("AutomationTabRouter"));
         Q_EMIT back->activated();
         orbilume::test::flushEvents();
-        QCOMPARE(root.activeTab(), QStringLiteral("DashboardTabRouter"));
+        QCOMPARE(root->activeTab(), QStringLiteral("DashboardTabRouter"));
         QCOMPARE(fixture.disconnects, 0);
         Q_EMIT back->activated();
         QCOMPARE(fixture.disconnects, 1);
