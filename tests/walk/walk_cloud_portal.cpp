@@ -94,6 +94,12 @@ void walkCloudPortal(ProgramWalk &walk, WalkedProgram &program)
                         [&] { return program.visible(u"ImprintButton"_s); });
         program.click(u"ImprintButton"_s);
     });
+    // The licences of what the program ships, from the imprint.
+    walk.step(u"imprint-licences"_s, u"LicencesList"_s,
+              [&] { program.click(u"LicensesButton"_s); });
+    program.click(u"AppBarBackButton"_s);
+    program.waitFor(u"the imprint again"_s,
+                    [&] { return program.visible(u"PrivacyPolicyButton"_s); });
     program.click(u"AppBarBackButton"_s);
     program.waitFor(u"the connection page after the imprint"_s,
                     [&] { return program.visible(u"ConnectionPageContextMenuButton"_s); });
