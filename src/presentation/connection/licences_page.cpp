@@ -8,6 +8,7 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QBoxLayout>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -51,6 +52,8 @@ LicencesPage::LicencesPage(std::vector<LicenceText> licences, int year,
     }
     m_text->setObjectName(QStringLiteral("LicenceText"));
     m_text->setReadOnly(true);
+    // Licence texts are laid out in columns of spaces.
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         m_text->setPlainText(row >= 0 && row < int(m_licences.size()) ? m_licences[size_t(row)].text
