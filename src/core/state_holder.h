@@ -4,6 +4,12 @@
 #include "lifetime.h"
 #include "listeners.h"
 
+// With Qt's keywords on, `emit` is an empty macro and every `emit(state)` of
+// a holder would silently become `(state)`: the state would never change.
+#if !defined(QT_NO_KEYWORDS) || defined(emit)
+#error "State holders need QT_NO_KEYWORDS: Qt's emit keyword would swallow StateHolder::emit"
+#endif
+
 namespace orbilume::core {
 
 /// Base of every state holder (the Cubits and Blocs of the screens): one
