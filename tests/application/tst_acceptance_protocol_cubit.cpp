@@ -6,6 +6,7 @@
 #include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
 
 #include "support/domain/fake_acceptance_protocol.h"
+#include "support/log_capture.h"
 #include "support/platform/fake_share.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -162,7 +163,9 @@ private Q_SLOTS:
     void releasedInTheMiddleOfACreation()
     {
         QFETCH(bool, whileWriting);
+        LogCapture log;
         Holder holder;
+        StreamRecorder<AcceptanceProtocolState> states(holder.cubit->stream());
         if (!whileWriting) {
             holder.fetcher->gate.emplace();
         }
@@ -171,13 +174,18 @@ private Q_SLOTS:
             flushEvents();
         }
         runTask(holder.cubit->close());
+        const std::size_t heard = states.values().size();
         holder.cubit.reset();
         if (holder.fetcher->gate) {
             holder.fetcher->gate->complete();
         }
-        // The work runs out without touching the released holder.
+        // The work runs out without touching the released holder: nothing
+        // more is published and nothing escapes.
         runTask(std::move(creating));
         flushEvents();
+        QCOMPARE(states.values().size(), heard);
+        QVERIFY(states.isDone());
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

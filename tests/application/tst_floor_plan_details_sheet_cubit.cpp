@@ -11,6 +11,7 @@
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/structure_samples.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -236,11 +237,13 @@ private Q_SLOTS:
 
     void releasedWhileLoading()
     {
+        test::LogCapture log;
         Sheet sheet;
         sheet.cubit->handleFloorPlanEvent(renderEvent({u"b"_s}));
         sheet.cubit.reset();
         test::flushEvents();
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

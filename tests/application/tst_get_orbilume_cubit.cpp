@@ -3,6 +3,7 @@
 #include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "domain/groups/group.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -81,11 +82,17 @@ private Q_SLOTS:
     {
         core::EventBus bus;
         core::ServiceRegistry registry;
+        test::LogCapture log;
         auto cubit = std::make_unique<GetOrbilumeCubit>(bus, registry);
+        const GetOrbilumeState before = cubit->state();
         test::runTask(cubit->close());
+        bus.fire(application::UpdateFailure<Orbilume>(DomainError::unknown));
+        test::flushEvents();
+        QCOMPARE(cubit->state(), before);
         bus.fire(application::UpdateFailure<Orbilume>(DomainError::unknown));
         cubit.reset();
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

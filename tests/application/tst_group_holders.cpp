@@ -18,6 +18,7 @@
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/platform/fake_preferences.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -398,6 +399,7 @@ private Q_SLOTS:
 
     void releasedMidOperation()
     {
+        test::LogCapture log;
         Site site;
         // Released during its settle pause, and a list while its reload
         // waits for the bus delivery.
@@ -410,6 +412,7 @@ private Q_SLOTS:
         list.reset();
         site.clock.advance(GroupParametersBloc::kSettleDelay);
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

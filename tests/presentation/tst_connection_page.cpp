@@ -15,6 +15,7 @@
 #include "presentation/support/fake_login_sources.h"
 #include "presentation/support/screen_window.h"
 #include "presentation/support/screenshot_rows.h"
+#include "support/log_capture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -363,6 +364,7 @@ private Q_SLOTS:
 
     void releasedWhileALookupIsPending()
     {
+        orbilume::test::LogCapture log;
         auto sources = std::make_shared<pt::FakeLoginSources>();
         sources->holdLookups = true;
         sources->lastAddress = QStringLiteral("10.0.0.6");
@@ -375,6 +377,7 @@ private Q_SLOTS:
         }
         sources->release->complete();
         pt::OverlayTestWindow::settle();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 
     void suggestionsWaitForTheUserAndNeverKeepAPressMeantForThePassword()

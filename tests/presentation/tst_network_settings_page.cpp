@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace orbilume;
 using namespace orbilume::presentation;
 using namespace Qt::StringLiterals;
@@ -98,6 +100,10 @@ struct Fixture : presentation::test::AdminPageSurroundings
 
 Q_DECLARE_METATYPE(domain::NetworkSettings)
 
+/// One edit of the form's state before the save.
+using Edit = std::function<void(application::NetworkSettingsCubit &)>;
+Q_DECLARE_METATYPE(Edit)
+
 class TestNetworkSettingsPage : public QObject
 {
     Q_OBJECT
@@ -148,29 +154,36 @@ private Q_SLOTS:
 
     void saveRules_data()
     {
-        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<Edit>("edit");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("client without a network") << 0 << u"NetworkSettingsSsidRequiredDialog"_s;
+        QTest::newRow("client without a network")
+            << false << Edit([](application::NetworkSettingsCubit &holder) {
+                   holder.setWifiHotspotMode(WifiHotspotMode::client);
+               })
+            << u"NetworkSettingsSsidRequiredDialog"_s;
         QTest::newRow("invalid manual client address")
-            << 1 << u"NetworkSettingsClientAddressDialog"_s;
-        QTest::newRow("the joined network's password is asked for") << 2 << u"WifiPasswordDialog"_s;
+            << false << Edit([](application::NetworkSettingsCubit &holder) {
+                   holder.setWifiHotspotMode(WifiHotspotMode::client);
+                   holder.setWifiClient(u"Lab"_s, u"Secret-1"_s);
+                   holder.setWifiAddressMode(AddressMode::manually);
+                   holder.setWifiClientAddress(
+                       NetworkAddress{.address = u"10.0.0.300"_s, .netmask = {}});
+               })
+            << u"NetworkSettingsClientAddressDialog"_s;
+        QTest::newRow("the joined network's password is asked for")
+            << true << Edit([](application::NetworkSettingsCubit &holder) {
+                   holder.setWifiAddressMode(AddressMode::manually);
+               })
+            << u"WifiPasswordDialog"_s;
     }
     void saveRules()
     {
-        QFETCH(int, edit);
-        Fixture f(wifiDr(edit == 2));
+        QFETCH(bool, joined);
+        QFETCH(Edit, edit);
+        Fixture f(wifiDr(joined));
         f.adapter->calls.clear();
-        switch (edit) {
-        case 0: f.holder->setWifiHotspotMode(WifiHotspotMode::client); break;
-        case 1:
-            f.holder->setWifiHotspotMode(WifiHotspotMode::client);
-            f.holder->setWifiClient(u"Lab"_s, u"Secret-1"_s);
-            f.holder->setWifiAddressMode(AddressMode::manually);
-            f.holder->setWifiClientAddress(
-                NetworkAddress{.address = u"10.0.0.300"_s, .netmask = {}});
-            break;
-        case 2: f.holder->setWifiAddressMode(AddressMode::manually); break;
-        }
+        edit(*f.holder);
         f.settle();
         f.save();
         QFETCH(QString, dialog);

@@ -11,6 +11,7 @@
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/stream_recorder.h"
 
 #include "core/completer.h"
@@ -325,6 +326,7 @@ private Q_SLOTS:
 
     void releasedWhileTheErrorCheckWaits()
     {
+        test::LogCapture log;
         auto s = std::make_unique<Session>();
         s->physicalDevices->gate = std::make_shared<core::Completer<>>();
         auto gate = s->physicalDevices->gate;
@@ -333,6 +335,7 @@ private Q_SLOTS:
         gate->complete();
         test::flushEvents();
         s.reset();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -307,6 +308,7 @@ private Q_SLOTS:
 
     void releasedMidRead()
     {
+        test::LogCapture log;
         Import import;
         import.scanner->gate = std::make_shared<core::Completer<>>();
         auto picking = import.holder->pickFiles(QString());
@@ -315,6 +317,7 @@ private Q_SLOTS:
         import.scanner->gate->complete();
         test::runTask(std::move(picking));
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 
     void reviewAgainstTheFloorOfTheSameName()

@@ -8,6 +8,7 @@
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/structure_samples.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include "core/completer.h"
@@ -207,6 +208,7 @@ private Q_SLOTS:
 
     void releasedWhileReadingStaysSilent()
     {
+        test::LogCapture log;
         auto held = std::make_shared<HeldPhysicalDevices>();
         auto site = std::make_unique<Site>(held);
         site->place({{u"L1"_s}});
@@ -216,6 +218,7 @@ private Q_SLOTS:
         site->details.reset();
         held->gate->complete();
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include "core/completer.h"
@@ -400,6 +401,7 @@ private Q_SLOTS:
 
     void releasedMidOperation()
     {
+        test::LogCapture log;
         Session session;
         session.scenes->gate = std::make_shared<core::Completer<>>();
         auto selecting = session.filter->selectStructure(u"R1"_s);
@@ -407,6 +409,7 @@ private Q_SLOTS:
         session.scenes->gate->complete();
         test::runTask(std::move(selecting));
         test::flushEvents();
+        QVERIFY2(log.escaped().isEmpty(), qPrintable(log.escaped().join(u'\n')));
     }
 };
 

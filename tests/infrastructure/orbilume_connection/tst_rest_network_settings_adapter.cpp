@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace orbilume;
 using namespace orbilume::domain;
 using infrastructure::RestNetworkSettingsAdapter;
@@ -82,6 +84,10 @@ dto::NetworkInterface premiumInterface(const QString &name, const QString &entry
 }
 
 } // namespace
+
+/// One write of the adapter, run against a fresh setup.
+using Write = std::function<void(Setup &)>;
+Q_DECLARE_METATYPE(Write)
 
 class TestRestNetworkSettingsAdapter : public QObject
 {
@@ -172,51 +178,50 @@ private Q_SLOTS:
 
     void writes_data()
     {
-        QTest::addColumn<int>("write");
+        QTest::addColumn<Write>("write");
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QStringList>("bodies");
         QTest::newRow("Wi-Fi off")
-            << 0 << QStringList{u"PUT rest/system/network/hotspot"_s}
+            << Write([](Setup &s) { s.f.run(s.adapter.setActivateWifi(false)); })
+            << QStringList{u"PUT rest/system/network/hotspot"_s}
             << QStringList{uR"({"shutOffDelayActive":true,"shutOffDelayMinutes":10})"_s};
         QTest::newRow("Wi-Fi on")
-            << 1 << QStringList{u"PUT rest/system/network/hotspot"_s}
+            << Write([](Setup &s) { s.f.run(s.adapter.setActivateWifi(true)); })
+            << QStringList{u"PUT rest/system/network/hotspot"_s}
             << QStringList{uR"({"shutOffDelayActive":false,"shutOffDelayMinutes":10})"_s};
-        QTest::newRow("channel") << 2 << QStringList{u"PUT rest/system/network/hotspot"_s}
+        QTest::newRow("channel") << Write([](Setup &s) { s.f.run(s.adapter.setWifiChannel(11)); })
+                                 << QStringList{u"PUT rest/system/network/hotspot"_s}
                                  << QStringList{uR"({"channel":11})"_s};
         QTest::newRow("join with a manual address")
-            << 3
+            << Write([](Setup &s) {
+                   s.f.run(s.adapter.connectToWifiNetwork(u"Office"_s, u"Secret-1"_s,
+                                                          u"192.168.1.10"_s, u"255.255.255.0"_s,
+                                                          u"192.168.1.1"_s));
+               })
             << QStringList{u"PUT rest/system/network/client"_s,
                            u"POST rest/system/network/client?connect"_s}
             << QStringList{
                    uR"({"ssid":"Office","password":"Secret-1","ip":"192.168.1.10","subnet":"255.255.255.0","gateway":"192.168.1.1"})"_s,
                    QString()};
         QTest::newRow("static Ethernet port, DNS server")
-            << 4 << QStringList{u"PUT rest/system/network/ethernet"_s}
+            << Write([](Setup &s) {
+                   s.f.run(s.adapter.updateNetworkInterfaceSettings(NetworkInterfaceSettings{
+                       .name = u"eth0"_s,
+                       .useDhcp = false,
+                       .address = NetworkAddress{.address = u"10.0.0.9"_s,
+                                                 .netmask = u"255.255.255.0"_s,
+                                                 .gateway = u"10.0.0.1"_s,
+                                                 .dnsServer = u"10.0.0.1"_s}}));
+               })
+            << QStringList{u"PUT rest/system/network/ethernet"_s}
             << QStringList{
                    uR"({"mode":"static","address":"10.0.0.9","netmask":"255.255.255.0","gateway":"10.0.0.1","dnsServers":["10.0.0.1"]})"_s};
     }
     void writes()
     {
-        QFETCH(int, write);
+        QFETCH(Write, write);
         Setup s(kWifiDr);
-        switch (write) {
-        case 0: s.f.run(s.adapter.setActivateWifi(false)); break;
-        case 1: s.f.run(s.adapter.setActivateWifi(true)); break;
-        case 2: s.f.run(s.adapter.setWifiChannel(11)); break;
-        case 3:
-            s.f.run(s.adapter.connectToWifiNetwork(u"Office"_s, u"Secret-1"_s, u"192.168.1.10"_s,
-                                                   u"255.255.255.0"_s, u"192.168.1.1"_s));
-            break;
-        case 4:
-            s.f.run(s.adapter.updateNetworkInterfaceSettings(
-                NetworkInterfaceSettings{.name = u"eth0"_s,
-                                         .useDhcp = false,
-                                         .address = NetworkAddress{.address = u"10.0.0.9"_s,
-                                                                   .netmask = u"255.255.255.0"_s,
-                                                                   .gateway = u"10.0.0.1"_s,
-                                                                   .dnsServer = u"10.0.0.1"_s}}));
-            break;
-        }
+        write(s);
         QTEST(s.f.requests(), "requests");
         QStringList bodies = s.bodies();
         bodies.replaceInStrings(u"{}"_s, QString());

@@ -1,9 +1,8 @@
 #include "infrastructure/secure_store/qv_stored_credentials.h"
 #include "infrastructure/secure_store/stored_records_json.h"
 
-#include "core/qv_logger.h"
-
 #include "support/failure_name.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QHash>
@@ -47,24 +46,6 @@ public:
     }
     bool isPersistent() const override { return persistent; }
     bool persistent = true;
-};
-
-/// Collects what the logger writes while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(
-            core::QvLogger::instance().setSink([this](const QString &line) { lines.append(line); }))
-    {}
-    ~LogCapture() { core::QvLogger::instance().setSink(m_previous); }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    QStringList lines;
-
-private:
-    core::QvLogger::Sink m_previous;
 };
 
 struct Fixture
@@ -169,7 +150,7 @@ private Q_SLOTS:
         if (stored) {
             f.store->entries.insert(key, *stored);
         }
-        LogCapture log;
+        test::LogCapture log;
         QString read = QStringLiteral("none");
         if (key == SecureStorage::oauthTokensKey()) {
             if (const auto tokens = test::runTask(f.storage.getOAuthTokens())) {
@@ -214,7 +195,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.store->failReads = true;
-        LogCapture log;
+        test::LogCapture log;
         QCOMPARE(test::runTask(f.storage.getOAuthTokens()), std::nullopt);
         QCOMPARE(log.lines,
                  QStringList{QStringLiteral("E: Secure store read failed: no secret service")});
