@@ -32,13 +32,6 @@ struct CloudSettings
     QString privacyPolicyUrl;
     /// The quick guide's https address by language code ("de", "en", ...).
     std::map<QString, QString> quickGuideUrls;
-
-    /// Whether the portal can be signed in to: its hosts and the client are known.
-    bool isConfigured() const
-    {
-        return !portalHost.isEmpty() && !accountHost.isEmpty() && !clientId.isEmpty()
-               && !clientSecret.isEmpty();
-    }
 };
 
 /// Reads the settings from a JSON file: {"portalHost", "accountHost",

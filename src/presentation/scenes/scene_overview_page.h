@@ -33,7 +33,6 @@ public:
     ~SceneOverviewPage() override;
 
     ScenesOverviewTab *scenesTab() const { return m_scenes; }
-    SceneGroupsOverviewTab *sceneGroupsTab() const { return m_sceneGroups; }
 
 private:
     void showTab(int index);

@@ -31,8 +31,6 @@ public:
     ~StartupProcess() override;
 
     application::StartupStep step() const;
-    /// The element of the running step; null once finished.
-    QWidget *currentElement() const { return m_element; }
 
 private:
     void render(const application::StartupProcessState &state);

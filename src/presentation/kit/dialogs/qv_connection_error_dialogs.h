@@ -17,7 +17,6 @@ public:
         : m_dialogs(dialogs)
     {}
 
-    bool hasShownDialog() const { return m_hasShownDialog; }
     int openDialogs() const { return m_openDialogs; }
 
     /// The dialog's result, or none when no dialog was opened.
