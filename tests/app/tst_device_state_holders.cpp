@@ -213,10 +213,10 @@ presentation::DeviceInterfaceOverviewPage *showOverview(Session &session,
 
 /// The details page of the line with `id` in a window with an overlay host,
 /// once its devices are shown; `toOverview` counts the navigations back.
-presentation::DeviceInterfaceDetailsPage *showDetails(Session &session,
-                                                      presentation::test::ScreenWindow &window,
-                                                      const QString &id, bool premium,
-                                                      int *toOverview = nullptr)
+presentation::DeviceInterfaceDetailsPage *
+showDetails(Session &session, presentation::test::ScreenWindow &window, const QString &id,
+            bool premium, int *toOverview = nullptr,
+            const QString &shownWhenReady = u"devicesRecognizedLuminairesSection"_s)
 {
     auto interfaces = session.registry.get<GetDeviceInterfaceCubit>();
     session.settle([&] { return interfaces->state().isLoaded(); });
@@ -243,8 +243,8 @@ presentation::DeviceInterfaceDetailsPage *showDetails(Session &session,
                      u"the overview's devices"_s);
     }
     session.settle([&] {
-        const auto *lights = window.find<QWidget>(u"devicesRecognizedLuminairesSection"_s);
-        return lights != nullptr && lights->isVisible();
+        const auto *ready = window.find<QWidget>(shownWhenReady);
+        return ready != nullptr && ready->isVisible();
     });
     return page;
 }
@@ -1061,6 +1061,49 @@ private Q_SLOTS:
         QVERIFY(shown(window, u"FullScanDialog"_s) == nullptr);
         QVERIFY(session.settle([&] { return !fullScans().isEmpty(); }));
         QVERIFY(fullScans().first().endsWith(uR"( {"active":true,"mode":"FullScan"})"_s));
+    }
+
+    // The detailed scan of the line shown is read only while the
+    // application is in the foreground: a pause stops it, a resume starts
+    // it again.
+    void theDetailedScanPausesWithTheApplication()
+    {
+        Session session;
+        const QString scanPath = u"rest/mods/dali/interfaces/"_s + kHall2 + u"/busscan"_s;
+        // Every read moves the stand-in's scan on; set back each round, it
+        // runs for as long as the test counts.
+        const auto keepScanning = [&] {
+            session.standIn->setResource(
+                scanPath,
+                {{"active", true},
+                 {"foundDevices", 0},
+                 {"mode", "PartialScan"},
+                 {"progress", 20},
+                 {"specificDeviceCount", {{"lights", 0}, {"sensors", 0}, {"switches", 0}}},
+                 {"doubleAddressingDetected", false},
+                 {"doubleAddressingDetection", false}});
+        };
+        presentation::test::ScreenWindow window;
+        showDetails(session, window, kHall2, false, nullptr, u"DevicesFoundHeading"_s);
+        const auto detailedReads = [&] {
+            session.standIn->clearRequestLog();
+            for (int poll = 0; poll < 3; ++poll) {
+                keepScanning();
+                session.clock.advance(core::Milliseconds(3000));
+                test::runUntil([] { return false; }, std::chrono::milliseconds(100));
+            }
+            return session.requests(scanPath).size();
+        };
+        QVERIFY(detailedReads() > 0);
+
+        // The offscreen platform reports no lifecycle of its own.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        // What the stop itself reads back goes first.
+        test::runUntil([] { return false; }, std::chrono::milliseconds(300));
+        QCOMPARE(detailedReads(), 0);
+
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(detailedReads() > 0);
     }
 
     // On phones the header's buttons stand under the line's name, otherwise
