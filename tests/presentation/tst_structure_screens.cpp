@@ -13,6 +13,7 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
 #include "presentation/kit/scene_single_selection_side_sheet.h"
@@ -186,6 +187,32 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(shown, entries);
+    }
+
+    // The page menu's Import starts the import while the menu is still
+    // open, then closes only the menu: what the import opened stays.
+    void thePageMenuImportsBeforeItCloses()
+    {
+        Site site({}, true);
+        pt::OverlayTestWindow window;
+        std::optional<bool> menuOpenAtImport;
+        auto actions = allActions();
+        actions.importInto = [&](QString target) {
+            QCOMPARE(target, QString());
+            menuOpenAtImport = window.topPanel() != nullptr
+                               && window.topPanel()->findChild<presentation::QvContextMenu *>();
+        };
+        auto *page = new StructureOverviewPage(site.overview, english(), actions, window.page);
+        page->show();
+        page->openPageMenu();
+        pt::OverlayTestWindow::settle();
+        auto *entry =
+            window.topPanel()->findChild<QWidget *>(u"StructureOverviewSelectFileMenuEntry"_s);
+        QVERIFY(entry != nullptr);
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(menuOpenAtImport, std::optional<bool>(true));
+        QCOMPARE(window.host->depth(), 0);
     }
 
     void dropsAreReportedAsMoves_data()

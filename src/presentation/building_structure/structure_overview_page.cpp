@@ -45,13 +45,17 @@ struct MenuEntry
     QString text;
     AppIcons icon;
     std::function<void()> action;
+    /// Acts while the menu is still open, then closes it.
+    bool closesAfterAction = false;
 };
 
 /// The kit's right-hand context menu with one section titled `title`; a
-/// chosen entry first closes the menu, then acts.
+/// chosen entry first closes the menu, then acts (or the other way round
+/// when it says so).
 void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> entries)
 {
     QPointer<QvOverlayHost> host = QvOverlayHost::of(context);
+    QPointer<QWidget> window = context->window();
     QvContextMenuList list{title, {}};
     for (MenuEntry &entry : entries) {
         list.entries.push_back(QvContextMenuEntryInformation{
@@ -59,11 +63,19 @@ void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> ent
             .label = entry.text,
             .icon = entry.icon,
             .onTap =
-                [host, action = std::move(entry.action)] {
-                    if (host) {
-                        host->pop();
+                [host, window, action = std::move(entry.action), after = entry.closesAfterAction] {
+                    if (!after) {
+                        if (host) {
+                            host->pop();
+                        }
+                        action();
+                        return;
                     }
                     action();
+                    // What the action opened stays: only the menu goes.
+                    if (window) {
+                        QvOverlayHost::popRouteOf(window->findChild<QvContextMenu *>());
+                    }
                 },
         });
     }
@@ -441,11 +453,13 @@ void StructureOverviewPage::openPageMenu()
     };
     if (m_actions.importInto) {
         entries.push_back({QStringLiteral("StructureOverviewSelectFileMenuEntry"),
-                           m_texts->simple_text_constant_import(), AppIcons::floorplan, [self] {
-                               if (self) {
+                           m_texts->simple_text_constant_import(), AppIcons::floorplan,
+                           [self] {
+                               if (self && self->isVisible()) {
                                    self->m_actions.importInto(QString());
                                }
-                           }});
+                           },
+                           true});
     }
     showMenu(this, m_texts->simple_text_constant_settings(), std::move(entries));
 }
