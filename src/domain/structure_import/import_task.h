@@ -5,7 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace orbilume::domain {
 
@@ -26,12 +28,16 @@ class ImportTask
 public:
     /// Called on the thread that runs the task, never after the run ended.
     using ProgressCallback = std::function<void(ImportProgress)>;
-    using Operation = std::function<QCoro::Task<ImportResult>(ProgressCallback)>;
+    /// Once set, the run stops reading soon and fails instead of yielding a
+    /// result, so a cancelled import frees its worker thread.
+    using CancelFlag = std::shared_ptr<const std::atomic<bool>>;
+    using Operation = std::function<QCoro::Task<ImportResult>(ProgressCallback, CancelFlag)>;
 
     ImportTask(QString name, Operation operation);
 
     const QString &name() const { return m_name; }
-    QCoro::Task<ImportResult> run(ProgressCallback onProgress = {}) const;
+    QCoro::Task<ImportResult> run(ProgressCallback onProgress = {},
+                                  CancelFlag cancelled = {}) const;
 
 private:
     QString m_name;

@@ -35,7 +35,8 @@ ImportStructureProcess::~ImportStructureProcess()
     m_states.cancel();
     core::detach(
         [](std::shared_ptr<application::BuildingStructureFileImportCubit> holder) -> QCoro::Task<> {
-            holder->cancel();
+            auto cancelling = holder->cancel();
+            co_await cancelling;
             auto closing = holder->close();
             co_await closing;
         }(m_holder),
@@ -101,7 +102,8 @@ void ImportStructureProcess::showWaiting(const QString &message)
             co_await showing;
             if (process && !*ended) {
                 process->m_waiting = nullptr;
-                process->m_holder->cancel();
+                core::detach(process->m_holder->cancel(),
+                             QStringLiteral("cancelling the structure import"));
             }
         }(m_page, dialog, self, endedByProcess),
         QStringLiteral("waiting"));

@@ -414,6 +414,26 @@ private Q_SLOTS:
         }
     }
 
+    // A stopped read ends at its next block and yields nothing; the same
+    // task without the stop reads the drawing.
+    void aStoppedReadYieldsNothing()
+    {
+        const auto task = onlyTask(path(QStringLiteral("tree/plan.DXF")));
+        QVERIFY(task);
+        auto stopped = std::make_shared<std::atomic<bool>>(true);
+        std::vector<ImportProgress> reports;
+        try {
+            runTask(task->run([&reports](ImportProgress progress) { reports.push_back(progress); },
+                              stopped));
+            QFAIL("no error");
+        } catch (const DxfImportError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"cancelled"), error.what());
+        }
+        QVERIFY(reports.empty());
+        stopped->store(false);
+        QVERIFY(!runTask(task->run({}, stopped)).rooms.empty());
+    }
+
     void brokenDrawingFailsItsTask()
     {
         const auto task = onlyTask(path(QStringLiteral("broken/broken.dxf")));

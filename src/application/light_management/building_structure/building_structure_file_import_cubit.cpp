@@ -92,24 +92,38 @@ BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTas
     // The progress comes from the reading thread: it is passed to the UI
     // thread, and only while this read is still the current operation.
     std::optional<domain::ImportResult> result;
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    core::Completer<> ended;
+    m_readCancelled = cancelled;
+    m_readEnded = ended;
     try {
-        auto reading = task->run([this, alive, operation](domain::ImportProgress progress) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [this, alive, operation, progress] {
-                    if (alive && operation == m_operation && state().kind == Kind::reading) {
-                        BuildingStructureFileImportState next;
-                        next.kind = Kind::reading;
-                        next.progress = progress;
-                        emit(std::move(next));
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+        auto reading = task->run(
+            [this, alive, operation](domain::ImportProgress progress) {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [this, alive, operation, progress] {
+                        if (alive && operation == m_operation && state().kind == Kind::reading) {
+                            BuildingStructureFileImportState next;
+                            next.kind = Kind::reading;
+                            next.progress = progress;
+                            emit(std::move(next));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            },
+            cancelled);
         result = co_await reading;
     } catch (...) {
     }
-    if (!alive || operation != m_operation) {
+    ended.complete();
+    if (!alive) {
+        co_return;
+    }
+    if (m_readEnded && m_readEnded->sameAs(ended)) {
+        m_readEnded.reset();
+        m_readCancelled.reset();
+    }
+    if (operation != m_operation) {
         co_return;
     }
     std::optional<domain::Building> building;
@@ -134,9 +148,21 @@ BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTas
     emit(std::move(next));
 }
 
-void BuildingStructureFileImportCubit::cancel()
+QCoro::Task<> BuildingStructureFileImportCubit::cancel()
 {
+    auto alive = lifetime().token();
     ++m_operation;
+    if (m_readCancelled) {
+        m_readCancelled->store(true);
+        m_readCancelled.reset();
+    }
+    if (std::optional<core::Completer<>> reading = std::exchange(m_readEnded, std::nullopt)) {
+        auto waiting = reading->wait();
+        co_await waiting;
+        if (!alive) {
+            co_return;
+        }
+    }
     emitKind(Kind::initial);
 }
 
