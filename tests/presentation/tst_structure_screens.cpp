@@ -1,4 +1,5 @@
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -8,6 +9,7 @@
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "l10n/app_localizations.h"
+#include "presentation/building_structure/import_structure_process.h"
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/building_structure/structure_overview_page.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
@@ -16,6 +18,7 @@
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
+#include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/scene_single_selection_side_sheet.h"
 #include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/kit/structure/building_structure_status_model.h"
@@ -27,8 +30,10 @@
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
+#include "core/completer.h"
 #include "core/event_bus.h"
 #include "core/uuid_service.h"
 
@@ -75,6 +80,20 @@ StructureOverviewPage::Actions allActions()
 {
     return {.importInto = [](QString) {}, .assignDevices = [](QString) {}};
 }
+
+/// A search for drawings that finds none, once `gate` is opened.
+class HeldScanner final : public domain::FileImportTaskScanner
+{
+public:
+    core::Completer<> gate;
+
+    QCoro::Task<Tasks> identifyImportTasksFromPaths(QStringList) override
+    {
+        auto waiting = gate.wait();
+        co_await waiting;
+        co_return Tasks();
+    }
+};
 
 using Model = presentation::BuildingStructureStatusModel;
 
@@ -213,6 +232,48 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QCOMPARE(menuOpenAtImport, std::optional<bool>(true));
         QCOMPARE(window.host->depth(), 0);
+    }
+
+    // The waiting dialog has no buttons, runs an indeterminate bar and
+    // stays through Esc and a press beside it; only the next state ends it.
+    void theWaitingDialogCannotBeDismissed()
+    {
+        pt::OverlayTestWindow window;
+        auto scanner = std::make_shared<HeldScanner>();
+        auto picker = std::make_shared<test::FakeFilePicker>();
+        picker->openResult = {u"/tmp/plan.dxf"_s};
+        auto holder = std::make_shared<application::BuildingStructureFileImportCubit>(
+            scanner, picker, nullptr);
+        auto *page = new QWidget(window.page);
+        page->show();
+        auto *process = new presentation::ImportStructureProcess(
+            page, holder, english(),
+            [](std::shared_ptr<const domain::ImportResult>,
+               std::shared_ptr<const domain::Building>) {});
+        process->start(QString());
+        pt::OverlayTestWindow::settle();
+        QWidget *waiting = window.find<QWidget>(u"StructureImportWaitingDialog"_s);
+        QVERIFY(waiting != nullptr && waiting->isVisible());
+        QVERIFY(waiting->findChildren<QvButton *>().isEmpty());
+        auto *bar = waiting->findChild<presentation::QvLinearProgressIndicator *>();
+        QVERIFY(bar != nullptr && bar->isIndeterminate());
+
+        window.pressEscape();
+        pt::OverlayTestWindow::settle();
+        window.pressBarrier();
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.find<QWidget>(u"StructureImportWaitingDialog"_s) != nullptr);
+        QCOMPARE(holder->state().kind,
+                 application::BuildingStructureFileImportState::Kind::loading);
+
+        scanner->gate.complete();
+        QVERIFY(test::runUntil([&] {
+            return holder->state().kind
+                   == application::BuildingStructureFileImportState::Kind::noFilesFound;
+        }));
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.find<QWidget>(u"StructureImportWaitingDialog"_s) == nullptr);
+        delete process;
     }
 
     void dropsAreReportedAsMoves_data()

@@ -75,7 +75,6 @@ public:
             tasks.push_back(std::make_shared<domain::ImportTask>(
                 name,
                 [answer, held, broken, seen](
-                    domain::ImportTask::ProgressCallback,
                     domain::ImportTask::CancelFlag cancelled) -> QCoro::Task<domain::ImportResult> {
                     seen->push_back(cancelled);
                     if (held) {
