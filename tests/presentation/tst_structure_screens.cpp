@@ -8,6 +8,7 @@
 #include "application/selection/selection_cubits.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
+#include "domain/groups/group.h"
 #include "l10n/app_localizations.h"
 #include "presentation/building_structure/import_structure_process.h"
 #include "presentation/building_structure/structure_import_page.h"
@@ -41,6 +42,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeView>
+#include <QLabel>
+#include <QTreeWidget>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -274,6 +277,36 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QVERIFY(window.find<QWidget>(u"StructureImportWaitingDialog"_s) == nullptr);
         delete process;
+    }
+
+    // The floor's option button and the rooms' group entries are widgets
+    // with their keys; the option button opens the floor's menu.
+    void theFloorAndGroupRowsCarryTheirKeys()
+    {
+        Site site({test::building(
+            u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s, {test::position(u"p1"_s, {1, 1},
+                                                                               {u"d1"_s})})})})});
+        site.groups->store({domain::Group(domain::Group::Fields{
+            .id = u"g1"_s,
+            .name = domain::GroupName::withoutValidation(u"Hall"_s),
+            .lightIds = {u"d1"_s},
+        })});
+        test::flushEvents();
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        QVERIFY(test::runUntil(
+            [&] { return page->findChild<QWidget *>(u"StructuresGroupEntries"_s) != nullptr; }));
+        const auto *entry = page->findChild<QWidget *>(u"StructuresGroupEntries"_s);
+        QCOMPARE(entry->findChild<QLabel *>()->text(), u"Hall"_s);
+
+        auto *option = page->findChild<QWidget *>(u"OptionButton"_s);
+        QVERIFY(option != nullptr && option->isVisible());
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.topPanel() != nullptr);
+        QVERIFY(window.topPanel()->findChild<QWidget *>(u"DuplicateMenuEntry"_s) != nullptr);
     }
 
     void dropsAreReportedAsMoves_data()

@@ -4,9 +4,10 @@
 
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
-#include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
@@ -16,7 +17,9 @@
 #include "core/detach.h"
 
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -32,11 +35,6 @@ constexpr int kIndentation = 30;
 constexpr int kPhoneIndentation = 15;
 
 constexpr int kIconSize = 20;
-
-QIcon themedIcon(AppIcons icon, const QColor &color)
-{
-    return QIcon(QvIconRenderer::instance().pixmap(icon, kIconSize, color));
-}
 
 /// One entry of a structure menu: its key, text, icon and action.
 struct MenuEntry
@@ -324,8 +322,6 @@ void StructureOverviewPage::rememberExpansion(QTreeWidgetItem *item, bool expand
 void StructureOverviewPage::renderTree()
 {
     const QvThemeData &theme = qvTheme();
-    const QIcon options = themedIcon(AppIcons::threeDotsMenu, theme.iconColor);
-    const QIcon groupIcon = themedIcon(AppIcons::groups, theme.primaryColor);
     m_rendering = true;
     m_tree->clear();
     const auto row = [&](QTreeWidgetItem *parent, const QString &id, const QString &name,
@@ -341,14 +337,35 @@ void StructureOverviewPage::renderTree()
         }
         if (kind != Kind::group) {
             flags |= Qt::ItemIsDropEnabled;
-            item->setIcon(StructureTree::optionColumn, options);
         }
         item->setFlags(flags);
+        if (kind != Kind::group) {
+            // Real buttons, so that each menu has its key ("OptionButton" for
+            // a floor).
+            auto *option = new QvIconButton(
+                AppIcons::threeDotsMenu, [this, id] { openEntityMenu(id); }, kIconSize);
+            option->setObjectName(kind == Kind::floor      ? QStringLiteral("OptionButton")
+                                  : kind == Kind::building ? QStringLiteral("BuildingOptionButton")
+                                                           : QStringLiteral("RoomOptionButton"));
+            m_tree->setItemWidget(item, StructureTree::optionColumn, option);
+        }
         if (kind == Kind::floor || kind == Kind::room) {
             item->setForeground(StructureTree::nameColumn, theme.primaryColor);
         }
         if (kind == Kind::group) {
-            item->setIcon(StructureTree::nameColumn, groupIcon);
+            // The group's icon and name as one entry with its key; the item
+            // keeps the name as its tooltip.
+            item->setText(StructureTree::nameColumn, QString());
+            auto *entry = new QWidget;
+            entry->setObjectName(QStringLiteral("StructuresGroupEntries"));
+            auto *line = new QHBoxLayout(entry);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(Insets::px(Insets::med()));
+            line->addWidget(new QvAppIcon(AppIcons::groups, kIconSize, theme.primaryColor));
+            auto *label = new QLabel(name);
+            label->setFont(m_tree->font());
+            line->addWidget(label, 1);
+            m_tree->setItemWidget(item, StructureTree::nameColumn, entry);
         }
         if (kind == Kind::building) {
             QFont font = item->font(StructureTree::nameColumn);
