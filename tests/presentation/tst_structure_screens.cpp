@@ -296,8 +296,15 @@ private Q_SLOTS:
         auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
         page->resize(window.page->size());
         page->show();
-        QVERIFY(test::runUntil(
-            [&] { return page->findChild<QWidget *>(u"StructuresGroupEntries"_s) != nullptr; }));
+        // A collapsed room's groups are painted rows; expanded, they are
+        // entries.
+        QTreeWidgetItem *room = nullptr;
+        QVERIFY(test::runUntil([&] {
+            room = page->tree()->topLevelItem(0)->child(0)->child(0);
+            return room->childCount() == 1;
+        }));
+        QVERIFY(page->findChild<QWidget *>(u"StructuresGroupEntries"_s) == nullptr);
+        room->setExpanded(true);
         const auto *entry = page->findChild<QWidget *>(u"StructuresGroupEntries"_s);
         QCOMPARE(entry->findChild<QLabel *>()->text(), u"Hall"_s);
 
@@ -365,6 +372,56 @@ private Q_SLOTS:
         QCOMPARE(moves, move.isEmpty() ? QStringList() : QStringList{move});
         // The view itself moved nothing.
         QCOMPARE(itemAt(dragged), source);
+    }
+
+    // A press held 500 ms picks a floor up; moving over another floor
+    // marks the drop place with the box, the release reports the move. A
+    // press that moves before the 500 ms have passed drags nothing.
+    void aLongPressDragsAFloor()
+    {
+        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)}),
+                                           test::floor(u"F2"_s, {test::room(u"R2"_s)})})});
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+        test::FakeClock clock;
+        presentation::StructureTree *tree = page->tree();
+        tree->setClock(&clock);
+        QStringList moves;
+        connect(tree, &presentation::StructureTree::floorMoved, this,
+                [&](QString building, int from, int to) {
+                    moves.append(u"floor %1 %2 %3"_s.arg(building).arg(from).arg(to));
+                });
+        QWidget *viewport = tree->viewport();
+        const auto rowOf = [tree](int floor) {
+            return tree->visualItemRect(tree->topLevelItem(0)->child(floor));
+        };
+        const QPoint second = rowOf(1).center();
+        const QPoint aboveFirst = rowOf(0).center() - QPoint(0, rowOf(0).height() / 4);
+
+        // Moved too early: no drag.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, second);
+        QTest::mouseMove(viewport, aboveFirst);
+        clock.advance(core::Milliseconds(500));
+        QVERIFY(tree->dropBox().isNull());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, aboveFirst);
+        QVERIFY(moves.isEmpty());
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, second);
+        clock.advance(core::Milliseconds(499));
+        QTest::mouseMove(viewport, second + QPoint(0, 1));
+        QVERIFY(tree->dropBox().isNull());
+        clock.advance(core::Milliseconds(1));
+        QTest::mouseMove(viewport, aboveFirst);
+        const QRect box = tree->dropBox();
+        QVERIFY(!box.isNull());
+        QCOMPARE(box.center().x(), viewport->width() / 2);
+        QCOMPARE(box.center().y(), rowOf(0).top());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, aboveFirst);
+        QVERIFY(tree->dropBox().isNull());
+        QCOMPARE(moves, QStringList{u"floor B 1 0"_s});
     }
 
     void anEmptyLevelsTextLinesUpWithItsParent()
