@@ -282,6 +282,14 @@ void click(QWidget *target)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+/// Opens the settings menu and chooses its entry `entry`.
+void chooseSetting(const presentation::test::ScreenWindow &window, const QString &entry)
+{
+    openSettingsMenu(window);
+    click(shown(window, entry));
+    presentation::test::OverlayTestWindow::settle();
+}
+
 } // namespace
 
 class TestDeviceStateHolders : public QObject
@@ -1001,9 +1009,7 @@ private Q_SLOTS:
         showDetails(session, window, kHall, true, &toOverview);
         session.standIn->clearRequestLog();
 
-        openSettingsMenu(window);
-        click(shown(window, u"DevicesDeleteInterfaceEntry"_s));
-        presentation::test::OverlayTestWindow::settle();
+        chooseSetting(window, u"DevicesDeleteInterfaceEntry"_s);
         QVERIFY(shown(window, u"QvDialogCancel"_s) != nullptr);
         QVERIFY(shown(window, u"QvContextMenu"_s) != nullptr);
         click(shown(window, u"QvDialogCancel"_s));
@@ -1011,9 +1017,7 @@ private Q_SLOTS:
         QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
         QCOMPARE(toOverview, 0);
 
-        openSettingsMenu(window);
-        click(shown(window, u"DevicesDeleteInterfaceEntry"_s));
-        presentation::test::OverlayTestWindow::settle();
+        chooseSetting(window, u"DevicesDeleteInterfaceEntry"_s);
         click(shown(window, u"QvDialogConfirm"_s));
         presentation::test::OverlayTestWindow::settle();
         QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
@@ -1038,9 +1042,7 @@ private Q_SLOTS:
             return session.requests(u"PUT rest/mods/dali/interfaces/"_s + kHall + u"/busscan"_s);
         };
 
-        openSettingsMenu(window);
-        click(shown(window, u"DevicesFullScanEntry"_s));
-        presentation::test::OverlayTestWindow::settle();
+        chooseSetting(window, u"DevicesFullScanEntry"_s);
         QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
         QWidget *dialog = shown(window, u"FullScanDialog"_s);
         QVERIFY(dialog != nullptr);
@@ -1053,9 +1055,7 @@ private Q_SLOTS:
         QVERIFY(shown(window, u"FullScanDialog"_s) == nullptr);
         QVERIFY(fullScans().isEmpty());
 
-        openSettingsMenu(window);
-        click(shown(window, u"DevicesFullScanEntry"_s));
-        presentation::test::OverlayTestWindow::settle();
+        chooseSetting(window, u"DevicesFullScanEntry"_s);
         click(shown(window, u"FullResetButton"_s));
         presentation::test::OverlayTestWindow::settle();
         QVERIFY(shown(window, u"FullScanDialog"_s) == nullptr);
