@@ -214,7 +214,8 @@ private Q_SLOTS:
         // Opened from the structures tab, without a line: the choice first.
         QVERIFY(screen.click(u"InfoTileButton"_s));
         screen.finishSlides();
-        QVERIFY(screen.click(u"QvDeviceInterfaceTile_"_s + kLine));
+        // The site's one line is the sheet's one tile.
+        QVERIFY(screen.click(u"QvDeviceInterfaceTile"_s));
         QVERIFY(screen.settle([&] { return screen.find(u"DeviceTile_"_s + onLine(1)); }));
         QVERIFY(!screen.find(u"DeviceTile_"_s + onLine(4))); // already placed
 

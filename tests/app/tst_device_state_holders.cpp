@@ -25,6 +25,8 @@
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/devices/gateway_update_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_device_interface_tile.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/overlay_test_window.h"
@@ -209,6 +211,68 @@ presentation::DeviceInterfaceOverviewPage *showOverview(Session &session,
     return page;
 }
 
+/// The details page of the line with `id` in a window with an overlay host,
+/// once its devices are shown; `toOverview` counts the navigations back.
+presentation::DeviceInterfaceDetailsPage *
+showDetails(Session &session, presentation::test::ScreenWindow &window, const QString &id,
+            bool premium, int *toOverview = nullptr,
+            const QString &shownWhenReady = u"devicesRecognizedLuminairesSection"_s)
+{
+    auto interfaces = session.registry.get<GetDeviceInterfaceCubit>();
+    session.settle([&] { return interfaces->state().isLoaded(); });
+    std::optional<DeviceInterface> line;
+    if (const auto entry = entryOf(interfaces->state(), id)) {
+        line = entry->deviceInterface;
+    }
+    presentation::DeviceInterfaceDetailsPage::Navigation navigation;
+    navigation.overview = [toOverview] {
+        if (toOverview != nullptr) {
+            ++*toOverview;
+        }
+    };
+    auto *page = new presentation::DeviceInterfaceDetailsPage(
+        {interfaces, session.registry.get<DeviceInterfaceManagementBloc>(),
+         session.registry.get<GetPhysicalDevicesCubit>(),
+         session.registry.get<GetLogicalDevicesCubit>(),
+         session.registry.get<DeleteDevicesCubit>()},
+        premium, line, std::nullopt, navigation, plainFrame,
+        *session.registry.get<l10n::AppLocalizations>());
+    window.show(page);
+    if (premium) {
+        core::detach(session.registry.get<GetPhysicalDevicesCubit>()->getDevices(),
+                     u"the overview's devices"_s);
+    }
+    session.settle([&] {
+        const auto *ready = window.find<QWidget>(shownWhenReady);
+        return ready != nullptr && ready->isVisible();
+    });
+    return page;
+}
+
+/// The visible widget named `name` in the window, overlays included.
+QWidget *shown(const presentation::test::ScreenWindow &window, const QString &name)
+{
+    for (QWidget *widget : window.root->findChildren<QWidget *>(name)) {
+        if (widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+/// Opens the settings menu of the details page with a click, slid in.
+void openSettingsMenu(const presentation::test::ScreenWindow &window)
+{
+    QWidget *action = shown(window, u"DevicesSettingsAction"_s);
+    QVERIFY(action != nullptr);
+    QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    test::flushEvents();
+    for (auto *route : window.root->findChildren<presentation::QvSideSheetRoute *>()) {
+        route->finishTransition();
+    }
+    presentation::test::OverlayTestWindow::settle();
+}
+
 /// Clicks `target` and lets the rebuilt widgets replace the old ones.
 void click(QWidget *target)
 {
@@ -216,6 +280,14 @@ void click(QWidget *target)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     test::flushEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Opens the settings menu and chooses its entry `entry`.
+void chooseSetting(const presentation::test::ScreenWindow &window, const QString &entry)
+{
+    openSettingsMenu(window);
+    click(shown(window, entry));
+    presentation::test::OverlayTestWindow::settle();
 }
 
 } // namespace
@@ -924,6 +996,140 @@ private Q_SLOTS:
                 return lights != nullptr && lights->isVisible() && !window.find<QWidget>(tile);
             }));
         }
+    }
+
+    // The settings menu stays under the delete question: Cancel closes
+    // both and keeps the line; a confirmed delete releases the lane and
+    // shows the overview.
+    void theMenuStaysOpenUnderTheDeleteQuestion()
+    {
+        Session session(tools::builtInSite(u"dali_ethernet"_s), tools::GatewayVariant::premium);
+        presentation::test::ScreenWindow window;
+        int toOverview = 0;
+        showDetails(session, window, kHall, true, &toOverview);
+        session.standIn->clearRequestLog();
+
+        chooseSetting(window, u"DevicesDeleteInterfaceEntry"_s);
+        QVERIFY(shown(window, u"QvDialogCancel"_s) != nullptr);
+        QVERIFY(shown(window, u"QvContextMenu"_s) != nullptr);
+        click(shown(window, u"QvDialogCancel"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
+        QCOMPARE(toOverview, 0);
+
+        chooseSetting(window, u"DevicesDeleteInterfaceEntry"_s);
+        click(shown(window, u"QvDialogConfirm"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
+        QCOMPARE(toOverview, 1);
+        QVERIFY(session.settle([&] {
+            const QStringList deletes = session.requests(u"DELETE rest/mods/dali/ethernet"_s);
+            return deletes.size() == 1
+                   && deletes.first().startsWith(
+                       u"DELETE rest/mods/dali/ethernet?macAddress=00:11:22:AA:BB:CC&port=9001"_s);
+        }));
+    }
+
+    // A search with reset is asked for in its own dialog: the menu closes,
+    // Cancel (at the left) starts nothing, "Confirm" starts the full scan.
+    void theFullScanIsAskedForFirst()
+    {
+        Session session;
+        presentation::test::ScreenWindow window;
+        showDetails(session, window, kHall, false);
+        session.standIn->clearRequestLog();
+        const auto fullScans = [&] {
+            return session.requests(u"PUT rest/mods/dali/interfaces/"_s + kHall + u"/busscan"_s);
+        };
+
+        chooseSetting(window, u"DevicesFullScanEntry"_s);
+        QVERIFY(shown(window, u"QvContextMenu"_s) == nullptr);
+        QWidget *dialog = shown(window, u"FullScanDialog"_s);
+        QVERIFY(dialog != nullptr);
+        QWidget *cancel = shown(window, u"FullScanCancelButton"_s);
+        QWidget *confirm = shown(window, u"FullResetButton"_s);
+        QVERIFY(cancel != nullptr && confirm != nullptr);
+        QVERIFY(cancel->mapTo(dialog, QPoint()).x() < confirm->mapTo(dialog, QPoint()).x());
+        click(cancel);
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(shown(window, u"FullScanDialog"_s) == nullptr);
+        QVERIFY(fullScans().isEmpty());
+
+        chooseSetting(window, u"DevicesFullScanEntry"_s);
+        click(shown(window, u"FullResetButton"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(shown(window, u"FullScanDialog"_s) == nullptr);
+        QVERIFY(session.settle([&] { return !fullScans().isEmpty(); }));
+        QVERIFY(fullScans().first().endsWith(uR"( {"active":true,"mode":"FullScan"})"_s));
+    }
+
+    // The detailed scan of the line shown is read only while the
+    // application is in the foreground: a pause stops it, a resume starts
+    // it again.
+    void theDetailedScanPausesWithTheApplication()
+    {
+        Session session;
+        const QString scanPath = u"rest/mods/dali/interfaces/"_s + kHall2 + u"/busscan"_s;
+        // Every read moves the stand-in's scan on; set back each round, it
+        // runs for as long as the test counts.
+        const auto keepScanning = [&] {
+            session.standIn->setResource(
+                scanPath,
+                {{"active", true},
+                 {"foundDevices", 0},
+                 {"mode", "PartialScan"},
+                 {"progress", 20},
+                 {"specificDeviceCount", {{"lights", 0}, {"sensors", 0}, {"switches", 0}}},
+                 {"doubleAddressingDetected", false},
+                 {"doubleAddressingDetection", false}});
+        };
+        presentation::test::ScreenWindow window;
+        showDetails(session, window, kHall2, false, nullptr, u"DevicesFoundHeading"_s);
+        const auto detailedReads = [&] {
+            session.standIn->clearRequestLog();
+            for (int poll = 0; poll < 3; ++poll) {
+                keepScanning();
+                session.clock.advance(core::Milliseconds(3000));
+                test::runUntil([] { return false; }, std::chrono::milliseconds(100));
+            }
+            return session.requests(scanPath).size();
+        };
+        QVERIFY(detailedReads() > 0);
+
+        // The offscreen platform reports no lifecycle of its own.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        // What the stop itself reads back goes first.
+        test::runUntil([] { return false; }, std::chrono::milliseconds(300));
+        QCOMPARE(detailedReads(), 0);
+
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(detailedReads() > 0);
+    }
+
+    // On phones the header's buttons stand under the line's name, otherwise
+    // beside it.
+    void theHeaderStacksOnPhones_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("desktop") << QSize(1280, 900) << false;
+        QTest::newRow("phone") << QSize(640, 480) << true;
+    }
+    void theHeaderStacksOnPhones()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, stacked);
+        Session session;
+        presentation::test::ScreenWindow window(size);
+        auto *page = showDetails(session, window, kHall, false);
+        test::flushEvents();
+        const QWidget *title = shown(window, u"DevicesLineTitle"_s);
+        const QWidget *search = shown(window, u"DevicesDaliSearch"_s);
+        QVERIFY(title != nullptr && search != nullptr);
+        const QRect name(title->mapTo(page, QPoint()), title->size());
+        const QRect button(search->mapTo(page, QPoint()), search->size());
+        QCOMPARE(button.top() > name.bottom(), stacked);
+        QCOMPARE(button.left() > name.right(), !stacked);
     }
 
     void interfaceListReleasedMidScan()

@@ -8,6 +8,7 @@
 #include "application/light_management/scenes/scene_group_details_cubit.h"
 #include "application/light_management/scenes/scene_group_update_states.h"
 #include "application/light_management/scenes/scene_groups_overview_cubit.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_groups_overview_tab.h"
@@ -224,9 +225,21 @@ private Q_SLOTS:
         auto counting = screens.session.get<core::EventBus>()
                             ->on<application::UpdateFinished<domain::SceneGroup>>()
                             .listen([&announced](const auto &) { ++announced; });
+        // One icon per kind of count: a scene's number of groups shows the
+        // groups icon on the page and in the picker alike.
+        const auto countIcon = [&](const QString &entry) {
+            const QWidget *tile = screens.find(entry);
+            const QWidget *count =
+                tile ? tile->findChild<QWidget *>(u"AssignTileCount"_s) : nullptr;
+            const auto *icon =
+                count ? count->parentWidget()->findChild<presentation::QvAppIcon *>() : nullptr;
+            return icon ? std::optional(icon->icon()) : std::nullopt;
+        };
+        QVERIFY(countIcon(u"SelectedOutputScene_0"_s) == presentation::AppIcons::groups);
         screens.click(u"SelectedOutputScenesButton"_s);
         QVERIFY(screens.waitFor(u"SceneChangeGrid"_s));
         QVERIFY(test::runUntil([&] { return screens.find(u"SelectedOutputTile_1"_s) != nullptr; }));
+        QVERIFY(countIcon(u"SelectedOutputTile_0"_s) == presentation::AppIcons::groups);
         // Only regular scenes are offered: Evening and Morning.
         QVERIFY(screens.find(u"SelectedOutputTile_1"_s) != nullptr);
         QVERIFY(screens.find(u"SelectedOutputTile_2"_s) == nullptr);

@@ -1,4 +1,5 @@
 #include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -7,14 +8,18 @@
 #include "application/selection/selection_cubits.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
+#include "domain/groups/group.h"
 #include "l10n/app_localizations.h"
+#include "presentation/building_structure/import_structure_process.h"
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/building_structure/structure_overview_page.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
+#include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/scene_single_selection_side_sheet.h"
 #include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/kit/structure/building_structure_status_model.h"
@@ -26,8 +31,10 @@
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
+#include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
+#include "core/completer.h"
 #include "core/event_bus.h"
 #include "core/uuid_service.h"
 
@@ -35,6 +42,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeView>
+#include <QLabel>
+#include <QTreeWidget>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -74,6 +83,20 @@ StructureOverviewPage::Actions allActions()
 {
     return {.importInto = [](QString) {}, .assignDevices = [](QString) {}};
 }
+
+/// A search for drawings that finds none, once `gate` is opened.
+class HeldScanner final : public domain::FileImportTaskScanner
+{
+public:
+    core::Completer<> gate;
+
+    QCoro::Task<Tasks> identifyImportTasksFromPaths(QStringList) override
+    {
+        auto waiting = gate.wait();
+        co_await waiting;
+        co_return Tasks();
+    }
+};
 
 using Model = presentation::BuildingStructureStatusModel;
 
@@ -188,6 +211,111 @@ private Q_SLOTS:
         QCOMPARE(shown, entries);
     }
 
+    // The page menu's Import starts the import while the menu is still
+    // open, then closes only the menu: what the import opened stays.
+    void thePageMenuImportsBeforeItCloses()
+    {
+        Site site({}, true);
+        pt::OverlayTestWindow window;
+        std::optional<bool> menuOpenAtImport;
+        auto actions = allActions();
+        actions.importInto = [&](QString target) {
+            QCOMPARE(target, QString());
+            menuOpenAtImport = window.topPanel() != nullptr
+                               && window.topPanel()->findChild<presentation::QvContextMenu *>();
+        };
+        auto *page = new StructureOverviewPage(site.overview, english(), actions, window.page);
+        page->show();
+        page->openPageMenu();
+        pt::OverlayTestWindow::settle();
+        auto *entry =
+            window.topPanel()->findChild<QWidget *>(u"StructureOverviewSelectFileMenuEntry"_s);
+        QVERIFY(entry != nullptr);
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        pt::OverlayTestWindow::settle();
+        QCOMPARE(menuOpenAtImport, std::optional<bool>(true));
+        QCOMPARE(window.host->depth(), 0);
+    }
+
+    // The waiting dialog has no buttons, runs an indeterminate bar and
+    // stays through Esc and a press beside it; only the next state ends it.
+    void theWaitingDialogCannotBeDismissed()
+    {
+        pt::OverlayTestWindow window;
+        auto scanner = std::make_shared<HeldScanner>();
+        auto picker = std::make_shared<test::FakeFilePicker>();
+        picker->openResult = {u"/tmp/plan.dxf"_s};
+        auto holder = std::make_shared<application::BuildingStructureFileImportCubit>(
+            scanner, picker, nullptr);
+        auto *page = new QWidget(window.page);
+        page->show();
+        auto *process = new presentation::ImportStructureProcess(
+            page, holder, english(),
+            [](std::shared_ptr<const domain::ImportResult>,
+               std::shared_ptr<const domain::Building>) {});
+        process->start(QString());
+        pt::OverlayTestWindow::settle();
+        QWidget *waiting = window.find<QWidget>(u"StructureImportWaitingDialog"_s);
+        QVERIFY(waiting != nullptr && waiting->isVisible());
+        QVERIFY(waiting->findChildren<QvButton *>().isEmpty());
+        auto *bar = waiting->findChild<presentation::QvLinearProgressIndicator *>();
+        QVERIFY(bar != nullptr && bar->isIndeterminate());
+
+        window.pressEscape();
+        pt::OverlayTestWindow::settle();
+        window.pressBarrier();
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.find<QWidget>(u"StructureImportWaitingDialog"_s) != nullptr);
+        QCOMPARE(holder->state().kind,
+                 application::BuildingStructureFileImportState::Kind::loading);
+
+        scanner->gate.complete();
+        QVERIFY(test::runUntil([&] {
+            return holder->state().kind
+                   == application::BuildingStructureFileImportState::Kind::noFilesFound;
+        }));
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.find<QWidget>(u"StructureImportWaitingDialog"_s) == nullptr);
+        delete process;
+    }
+
+    // The floor's option button and the rooms' group entries are widgets
+    // with their keys; the option button opens the floor's menu.
+    void theFloorAndGroupRowsCarryTheirKeys()
+    {
+        Site site({test::building(
+            u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s, {test::position(u"p1"_s, {1, 1},
+                                                                               {u"d1"_s})})})})});
+        site.groups->store({domain::Group(domain::Group::Fields{
+            .id = u"g1"_s,
+            .name = domain::GroupName::withoutValidation(u"Hall"_s),
+            .lightIds = {u"d1"_s},
+        })});
+        test::flushEvents();
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        // A collapsed room's groups are painted rows; expanded, they are
+        // entries.
+        QTreeWidgetItem *room = nullptr;
+        QVERIFY(test::runUntil([&] {
+            room = page->tree()->topLevelItem(0)->child(0)->child(0);
+            return room->childCount() == 1;
+        }));
+        QVERIFY(page->findChild<QWidget *>(u"StructuresGroupEntries"_s) == nullptr);
+        room->setExpanded(true);
+        const auto *entry = page->findChild<QWidget *>(u"StructuresGroupEntries"_s);
+        QCOMPARE(entry->findChild<QLabel *>()->text(), u"Hall"_s);
+
+        auto *option = page->findChild<QWidget *>(u"OptionButton"_s);
+        QVERIFY(option != nullptr && option->isVisible());
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        pt::OverlayTestWindow::settle();
+        QVERIFY(window.topPanel() != nullptr);
+        QVERIFY(window.topPanel()->findChild<QWidget *>(u"DuplicateMenuEntry"_s) != nullptr);
+    }
+
     void dropsAreReportedAsMoves_data()
     {
         QTest::addColumn<std::vector<int>>("dragged");
@@ -244,6 +372,56 @@ private Q_SLOTS:
         QCOMPARE(moves, move.isEmpty() ? QStringList() : QStringList{move});
         // The view itself moved nothing.
         QCOMPARE(itemAt(dragged), source);
+    }
+
+    // A press held 500 ms picks a floor up; moving over another floor
+    // marks the drop place with the box, the release reports the move. A
+    // press that moves before the 500 ms have passed drags nothing.
+    void aLongPressDragsAFloor()
+    {
+        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)}),
+                                           test::floor(u"F2"_s, {test::room(u"R2"_s)})})});
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+        test::FakeClock clock;
+        presentation::StructureTree *tree = page->tree();
+        tree->setClock(&clock);
+        QStringList moves;
+        connect(tree, &presentation::StructureTree::floorMoved, this,
+                [&](QString building, int from, int to) {
+                    moves.append(u"floor %1 %2 %3"_s.arg(building).arg(from).arg(to));
+                });
+        QWidget *viewport = tree->viewport();
+        const auto rowOf = [tree](int floor) {
+            return tree->visualItemRect(tree->topLevelItem(0)->child(floor));
+        };
+        const QPoint second = rowOf(1).center();
+        const QPoint aboveFirst = rowOf(0).center() - QPoint(0, rowOf(0).height() / 4);
+
+        // Moved too early: no drag.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, second);
+        QTest::mouseMove(viewport, aboveFirst);
+        clock.advance(core::Milliseconds(500));
+        QVERIFY(tree->dropBox().isNull());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, aboveFirst);
+        QVERIFY(moves.isEmpty());
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, second);
+        clock.advance(core::Milliseconds(499));
+        QTest::mouseMove(viewport, second + QPoint(0, 1));
+        QVERIFY(tree->dropBox().isNull());
+        clock.advance(core::Milliseconds(1));
+        QTest::mouseMove(viewport, aboveFirst);
+        const QRect box = tree->dropBox();
+        QVERIFY(!box.isNull());
+        QCOMPARE(box.center().x(), viewport->width() / 2);
+        QCOMPARE(box.center().y(), rowOf(0).top());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, aboveFirst);
+        QVERIFY(tree->dropBox().isNull());
+        QCOMPARE(moves, QStringList{u"floor B 1 0"_s});
     }
 
     void anEmptyLevelsTextLinesUpWithItsParent()

@@ -5,6 +5,7 @@
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "core/clock.h"
 #include "core/detach.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
@@ -36,6 +37,7 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
 
     StructureOverviewPage::Actions actions;
     auto *body = new StructureOverviewPage(overview, texts, {});
+    body->tree()->setClock(registry.get<core::Clock>().get());
     QPointer<StructureOverviewPage> page(body);
     // The floor or room is chosen in the filter before its assignment opens;
     // the entry is offered once the program has the assignment page.

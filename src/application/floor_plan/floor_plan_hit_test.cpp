@@ -1,7 +1,8 @@
 #include "floor_plan_hit_test.h"
 
+#include "domain/building_structure/point_in_polygon.h"
+
 #include <QLineF>
-#include <QPolygonF>
 #include <QRectF>
 
 #include <cmath>
@@ -48,11 +49,9 @@ const FloorPlanRoom *smallestRoomAt(const FloorPlanRendererState &state, QPointF
             || point.y() > box.bottom()) {
             continue;
         }
-        QPolygonF polygon;
-        for (const domain::Point &corner : room.absoluteCorners()) {
-            polygon.append(QPointF(corner.x, corner.y));
-        }
-        if (!polygon.containsPoint(point, Qt::OddEvenFill)) {
+        // The importer's rule, so that a point on an outline belongs to the
+        // same room here as when the drawing was read.
+        if (!domain::isPointInPolygon({point.x(), point.y()}, room.absoluteCorners())) {
             continue;
         }
         if (found == nullptr || room.polygonArea() <= found->polygonArea()) {

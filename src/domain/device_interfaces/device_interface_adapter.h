@@ -31,7 +31,8 @@ public:
     /// Registers an Ethernet line; completes one second after the request.
     virtual QCoro::Task<> addDeviceInterfaceByIpMacAndLane(MAC mac, IP ip, DaliLane lane) = 0;
     virtual QCoro::Task<> markAsInUse(std::vector<DeviceInterface> lines) = 0;
-    /// Releases each Ethernet line; UART lines are skipped.
+    /// Releases each Ethernet line. A line without Ethernet details fails
+    /// the call before anything is sent.
     virtual QCoro::Task<> markAsNotInUse(std::vector<DeviceInterface> lines) = 0;
     /// Sets the present on state and brightness on the line's broadcast
     /// light; nothing when the line has none.

@@ -7,9 +7,9 @@ ImportTask::ImportTask(QString name, Operation operation)
     , m_operation(std::move(operation))
 {}
 
-QCoro::Task<ImportResult> ImportTask::run(ProgressCallback onProgress) const
+QCoro::Task<ImportResult> ImportTask::run(CancelFlag cancelled) const
 {
-    return m_operation(std::move(onProgress));
+    return m_operation(std::move(cancelled));
 }
 
 } // namespace orbilume::domain

@@ -3,7 +3,6 @@
 #include "archive_entries.h"
 #include "dxf/dxf_import_error.h"
 #include "dxf/dxf_parser.h"
-#include "progress_relay.h"
 
 #include "core/uuid_service.h"
 #include "infrastructure/files/regular_file.h"
@@ -209,37 +208,49 @@ ImportResult toImportResult(const QString &source, const DxfProject &project,
     return ImportResult{source, metadata, std::move(rooms)};
 }
 
-DxfLineReader::ProgressSink progressSink(const ProgressRelay::Reporter &report, qint64 total)
+void throwIfCancelled(const ImportTask::CancelFlag &cancelled)
 {
-    if (!report) {
-        return {};
+    if (cancelled && cancelled->load()) {
+        throw DxfImportError("The import was cancelled.");
     }
-    return [&report, total](qint64 bytesRead) { report({bytesRead, total}); };
 }
 
-DxfProject parseSource(const TaskSource &source, const ProgressRelay::Reporter &report)
+/// Stops the reading, block by block, once the import is cancelled.
+DxfLineReader::ProgressSink stopCheck(const ImportTask::CancelFlag &cancelled)
+{
+    if (!cancelled) {
+        return {};
+    }
+    return [cancelled](qint64) { throwIfCancelled(cancelled); };
+}
+
+DxfProject parseSource(const TaskSource &source, const ImportTask::CancelFlag &cancelled)
 {
     if (!source.entry) {
         const std::unique_ptr<QFile> file = DxfParser::openDrawing(source.path);
-        return DxfParser::parseDevice(*file, progressSink(report, file->size()));
+        return DxfParser::parseDevice(*file, stopCheck(cancelled));
     }
     QByteArray bytes = source.entry->cursor->read(source.entry->index,
                                                   DxfBuildingStructureImporter::kMaxEntrySize);
+    throwIfCancelled(cancelled);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return DxfParser::parseDevice(buffer, progressSink(report, bytes.size()));
+    return DxfParser::parseDevice(buffer, stopCheck(cancelled));
 }
 
 QCoro::Task<ImportResult> runTask(TaskSource source, std::shared_ptr<const core::UuidService> uuids,
-                                  ImportTask::ProgressCallback onProgress)
+                                  ImportTask::CancelFlag cancelled)
 {
-    ProgressRelay relay(std::move(onProgress));
-    auto future = QtConcurrent::run([source, uuids, report = relay.reporter()] {
-        return guarded(
-            [&] { return toImportResult(source.name, parseSource(source, report), *uuids); });
+    auto future = QtConcurrent::run([source, uuids, cancelled] {
+        return guarded([&] {
+            DxfProject project = parseSource(source, cancelled);
+            // The rooms were paired after the last block: a cancel meanwhile
+            // still spares the conversion.
+            throwIfCancelled(cancelled);
+            return toImportResult(source.name, project, *uuids);
+        });
     });
     auto outcome = co_await future;
-    relay.flush();
     co_return valueOrThrow(std::move(outcome));
 }
 
@@ -253,8 +264,8 @@ identify(QStringList paths, std::shared_ptr<const core::UuidService> uuids)
     for (TaskSource &source : valueOrThrow(std::move(outcome))) {
         QString name = source.name;
         tasks.push_back(std::make_shared<const ImportTask>(
-            std::move(name), [source = std::move(source), uuids](ImportTask::ProgressCallback cb) {
-                return runTask(source, uuids, std::move(cb));
+            std::move(name), [source = std::move(source), uuids](ImportTask::CancelFlag cancelled) {
+                return runTask(source, uuids, std::move(cancelled));
             }));
     }
     co_return tasks;

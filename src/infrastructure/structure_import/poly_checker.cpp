@@ -1,31 +1,12 @@
 #include "poly_checker.h"
 
+#include "domain/building_structure/point_in_polygon.h"
+
 namespace orbilume::infrastructure {
 
 bool PolyChecker::isPointInPolygon(domain::Point point, const std::vector<domain::Point> &corners)
 {
-    const double px = point.x;
-    const double py = point.y;
-    bool inside = false;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const domain::Point from = corners[i];
-        const domain::Point to = corners[(i + 1) % corners.size()];
-        if (!spansLevel(from, to, py) || (px > from.x && px > to.x)) {
-            continue;
-        }
-        if (py == to.y && px <= to.x) {
-            continue;
-        }
-        if (from.x == to.x) {
-            inside = !inside;
-            continue;
-        }
-        // A horizontal edge divides by 0 and gives no number: it never counts.
-        if (crossingAt(from, to, py) > px) {
-            inside = !inside;
-        }
-    }
-    return inside;
+    return domain::isPointInPolygon(point, corners);
 }
 
 } // namespace orbilume::infrastructure

@@ -35,7 +35,8 @@ ImportStructureProcess::~ImportStructureProcess()
     m_states.cancel();
     core::detach(
         [](std::shared_ptr<application::BuildingStructureFileImportCubit> holder) -> QCoro::Task<> {
-            holder->cancel();
+            auto cancelling = holder->cancel();
+            co_await cancelling;
             auto closing = holder->close();
             co_await closing;
         }(m_holder),
@@ -49,20 +50,12 @@ void ImportStructureProcess::start(const QString &targetId)
 
 void ImportStructureProcess::handle(const application::BuildingStructureFileImportState &state)
 {
-    // A waiting dialog ends when the state moves on; a reading update keeps
-    // it and shows how far the drawing has been read.
-    if (state.kind == Kind::reading && m_waiting) {
-        showProgress(state.progress);
-        return;
-    }
+    // A waiting dialog ends when the state moves on.
     closeWaiting();
     switch (state.kind) {
     case Kind::initial: break;
     case Kind::loading: showWaiting(m_texts->structure_import_loading_files()); break;
-    case Kind::reading:
-        showWaiting(m_texts->structure_import_reading_file());
-        showProgress(state.progress);
-        break;
+    case Kind::reading: showWaiting(m_texts->structure_import_reading_file()); break;
     case Kind::choice: core::detach(showChoice(state), QStringLiteral("choosing a drawing")); break;
     case Kind::success: core::detach(showSuccess(state), QStringLiteral("drawing read")); break;
     case Kind::noFilesFound:
@@ -86,42 +79,23 @@ void ImportStructureProcess::showWaiting(const QString &message)
     if (!host) {
         return;
     }
-    // Back navigation ends the wait, and with it the search or read.
-    auto *dialog = new QvProgressDialog(message, message, {}, QvButtonData<bool>{{}, false});
+    // No buttons, and neither Esc nor a press beside it ends the wait: only
+    // the next state does.
+    auto *dialog = new QvProgressDialog(message, message);
     dialog->setObjectName(QStringLiteral("StructureImportWaitingDialog"));
-    m_waitingDialog = dialog;
-    // Ended by the process when the state moves on; otherwise by the user.
-    auto endedByProcess = std::make_shared<bool>(false);
-    m_waitingEnded = endedByProcess;
-    QPointer<ImportStructureProcess> self(this);
     core::detach(
-        [](QPointer<QWidget> page, QvBaseDialog *waiting, QPointer<ImportStructureProcess> process,
-           std::shared_ptr<bool> ended) -> QCoro::Task<> {
+        [](QPointer<QWidget> page, QvBaseDialog *waiting) -> QCoro::Task<> {
             auto showing = detail::awaitDialog(page, waiting, false);
             co_await showing;
-            if (process && !*ended) {
-                process->m_waiting = nullptr;
-                process->m_holder->cancel();
-            }
-        }(m_page, dialog, self, endedByProcess),
+        }(m_page, dialog),
         QStringLiteral("waiting"));
     m_waiting = host->topRoute();
-}
-
-void ImportStructureProcess::showProgress(const domain::ImportProgress &progress)
-{
-    if (m_waitingDialog && progress.totalBytes > 0) {
-        m_waitingDialog->setProgress(qreal(progress.bytesRead) / qreal(progress.totalBytes));
-    }
 }
 
 void ImportStructureProcess::closeWaiting()
 {
     QPointer<QvRoute> waiting = m_waiting;
     m_waiting = nullptr;
-    if (m_waitingEnded) {
-        *m_waitingEnded = true;
-    }
     if (waiting && m_page) {
         if (QvOverlayHost *host = QvOverlayHost::of(m_page)) {
             host->popRoute(waiting);

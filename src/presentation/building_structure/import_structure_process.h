@@ -21,7 +21,6 @@ class BuildingStructureFileImportCubit;
 
 namespace orbilume::presentation {
 
-class QvProgressDialog;
 class QvRoute;
 
 /// The user's side of reading a drawing: the file choice, the waiting
@@ -49,7 +48,6 @@ private:
     void handle(const application::BuildingStructureFileImportState &state);
     void showWaiting(const QString &message);
     /// Fills the reading dialog's bar as far as the drawing has been read.
-    void showProgress(const domain::ImportProgress &progress);
     void closeWaiting();
     QCoro::Task<> showFailure(QString message);
     QCoro::Task<> showChoice(application::BuildingStructureFileImportState state);
@@ -60,8 +58,6 @@ private:
     std::shared_ptr<const l10n::AppLocalizations> m_texts;
     OnSuccess m_onSuccess;
     QPointer<QvRoute> m_waiting;
-    QPointer<QvProgressDialog> m_waitingDialog;
-    std::shared_ptr<bool> m_waitingEnded;
     core::Subscription m_states;
 };
 

@@ -4,8 +4,10 @@
 
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
@@ -15,8 +17,11 @@
 
 #include "core/detach.h"
 
-#include <QDropEvent>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -33,6 +38,8 @@ constexpr int kPhoneIndentation = 15;
 
 constexpr int kIconSize = 20;
 
+constexpr core::Milliseconds kLongPress{500};
+
 QIcon themedIcon(AppIcons icon, const QColor &color)
 {
     return QIcon(QvIconRenderer::instance().pixmap(icon, kIconSize, color));
@@ -45,13 +52,17 @@ struct MenuEntry
     QString text;
     AppIcons icon;
     std::function<void()> action;
+    /// Acts while the menu is still open, then closes it.
+    bool closesAfterAction = false;
 };
 
 /// The kit's right-hand context menu with one section titled `title`; a
-/// chosen entry first closes the menu, then acts.
+/// chosen entry first closes the menu, then acts (or the other way round
+/// when it says so).
 void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> entries)
 {
     QPointer<QvOverlayHost> host = QvOverlayHost::of(context);
+    QPointer<QWidget> window = context->window();
     QvContextMenuList list{title, {}};
     for (MenuEntry &entry : entries) {
         list.entries.push_back(QvContextMenuEntryInformation{
@@ -59,11 +70,19 @@ void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> ent
             .label = entry.text,
             .icon = entry.icon,
             .onTap =
-                [host, action = std::move(entry.action)] {
-                    if (host) {
-                        host->pop();
+                [host, window, action = std::move(entry.action), after = entry.closesAfterAction] {
+                    if (!after) {
+                        if (host) {
+                            host->pop();
+                        }
+                        action();
+                        return;
                     }
                     action();
+                    // What the action opened stays: only the menu goes.
+                    if (window) {
+                        QvOverlayHost::popRouteOf(window->findChild<QvContextMenu *>());
+                    }
                 },
         });
     }
@@ -92,8 +111,6 @@ StructureTree::StructureTree(QWidget *parent)
     header()->setSectionResizeMode(optionColumn, QHeaderView::Fixed);
     header()->resizeSection(optionColumn, 44);
     setIndentation(kIndentation);
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setIconSize(QSize(kIconSize, kIconSize));
@@ -138,11 +155,11 @@ bool StructureTree::dropPlace(QTreeWidgetItem *dragged, QTreeWidgetItem *target,
     return false;
 }
 
-QTreeWidgetItem *StructureTree::dropTarget(const QDropEvent *event, bool &below) const
+QTreeWidgetItem *StructureTree::dropTarget(QPoint at, bool &below) const
 {
-    QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    QTreeWidgetItem *target = itemAt(at);
     // Below the target when dropped on its lower half, else above it.
-    below = target != nullptr && event->position().y() > visualItemRect(target).center().y();
+    below = target != nullptr && at.y() > visualItemRect(target).center().y();
     return target;
 }
 
@@ -161,28 +178,107 @@ void StructureTree::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-void StructureTree::dragMoveEvent(QDragMoveEvent *event)
+void StructureTree::cancelDrag()
 {
-    QTreeWidget::dragMoveEvent(event);
-    bool below = false;
-    QTreeWidgetItem *target = dropTarget(event, below);
-    int parentIndex = 0;
-    int index = 0;
-    if (dropPlace(currentItem(), target, below, parentIndex, index)) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
+    m_hold.cancel();
+    m_pressed = nullptr;
+    m_dragged = nullptr;
+    if (!m_dropBox.isNull()) {
+        m_dropBox = QRect();
+        viewport()->update();
     }
 }
 
-void StructureTree::dropEvent(QDropEvent *event)
+void StructureTree::mousePressEvent(QMouseEvent *event)
 {
+    QTreeWidget::mousePressEvent(event);
+    cancelDrag();
+    const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *item = itemAt(at);
+    if (event->button() != Qt::LeftButton || item == nullptr || m_clock == nullptr
+        || !(item->flags() & Qt::ItemIsDragEnabled)) {
+        return;
+    }
+    m_pressed = item;
+    m_pressAt = at;
+    m_hold = m_clock->startTimer(kLongPress, [this] {
+        m_dragged = std::exchange(m_pressed, nullptr);
+        showDropPlace(m_pressAt);
+    });
+}
+
+void StructureTree::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_dragged != nullptr) {
+        showDropPlace(at);
+        event->accept();
+        return;
+    }
+    // Moving before the long press has passed is no drag.
+    if (m_pressed != nullptr
+        && (at - m_pressAt).manhattanLength() > QApplication::startDragDistance()) {
+        cancelDrag();
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void StructureTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *dragged = m_dragged;
+    if (dragged == nullptr) {
+        cancelDrag();
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
     bool below = false;
-    QTreeWidgetItem *target = dropTarget(event, below);
-    // The view never moves an item itself: the next state rebuilds the tree.
-    event->setDropAction(Qt::IgnoreAction);
+    QTreeWidgetItem *target = dropTarget(event->position().toPoint(), below);
+    cancelDrag();
     event->accept();
-    drop(currentItem(), target, below);
+    // The move may rebuild the rows: nothing is read after it.
+    drop(dragged, target, below);
+}
+
+void StructureTree::showDropPlace(QPoint at)
+{
+    QRect box;
+    bool below = false;
+    QTreeWidgetItem *target = dropTarget(at, below);
+    int parentIndex = 0;
+    int index = 0;
+    if (m_dragged != nullptr && kindOf(m_dragged) == Kind::floor
+        && dropPlace(m_dragged, target, below, parentIndex, index)) {
+        const QRect row = visualItemRect(target);
+        box = QRect(0, 0, viewport()->width() / 2, row.height());
+        box.moveCenter(QPoint(viewport()->width() / 2, below ? row.bottom() : row.top()));
+    }
+    if (box != m_dropBox) {
+        m_dropBox = box;
+        viewport()->update();
+    }
+}
+
+void StructureTree::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+    if (m_dropBox.isNull()) {
+        return;
+    }
+    // The dragged floor's drop place: a centred box with a thin border and
+    // an add icon.
+    const QvThemeData &theme = qvTheme();
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme.primaryColor, 1));
+    painter.setBrush(theme.colorScheme.surface);
+    painter.drawRoundedRect(QRectF(m_dropBox).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    const QPixmap icon =
+        QvIconRenderer::instance().pixmap(AppIcons::addCircle, kIconSize, theme.primaryColor);
+    const QSize size = icon.deviceIndependentSize().toSize();
+    painter.drawPixmap(
+        QRect(QPoint(), size)
+            .translated(m_dropBox.center() - QPoint(size.width() / 2, size.height() / 2)),
+        icon);
 }
 
 void StructureTree::resizeEvent(QResizeEvent *event)
@@ -246,10 +342,14 @@ StructureOverviewPage::StructureOverviewPage(
             openEntityMenu(item->data(StructureTree::nameColumn, StructureTree::idRole).toString());
         }
     });
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { rememberExpansion(item, true); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *item) { rememberExpansion(item, false); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        rememberExpansion(item, true);
+        showGroupEntries(item, true);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        rememberExpansion(item, false);
+        showGroupEntries(item, false);
+    });
     connect(m_tree, &StructureTree::floorMoved, this,
             [this](QString buildingId, int oldIndex, int newIndex) {
                 core::detach(m_overview->moveFloor(buildingId, oldIndex, newIndex),
@@ -301,6 +401,40 @@ void StructureOverviewPage::render()
     }
 }
 
+void StructureOverviewPage::showGroupEntries(QTreeWidgetItem *room, bool shown)
+{
+    // Only the groups of expanded rooms are widgets (keyed
+    // "StructuresGroupEntries"): a large site has thousands of group rows.
+    if (StructureTree::kindOf(room) != Kind::room) {
+        return;
+    }
+    const QvThemeData &theme = qvTheme();
+    for (int i = 0; i < room->childCount(); ++i) {
+        QTreeWidgetItem *group = room->child(i);
+        if (!shown) {
+            m_tree->removeItemWidget(group, StructureTree::nameColumn);
+            continue;
+        }
+        if (m_tree->itemWidget(group, StructureTree::nameColumn) != nullptr) {
+            continue;
+        }
+        auto *entry = new QWidget;
+        entry->setObjectName(QStringLiteral("StructuresGroupEntries"));
+        entry->setAutoFillBackground(true);
+        auto *line = new QHBoxLayout(entry);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(Insets::px(Insets::med()));
+        line->addWidget(new QvAppIcon(AppIcons::groups, kIconSize, theme.primaryColor));
+        // The entry takes the place of the painted icon and name.
+        group->setIcon(StructureTree::nameColumn, QIcon());
+        group->setText(StructureTree::nameColumn, QString());
+        auto *label = new QLabel(group->toolTip(StructureTree::nameColumn));
+        label->setFont(m_tree->font());
+        line->addWidget(label, 1);
+        m_tree->setItemWidget(group, StructureTree::nameColumn, entry);
+    }
+}
+
 void StructureOverviewPage::rememberExpansion(QTreeWidgetItem *item, bool expanded)
 {
     if (!m_rendering) {
@@ -315,6 +449,7 @@ void StructureOverviewPage::renderTree()
     const QIcon options = themedIcon(AppIcons::threeDotsMenu, theme.iconColor);
     const QIcon groupIcon = themedIcon(AppIcons::groups, theme.primaryColor);
     m_rendering = true;
+    m_tree->cancelDrag();
     m_tree->clear();
     const auto row = [&](QTreeWidgetItem *parent, const QString &id, const QString &name,
                          Kind kind) {
@@ -329,9 +464,27 @@ void StructureOverviewPage::renderTree()
         }
         if (kind != Kind::group) {
             flags |= Qt::ItemIsDropEnabled;
-            item->setIcon(StructureTree::optionColumn, options);
         }
         item->setFlags(flags);
+        if (kind == Kind::floor) {
+            // A real button, so that the floor's menu has its key; buildings
+            // and rooms (thousands on a large site) keep the painted icon.
+            auto *option = new QvIconButton(
+                AppIcons::threeDotsMenu, [this, id] { openEntityMenu(id); }, kIconSize,
+                std::nullopt, true);
+            option->setObjectName(QStringLiteral("OptionButton"));
+            auto *place = new QWidget;
+            auto *line = new QHBoxLayout(place);
+            // The icon stands where the painted ones of the other rows do.
+            const int left =
+                m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+            line->setContentsMargins(left, 0, 0, 0);
+            line->addWidget(option, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            line->addStretch();
+            m_tree->setItemWidget(item, StructureTree::optionColumn, place);
+        } else if (kind != Kind::group) {
+            item->setIcon(StructureTree::optionColumn, options);
+        }
         if (kind == Kind::floor || kind == Kind::room) {
             item->setForeground(StructureTree::nameColumn, theme.primaryColor);
         }
@@ -373,6 +526,7 @@ void StructureOverviewPage::renderTree()
                     row(roomItem, group.id(), group.name().text(), Kind::group);
                 }
                 roomItem->setExpanded(m_expanded.value(room.id(), false));
+                showGroupEntries(roomItem, roomItem->isExpanded());
             }
             floorItem->setExpanded(m_expanded.value(floor.id(), true));
         }
@@ -441,11 +595,13 @@ void StructureOverviewPage::openPageMenu()
     };
     if (m_actions.importInto) {
         entries.push_back({QStringLiteral("StructureOverviewSelectFileMenuEntry"),
-                           m_texts->simple_text_constant_import(), AppIcons::floorplan, [self] {
-                               if (self) {
+                           m_texts->simple_text_constant_import(), AppIcons::floorplan,
+                           [self] {
+                               if (self && self->isVisible()) {
                                    self->m_actions.importInto(QString());
                                }
-                           }});
+                           },
+                           true});
     }
     showMenu(this, m_texts->simple_text_constant_settings(), std::move(entries));
 }

@@ -2,6 +2,7 @@
 
 #include "application/light_management/building_structure/building_structure_overview_state.h"
 
+#include "core/clock.h"
 #include "core/subscription.h"
 
 #include <QHash>
@@ -26,8 +27,10 @@ namespace orbilume::presentation {
 struct StructureDialogContext;
 
 /// The tree of buildings, floors, rooms and the groups of each room. Floors
-/// and rooms are dragged to new places; the tree itself never moves an
-/// item, it reports the move and is rebuilt from the next state.
+/// and rooms are dragged to new places: a press held for 500 ms picks the
+/// row up, moving shows where it would go (for a floor a box marks the
+/// place), the release drops it. The tree itself never moves an item, it
+/// reports the move and is rebuilt from the next state.
 class StructureTree : public QTreeWidget
 {
     Q_OBJECT
@@ -58,6 +61,15 @@ public:
 
     static Kind kindOf(const QTreeWidgetItem *item);
 
+    /// Times the long press that picks a row up; without a clock nothing is
+    /// dragged.
+    void setClock(core::Clock *clock) { m_clock = clock; }
+    /// Drops what is picked up or held without a move; before the rows are
+    /// rebuilt.
+    void cancelDrag();
+    /// Where the box marks the dragged floor's drop place; empty otherwise.
+    QRect dropBox() const { return m_dropBox; }
+
     /// Reports the move of the floor or room `dragged` dropped on the upper
     /// (or, `below`, the lower) half of `target`; a drop where it cannot go
     /// reports nothing. Floors move within their building, rooms to any
@@ -74,8 +86,10 @@ Q_SIGNALS:
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     /// Indents 15 on phones, 30 otherwise.
     void resizeEvent(QResizeEvent *event) override;
 
@@ -83,7 +97,18 @@ private:
     /// Where the dragged floor or room would go; false when it cannot.
     static bool dropPlace(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below,
                           int &parentIndex, int &index);
-    QTreeWidgetItem *dropTarget(const QDropEvent *event, bool &below) const;
+    /// The row under `at`, and whether `at` lies on its lower half.
+    QTreeWidgetItem *dropTarget(QPoint at, bool &below) const;
+    void showDropPlace(QPoint at);
+
+    core::Clock *m_clock = nullptr;
+    core::Timer m_hold;
+    /// Held, not yet picked up; then picked up. Both only between a press
+    /// and its release, and never across a rebuild.
+    QTreeWidgetItem *m_pressed = nullptr;
+    QTreeWidgetItem *m_dragged = nullptr;
+    QPoint m_pressAt;
+    QRect m_dropBox;
 };
 
 /// The structures tab's first page: every building as an expandable tree,
@@ -120,6 +145,7 @@ private:
     void render();
     void renderTree();
     void fillEmptyState();
+    void showGroupEntries(QTreeWidgetItem *room, bool shown);
     void rememberExpansion(QTreeWidgetItem *item, bool expanded);
     StructureDialogContext dialogContext();
     QTreeWidgetItem *findItem(const QString &id) const;

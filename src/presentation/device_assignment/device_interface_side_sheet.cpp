@@ -92,7 +92,7 @@ void DeviceInterfaceSideSheet::render()
             .showScanButton = false,
         };
         auto *tile = new QvDeviceInterfaceTile(line, options, m_texts);
-        tile->setObjectName(QStringLiteral("QvDeviceInterfaceTile_") + line.id());
+        tile->setObjectName(QStringLiteral("QvDeviceInterfaceTile"));
         tile->setFixedHeight(200);
         auto *dimmed = new QvShimmer(tile, searching);
         layout->addSpacing(Insets::px(Insets::sm()));

@@ -3,6 +3,7 @@
 #include "interface_control_bottom_sheet.h"
 #include "delete_device_interface_dialog.h"
 #include "device_failure_side_sheet.h"
+#include "full_scan_dialog.h"
 
 #include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
@@ -15,6 +16,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/bus_scan_progress_indicator.h"
 #include "presentation/kit/dali_line_text.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
@@ -24,6 +26,7 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_shimmer.h"
@@ -105,11 +108,12 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
         .actions = {settings, m_assignment},
     });
 
-    // The header: line information at the left, the buttons at the right.
+    // The header: line information at the left, the buttons at the right;
+    // on phones the buttons go below the information (see resizeEvent).
     auto *headerContent = new QWidget;
-    auto *headerRow = new QHBoxLayout(headerContent);
+    m_headerRow = new QBoxLayout(QBoxLayout::LeftToRight, headerContent);
     const int pad = Insets::px(Insets::lg());
-    headerRow->setContentsMargins(pad, pad, pad, pad);
+    m_headerRow->setContentsMargins(pad, pad, pad, pad);
     auto *information = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
     m_title = new QvLabel({}, qvTheme().texts.sectionHeader.withSize(20));
@@ -122,17 +126,17 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
     titleRow->addWidget(m_bubbles);
     titleRow->addStretch();
     information->addLayout(titleRow);
-    headerRow->addLayout(information, 1);
+    m_headerRow->addLayout(information, 1);
     m_search = new QvFilledButton(texts.device_management_button_scan(), [this] { startSearch(); });
     m_search->setObjectName(QStringLiteral("DevicesDaliSearch"));
     m_control = new QvFilledButton(texts.device_management_button_control(),
                                    [this] { openControlSheet(); });
     m_control->setObjectName(QStringLiteral("DevicesDaliControl"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_search);
-    buttons->addSpacing(Insets::px(Insets::med()));
-    buttons->addWidget(m_control);
-    headerRow->addLayout(buttons);
+    m_headerButtons = new QHBoxLayout;
+    m_headerButtons->addWidget(m_search);
+    m_headerButtons->addSpacing(Insets::px(Insets::med()));
+    m_headerButtons->addWidget(m_control);
+    m_headerRow->addLayout(m_headerButtons);
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("DevicesHeader"));
     m_header->setAutoFillBackground(true);
@@ -196,6 +200,22 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
         core::detach(m_holders.interfaces->loadDeviceInterfaces(), QStringLiteral("devices page"));
     }
     core::detach(m_holders.logicalDevices->getDevices(), QStringLiteral("devices page"));
+    // The detailed scan is followed only while the page is in front and the
+    // application is not paused.
+    new FocusDetector(
+        this,
+        [self] {
+            if (self) {
+                core::detach(self->m_holders.interfaces->checkDetailedScanProgress(self->m_line),
+                             QStringLiteral("following the detailed scan"));
+            }
+        },
+        [self] {
+            if (self) {
+                core::detach(self->m_holders.interfaces->stopDetailedScanProgresses(),
+                             QStringLiteral("stopping the detailed scan"));
+            }
+        });
     deriveLine();
     render();
 }
@@ -209,6 +229,16 @@ DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
             co_await closing;
         }(m_holders.deleteDevices),
         QStringLiteral("closing the device deletion"));
+}
+
+void DeviceInterfaceDetailsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool phone = QvResponsive::isPhone(window()->size());
+    m_headerRow->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_headerRow->setSpacing(phone ? Insets::px(Insets::med()) : 0);
+    m_headerRow->setStretch(0, phone ? 0 : 1);
+    m_headerRow->setAlignment(m_headerButtons, phone ? Qt::AlignLeft : Qt::Alignment());
 }
 
 void DeviceInterfaceDetailsPage::deriveLine()
@@ -381,16 +411,8 @@ void DeviceInterfaceDetailsPage::startSearch()
     if (!m_line || scanning(m_line)) {
         return;
     }
-    const DeviceInterface line = *m_line;
-    core::detach(m_holders.commands->startScan(line, domain::InterfaceScanType::partial),
-                 QStringLiteral("DALI search"));
-    const DeviceInterface running =
-        line.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                      line.scanInformation().copyWith(true, 0));
-    core::detach(m_holders.interfaces->checkScanProgresses({running}),
-                 QStringLiteral("following the DALI search"));
-    core::detach(m_holders.interfaces->checkDetailedScanProgress(running),
-                 QStringLiteral("following the DALI search"));
+    startLineScan(*m_line, domain::InterfaceScanType::partial, *m_holders.commands,
+                  *m_holders.interfaces);
 }
 
 void DeviceInterfaceDetailsPage::openControlSheet()
@@ -446,50 +468,52 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
 
 void DeviceInterfaceDetailsPage::openSettings()
 {
-    auto *menu = new QWidget;
-    menu->setObjectName(QStringLiteral("DevicesSettingsMenu"));
-    auto *column = new QVBoxLayout(menu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        new QvLabel(m_texts.simple_text_constant_settings(), qvTheme().texts.menuHeader));
-    column->addSpacing(Insets::px(Insets::med()));
     const QPointer<DeviceInterfaceDetailsPage> self(this);
-    const auto entry = [&](const QString &key, const QString &label, AppIcons icon, bool enabled,
-                           std::function<void()> action) {
-        auto *button = new QvTextIconButton(
-            label, icon,
-            [menu, action] {
-                QvOverlayHost::popRouteOf(menu);
-                action();
-            },
-            qvTheme().texts.contextMenuEntry);
-        button->setObjectName(key);
-        button->setEnabled(enabled);
-        column->addWidget(button);
+    // Every entry but Delete closes the menu before its dialog opens.
+    const auto closingFirst = [self](void (DeviceInterfaceDetailsPage::*action)()) {
+        return [self, action] {
+            if (!self) {
+                return;
+            }
+            QvOverlayHost::popRouteOf(self->window()->findChild<QvContextMenu *>());
+            (self.data()->*action)();
+        };
     };
     const bool idle = m_line && !scanning(m_line);
-    entry(QStringLiteral("DevicesFullScanEntry"), m_texts.simple_text_constant_full_scan(),
-          AppIcons::searchReset, idle, [self] {
-              if (self) {
-                  self->askFullScan();
-              }
-          });
-    entry(QStringLiteral("DevicesPowerSupplyEntry"), m_texts.device_interface_dali_power(),
-          AppIcons::flash, m_line && m_line->powerSupplyMode().has_value(), [self] {
-              if (self) {
-                  self->askPowerSupply();
-              }
-          });
+    QvContextMenuList list{
+        .title = m_texts.simple_text_constant_settings(),
+        .entries =
+            {
+                QvContextMenuEntryInformation{
+                    .key = QStringLiteral("DevicesFullScanEntry"),
+                    .label = m_texts.simple_text_constant_full_scan(),
+                    .icon = AppIcons::searchReset,
+                    .onTap = closingFirst(&DeviceInterfaceDetailsPage::askFullScan),
+                    .enabled = idle,
+                },
+                QvContextMenuEntryInformation{
+                    .key = QStringLiteral("DevicesPowerSupplyEntry"),
+                    .label = m_texts.device_interface_dali_power(),
+                    .icon = AppIcons::flash,
+                    .onTap = closingFirst(&DeviceInterfaceDetailsPage::askPowerSupply),
+                    .enabled = m_line && m_line->powerSupplyMode().has_value(),
+                },
+            },
+    };
     if (m_isPremium) {
-        entry(QStringLiteral("DevicesDeleteInterfaceEntry"), m_texts.simple_text_constant_delete(),
-              AppIcons::deleteBin, true, [self] {
-                  if (self) {
-                      self->askDeleteInterface();
-                  }
-              });
+        list.entries.push_back(QvContextMenuEntryInformation{
+            .key = QStringLiteral("DevicesDeleteInterfaceEntry"),
+            .label = m_texts.simple_text_constant_delete(),
+            .icon = AppIcons::deleteBin,
+            .onTap =
+                [self] {
+                    if (self) {
+                        self->askDeleteInterface();
+                    }
+                },
+        });
     }
-    column->addStretch();
-    core::detach(SideSheetHandler::openSideSheet<bool>(this, menu), QStringLiteral("devices menu"));
+    core::detach(QvContextMenu::right(this, {std::move(list)}), QStringLiteral("devices menu"));
 }
 
 void DeviceInterfaceDetailsPage::askFullScan()
@@ -501,28 +525,11 @@ void DeviceInterfaceDetailsPage::askFullScan()
     const DeviceInterface line = *m_line;
     auto commands = m_holders.commands;
     auto interfaces = m_holders.interfaces;
-    QvDialogOptions<bool> options;
-    options.showLoaderOverlay = false;
-    options.onConfirm = [line, commands, interfaces]() -> QCoro::Task<> {
-        core::detach(commands->startScan(line, domain::InterfaceScanType::full),
-                     QStringLiteral("DALI search with reset"));
-        const DeviceInterface running =
-            line.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                          line.scanInformation().copyWith(true, 0));
-        core::detach(interfaces->checkScanProgresses({running}), QStringLiteral("following"));
-        core::detach(interfaces->checkDetailedScanProgress(running), QStringLiteral("following"));
-        co_return;
-    };
-    core::detach(dropResult(showQvDialog<bool>(
-                     this,
-                     [texts] {
-                         auto *dialog = makeQvConfirmationDialog(
-                             *texts, texts->simple_text_constant_full_scan(),
-                             texts->device_management_dialog_full_scan_text());
-                         dialog->setObjectName(QStringLiteral("FullScanDialog"));
-                         return dialog;
-                     },
-                     options)),
+    core::detach(dropResult(QvDialogs::showPlain<bool>(this,
+                                                       [texts, line, commands, interfaces] {
+                                                           return new FullScanDialog(
+                                                               line, commands, interfaces, *texts);
+                                                       })),
                  QStringLiteral("full scan dialog"));
 }
 
@@ -582,25 +589,16 @@ void DeviceInterfaceDetailsPage::askDeleteInterface()
             auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
                                                           page->m_holders.commands, lines);
             const bool deleted = co_await asking;
-            if (page && deleted && page->m_navigation.overview) {
+            if (!page) {
+                co_return;
+            }
+            // The menu stayed open under the question.
+            QvOverlayHost::popRouteOf(page->window()->findChild<QvContextMenu *>());
+            if (deleted && page->m_navigation.overview) {
                 page->m_navigation.overview();
             }
         }(self, lines),
         QStringLiteral("delete interface dialog"));
-}
-
-void DeviceInterfaceDetailsPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    core::detach(m_holders.interfaces->checkDetailedScanProgress(m_line),
-                 QStringLiteral("following the detailed scan"));
-}
-
-void DeviceInterfaceDetailsPage::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    core::detach(m_holders.interfaces->stopDetailedScanProgresses(),
-                 QStringLiteral("stopping the detailed scan"));
 }
 
 } // namespace orbilume::presentation

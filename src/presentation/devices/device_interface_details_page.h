@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace orbilume::core {
@@ -84,8 +86,7 @@ public:
     void openSettings();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void deriveLine();
@@ -116,6 +117,8 @@ private:
     QvAppBarActionButton *m_assignment = nullptr;
     BusScanProgressIndicator *m_progress = nullptr;
     QWidget *m_header = nullptr;
+    QBoxLayout *m_headerRow = nullptr;
+    QHBoxLayout *m_headerButtons = nullptr;
     class QvShimmer *m_headerShimmer = nullptr;
     QVBoxLayout *m_list = nullptr;
     std::vector<core::Subscription> m_subscriptions;

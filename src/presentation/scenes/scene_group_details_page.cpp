@@ -203,8 +203,9 @@ void SceneGroupDetailsPage::render()
         entry->setFixedHeight(qRound(QvResponsive::scenesOutputSelectionHeight()));
         auto *entryLayout = new QVBoxLayout(entry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
+        // A scene counts its groups: the groups icon, as in the scene picker.
         auto *tile =
-            new QvAssignTile(scene.name().text(), AssignTileType::group,
+            new QvAssignTile(scene.name().text(), AssignTileType::scene,
                              int(scene.groupIds().size()), qvTheme().unselectedWidgetColor, false);
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         entryLayout->addWidget(tile);

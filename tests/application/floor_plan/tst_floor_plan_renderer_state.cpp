@@ -423,6 +423,12 @@ private Q_SLOTS:
         QTest::newRow("the smaller room inside the larger")
             << QStringList{} << QList<QPointF>{} << QPointF(3, 3.5) << false << "S"
             << QPointF(1, 1.5);
+        // On an outline the importer's rule decides: the left edge lies
+        // outside, the right edge inside.
+        QTest::newRow("on the smaller room's left edge: the larger")
+            << QStringList{} << QList<QPointF>{} << QPointF(2, 3) << false << "B" << QPointF(2, 3);
+        QTest::newRow("on the smaller room's right edge: the smaller")
+            << QStringList{} << QList<QPointF>{} << QPointF(4, 3) << false << "S" << QPointF(2, 1);
         QTest::newRow("outside every room") << QStringList{u"D"_s} << QList<QPointF>{{5, 5}}
                                             << QPointF(20, 20) << false << u""_s << QPointF();
     }

@@ -10,6 +10,7 @@
 #include "support/stream_recorder.h"
 
 #include "core/completer.h"
+#include "core/detach.h"
 
 #include <QTest>
 
@@ -57,6 +58,9 @@ public:
     bool unreadable = false;
     domain::ImportResult result = drawing({test::room(u"r1"_s), test::room(u"r2"_s)});
     std::shared_ptr<core::Completer<>> gate;
+    /// The stop flags the runs were handed, in order.
+    std::shared_ptr<std::vector<domain::ImportTask::CancelFlag>> flags =
+        std::make_shared<std::vector<domain::ImportTask::CancelFlag>>();
 
     QCoro::Task<Tasks> identifyImportTasksFromPaths(QStringList) override
     {
@@ -68,15 +72,18 @@ public:
             const domain::ImportResult answer = result;
             const auto held = gate;
             const bool broken = unreadable;
+            const auto seen = flags;
             tasks.push_back(std::make_shared<domain::ImportTask>(
                 name,
-                [answer, held, broken](
-                    domain::ImportTask::ProgressCallback) -> QCoro::Task<domain::ImportResult> {
+                [answer, held, broken, seen](
+                    domain::ImportTask::CancelFlag cancelled) -> QCoro::Task<domain::ImportResult> {
+                    seen->push_back(cancelled);
                     if (held) {
                         auto waiting = held->wait();
                         co_await waiting;
                     }
-                    if (broken) {
+                    // As the parser does: a stopped read yields nothing.
+                    if (broken || (cancelled && cancelled->load())) {
                         throw std::runtime_error("binary DXF");
                     }
                     co_return answer;
@@ -292,16 +299,37 @@ private Q_SLOTS:
         QCOMPARE(import.holder->state().building->number(), u"42"_s);
     }
 
-    void aCancelledReadNeverSucceeds()
+    // Cancel stops the running read and waits for its worker before it
+    // returns to `initial`; the read then reports nothing.
+    void aCancelledReadIsStoppedAndNeverSucceeds()
     {
         Import import;
         import.scanner->gate = std::make_shared<core::Completer<>>();
         auto picking = import.holder->pickFiles(QString());
         test::flushEvents();
         QCOMPARE(import.holder->state().kind, Kind::reading);
-        import.holder->cancel();
+        QCOMPARE(import.scanner->flags->size(), size_t(1));
+        const domain::ImportTask::CancelFlag flag = import.scanner->flags->front();
+        QVERIFY(flag && !flag->load());
+
+        bool cancelled = false;
+        core::detach(
+            [](std::shared_ptr<BuildingStructureFileImportCubit> holder,
+               bool *done) -> QCoro::Task<> {
+                auto cancelling = holder->cancel();
+                co_await cancelling;
+                *done = true;
+            }(import.holder, &cancelled),
+            u"cancel"_s);
+        test::flushEvents();
+        QVERIFY(flag->load());
+        // The worker has not let go yet: cancel is still waiting for it.
+        QVERIFY(!cancelled);
+        QCOMPARE(import.holder->state().kind, Kind::reading);
+
         import.scanner->gate->complete();
         test::runTask(std::move(picking));
+        QVERIFY(test::runUntil([&] { return cancelled; }));
         test::flushEvents();
         QCOMPARE(import.holder->state().kind, Kind::initial);
     }

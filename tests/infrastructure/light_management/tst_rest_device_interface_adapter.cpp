@@ -200,12 +200,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("requests");
         const QString deleteHall =
             u"DELETE rest/mods/dali/ethernet?macAddress=00:11:22:AA:BB:CC&port=9001"_s;
-        QTest::newRow("a lane and a UART line")
-            << std::vector{kUart, kHall} << u"none"_s
-            << QStringList{deleteHall, kReloadStructures, kReloadModules, kDrain};
-        QTest::newRow("a UART line only: still reloaded")
-            << std::vector{kUart} << u"none"_s
-            << QStringList{kReloadStructures, kReloadModules, kDrain};
+        QTest::newRow("a lane") << std::vector{kHall} << u"none"_s
+                                << QStringList{deleteHall, kReloadStructures, kReloadModules,
+                                               kDrain};
+        // A UART line cannot be released: nothing is sent, nothing reloaded,
+        // and the failure is reported instead of a success.
+        QTest::newRow("a lane and a UART line: refused before sending")
+            << std::vector{kHall, kUart} << u"DomainError.wrongConfiguration"_s
+            << QStringList{kDrain};
+        QTest::newRow("a UART line only: refused")
+            << std::vector{kUart} << u"DomainError.wrongConfiguration"_s << QStringList{kDrain};
         QTest::newRow("a lane not in use: stops, no reload")
             << std::vector{kStore, kHall} << u"DomainError.wrongConfiguration"_s
             << QStringList{

@@ -25,7 +25,6 @@
 
 using namespace orbilume;
 using domain::DeviceType;
-using domain::ImportProgress;
 using domain::ImportResult;
 using domain::ImportTask;
 using infrastructure::ArchiveEntries;
@@ -398,20 +397,21 @@ private Q_SLOTS:
         QCOMPARE(result.metadata.unit, domain::LinearDimensionUnit::meters);
     }
 
-    void progress()
+    // A stopped read ends at its next block and yields nothing; the same
+    // task without the stop reads the drawing.
+    void aStoppedReadYieldsNothing()
     {
         const auto task = onlyTask(path(QStringLiteral("tree/plan.DXF")));
         QVERIFY(task);
-        std::vector<ImportProgress> reports;
-        runTask(task->run([&reports](ImportProgress progress) { reports.push_back(progress); }));
-        // Reports may be merged while the thread is busy, but the last one
-        // arrives before the run ends.
-        const qint64 size = QFileInfo(kFixture).size();
-        QVERIFY(!reports.empty());
-        QCOMPARE(reports.back(), (ImportProgress{size, size}));
-        for (size_t i = 1; i < reports.size(); ++i) {
-            QVERIFY(reports[i].bytesRead > reports[i - 1].bytesRead);
+        auto stopped = std::make_shared<std::atomic<bool>>(true);
+        try {
+            runTask(task->run(stopped));
+            QFAIL("no error");
+        } catch (const DxfImportError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"cancelled"), error.what());
         }
+        stopped->store(false);
+        QVERIFY(!runTask(task->run(stopped)).rooms.empty());
     }
 
     void brokenDrawingFailsItsTask()

@@ -4,9 +4,6 @@
 
 #include "domain/building_structure/building_repository.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 namespace orbilume::application {
 
 bool BuildingStructureFileImportState::operator==(
@@ -25,8 +22,8 @@ bool BuildingStructureFileImportState::operator==(
         return a == b || (a && b && *a == *b);
     };
     return kind == other.kind && tasks == other.tasks && parentId == other.parentId
-           && progress == other.progress && sameResult(result, other.result)
-           && sameBuilding(building, other.building) && warnings == other.warnings;
+           && sameResult(result, other.result) && sameBuilding(building, other.building)
+           && warnings == other.warnings;
 }
 
 BuildingStructureFileImportCubit::BuildingStructureFileImportCubit(
@@ -89,27 +86,25 @@ BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTas
     auto alive = lifetime().token();
     const quint64 operation = ++m_operation;
     emitKind(Kind::reading);
-    // The progress comes from the reading thread: it is passed to the UI
-    // thread, and only while this read is still the current operation.
     std::optional<domain::ImportResult> result;
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    core::Completer<> ended;
+    m_readCancelled = cancelled;
+    m_readEnded = ended;
     try {
-        auto reading = task->run([this, alive, operation](domain::ImportProgress progress) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [this, alive, operation, progress] {
-                    if (alive && operation == m_operation && state().kind == Kind::reading) {
-                        BuildingStructureFileImportState next;
-                        next.kind = Kind::reading;
-                        next.progress = progress;
-                        emit(std::move(next));
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+        auto reading = task->run(cancelled);
         result = co_await reading;
     } catch (...) {
     }
-    if (!alive || operation != m_operation) {
+    ended.complete();
+    if (!alive) {
+        co_return;
+    }
+    if (m_readEnded && m_readEnded->sameAs(ended)) {
+        m_readEnded.reset();
+        m_readCancelled.reset();
+    }
+    if (operation != m_operation) {
         co_return;
     }
     std::optional<domain::Building> building;
@@ -134,9 +129,21 @@ BuildingStructureFileImportCubit::import(std::shared_ptr<const domain::ImportTas
     emit(std::move(next));
 }
 
-void BuildingStructureFileImportCubit::cancel()
+QCoro::Task<> BuildingStructureFileImportCubit::cancel()
 {
+    auto alive = lifetime().token();
     ++m_operation;
+    if (m_readCancelled) {
+        m_readCancelled->store(true);
+        m_readCancelled.reset();
+    }
+    if (std::optional<core::Completer<>> reading = std::exchange(m_readEnded, std::nullopt)) {
+        auto waiting = reading->wait();
+        co_await waiting;
+        if (!alive) {
+            co_return;
+        }
+    }
     emitKind(Kind::initial);
 }
 

@@ -2,11 +2,14 @@
 
 #include "building_structure_file_import_state.h"
 
+#include "core/completer.h"
 #include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace orbilume::domain {
 class BuildingRepository;
@@ -33,8 +36,9 @@ public:
     /// for a new building. A dismissed picker changes nothing.
     QCoro::Task<> pickFiles(QString targetId);
     QCoro::Task<> import(std::shared_ptr<const domain::ImportTask> task, QString targetId);
-    /// Returns to `initial`; the interrupted search or read reports nothing.
-    void cancel();
+    /// Stops the running read, waits until its worker has let go, then
+    /// returns to `initial`; the interrupted search or read reports nothing.
+    QCoro::Task<> cancel();
 
     /// What importing `result` into the target makes: the building holding
     /// only the floor concerned (empty ids for what the gateway lacks).
@@ -50,6 +54,10 @@ private:
     /// Raised by every start and by `cancel`: an operation whose number is
     /// no longer current reports nothing.
     quint64 m_operation = 0;
+    /// The running read: the flag that stops it, and what completes when its
+    /// worker has ended.
+    std::shared_ptr<std::atomic<bool>> m_readCancelled;
+    std::optional<core::Completer<>> m_readEnded;
 };
 
 } // namespace orbilume::application

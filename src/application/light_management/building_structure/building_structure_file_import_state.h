@@ -35,8 +35,6 @@ struct BuildingStructureFileImportState
     /// `choice`: the drawings found, and the import target passed on.
     domain::FileImportTaskScanner::Tasks tasks;
     QString parentId;
-    /// `reading`: how far the drawing has been read.
-    domain::ImportProgress progress;
     /// `success`: the drawing, what the import would make of it, and
     /// warnings. Both are shared, so that a state (a copy on each delivery)
     /// does not copy the thousands of rooms a plan may hold.

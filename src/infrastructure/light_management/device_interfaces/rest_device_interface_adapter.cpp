@@ -169,10 +169,15 @@ QCoro::Task<> RestDeviceInterfaceAdapter::markAsInUse(std::vector<DeviceInterfac
 QCoro::Task<> RestDeviceInterfaceAdapter::markAsNotInUse(std::vector<DeviceInterface> lines)
 {
     auto alive = m_lifetime.token();
+    // Only Ethernet lanes can be released; a UART line (the gateway's own
+    // bus) would be left in use while the command reported success, so the
+    // call fails before anything is sent.
     for (const DeviceInterface &line : lines) {
         if (!line.details()) {
-            continue;
+            throw domain::DomainErrorException(domain::DomainError::wrongConfiguration);
         }
+    }
+    for (const DeviceInterface &line : lines) {
         auto deleting = m_interfaces->deleteEthernetDeviceInterface(
             {.ipAddress = QString(),
              .macAddress = line.details()->mac.address(),
