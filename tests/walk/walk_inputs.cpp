@@ -250,7 +250,8 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
     walk.step(WalkStep{
         .name = u"floor-plan-group-details"_s,
         .shows = u"FloorPlanGroupDetailsRoutePage"_s,
-        .action = [&] { program.click(u"FilterGroupEntry"_s); },
+        // The first entry from the top: Hall, the group with the lights.
+        .action = [&] { program.clickRow(u"FilterGroupEntry"_s, 0); },
         .ready = planShown,
     });
     // The sheet pulled up by a tap on its handle, and back.
