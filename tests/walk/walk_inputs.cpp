@@ -166,16 +166,23 @@ void tapPosition(const WalkedProgram &program, const QString &name, const QStrin
     throw WalkFailure(u"the floor plan shows no position "_s + id);
 }
 
-/// Drags with the left button across the right quarter of the floor plan
-/// `name`, where the lobby is drawn (the plan fills the view's width).
+/// Drags with the left button across the lobby (room 904) as the floor
+/// plan `name` draws it.
 void dragAcrossTheLobby(const WalkedProgram &program, const QString &name)
 {
     auto *renderer = qobject_cast<presentation::FloorPlanRenderer *>(program.require(name));
     if (renderer == nullptr || renderer->cubit() == nullptr) {
         throw WalkFailure(u"the floor plan shows no content"_s);
     }
-    const QRectF lobby(renderer->width() * 0.74, renderer->height() * 0.05,
-                       renderer->width() * 0.25, renderer->height() * 0.9);
+    const application::FloorPlanRendererState &state = renderer->cubit()->state();
+    const application::FloorPlanRoom *room = state.rooms->find(u"904"_s);
+    if (room == nullptr) {
+        throw WalkFailure(u"the floor plan shows no lobby"_s);
+    }
+    const QRectF box = room->cornerBox().translated(room->offset.x, room->offset.y);
+    const QRectF drawn =
+        QRectF(state.planToArea(box.topLeft()), state.planToArea(box.bottomRight())).normalized();
+    const QRectF lobby = drawn.adjusted(2, 2, -2, -2);
     sendMouse(renderer, QEvent::MouseButtonPress, lobby.topLeft(), Qt::LeftButton);
     sendMouse(renderer, QEvent::MouseMove, lobby.center(), Qt::LeftButton);
     sendMouse(renderer, QEvent::MouseMove, lobby.bottomRight(), Qt::LeftButton);
