@@ -59,6 +59,16 @@ class TestGroupDetailsPage : public QObject
         return site;
     }
 
+    /// The floor-plan details' sheet holder of the session's group Hall.
+    static std::shared_ptr<application::FloorPlanDetailsSheetCubit>
+    hallSheet(test::Session &session)
+    {
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        return session.registry
+            .getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(hall);
+    }
+
     static presentation::FloorPlanGroupDetailsSources
     sources(test::Session &session, const app::SessionContext &context,
             std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet)
@@ -351,11 +361,7 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        const domain::Group hall =
-            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        auto sheet =
-            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-                hall);
+        auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
         page.resize(1280, 900);
@@ -388,11 +394,7 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        const domain::Group hall =
-            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        auto sheet =
-            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-                hall);
+        auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
         page.resize(1280, 900);
@@ -455,11 +457,7 @@ private Q_SLOTS:
         app::SessionContext context(session.registry, holders, {});
         auto filter = context.structureFilter();
         QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
-        const domain::Group hall =
-            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        auto sheet =
-            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-                hall);
+        auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
         page.resize(640, 480);
