@@ -86,7 +86,7 @@ INSERT INTO device VALUES
 INSERT INTO device_position VALUES
     (1000, 100, 1, '2.75', '4.5', '3', '0', '0', '90', '11', 'if-1', 'SN-11', '12', 'if-1', 'SN-12'),
     (1001, 100, 2, '3.5', '4', '3', '0', '0', '0', '61', 'if-1', 'SN-61', NULL, NULL, NULL),
-    (1002, 100, 3, '2', '2.5', '1.2', '0', '0', '0', '41', 'if-1', 'SN-41', NULL, NULL, NULL),
+    (1002, 100, 3, '5', '3', '1.2', '0', '0', '0', '41', 'if-1', 'SN-41', NULL, NULL, NULL),
     (1003, 101, 4, '1', '1', '3', '0', '0', '0', '99', 'if-2', 'SN-99', NULL, NULL, NULL);
 
 -- A legacy database that holds nothing worth migrating: one table.
