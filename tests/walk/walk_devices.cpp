@@ -83,10 +83,10 @@ void longPressPosition(WalkedProgram &program, const QString &positionId)
         throw WalkFailure(u"the plan has no position %1"_s.arg(positionId));
     }
     const domain::Point centre = position->centre();
-    const QPoint at = plan.planToArea(QPointF(centre.x, centre.y)).toPoint();
-    QTest::mousePress(renderer, Qt::LeftButton, {}, at);
+    const QPointF at = plan.planToArea(QPointF(centre.x, centre.y));
+    sendMouse(renderer, QEvent::MouseButtonPress, at, Qt::LeftButton);
     program.advanceClock(presentation::FloorPlanRenderer::kLongPressTimeout + 100ms);
-    QTest::mouseRelease(renderer, Qt::LeftButton, {}, at);
+    sendMouse(renderer, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 /// Opens a device's side sheet on the line details and asks to delete it.

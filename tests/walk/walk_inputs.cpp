@@ -12,9 +12,7 @@
 #include "presentation/inputs/switch_tile.h"
 #include "support/loopback_host.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,15 +133,6 @@ nlohmann::ordered_json drawnSite()
     site["rest/devices/structures/901"] = project;
     site["rest/devices/types"] = deviceTypes();
     return site;
-}
-
-/// Sends the mouse event `type` to `target` at its point `local`, placed in
-/// its window as the window system would place it.
-void sendMouse(QWidget *target, QEvent::Type type, QPointF local, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, local, target->mapTo(target->window(), local),
-                      target->mapToGlobal(local), Qt::LeftButton, buttons, {});
-    QApplication::sendEvent(target, &event);
 }
 
 /// Taps the device position `id` on the floor plan `name`.
