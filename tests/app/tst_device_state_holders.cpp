@@ -910,6 +910,23 @@ private Q_SLOTS:
         }
     }
 
+    // A whole coupler update against the stand-in: each coupler goes
+    // offline and comes back updated, and the run ends with nothing left
+    // to update and the full progress.
+    void theCouplerUpdateRunsToItsEnd()
+    {
+        Session session(tools::builtInSite(u"dali_ethernet"_s), tools::GatewayVariant::premium);
+        auto update = session.registry.get<GatewayUpdateCubit>();
+        test::runTask(update->load());
+        QCOMPARE(update->state().updateState, GatewayFirmwareUpdateState::updateAvailable);
+        test::runTask(update->startUpdate());
+        QVERIFY(session.settle([&] {
+            return update->state().isLoaded()
+                   && update->state().updateState == GatewayFirmwareUpdateState::noUpdateAvailable;
+        }));
+        QCOMPARE(update->state().updateProgress, 1.0);
+    }
+
     void theCouplerUpdateDialogShowsAFailure()
     {
         Session session;

@@ -59,6 +59,16 @@ class TestGroupDetailsPage : public QObject
         return site;
     }
 
+    /// The floor-plan details' sheet holder of the session's group Hall.
+    static std::shared_ptr<application::FloorPlanDetailsSheetCubit>
+    hallSheet(test::Session &session)
+    {
+        const domain::Group hall =
+            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
+        return session.registry
+            .getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(hall);
+    }
+
     static presentation::FloorPlanGroupDetailsSources
     sources(test::Session &session, const app::SessionContext &context,
             std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet)
@@ -351,11 +361,7 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        const domain::Group hall =
-            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        auto sheet =
-            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-                hall);
+        auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
         page.resize(1280, 900);
@@ -388,11 +394,7 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        const domain::Group hall =
-            test::runTask(session.get<domain::GroupRepository>()->findByIds({u"101"_s})).first();
-        auto sheet =
-            session.registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-                hall);
+        auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
         page.resize(1280, 900);
@@ -400,7 +402,8 @@ private Q_SLOTS:
         test::flushEvents();
         auto *panel = page.findChild<presentation::DraggableDetailsSheet *>();
         QVERIFY(panel != nullptr);
-        QCOMPARE(panel->panelHeight(), 190);
+        const int reduced = panel->panelHeight();
+        QVERIFY(reduced > 120 && reduced <= 190);
         QCOMPARE(panel->width(), 1280 / 3);
         const auto handle = [&] {
             for (auto *grip : page.findChildren<QWidget *>(u"FloorPlanDetailsSheetHandle"_s)) {
@@ -416,7 +419,7 @@ private Q_SLOTS:
         };
 
         // Pulled to just below half the window: taller, but still reduced.
-        drag(handle(), -250);
+        drag(handle(), reduced - 440);
         test::flushEvents();
         QCOMPARE(panel->panelHeight(), 440);
         QVERIFY(!sheet->state().isExpanded);
@@ -437,6 +440,45 @@ private Q_SLOTS:
         page.resize(640, 480);
         test::flushEvents();
         QCOMPARE(panel->width(), panel->parentWidget()->width());
+        test::runTask(sheet->close());
+    }
+
+    // In a small window the sheet spans the width: the plan ends above the
+    // reduced sheet, gets a useful strip and shows every room whole there.
+    void smallWindowFitsThePlanAboveTheSheet()
+    {
+        // The demo site with its drawn ground floor: Hall, Office, Reception.
+        nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
+        drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
+        test::Session session(drawn, tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto filter = context.structureFilter();
+        QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
+        auto sheet = hallSheet(session);
+        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>());
+        page.resize(640, 480);
+        page.show();
+        auto *plan = page.findChild<presentation::FloorPlanRenderer *>();
+        QVERIFY(test::runUntil(
+            [&] { return plan->cubit() != nullptr && !plan->cubit()->state().rooms->isEmpty(); }));
+        auto *panel = page.findChild<presentation::DraggableDetailsSheet *>();
+        const QRect planRect(plan->mapTo(&page, QPoint(0, 0)), plan->size());
+        const QRect sheetRect(panel->mapTo(&page, QPoint(0, 0)), panel->size());
+        QVERIFY(planRect.bottom() < sheetRect.top());
+        QVERIFY2(planRect.height() >= 120, qPrintable(QString::number(planRect.height())));
+        const application::FloorPlanRendererState &state = plan->cubit()->state();
+        QCOMPARE(state.parentSize, QSizeF(plan->size()));
+        const QRectF shown = QRectF(plan->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const auto &[id, room] : *state.rooms) {
+            const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+            QVERIFY2(shown.contains(state.planToArea(box.topLeft()))
+                         && shown.contains(state.planToArea(box.bottomRight())),
+                     qPrintable(id));
+        }
         test::runTask(sheet->close());
     }
 

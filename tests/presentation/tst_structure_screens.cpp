@@ -169,6 +169,30 @@ private Q_SLOTS:
                  premium);
     }
 
+    // A short window scrolls the two tiles in one area instead of
+    // squeezing them: each button keeps its height and scrolls into view.
+    void aShortWindowScrollsTheEmptyTiles()
+    {
+        Site site({}, true);
+        pt::OverlayTestWindow window(QSize(640, 300));
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+        const QList<QScrollArea *> areas = page->findChildren<QScrollArea *>();
+        QCOMPARE(areas.size(), 1);
+        QScrollArea *area = areas.first();
+        for (const QString &name :
+             {u"StructureOverviewSelectCreateButton"_s, u"StructureOverviewSelectImportButton"_s}) {
+            auto *button = window.find<QvButton>(name);
+            QVERIFY(button != nullptr);
+            QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(name));
+            area->ensureWidgetVisible(button, 0, 0);
+            const QRect shown(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(name));
+        }
+    }
+
     void theMenuOffersWhatTheEntityAllows_data()
     {
         QTest::addColumn<QString>("id");

@@ -4,7 +4,8 @@
 // premium installation being commissioned, on a stand-in of its own: the
 // line overview while a line is searched, the device assignment on the plan
 // and as a list with its sheets, deletions confirmed and refused by the
-// gateway, and the sensors tab showing a motion the gateway reports.
+// gateway, and the sensors tab showing a motion the gateway reports. Last,
+// a premium gateway whose Ethernet couplers have a firmware update.
 
 #include "area_walks.h"
 #include "program_walk.h"
@@ -16,9 +17,11 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_segmented_button.h"
+#include "presentation/support/overlay_test_window.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 
@@ -66,6 +69,9 @@ bool sideSheetResting(const WalkedProgram &program)
 /// Holds the pointer on a plan position until it counts as a long press.
 void longPressPosition(WalkedProgram &program, const QString &positionId)
 {
+    // A layout still settling (the page's rows, its scroll bar) refits the
+    // plan: the point is read once it rests.
+    presentation::test::OverlayTestWindow::settle();
     auto *renderer =
         qobject_cast<presentation::FloorPlanRenderer *>(program.require(u"floorPlanRenderer"_s));
     if (renderer == nullptr || renderer->cubit() == nullptr) {
@@ -77,10 +83,10 @@ void longPressPosition(WalkedProgram &program, const QString &positionId)
         throw WalkFailure(u"the plan has no position %1"_s.arg(positionId));
     }
     const domain::Point centre = position->centre();
-    const QPoint at = plan.planToArea(QPointF(centre.x, centre.y)).toPoint();
-    QTest::mousePress(renderer, Qt::LeftButton, {}, at);
+    const QPointF at = plan.planToArea(QPointF(centre.x, centre.y));
+    sendMouse(renderer, QEvent::MouseButtonPress, at, Qt::LeftButton);
     program.advanceClock(presentation::FloorPlanRenderer::kLongPressTimeout + 100ms);
-    QTest::mouseRelease(renderer, Qt::LeftButton, {}, at);
+    sendMouse(renderer, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 /// Opens a device's side sheet on the line details and asks to delete it.
@@ -275,6 +281,57 @@ void walkDeletions(ProgramWalk &walk, WalkedProgram &program, StandInProcess &ga
                     [&] { return program.visible(u"SceneSection"_s) != nullptr; });
 }
 
+/// The interface overview of a premium gateway whose Ethernet couplers have
+/// a firmware update: the tile that offers it, then its dialog while it
+/// runs and when it has ended. Ends logged out.
+void walkCouplerUpdate(ProgramWalk &walk, WalkedProgram &program)
+{
+    StandInProcess gateway({.address = test::nextLoopbackHost(),
+                            .password = kPassword,
+                            .site = u"dali_ethernet"_s,
+                            .premium = true});
+    program.logInTrusting(gateway.address(), kAdministrator, kPassword);
+    walk.step(WalkStep{
+        .name = u"devices-coupler-update-available"_s,
+        .shows = u"GatewayUpdateAvailableTile"_s,
+        .action = [&] { program.click(u"DevicesPageIcon"_s); },
+        .ready =
+            [&] {
+                const QWidget *start = program.visible(u"GatewayUpdateButton"_s);
+                return start != nullptr && start->isEnabled() && program.nothingLoading();
+            },
+    });
+    // The progress is read every 2 s of the program's clock.
+    const auto progress = [&] {
+        const auto *bar = qobject_cast<presentation::QvLinearProgressIndicator *>(
+            program.visible(u"GatewayUpdateDialogProgress"_s));
+        return bar != nullptr ? bar->value() : 0.0;
+    };
+    walk.step(WalkStep{
+        .name = u"devices-coupler-update-running"_s,
+        .shows = u"GatewayUpdateDialog"_s,
+        .action =
+            [&] {
+                program.click(u"GatewayUpdateButton"_s);
+                program.waitAdvancingClock(u"the update's first progress"_s, 2s, 100ms,
+                                           [&] { return progress() > 0.0 && progress() < 1.0; });
+            },
+        .ready = [&] { return program.visible(u"GatewayUpdateDialogCancel"_s) != nullptr; },
+    });
+    walk.step(WalkStep{
+        .name = u"devices-coupler-update-done"_s,
+        .shows = u"GatewayUpdateDialogOk"_s,
+        .action =
+            [&] {
+                program.waitAdvancingClock(u"the update's end"_s, 2s, 100ms, [&] {
+                    return program.visible(u"GatewayUpdateDialogOk"_s) != nullptr;
+                });
+            },
+    });
+    program.click(u"GatewayUpdateDialogOk"_s);
+    program.logOut();
+}
+
 } // namespace
 
 void walkDevices(ProgramWalk &walk, WalkedProgram &program)
@@ -339,6 +396,7 @@ void walkDevices(ProgramWalk &walk, WalkedProgram &program)
     });
 
     program.logOut();
+    walkCouplerUpdate(walk, program);
     program.logIn(demo, kAdministrator, kPassword);
     program.waitFor(u"the demo gateway's dashboard"_s,
                     [&] { return program.visible(u"DashboardAppBar"_s) != nullptr; });

@@ -12,9 +12,7 @@
 #include "presentation/inputs/switch_tile.h"
 #include "support/loopback_host.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,15 +135,6 @@ nlohmann::ordered_json drawnSite()
     return site;
 }
 
-/// Sends the mouse event `type` to `target` at its point `local`, placed in
-/// its window as the window system would place it.
-void sendMouse(QWidget *target, QEvent::Type type, QPointF local, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, local, target->mapTo(target->window(), local),
-                      target->mapToGlobal(local), Qt::LeftButton, buttons, {});
-    QApplication::sendEvent(target, &event);
-}
-
 /// Taps the device position `id` on the floor plan `name`.
 void tapPosition(const WalkedProgram &program, const QString &name, const QString &id)
 {
@@ -166,16 +155,23 @@ void tapPosition(const WalkedProgram &program, const QString &name, const QStrin
     throw WalkFailure(u"the floor plan shows no position "_s + id);
 }
 
-/// Drags with the left button across the right quarter of the floor plan
-/// `name`, where the lobby is drawn (the plan fills the view's width).
+/// Drags with the left button across the lobby (room 904) as the floor
+/// plan `name` draws it.
 void dragAcrossTheLobby(const WalkedProgram &program, const QString &name)
 {
     auto *renderer = qobject_cast<presentation::FloorPlanRenderer *>(program.require(name));
     if (renderer == nullptr || renderer->cubit() == nullptr) {
         throw WalkFailure(u"the floor plan shows no content"_s);
     }
-    const QRectF lobby(renderer->width() * 0.74, renderer->height() * 0.05,
-                       renderer->width() * 0.25, renderer->height() * 0.9);
+    const application::FloorPlanRendererState &state = renderer->cubit()->state();
+    const application::FloorPlanRoom *room = state.rooms->find(u"904"_s);
+    if (room == nullptr) {
+        throw WalkFailure(u"the floor plan shows no lobby"_s);
+    }
+    const QRectF box = room->cornerBox().translated(room->offset.x, room->offset.y);
+    const QRectF drawn =
+        QRectF(state.planToArea(box.topLeft()), state.planToArea(box.bottomRight())).normalized();
+    const QRectF lobby = drawn.adjusted(2, 2, -2, -2);
     sendMouse(renderer, QEvent::MouseButtonPress, lobby.topLeft(), Qt::LeftButton);
     sendMouse(renderer, QEvent::MouseMove, lobby.center(), Qt::LeftButton);
     sendMouse(renderer, QEvent::MouseMove, lobby.bottomRight(), Qt::LeftButton);
@@ -250,7 +246,8 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
     walk.step(WalkStep{
         .name = u"floor-plan-group-details"_s,
         .shows = u"FloorPlanGroupDetailsRoutePage"_s,
-        .action = [&] { program.click(u"FilterGroupEntry"_s); },
+        // The first entry from the top: Hall, the group with the lights.
+        .action = [&] { program.clickRow(u"FilterGroupEntry"_s, 0); },
         .ready = planShown,
     });
     // The sheet pulled up by a tap on its handle, and back.

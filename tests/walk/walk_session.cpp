@@ -48,13 +48,16 @@ void walkSession(ProgramWalk &walk, WalkedProgram &program)
         bool waitsForTiles = false;
     };
     // The stand-in is no premium gateway: its devices tab opens on the
-    // interface details, loaded once the line's lights are counted.
+    // interface details, loaded once the line's lights are counted. The
+    // demo site has no building, scenes or schedules: those pages are
+    // loaded once their empty tiles show, the groups once the first tile.
     const std::array<MenuPage, 5> pages{{
-        {u"menu-structures"_s, u"StructurePageIcon"_s, u"StructureOverviewRoutePage"_s},
+        {u"menu-structures"_s, u"StructurePageIcon"_s, u"StructureOverviewSelectCreateButton"_s,
+         true},
         {u"menu-devices"_s, u"DevicesPageIcon"_s, u"devicesRecognizedLuminairesSection"_s, true},
-        {u"menu-inputs"_s, u"InputsPageIcon"_s, u"InputOverviewRoutePage"_s},
-        {u"menu-scenes"_s, u"ScenePageIcon"_s, u"SceneOverviewRoutePage"_s},
-        {u"menu-automation"_s, u"AutomationPageIcon"_s, u"AutomationOverviewRoutePage"_s},
+        {u"menu-inputs"_s, u"InputsPageIcon"_s, u"GroupPageTile_0"_s, true},
+        {u"menu-scenes"_s, u"ScenePageIcon"_s, u"NoScenesTile"_s, true},
+        {u"menu-automation"_s, u"AutomationPageIcon"_s, u"NoSchedulesInfoTile"_s, true},
     }};
     for (const MenuPage &page : pages) {
         walk.step(

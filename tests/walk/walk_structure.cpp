@@ -220,6 +220,7 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
         .name = u"structures-premium-empty"_s,
         .shows = u"StructureOverviewSelectImportButton"_s,
         .action = [&] { program.openTab(u"StructuresTabRouter"_s); },
+        .ready = [&] { return program.scrollTo(u"StructureOverviewSelectImportButton"_s); },
         .note = u"the menu bar comes with the session view"_s,
     });
     walk.step(u"structures-import-review"_s, u"StructureOverviewImportDxfButton"_s,

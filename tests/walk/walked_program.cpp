@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
 
@@ -420,6 +421,13 @@ void WalkedProgram::closeHint()
         return visible(QStringLiteral("QvHintDialogDontShowAgainCheckbox")) != nullptr;
     });
     click(QStringLiteral("QvDialogConfirm"));
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, QPointF local, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, local, target->mapTo(target->window(), local),
+                      target->mapToGlobal(local), Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace orbilume::walk

@@ -141,4 +141,9 @@ private:
     presentation::SetupView *m_view = nullptr;
 };
 
+/// Sends the mouse event `type` to `target` itself at its point `local`,
+/// placed in its window as the window system would place it (a floor plan
+/// takes the press even where its button menu lies above it).
+void sendMouse(QWidget *target, QEvent::Type type, QPointF local, Qt::MouseButtons buttons);
+
 } // namespace orbilume::walk

@@ -73,7 +73,8 @@ FloorPlanRendererCubit::FloorPlanRendererCubit(std::shared_ptr<FloorPlanService>
         });
     core::listenToStream<StructureState, double>(
         listeners(), m_structure->stream(),
-        [this](const double &scale) {
+        [this](const double &shared) {
+            const double scale = shared > 0.0 ? shared : state().fittedScale();
             if (scale != state().scale) {
                 FloorPlanRendererState next = state();
                 next.scale = scale;
@@ -110,7 +111,7 @@ void FloorPlanRendererCubit::resetSharedData()
 {
     m_structure->setRotation(state().rotation);
     m_structure->setOffset(state().offset);
-    m_structure->setScale(state().scale);
+    m_structure->setScale(state().sharedScale());
 }
 
 void FloorPlanRendererCubit::onPointerDown(const FloorPlanPointerEvent &event)
@@ -142,7 +143,7 @@ void FloorPlanRendererCubit::onPointerUp(const FloorPlanPointerEvent &event)
     Q_UNUSED(event);
     emit(state().endGesture());
     m_structure->setOffset(state().offset);
-    m_structure->setScale(state().scale);
+    m_structure->setScale(state().sharedScale());
 }
 
 void FloorPlanRendererCubit::onPointerSignal(const FloorPlanScrollEvent &event)

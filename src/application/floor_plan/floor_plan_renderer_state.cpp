@@ -153,6 +153,11 @@ std::optional<double> FloorPlanRendererState::getRoomWidth(const QString &roomId
     return (rotation % 2 == 1 ? box.height() : box.width()) * scale;
 }
 
+double FloorPlanRendererState::fittedScale() const
+{
+    return calcScale(turned(size, rotation), 0.0, parentSize).scale;
+}
+
 double FloorPlanRendererState::limitScale(double requested) const
 {
     return std::min(std::max(requested, minLimit), maxFactor);
@@ -184,7 +189,8 @@ FloorPlanRendererState FloorPlanRendererState::updateParentSize(double width, do
 {
     FloorPlanRendererState next = *this;
     next.parentSize = QSizeF(width, height);
-    const FloorPlanScaleFit fit = calcScale(size, scale, next.parentSize);
+    const FloorPlanScaleFit fit =
+        calcScale(turned(size, rotation), isFitted() ? 0.0 : scale, next.parentSize);
     next.minLimit = fit.minLimit;
     next.maxFactor = fit.maxFactor;
     next.scale = fit.scale;
@@ -195,7 +201,8 @@ FloorPlanRendererState FloorPlanRendererState::setRotation(int newRotation) cons
 {
     FloorPlanRendererState next = *this;
     next.rotation = newRotation;
-    const FloorPlanScaleFit fit = calcScale(turned(size, newRotation), scale, parentSize);
+    const FloorPlanScaleFit fit =
+        calcScale(turned(size, newRotation), isFitted() ? 0.0 : scale, parentSize);
     next.minLimit = fit.minLimit;
     next.maxFactor = fit.maxFactor;
     next.scale = fit.scale;
@@ -206,7 +213,7 @@ FloorPlanRendererState FloorPlanRendererState::setRotation(int newRotation) cons
 FloorPlanRendererState FloorPlanRendererState::center() const
 {
     FloorPlanRendererState next = *this;
-    next.scale = calcScale(size, 0.0, parentSize).scale;
+    next.scale = fittedScale();
     next.offset = QPointF(0, 0);
     return next;
 }
@@ -350,8 +357,9 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     next.size = box.size();
 
     const bool focusChanged = focusedId != structure.focusedId;
-    const FloorPlanScaleFit fit =
-        calcScale(next.size, focusChanged ? 0.0 : structure.scale, parentSize);
+    // A shared scale of 0 is a fitted plan: this view fits it to its own area.
+    const FloorPlanScaleFit fit = calcScale(turned(next.size, structure.rotation),
+                                            focusChanged ? 0.0 : structure.scale, parentSize);
     if (focusChanged) {
         const FloorPlanRoom *room = floor.rooms().find(structure.focusedId);
         const QSizeF fitted = room != nullptr ? room->cornerBox().size() : next.size;

@@ -70,8 +70,18 @@ public:
     QPointF selectionOffset;
     QString focusedId;
 
-    /// The scale fit of Part of the view transform; (1, 1, 1) for an empty plan.
+    /// The scale fit of a plan into an area; (1, 1, 1) for an empty plan.
     static FloorPlanScaleFit calcScale(QSizeF planSize, double scale, QSizeF parentSize);
+
+    /// The plan is drawn at its fit (or smaller): the installer has not
+    /// zoomed in. A fitted plan fits itself again to a new area, a new
+    /// quarter turn or a new floor; a zoom is kept.
+    bool isFitted() const { return scale <= minLimit; }
+    /// The scale written to the shared structure state: 0 for a fitted
+    /// plan, so that every other view fits the plan to its own area.
+    double sharedScale() const { return isFitted() ? 0.0 : scale; }
+    /// The scale at which the plan, at its current quarter turn, fits the area.
+    double fittedScale() const;
 
     // Derived values.
     QRectF selectionRect() const;

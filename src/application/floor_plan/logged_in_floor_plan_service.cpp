@@ -11,6 +11,8 @@
 #include "core/detach.h"
 #include "core/stream_listeners.h"
 
+#include <utility>
+
 namespace orbilume::application {
 
 namespace {
@@ -43,7 +45,12 @@ LoggedInFloorPlanService::LoggedInFloorPlanService(
     }
     core::listenToStream<StructureState, QString>(
         listeners(), m_structure->stream(),
-        [this](const QString &floorId) { updateRooms(floorId); },
+        [this](const QString &floorId) {
+            // The floor shown at construction is not converted twice.
+            if (std::exchange(m_floorShownAtStart, std::nullopt) != floorId) {
+                updateRooms(floorId);
+            }
+        },
         [](const StructureState &state) { return state.floorId; });
     core::listenToStream<core::IdMapUpdate<domain::Building>>(
         listeners(), m_buildings->stream(),
@@ -80,6 +87,14 @@ LoggedInFloorPlanService::LoggedInFloorPlanService(
                 updateRooms(m_structure->floorId());
             }
         });
+    // A floor chosen before the first floor-plan view asked for this service
+    // shows at once, not only when the shared structure state next changes
+    // (a fitted plan may share nothing new).
+    const QString floorId = m_structure->floorId();
+    if (!floorId.isEmpty()) {
+        m_floorShownAtStart = floorId;
+        updateRooms(floorId);
+    }
 }
 
 LoggedInFloorPlanService::~LoggedInFloorPlanService()

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace orbilume::domain {
 class BuildingRepository;
@@ -53,6 +54,7 @@ private:
     /// The building of the selected floor when it was last looked up, so
     /// that its removal still reaches the plan.
     QString m_buildingId;
+    std::optional<QString> m_floorShownAtStart;
     core::Lifetime m_lifetime;
 };
 

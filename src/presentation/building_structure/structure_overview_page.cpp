@@ -10,6 +10,7 @@
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -328,7 +329,9 @@ StructureOverviewPage::StructureOverviewPage(
     m_emptyColumn = new QVBoxLayout(m_empty);
     m_emptyColumn->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_tree);
-    m_stack->addWidget(m_empty);
+    // A short window scrolls the tiles rather than squeezing them.
+    m_emptyArea = new QvScrollArea(m_empty);
+    m_stack->addWidget(m_emptyArea);
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
         if (column == StructureTree::optionColumn && StructureTree::kindOf(item) != Kind::group) {
@@ -394,7 +397,7 @@ void StructureOverviewPage::render()
 {
     if (m_overview->state().buildings.empty()) {
         fillEmptyState();
-        m_stack->setCurrentWidget(m_empty);
+        m_stack->setCurrentWidget(m_emptyArea);
     } else {
         renderTree();
         m_stack->setCurrentWidget(m_tree);

@@ -156,6 +156,7 @@ private:
     QStackedLayout *m_stack;
     StructureTree *m_tree;
     QWidget *m_empty;
+    QWidget *m_emptyArea;
     QVBoxLayout *m_emptyColumn;
     /// Expansion chosen by the user, by id; buildings and floors start
     /// expanded, rooms collapsed.

@@ -162,7 +162,17 @@ int DraggableDetailsSheet::availableHeight() const
 
 int DraggableDetailsSheet::reducedHeight() const
 {
-    return std::min(kReducedHeight, availableHeight());
+    // The reduced height is a share of the window (190 of its height), taken
+    // of the area the sheet can grow in: a short window keeps room for the plan.
+    const int window = QvResponsive::hostWindowSize(this).height();
+    const int available = availableHeight();
+    return window > 0 ? std::min(available, available * kReducedHeight / window)
+                      : std::min(kReducedHeight, available);
+}
+
+int DraggableDetailsSheet::reducedExtent() const
+{
+    return reducedHeight() + m_buttonRow->sizeHint().height();
 }
 
 int DraggableDetailsSheet::panelHeight() const

@@ -67,6 +67,8 @@ public:
     void animateTo(bool expanded);
     bool isAnimating() const;
     int panelHeight() const;
+    /// How far the reduced sheet with its buttons reaches up from the bottom.
+    int reducedExtent() const;
     /// Shows why Apply failed, above the buttons, until the next Apply or
     /// the end of the selection mode.
     void showApplyFailure(const QString &text);
@@ -74,7 +76,7 @@ public:
 
     /// The width of the sheet in a window of this size.
     static int widthIn(QSize window);
-    /// The reduced height.
+    /// The reduced height in a window of 190 / this height of the screen's.
     static constexpr int kReducedHeight = 190;
 
 private:

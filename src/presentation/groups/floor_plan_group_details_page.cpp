@@ -297,20 +297,15 @@ void FloorPlanGroupDetailsPage::placeSheet()
     if (area == nullptr) {
         return;
     }
-    // The plan's tool buttons stay clear of the sheet: at the right always,
-    // below as well on phones, where the sheet spans the width.
+    // The plan's tool buttons stay clear of the sheet: at the right always;
+    // on phones, where the sheet spans the width, the plan ends above the
+    // reduced sheet, so that it is fitted to the part that shows.
     const QSize window = QvResponsive::hostWindowSize(this);
     const bool phone = QvResponsive::isPhone(window);
-    const qreal scale = Insets::scale();
-    const int right = qRound((phone ? 12 : 40) * scale);
-    const int bottom =
-        phone && window.height() > 0
-            ? qRound((window.height() - 70 * scale) * DraggableDetailsSheet::kReducedHeight
-                         / qreal(window.height())
-                     + 30)
-            : 0;
-    m_plan->setGeometry(area->rect().adjusted(0, 0, -right, -bottom));
+    const int right = qRound((phone ? 12 : 40) * Insets::scale());
     m_sheet->place();
+    const int bottom = phone ? m_sheet->reducedExtent() : 0;
+    m_plan->setGeometry(area->rect().adjusted(0, 0, -right, -bottom));
 }
 
 } // namespace orbilume::presentation

@@ -133,6 +133,33 @@ private Q_SLOTS:
         QCOMPARE(view(next->state()) == view(v.a->state()), newViewFollows);
     }
 
+    // Every page gives its plan an area of its own: a plan nobody zoomed
+    // fits each of them, and a zoom shared by the installer is kept.
+    void viewOfAnotherSizeFitsAFittedPlan()
+    {
+        TwoViews v;
+        QCOMPARE(v.structure->state().scale, 0.0);
+        const auto small = std::make_shared<FloorPlanRendererCubit>(
+            v.service, v.structure,
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::normal, false, {}, 400, 300,
+                                         110));
+        small->init({}, 400, 300, QPointF(110, 84));
+        test::flushEvents();
+        QCOMPARE(small->state().scale, 20.0);
+
+        v.a->onPointerSignal(FloorPlanScrollEvent{QPointF(500, 400), -120});
+        v.a->onPointerUp(pointer(QPointF(500, 400)));
+        test::flushEvents();
+        QCOMPARE(v.structure->state().scale, 44.0);
+        QCOMPARE(small->state().scale, 44.0);
+
+        v.a->center();
+        test::flushEvents();
+        QCOMPARE(v.a->state().scale, 40.0);
+        QCOMPARE(v.b->state().scale, 40.0);
+        QCOMPARE(small->state().scale, 20.0);
+    }
+
     void sharedHighlightReplacesTheSelection()
     {
         TwoViews v(FloorPlanRenderMode::multiSelect);

@@ -205,17 +205,49 @@ private Q_SLOTS:
         QCOMPARE(state.endGesture().offset.x(), state.snappedOffset().x());
     }
 
+    void rotationRefits_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("turnedScale");
+        // A fitted plan turned on its side would stick out of the area.
+        QTest::newRow("fitted plan fits again") << 0.0 << 30.0;
+        QTest::newRow("zoomed plan keeps its zoom") << 80.0 << 80.0;
+    }
     void rotationRefits()
     {
-        FloorPlanRendererState state = area(800, 600, QSizeF(20, 10));
-        QCOMPARE(state.scale, 40.0);
+        QFETCH(double, scale);
+        QFETCH(double, turnedScale);
+        const FloorPlanRendererState state = area(800, 600, QSizeF(20, 10), scale);
         const FloorPlanRendererState turned = state.setRotation(1);
         QCOMPARE(turned.rotation, 1);
         QCOMPARE(turned.minLimit, 30.0);
         QCOMPARE(turned.maxFactor, 600.0);
-        QCOMPARE(turned.scale, 40.0);
+        QCOMPARE(turned.scale, turnedScale);
         QCOMPARE(state.center().scale, 40.0);
+        QCOMPARE(turned.center().scale, 30.0);
         QCOMPARE(area(800, 600, QSizeF(0, 0)).center().scale, 1.0);
+    }
+
+    // A view laid out first in a larger area (before its page has its
+    // final size, or in a larger window) must not stay zoomed in.
+    void newAreaRefitsAFittedPlan_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("smallerScale");
+        QTest::addColumn<double>("sharedScale");
+        QTest::newRow("fitted plan shrinks with its area") << 0.0 << 20.0 << 0.0;
+        QTest::newRow("zoomed plan keeps its zoom") << 80.0 << 80.0 << 80.0;
+    }
+    void newAreaRefitsAFittedPlan()
+    {
+        QFETCH(double, scale);
+        QFETCH(double, smallerScale);
+        QFETCH(double, sharedScale);
+        const FloorPlanRendererState state = area(800, 600, QSizeF(20, 10), scale);
+        const FloorPlanRendererState smaller = state.updateParentSize(400, 300);
+        QCOMPARE(smaller.minLimit, 20.0);
+        QCOMPARE(smaller.scale, smallerScale);
+        QCOMPARE(smaller.sharedScale(), sharedScale);
     }
 
     void labels_data()

@@ -270,6 +270,19 @@ private Q_SLOTS:
         QCOMPARE(s.service->state(), FloorPlanRooms());
     }
 
+    // The first floor-plan view of a session makes the service after the
+    // filter has chosen the floor: the floor shows without a further change.
+    void floorChosenBeforehandShowsAtOnce()
+    {
+        Session s;
+        s.showFloor(QStringLiteral("F"));
+        const auto late = std::make_shared<LoggedInFloorPlanService>(
+            s.buildings, s.logical, s.physicalDevices, s.groups, s.structure);
+        test::flushEvents();
+        QCOMPARE(late->state().rooms().keys(), idSet({"R"}));
+        QCOMPARE(late->state().devices().keys(), idSet({"l1", "l2", "s1"}));
+    }
+
     void groupUpdates()
     {
         Session s;

@@ -317,8 +317,8 @@ private Q_SLOTS:
         QCOMPARE(toString(gateway.adapter->currentState()), toString(State::runningGatewayUpdate));
         test::StreamRecorder<DeviceInterfaceFirmwareUpdateProgress> progress(
             gateway.adapter->updateProgress());
-        QVERIFY(gateway.tick(kUpdatePeriod * 4, [&] { return progress.isDone(); }));
-        QCOMPARE(progress.values().size(), std::size_t(4));
+        QVERIFY(gateway.tick(kUpdatePeriod * 6, [&] { return progress.isDone(); }));
+        QCOMPARE(progress.values().size(), std::size_t(6));
         QVERIFY(progress.values().back().isFinished);
         QCOMPARE(toString(gateway.adapter->currentState()), toString(State::idle));
         QCOMPARE(stateNames(gateway.states.values()),

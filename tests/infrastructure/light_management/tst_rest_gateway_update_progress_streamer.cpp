@@ -86,15 +86,16 @@ private Q_SLOTS:
         runTask(gateway.streamer.start());
         test::StreamRecorder<DeviceInterfaceFirmwareUpdateProgress> recorder(
             gateway.streamer.stream());
-        for (std::size_t ticks = 1; ticks <= 3; ++ticks) {
+        for (std::size_t ticks = 1; ticks <= 5; ++ticks) {
             QVERIFY(gateway.tick(kPeriod, [&] { return recorder.values().size() == ticks; }));
         }
         QVERIFY(gateway.tick(kPeriod, [&] { return recorder.isDone(); }));
-        // The Hall coupler went offline and came back; the Store coupler had
-        // not gone yet; then it went too, and came back; the Attic coupler was
-        // offline at the start and never counted.
-        QCOMPARE(texts(recorder.values()), (QStringList{u"(2, 0, false)"_s, u"(2, 1, false)"_s,
-                                                        u"(2, 1, false)"_s, u"(2, 2, true)"_s}));
+        // The Hall coupler went offline for two reads and came back; the
+        // Store coupler had not gone yet; then it went too, and came back;
+        // the Attic coupler was offline at the start and never counted.
+        QCOMPARE(texts(recorder.values()),
+                 (QStringList{u"(2, 0, false)"_s, u"(2, 0, false)"_s, u"(2, 1, false)"_s,
+                              u"(2, 1, false)"_s, u"(2, 1, false)"_s, u"(2, 2, true)"_s}));
         QVERIFY(!gateway.streamer.isRunning());
         QVERIFY(!gateway.streamer.stream().listen([](const auto &) {}).isActive());
         gateway.clearLog();

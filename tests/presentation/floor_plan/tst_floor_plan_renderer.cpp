@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToRightButton")),
                           Qt::LeftButton);
         orbilume::test::flushEvents();
-        const double sharedScale = view.fixture.structure->state().scale;
+        const double scale = view.renderer->cubit()->state().scale;
 
         view.renderer->hide();
         QVERIFY(!view.renderer->isFocused());
@@ -208,7 +208,27 @@ private Q_SLOTS:
         orbilume::test::flushEvents();
         QVERIFY(view.renderer->isFocused());
         QCOMPARE(view.renderer->cubit()->state().rotation, 1);
-        QCOMPARE(view.renderer->cubit()->state().scale, sharedScale);
+        QCOMPARE(view.renderer->cubit()->state().scale, scale);
+    }
+
+    // A view laid out larger first (the page before its final layout) and
+    // then left a strip of a small window still shows every room whole.
+    void viewGivenLessRoomShowsEveryRoom()
+    {
+        View view;
+        view.window.root->resize(640, 480);
+        view.renderer->setFixedHeight(120);
+        orbilume::test::flushEvents();
+        const FloorPlanRendererState &state = view.renderer->cubit()->state();
+        QCOMPARE(state.parentSize, QSizeF(view.renderer->size()));
+        const QRectF shown = QRectF(view.renderer->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        QVERIFY(!state.rooms->isEmpty());
+        for (const auto &[id, room] : *state.rooms) {
+            const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+            QVERIFY2(shown.contains(state.planToArea(box.topLeft()))
+                         && shown.contains(state.planToArea(box.bottomRight())),
+                     qPrintable(id));
+        }
     }
 
     void releasedWhileALongPressIsPending()

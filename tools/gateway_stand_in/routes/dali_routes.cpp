@@ -305,8 +305,10 @@ HttpAnswer startUpdate(ResourceTree &tree)
 }
 
 /// One read of the update list while an update runs: the n-th interface of
-/// the run (from 0) is offline at read 2n + 2 and back, updated, from read
-/// 2n + 3; the first read after the start still shows the old state.
+/// the run (from 0) is offline at reads 3n + 2 and 3n + 3 and back, updated,
+/// from read 3n + 4; the first read after the start still shows the old
+/// state. Two offline reads, as a restart is no instant: a program that also
+/// reads the list for other reasons still sees each interface go away.
 void advanceUpdate(ResourceTree &tree)
 {
     auto run = tree.get(kUpdateRun);
@@ -322,11 +324,11 @@ void advanceUpdate(ResourceTree &tree)
         if (at == queue.end()) {
             continue;
         }
-        const qint64 offlineAt = 2 * qint64(at - queue.begin()) + 2;
-        if (reads == offlineAt) {
+        const qint64 offlineAt = 3 * qint64(at - queue.begin()) + 2;
+        if (reads == offlineAt || reads == offlineAt + 1) {
             gateway["isConnected"] = false;
             gateway["progress"] = 50;
-        } else if (reads > offlineAt) {
+        } else if (reads > offlineAt + 1) {
             gateway["isConnected"] = true;
             gateway["updatePossible"] = false;
             gateway["updateSuccessfull"] = true;
@@ -334,7 +336,7 @@ void advanceUpdate(ResourceTree &tree)
         }
     }
     tree.set(kUpdate, std::move(*list));
-    if (reads > 2 * qint64(queue.size())) {
+    if (reads > 3 * qint64(queue.size())) {
         tree.remove(kUpdateRun);
     } else {
         tree.set(kUpdateRun, std::move(*run));

@@ -114,6 +114,7 @@ private Q_SLOTS:
                            kUpdateList,
                            kUpdateList,
                            kUpdateList,
+                           kUpdateList,
                            kUpdateList}
             << 200 << QString() << u"/gateways"_s
             << QByteArray(R"([{"hardware":"DEG-1","ip":"192.0.2.10","isConnected":true,)"

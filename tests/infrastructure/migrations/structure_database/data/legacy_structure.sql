@@ -1,7 +1,8 @@
 -- The legacy structure database of a premium gateway: one project with
 -- three rooms on two floors, an unnamed project without rooms, a floor no
 -- room lies on, and device positions of every kind. Positions, rotations
--- and device types are texts, as the legacy tools stored them.
+-- and device types are texts, as the legacy tools stored them; positions
+-- are on the floor (the Hall's lie inside its outline at its offset).
 CREATE DATABASE orbilume CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 USE orbilume;
 
@@ -83,9 +84,9 @@ INSERT INTO device VALUES
     (3, '2', 'Tasta', 'Duo', 'TOC-P2', '0.08', 0.08, 0.01),
     (4, '0', 'Lumen', 'Panel 600', 'TOC-L1', '0.6', 0.6, 0.05);
 INSERT INTO device_position VALUES
-    (1000, 100, 1, '1.25', '2.5', '3', '0', '0', '90', '11', 'if-1', 'SN-11', '12', 'if-1', 'SN-12'),
-    (1001, 100, 2, '2', '2', '3', '0', '0', '0', '61', 'if-1', 'SN-61', NULL, NULL, NULL),
-    (1002, 100, 3, '0.5', '0', '1.2', '0', '0', '0', '41', 'if-1', 'SN-41', NULL, NULL, NULL),
+    (1000, 100, 1, '2.75', '4.5', '3', '0', '0', '90', '11', 'if-1', 'SN-11', '12', 'if-1', 'SN-12'),
+    (1001, 100, 2, '3.5', '4', '3', '0', '0', '0', '61', 'if-1', 'SN-61', NULL, NULL, NULL),
+    (1002, 100, 3, '5', '3', '1.2', '0', '0', '0', '41', 'if-1', 'SN-41', NULL, NULL, NULL),
     (1003, 101, 4, '1', '1', '3', '0', '0', '0', '99', 'if-2', 'SN-99', NULL, NULL, NULL);
 
 -- A legacy database that holds nothing worth migrating: one table.
