@@ -901,7 +901,12 @@ private Q_SLOTS:
         window.find<QAbstractButton>(u"DeviceFailureSideSheetDelete"_s)->click();
         test::flushEvents();
         QCOMPARE(session.requests(u"DELETE"_s), QStringList()); // asked first
-        window.find<QAbstractButton>(u"QvDialogConfirm"_s)->click();
+        // The question names the device and its action.
+        const auto *question = window.find<presentation::QvLabel>(u"QvDialogSubitle"_s);
+        QVERIFY(question->text().contains(u'"' + texts->simple_text_constant_lights(1)));
+        QCOMPARE(window.find<QAbstractButton>(u"QvDialogConfirm"_s)->text(),
+                 texts->simple_text_constant_delete());
+        QTest::keyClick(window.find<QAbstractButton>(u"QvDialogConfirm"_s), Qt::Key_Return);
         QVERIFY(session.settle([&] {
             return !deleting->state().is<UpdateInitial<domain::AnyPhysicalDevice>>()
                    && !deleting->state().is<UpdateInProgress<domain::AnyPhysicalDevice>>();

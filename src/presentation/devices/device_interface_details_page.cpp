@@ -428,10 +428,15 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
         [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
            std::shared_ptr<application::DeleteDevicesCubit> deleting,
            AnyPhysicalDevice device) -> QCoro::Task<> {
-            auto asking = showQvDialog<bool>(page.data(), [texts] {
-                return makeQvConfirmationDialog(
-                    *texts, texts->device_management_delete_device_dialog_title(),
-                    texts->device_management_delete_device_dialog_text());
+            auto asking = showQvDialog<bool>(page.data(), [texts, device] {
+                QvAlertDialogOptions question;
+                question.title = texts->device_management_delete_device_dialog_title();
+                question.text = texts->device_management_delete_device_dialog_text(
+                    DeviceFailureSideSheet::label(*device, *texts));
+                question.buttonData = QvButtonData<bool>{texts->simple_text_constant_cancel(), {}};
+                question.secondButtonData =
+                    QvButtonData<bool>{texts->simple_text_constant_delete(), true};
+                return new QvAlertDialog(*texts, std::move(question));
             });
             const std::optional<bool> confirmed = co_await asking;
             if (!page || !confirmed.value_or(false)) {
