@@ -21,6 +21,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -165,7 +166,9 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
     const QPointer<DeviceInterfaceDetailsPage> self(this);
     const auto rerender = [self](const auto &) {
         if (self) {
+            const std::optional<DeviceInterface> before = self->m_line;
             self->deriveLine();
+            self->reportEndedSearch(before);
             self->render();
         }
     };
@@ -225,6 +228,18 @@ void DeviceInterfaceDetailsPage::deriveLine()
         }
     }
     m_line = state.usedInterfaceStates.first().deviceInterface;
+}
+
+void DeviceInterfaceDetailsPage::reportEndedSearch(const std::optional<DeviceInterface> &before)
+{
+    // The search of the shown line has just ended: say what it found.
+    if (!scanning(before) || scanning(m_line) || !m_line || m_line->id() != before->id()) {
+        return;
+    }
+    QvSnackBar::showSnackBar(this, {.title = m_texts.device_management_search_finished_title(),
+                                    .message = m_texts.device_management_search_finished_text(
+                                        m_line->scanInformation().deviceCount),
+                                    .key = QStringLiteral("DaliSearchFinishedSnackBar")});
 }
 
 void DeviceInterfaceDetailsPage::render()
@@ -445,6 +460,13 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
             QvOverlayHost::popRouteOf(page->window()->findChild<DeviceFailureSideSheet *>());
             auto removing = deleting->deleteDevices({device});
             co_await removing;
+            if (page && deleting->state().is<application::DeletePhysicalDevicesFinished>()) {
+                QvSnackBar::showSnackBar(page.data(),
+                                         {.title = texts->device_management_device_deleted_title(),
+                                          .message = texts->device_management_device_deleted_text(
+                                              DeviceFailureSideSheet::label(*device, *texts)),
+                                          .key = QStringLiteral("DeviceDeletedSnackBar")});
+            }
         }(self, texts, deleting, device),
         QStringLiteral("deleting a device"));
 }
