@@ -34,6 +34,7 @@
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "core/detach.h"
 #include <QAbstractButton>
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_label.h"
@@ -271,6 +272,22 @@ void openSettingsMenu(const presentation::test::ScreenWindow &window)
         route->finishTransition();
     }
     presentation::test::OverlayTestWindow::settle();
+}
+
+/// The details page of the first line, deleting through `deleting`, in a
+/// window with an overlay host and a snack-bar queue (on `snackBarClock`).
+void showFirstLineDetails(Session &session, presentation::test::ScreenWindow &window,
+                          test::FakeClock &snackBarClock,
+                          std::shared_ptr<DeleteDevicesCubit> deleting)
+{
+    new presentation::QvScaffoldMessenger(window.root.get(), snackBarClock);
+    window.show(new presentation::DeviceInterfaceDetailsPage(
+        {session.registry.get<GetDeviceInterfaceCubit>(),
+         session.registry.get<DeviceInterfaceManagementBloc>(),
+         session.registry.get<GetPhysicalDevicesCubit>(),
+         session.registry.get<GetLogicalDevicesCubit>(), std::move(deleting)},
+        false, std::nullopt, std::nullopt, {}, plainFrame,
+        *session.registry.get<l10n::AppLocalizations>()));
 }
 
 /// Clicks `target` and lets the rebuilt widgets replace the old ones.
@@ -964,14 +981,11 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         Session session;
         auto texts = session.registry.get<l10n::AppLocalizations>();
-        auto devices = session.registry.get<GetPhysicalDevicesCubit>();
         auto deleting = session.registry.get<DeleteDevicesCubit>();
         presentation::test::ScreenWindow window;
-        window.show(new presentation::DeviceInterfaceDetailsPage(
-            {session.registry.get<GetDeviceInterfaceCubit>(),
-             session.registry.get<DeviceInterfaceManagementBloc>(), devices,
-             session.registry.get<GetLogicalDevicesCubit>(), deleting},
-            false, std::nullopt, std::nullopt, {}, plainFrame, *texts));
+        test::FakeClock snackBarClock;
+        showFirstLineDetails(session, window, snackBarClock, deleting);
+        auto *messenger = presentation::QvScaffoldMessenger::of(window.root.get());
         QString tile;
         QVERIFY(session.settle([&] {
             for (const QWidget *widget : window.root->findChildren<QWidget *>()) {
@@ -990,7 +1004,12 @@ private Q_SLOTS:
         window.find<QAbstractButton>(u"DeviceFailureSideSheetDelete"_s)->click();
         test::flushEvents();
         QCOMPARE(session.requests(u"DELETE"_s), QStringList()); // asked first
-        window.find<QAbstractButton>(u"QvDialogConfirm"_s)->click();
+        // The question names the device and its action.
+        const auto *question = window.find<presentation::QvLabel>(u"QvDialogSubitle"_s);
+        QVERIFY(question->text().contains(u'"' + texts->simple_text_constant_lights(1)));
+        QCOMPARE(window.find<QAbstractButton>(u"QvDialogConfirm"_s)->text(),
+                 texts->simple_text_constant_delete());
+        QTest::keyClick(window.find<QAbstractButton>(u"QvDialogConfirm"_s), Qt::Key_Return);
         QVERIFY(session.settle([&] {
             return !deleting->state().is<UpdateInitial<domain::AnyPhysicalDevice>>()
                    && !deleting->state().is<UpdateInProgress<domain::AnyPhysicalDevice>>();
@@ -1013,6 +1032,43 @@ private Q_SLOTS:
                 return lights != nullptr && lights->isVisible() && !window.find<QWidget>(tile);
             }));
         }
+        // Only a deletion that went through is reported as done.
+        QVERIFY(session.settle([&] { return refused || messenger->current() != nullptr; }));
+        QCOMPARE(messenger->current() != nullptr
+                     && messenger->current()->objectName() == u"DeviceDeletedSnackBar"_s,
+                 !refused);
+    }
+
+    // A DALI search started on the page ends with a notice of what it found.
+    void anEndedSearchSaysWhatItFound()
+    {
+        Session session;
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        presentation::test::ScreenWindow window;
+        test::FakeClock snackBarClock;
+        showFirstLineDetails(session, window, snackBarClock,
+                             session.registry.get<DeleteDevicesCubit>());
+        auto *messenger = presentation::QvScaffoldMessenger::of(window.root.get());
+        QWidget *search = nullptr;
+        QVERIFY(session.settle([&] {
+            search = window.find<QWidget>(u"DevicesDaliSearch"_s);
+            return search != nullptr && search->isEnabled();
+        }));
+        // A search that was running when the page opened has its own notice.
+        messenger->removeCurrentSnackBar();
+        QTest::mouseClick(search, Qt::LeftButton);
+        QVERIFY(session.settle([&] { return messenger->current() != nullptr; }));
+        QCOMPARE(messenger->current()->objectName(), u"DaliSearchFinishedSnackBar"_s);
+        const auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        const auto *page = window.find<presentation::DeviceInterfaceDetailsPage>(
+            u"DeviceInterfaceDetailsRoutePage"_s);
+        const int found = page != nullptr && page->deviceInterface()
+                              ? page->deviceInterface()->scanInformation().deviceCount
+                              : -1;
+        QCOMPARE(messenger->current()
+                     ->findChild<presentation::QvLabel *>(u"QvSnackBarMessage"_s)
+                     ->text(),
+                 texts->device_management_search_finished_text(found));
     }
 
     // The settings menu stays under the delete question: Cancel closes

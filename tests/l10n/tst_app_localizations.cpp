@@ -521,7 +521,7 @@ void TestAppLocalizations::compiledTablesMatchTheCatalogue()
     QFile file(QStringLiteral(L10N_DATA_DIR "/keys.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray catalogue = QJsonDocument::fromJson(file.readAll()).array();
-    QCOMPARE(catalogue.size(), 747);
+    QCOMPARE(catalogue.size(), 754);
 
     const auto compiled = detail::keyCatalogue();
     QCOMPARE(qsizetype(compiled.size()), catalogue.size());
@@ -557,8 +557,8 @@ void TestAppLocalizations::compiledTablesMatchTheCatalogue()
             }
         }
     }
-    QCOMPARE(withParameters, 54);
-    QCOMPARE(plural, 46);
+    QCOMPARE(withParameters, 57);
+    QCOMPARE(plural, 47);
 }
 
 QTEST_GUILESS_MAIN(TestAppLocalizations)

@@ -299,6 +299,8 @@ private Q_SLOTS:
         QVERIFY(notice && notice->isVisible());
         QCOMPARE(notice->findChild<QvLabel *>(QStringLiteral("QvSnackBarMessage"))->text(),
                  QStringLiteral("The password has been changed."));
+        QCOMPARE(notice->findChild<QvLabel *>(QStringLiteral("QvSnackBarTitle"))->text(),
+                 QStringLiteral("Password changed"));
     }
 
     void refusedChangeKeepsTheDialogOpen()

@@ -7,6 +7,7 @@
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
+#include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/save_reminder_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_input_box.h"
@@ -14,6 +15,7 @@
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/overlay_test_window.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace orbilume;
@@ -29,6 +31,7 @@ enum class Ending
     cancelButton,
     barrier,
     escape,
+    enter,
 };
 
 enum class Kind
@@ -104,6 +107,10 @@ private Q_SLOTS:
             << Kind::confirmation << Ending::barrier << true << -1 << 0 << 0 << 1;
         QTest::newRow("escape: nothing, onCancel")
             << Kind::hintUnticked << Ending::escape << true << -1 << 0 << 0 << 1;
+        QTest::newRow("enter: the confirm button")
+            << Kind::confirmation << Ending::enter << true << 1 << 1 << 0 << 0;
+        QTest::newRow("enter: the hint's close button")
+            << Kind::hintUnticked << Ending::enter << false << 0 << 0 << 1 << 0;
     }
 
     void resultsAndCallbacks()
@@ -140,6 +147,7 @@ private Q_SLOTS:
         case Ending::cancelButton: click(ui.find<QWidget>(QStringLiteral("QvDialogCancel"))); break;
         case Ending::barrier: ui.pressBarrier(); break;
         case Ending::escape: ui.pressEscape(); break;
+        case Ending::enter: ui.pressEnter(); break;
         }
         OverlayTestWindow::settle();
 
@@ -364,6 +372,127 @@ private Q_SLOTS:
         QVERIFY(first.done() && third.done());
         QCOMPARE(ui.host->depth(), 0);
         QVERIFY(ui.host->isHidden());
+    }
+
+    void enterConfirmsOnlyAnEnabledPrimaryAction()
+    {
+        OverlayTestWindow ui;
+        NamingDialogRequest request{QStringLiteral("Rename"),
+                                    {},
+                                    QStringLiteral("Rename"),
+                                    [](const QString &name, const core::OrderedSet<QString> &) {
+                                        return domain::Name::validate(name);
+                                    },
+                                    QStringLiteral("Office"),
+                                    {}};
+        Started<std::optional<QString>> shown(showNamingDialog(
+            ui.page, *m_texts, request, [](QString) -> QCoro::Task<> { co_return; }));
+        OverlayTestWindow::settle();
+        auto *field = ui.find<QvTextInputField>(QStringLiteral("QvDialogTextField"));
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+
+        // Unchanged, the name cannot be confirmed: Enter does nothing.
+        ui.pressEnter();
+        OverlayTestWindow::settle();
+        QVERIFY(!shown.done());
+
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("Hall"));
+        ui.pressEnter();
+        OverlayTestWindow::settle();
+        QVERIFY(shown.done());
+        QCOMPARE(shown.value(), std::optional<QString>(QStringLiteral("Hall")));
+    }
+
+    void fieldThatSubmitsKeepsItsEnter()
+    {
+        OverlayTestWindow ui;
+        int submitted = 0;
+        const auto &texts = *m_texts;
+        QvDialogBuilder builder = [&texts, &submitted] {
+            return new QvValueDialog<bool>(
+                texts, QStringLiteral("Address"), {},
+                [&submitted](QvValueDialog<bool> &) {
+                    QvTextFieldOptions options;
+                    options.onSubmitted = [&submitted](const QString &) { ++submitted; };
+                    return new QvTextInputField(options);
+                },
+                QvButtonData<bool>{{}, true});
+        };
+        Started<std::optional<bool>> shown(showQvDialog<bool>(ui.page, builder));
+        OverlayTestWindow::settle();
+        QVERIFY(qobject_cast<QvLineEdit *>(QApplication::focusWidget()) != nullptr);
+        ui.pressEnter();
+        OverlayTestWindow::settle();
+        QCOMPARE(submitted, 1);
+        QVERIFY(!shown.done());
+        ui.host->pop();
+        OverlayTestWindow::settle();
+    }
+
+    void focusGoesToTheFirstFieldAndBack_data()
+    {
+        QTest::addColumn<bool>("withCallback"); // the loading overlay runs in between
+        QTest::newRow("plain") << false;
+        QTest::newRow("callback under the loading overlay") << true;
+    }
+
+    void focusGoesToTheFirstFieldAndBack()
+    {
+        QFETCH(bool, withCallback);
+        OverlayTestWindow ui;
+        auto *backArrow = new QPushButton(QStringLiteral("Back"), ui.page);
+        auto *opener = new QPushButton(QStringLiteral("Rename"), ui.page);
+        opener->move(0, 40);
+        backArrow->show();
+        opener->show();
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        const auto &texts = *m_texts;
+        QvDialogBuilder withField = [&texts] {
+            auto *field = new QvTextInputField({});
+            field->setObjectName(QStringLiteral("FirstField"));
+            return new QvBaseDialog(
+                {.title = QStringLiteral("Rename"),
+                 .content = new QvDialogButtons(field, {new QvDialogCancelButton(texts)}),
+                 .showCloseButton = true});
+        };
+        QvDialogOptions<bool> options;
+        int cancels = 0;
+        if (withCallback) {
+            options.onCancel = [&cancels] { return count(&cancels); };
+        }
+        Started<std::optional<bool>> first(showQvDialog<bool>(ui.page, withField, options));
+        OverlayTestWindow::settle();
+        auto *field = ui.find<QvTextInputField>(QStringLiteral("FirstField"));
+        // The field, not the close button before it.
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+
+        QvDialogBuilder confirmation = [&texts] {
+            return makeQvConfirmationDialog(texts, QStringLiteral("Sure?"), {});
+        };
+        Started<std::optional<bool>> second(showQvDialog<bool>(ui.page, confirmation));
+        OverlayTestWindow::settle();
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(second.done());
+        QCOMPARE(QApplication::focusWidget(), field->lineEdit());
+
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(first.done());
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        // Without a focus on the page, none is left on the next control in
+        // the chain (the back arrow).
+        opener->clearFocus();
+        Started<std::optional<bool>> third(showQvDialog<bool>(ui.page, confirmation, options));
+        OverlayTestWindow::settle();
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(third.done());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(cancels, withCallback ? 2 : 0);
     }
 
     void selectionDialog_data()

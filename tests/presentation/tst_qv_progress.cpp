@@ -75,8 +75,18 @@ private Q_SLOTS:
         QCOMPARE(bar.barRect().width(), 100.0);
         QCOMPARE(image.pixelColor(50, 2), QColor(Qt::black));
         QCOMPARE(image.pixelColor(150, 2), QColor(Qt::white));
+        // The empty part of the track is framed, so it shows on a white dialog.
+        QCOMPARE(image.pixelColor(150, 0), qvTheme().hintColor);
+        QCOMPARE(image.pixelColor(199, 2), qvTheme().hintColor);
         bar.setValue(2);
         QCOMPARE(bar.value(), 1.0);
+
+        // The bus-scan track: the secondary container colour, unframed.
+        QvLinearProgressIndicator scan(0.5, QvLinearProgressIndicator::Track::secondaryContainer);
+        scan.resize(200, 4);
+        const QImage scanImage = scan.grab().toImage();
+        QCOMPARE(scanImage.pixelColor(150, 0), qvTheme().colorScheme.secondaryContainer);
+        QCOMPARE(scanImage.pixelColor(50, 0), QColor(Qt::black));
     }
 
     void loadingWheelTurnsOnlyWhileShown()

@@ -156,26 +156,20 @@ private Q_SLOTS:
     void layoutByWindow_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::addColumn<qreal>("widthFactor");
+        QTest::addColumn<qreal>("widthFactor"); // 0: the window less the side margins
         QTest::addColumn<bool>("column");
-        QTest::addColumn<int>("bottomGap");
-        QTest::newRow("phone landscape: full width, column, on the edge")
-            << QSize(800, 500) << 1.0 << true << 0;
-        QTest::newRow("small desktop window: full width, column, on the edge")
-            << QSize(640, 480) << 1.0 << true << 0;
-        QTest::newRow("tablet landscape: 0.65, row, floating")
-            << QSize(1000, 700) << 0.65 << false << QvSnackBarView::kFloatingMargin;
-        QTest::newRow("tablet portrait: full width, row, on the edge")
-            << QSize(700, 1000) << 1.0 << false << 0;
-        QTest::newRow("desktop landscape: 0.65, row, floating")
-            << QSize(1280, 900) << 0.65 << false << QvSnackBarView::kFloatingMargin;
+        QTest::newRow("phone landscape: side margins, column") << QSize(800, 500) << 0.0 << true;
+        QTest::newRow("small desktop window: side margins, column")
+            << QSize(640, 480) << 0.0 << true;
+        QTest::newRow("tablet landscape: 0.65, row") << QSize(1000, 700) << 0.65 << false;
+        QTest::newRow("tablet portrait: side margins, row") << QSize(700, 1000) << 0.0 << false;
+        QTest::newRow("desktop landscape: 0.65, row") << QSize(1280, 900) << 0.65 << false;
     }
 
     void layoutByWindow()
     {
         QFETCH(QSize, window);
         QFETCH(qreal, widthFactor);
-        QFETCH(int, bottomGap);
         OverlayTestWindow ui(window);
         orbilume::test::FakeClock clock;
         auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
@@ -183,11 +177,32 @@ private Q_SLOTS:
                             .message = QStringLiteral("Message"),
                             .buttonLabel = QStringLiteral("Reload")});
         QvSnackBarView *view = messenger->current();
-        QCOMPARE(view->width(), qRound(window.width() * widthFactor));
-        // A floating snack bar shows its whole frame, its lower edge inside the window.
-        QCOMPARE(view->geometry().bottom(), window.height() - 1 - bottomGap);
-        QVERIFY(ui.window->rect().contains(view->geometry()));
+        QCOMPARE(view->width(), widthFactor > 0
+                                    ? qRound(window.width() * widthFactor)
+                                    : window.width() - 2 * QvSnackBarView::sideMargin());
+        // Always floating: centred, its whole frame inside the window, above the lower edge.
+        QCOMPARE(view->geometry().center().x(), ui.window->rect().center().x());
+        QCOMPARE(view->geometry().bottom(), window.height() - 1 - QvSnackBarView::kFloatingMargin);
         QTEST(view->isColumnLayout(), "column");
+    }
+
+    void standsAboveTheBottomNavigation()
+    {
+        OverlayTestWindow ui(QSize(640, 480));
+        orbilume::test::FakeClock clock;
+        auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
+        auto *navigation = new QWidget(ui.window.get());
+        navigation->setGeometry(0, 400, 640, 80);
+        navigation->show();
+        messenger->setBottomBar(navigation);
+        messenger->enqueue({.title = QStringLiteral("Title"), .message = QStringLiteral("Text")});
+        QvSnackBarView *view = messenger->current();
+        QCOMPARE(view->geometry().bottom(), 400 - 1 - QvSnackBarView::kFloatingMargin);
+
+        // Without the navigation the window's edge counts.
+        navigation->hide();
+        messenger->setBottomBar(navigation);
+        QCOMPARE(view->geometry().bottom(), 480 - 1 - QvSnackBarView::kFloatingMargin);
     }
 };
 

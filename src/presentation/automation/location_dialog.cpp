@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_responsive.h"
@@ -203,6 +204,11 @@ QCoro::Task<bool> showLocationDialog(QPointer<QWidget> context, const l10n::AppL
     co_await closing;
     if (failure) {
         std::rethrow_exception(failure);
+    }
+    if (result && context) {
+        QvSnackBar::showSnackBar(context, {.title = texts.location_stored_title(),
+                                           .message = texts.location_stored_text(),
+                                           .key = QStringLiteral("LocationStoredSnackBar")});
     }
     co_return result && result->latitude != 0 && result->longitude != 0;
 }

@@ -101,4 +101,18 @@ DeviceFailureSideSheet::DeviceFailureSideSheet(
     column->addStretch();
 }
 
+QString DeviceFailureSideSheet::label(const domain::PhysicalDevice &device,
+                                      const l10n::AppLocalizations &texts)
+{
+    QString label = kindOf(device, texts);
+    if (device.name().isNotEmpty()) {
+        label += u' ' + device.name().text();
+    }
+    if (device.daliAddress()) {
+        label += QStringLiteral(", %1 %2").arg(texts.simple_text_constant_dali_short_address(),
+                                               *device.daliAddress());
+    }
+    return label;
+}
+
 } // namespace orbilume::presentation

@@ -23,6 +23,10 @@ public:
     DeviceFailureSideSheet(domain::AnyPhysicalDevice device, const l10n::AppLocalizations &texts,
                            std::function<void(domain::AnyPhysicalDevice)> onDelete,
                            QWidget *parent = nullptr);
+
+    /// The device named for a question: its kind, its name when it has one
+    /// and its DALI short address when it has one.
+    static QString label(const domain::PhysicalDevice &device, const l10n::AppLocalizations &texts);
 };
 
 } // namespace orbilume::presentation

@@ -23,6 +23,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -169,7 +170,9 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
     const QPointer<DeviceInterfaceDetailsPage> self(this);
     const auto rerender = [self](const auto &) {
         if (self) {
+            const std::optional<DeviceInterface> before = self->m_line;
             self->deriveLine();
+            self->reportEndedSearch(before);
             self->render();
         }
     };
@@ -255,6 +258,18 @@ void DeviceInterfaceDetailsPage::deriveLine()
         }
     }
     m_line = state.usedInterfaceStates.first().deviceInterface;
+}
+
+void DeviceInterfaceDetailsPage::reportEndedSearch(const std::optional<DeviceInterface> &before)
+{
+    // The search of the shown line has just ended: say what it found.
+    if (!scanning(before) || scanning(m_line) || !m_line || m_line->id() != before->id()) {
+        return;
+    }
+    QvSnackBar::showSnackBar(this, {.title = m_texts.device_management_search_finished_title(),
+                                    .message = m_texts.device_management_search_finished_text(
+                                        m_line->scanInformation().deviceCount),
+                                    .key = QStringLiteral("DaliSearchFinishedSnackBar")});
 }
 
 void DeviceInterfaceDetailsPage::render()
@@ -450,10 +465,15 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
         [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
            std::shared_ptr<application::DeleteDevicesCubit> deleting,
            AnyPhysicalDevice device) -> QCoro::Task<> {
-            auto asking = showQvDialog<bool>(page.data(), [texts] {
-                return makeQvConfirmationDialog(
-                    *texts, texts->device_management_delete_device_dialog_title(),
-                    texts->device_management_delete_device_dialog_text());
+            auto asking = showQvDialog<bool>(page.data(), [texts, device] {
+                QvAlertDialogOptions question;
+                question.title = texts->device_management_delete_device_dialog_title();
+                question.text = texts->device_management_delete_device_dialog_text(
+                    DeviceFailureSideSheet::label(*device, *texts));
+                question.buttonData = QvButtonData<bool>{texts->simple_text_constant_cancel(), {}};
+                question.secondButtonData =
+                    QvButtonData<bool>{texts->simple_text_constant_delete(), true};
+                return new QvAlertDialog(*texts, std::move(question));
             });
             const std::optional<bool> confirmed = co_await asking;
             if (!page || !confirmed.value_or(false)) {
@@ -462,6 +482,13 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
             QvOverlayHost::popRouteOf(page->window()->findChild<DeviceFailureSideSheet *>());
             auto removing = deleting->deleteDevices({device});
             co_await removing;
+            if (page && deleting->state().is<application::DeletePhysicalDevicesFinished>()) {
+                QvSnackBar::showSnackBar(page.data(),
+                                         {.title = texts->device_management_device_deleted_title(),
+                                          .message = texts->device_management_device_deleted_text(
+                                              DeviceFailureSideSheet::label(*device, *texts)),
+                                          .key = QStringLiteral("DeviceDeletedSnackBar")});
+            }
         }(self, texts, deleting, device),
         QStringLiteral("deleting a device"));
 }

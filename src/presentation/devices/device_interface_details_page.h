@@ -90,6 +90,7 @@ protected:
 
 private:
     void deriveLine();
+    void reportEndedSearch(const std::optional<domain::DeviceInterface> &before);
     void render();
     void renderHeader();
     void renderDevices();

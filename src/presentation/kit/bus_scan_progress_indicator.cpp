@@ -4,7 +4,7 @@ namespace orbilume::presentation {
 
 BusScanProgressIndicator::BusScanProgressIndicator(const domain::InterfaceScanInformation &scan,
                                                    QWidget *parent)
-    : QvLinearProgressIndicator(0, parent)
+    : QvLinearProgressIndicator(0, Track::secondaryContainer, parent)
 {
     setObjectName(QStringLiteral("BusScanProgressIndicator"));
     setFixedHeight(1);

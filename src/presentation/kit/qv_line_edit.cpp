@@ -2,6 +2,8 @@
 
 #include "presentation/kit/theme_manager.h"
 
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QProxyStyle>
 
 namespace orbilume::presentation {
@@ -77,6 +79,15 @@ void QvLineEdit::onEdited(const QString &text)
     setCursorPosition(formatted.cursor);
     m_last = formatted;
     Q_EMIT formattedTextEdited(formatted.text);
+}
+
+void QvLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    QLineEdit::keyPressEvent(event);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && isSignalConnected(QMetaMethod::fromSignal(&QLineEdit::returnPressed))) {
+        event->accept();
+    }
 }
 
 void QvLineEdit::focusInEvent(QFocusEvent *event)

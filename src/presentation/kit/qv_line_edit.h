@@ -10,7 +10,8 @@ namespace orbilume::presentation {
 /// through the input formatters (with the text before the edit) before the
 /// field takes it; `formattedTextEdited` reports the result. The maximum
 /// length, where set, refuses input beyond it. With `obscured` the text is
-/// hidden behind "•".
+/// hidden behind "•". A field that acts on Return itself keeps the key, so
+/// the dialog around it does not confirm as well.
 class QvLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ Q_SIGNALS:
     void focusGained();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -66,9 +66,10 @@ void QvLoadingIndicator::paintEvent(QPaintEvent *)
     painter.drawArc(arc, qRound(start * 16), qRound(-sweep * 16));
 }
 
-QvLinearProgressIndicator::QvLinearProgressIndicator(qreal value, QWidget *parent)
+QvLinearProgressIndicator::QvLinearProgressIndicator(qreal value, Track track, QWidget *parent)
     : QWidget(parent)
     , m_value(qBound(0.0, value, 1.0))
+    , m_track(track)
     , m_sweep(new QVariantAnimation(this))
 {
     m_sweep->setStartValue(0.0);
@@ -130,8 +131,17 @@ void QvLinearProgressIndicator::hideEvent(QHideEvent *event)
 void QvLinearProgressIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QvColorScheme &scheme = qvTheme().colorScheme;
+    const QvThemeData &theme = qvTheme();
+    const QvColorScheme &scheme = theme.colorScheme;
+    if (m_track == Track::secondaryContainer) {
+        painter.fillRect(rect(), scheme.secondaryContainer);
+        painter.fillRect(barRect(), scheme.primary);
+        return;
+    }
     painter.fillRect(rect(), scheme.surface);
+    painter.setPen(QPen(theme.hintColor, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillRect(barRect(), scheme.primary);
 }
 

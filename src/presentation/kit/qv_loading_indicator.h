@@ -28,14 +28,24 @@ private:
 };
 
 /// A progress bar filled to `value` (0 to 1): the bar in the scheme's
-/// primary colour on a track in its surface colour. An indeterminate bar
-/// runs a segment across the track, over and over, while it is shown.
+/// primary colour across the full width of a track in its surface colour,
+/// framed in the hint colour so that the track shows on a dialog's surface
+/// too, or in the secondary container colour without a frame. An
+/// indeterminate bar runs a segment across the track, over and over, while
+/// it is shown.
 class QvLinearProgressIndicator : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit QvLinearProgressIndicator(qreal value = 0, QWidget *parent = nullptr);
+    enum class Track
+    {
+        surface,
+        secondaryContainer,
+    };
+
+    explicit QvLinearProgressIndicator(qreal value = 0, Track track = Track::surface,
+                                       QWidget *parent = nullptr);
 
     qreal value() const { return m_value; }
     void setValue(qreal value);
@@ -53,6 +63,7 @@ protected:
 
 private:
     qreal m_value;
+    Track m_track;
     bool m_indeterminate = false;
     QVariantAnimation *m_sweep;
 };

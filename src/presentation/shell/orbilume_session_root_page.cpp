@@ -184,6 +184,10 @@ void OrbilumeSessionRootPage::layOut()
         m_tabs->setGeometry(0, 0, width(), height() - bar);
         m_menubar->setGeometry(0, height() - bar, width(), bar);
     }
+    // Notices stand clear of the bottom navigation.
+    if (auto *messenger = QvScaffoldMessenger::of(this)) {
+        messenger->setBottomBar(landscape ? nullptr : m_menubar);
+    }
 }
 
 } // namespace orbilume::presentation

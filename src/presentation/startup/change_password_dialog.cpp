@@ -86,7 +86,7 @@ ChangePasswordDialog::ChangePasswordDialog(
             if (state.is<application::UpdateFinished<domain::User>>()) {
                 // The window stays when the dialog goes: it shows the notice.
                 QvSnackBar::showSnackBar(window(),
-                                         {.title = m_texts.user_management_change_password(),
+                                         {.title = m_texts.change_password_success_title(),
                                           .message = m_texts.change_password_success(),
                                           .key = QStringLiteral("PasswordChangedSnackBar")});
                 closeWithResult(true, this);

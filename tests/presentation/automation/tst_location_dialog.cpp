@@ -7,6 +7,7 @@
 #include "application/site_location/location_dialog_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -15,6 +16,7 @@
 
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_schedule_repository.h"
+#include "support/fake_clock.h"
 #include "support/platform/fake_position_source.h"
 
 #include <QTest>
@@ -137,6 +139,8 @@ private Q_SLOTS:
                                                                 0,
                                                                 {domain::Weekday::fri}},
                                    domain::ScheduleOutput::singleScene(u"201"_s, u"Scene"_s)}})});
+        orbilume::test::FakeClock clock;
+        auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
         Started<bool> shown(showLocationDialog(ui.page, *m_texts, fixture.cubit));
         OverlayTestWindow::settle();
         type(ui.find<QvTextInputField>(u"LatTextFieldKey"_s), latitude);
@@ -153,6 +157,9 @@ private Q_SLOTS:
         QCOMPARE(ids, remaining);
         QVERIFY(fixture.cubit->isClosed());
         QVERIFY(!ui.host->isLoaderVisible());
+        // The installer is told that the position was stored.
+        QVERIFY(messenger->current() != nullptr);
+        QCOMPARE(messenger->current()->objectName(), u"LocationStoredSnackBar"_s);
     }
 
     void siteWithoutPositionIsDeterminedOnOpening()

@@ -50,6 +50,13 @@ struct OverlayTestWindow
         QTest::keyClick(target ? target : host->topRoute(), Qt::Key_Escape);
     }
 
+    /// Enter where the focus is (inside the topmost route).
+    void pressEnter() const
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : host->topRoute(), Qt::Key_Return);
+    }
+
     template<typename W>
     W *find(const QString &name) const
     {

@@ -1,8 +1,9 @@
 #include "presentation/kit/overlays/qv_dialog_route.h"
 
+#include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_responsive.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 
 namespace orbilume::presentation {
 
@@ -36,6 +37,41 @@ bool QvDialogRoute::event(QEvent *event)
         placePanel();
     }
     return QvRoute::event(event);
+}
+
+QvButton *QvDialogRoute::primaryAction() const
+{
+    QvButton *primary = nullptr;
+    const auto buttons = panel()->findChildren<QvButton *>();
+    for (QvButton *button : buttons) {
+        if (!button->isVisibleTo(panel())) {
+            continue;
+        }
+        if (button->objectName() == QLatin1String("QvDialogConfirm")) {
+            return button;
+        }
+        if (qobject_cast<QvFilledButton *>(button) != nullptr
+            || qobject_cast<QvTonalButton *>(button) != nullptr) {
+            primary = button;
+        }
+    }
+    return primary;
+}
+
+void QvDialogRoute::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches the route only when no control inside took the key (a field
+    // that submits on Return keeps it).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        QvButton *primary = primaryAction();
+        if (primary != nullptr && primary->isEnabled() && primary->hasAction()
+            && !primary->isLoading()) {
+            primary->click();
+        }
+        return;
+    }
+    QvRoute::keyPressEvent(event);
 }
 
 } // namespace orbilume::presentation

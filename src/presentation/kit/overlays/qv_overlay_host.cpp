@@ -79,6 +79,8 @@ QvOverlayHost *QvOverlayHost::of(const QWidget *widget)
 
 core::Completer<std::any>::Waiting QvOverlayHost::push(QvRoute *route)
 {
+    rememberPageFocus();
+    route->setFocusBefore(QApplication::focusWidget());
     route->setParent(this);
     route->setGeometry(rect());
     m_routes.emplace_back(route);
@@ -162,12 +164,47 @@ void QvOverlayHost::removeRoute(QvRoute *route, std::any result)
     route->deleteLater();
     updateVisibility();
     if (QvRoute *top = topRoute()) {
-        top->focusFirst();
+        // Back to the control of the route below that had the focus.
+        QWidget *before = route->focusBefore();
+        if (before != nullptr && top->isAncestorOf(before) && before->isVisible()
+            && before->isEnabled()) {
+            before->setFocus(Qt::OtherFocusReason);
+        } else {
+            top->focusFirst();
+        }
+    } else {
+        restorePageFocus();
     }
+}
+
+void QvOverlayHost::rememberPageFocus()
+{
+    if (canPop() || isLoaderVisible()) {
+        return;
+    }
+    QWidget *focus = QApplication::focusWidget();
+    m_pageFocus = focus != nullptr && focus->window() == m_window ? focus : nullptr;
+}
+
+void QvOverlayHost::restorePageFocus()
+{
+    if (canPop() || isLoaderVisible()) {
+        return;
+    }
+    // Hiding the overlay moved the focus on along the chain (to a back arrow,
+    // a header button); it belongs where it was, or nowhere.
+    if (m_pageFocus && m_pageFocus->isVisible() && m_pageFocus->isEnabled()) {
+        m_pageFocus->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget *focus = QApplication::focusWidget();
+               focus != nullptr && focus->window() == m_window) {
+        focus->clearFocus();
+    }
+    m_pageFocus.clear();
 }
 
 void QvOverlayHost::showLoader()
 {
+    rememberPageFocus();
     m_loader->show();
     m_loader->raise();
     updateVisibility();
@@ -176,12 +213,17 @@ void QvOverlayHost::showLoader()
 
 void QvOverlayHost::hideLoader()
 {
+    if (!isLoaderVisible()) {
+        return;
+    }
     const bool hadFocus = m_loader->hasFocus();
     m_loader->hide();
     updateVisibility();
     // The loader held the focus away from the open route: it goes back there.
     if (QvRoute *top = topRoute(); hadFocus && top != nullptr) {
         top->focusFirst();
+    } else {
+        restorePageFocus();
     }
 }
 

@@ -62,12 +62,17 @@ protected:
 
 private:
     void removeRoute(QvRoute *route, std::any result);
+    /// Notes the page's focus when the host is about to cover the window.
+    void rememberPageFocus();
+    /// Gives the focus back to the page once nothing covers it any more.
+    void restorePageFocus();
     void updateVisibility();
     void keepFocusInside(QWidget *now);
 
     QWidget *m_window;
     std::vector<QPointer<QvRoute>> m_routes;
     QWidget *m_loader;
+    QPointer<QWidget> m_pageFocus;
 };
 
 } // namespace orbilume::presentation

@@ -1,7 +1,13 @@
 #include "presentation/kit/overlays/qv_route.h"
 
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace orbilume::presentation {
 
@@ -57,9 +63,16 @@ void QvRoute::focusFirst()
     const auto controls = focusableControls();
     if (controls.isEmpty()) {
         setFocus(Qt::OtherFocusReason);
-    } else {
-        controls.first()->setFocus(Qt::TabFocusReason);
+        return;
     }
+    const auto isField = [](QWidget *control) {
+        return qobject_cast<QLineEdit *>(control) != nullptr
+               || qobject_cast<QAbstractSpinBox *>(control) != nullptr
+               || qobject_cast<QTextEdit *>(control) != nullptr
+               || qobject_cast<QPlainTextEdit *>(control) != nullptr;
+    };
+    const auto field = std::find_if(controls.begin(), controls.end(), isField);
+    (field != controls.end() ? *field : controls.first())->setFocus(Qt::TabFocusReason);
 }
 
 bool QvRoute::focusNextPrevChild(bool next)

@@ -3,6 +3,7 @@
 #include "core/completer.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <any>
@@ -44,8 +45,12 @@ public:
     /// The route that holds `widget`, or null.
     static QvRoute *containing(const QWidget *widget);
 
-    /// Moves the focus to the first control of the panel (or the route itself).
+    /// Moves the focus to the first field of the panel, else to its first
+    /// control (or the route itself).
     void focusFirst();
+    /// Where the focus was when the route opened; it goes back there at the end.
+    void setFocusBefore(QWidget *widget) { m_focusBefore = widget; }
+    QWidget *focusBefore() const { return m_focusBefore; }
 
 Q_SIGNALS:
     void barrierPressed();
@@ -68,6 +73,7 @@ private:
 
     QWidget *m_panel;
     Options m_options;
+    QPointer<QWidget> m_focusBefore;
     core::Completer<std::any> m_completion;
 };
 

@@ -24,7 +24,6 @@ QvSnackBarView::QvSnackBarView(const QvSnackBarRequest &request, QSize window,
                                QWidget *parent)
     : QWidget(parent)
     , m_column(QvResponsive::isPhone(window))
-    , m_floating(widthFor(window) < window.width())
 {
     setObjectName(request.key.isEmpty() ? QStringLiteral("QvSnackBar") : request.key);
     const auto &theme = qvTheme();
@@ -74,19 +73,17 @@ QvSnackBarView::QvSnackBarView(const QvSnackBarRequest &request, QSize window,
     }
 }
 
-int QvSnackBarView::bottomMarginFor(QSize window)
-{
-    // A floating snack bar stands clear of the window's edge; a full-width
-    // one sits on it.
-    return widthFor(window) < window.width() ? kFloatingMargin : 0;
-}
-
 int QvSnackBarView::widthFor(QSize window)
 {
     if (QvResponsive::isLandscape(window) && !QvResponsive::isPhone(window)) {
         return qRound(QvResponsive::getDialogWidth(window));
     }
-    return window.width();
+    return window.width() - 2 * sideMargin();
+}
+
+int QvSnackBarView::sideMargin()
+{
+    return Insets::px(Insets::lg());
 }
 
 int QvSnackBarView::heightForWidth(int width) const
@@ -101,8 +98,7 @@ void QvSnackBarView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    // A floating snack bar is rounded all round; a full-width one is square.
-    const qreal radius = m_floating ? Corners::lgBorderCircular : 0;
+    const qreal radius = Corners::smBorderCircular;
     shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, theme.snackBarBackgroundColor);
     painter.setPen(QPen(theme.colors.tileBorder, 1));
@@ -198,9 +194,18 @@ void QvScaffoldMessenger::place()
     const QSize window = m_window->size();
     const int width = QvSnackBarView::widthFor(window);
     const int height = m_view->heightForWidth(width);
+    int floor = window.height();
+    if (m_bottomBar && m_bottomBar->isVisible() && m_bottomBar->window() == m_window) {
+        floor = qMin(floor, m_bottomBar->mapTo(m_window, QPoint(0, 0)).y());
+    }
     m_view->setGeometry((window.width() - width) / 2,
-                        window.height() - QvSnackBarView::bottomMarginFor(window) - height, width,
-                        height);
+                        floor - QvSnackBarView::kFloatingMargin - height, width, height);
+}
+
+void QvScaffoldMessenger::setBottomBar(QWidget *bar)
+{
+    m_bottomBar = bar;
+    place();
 }
 
 bool QvScaffoldMessenger::eventFilter(QObject *watched, QEvent *event)

@@ -41,10 +41,11 @@ public:
     QvSnackBarView(const QvSnackBarRequest &request, QSize window, std::function<void()> onAction,
                    std::function<void()> onClose, QWidget *parent = nullptr);
 
-    /// Full width, or 0.65 of a landscape window that is not a phone's.
+    /// 0.65 of a landscape window that is not a phone's, else the window's
+    /// width less a side margin on each side.
     static int widthFor(QSize window);
-    /// The gap under a floating (narrower than the window) snack bar.
-    static int bottomMarginFor(QSize window);
+    static int sideMargin();
+    /// The gap under the snack bar, which always floats.
     static constexpr int kFloatingMargin = 10;
     bool isColumnLayout() const { return m_column; }
 
@@ -56,7 +57,6 @@ protected:
 
 private:
     bool m_column;
-    bool m_floating;
 };
 
 /// The snack-bar queue of a main window: one snack bar is visible at a
@@ -77,6 +77,10 @@ public:
     static QvScaffoldMessenger *of(const QWidget *widget);
 
     void enqueue(QvSnackBarRequest request);
+    /// The snack bar stands above `bar` (the bottom navigation) while that
+    /// is visible; null: above the window's lower edge. Whoever lays the bar
+    /// out calls it again after each move.
+    void setBottomBar(QWidget *bar);
     /// Ends the visible snack bar at once; the next queued one follows.
     void removeCurrentSnackBar();
 
@@ -94,6 +98,7 @@ private:
     core::Clock &m_clock;
     std::deque<QvSnackBarRequest> m_queue;
     QPointer<QvSnackBarView> m_view;
+    QPointer<QWidget> m_bottomBar;
     std::function<void()> m_currentCallback;
     quint64 m_shownCount = 0;
     core::Timer m_timeout;
