@@ -898,7 +898,7 @@ private Q_SLOTS:
         session.standIn->clearRequestLog();
         QTest::mouseClick(window.find<QWidget>(tile), Qt::LeftButton);
         test::flushEvents();
-        window.find<QAbstractButton>(u"DeviceFailureSideSheetDelete"_s)->click();
+        QTest::mouseClick(window.find<QWidget>(u"DeviceFailureSideSheetDelete"_s), Qt::LeftButton);
         test::flushEvents();
         QCOMPARE(session.requests(u"DELETE"_s), QStringList()); // asked first
         window.find<QAbstractButton>(u"QvDialogConfirm"_s)->click();

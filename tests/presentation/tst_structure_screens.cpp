@@ -116,6 +116,31 @@ QStringList shownRows(const QAbstractItemModel &model)
     return rows;
 }
 
+/// One building with one floor and a room, its structure filter and the
+/// sources of the filter's sheets.
+struct FilterSite
+{
+    FilterSite() { test::flushEvents(); }
+
+    Site site{{test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})}};
+    std::shared_ptr<test::FakeLightSceneRepository> scenes =
+        std::make_shared<test::FakeLightSceneRepository>();
+    std::shared_ptr<application::StructureNotifier> notifier =
+        std::make_shared<application::StructureNotifier>();
+    std::shared_ptr<application::StructureFilterCubit> filter =
+        std::make_shared<application::StructureFilterCubit>(site.buildings, site.relations,
+                                                            notifier, scenes, [] { return false; });
+    presentation::StructureFilterSources sources{
+        .filter = filter,
+        .makeSheetHolder =
+            [this](application::FilterParams params) {
+                return std::make_shared<application::StructureFilterSideSheetCubit>(
+                    site.buildings, site.groups, notifier, site.relations, std::move(params));
+            },
+        .texts = english(),
+    };
+};
+
 } // namespace
 
 class TestStructureScreens : public QObject
@@ -454,21 +479,9 @@ private Q_SLOTS:
 
     void theEmbeddedFilterResetsAndCloses()
     {
-        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})});
-        auto scenes = std::make_shared<test::FakeLightSceneRepository>();
-        auto notifier = std::make_shared<application::StructureNotifier>();
-        auto filter = std::make_shared<application::StructureFilterCubit>(
-            site.buildings, site.relations, notifier, scenes, [] { return false; });
-        test::flushEvents();
-        const presentation::StructureFilterSources sources{
-            .filter = filter,
-            .makeSheetHolder =
-                [&](application::FilterParams params) {
-                    return std::make_shared<application::StructureFilterSideSheetCubit>(
-                        site.buildings, site.groups, notifier, site.relations, std::move(params));
-                },
-            .texts = english(),
-        };
+        FilterSite site;
+        const presentation::StructureFilterSources &sources = site.sources;
+        const auto &filter = site.filter;
         pt::OverlayTestWindow window;
         auto *header =
             new presentation::QvSideSheetFilterHeader(u"Groups"_s, {}, false, sources, window.page);
@@ -496,6 +509,35 @@ private Q_SLOTS:
         QVERIFY(!filter->state().filterActive);
         QVERIFY(!tile->isExpanded());
         test::runTask(filter->close());
+    }
+
+    // "Reset filter" is offered only while a structure filters, and a reset
+    // takes the offer back.
+    void theSheetOffersAResetOnlyWhileAFilterIsSet()
+    {
+        FilterSite site;
+        pt::OverlayTestWindow window;
+        auto *sheet = new presentation::QvStructureFilterSideSheet(site.sources, {}, window.page);
+        sheet->resize(500, 600);
+        sheet->show();
+        test::flushEvents();
+        auto *reset = sheet->findChild<QWidget *>(u"ResetFilterButton"_s);
+        QVERIFY(reset != nullptr && !reset->isEnabled());
+
+        auto *tree = sheet->findChild<presentation::StructureSelectionTree *>();
+        const QModelIndex floor = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(floor).center());
+        test::flushEvents();
+        QCOMPARE(site.filter->state().selectedStructureId, u"F1"_s);
+        QVERIFY(reset->isEnabled());
+
+        QTest::mouseClick(reset, Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!site.filter->state().filterActive);
+        QVERIFY(!reset->isEnabled());
+        delete sheet;
+        test::flushEvents();
+        test::runTask(site.filter->close());
     }
 
     void theSceneSheetKeepsOneSceneSelected()

@@ -45,6 +45,7 @@ struct MenuEntry
     QString text;
     AppIcons icon;
     std::function<void()> action;
+    bool destructive = false;
 };
 
 /// The kit's right-hand context menu with one section titled `title`; a
@@ -65,6 +66,7 @@ void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> ent
                     }
                     action();
                 },
+            .destructive = entry.destructive,
         });
     }
     core::detach(QvContextMenu::right(context, {std::move(list)}),
@@ -478,7 +480,8 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
         AppIcons::deleteBin, later([type, id](StructureOverviewPage &page) {
             core::detach(showDeleteStructureDialog(page.dialogContext(), type, id),
                          QStringLiteral("deleting"));
-        })};
+        }),
+        true};
     const auto create = [&](StructureEntityType child, QString text, QString key) {
         return MenuEntry{key, std::move(text), AppIcons::addCircle,
                          later([child, id](StructureOverviewPage &page) {

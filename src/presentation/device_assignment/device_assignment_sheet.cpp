@@ -131,6 +131,9 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The title stands where every side sheet's heading stands, on the line
+    // of the sheet's close control.
+    column->addSpacing(Insets::px(Insets::xl()));
     column->addWidget(
         new QvLabel(texts.device_editor_device_position_title(), QvTextStyles::semiBold(20)));
     column->addSpacing(Insets::px(Insets::sm()));
@@ -237,7 +240,8 @@ void DeviceAssignmentSheet::renderDevices()
             16);
         remove->setObjectName(QStringLiteral("DeleteDeviceButton"));
         row->addWidget(remove, 0, Qt::AlignTop);
-        column->addWidget(card, 0, Qt::AlignHCenter);
+        // In the sheet's left-aligned column, like its titles.
+        column->addWidget(card, 0, Qt::AlignLeft);
     }
     column->addStretch();
     setSlot(m_devicesSlot, content);

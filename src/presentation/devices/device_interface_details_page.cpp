@@ -21,6 +21,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -446,49 +447,46 @@ void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
 
 void DeviceInterfaceDetailsPage::openSettings()
 {
-    auto *menu = new QWidget;
-    menu->setObjectName(QStringLiteral("DevicesSettingsMenu"));
-    auto *column = new QVBoxLayout(menu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        new QvLabel(m_texts.simple_text_constant_settings(), qvTheme().texts.menuHeader));
-    column->addSpacing(Insets::px(Insets::med()));
+    // An entry closes the sheet the menu is in, then acts; it learns the
+    // menu later.
+    auto shown = std::make_shared<QPointer<QWidget>>();
     const QPointer<DeviceInterfaceDetailsPage> self(this);
-    const auto entry = [&](const QString &key, const QString &label, AppIcons icon, bool enabled,
-                           std::function<void()> action) {
-        auto *button = new QvTextIconButton(
-            label, icon,
-            [menu, action] {
-                QvOverlayHost::popRouteOf(menu);
-                action();
-            },
-            qvTheme().texts.contextMenuEntry);
-        button->setObjectName(key);
-        button->setEnabled(enabled);
-        column->addWidget(button);
+    const auto entry = [shown, self](QString key, QString label, AppIcons icon, bool enabled,
+                                     void (DeviceInterfaceDetailsPage::*ask)()) {
+        return QvContextMenuEntryInformation{
+            .key = std::move(key),
+            .label = std::move(label),
+            .icon = icon,
+            .onTap =
+                [shown, self, ask] {
+                    QvOverlayHost::popRouteOf(shown->data());
+                    if (self) {
+                        (self.data()->*ask)();
+                    }
+                },
+            .enabled = enabled,
+        };
     };
     const bool idle = m_line && !scanning(m_line);
-    entry(QStringLiteral("DevicesFullScanEntry"), m_texts.simple_text_constant_full_scan(),
-          AppIcons::searchReset, idle, [self] {
-              if (self) {
-                  self->askFullScan();
-              }
-          });
-    entry(QStringLiteral("DevicesPowerSupplyEntry"), m_texts.device_interface_dali_power(),
-          AppIcons::flash, m_line && m_line->powerSupplyMode().has_value(), [self] {
-              if (self) {
-                  self->askPowerSupply();
-              }
-          });
+    QvContextMenuList list{
+        .title = m_texts.simple_text_constant_settings(),
+        .entries = {entry(QStringLiteral("DevicesFullScanEntry"),
+                          m_texts.simple_text_constant_full_scan(), AppIcons::searchReset, idle,
+                          &DeviceInterfaceDetailsPage::askFullScan),
+                    entry(QStringLiteral("DevicesPowerSupplyEntry"),
+                          m_texts.device_interface_dali_power(), AppIcons::flash,
+                          m_line && m_line->powerSupplyMode().has_value(),
+                          &DeviceInterfaceDetailsPage::askPowerSupply)},
+    };
     if (m_isPremium) {
-        entry(QStringLiteral("DevicesDeleteInterfaceEntry"), m_texts.simple_text_constant_delete(),
-              AppIcons::deleteBin, true, [self] {
-                  if (self) {
-                      self->askDeleteInterface();
-                  }
-              });
+        list.entries.push_back(entry(QStringLiteral("DevicesDeleteInterfaceEntry"),
+                                     m_texts.simple_text_constant_delete(), AppIcons::deleteBin,
+                                     true, &DeviceInterfaceDetailsPage::askDeleteInterface));
+        list.entries.back().destructive = true;
     }
-    column->addStretch();
+    QWidget *menu = QvContextMenu::withMenuList({std::move(list)});
+    menu->setObjectName(QStringLiteral("DevicesSettingsMenu"));
+    *shown = menu;
     core::detach(SideSheetHandler::openSideSheet<bool>(this, menu), QStringLiteral("devices menu"));
 }
 

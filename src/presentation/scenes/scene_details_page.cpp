@@ -484,6 +484,7 @@ void SceneDetailsPage::openMenu()
                       }),
             },
     }};
+    lists.front().entries.back().destructive = true;
     core::detach(QvContextMenu::right(this, std::move(lists)), QStringLiteral("Scene menu"));
 }
 

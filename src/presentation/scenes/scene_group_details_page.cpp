@@ -45,16 +45,10 @@ QCoro::Task<> pickScenes(QPointer<SceneGroupDetailsPage> page, SceneScreenSource
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("SceneSelectionSideSheetContent"));
-    QPointer<QWidget> shown(content);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        new QvSideSheetFilterHeader(texts->simple_text_constant_select_deselect_scenes(), {}, false,
-                                    sources.filter, nullptr, [shown] {
-                                        if (shown) {
-                                            QvSideSheet::closeWithResult({}, shown);
-                                        }
-                                    }));
+    column->addWidget(new QvSideSheetFilterHeader(
+        texts->simple_text_constant_select_deselect_scenes(), {}, false, sources.filter));
     column->addWidget(new SceneSelectionSideSheet(
                           SceneSelectionSideSheetSources{
                               .selection = selection,
@@ -278,6 +272,7 @@ void SceneGroupDetailsPage::openMenu()
                                              QStringLiteral("Delete scene group"));
                             }
                         },
+                    .destructive = true,
                 },
             },
     }};
