@@ -113,6 +113,26 @@ private Q_SLOTS:
         QCOMPARE(field.lineEdit()->displayText(), QStringLiteral("secret"));
     }
 
+    // Fields with and without a suffix button are one height, their text
+    // centred, so that a form's fields line up.
+    void oneLineFieldsShareOneHeight()
+    {
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *plain = new QvTextInputField({});
+        auto *password = new QvPasswordInputField({});
+        column->addWidget(plain);
+        column->addWidget(password);
+        form.resize(400, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect box = plain->box()->boxRect();
+        QCOMPARE(box.height(), password->box()->boxRect().height());
+        const QRect text(plain->lineEdit()->mapTo(plain->box(), QPoint()),
+                         plain->lineEdit()->size());
+        QVERIFY(qAbs(text.center().y() - box.center().y()) <= 1);
+    }
+
     void errorTextShowsBelowTheField()
     {
         QvTextFieldOptions options;
