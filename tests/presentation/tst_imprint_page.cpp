@@ -3,6 +3,7 @@
 #include "presentation/connection/licences_page.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_scroll_bar.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -105,6 +106,12 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(text->toPlainText(), u"zlib licence text"_s);
         QVERIFY(text->isReadOnly());
+        // The kit's thin scroll bars, without arrow buttons.
+        for (const QAbstractScrollArea *area :
+             {static_cast<QAbstractScrollArea *>(list), static_cast<QAbstractScrollArea *>(text)}) {
+            QVERIFY(qobject_cast<QvScrollBar *>(area->verticalScrollBar()));
+            QVERIFY(qobject_cast<QvScrollBar *>(area->horizontalScrollBar()));
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
 #include "presentation/kit/scene_single_selection_side_sheet.h"
@@ -303,6 +304,9 @@ private Q_SLOTS:
                      qPrintable(u"text at %1, cell at %2"_s.arg(ink).arg(cell.left())));
             QVERIFY(ink >= tree->visualItemRect(placeholder->parent()).left());
         }
+        // The kit's thin scroll bars, without arrow buttons.
+        QVERIFY(qobject_cast<presentation::QvScrollBar *>(tree->verticalScrollBar()));
+        QVERIFY(qobject_cast<presentation::QvScrollBar *>(tree->horizontalScrollBar()));
     }
 
     void theReviewFollowsTheTickedRooms()

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -101,6 +102,7 @@ StructureTree::StructureTree(QWidget *parent)
     setIconSize(QSize(kIconSize, kIconSize));
     setUniformRowHeights(true);
     setAnimated(false);
+    useQvScrollBars(this);
     setObjectName(QStringLiteral("StructureTree"));
 }
 
