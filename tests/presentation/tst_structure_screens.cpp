@@ -272,6 +272,50 @@ private Q_SLOTS:
         QCOMPARE(itemAt(dragged), source);
     }
 
+    // The kit's expand arrow stands at the right end of an entry's
+    // indentation, only where there are children; a click on it closes the
+    // entry and a second one opens it again.
+    void theExpandArrowClosesAndOpensAnEntry()
+    {
+        Site site({test::building(
+            u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)}), test::floor(u"F2"_s, {})})});
+        pt::OverlayTestWindow window;
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+        presentation::StructureTree *tree = page->tree();
+        QTreeWidgetItem *building = tree->topLevelItem(0);
+        QTreeWidgetItem *withRooms = building->child(0);
+        QTreeWidgetItem *withoutRooms = building->child(1);
+        // The arrow's box: the 20 wide end of the indentation before the name.
+        const auto arrowBox = [tree](QTreeWidgetItem *item) {
+            const QRect name = tree->visualItemRect(item);
+            return QRect(name.left() - 20, name.center().y() - 10, 20, 20);
+        };
+        const auto inked = [tree](QRect box) {
+            const QImage picture = tree->viewport()->grab().toImage();
+            const QRgb background = picture.pixel(picture.width() - 2, box.center().y());
+            for (int x = box.left(); x <= box.right(); ++x) {
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    if (picture.pixel(x, y) != background) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(inked(arrowBox(building)));
+        QVERIFY(inked(arrowBox(withRooms)));
+        QVERIFY2(!inked(arrowBox(withoutRooms)), "a floor without rooms has no arrow");
+
+        QVERIFY(withRooms->isExpanded());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrowBox(withRooms).center());
+        QVERIFY(!withRooms->isExpanded());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrowBox(withRooms).center());
+        QVERIFY(withRooms->isExpanded());
+    }
+
     void anEmptyLevelsTextLinesUpWithItsParent()
     {
         // Regression: "No further structural elements available" was

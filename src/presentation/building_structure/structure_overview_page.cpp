@@ -165,6 +165,24 @@ void StructureTree::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
+void StructureTree::drawBranches(QPainter *painter, const QRect &rect,
+                                 const QModelIndex &index) const
+{
+    const QModelIndex first = model()->index(0, 0, index);
+    if (!first.isValid() || first.data(placeholderRole).toBool()) {
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    QPixmap arrow = QvIconRenderer::instance().pixmap(QvStandardIcon::arrowDropDown, kIconSize,
+                                                      qvTheme().primaryColor, ratio);
+    if (!isExpanded(index)) {
+        arrow = arrow.transformed(QTransform().rotate(-90));
+        arrow.setDevicePixelRatio(ratio);
+    }
+    painter->drawPixmap(QPoint(rect.right() + 1 - kIconSize, rect.center().y() - kIconSize / 2),
+                        arrow);
+}
+
 void StructureTree::dragMoveEvent(QDragMoveEvent *event)
 {
     QTreeWidget::dragMoveEvent(event);

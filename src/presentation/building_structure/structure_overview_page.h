@@ -74,6 +74,11 @@ Q_SIGNALS:
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
+    /// The kit's expand arrow at the right end of the indentation: down
+    /// while open, right while closed, in the primary colour; nothing for
+    /// an entry without children of its own.
+    void drawBranches(QPainter *painter, const QRect &rect,
+                      const QModelIndex &index) const override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     /// Indents 15 on phones, 30 otherwise.
