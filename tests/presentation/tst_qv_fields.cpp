@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_suffix_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/qv_text_input_form_field.h"
+#include "presentation/kit/qv_time_picker.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -131,6 +134,38 @@ private Q_SLOTS:
         const QRect text(plain->lineEdit()->mapTo(plain->box(), QPoint()),
                          plain->lineEdit()->size());
         QVERIFY(qAbs(text.center().y() - box.center().y()) <= 1);
+    }
+
+    // The time picker's kit step buttons, keys and wheel step its fields
+    // and wrap around; every step reports the time.
+    void timePickerStepsWithButtonsKeysAndWheel()
+    {
+        QvTimePicker picker(orbilume::domain::Time(23, 0));
+        QList<orbilume::domain::Time> reported;
+        connect(&picker, &QvTimePicker::timeChanged, this,
+                [&reported](orbilume::domain::Time time) { reported.append(time); });
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto *hour = picker.findChild<QSpinBox *>(QStringLiteral("TimePickerHour"));
+        auto *minute = picker.findChild<QSpinBox *>(QStringLiteral("TimePickerMinute"));
+        QCOMPARE(hour->buttonSymbols(), QAbstractSpinBox::NoButtons);
+
+        QTest::mouseClick(picker.findChild<QWidget *>(QStringLiteral("TimePickerHourUp")),
+                          Qt::LeftButton);
+        QTest::mouseClick(picker.findChild<QWidget *>(QStringLiteral("TimePickerMinuteDown")),
+                          Qt::LeftButton);
+        QCOMPARE(picker.time(), orbilume::domain::Time(0, 59));
+
+        minute->setFocus();
+        QTest::keyClick(minute, Qt::Key_Up);
+        QCOMPARE(picker.time(), orbilume::domain::Time(0, 0));
+        const QPoint centre = hour->rect().center();
+        QWheelEvent turn(centre, hour->mapToGlobal(centre), {}, QPoint(0, 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hour, &turn);
+        QCOMPARE(picker.time(), orbilume::domain::Time(1, 0));
+        QCOMPARE(reported.size(), 4);
+        QCOMPARE(reported.last(), orbilume::domain::Time(1, 0));
     }
 
     void errorTextShowsBelowTheField()
