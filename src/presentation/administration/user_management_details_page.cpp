@@ -18,6 +18,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/startup/change_password_dialog.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,15 +58,19 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     });
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(Insets::px(Insets::xl()), Insets::px(Insets::xl()),
-                               Insets::px(Insets::xl()), Insets::px(Insets::xl()));
+    // The page padding is the only side margin, as on every page.
+    column->setContentsMargins(0, Insets::px(Insets::xl()), 0, Insets::px(Insets::xl()));
     column->setSpacing(Insets::px(Insets::sm()));
     column->addWidget(
         new QvLabel(texts.user_management_user_role(), qvTheme().texts.sectionHeader));
     auto *role = new QvLabel(UserTile::roleName(texts, m_user.role()), qvTheme().texts.body);
     role->setObjectName(QStringLiteral("UserDetailsRole"));
-    role->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
-    column->addWidget(role);
+    // Indented below its label (the label paints from its own edge, so the
+    // indent is the layout's).
+    auto *indented = new QHBoxLayout;
+    indented->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
+    indented->addWidget(role);
+    column->addLayout(indented);
     column->addStretch();
     m_container = m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
 
