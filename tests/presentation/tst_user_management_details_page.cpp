@@ -6,6 +6,7 @@
 #include "presentation/administration/user_management_details_page.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/support/admin_page_surroundings.h"
 
 #include <QTest>
@@ -89,6 +90,10 @@ private Q_SLOTS:
         }
         QCOMPARE(labelLeft, arrow);
         QVERIFY(left(u"UserDetailsRole"_s) > arrow);
+        // The gear is the app bar's action button, standing where the gear
+        // of every other page stands.
+        QVERIFY(
+            qobject_cast<QvTextIconButton *>(f.ui.find<QWidget>(u"UserDetailsSettingsButton"_s)));
     }
 
     void sessionErrorsWaitWhileThePasswordIsChanged()

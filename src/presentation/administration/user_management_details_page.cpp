@@ -11,8 +11,8 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_context_menu.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
@@ -47,8 +47,9 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     setObjectName(QStringLiteral("UserManagementDetailsRoutePage"));
     const l10n::AppLocalizations &texts = *m_frame.texts;
     const bool admin = m_user.role() == domain::UserRole::admin;
-    auto *settings = new QvIconButton(AppIcons::cog, [this] { openContextMenu(); });
-    settings->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
+    // The app bar's gear as on every page.
+    auto *settings = new QvAppBarActionButton({}, AppIcons::cog, [this] { openContextMenu(); });
+    settings->button()->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
         .onBack = AdminPageFrame::popOf(this),
