@@ -6,9 +6,11 @@
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/support/overlay_test_window.h"
 
 #include <QFontMetricsF>
+#include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -111,16 +113,26 @@ private Q_SLOTS:
     }
 
     // The close control closes the sheet without a value, so the handler
-    // calls no callback.
+    // calls no callback; content under it does not show through.
     void closeControlClosesWithoutAValue()
     {
         OverlayTestWindow ui(QSize(1000, 700));
         std::optional<int> received;
+        // Content in a loud colour all over, as when a list scrolls under
+        // the close control.
+        auto *content = new QWidget;
+        content->setAutoFillBackground(true);
+        QPalette loud = content->palette();
+        loud.setColor(QPalette::Window, Qt::red);
+        content->setPalette(loud);
         Started<void> opened(SideSheetHandler::openSideSheet<int>(
-            ui.page, new QWidget, [&received](int value) { return record(&received, value); }));
+            ui.page, content, [&received](int value) { return record(&received, value); }));
         qobject_cast<QvSideSheetRoute *>(ui.host->topRoute())->finishTransition();
         auto *close = ui.find<QWidget>(u"SideSheetCloseButton"_s);
         QVERIFY(close != nullptr && close->isVisible());
+        // The control stays legible: opaque in the sheet's colour.
+        const QImage sheet = close->parentWidget()->grab().toImage();
+        QCOMPARE(sheet.pixelColor(close->geometry().topLeft()), qvTheme().scaffoldBackgroundColor);
         QTest::mouseClick(close, Qt::LeftButton);
         OverlayTestWindow::settle();
         QVERIFY(opened.done());
@@ -194,6 +206,7 @@ private Q_SLOTS:
                 u"close at %1, line at %2"_s.arg(close->geometry().center().y()).arg(lineCentre)));
         QCOMPARE(close->geometry().right(), sheet->width() - margin - 1);
         QVERIFY(text.right() < close->geometry().left());
+
         ui.host->pop();
     }
 

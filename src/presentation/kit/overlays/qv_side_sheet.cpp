@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -48,9 +49,19 @@ QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
     }
     column->addWidget(content, 1);
     m_close->setObjectName(QStringLiteral("SideSheetCloseButton"));
+    // Opaque in the sheet's colour: content that scrolls under the close
+    // control does not show through it.
+    m_close->setAutoFillBackground(true);
+    m_close->setBackgroundRole(QPalette::Window);
     m_close->raise();
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
-            qOverload<>(&QWidget::update));
+    const auto applyTheme = [this] {
+        QPalette palette = m_close->palette();
+        palette.setColor(QPalette::Window, qvTheme().scaffoldBackgroundColor);
+        m_close->setPalette(palette);
+        update();
+    };
+    applyTheme();
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, applyTheme);
 }
 
 int QvSideSheet::responsiveSideSheetWidth(QSize window)
