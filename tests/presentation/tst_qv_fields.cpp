@@ -168,6 +168,44 @@ private Q_SLOTS:
         QCOMPARE(reported.last(), orbilume::domain::Time(1, 0));
     }
 
+    // A form field's text starts where its floating label starts.
+    void formFieldTextLinesUpWithItsLabel()
+    {
+        QvTextInputFormField::Options options;
+        options.label = QStringLiteral("Name of buyer");
+        QvTextInputFormField field(options);
+        field.resize(400, 80);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setText(QStringLiteral("Bruno"));
+        QCoreApplication::processEvents();
+        QvLabel *label = nullptr;
+        for (QvLabel *candidate : field.findChildren<QvLabel *>()) {
+            if (candidate->text() == options.label) {
+                label = candidate;
+            }
+        }
+        QVERIFY(label != nullptr && label->isVisible());
+        const QImage picture = field.grab().toImage();
+        // The first dark column within the rows of `inside`.
+        const auto firstInk = [&picture, &field](QWidget *inside) {
+            const QRect area(inside->mapTo(&field, QPoint()), inside->size());
+            for (int x = area.left(); x <= area.right(); ++x) {
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    if (qGray(picture.pixel(x, y)) < 200) {
+                        return x;
+                    }
+                }
+            }
+            return -1;
+        };
+        const int labelInk = firstInk(label);
+        const int textInk = firstInk(field.lineEdit());
+        QVERIFY(labelInk >= 0 && textInk >= 0);
+        QVERIFY2(qAbs(textInk - labelInk) <= 1,
+                 qPrintable(QStringLiteral("text at %1, label at %2").arg(textInk).arg(labelInk)));
+    }
+
     void errorTextShowsBelowTheField()
     {
         QvTextFieldOptions options;
