@@ -76,6 +76,16 @@ StructureOverviewPage::Actions allActions()
     return {.importInto = [](QString) {}, .assignDevices = [](QString) {}};
 }
 
+/// The overview of `site`, shown in `window`.
+StructureOverviewPage *showOverview(Site &site, pt::OverlayTestWindow &window)
+{
+    auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+    page->resize(window.page->size());
+    page->show();
+    pt::OverlayTestWindow::settle();
+    return page;
+}
+
 using Model = presentation::BuildingStructureStatusModel;
 
 /// The report's row or section reached by `rows` (row numbers from the top).
@@ -280,11 +290,7 @@ private Q_SLOTS:
         Site site({test::building(
             u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)}), test::floor(u"F2"_s, {})})});
         pt::OverlayTestWindow window;
-        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
-        page->resize(window.page->size());
-        page->show();
-        pt::OverlayTestWindow::settle();
-        presentation::StructureTree *tree = page->tree();
+        presentation::StructureTree *tree = showOverview(site, window)->tree();
         QTreeWidgetItem *building = tree->topLevelItem(0);
         QTreeWidgetItem *withRooms = building->child(0);
         QTreeWidgetItem *withoutRooms = building->child(1);
@@ -322,11 +328,7 @@ private Q_SLOTS:
         // indented like a child row of the building or floor it stands for.
         Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {})}), test::building(u"C"_s, {})});
         pt::OverlayTestWindow window;
-        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
-        page->resize(window.page->size());
-        page->show();
-        pt::OverlayTestWindow::settle();
-        presentation::StructureTree *tree = page->tree();
+        presentation::StructureTree *tree = showOverview(site, window)->tree();
         const QImage picture = tree->viewport()->grab().toImage();
         const QList<QTreeWidgetItem *> placeholders = {tree->topLevelItem(0)->child(0)->child(0),
                                                        tree->topLevelItem(1)->child(0)};
