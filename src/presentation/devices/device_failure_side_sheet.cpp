@@ -1,8 +1,8 @@
 #include "device_failure_side_sheet.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_divider.h"
-#include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
@@ -61,7 +61,16 @@ DeviceFailureSideSheet::DeviceFailureSideSheet(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new QvSideSheetHeader(kindOf(*device, texts)));
+    // In its own title style, on the line where every sheet's heading
+    // stands, beside the sheet's close control.
+    column->addSpacing(Insets::px(Insets::xl()));
+    auto *title = new QvLabel(kindOf(*device, texts), qvTheme().texts.menuHeader);
+    title->setObjectName(QStringLiteral("DeviceFailureSideSheetTitle"));
+    title->setMaxLines(0);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, QvSideSheet::closeControlReach(), 0);
+    titleRow->addWidget(title);
+    column->addLayout(titleRow);
     column->addSpacing(Insets::px(Insets::med()));
     column->addWidget(qvDivider());
     column->addWidget(infoRow(texts.simple_text_constant_error(),
