@@ -38,6 +38,7 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/theme_manager.h"
 #include "l10n/app_localizations.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "support/fake_clock.h"
@@ -1001,7 +1002,16 @@ private Q_SLOTS:
         session.standIn->clearRequestLog();
         QTest::mouseClick(window.find<QWidget>(tile), Qt::LeftButton);
         test::flushEvents();
-        window.find<QAbstractButton>(u"DeviceFailureSideSheetDelete"_s)->click();
+        // The sheet's title in the menu-header style, and its delete row
+        // marked as destructive.
+        const auto *title = window.find<presentation::QvLabel>(u"DeviceFailureSideSheetTitle"_s);
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->style().size, presentation::qvTheme().texts.menuHeader.size);
+        QCOMPARE(window.find<QWidget>(u"DeviceFailureSideSheetDelete"_s)
+                     ->findChild<presentation::QvLabel *>()
+                     ->color(),
+                 presentation::qvTheme().colorScheme.error);
+        QTest::mouseClick(window.find<QWidget>(u"DeviceFailureSideSheetDelete"_s), Qt::LeftButton);
         test::flushEvents();
         QCOMPARE(session.requests(u"DELETE"_s), QStringList()); // asked first
         // The question names the device and its action.

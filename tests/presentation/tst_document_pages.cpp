@@ -10,6 +10,8 @@
 #include "presentation/backups/backups_page.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/support/fake_page_container_sources.h"
 #include "presentation/support/overlay_test_window.h"
@@ -117,6 +119,38 @@ class TestDocumentPages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void thePagesKeepToThePageFrame_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("backups") << u"BackupsRoute"_s << u"CreateBackupButton"_s;
+        QTest::newRow("templates") << u"TemplateRoute"_s << u"TemplateKeys.save"_s;
+    }
+
+    // Their tiles span the page between the page padding, starting under
+    // the back arrow, as on every page.
+    void thePagesKeepToThePageFrame()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, button);
+        Pages pages(route);
+        QWidget *window = pages.ui.window.get();
+        const auto tileOf = [](QWidget *inside) {
+            while (inside && !qobject_cast<QvInfoTile *>(inside)) {
+                inside = inside->parentWidget();
+            }
+            return inside;
+        };
+        QWidget *tile = tileOf(pages.ui.find<QWidget>(button));
+        QVERIFY(tile != nullptr);
+        const QRect placed(tile->mapTo(window, QPoint()), tile->size());
+        const QMargins padding = QvResponsive::pageContainerPadding(window->size());
+        QCOMPARE(placed.left(),
+                 pages.ui.find<QWidget>(u"AppBarBackButton"_s)->mapTo(window, QPoint()).x());
+        QCOMPARE(placed.left(), padding.left());
+        QCOMPARE(placed.right(), window->width() - padding.right() - 1);
+    }
+
     // The pages close their holders on the event loop.
     void cleanup() { OverlayTestWindow::settle(); }
 

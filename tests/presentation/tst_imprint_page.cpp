@@ -3,6 +3,7 @@
 #include "presentation/connection/licences_page.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_scroll_bar.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -50,6 +51,38 @@ private Q_SLOTS:
         QCOMPARE(licencePages, 0);
     }
 
+    void theTextLinesUpUnderTheBackArrow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("desktop") << QSize(1280, 900);
+        QTest::newRow("phone") << QSize(640, 480);
+    }
+
+    // The company's name and the buttons start where the back arrow starts,
+    // at the page padding, in every window size.
+    void theTextLinesUpUnderTheBackArrow()
+    {
+        QFETCH(QSize, window);
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        ImprintPage page({}, *texts);
+        page.resize(window);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto left = [&page](const QString &key) {
+            return page.findChild<QWidget *>(key)->mapTo(&page, QPoint()).x();
+        };
+        const int arrow = left(u"AppBarBackButton"_s);
+        QCOMPARE(left(u"PrivacyPolicyButton"_s), arrow);
+        int names = 0;
+        for (const QvLabel *line : page.findChildren<QvLabel *>()) {
+            if (line->text().startsWith(u"Orbilume"_s)) {
+                QCOMPARE(line->mapTo(&page, QPoint()).x(), arrow);
+                ++names;
+            }
+        }
+        QCOMPARE(names, 1);
+    }
+
     // The licence page names the program and the year, and shows the text
     // of the licence a click chooses, the first one at the start.
     void licencePageShowsTheChosenText()
@@ -73,6 +106,12 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(text->toPlainText(), u"zlib licence text"_s);
         QVERIFY(text->isReadOnly());
+        // The kit's thin scroll bars, without arrow buttons.
+        for (const QAbstractScrollArea *area :
+             {static_cast<QAbstractScrollArea *>(list), static_cast<QAbstractScrollArea *>(text)}) {
+            QVERIFY(qobject_cast<QvScrollBar *>(area->verticalScrollBar()));
+            QVERIFY(qobject_cast<QvScrollBar *>(area->horizontalScrollBar()));
+        }
     }
 };
 

@@ -10,6 +10,8 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/support/admin_page_surroundings.h"
 #include "support/domain/scripted_network_settings_adapter.h"
 #include "support/run_task.h"
@@ -134,6 +136,15 @@ private Q_SLOTS:
         const auto *wifiSwitch = f.ui.find<QWidget>(u"NetworkSettingsWifiSwitch"_s);
         QCOMPARE(wifiSwitch && wifiSwitch->isVisible(), wifiSection);
         QVERIFY(f.ui.find<QWidget>(u"Interfaceeth0AddressModeManual"_s)->isVisible());
+        // The sections' texts start at the page padding, under the back arrow.
+        QWidget *window = f.ui.window.get();
+        int leftmost = window->width();
+        for (const QvLabel *label : window->findChildren<QvLabel *>()) {
+            if (label->isVisible()) {
+                leftmost = std::min(leftmost, label->mapTo(window, QPoint()).x());
+            }
+        }
+        QCOMPARE(leftmost, QvResponsive::pageContainerPadding(window->size()).left());
     }
 
     // A gateway that keeps failing is read once; "Retry" reads again.

@@ -1,8 +1,10 @@
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 
 #include <QSignalSpy>
@@ -164,6 +166,43 @@ private Q_SLOTS:
         QTest::mouseClick(bar, Qt::LeftButton, {}, without->geometry().center());
         QCOMPARE(bar->currentIndex(), 1);
         QCOMPARE(changed.count(), 1);
+    }
+
+    void tabStripStartAndRule_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("centredWidth");
+        QTest::newRow("desktop") << QSize(1280, 900) << 0;
+        QTest::newRow("phone") << QSize(640, 480) << 0;
+        QTest::newRow("centred strip, desktop") << QSize(1280, 900) << 650;
+        QTest::newRow("centred strip, phone") << QSize(640, 480) << 650;
+    }
+
+    // Every tab bar starts its tabs where the page's content starts (in its
+    // centred strip when it has one) and lays its rule under the whole width.
+    void tabStripStartAndRule()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, centredWidth);
+        auto *first = new QvTab(std::nullopt, QStringLiteral("Scenes"));
+        auto *second = new QvTab(std::nullopt, QStringLiteral("Scene groups"));
+        auto *bar = new QvTabBar({first, second});
+        if (centredWidth > 0) {
+            bar->setCentredWidth(centredWidth);
+        }
+        auto shown = windowWith(window, bar);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const int side = centredWidth > 0 ? qMax(0, (window.width() - centredWidth) / 2) : 0;
+        QCOMPARE(first->x(), side + QvResponsive::pageContainerPadding(window).left());
+
+        const QImage picture = bar->grab().toImage();
+        const int rule = picture.height() - 1;
+        for (const int x : {0, picture.width() / 2, picture.width() - 1}) {
+            QCOMPARE(picture.pixelColor(x, rule), qvTheme().secondaryHeaderColor);
+        }
+        // A click on the second tab's text makes it current.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, second->geometry().center());
+        QCOMPARE(bar->currentIndex(), 1);
     }
 };
 

@@ -2,9 +2,12 @@
 // entries that are disabled.
 
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/theme_manager.h"
 
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -64,9 +67,11 @@ private Q_SLOTS:
             {}, others));
         const QString gap = u"gap %1"_s.arg(Insets::px(Insets::med()));
         const QString small = u"gap %1"_s.arg(Insets::px(Insets::xxs()));
-        QStringList expected{u"header"_s, u"divider"_s, u"entry"_s,   u"divider"_s, gap,
-                             small,       u"header"_s,  u"divider"_s, u"entry"_s,   u"divider"_s,
-                             u"entry"_s,  u"divider"_s, gap};
+        // The first header starts on the line of a side sheet's heading.
+        const QString top = u"gap %1"_s.arg(Insets::px(Insets::xl() - Insets::xs()));
+        QStringList expected{top,          u"header"_s, u"divider"_s, u"entry"_s,   u"divider"_s,
+                             gap,          small,       u"header"_s,  u"divider"_s, u"entry"_s,
+                             u"divider"_s, u"entry"_s,  u"divider"_s, gap};
         if (withOthers) {
             expected << small << u"other"_s << u"divider"_s << u"other"_s;
         }
@@ -116,6 +121,27 @@ private Q_SLOTS:
         ink->setCurrentTime(190);
         QVERIFY2(entry.grab().toImage().pixelColor(far) != before, "and reaches the far end");
         QTest::mouseRelease(&entry, Qt::LeftButton, {}, press);
+    }
+
+    // An entry that removes something stands apart in the error colour,
+    // its icon too; a click on it still acts.
+    void aDestructiveEntryIsDrawnInTheErrorColour()
+    {
+        int taps = 0;
+        QvContextMenuEntry entry({.key = u"delete"_s,
+                                  .label = u"Delete"_s,
+                                  .icon = AppIcons::deleteBin,
+                                  .onTap = [&] { ++taps; },
+                                  .destructive = true});
+        QvContextMenuEntry plain({.key = u"rename"_s, .label = u"Rename"_s});
+        QCOMPARE(entry.findChild<QvLabel *>()->color(), qvTheme().colorScheme.error);
+        QCOMPARE(entry.findChild<QvAppIcon *>()->effectiveColor(), qvTheme().colorScheme.error);
+        QVERIFY(plain.findChild<QvLabel *>()->color() != qvTheme().colorScheme.error);
+        entry.resize(200, 40);
+        entry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&entry));
+        QTest::mouseClick(&entry, Qt::LeftButton);
+        QCOMPARE(taps, 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_suffix_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/qv_text_input_form_field.h"
+#include "presentation/kit/qv_time_picker.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -111,6 +114,96 @@ private Q_SLOTS:
         QTest::mouseClick(field.visibilityButton(), Qt::LeftButton);
         QVERIFY(!field.isObscured());
         QCOMPARE(field.lineEdit()->displayText(), QStringLiteral("secret"));
+    }
+
+    // Fields with and without a suffix button are one height, their text
+    // centred, so that a form's fields line up.
+    void oneLineFieldsShareOneHeight()
+    {
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *plain = new QvTextInputField({});
+        auto *password = new QvPasswordInputField({});
+        column->addWidget(plain);
+        column->addWidget(password);
+        form.resize(400, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect box = plain->box()->boxRect();
+        QCOMPARE(box.height(), password->box()->boxRect().height());
+        const QRect text(plain->lineEdit()->mapTo(plain->box(), QPoint()),
+                         plain->lineEdit()->size());
+        QVERIFY(qAbs(text.center().y() - box.center().y()) <= 1);
+    }
+
+    // The time picker's kit step buttons, keys and wheel step its fields
+    // and wrap around; every step reports the time.
+    void timePickerStepsWithButtonsKeysAndWheel()
+    {
+        QvTimePicker picker(orbilume::domain::Time(23, 0));
+        QList<orbilume::domain::Time> reported;
+        connect(&picker, &QvTimePicker::timeChanged, this,
+                [&reported](orbilume::domain::Time time) { reported.append(time); });
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto *hour = picker.findChild<QSpinBox *>(QStringLiteral("TimePickerHour"));
+        auto *minute = picker.findChild<QSpinBox *>(QStringLiteral("TimePickerMinute"));
+        QCOMPARE(hour->buttonSymbols(), QAbstractSpinBox::NoButtons);
+
+        QTest::mouseClick(picker.findChild<QWidget *>(QStringLiteral("TimePickerHourUp")),
+                          Qt::LeftButton);
+        QTest::mouseClick(picker.findChild<QWidget *>(QStringLiteral("TimePickerMinuteDown")),
+                          Qt::LeftButton);
+        QCOMPARE(picker.time(), orbilume::domain::Time(0, 59));
+
+        minute->setFocus();
+        QTest::keyClick(minute, Qt::Key_Up);
+        QCOMPARE(picker.time(), orbilume::domain::Time(0, 0));
+        const QPoint centre = hour->rect().center();
+        QWheelEvent turn(centre, hour->mapToGlobal(centre), {}, QPoint(0, 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hour, &turn);
+        QCOMPARE(picker.time(), orbilume::domain::Time(1, 0));
+        QCOMPARE(reported.size(), 4);
+        QCOMPARE(reported.last(), orbilume::domain::Time(1, 0));
+    }
+
+    // A form field's text starts where its floating label starts.
+    void formFieldTextLinesUpWithItsLabel()
+    {
+        QvTextInputFormField::Options options;
+        options.label = QStringLiteral("Name of buyer");
+        QvTextInputFormField field(options);
+        field.resize(400, 80);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setText(QStringLiteral("Bruno"));
+        QCoreApplication::processEvents();
+        QvLabel *label = nullptr;
+        for (QvLabel *candidate : field.findChildren<QvLabel *>()) {
+            if (candidate->text() == options.label) {
+                label = candidate;
+            }
+        }
+        QVERIFY(label != nullptr && label->isVisible());
+        const QImage picture = field.grab().toImage();
+        // The first dark column within the rows of `inside`.
+        const auto firstInk = [&picture, &field](QWidget *inside) {
+            const QRect area(inside->mapTo(&field, QPoint()), inside->size());
+            for (int x = area.left(); x <= area.right(); ++x) {
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    if (qGray(picture.pixel(x, y)) < 200) {
+                        return x;
+                    }
+                }
+            }
+            return -1;
+        };
+        const int labelInk = firstInk(label);
+        const int textInk = firstInk(field.lineEdit());
+        QVERIFY(labelInk >= 0 && textInk >= 0);
+        QVERIFY2(qAbs(textInk - labelInk) <= 1,
+                 qPrintable(QStringLiteral("text at %1, label at %2").arg(textInk).arg(labelInk)));
     }
 
     void errorTextShowsBelowTheField()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -119,12 +120,15 @@ private Q_SLOTS:
     {
         const QvTextStyle tight{16, 400, 1.0, {}};
         const QvTextStyle loose{16, 400, 1.5, {}};
-        // Two more lines add two line distances: 16 apart at 1.0, 24 at 1.5.
+        // Two more lines add two line distances: 24 apart at 1.5; at 1.0 the
+        // glyphs' height, more than 16, so that the lines never touch.
         const auto growth = [](const QvTextStyle &style) {
             return QvLabel(QStringLiteral("one\ntwo\nthree"), style).heightForWidth(500)
                    - QvLabel(QStringLiteral("one"), style).heightForWidth(500);
         };
-        QCOMPARE(growth(tight), 32);
+        const qreal glyphs = QFontMetricsF(tight.font()).height();
+        QVERIFY(glyphs > 16);
+        QCOMPARE(growth(tight), qCeil(3 * glyphs) - qCeil(glyphs));
         QCOMPARE(growth(loose), 48);
     }
 

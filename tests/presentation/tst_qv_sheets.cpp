@@ -2,10 +2,17 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/support/overlay_test_window.h"
 
+#include <QFontMetricsF>
+#include <QPalette>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
@@ -21,6 +28,23 @@ enum class Ending
     barrier,
     pageDisposed,
 };
+
+enum class Heading
+{
+    header,
+    firstInContent,
+    contextMenu,
+};
+
+/// The first heading's text.
+QvLabel *headingText(QWidget *sheet)
+{
+    QWidget *heading = sheet->findChild<QvSideSheetHeader *>();
+    if (heading == nullptr) {
+        heading = sheet->findChild<QvContextMenuListHeader *>();
+    }
+    return heading->findChild<QvLabel *>();
+}
 
 QCoro::Task<> record(std::optional<int> *received, int value)
 {
@@ -69,7 +93,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("titleHeader");
         QTest::newRow("a title spans the sheet") << true;
-        QTest::newRow("any other header stands right") << false;
+        QTest::newRow("any other header stands right, beside the close control") << false;
     }
 
     void sideSheetHeader()
@@ -81,8 +105,108 @@ private Q_SLOTS:
         auto *content = new QWidget;
         Started<std::optional<int>> shown(QvSideSheet::right<int>(ui.page, content, header));
         qobject_cast<QvSideSheetRoute *>(ui.host->topRoute())->finishTransition();
-        QCOMPARE(header->geometry().right(), content->geometry().right());
+        // A title spans the sheet; any other header ends before the close control.
+        const int reach = titleHeader ? 0 : QvSideSheet::closeControlReach();
+        QCOMPARE(header->geometry().right(), content->geometry().right() - reach);
         QCOMPARE(header->x() == content->x(), titleHeader);
+        ui.host->pop();
+    }
+
+    // The close control closes the sheet without a value, so the handler
+    // calls no callback; content under it does not show through.
+    void closeControlClosesWithoutAValue()
+    {
+        OverlayTestWindow ui(QSize(1000, 700));
+        std::optional<int> received;
+        // Content in a loud colour all over, as when a list scrolls under
+        // the close control.
+        auto *content = new QWidget;
+        content->setAutoFillBackground(true);
+        QPalette loud = content->palette();
+        loud.setColor(QPalette::Window, Qt::red);
+        content->setPalette(loud);
+        Started<void> opened(SideSheetHandler::openSideSheet<int>(
+            ui.page, content, [&received](int value) { return record(&received, value); }));
+        qobject_cast<QvSideSheetRoute *>(ui.host->topRoute())->finishTransition();
+        auto *close = ui.find<QWidget>(u"SideSheetCloseButton"_s);
+        QVERIFY(close != nullptr && close->isVisible());
+        // The control stays legible: opaque in the sheet's colour.
+        const QImage sheet = close->parentWidget()->grab().toImage();
+        QCOMPARE(sheet.pixelColor(close->geometry().topLeft()), qvTheme().scaffoldBackgroundColor);
+        QTest::mouseClick(close, Qt::LeftButton);
+        OverlayTestWindow::settle();
+        QVERIFY(opened.done());
+        QCOMPARE(ui.host->depth(), 0);
+        QCOMPARE(received, std::nullopt);
+    }
+
+    void headingsShareOneLineWithTheCloseControl_data()
+    {
+        QTest::addColumn<Heading>("heading");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("header, tablet") << Heading::header << QSize(1000, 700);
+        QTest::newRow("heading in the content, phone")
+            << Heading::firstInContent << QSize(640, 480);
+        QTest::newRow("context menu, tablet") << Heading::contextMenu << QSize(1000, 700);
+        QTest::newRow("context menu, desktop") << Heading::contextMenu << QSize(1600, 1100);
+    }
+
+    void headingsShareOneLineWithTheCloseControl()
+    {
+        QFETCH(Heading, heading);
+        QFETCH(QSize, window);
+        OverlayTestWindow ui(window);
+        // A long title, so that it wraps.
+        const QString title = QString(u"Select structural element for filtering "_s).repeated(4);
+        QWidget *content = nullptr;
+        QWidget *header = nullptr;
+        switch (heading) {
+        case Heading::header:
+            content = new QWidget;
+            header = new QvSideSheetHeader(title);
+            break;
+        case Heading::firstInContent: {
+            content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new QvSideSheetHeader(title));
+            column->addStretch();
+            break;
+        }
+        case Heading::contextMenu:
+            content = QvContextMenu::withMenuList(
+                {{.title = u"Settings"_s, .entries = {{.key = u"a"_s, .label = u"A"_s}}}});
+            break;
+        }
+        Started<std::optional<int>> shown(QvSideSheet::right<int>(ui.page, content, header));
+        qobject_cast<QvSideSheetRoute *>(ui.host->topRoute())->finishTransition();
+        QWidget *sheet = ui.topPanel()->findChild<QvSideSheet *>();
+        if (sheet == nullptr) {
+            sheet = qobject_cast<QvSideSheet *>(ui.topPanel());
+        }
+        QVERIFY(sheet != nullptr);
+        auto *close = sheet->findChild<QWidget *>(u"SideSheetCloseButton"_s);
+        QvLabel *label = headingText(sheet);
+        const QRect text(label->mapTo(sheet, QPoint()), label->size());
+        QVERIFY(label->layoutLines(label->width()).size()
+                > (heading == Heading::contextMenu ? 0 : 1));
+        const int margin = Insets::px(Insets::xxl());
+        // Every heading starts 24 (scaled) into the sheet's content ...
+        QCOMPARE(text.top(), margin + Insets::px(Insets::xl()));
+        QCOMPARE(text.left(), margin);
+        // ... the close control stands on its first line, at the content's
+        // right edge, and the text never runs under it.
+        const QvTextStyle style = label->style();
+        const int lineCentre =
+            text.top()
+            + qRound(qMax(style.lineSpacing(), QFontMetricsF(style.font()).height()) / 2);
+        QVERIFY2(
+            qAbs(close->geometry().center().y() - lineCentre) <= 2,
+            qPrintable(
+                u"close at %1, line at %2"_s.arg(close->geometry().center().y()).arg(lineCentre)));
+        QCOMPARE(close->geometry().right(), sheet->width() - margin - 1);
+        QVERIFY(text.right() < close->geometry().left());
+
         ui.host->pop();
     }
 

@@ -1,4 +1,5 @@
 #include "application/utils/qv_group_colors.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_themes.h"
 #include "presentation/kit/theme_manager.h"
 #include "support/fake_clock.h"
@@ -130,6 +131,42 @@ private Q_SLOTS:
         QCOMPARE(used.family(), QStringLiteral("Inter"));
         QCOMPARE(used.weight(), weight);
         QCOMPARE(used.pixelSize(), 16);
+    }
+
+    void wrappedLinesNeverTouch_data()
+    {
+        QTest::addColumn<qreal>("lineHeight");
+        QTest::newRow("the styles' plain line height") << 1.0;
+        QTest::newRow("a loose line height") << 1.5;
+    }
+
+    // The lines of a wrapped text keep a blank pixel row between them, and
+    // a loose line height stays as loose as it is given.
+    void wrappedLinesNeverTouch()
+    {
+        QFETCH(qreal, lineHeight);
+        const QvTextStyle style{14, 400, lineHeight, QColor(Qt::black)};
+        QvLabel label(QStringLiteral("Typography gjpqy\nTypography gjpqy"), style);
+        label.resize(300, label.sizeHint().height());
+        QImage picture(label.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        label.render(&picture);
+        QList<int> inked;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 160) {
+                    inked.append(y);
+                    break;
+                }
+            }
+        }
+        QVERIFY(!inked.isEmpty());
+        int runs = 1;
+        for (int i = 1; i < inked.size(); ++i) {
+            runs += inked[i] > inked[i - 1] + 1 ? 1 : 0;
+        }
+        QCOMPARE(runs, 2);
+        QVERIFY(label.sizeHint().height() >= qCeil(2 * style.lineSpacing()));
     }
 
     void extensionsInterpolateOnlyWithTheirOwnKind()

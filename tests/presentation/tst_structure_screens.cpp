@@ -17,6 +17,7 @@
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
 #include "presentation/kit/qv_loading_indicator.h"
@@ -98,6 +99,16 @@ public:
     }
 };
 
+/// The overview of `site`, shown in `window`.
+StructureOverviewPage *showOverview(Site &site, pt::OverlayTestWindow &window)
+{
+    auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
+    page->resize(window.page->size());
+    page->show();
+    pt::OverlayTestWindow::settle();
+    return page;
+}
+
 using Model = presentation::BuildingStructureStatusModel;
 
 /// The report's row or section reached by `rows` (row numbers from the top).
@@ -138,6 +149,31 @@ QStringList shownRows(const QAbstractItemModel &model)
     }
     return rows;
 }
+
+/// One building with one floor and a room, its structure filter and the
+/// sources of the filter's sheets.
+struct FilterSite
+{
+    FilterSite() { test::flushEvents(); }
+
+    Site site{{test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})}};
+    std::shared_ptr<test::FakeLightSceneRepository> scenes =
+        std::make_shared<test::FakeLightSceneRepository>();
+    std::shared_ptr<application::StructureNotifier> notifier =
+        std::make_shared<application::StructureNotifier>();
+    std::shared_ptr<application::StructureFilterCubit> filter =
+        std::make_shared<application::StructureFilterCubit>(site.buildings, site.relations,
+                                                            notifier, scenes, [] { return false; });
+    presentation::StructureFilterSources sources{
+        .filter = filter,
+        .makeSheetHolder =
+            [this](application::FilterParams params) {
+                return std::make_shared<application::StructureFilterSideSheetCubit>(
+                    site.buildings, site.groups, notifier, site.relations, std::move(params));
+            },
+        .texts = english(),
+    };
+};
 
 } // namespace
 
@@ -448,17 +484,53 @@ private Q_SLOTS:
         QCOMPARE(moves, QStringList{u"floor B 1 0"_s});
     }
 
+    // The kit's expand arrow stands at the right end of an entry's
+    // indentation, only where there are children; a click on it closes the
+    // entry and a second one opens it again.
+    void theExpandArrowClosesAndOpensAnEntry()
+    {
+        Site site({test::building(
+            u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)}), test::floor(u"F2"_s, {})})});
+        pt::OverlayTestWindow window;
+        presentation::StructureTree *tree = showOverview(site, window)->tree();
+        QTreeWidgetItem *building = tree->topLevelItem(0);
+        QTreeWidgetItem *withRooms = building->child(0);
+        QTreeWidgetItem *withoutRooms = building->child(1);
+        // The arrow's box: the 20 wide end of the indentation before the name.
+        const auto arrowBox = [tree](QTreeWidgetItem *item) {
+            const QRect name = tree->visualItemRect(item);
+            return QRect(name.left() - 20, name.center().y() - 10, 20, 20);
+        };
+        const auto inked = [tree](QRect box) {
+            const QImage picture = tree->viewport()->grab().toImage();
+            const QRgb background = picture.pixel(picture.width() - 2, box.center().y());
+            for (int x = box.left(); x <= box.right(); ++x) {
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    if (picture.pixel(x, y) != background) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(inked(arrowBox(building)));
+        QVERIFY(inked(arrowBox(withRooms)));
+        QVERIFY2(!inked(arrowBox(withoutRooms)), "a floor without rooms has no arrow");
+
+        QVERIFY(withRooms->isExpanded());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrowBox(withRooms).center());
+        QVERIFY(!withRooms->isExpanded());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrowBox(withRooms).center());
+        QVERIFY(withRooms->isExpanded());
+    }
+
     void anEmptyLevelsTextLinesUpWithItsParent()
     {
         // Regression: "No further structural elements available" was
         // indented like a child row of the building or floor it stands for.
         Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {})}), test::building(u"C"_s, {})});
         pt::OverlayTestWindow window;
-        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
-        page->resize(window.page->size());
-        page->show();
-        pt::OverlayTestWindow::settle();
-        presentation::StructureTree *tree = page->tree();
+        presentation::StructureTree *tree = showOverview(site, window)->tree();
         const QImage picture = tree->viewport()->grab().toImage();
         const QList<QTreeWidgetItem *> placeholders = {tree->topLevelItem(0)->child(0)->child(0),
                                                        tree->topLevelItem(1)->child(0)};
@@ -480,6 +552,9 @@ private Q_SLOTS:
                      qPrintable(u"text at %1, cell at %2"_s.arg(ink).arg(cell.left())));
             QVERIFY(ink >= tree->visualItemRect(placeholder->parent()).left());
         }
+        // The kit's thin scroll bars, without arrow buttons.
+        QVERIFY(qobject_cast<presentation::QvScrollBar *>(tree->verticalScrollBar()));
+        QVERIFY(qobject_cast<presentation::QvScrollBar *>(tree->horizontalScrollBar()));
     }
 
     void theReviewFollowsTheTickedRooms()
@@ -656,21 +731,9 @@ private Q_SLOTS:
 
     void theEmbeddedFilterResetsAndCloses()
     {
-        Site site({test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})});
-        auto scenes = std::make_shared<test::FakeLightSceneRepository>();
-        auto notifier = std::make_shared<application::StructureNotifier>();
-        auto filter = std::make_shared<application::StructureFilterCubit>(
-            site.buildings, site.relations, notifier, scenes, [] { return false; });
-        test::flushEvents();
-        const presentation::StructureFilterSources sources{
-            .filter = filter,
-            .makeSheetHolder =
-                [&](application::FilterParams params) {
-                    return std::make_shared<application::StructureFilterSideSheetCubit>(
-                        site.buildings, site.groups, notifier, site.relations, std::move(params));
-                },
-            .texts = english(),
-        };
+        FilterSite site;
+        const presentation::StructureFilterSources &sources = site.sources;
+        const auto &filter = site.filter;
         pt::OverlayTestWindow window;
         auto *header =
             new presentation::QvSideSheetFilterHeader(u"Groups"_s, {}, false, sources, window.page);
@@ -698,6 +761,35 @@ private Q_SLOTS:
         QVERIFY(!filter->state().filterActive);
         QVERIFY(!tile->isExpanded());
         test::runTask(filter->close());
+    }
+
+    // "Reset filter" is offered only while a structure filters, and a reset
+    // takes the offer back.
+    void theSheetOffersAResetOnlyWhileAFilterIsSet()
+    {
+        FilterSite site;
+        pt::OverlayTestWindow window;
+        auto *sheet = new presentation::QvStructureFilterSideSheet(site.sources, {}, window.page);
+        sheet->resize(500, 600);
+        sheet->show();
+        test::flushEvents();
+        auto *reset = sheet->findChild<QWidget *>(u"ResetFilterButton"_s);
+        QVERIFY(reset != nullptr && !reset->isEnabled());
+
+        auto *tree = sheet->findChild<presentation::StructureSelectionTree *>();
+        const QModelIndex floor = tree->model()->index(0, 0, tree->model()->index(0, 0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(floor).center());
+        test::flushEvents();
+        QCOMPARE(site.filter->state().selectedStructureId, u"F1"_s);
+        QVERIFY(reset->isEnabled());
+
+        QTest::mouseClick(reset, Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(!site.filter->state().filterActive);
+        QVERIFY(!reset->isEnabled());
+        delete sheet;
+        test::flushEvents();
+        test::runTask(site.filter->close());
     }
 
     void theSceneSheetKeepsOneSceneSelected()

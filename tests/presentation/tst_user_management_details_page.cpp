@@ -4,6 +4,9 @@
 #include "application/users/get_users_cubit.h"
 #include "application/users/user_management_cubit.h"
 #include "presentation/administration/user_management_details_page.h"
+#include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/support/admin_page_surroundings.h"
 
 #include <QTest>
@@ -67,6 +70,31 @@ class TestUserManagementDetailsPage : public QObject
 
 private Q_SLOTS:
     void cleanup() { OverlayTestWindow::settle(); }
+
+    // The body starts under the back arrow, at the page padding; the role
+    // stands indented below its label.
+    void theBodyKeepsToThePageFrame()
+    {
+        Fixture f;
+        QWidget *window = f.ui.window.get();
+        const auto left = [&f, window](const QString &key) {
+            return f.ui.find<QWidget>(key)->mapTo(window, QPoint()).x();
+        };
+        const int arrow = left(u"AppBarBackButton"_s);
+        QCOMPARE(arrow, QvResponsive::pageContainerPadding(window->size()).left());
+        int labelLeft = -1;
+        for (const QvLabel *label : window->findChildren<QvLabel *>()) {
+            if (label->text() == u"User role"_s) {
+                labelLeft = label->mapTo(window, QPoint()).x();
+            }
+        }
+        QCOMPARE(labelLeft, arrow);
+        QVERIFY(left(u"UserDetailsRole"_s) > arrow);
+        // The gear is the app bar's action button, standing where the gear
+        // of every other page stands.
+        QVERIFY(
+            qobject_cast<QvTextIconButton *>(f.ui.find<QWidget>(u"UserDetailsSettingsButton"_s)));
+    }
 
     void sessionErrorsWaitWhileThePasswordIsChanged()
     {

@@ -51,8 +51,8 @@ NetworkSettingsPage::NetworkSettingsPage(AdminPageFrame frame,
     appBar->setObjectName(QStringLiteral("NetworkSettingsAppBar"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    const int margin = Insets::px(Insets::xl());
-    column->setContentsMargins(margin, 0, margin, margin);
+    // The page padding is the only side margin, as on every page.
+    column->setContentsMargins(0, 0, 0, Insets::px(Insets::xl()));
     m_loadFailed = new QvInfoTile(QvInfoTileOptions{
         .title = texts.simple_text_constant_network_settings(),
         .text = texts.simple_text_constant_error(),

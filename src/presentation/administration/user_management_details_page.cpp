@@ -11,13 +11,14 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
-#include "presentation/kit/qv_icon_button.h"
+#include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/startup/change_password_dialog.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,22 +32,6 @@ enum class UserAction
     changePassword,
     deleteUser,
 };
-
-QvTextIconButton *menuEntry(const QString &text, AppIcons icon, const QString &key, bool enabled,
-                            UserAction action)
-{
-    // An entry without a tap action is drawn muted and takes no taps; the
-    // action closes the sheet the entry is in, so it learns its entry later.
-    auto self = std::make_shared<QPointer<QvTextIconButton>>();
-    std::function<void()> onTap;
-    if (enabled) {
-        onTap = [self, action] { QvSideSheet::closeWithResult(action, self->data()); };
-    }
-    auto *entry = new QvTextIconButton(text, icon, std::move(onTap));
-    *self = entry;
-    entry->setObjectName(key);
-    return entry;
-}
 
 } // namespace
 
@@ -62,8 +47,9 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     setObjectName(QStringLiteral("UserManagementDetailsRoutePage"));
     const l10n::AppLocalizations &texts = *m_frame.texts;
     const bool admin = m_user.role() == domain::UserRole::admin;
-    auto *settings = new QvIconButton(AppIcons::cog, [this] { openContextMenu(); });
-    settings->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
+    // The app bar's gear as on every page.
+    auto *settings = new QvAppBarActionButton({}, AppIcons::cog, [this] { openContextMenu(); });
+    settings->button()->setObjectName(QStringLiteral("UserDetailsSettingsButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
         .onBack = AdminPageFrame::popOf(this),
@@ -73,15 +59,19 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     });
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(Insets::px(Insets::xl()), Insets::px(Insets::xl()),
-                               Insets::px(Insets::xl()), Insets::px(Insets::xl()));
+    // The page padding is the only side margin, as on every page.
+    column->setContentsMargins(0, Insets::px(Insets::xl()), 0, Insets::px(Insets::xl()));
     column->setSpacing(Insets::px(Insets::sm()));
     column->addWidget(
         new QvLabel(texts.user_management_user_role(), qvTheme().texts.sectionHeader));
     auto *role = new QvLabel(UserTile::roleName(texts, m_user.role()), qvTheme().texts.body);
     role->setObjectName(QStringLiteral("UserDetailsRole"));
-    role->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
-    column->addWidget(role);
+    // Indented below its label (the label paints from its own edge, so the
+    // indent is the layout's).
+    auto *indented = new QHBoxLayout;
+    indented->setContentsMargins(Insets::px(Insets::lg()), 0, 0, 0);
+    indented->addWidget(role);
+    column->addLayout(indented);
     column->addStretch();
     m_container = m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
 
@@ -109,23 +99,33 @@ void UserManagementDetailsPage::checkIfUserWasDeleted()
 void UserManagementDetailsPage::openContextMenu()
 {
     const l10n::AppLocalizations &texts = *m_frame.texts;
-    auto *menu = new QWidget;
-    auto *column = new QVBoxLayout(menu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Insets::px(Insets::lg()));
-    column->addWidget(menuEntry(texts.user_management_change_password(), AppIcons::changePassword,
-                                QStringLiteral("UserDetailsChangePasswordButton"), true,
-                                UserAction::changePassword));
-    column->addWidget(menuEntry(texts.user_management_delete_user(), AppIcons::deleteBin,
-                                QStringLiteral("UserDetailsDeletePasswordButton"),
-                                m_user.role() != domain::UserRole::admin, UserAction::deleteUser));
-    column->addStretch();
-    auto *header = new QvLabel(texts.simple_text_constant_settings(), qvTheme().texts.menuHeader);
+    // An entry's action closes the sheet the menu is in with the entry's
+    // choice, so it learns the menu later.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    const auto choose = [shown](UserAction action) {
+        return [shown, action] { QvSideSheet::closeWithResult(action, shown->data()); };
+    };
+    QWidget *menu = QvContextMenu::withMenuList({{
+        .title = texts.simple_text_constant_settings(),
+        .entries =
+            {
+                {.key = QStringLiteral("UserDetailsChangePasswordButton"),
+                 .label = texts.user_management_change_password(),
+                 .icon = AppIcons::changePassword,
+                 .onTap = choose(UserAction::changePassword)},
+                {.key = QStringLiteral("UserDetailsDeletePasswordButton"),
+                 .label = texts.user_management_delete_user(),
+                 .icon = AppIcons::deleteBin,
+                 .onTap = choose(UserAction::deleteUser),
+                 .enabled = m_user.role() != domain::UserRole::admin,
+                 .destructive = true},
+            },
+    }});
+    *shown = menu;
     QPointer<UserManagementDetailsPage> page = this;
     core::detach(
-        [](QPointer<UserManagementDetailsPage> page, QWidget *menu,
-           QWidget *header) -> QCoro::Task<> {
-            auto choosing = QvSideSheet::right<UserAction>(page.data(), menu, header);
+        [](QPointer<UserManagementDetailsPage> page, QWidget *menu) -> QCoro::Task<> {
+            auto choosing = QvSideSheet::right<UserAction>(page.data(), menu);
             const std::optional<UserAction> chosen = co_await choosing;
             if (!page || !chosen) {
                 co_return;
@@ -135,7 +135,7 @@ void UserManagementDetailsPage::openContextMenu()
             } else {
                 page->deleteUser();
             }
-        }(page, menu, header),
+        }(page, menu),
         QStringLiteral("User settings"));
 }
 

@@ -281,6 +281,7 @@ void ScheduleDetailsPage::openScheduleMenu()
                                 self->confirmDeletion();
                             }
                         },
+                    .destructive = true,
                 },
             },
     }};
@@ -314,6 +315,7 @@ void ScheduleDetailsPage::openEventMenu(const ScheduleEntry &entry)
                         removeEntry(self.data(), &self->m_texts, self->m_sources.details, entry),
                         QStringLiteral("remove an event"));
                 },
+            .destructive = true,
         }},
     }};
     core::detach(QvContextMenu::right(this, std::move(lists)), QStringLiteral("event menu"));

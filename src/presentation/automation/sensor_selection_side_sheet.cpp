@@ -10,7 +10,6 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_headers.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -114,11 +113,9 @@ SensorSelectionHeader::SensorSelectionHeader(StructureFilterSources filter,
     // The sheet right-aligns its header; this one spans the sheet's width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *titleRow = new QHBoxLayout;
-    // The buttons get the title's space above and below, so that their
-    // centres line up with the title's.
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(new QvSideSheetHeader(texts.simple_text_constant_select_sensors()), 1,
-                        Qt::AlignLeft | Qt::AlignVCenter);
+                        Qt::AlignLeft | Qt::AlignTop);
     QPointer<SensorSelectionHeader> self(this);
     auto *toggle =
         new QvTextIconButton(texts.simple_text_constant_filter(), AppIcons::filter, [self] {
@@ -134,16 +131,12 @@ SensorSelectionHeader::SensorSelectionHeader(StructureFilterSources filter,
             }
         });
     toggle->setObjectName(QStringLiteral("SensorSelectionFilterToggle"));
-    auto *close = new QvIconButton(AppIcons::close, [self] {
-        if (self) {
-            QvSideSheet::closeWithResult({}, self);
-        }
-    });
-    close->setObjectName(QStringLiteral("SensorSelectionCloseButton"));
+    // Centred on the title's line, clear of the sheet's close control.
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, Insets::px(Insets::xl()), 0, Insets::px(Insets::sm()));
-    buttons->addWidget(toggle, 0, Qt::AlignVCenter);
-    buttons->addWidget(close, 0, Qt::AlignVCenter);
+    buttons->setContentsMargins(0,
+                                QvSideSheet::headingLineCentre() - toggle->sizeHint().height() / 2,
+                                QvSideSheet::closeControlReach(), 0);
+    buttons->addWidget(toggle, 0, Qt::AlignTop);
     titleRow->addLayout(buttons);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -481,6 +481,7 @@ void ThresholdSwitchDetailsPage::openContextMenu()
                                              }),
                                          QStringLiteral("delete a twilight switch"));
                         },
+                    .destructive = true,
                 },
             },
     }};

@@ -38,8 +38,9 @@ BackupsPage::BackupsPage(AdminPageFrame frame,
     appBar->setObjectName(QStringLiteral("BackupsAppBar"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
+    // The page padding is the only side margin, as on every page.
     const int margin = Insets::px(Insets::xl());
-    column->setContentsMargins(margin, margin, margin, margin);
+    column->setContentsMargins(0, margin, 0, margin);
     column->setSpacing(0);
     auto *create = AdminPageFrame::actionTile(
         texts.backups_create_title(), texts.backups_create_text(), AppIcons::backupDownload,

@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -55,6 +56,7 @@ struct MenuEntry
     std::function<void()> action;
     /// Acts while the menu is still open, then closes it.
     bool closesAfterAction = false;
+    bool destructive = false;
 };
 
 /// The kit's right-hand context menu with one section titled `title`; a
@@ -85,6 +87,7 @@ void showMenu(QWidget *context, const QString &title, std::vector<MenuEntry> ent
                         QvOverlayHost::popRouteOf(window->findChild<QvContextMenu *>());
                     }
                 },
+            .destructive = entry.destructive,
         });
     }
     core::detach(QvContextMenu::right(context, {std::move(list)}),
@@ -117,6 +120,7 @@ StructureTree::StructureTree(QWidget *parent)
     setIconSize(QSize(kIconSize, kIconSize));
     setUniformRowHeights(true);
     setAnimated(false);
+    useQvScrollBars(this);
     setObjectName(QStringLiteral("StructureTree"));
 }
 
@@ -177,6 +181,24 @@ void StructureTree::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     painter->translate(-indentation(), 0);
     QTreeWidget::drawRow(painter, option, index);
     painter->restore();
+}
+
+void StructureTree::drawBranches(QPainter *painter, const QRect &rect,
+                                 const QModelIndex &index) const
+{
+    const QModelIndex first = model()->index(0, 0, index);
+    if (!first.isValid() || first.data(placeholderRole).toBool()) {
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    QPixmap arrow = QvIconRenderer::instance().pixmap(QvStandardIcon::arrowDropDown, kIconSize,
+                                                      qvTheme().primaryColor, ratio);
+    if (!isExpanded(index)) {
+        arrow = arrow.transformed(QTransform().rotate(-90));
+        arrow.setDevicePixelRatio(ratio);
+    }
+    painter->drawPixmap(QPoint(rect.right() + 1 - kIconSize, rect.center().y() - kIconSize / 2),
+                        arrow);
 }
 
 void StructureTree::cancelDrag()
@@ -637,7 +659,8 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
         AppIcons::deleteBin, later([type, id](StructureOverviewPage &page) {
             core::detach(showDeleteStructureDialog(page.dialogContext(), type, id),
                          QStringLiteral("deleting"));
-        })};
+        }),
+        true};
     const auto create = [&](StructureEntityType child, QString text, QString key) {
         return MenuEntry{key, std::move(text), AppIcons::addCircle,
                          later([child, id](StructureOverviewPage &page) {

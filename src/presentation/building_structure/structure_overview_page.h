@@ -90,6 +90,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    /// The kit's expand arrow at the right end of the indentation: down
+    /// while open, right while closed, in the primary colour; nothing for
+    /// an entry without children of its own.
+    void drawBranches(QPainter *painter, const QRect &rect,
+                      const QModelIndex &index) const override;
     /// Indents 15 on phones, 30 otherwise.
     void resizeEvent(QResizeEvent *event) override;
 

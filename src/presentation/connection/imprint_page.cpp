@@ -4,6 +4,7 @@
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_page_padding.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/space.h"
@@ -33,8 +34,9 @@ ImprintPage::ImprintPage(Actions actions, const l10n::AppLocalizations &texts, Q
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    const int margin = Insets::px(Insets::xl());
-    column->setContentsMargins(margin, margin, margin, margin);
+    // Within the page margins, so the text lines up under the back arrow.
+    const int gap = Insets::px(Insets::xl());
+    keepPagePadding(content, QMargins(0, gap, 0, gap), true);
     column->setSpacing(0);
     auto label = [](const QString &text, const QvTextStyle &style) {
         auto *line = new QvLabel(text, style);

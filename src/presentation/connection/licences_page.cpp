@@ -5,6 +5,7 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QBoxLayout>
@@ -47,6 +48,8 @@ LicencesPage::LicencesPage(std::vector<LicenceText> licences, int year,
     column->addWidget(legalese);
 
     m_list->setObjectName(QStringLiteral("LicencesList"));
+    useQvScrollBars(m_list);
+    useQvScrollBars(m_text);
     for (const LicenceText &licence : m_licences) {
         m_list->addItem(licence.name);
     }

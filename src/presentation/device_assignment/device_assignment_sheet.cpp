@@ -63,7 +63,8 @@ protected:
 class ActionRow : public QWidget
 {
 public:
-    ActionRow(const QString &text, AppIcons icon, std::function<void()> onTap)
+    /// A destructive row is drawn in the error colour.
+    ActionRow(const QString &text, AppIcons icon, std::function<void()> onTap, bool destructive)
         : m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
@@ -71,8 +72,14 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(Insets::px(Insets::xl()), Insets::px(Insets::sm()),
                                 Insets::px(Insets::lg()), Insets::px(Insets::sm()));
-        row->addWidget(new QvLabel(text, qvTheme().texts.body.withSize(16)), 1);
-        row->addWidget(new QvAppIcon(icon, 20));
+        QvTextStyle style = qvTheme().texts.body.withSize(16);
+        std::optional<QColor> ink;
+        if (destructive) {
+            style = style.withColor(qvTheme().colorScheme.error);
+            ink = qvTheme().colorScheme.error;
+        }
+        row->addWidget(new QvLabel(text, style), 1);
+        row->addWidget(new QvAppIcon(icon, 20, ink));
     }
 
 protected:
@@ -108,12 +115,15 @@ QCoro::Task<> dropBuilding(QCoro::Task<domain::Building> writing)
     Q_UNUSED(written);
 }
 
-QvLabel *sectionTitle(const QString &text)
+QWidget *sectionTitle(const QString &text)
 {
-    auto *title = new QvLabel(text, QvTextStyles::semiBold(16));
-    title->setContentsMargins(Insets::px(Insets::med()), Insets::px(Insets::sm()), 0,
+    // The label paints from its own edge: the spacing is its frame's.
+    auto *frame = new QWidget;
+    auto *inset = new QVBoxLayout(frame);
+    inset->setContentsMargins(Insets::px(Insets::med()), Insets::px(Insets::sm()), 0,
                               Insets::px(Insets::sm()));
-    return title;
+    inset->addWidget(new QvLabel(text, QvTextStyles::semiBold(16)));
+    return frame;
 }
 
 } // namespace
@@ -131,6 +141,9 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The title stands where every side sheet's heading stands, on the line
+    // of the sheet's close control.
+    column->addSpacing(Insets::px(Insets::xl()));
     column->addWidget(
         new QvLabel(texts.device_editor_device_position_title(), QvTextStyles::semiBold(20)));
     column->addSpacing(Insets::px(Insets::sm()));
@@ -153,13 +166,15 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
                                  }
                              }));
     column->addSpacing(Insets::px(Insets::med()));
-    column->addWidget(action(QStringLiteral("DeleteDevicePositionAction"),
-                             texts.device_editor_delete_device_position_action_title(),
-                             AppIcons::deleteBin, [self] {
-                                 if (self) {
-                                     self->deletePosition();
-                                 }
-                             }));
+    column->addWidget(action(
+        QStringLiteral("DeleteDevicePositionAction"),
+        texts.device_editor_delete_device_position_action_title(), AppIcons::deleteBin,
+        [self] {
+            if (self) {
+                self->deletePosition();
+            }
+        },
+        true));
     column->addWidget(qvDivider());
     column->addStretch(1);
 
@@ -182,9 +197,9 @@ DeviceAssignmentSheet::~DeviceAssignmentSheet()
 }
 
 QWidget *DeviceAssignmentSheet::action(const QString &key, const QString &text, AppIcons icon,
-                                       std::function<void()> onTap)
+                                       std::function<void()> onTap, bool destructive)
 {
-    auto *row = new ActionRow(text, icon, std::move(onTap));
+    auto *row = new ActionRow(text, icon, std::move(onTap), destructive);
     row->setObjectName(key);
     return row;
 }
@@ -237,7 +252,8 @@ void DeviceAssignmentSheet::renderDevices()
             16);
         remove->setObjectName(QStringLiteral("DeleteDeviceButton"));
         row->addWidget(remove, 0, Qt::AlignTop);
-        column->addWidget(card, 0, Qt::AlignHCenter);
+        // In the sheet's left-aligned column, like its titles.
+        column->addWidget(card, 0, Qt::AlignLeft);
     }
     column->addStretch();
     setSlot(m_devicesSlot, content);

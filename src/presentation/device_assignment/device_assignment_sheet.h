@@ -38,7 +38,7 @@ public:
 private:
     void renderDevices();
     QWidget *action(const QString &key, const QString &text, AppIcons icon,
-                    std::function<void()> onTap);
+                    std::function<void()> onTap, bool destructive = false);
 
     std::shared_ptr<application::DeviceAssignmentSheetCubit> m_sheet;
     std::function<std::shared_ptr<application::EditDevicePosition>()> m_edit;

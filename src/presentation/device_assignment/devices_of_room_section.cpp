@@ -59,7 +59,8 @@ DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocal
     });
     remove->setObjectName(QStringLiteral("RemoveDevicesFromRoomButton"));
     m_remove = remove;
-    column->addWidget(remove, 0, Qt::AlignLeft);
+    // The sheet's action spans its width at the foot, as the filter's reset does.
+    column->addWidget(remove);
 
     const QPointer<DevicesOfRoomSection> self(this);
     m_states = m_holders.removal->stream().listen([self](const application::RemoveFromRoomState &) {

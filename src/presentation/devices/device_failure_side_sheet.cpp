@@ -1,28 +1,20 @@
 #include "device_failure_side_sheet.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
+#include "presentation/kit/qv_context_menu.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 
 #include "l10n/app_localizations.h"
 
-#include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
 
 namespace {
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    return line;
-}
 
 QWidget *infoRow(const QString &label, const QString &value, const QString &key)
 {
@@ -69,35 +61,43 @@ DeviceFailureSideSheet::DeviceFailureSideSheet(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new QvLabel(kindOf(*device, texts), qvTheme().texts.menuHeader));
+    // In its own title style, on the line where every sheet's heading
+    // stands, beside the sheet's close control.
+    column->addSpacing(Insets::px(Insets::xl()));
+    auto *title = new QvLabel(kindOf(*device, texts), qvTheme().texts.menuHeader);
+    title->setObjectName(QStringLiteral("DeviceFailureSideSheetTitle"));
+    title->setMaxLines(0);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, QvSideSheet::closeControlReach(), 0);
+    titleRow->addWidget(title);
+    column->addLayout(titleRow);
     column->addSpacing(Insets::px(Insets::med()));
-    column->addWidget(divider());
+    column->addWidget(qvDivider());
     column->addWidget(infoRow(texts.simple_text_constant_error(),
                               errorText(device->status(), texts),
                               QStringLiteral("DeviceFailureSideSheetError")));
-    column->addWidget(divider());
+    column->addWidget(qvDivider());
     column->addWidget(infoRow(texts.simple_text_constant_dali_short_address(),
                               device->daliAddress().value_or(QString()),
                               QStringLiteral("DeviceFailureSideSheetAddress")));
-    column->addWidget(divider());
+    column->addWidget(qvDivider());
     column->addSpacing(Insets::px(Insets::xl()));
     column->addWidget(
         new QvLabel(texts.simple_text_constant_settings(), qvTheme().texts.settingsSectionTitle));
-    column->addWidget(divider());
-    const bool deletable = !device->isInternalSwitch();
-    auto *remove = new QvTextIconButton(
-        texts.simple_text_constant_delete(), AppIcons::deleteBin,
-        deletable ? std::function<void()>([onDelete, device] { onDelete(device); })
-                  : std::function<void()>());
-    remove->setObjectName(QStringLiteral("DeviceFailureSideSheetDelete"));
-    remove->setEnabled(deletable);
-    if (!deletable) {
-        auto *half = new QGraphicsOpacityEffect(remove);
-        half->setOpacity(0.5);
-        remove->setGraphicsEffect(half);
-    }
-    column->addWidget(remove);
-    column->addWidget(divider());
+    // The rows' spacing below, so the heading keeps off its rule.
+    column->addSpacing(Insets::px(Insets::xs()));
+    column->addWidget(qvDivider());
+    // The whole row deletes; the built-in push button cannot be deleted and
+    // its row is dimmed (to 0.5) and ignores the pointer.
+    column->addWidget(new QvContextMenuEntry({
+        .key = QStringLiteral("DeviceFailureSideSheetDelete"),
+        .label = texts.simple_text_constant_delete(),
+        .icon = AppIcons::deleteBin,
+        .onTap = [onDelete, device] { onDelete(device); },
+        .enabled = !device->isInternalSwitch(),
+        .destructive = true,
+    }));
+    column->addWidget(qvDivider());
     column->addStretch();
 }
 

@@ -538,6 +538,7 @@ void DeviceInterfaceDetailsPage::openSettings()
                         self->askDeleteInterface();
                     }
                 },
+            .destructive = true,
         });
     }
     core::detach(QvContextMenu::right(this, {std::move(list)}), QStringLiteral("devices menu"));

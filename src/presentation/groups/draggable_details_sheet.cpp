@@ -374,7 +374,8 @@ QWidget *DraggableDetailsSheet::overviewContent(const FloorPlanDetailsSheetState
                 {.key = QStringLiteral("DeleteGroupButton"),
                  .label = m_texts.simple_text_constant_delete(),
                  .icon = AppIcons::deleteBin,
-                 .onTap = run(m_sources.remove)},
+                 .onTap = run(m_sources.remove),
+                 .destructive = true},
             },
     }});
     menu->setFixedHeight(300);

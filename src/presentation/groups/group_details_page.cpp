@@ -492,6 +492,7 @@ void GroupDetailsPage::openMenu()
                                              QStringLiteral("Delete group"));
                             }
                         },
+                    .destructive = true,
                 },
             },
     }};

@@ -7,12 +7,11 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_floating_action_button.h"
+#include "presentation/kit/qv_page_padding.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/qv_tile.h"
-#include "presentation/kit/theme_manager.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -57,13 +56,6 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups, SwitchesTabSources
     tabs.at(1)->setObjectName(QStringLiteral("InputOverviewPageSensorsTab"));
     tabs.at(2)->setObjectName(QStringLiteral("InputOverviewPageSwitchesTab"));
     m_tabs = new QvTabBar(tabs);
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, qvTheme().colors.tileBorder);
-    line->setPalette(palette);
-
     auto *contents = new QStackedWidget;
     const auto createGroup = groups.createGroup;
     contents->addWidget(new OverviewGroupsTab(std::move(groups), texts));
@@ -73,13 +65,17 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups, SwitchesTabSources
     contents->addWidget(new OverviewSwitchesTab(std::move(switches), texts));
     m_contents = contents;
 
+    // The tab bar spans the page; the tabs' contents keep the page padding.
+    auto *padded = new QWidget;
+    auto *paddedColumn = new QVBoxLayout(padded);
+    paddedColumn->addWidget(contents);
+    keepPagePadding(padded);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_tabs);
-    column->addWidget(line);
-    column->addWidget(contents, 1);
+    column->addWidget(padded, 1);
 
     auto *create = new QvFloatingActionButton([createGroup] {
         if (createGroup) {
@@ -90,7 +86,8 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups, SwitchesTabSources
     m_createButton = create;
 
     auto *container = new QvPageContainer(
-        QvPageContainerOptions{.appBar = appBar, .body = body, .floatingActionButton = create},
+        QvPageContainerOptions{
+            .appBar = appBar, .body = body, .floatingActionButton = create, .padding = QMargins()},
         std::move(page), errorDialogs, texts);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

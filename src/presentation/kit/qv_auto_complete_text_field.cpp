@@ -160,8 +160,7 @@ void QvAutoCompleteTextField::showSuggestions()
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBar(new QvScrollBar(Qt::Vertical));
-        list->setHorizontalScrollBar(new QvScrollBar(Qt::Horizontal));
+        useQvScrollBars(list);
         // Raised above the page like the kit's other floating surfaces.
         const QvShadow shadow = Shadows::bottomSheetShadow().front();
         auto *lift = new QGraphicsDropShadowEffect(list);

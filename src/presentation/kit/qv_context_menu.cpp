@@ -49,11 +49,15 @@ QvContextMenuEntry::QvContextMenuEntry(QvContextMenuEntryInformation information
     auto *row = new QHBoxLayout(this);
     const int vertical = Insets::px(Insets::xs());
     row->setContentsMargins(0, vertical, 0, vertical);
+    const QColor ink =
+        m_information.destructive ? qvTheme().colorScheme.error : qvTheme().colors.strongForeground;
     auto *label = new QvLabel(m_information.label, qvTheme().texts.contextMenuEntry, this);
+    if (m_information.destructive) {
+        label->setColor(ink);
+    }
     row->addWidget(label, 1);
     if (m_information.icon) {
-        row->addWidget(
-            new QvAppIcon(*m_information.icon, 16, qvTheme().colors.strongForeground, this));
+        row->addWidget(new QvAppIcon(*m_information.icon, 16, ink, this));
     }
     if (m_information.dotColor) {
         auto *dot = new QvColorDot(*m_information.dotColor, int(16 * Insets::scale()), {}, this);
@@ -152,6 +156,7 @@ QvContextMenu *QvContextMenu::withMenuList(const std::vector<QvContextMenuList> 
     list->setSpacing(0);
     // Consecutive items are separated: by a small gap after a gap, by a
     // divider after anything else. A null item is a list's closing gap.
+    list->addItem(VSpace::make(Insets::xl() - Insets::xs()));
     std::vector<QWidget *> shown;
     for (const QvContextMenuList &menuList : lists) {
         shown.push_back(new QvContextMenuListHeader(menuList.title));

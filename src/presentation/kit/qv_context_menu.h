@@ -25,6 +25,8 @@ struct QvContextMenuEntryInformation
     bool enabled = true;
     /// A filled circle of this colour at the right end (a group's colour).
     std::optional<QColor> dotColor = std::nullopt;
+    /// An entry that removes something: drawn in the error colour.
+    bool destructive = false;
 };
 
 /// A titled list of entries, in display order.
@@ -36,8 +38,8 @@ struct QvContextMenuList
 
 /// One row of a context menu: the label taking the free width and the
 /// optional 16 px icon or colour dot at the right end, keyed by the
-/// entry's key. A press spreads an ink from where it lands over 200 ms. A
-/// disabled row is dimmed and ignores the pointer.
+/// entry's key; a destructive entry in the error colour. A press spreads an ink from where it lands
+/// over 200 ms. A disabled row is dimmed and ignores the pointer.
 class QvContextMenuEntry : public QWidget
 {
     Q_OBJECT
@@ -63,7 +65,8 @@ private:
 /// The titled lists of a menu (key "QvContextMenu"): for each list its
 /// header, its entries with dividers between them and a gap of 12
 /// (scaled); then `otherWidgets`, and the footer text when given. The items
-/// scroll; the footer stays below them.
+/// scroll; the footer stays below them. The first header stands on the line
+/// of a side sheet's heading, beside the sheet's close control.
 class QvContextMenu : public QWidget
 {
     Q_OBJECT

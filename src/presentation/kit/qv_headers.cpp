@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_headers.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
@@ -15,16 +16,22 @@ QvSideSheetHeader::QvSideSheetHeader(const QString &title, QWidget *parent)
     // Its text part fills the width, so the title starts at the sheet's left.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The text wraps before the sheet's close control at the right end.
+    column->setContentsMargins(0, 0, QvSideSheet::closeControlReach(), 0);
     column->setSpacing(0);
     column->addItem(VSpace::xl());
-    QvTextStyle style = qvTheme().texts.body;
-    style.size = 18;
-    style.weight = 600;
-    auto *label = new QvLabel(title, style, this);
+    auto *label = new QvLabel(title, titleStyle(), this);
     label->setMaxLines(0);
     column->addWidget(label);
     column->addItem(VSpace::sm());
+}
+
+QvTextStyle QvSideSheetHeader::titleStyle()
+{
+    QvTextStyle style = qvTheme().texts.body;
+    style.size = 18;
+    style.weight = 600;
+    return style;
 }
 
 QvContextMenuListHeader::QvContextMenuListHeader(const QString &title, QWidget *parent)
@@ -32,7 +39,10 @@ QvContextMenuListHeader::QvContextMenuListHeader(const QString &title, QWidget *
 {
     setObjectName(QStringLiteral("QvContextMenuListHeader"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The entries' spacing above and below, so the heading keeps off its
+    // rule, and short of the sheet's close control.
+    const int vertical = Insets::px(Insets::xs());
+    column->setContentsMargins(0, vertical, QvSideSheet::closeControlReach(), vertical);
     column->addWidget(new QvLabel(title, qvTheme().texts.menuHeader, this));
 }
 

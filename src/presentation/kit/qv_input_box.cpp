@@ -16,6 +16,11 @@ namespace orbilume::presentation {
 namespace {
 
 constexpr int kLabelHeight = 14;
+/// A one-line field's height with a suffix button (the padding, like the
+/// suffix, is not scaled).
+constexpr int kOneLineHeight = 48;
+/// What a line edit keeps before its text on its own.
+constexpr int kLineEditTextInset = 2;
 
 } // namespace
 
@@ -40,6 +45,15 @@ QvInputBox::QvInputBox(QWidget *editor, Options options, QWidget *parent)
     m_row->setContentsMargins(m_options.contentPadding);
     m_row->setSpacing(8);
     m_row->addLayout(m_inner, 1);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        // Every one-line field is as high as one with a suffix button, the
+        // text centred in it, so that fields with and without one line up.
+        m_box->setMinimumHeight(kOneLineHeight);
+        m_row->setAlignment(m_inner, Qt::AlignVCenter);
+        // The line edit keeps 2 px of its own before the text: without them
+        // the text starts at the padding, under the floating label.
+        line->setTextMargins(-kLineEditTextInset, 0, 0, 0);
+    }
     m_inner->setContentsMargins(0, 0, 0, 0);
     m_inner->setSpacing(0);
     if (m_options.label) {

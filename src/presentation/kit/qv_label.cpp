@@ -10,6 +10,13 @@ namespace orbilume::presentation {
 
 namespace {
 
+/// How far apart the lines stand: the style's line spacing, but never less
+/// than the glyphs' height, so that lines never touch.
+qreal lineAdvance(const QvTextStyle &style, const QFontMetricsF &metrics)
+{
+    return qMax(style.lineSpacing(), metrics.height());
+}
+
 // Breaks `text` into lines no wider than `width`, keeping at most `maxLines`
 // (0 = all); the last kept line ends in an ellipsis when text was cut.
 QStringList breakLines(const QString &text, const QFont &font, qreal width, int maxLines)
@@ -136,10 +143,7 @@ qreal QvLabel::effectiveSize(int width) const
 int QvLabel::heightFor(const QvTextStyle &style, int lines) const
 {
     const QFontMetricsF metrics(style.font());
-    // Lines stand `lineSpacing` apart; the glyphs of the first and last line
-    // keep their full height, so nothing is clipped.
-    const qreal extra = qMax(0.0, metrics.height() - style.lineSpacing());
-    return static_cast<int>(std::ceil(qMax(1, lines) * style.lineSpacing() + extra));
+    return static_cast<int>(std::ceil(qMax(1, lines) * lineAdvance(style, metrics)));
 }
 
 QStringList QvLabel::layoutLines(int width) const
@@ -195,9 +199,8 @@ void QvLabel::paintEvent(QPaintEvent *)
         top = height() - blockHeight;
     }
     // Centre the glyphs of each line inside its line box.
-    const qreal glyphOffset = (style.lineSpacing() - metrics.height()) / 2;
-    const qreal extra = qMax(0.0, metrics.height() - style.lineSpacing());
-    qreal baseline = top + extra / 2 + glyphOffset + metrics.ascent();
+    const qreal advance = lineAdvance(style, metrics);
+    qreal baseline = top + (advance - metrics.height()) / 2 + metrics.ascent();
     for (const QString &line : lines) {
         const qreal lineWidth = metrics.horizontalAdvance(line);
         qreal x = 0;
@@ -207,7 +210,7 @@ void QvLabel::paintEvent(QPaintEvent *)
             x = width() - lineWidth;
         }
         painter.drawText(QPointF(x, baseline), line);
-        baseline += style.lineSpacing();
+        baseline += advance;
     }
 }
 

@@ -11,8 +11,7 @@ QvScrollArea::QvScrollArea(QWidget *content, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBar(new QvScrollBar(Qt::Vertical));
-    setHorizontalScrollBar(new QvScrollBar(Qt::Horizontal));
+    useQvScrollBars(this);
     setWidget(content);
     // The scroll area fills both with the palette; the surface shows through instead.
     viewport()->setAutoFillBackground(false);

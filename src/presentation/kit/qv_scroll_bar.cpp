@@ -2,6 +2,8 @@
 
 #include "presentation/kit/theme_manager.h"
 
+#include <QAbstractScrollArea>
+
 namespace orbilume::presentation {
 
 namespace {
@@ -47,6 +49,12 @@ void QvScrollBar::applyTheme()
                        "QScrollBar::add-page, QScrollBar::sub-page {"
                        " background: none; }")
             .arg(across, QString::number(kExtent), rgba(thumb, 0.3), along, rgba(thumb, 0.5)));
+}
+
+void useQvScrollBars(QAbstractScrollArea *area)
+{
+    area->setVerticalScrollBar(new QvScrollBar(Qt::Vertical));
+    area->setHorizontalScrollBar(new QvScrollBar(Qt::Horizontal));
 }
 
 } // namespace orbilume::presentation

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+class QAbstractScrollArea;
+
 namespace orbilume::presentation {
 
 /// The kit's scroll bar: a thin rounded thumb in the theme's text colour at
@@ -20,5 +22,8 @@ public:
 private:
     void applyTheme();
 };
+
+/// Gives `area` the kit's scroll bars in both directions.
+void useQvScrollBars(QAbstractScrollArea *area);
 
 } // namespace orbilume::presentation

@@ -146,7 +146,7 @@ void QvTabBar::paintEvent(QPaintEvent *)
     const auto &theme = qvTheme();
     QPainter painter(this);
     painter.fillRect(rect(), theme.colorScheme.surface);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), theme.dividerColor);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), theme.secondaryHeaderColor);
     if (!m_tabs.empty()) {
         const QRect tab = m_tabs[static_cast<std::size_t>(m_current)]->geometry();
         painter.fillRect(QRect(tab.left(), height() - 3, tab.width(), 3),
@@ -166,16 +166,31 @@ void QvTabBar::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void QvTabBar::resizeEvent(QResizeEvent *event)
+void QvTabBar::setCentredWidth(int width)
+{
+    m_centredWidth = width;
+    placeTabs();
+}
+
+void QvTabBar::placeTabs()
 {
     const QSize window = QvResponsive::windowSize(this);
-    // The tabs start where the page's content starts.
+    // The tabs start where the page's content starts, in the centred strip
+    // when there is one.
+    const QMargins padding = QvResponsive::pageContainerPadding(window);
+    const int side = m_centredWidth ? qMax(0, (width() - *m_centredWidth) / 2) : 0;
     QMargins margins = layout()->contentsMargins();
-    margins.setLeft(QvResponsive::pageContainerPadding(window).left());
+    margins.setLeft(side + padding.left());
+    margins.setRight(side + padding.right());
     layout()->setContentsMargins(margins);
     for (QvTab *tab : m_tabs) {
         tab->adaptToWindow(window);
     }
+}
+
+void QvTabBar::resizeEvent(QResizeEvent *event)
+{
+    placeTabs();
     QWidget::resizeEvent(event);
 }
 

@@ -41,7 +41,10 @@ private:
     bool m_hideTextOnPhone;
 };
 
-/// A row of tabs with the indicator under the current one.
+/// A row of tabs with the indicator under the current one, over a 1 px
+/// rule in the secondary header colour along the bar's whole width. A page
+/// gives it the page's full width: the tabs start where the page's content
+/// starts, or, with `setCentredWidth`, share a centred strip of that width.
 class QvTabBar : public QWidget
 {
     Q_OBJECT
@@ -52,6 +55,7 @@ public:
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     QvTab *tab(int index) const { return m_tabs.at(static_cast<std::size_t>(index)); }
+    void setCentredWidth(int width);
 
 Q_SIGNALS:
     void currentChanged(int index);
@@ -62,8 +66,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeTabs();
+
     std::vector<QvTab *> m_tabs;
     int m_current = 0;
+    std::optional<int> m_centredWidth;
 };
 
 } // namespace orbilume::presentation

@@ -47,13 +47,8 @@ QCoro::Task<> showGroupSelectionSideSheet(
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("GroupSelectionSideSheetContent"));
-    QPointer<QWidget> shown(content);
     auto *header = new QvSideSheetFilterHeader(texts.simple_text_constant_select_deselect_groups(),
-                                               {}, false, sources.filter, nullptr, [shown] {
-                                                   if (shown) {
-                                                       QvSideSheet::closeWithResult({}, shown);
-                                                   }
-                                               });
+                                               {}, false, sources.filter);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(header);

@@ -20,7 +20,6 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_page_padding.h"
 #include "presentation/kit/qv_responsive.h"
@@ -33,7 +32,6 @@
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -166,8 +164,6 @@ SceneConfigurationPage::SceneConfigurationPage(SceneScreenSources sources, Light
     });
     appBar->setObjectName(QStringLiteral("SceneConfigurationAppBar"));
 
-    QWidget *line = qvDivider(Qt::Horizontal, qvTheme().secondaryHeaderColor);
-
     m_savingNote = new QvLabel(texts.simple_text_constant_saving(), qvTheme().texts.caption);
     m_savingNote->setObjectName(QStringLiteral("SceneConfigurationSavingNote"));
     m_savingNote->setAlignment(Qt::AlignCenter);
@@ -187,15 +183,7 @@ SceneConfigurationPage::SceneConfigurationPage(SceneScreenSources sources, Light
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // At most 650 wide, centred.
-    m_tabSlot->setMaximumWidth(650);
-    auto *tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(0, 0, 0, 0);
-    tabRow->addStretch(1);
-    tabRow->addWidget(m_tabSlot, 100);
-    tabRow->addStretch(1);
-    column->addLayout(tabRow);
-    column->addWidget(line);
+    column->addWidget(m_tabSlot);
     column->addWidget(m_savingNote);
     column->addWidget(m_body, 1);
 
@@ -260,6 +248,8 @@ void SceneConfigurationPage::renderTabs()
     tabs.at(1)->setObjectName(QStringLiteral("SceneConfigurationTabBrightness"));
     tabs.at(2)->setObjectName(QStringLiteral("SceneConfigurationTabColorTemp"));
     m_tabs = new QvTabBar(tabs);
+    // Its tabs share a centred strip 650 wide; its rule spans the page.
+    m_tabs->setCentredWidth(650);
     // 50 high at the least; the error badges need a little more.
     m_tabs->setMinimumHeight(50);
     m_tabs->setCurrentIndex(m_current);

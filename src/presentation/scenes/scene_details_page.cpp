@@ -20,10 +20,10 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_grid_view.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_press_area.h"
 #include "presentation/kit/qv_responsive.h"
@@ -147,13 +147,14 @@ SceneDetailsPage::SceneDetailsPage(SceneScreenSources sources, LightScene scene,
     closeWith(this, m_selection, m_groupSceneSettings);
     QPointer<SceneDetailsPage> self(this);
     m_title = new QvAppBarTitle(m_scene.name().text());
-    // An icon without a label: the settings menu.
-    auto *settings = new QvIconButton(AppIcons::cog, [self] {
+    // An icon without a label: the settings menu, the app bar's gear as
+    // on every page.
+    auto *settings = new QvAppBarActionButton({}, AppIcons::cog, [self] {
         if (self) {
             self->openMenu();
         }
     });
-    settings->setObjectName(QStringLiteral("SceneDetailsSettingsButton"));
+    settings->button()->setObjectName(QStringLiteral("SceneDetailsSettingsButton"));
     auto *filterButton = new QvFilterButton(m_sources.filter, true, false, false);
     filterButton->setObjectName(QStringLiteral("SceneDetailsFilterButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
@@ -484,6 +485,7 @@ void SceneDetailsPage::openMenu()
                       }),
             },
     }};
+    lists.front().entries.back().destructive = true;
     core::detach(QvContextMenu::right(this, std::move(lists)), QStringLiteral("Scene menu"));
 }
 

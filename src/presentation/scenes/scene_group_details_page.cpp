@@ -11,11 +11,11 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_floating_action_button.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_press_area.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
@@ -45,16 +45,10 @@ QCoro::Task<> pickScenes(QPointer<SceneGroupDetailsPage> page, SceneScreenSource
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("SceneSelectionSideSheetContent"));
-    QPointer<QWidget> shown(content);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        new QvSideSheetFilterHeader(texts->simple_text_constant_select_deselect_scenes(), {}, false,
-                                    sources.filter, nullptr, [shown] {
-                                        if (shown) {
-                                            QvSideSheet::closeWithResult({}, shown);
-                                        }
-                                    }));
+    column->addWidget(new QvSideSheetFilterHeader(
+        texts->simple_text_constant_select_deselect_scenes(), {}, false, sources.filter));
     column->addWidget(new SceneSelectionSideSheet(
                           SceneSelectionSideSheetSources{
                               .selection = selection,
@@ -122,13 +116,14 @@ SceneGroupDetailsPage::SceneGroupDetailsPage(SceneScreenSources sources, SceneGr
     closeWith(this, m_holder, m_selection);
     QPointer<SceneGroupDetailsPage> self(this);
     m_title = new QvAppBarTitle(sceneGroup.name().text());
-    // An icon without a label: the settings menu.
-    auto *settings = new QvIconButton(AppIcons::cog, [self] {
+    // An icon without a label: the settings menu, the app bar's gear as
+    // on every page.
+    auto *settings = new QvAppBarActionButton({}, AppIcons::cog, [self] {
         if (self) {
             self->openMenu();
         }
     });
-    settings->setObjectName(QStringLiteral("SceneGroupDetailsSettingsButton"));
+    settings->button()->setObjectName(QStringLiteral("SceneGroupDetailsSettingsButton"));
     auto *appBar = new QvAppBar(QvAppBarOptions{
         .showBackButton = true,
         .titleWidget = m_title,
@@ -279,6 +274,7 @@ void SceneGroupDetailsPage::openMenu()
                                              QStringLiteral("Delete scene group"));
                             }
                         },
+                    .destructive = true,
                 },
             },
     }};

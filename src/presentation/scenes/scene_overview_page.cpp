@@ -7,11 +7,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
-#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tab.h"
-#include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 
 #include <QApplication>
@@ -42,7 +40,6 @@ SceneOverviewPage::SceneOverviewPage(SceneScreenSources sources,
     tabs.at(0)->setObjectName(QStringLiteral("ScenesTab"));
     tabs.at(1)->setObjectName(QStringLiteral("SceneGroupsTab"));
     m_tabs = new QvTabBar(tabs);
-    QWidget *line = qvDivider(Qt::Horizontal, qvTheme().secondaryHeaderColor);
 
     QPointer<SceneOverviewPage> self(this);
     const auto onSelectionMode = [self](bool selecting) {
@@ -63,7 +60,6 @@ SceneOverviewPage::SceneOverviewPage(SceneScreenSources sources,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_tabs);
-    column->addWidget(line);
     column->addWidget(contents, 1);
 
     m_addButton = new QvFloatingActionButton([self] {

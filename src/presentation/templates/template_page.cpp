@@ -31,8 +31,9 @@ TemplatePage::TemplatePage(AdminPageFrame frame,
     appBar->setObjectName(QStringLiteral("TemplateKeys.appBar"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
+    // The page padding is the only side margin, as on every page.
     const int margin = Insets::px(Insets::xl());
-    column->setContentsMargins(margin, margin, margin, margin);
+    column->setContentsMargins(0, margin, 0, margin);
     column->setSpacing(0);
     const QString saveTitle = texts.template_save_title();
     column->addWidget(AdminPageFrame::actionTile(

@@ -1,17 +1,31 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 
+#include "presentation/kit/qv_headers.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace orbilume::presentation {
 
+namespace {
+
+constexpr int kCloseIconSize = 24;
+
+} // namespace
+
 QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
     : QWidget(parent)
+    , m_close(new QvIconButton(
+          AppIcons::close, [this] { closeWithResult({}, this); }, kCloseIconSize, std::nullopt,
+          true, this))
 {
     setObjectName(QStringLiteral("QvSideSheet"));
     auto *column = new QVBoxLayout(this);
@@ -19,14 +33,35 @@ QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
     if (header != nullptr) {
-        // Right-aligned at its own width, unless it asks for the whole width
-        // (a title whose text part fills the row).
+        // Right-aligned at its own width beside the close control, unless it
+        // asks for the whole width (a title whose text part fills the row
+        // and keeps clear of the close control itself).
         const bool spans = (header->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
-        column->addWidget(header, 0, spans ? Qt::Alignment() : Qt::AlignRight);
+        if (spans) {
+            column->addWidget(header);
+        } else {
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, closeControlReach(), 0);
+            row->addStretch(1);
+            row->addWidget(header);
+            column->addLayout(row);
+        }
     }
     column->addWidget(content, 1);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
-            qOverload<>(&QWidget::update));
+    m_close->setObjectName(QStringLiteral("SideSheetCloseButton"));
+    // Opaque in the sheet's colour: content that scrolls under the close
+    // control does not show through it.
+    m_close->setAutoFillBackground(true);
+    m_close->setBackgroundRole(QPalette::Window);
+    m_close->raise();
+    const auto applyTheme = [this] {
+        QPalette palette = m_close->palette();
+        palette.setColor(QPalette::Window, qvTheme().scaffoldBackgroundColor);
+        m_close->setPalette(palette);
+        update();
+    };
+    applyTheme();
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, applyTheme);
 }
 
 int QvSideSheet::responsiveSideSheetWidth(QSize window)
@@ -39,9 +74,34 @@ void QvSideSheet::closeWithResult(std::any result, const QWidget *inside)
     QvOverlayHost::popRouteOf(inside, std::move(result));
 }
 
+int QvSideSheet::closeControlReach()
+{
+    return kCloseIconSize + Insets::px(Insets::sm());
+}
+
+int QvSideSheet::headingLineCentre()
+{
+    // A heading (QvSideSheetHeader) starts 24 (scaled) into the content.
+    const QvTextStyle title = QvSideSheetHeader::titleStyle();
+    const qreal lineBox = qMax(title.lineSpacing(), QFontMetricsF(title.font()).height());
+    return Insets::px(Insets::xl()) + qRound(lineBox / 2);
+}
+
 void QvSideSheet::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), qvTheme().scaffoldBackgroundColor);
+}
+
+void QvSideSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Centred on the first line of a heading.
+    const int margin = Insets::px(Insets::xxl());
+    const QSize size = m_close->sizeHint();
+    const int lineCentre = margin + headingLineCentre();
+    m_close->setGeometry(width() - margin - size.width(), lineCentre - size.height() / 2,
+                         size.width(), size.height());
+    m_close->raise();
 }
 
 QvSideSheetRoute::QvSideSheetRoute(QvSideSheet *sheet, QWidget *parent)

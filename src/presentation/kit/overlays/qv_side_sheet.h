@@ -15,7 +15,10 @@ class QVariantAnimation;
 namespace orbilume::presentation {
 
 /// The side sheet's frame: the header (when given) above the content, in
-/// the scaffold background colour with a margin of 32 on every side.
+/// the scaffold background colour with a margin of 32 on every side. Its
+/// close control (key "SideSheetCloseButton") stands at the content's right
+/// edge, level with the line of a sheet's heading, and closes the sheet
+/// without a value.
 class QvSideSheet : public QWidget
 {
     Q_OBJECT
@@ -36,8 +39,20 @@ public:
     /// Ends the side sheet (or any overlay) that holds `inside` with `result`.
     static void closeWithResult(std::any result, const QWidget *inside);
 
+    /// How far a heading's text keeps from the sheet's right edge, so that
+    /// it never runs under the close control.
+    static int closeControlReach();
+    /// How far below the content's top a heading's first line has its
+    /// centre, where the close control (and any control beside a heading)
+    /// is centred.
+    static int headingLineCentre();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_close;
 };
 
 /// The route of a side sheet: the sheet at the right edge at full height,

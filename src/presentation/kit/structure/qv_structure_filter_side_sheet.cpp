@@ -10,7 +10,6 @@
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_headers.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -109,34 +108,38 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
     column->addWidget(m_noStructure);
     column->addStretch();
     column->addSpacing(int(Insets::lg()));
-    QWidget *reset = nullptr;
     if (options.isExpansionTile) {
-        reset = new QvTextIconButton(texts.simple_text_constant_reset_filter(), AppIcons::structure,
-                                     [this, afterReset = options.afterReset] {
-                                         m_sources.filter->resetFilter();
-                                         if (afterReset) {
-                                             afterReset();
-                                         }
-                                     });
+        m_reset =
+            new QvTextIconButton(texts.simple_text_constant_reset_filter(), AppIcons::structure,
+                                 [this, afterReset = options.afterReset] {
+                                     m_sources.filter->resetFilter();
+                                     if (afterReset) {
+                                         afterReset();
+                                     }
+                                 });
     } else {
-        reset = new QvTonalButton(texts.simple_text_constant_reset_filter(), [this] {
+        m_reset = new QvTonalButton(texts.simple_text_constant_reset_filter(), [this] {
             m_sources.filter->resetFilter();
             m_sheet->selectStructure(QString());
             m_sheet->setView(false);
         });
     }
-    reset->setObjectName(QStringLiteral("ResetFilterButton"));
-    column->addWidget(reset, 0, options.isExpansionTile ? Qt::AlignLeft : Qt::Alignment());
+    m_reset->setObjectName(QStringLiteral("ResetFilterButton"));
+    column->addWidget(m_reset, 0, options.isExpansionTile ? Qt::AlignLeft : Qt::Alignment());
     column->addSpacing(int(Insets::xs()));
 
     m_states = m_sheet->stream().listen(
         [this](const application::StructureFilteredSideSheetState &) { render(); });
+    m_filterStates = m_sources.filter->stream().listen(
+        [this](const application::StructureFilterState &) { renderReset(); });
     render();
+    renderReset();
 }
 
 QvStructureFilterSideSheet::~QvStructureFilterSideSheet()
 {
     m_states.cancel();
+    m_filterStates.cancel();
     core::detach(
         [](std::shared_ptr<application::StructureFilterSideSheetCubit> holder) -> QCoro::Task<> {
             auto closing = holder->close();
@@ -205,6 +208,13 @@ void QvStructureFilterSideSheet::render()
                                                           : application::QvOpacity::inactive));
         m_toggle->setGraphicsEffect(dim);
     }
+}
+
+void QvStructureFilterSideSheet::renderReset()
+{
+    // There is something to reset only while a structure filters.
+    const application::StructureFilterState &filter = m_sources.filter->state();
+    m_reset->setEnabled(filter.filterActive || !filter.selectedStructureId.isEmpty());
 }
 
 void openStructureFilter(QPointer<QWidget> context, StructureFilterSources sources,
@@ -335,8 +345,7 @@ void StructureFilterExpansionTile::setExpanded(bool expanded)
 QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
                                                  std::function<void()> onFocusLost,
                                                  bool showViewToggle,
-                                                 StructureFilterSources sources, QWidget *parent,
-                                                 std::function<void()> onClose)
+                                                 StructureFilterSources sources, QWidget *parent)
     : QWidget(parent)
     , m_onFocusLost(std::move(onFocusLost))
 {
@@ -344,17 +353,7 @@ QvSideSheetFilterHeader::QvSideSheetFilterHeader(const QString &title,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (onClose) {
-        auto *titleRow = new QHBoxLayout;
-        titleRow->setContentsMargins(0, 0, 0, 0);
-        titleRow->addWidget(new QvSideSheetHeader(title), 1);
-        auto *close = new QvIconButton(AppIcons::close, std::move(onClose), 24);
-        close->setObjectName(QStringLiteral("SideSheetCloseButton"));
-        titleRow->addWidget(close, 0, Qt::AlignTop | Qt::AlignRight);
-        column->addLayout(titleRow);
-    } else {
-        column->addWidget(new QvSideSheetHeader(title));
-    }
+    column->addWidget(new QvSideSheetHeader(title));
     column->addWidget(new StructureFilterExpansionTile(std::move(sources), showViewToggle));
     column->addSpacing(Insets::px(Insets::med()));
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

@@ -74,6 +74,7 @@ protected:
 
 private:
     void render();
+    void renderReset();
     void select(const QString &id);
 
     StructureFilterSources m_sources;
@@ -84,7 +85,9 @@ private:
     StructureSelectionTree *m_tree = nullptr;
     QWidget *m_noStructure = nullptr;
     QWidget *m_groupsSlot = nullptr;
+    QWidget *m_reset = nullptr;
     core::Subscription m_states;
+    core::Subscription m_filterStates;
 };
 
 /// Opens the structure filter side sheet; the toggle shows only when asked
@@ -134,8 +137,7 @@ private:
 
 /// The header of side sheets that filter by the structure: the sheet's
 /// title above the expandable filter entry. `onFocusLost` runs whenever the
-/// header leaves the screen or the program leaves the foreground. With
-/// `onClose` the title has a close button ("SideSheetCloseButton").
+/// header leaves the screen or the program leaves the foreground.
 class QvSideSheetFilterHeader : public QWidget
 {
     Q_OBJECT
@@ -143,7 +145,7 @@ class QvSideSheetFilterHeader : public QWidget
 public:
     QvSideSheetFilterHeader(const QString &title, std::function<void()> onFocusLost,
                             bool showViewToggle, StructureFilterSources sources,
-                            QWidget *parent = nullptr, std::function<void()> onClose = {});
+                            QWidget *parent = nullptr);
 
 protected:
     void hideEvent(QHideEvent *event) override;
