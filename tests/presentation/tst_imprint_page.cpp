@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orbilume;
@@ -48,6 +49,34 @@ private Q_SLOTS:
         QCOMPARE(offers.size(), std::size_t(1));
         QCOMPARE(offers.front(), QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
         QCOMPARE(licencePages, 0);
+    }
+
+    // The imprint showed template data: "[registry court]", "Name Surname"
+    // and "+49 000 000000-0", in every language.
+    void legalNoticeHoldsNoTemplateData_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"cs", "de", "en", "es", "fr", "it", "nl", "pl", "pt", "ro"}) {
+            QTest::newRow(language) << QString::fromLatin1(language);
+        }
+    }
+
+    void legalNoticeHoldsNoTemplateData()
+    {
+        QFETCH(QString, language);
+        const auto texts = l10n::lookupAppLocalizations(language);
+        QVERIFY(texts);
+        ImprintPage page(ImprintPage::Actions{}, *texts);
+        const QRegularExpression templateData(
+            u"[\\[\\]]|000 000|Surname|Nachname|Musterstadt|12345"_s);
+        int lines = 0;
+        for (const QvLabel *label : page.findChildren<QvLabel *>()) {
+            QVERIFY2(!templateData.match(label->text()).hasMatch(), qPrintable(label->text()));
+            ++lines;
+        }
+        QVERIFY(lines >= 11);
+        const QString representatives = texts->imprint_representatives();
+        QVERIFY(representatives.contains(u"Katrin Albers, Jonas Wendt"_s));
     }
 
     // The licence page names the program and the year, and shows the text
