@@ -104,6 +104,29 @@ private Q_SLOTS:
         QVERIFY(!tab.sources.selection->hasSelection());
     }
 
+    // The count pills were as wide as the names above them (Hall 88 px,
+    // Reception 136 px): grey strips like loading shapes.
+    void countPillsFitTheirContent()
+    {
+        Tab tab;
+        std::vector<int> widths;
+        for (int index = 0; tab.tile(index) != nullptr; ++index) {
+            const auto *pill = tab.tile(index)->findChild<QWidget *>(u"GroupPageTileCount"_s);
+            QVERIFY(pill);
+            const auto *name = tab.tile(index)->findChild<QWidget *>(u"GroupPageTileName"_s);
+            QVERIFY(pill->width() <= pill->sizeHint().width());
+            QVERIFY(pill->width() > 0);
+            // Starts under the name, at the header's edge.
+            QCOMPARE(pill->mapTo(tab.widget.get(), QPoint()).x()
+                         <= name->mapTo(tab.widget.get(), QPoint()).x(),
+                     true);
+            widths.push_back(pill->width());
+        }
+        // One-digit counts: the same pill whatever the name.
+        QCOMPARE(widths.size(), std::size_t(2));
+        QCOMPARE(widths[0], widths[1]);
+    }
+
     // A held press is a long press as soon as half a second has passed, while
     // the button is still down; letting go afterwards opens nothing.
     void longPressFiresWhileHeld()
