@@ -10,6 +10,7 @@
 #include "application/selection/selected_groups_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/groups/overview_groups_tab.h"
+#include "presentation/kit/qv_app_icon.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -80,7 +81,16 @@ private Q_SLOTS:
     {
         Tab tab;
         QVERIFY(tab.tile(0) != nullptr);
-        QVERIFY(tab.widget->findChild<QWidget *>(u"UnassignedLightsTile"_s) != nullptr);
+        // The light icon before the count, on a wide window too.
+        auto *unassigned = tab.widget->findChild<QWidget *>(u"UnassignedLightsTile"_s);
+        QVERIFY(unassigned != nullptr);
+        const auto icons = unassigned->findChildren<presentation::QvAppIcon *>();
+        QCOMPARE(icons.size(), 1);
+        QVERIFY(icons.front()->icon() == presentation::AppIcons::light);
+        QVERIFY(icons.front()->isVisibleTo(unassigned));
+        const auto *count = unassigned->findChild<QWidget *>(u"UnassignedLightsCount"_s);
+        QVERIFY(icons.front()->mapTo(unassigned, QPoint()).x()
+                < count->mapTo(unassigned, QPoint()).x());
 
         QTest::mouseClick(tab.tile(0), Qt::LeftButton);
         QVERIFY(tab.opened);
