@@ -14,6 +14,19 @@ nlohmann::ordered_json toJsonObject(const QString &text)
     return json;
 }
 
+QCollator naturalOrder()
+{
+    // The C locale compares code points and knows no numeric mode.
+    QLocale locale;
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English);
+    }
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 namespace {
 
 bool isHidden(QChar::Category category)

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
+#include <QCollator>
 #include <QString>
 
 namespace orbilume::core {
@@ -14,6 +15,11 @@ nlohmann::ordered_json toJsonObject(const QString &text);
 
 bool equalsIgnoreCase(const QString &text, const QString &other);
 bool containsIgnoreCase(const QString &text, const QString &other);
+
+/// A collator for names in natural, case-insensitive order: runs of digits
+/// compare by their value, so "Room 2" comes before "room 10". One per
+/// thread: a collator is not to be shared between threads.
+QCollator naturalOrder();
 
 /// `text` without control characters (NUL, line breaks, ...), format
 /// characters (direction overrides, zero-width characters, byte-order marks),

@@ -10,6 +10,7 @@
 #include "application/selection/selected_groups_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/groups/overview_groups_tab.h"
+#include "presentation/kit/qv_app_icon.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -80,7 +81,16 @@ private Q_SLOTS:
     {
         Tab tab;
         QVERIFY(tab.tile(0) != nullptr);
-        QVERIFY(tab.widget->findChild<QWidget *>(u"UnassignedLightsTile"_s) != nullptr);
+        // The light icon before the count, on a wide window too.
+        auto *unassigned = tab.widget->findChild<QWidget *>(u"UnassignedLightsTile"_s);
+        QVERIFY(unassigned != nullptr);
+        const auto icons = unassigned->findChildren<presentation::QvAppIcon *>();
+        QCOMPARE(icons.size(), 1);
+        QVERIFY(icons.front()->icon() == presentation::AppIcons::light);
+        QVERIFY(icons.front()->isVisibleTo(unassigned));
+        const auto *count = unassigned->findChild<QWidget *>(u"UnassignedLightsCount"_s);
+        QVERIFY(icons.front()->mapTo(unassigned, QPoint()).x()
+                < count->mapTo(unassigned, QPoint()).x());
 
         QTest::mouseClick(tab.tile(0), Qt::LeftButton);
         QVERIFY(tab.opened);
@@ -102,6 +112,29 @@ private Q_SLOTS:
                           Qt::LeftButton);
         test::flushEvents();
         QVERIFY(!tab.sources.selection->hasSelection());
+    }
+
+    // The count pills were as wide as the names above them (Hall 88 px,
+    // Reception 136 px): grey strips like loading shapes.
+    void countPillsFitTheirContent()
+    {
+        Tab tab;
+        std::vector<int> widths;
+        for (int index = 0; tab.tile(index) != nullptr; ++index) {
+            const auto *pill = tab.tile(index)->findChild<QWidget *>(u"GroupPageTileCount"_s);
+            QVERIFY(pill);
+            const auto *name = tab.tile(index)->findChild<QWidget *>(u"GroupPageTileName"_s);
+            QVERIFY(pill->width() <= pill->sizeHint().width());
+            QVERIFY(pill->width() > 0);
+            // Starts under the name, at the header's edge.
+            QCOMPARE(pill->mapTo(tab.widget.get(), QPoint()).x()
+                         <= name->mapTo(tab.widget.get(), QPoint()).x(),
+                     true);
+            widths.push_back(pill->width());
+        }
+        // One-digit counts: the same pill whatever the name.
+        QCOMPARE(widths.size(), std::size_t(2));
+        QCOMPARE(widths[0], widths[1]);
     }
 
     // A held press is a long press as soon as half a second has passed, while

@@ -15,6 +15,8 @@
 #include "application/groups/brightness_type_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
 #include "application/light_management/device_management/get_device_count_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
@@ -31,6 +33,7 @@
 #include "presentation/dashboard/device_section.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"
 #include "presentation/dashboard/group_section.h"
+#include "presentation/dashboard/scene_section.h"
 #include "presentation/inputs/input_overview_floor_plan.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
@@ -289,6 +292,59 @@ private Q_SLOTS:
         orbilume::test::runTask(filter->isFloorPlanVisible(true));
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
         QCOMPARE(plansBuilt, 2);
+        finish(session);
+    }
+
+    // The floor chosen for the plan is a filter, so a site without scenes or
+    // groups said "for selected filters", as if the filter hid some.
+    void emptySiteShowsThePlainEmptyTiles()
+    {
+        nlohmann::ordered_json site = floorPlanSite();
+        site["rest/devices/lights/groups"] = {{"groupCount", 0},
+                                              {"groups", nlohmann::ordered_json::array()}};
+        orbilume::test::Session session(site, tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        auto filter = session.get<StructureFilterCubit>();
+        QVERIFY(orbilume::test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
+        QVERIFY(filter->state().filterActive);
+        auto groups = session.get<GetGroupsCubit>();
+        presentation::test::ScreenWindow window(QSize(1280, 900));
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->addWidget(new presentation::SceneSection(
+            presentation::SceneSectionSources{
+                .scenes = session.get<application::GetScenesCubit>(),
+                .management = session.get<application::SceneManagementCubit>(),
+                .groups = groups,
+                .filter = filter,
+            },
+            *m_texts));
+        layout->addWidget(new presentation::GroupSection(
+            presentation::GroupSectionSources{
+                .control =
+                    presentation::LightControlSources{
+                        .parameters = session.get<application::GroupParametersBloc>(),
+                        .groups = groups,
+                        .clock = &session.clock},
+                .brightnessType = session.get<application::BrightnessTypeCubit>(),
+                .selection = session.get<application::SelectedGroupsCubit>(),
+                .filter = filter,
+            },
+            *m_texts));
+        QVERIFY(window.show(column));
+        const QString noGroups = m_texts->group_overview_page_no_group_title();
+        const auto showsNoGroups = [&window, &noGroups] {
+            const auto labels = window.root->findChildren<QvLabel *>();
+            return std::any_of(labels.begin(), labels.end(), [&noGroups](const QvLabel *label) {
+                return label->text() == noGroups;
+            });
+        };
+        QVERIFY(orbilume::test::runUntil([&] {
+            return window.find<QWidget>(u"NoScenesInfoTile"_s) != nullptr && showsNoGroups();
+        }));
+        QVERIFY(!window.find<QWidget>(u"NoFilteredScenesInfoTile"_s));
+        QVERIFY(!window.find<QWidget>(u"NoFilteredGroupsInfoTile"_s));
         finish(session);
     }
 

@@ -212,8 +212,10 @@ private Q_SLOTS:
         SwitchPage page;
         QVERIFY(page.session.loggedIn());
         page.click(u"ThresholdSwitchSensorButton"_s);
-        // The motion sensor's device, and A and B with their light sensors.
-        QVERIFY(page.waitFor(u"SensorSelectionTile_2"_s) != nullptr);
+        // A and B with their light sensors; the motion detector, which has
+        // none to choose, is not offered.
+        QVERIFY(page.waitFor(u"SensorSelectionTile_1"_s) != nullptr);
+        QVERIFY(page.find(u"SensorSelectionTile_2"_s) == nullptr);
         const QString tile = page.tileOf(u"Orbilume Lux A"_s);
         QVERIFY(!tile.isEmpty());
         // Device A with its two optics, the spot one chosen.

@@ -89,8 +89,9 @@ private Q_SLOTS:
         for (const auto &device : sheet.cubit->state().sensors) {
             ids.append(device.id());
         }
-        // Natural order: "Lux 9" before "Lux 10".
-        QCOMPARE(ids, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        // Natural order: "Lux 9" before "Lux 10". Device 3, a motion detector
+        // without light sensor, was offered although a tap on it did nothing.
+        QCOMPARE(ids, (QStringList{u"1"_s, u"2"_s}));
     }
 
     void toggleChoosesTheFirstSensorByNameAndClears()
@@ -125,6 +126,7 @@ private Q_SLOTS:
     {
         Sheet sheet;
         auto &cubit = *sheet.cubit;
+        // An index past the list chooses nothing.
         cubit.toggleSelectionByIndex(2);
         QCOMPARE(sheet.chosen(), QString());
 

@@ -139,6 +139,25 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(nlohmann::ordered_json::exception, toJsonObject(u"[1]"_s));
     }
 
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("numbers by value") << u"Room 9"_s << u"Room 10"_s;
+        QTest::newRow("case ignored") << u"attic"_s << u"Basement"_s;
+        QTest::newRow("case ignored around a number") << u"room 2"_s << u"Room 10"_s;
+        QTest::newRow("number inside a name") << u"Floor 2 east"_s << u"Floor 12 east"_s;
+    }
+
+    void naturalOrder()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QCollator order = orbilume::core::naturalOrder();
+        QVERIFY(order.compare(first, second) < 0);
+        QVERIFY(order.compare(second, first) > 0);
+    }
+
     void withoutControlCharacters_data()
     {
         QTest::addColumn<QString>("text");

@@ -43,7 +43,10 @@ domain::Orbilume gatewayAt(const domain::IP &ip)
 struct Dialogs
 {
     explicit Dialogs(const domain::IP &ip = domain::IP(u"10.0.0.5"_s))
-        : gateway(gatewayAt(ip))
+        : Dialogs(gatewayAt(ip))
+    {}
+    explicit Dialogs(domain::Orbilume shown)
+        : gateway(std::move(shown))
     {
         registry.registerSingleton<domain::Orbilume>(std::make_shared<domain::Orbilume>(gateway));
         connection->orbilume = gateway;
@@ -151,6 +154,41 @@ private Q_SLOTS:
         f.type(u"HostnameDialogTextField"_s, name);
         QCOMPARE(f.hostnameError().value_or(QString()), error);
         QCOMPARE(f.ui.find<QWidget>(u"HostnameDialogApplyButton"_s)->isEnabled(), error.isEmpty());
+    }
+
+    // The dialog offered the serial number that stands in for a factory-named
+    // gateway, with the ":" its own rule forbids, and "Apply" took it.
+    void offersOnlyANameItsRuleTakes_data()
+    {
+        QTest::addColumn<QString>("advertised");
+        QTest::addColumn<QString>("serialNumber");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("named gateway") << u"atrium"_s << u"a4:5e:60:0b:1c:ff"_s << u"atrium"_s;
+        QTest::newRow("factory name, MAC serial")
+            << u"orbilume"_s << u"a4:5e:60:0b:1c:ff"_s << QString();
+    }
+
+    void offersOnlyANameItsRuleTakes()
+    {
+        QFETCH(QString, advertised);
+        QFETCH(QString, serialNumber);
+        QFETCH(QString, offered);
+        const domain::OrbilumeAdvertisement advertisement(
+            u"10.0.0.5"_s, serialNumber, u"OrbiLume"_s, serialNumber, advertised,
+            domain::Mode::master, domain::ConfigStep::configFinished);
+        Dialogs f(domain::Orbilume(
+            domain::OrbilumeAddress(domain::IP(u"10.0.0.5"_s), u"8443"_s),
+            domain::Username(u"administrator"_s), domain::Password(kSessionPassword, false),
+            domain::FirmwareVersion(), advertisement, {domain::OrbilumeFeature::wifi}));
+        f.openRename();
+        QCOMPARE(f.ui.find<QvTextInputFormField>(u"HostnameDialogTextField"_s)->lineEdit()->text(),
+                 offered);
+        // Nothing typed yet: no error under the field, "Apply" only for a name it takes.
+        QCOMPARE(f.hostnameError(), std::nullopt);
+        QCOMPARE(f.ui.find<QWidget>(u"HostnameDialogApplyButton"_s)->isEnabled(),
+                 !offered.isEmpty());
+        f.type(u"HostnameDialogTextField"_s, u"hall"_s);
+        QVERIFY(f.ui.find<QWidget>(u"HostnameDialogApplyButton"_s)->isEnabled());
     }
 
     void renameEnds_data()

@@ -7,6 +7,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orbilume;
@@ -81,6 +82,34 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(names, 1);
+    }
+
+    // The imprint showed template data: "[registry court]", "Name Surname"
+    // and "+49 000 000000-0", in every language.
+    void legalNoticeHoldsNoTemplateData_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"cs", "de", "en", "es", "fr", "it", "nl", "pl", "pt", "ro"}) {
+            QTest::newRow(language) << QString::fromLatin1(language);
+        }
+    }
+
+    void legalNoticeHoldsNoTemplateData()
+    {
+        QFETCH(QString, language);
+        const auto texts = l10n::lookupAppLocalizations(language);
+        QVERIFY(texts);
+        ImprintPage page(ImprintPage::Actions{}, *texts);
+        const QRegularExpression templateData(
+            u"[\\[\\]]|000 000|Surname|Nachname|Musterstadt|12345"_s);
+        int lines = 0;
+        for (const QvLabel *label : page.findChildren<QvLabel *>()) {
+            QVERIFY2(!templateData.match(label->text()).hasMatch(), qPrintable(label->text()));
+            ++lines;
+        }
+        QVERIFY(lines >= 11);
+        const QString representatives = texts->imprint_representatives();
+        QVERIFY(representatives.contains(u"Katrin Albers, Jonas Wendt"_s));
     }
 
     // The licence page names the program and the year, and shows the text

@@ -1,5 +1,7 @@
 #include "application/utils/qv_group_colors.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/box_decorations.h"
+#include "presentation/kit/overlays/qv_route.h"
 #include "presentation/kit/qv_themes.h"
 #include "presentation/kit/theme_manager.h"
 #include "support/fake_clock.h"
@@ -11,11 +13,75 @@
 
 using namespace orbilume::presentation;
 
+namespace {
+
+qreal luminance(QColor colour)
+{
+    const auto channel = [](qreal c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+           + 0.0722 * channel(colour.blueF());
+}
+
+/// The contrast ratio of two opaque colours, 1 to 21.
+qreal contrast(QColor a, QColor b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// `over` laid on the opaque `under`.
+QColor composed(QColor over, QColor under)
+{
+    const qreal a = over.alphaF();
+    return QColor::fromRgbF(over.redF() * a + under.redF() * (1 - a),
+                            over.greenF() * a + under.greenF() * (1 - a),
+                            over.blueF() * a + under.blueF() * (1 - a));
+}
+
+} // namespace
+
 class TstQvThemes : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The colours the theme values leave open stood barely apart from what
+    // lies under them in the dark theme: the avatar had the card's colour, a
+    // dialog #121212 on its dimmed page, a plan sheet the plan's black.
+    void openColoursStandApart_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void openColoursStandApart()
+    {
+        QFETCH(bool, dark);
+        const QvThemeData &theme = dark ? QvThemes::darkTheme() : QvThemes::lightTheme();
+        const QColor card = *BoxDecorations::qvInfoTile(theme).fill;
+        QVERIFY(contrast(theme.colors.avatarFill, card) >= 3);
+        QVERIFY(contrast(Qt::white, theme.colors.avatarFill) >= 4.5);
+
+        const QColor page = theme.scaffoldBackgroundColor;
+        const QColor dimmed = composed(QvRoute::Options().barrierColor, page);
+        const QColor plan = dark ? QColor(Qt::black) : QColor(Qt::white);
+        const QColor surface = theme.colorScheme.surface;
+        const BoxDecoration edged = BoxDecorations::surface(theme, 0);
+        for (const QColor &under : {dimmed, plan}) {
+            // The surface stands apart by its edge or by its own colour.
+            const qreal apart = std::max(edged.border ? contrast(*edged.border, under) : 0,
+                                         contrast(surface, under));
+            QVERIFY2(apart >= 3, qPrintable(under.name()));
+        }
+        if (edged.border) {
+            QVERIFY(contrast(*edged.border, surface) >= 3);
+        }
+    }
+
     void explicitChoiceSetsTheApplicationPalette_data()
     {
         QTest::addColumn<ThemeMode>("mode");

@@ -68,7 +68,7 @@ domain::OrbilumeAdvertisement announcementOf(const StandInProcess &gateway)
 {
     const QString serial = u"a4:5e:60:0b:1c:ff"_s;
     return domain::OrbilumeAdvertisement(gateway.address(), serial, u"OrbiLume"_s, serial,
-                                         u"orbilume"_s, domain::Mode::master,
+                                         u"OrbiLume-1CFF"_s, domain::Mode::master,
                                          domain::ConfigStep::configFinished);
 }
 

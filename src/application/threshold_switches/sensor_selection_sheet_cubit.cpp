@@ -89,6 +89,11 @@ void SensorSelectionSheetCubit::choose(std::optional<domain::LightSensor> sensor
 
 void SensorSelectionSheetCubit::setSensors(std::vector<domain::AnyPhysicalDevice> sensors)
 {
+    // A motion detector alone has no light sensor to choose: offered, a tap
+    // on it did nothing.
+    std::erase_if(sensors, [this](const domain::AnyPhysicalDevice &device) {
+        return lightSensorsOf(*device).empty();
+    });
     std::stable_sort(sensors.begin(), sensors.end(),
                      [](const domain::AnyPhysicalDevice &a, const domain::AnyPhysicalDevice &b) {
                          return a->compareTo(*b) < 0;

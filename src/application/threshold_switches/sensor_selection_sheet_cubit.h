@@ -46,7 +46,8 @@ public:
                               std::shared_ptr<domain::BuildingRepository> buildings,
                               std::shared_ptr<domain::LogicalDeviceRepository> logicalDevices);
 
-    /// Sorts and stores the offered devices; the choice stays.
+    /// Sorts and stores the offered devices that hold a light sensor; the
+    /// choice stays.
     void setSensors(std::vector<domain::AnyPhysicalDevice> sensors);
     /// Chooses the device's light sensor of that type, none when it has none.
     void setSelectedSensor(const domain::PhysicalDevice &device, domain::LightSensorType type);

@@ -82,6 +82,22 @@ bool BasicSwitch::isCurrentlyPressed() const
     return isPressed(m_state);
 }
 
+QString couplerInputName(const QString &name, const QString &inputWord, const QString &terminalWord)
+{
+    if (!name.contains(QStringLiteral("LMS OrbiLume DALI KT7"))) {
+        return name;
+    }
+    QString tail = name.section(u';', -1);
+    tail.remove(QStringLiteral("Instance "));
+    bool isNumber = false;
+    const int instance = tail.trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        return name;
+    }
+    return inputWord + u' ' + QString::number(instance + 1) + QStringLiteral(" (") + terminalWord
+           + u' ' + QString::number(instance + 4) + u')';
+}
+
 bool isPressed(ButtonState state)
 {
     switch (state) {

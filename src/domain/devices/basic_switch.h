@@ -10,6 +10,13 @@ namespace orbilume::domain {
 /// Pressed, long pressed, clicked or double clicked: a button being used.
 bool isPressed(ButtonState state);
 
+/// The readable name of an input of the maker's DALI pushbutton coupler,
+/// whose gateway name is the coupler's model, ";" and "Instance n":
+/// `inputWord` n + 1 (`terminalWord` n + 4), as "Input 1 (Terminal 4)". Any
+/// other name, and a coupler name without a number, comes back unchanged.
+QString couplerInputName(const QString &name, const QString &inputWord,
+                         const QString &terminalWord);
+
 /// One pushbutton input with what it is assigned to. Assignments must fit
 /// the switch function: groups for (colour) touch dimming, scenes for
 /// `scene`, output scenes for `toggleScene`.

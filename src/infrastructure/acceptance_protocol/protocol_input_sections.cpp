@@ -2,6 +2,7 @@
 #include "protocol_sections.h"
 #include "protocol_tables.h"
 
+#include "domain/devices/basic_switch.h"
 #include "l10n/app_localizations.h"
 
 namespace orbilume::infrastructure {
@@ -58,6 +59,15 @@ QString functionText(const l10n::AppLocalizations &texts, SwitchFunction functio
     case SwitchFunction::inactive: break;
     }
     return {};
+}
+
+// The coupler's inputs by the names the input screens give them, not by
+// their gateway names ("<model>;Instance 0").
+QString inputName(const l10n::AppLocalizations &texts,
+                  const AcceptanceProtocolSwitchAssignmentData &input)
+{
+    return domain::couplerInputName(input.name, texts.simple_text_constant_inputs(1),
+                                    texts.input_switch_detail_instance());
 }
 
 QStringList inputLines(const l10n::AppLocalizations &texts,
@@ -122,11 +132,11 @@ PdfSection pushButtonSection(const ProtocolContext &context)
                 return std::vector<PdfTable>{
                     nameOnlyRow(input.name == QLatin1String("button")
                                     ? table->simple_text_constant_internal_switch()
-                                    : input.name,
+                                    : inputName(*table, input),
                                 style)};
             }
             const QStringList lines = inputLines(*table, input);
-            return groupedLineRows(style, input.name, lines,
+            return groupedLineRows(style, inputName(*table, input), lines,
                                    functionText(*table, input.function) + QStringLiteral(":\n\n")
                                        + lines.value(0));
         });

@@ -4,6 +4,7 @@
 #include "dxf/dxf_import_error.h"
 #include "dxf/dxf_parser.h"
 
+#include "core/string_extensions.h"
 #include "core/uuid_service.h"
 #include "infrastructure/files/regular_file.h"
 
@@ -205,6 +206,13 @@ ImportResult toImportResult(const QString &source, const DxfProject &project,
                            domain::RoomGeometry(std::move(corners), room.height * f, {}, {}), 0,
                            std::move(positions));
     }
+    // The drawing lists outlines of one kind before the other, so its order
+    // is no order an installer reads: the rooms come by name.
+    const QCollator order = core::naturalOrder();
+    std::stable_sort(rooms.begin(), rooms.end(),
+                     [&order](const domain::Room &room, const domain::Room &other) {
+                         return order.compare(room.name().text(), other.name().text()) < 0;
+                     });
     return ImportResult{source, metadata, std::move(rooms)};
 }
 

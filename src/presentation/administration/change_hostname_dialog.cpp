@@ -33,6 +33,14 @@ QvBaseDialogOptions frame(const l10n::AppLocalizations &texts)
     return options;
 }
 
+// A gateway that still has its factory name shows its serial number instead,
+// which is no host name: the field offers only a name the rule takes.
+QString offeredHostname(const domain::Orbilume &gateway)
+{
+    const QString name = gateway.hostname();
+    return domain::Hostname::isHostnameValid(name) == InputErrorReason::none ? name : QString();
+}
+
 } // namespace
 
 ChangeHostnameDialog::ChangeHostnameDialog(
@@ -61,6 +69,7 @@ ChangeHostnameDialog::ChangeHostnameDialog(
         .onChanged =
             [this](const QString &text) {
                 m_reason = domain::Hostname::isHostnameValid(text);
+                m_edited = true;
                 render();
             },
         .onFieldSubmitted =
@@ -72,7 +81,8 @@ ChangeHostnameDialog::ChangeHostnameDialog(
         .autofocus = true,
     });
     m_name->setObjectName(QStringLiteral("HostnameDialogTextField"));
-    m_name->setText(gateway.hostname());
+    m_name->setText(offeredHostname(gateway));
+    m_reason = domain::Hostname::isHostnameValid(m_name->text());
     column->addWidget(m_name);
     m_apply = new QvTonalButton(texts.simple_text_constant_apply());
     m_apply->setObjectName(QStringLiteral("HostnameDialogApplyButton"));
@@ -124,7 +134,8 @@ void ChangeHostnameDialog::apply()
 
 void ChangeHostnameDialog::render()
 {
-    m_name->setErrorText(errorText(m_reason, m_texts));
+    // An empty field is only an error once the installer has typed.
+    m_name->setErrorText(m_edited ? errorText(m_reason, m_texts) : std::nullopt);
     m_name->setEnabled(!m_busy);
     m_apply->setLoading(m_busy);
     m_apply->setOnPressed(m_reason == InputErrorReason::none && !m_busy

@@ -50,6 +50,7 @@ private:
     std::function<void()> m_disconnect;
     domain::InputErrorReason m_reason = domain::InputErrorReason::none;
     bool m_busy = false;
+    bool m_edited = false;
     QvTextInputFormField *m_name;
     QvTonalButton *m_apply;
     core::Subscription m_gateway;

@@ -425,7 +425,7 @@ void SensorSelectionDetailsSheet::render()
 void SensorSelectionDetailsSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), qvTheme().colorScheme.surface);
+    BoxDecorations::surface(qvTheme(), 0).paint(painter, rect());
 }
 
 } // namespace orbilume::presentation

@@ -35,7 +35,7 @@ bool offerSensors(const SensorSelectionSources &sources,
     if (details.assignedSensor) {
         sheet.setSelectedSensor(**details.assignedSensor, details.lightSensorType);
     }
-    return !shown.isEmpty();
+    return !sheet.state().sensors.empty();
 }
 
 SensorTileList::SensorTileList(SensorSelectionSources sources,

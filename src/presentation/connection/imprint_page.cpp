@@ -18,8 +18,8 @@ namespace {
 
 // The maker's address: the same in every language.
 const char *const kAddressLines[] = {
-    "Orbilume GmbH & Co. KG", "Lichtstraße 1",          "12345 Musterstadt",
-    "Tel.: +49 000 000000-0", "Fax: +49 000 000000-99", "info@orbilume.example",
+    "Orbilume GmbH & Co. KG", "Lichtstraße 12",         "59494 Soest",
+    "Tel.: +49 2921 48170-0", "Fax: +49 2921 48170-99", "info@orbilume.example",
 };
 
 } // namespace

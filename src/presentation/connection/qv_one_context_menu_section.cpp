@@ -54,7 +54,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0xFF2C2C2C));
+        painter.setBrush(qvTheme().colors.avatarFill);
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(QvTextStyles::semiBold20().font());

@@ -70,9 +70,16 @@ GroupSection::~GroupSection()
     m_sources.selection->clearSelection();
 }
 
-bool GroupSection::filtered() const
+bool GroupSection::filterHidesGroups() const
 {
-    return m_sources.filter && m_sources.filter->state().filterActive;
+    if (!m_sources.filter || !m_sources.filter->state().filterActive) {
+        return false;
+    }
+    // A site without groups has nothing a filter could hide.
+    const auto &all = m_sources.control.groups->state().groupStates;
+    return all && std::any_of(all->begin(), all->end(), [](const application::GroupState &entry) {
+               return entry.group.has_value();
+           });
 }
 
 QCoro::Task<> GroupSection::openSheet(domain::Group group)
@@ -183,7 +190,7 @@ void GroupSection::renderList(const std::vector<application::GroupState> &entrie
         return;
     }
     if (!showsTiles) {
-        if (nothingToShow && filtered()) {
+        if (nothingToShow && filterHidesGroups()) {
             m_listContent = QvEmptyListTiles::noFilteredGroups(m_texts);
             m_listContent->setObjectName(QStringLiteral("NoFilteredGroupsInfoTile"));
         } else if (nothingToShow) {

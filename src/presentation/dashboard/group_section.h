@@ -69,7 +69,8 @@ private:
     void setExpanded(bool expanded);
     void switchAll(bool on);
     QCoro::Task<> openSheet(domain::Group group);
-    bool filtered() const;
+    /// The installer's filter hides groups the site has.
+    bool filterHidesGroups() const;
 
     GroupSectionSources m_sources;
     const l10n::AppLocalizations &m_texts;

@@ -149,7 +149,14 @@ void SceneSection::render()
             }
         }
     }
-    const bool filtered = m_sources.filter && m_sources.filter->state().filterActive;
+    // A site without scenes has nothing a filter could hide.
+    const bool filtered =
+        m_sources.filter && m_sources.filter->state().filterActive && state.sceneStates
+        && std::any_of(
+            state.sceneStates->begin(), state.sceneStates->end(), [](const SceneState &entry) {
+                const LightSceneType type = entry.scene.type();
+                return type != LightSceneType::schedule && type != LightSceneType::threshold;
+            });
     std::stable_sort(entries.begin(), entries.end(), [](const SceneState &a, const SceneState &b) {
         return domain::SceneGroup::sortSceneGroupsBeforeLightScenes(a.scene, b.scene) < 0;
     });

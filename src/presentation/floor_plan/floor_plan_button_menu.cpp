@@ -1,5 +1,6 @@
 #include "presentation/floor_plan/floor_plan_button_menu.h"
 
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -55,11 +56,9 @@ void FloorPlanButtonMenu::setLabelsVisible(bool visible)
 void FloorPlanButtonMenu::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    // Edged, so that the card stands apart from the plan under it.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(qvTheme().colorScheme.surface);
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    BoxDecorations::surface(qvTheme(), 8).paint(painter, rect());
 }
 
 } // namespace orbilume::presentation

@@ -61,7 +61,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), qvTheme().colorScheme.surface);
+        QPainter painter(this);
+        BoxDecorations::surface(qvTheme(), 0).paint(painter, rect());
     }
 };
 

@@ -49,8 +49,12 @@ GroupPageTile::GroupPageTile(const domain::Group &group, bool isLoading, bool is
     toggle->setObjectName(QStringLiteral("GroupPageTileSwitch"));
     header->addWidget(toggle, 1, Qt::AlignRight);
     column->addLayout(header, 1);
-    column->addWidget(new AssignTileFooter(AssignTileType::group, group.numberOfAssignedLights()),
-                      1);
+    // The count's pill as wide as its icon and number: stretched to the
+    // header it followed the name's length and looked like a loading bar.
+    auto *footer = new AssignTileFooter(AssignTileType::group, group.numberOfAssignedLights());
+    footer->setObjectName(QStringLiteral("GroupPageTileCount"));
+    footer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    column->addWidget(footer, 1, Qt::AlignLeft);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QvShimmer(new QvTile(content, isSelected, true, QMargins()), isLoading));

@@ -12,14 +12,17 @@
 #include "core/detach.h"
 #include "presentation/utils/close_with.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/kit/theme_manager.h"
 
 #include <QVBoxLayout>
 
@@ -217,13 +220,34 @@ void OverviewGroupsTab::renderUnassignedLights()
             }
         });
     button->setObjectName(QStringLiteral("UnassignedLightsButton"));
-    auto *tile = new QvInfoTile(QvInfoTileOptions{
-        .title = m_texts.simple_text_constant_unassigned_lights(),
-        .text = QString::number(count),
-        .icon = AppIcons::light,
-        .action = button,
-        .isRowLayout = !QvResponsive::isPhone(this),
-    });
+    // The light icon before the count at every size: the kit's row-layout
+    // information tile shows no icon.
+    auto *tile = new QvDecoratedBox([] { return BoxDecorations::qvInfoTile(qvTheme()); });
+    const int gap = Insets::px(Insets::lg());
+    auto *text = new QVBoxLayout;
+    text->setSpacing(gap);
+    text->addWidget(new QvLabel(m_texts.simple_text_constant_unassigned_lights(),
+                                qvTheme().texts.infoTileTitle));
+    auto *info = new QHBoxLayout;
+    info->setSpacing(Insets::px(Insets::sm()));
+    info->addWidget(new QvAppIcon(AppIcons::light, 16));
+    auto *countText = new QvLabel(QString::number(count), qvTheme().texts.infoTileText);
+    countText->setObjectName(QStringLiteral("UnassignedLightsCount"));
+    info->addWidget(countText, 1);
+    text->addLayout(info);
+    if (QvResponsive::isPhone(this)) {
+        auto *column = new QVBoxLayout(tile);
+        column->setContentsMargins(gap, gap, gap, gap);
+        column->setSpacing(gap);
+        column->addLayout(text);
+        column->addWidget(button, 0, Qt::AlignRight);
+    } else {
+        auto *row = new QHBoxLayout(tile);
+        row->setContentsMargins(gap, gap, gap, gap);
+        row->setSpacing(gap);
+        row->addLayout(text, 1);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
     tile->setObjectName(QStringLiteral("UnassignedLightsTile"));
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);

@@ -111,25 +111,13 @@ QString InputsPresentation::basicSensorName(const domain::LogicalDevice &sensor)
 
 QString InputsPresentation::createSwitchName(const domain::BasicSwitch &pushbutton) const
 {
-    const QString name = pushbutton.name().text();
-    if (name.contains(QStringLiteral("LMS OrbiLume DALI KT7"))) {
-        return createInputDescriptionForKT7(name);
-    }
-    return name;
+    return createInputDescriptionForKT7(pushbutton.name().text());
 }
 
 QString InputsPresentation::createInputDescriptionForKT7(const QString &name) const
 {
-    QString tail = name.section(u';', -1);
-    tail.remove(QStringLiteral("Instance "));
-    bool isNumber = false;
-    const int instance = tail.trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        return name;
-    }
-    return m_texts.simple_text_constant_inputs(1) + u' ' + QString::number(instance + 1)
-           + QStringLiteral(" (") + m_texts.input_switch_detail_instance() + u' '
-           + QString::number(instance + 4) + u')';
+    return domain::couplerInputName(name, m_texts.simple_text_constant_inputs(1),
+                                    m_texts.input_switch_detail_instance());
 }
 
 QString InputProductDescription::getProductDescriptionForUI(const l10n::AppLocalizations &texts,

@@ -85,6 +85,11 @@ BoxDecoration BoxDecorations::subTile(const QvThemeData &theme)
     return {fill, std::nullopt, 0, 0, Corners::qvSubTileBorderRadius};
 }
 
+BoxDecoration BoxDecorations::surface(const QvThemeData &theme, qreal radius)
+{
+    return {theme.colorScheme.surface, theme.colors.surfaceEdge, 1, radius, radius};
+}
+
 BoxDecoration BoxDecorations::qvInfoTile(const QvThemeData &theme)
 {
     const QColor fill = theme.colorScheme.secondaryContainer.isValid()

@@ -37,6 +37,9 @@ struct BoxDecorations
     static BoxDecoration stackedTileSelected(const QvThemeData &theme);
     static BoxDecoration subTile(const QvThemeData &theme);
     static BoxDecoration qvInfoTile(const QvThemeData &theme);
+    /// A dialog's or a sheet's surface, edged so that it stands apart from
+    /// the dimmed page or the plan under it.
+    static BoxDecoration surface(const QvThemeData &theme, qreal radius);
 };
 
 /// A widget that paints a box decoration behind its children. The

@@ -6,7 +6,10 @@
 
 namespace orbilume::presentation {
 
-// name, light value, dark value
+// name, light value, dark value. `avatarFill` and `surfaceEdge` are colours
+// the theme values leave open, each at least 3:1 against what it stands on:
+// the user's avatar on the menu's card; the edge of a dialog or a plan sheet
+// against the dimmed page or the plan.
 #define QV_COLOR_EXTENSION_FIELDS(X)                                                               \
     X(tileBorder, 0xFFE5E5E5, 0xFF3C3C3C)                                                          \
     X(dropdownBorder, 0xFFF2F2F2, 0xFFFFFFFF)                                                      \
@@ -26,7 +29,9 @@ namespace orbilume::presentation {
     X(onActiveTonalFill, 0xFFFFFFFF, 0xFFFFFFFF)                                                   \
     X(activeTonalFillDisabled, 0xFF888888, 0xFF1B1B1B)                                             \
     X(onActiveTonalFillDisabled, 0xFFFFFFFF, 0xFF888888)                                           \
-    X(activeTonalFill, 0xFFCF0000, 0xFFCF0000)
+    X(activeTonalFill, 0xFFCF0000, 0xFFCF0000)                                                     \
+    X(avatarFill, 0xFF2C2C2C, 0xFF767676)                                                          \
+    X(surfaceEdge, 0xFF8C8C8C, 0xFF666666)
 
 /// The named colours every kit component reads from the current theme.
 struct QvColorExtension : QvThemeExtension

@@ -154,6 +154,17 @@ private Q_SLOTS:
         QTest::newRow("an inactive input shows its name alone") << Change([](auto &data, auto &) {
             data.switches[0].assignments[2].function = SwitchFunction::inactive;
         }) << QStringList{u"Scene 2: - Desk"_s} << QStringList{u"Switch and dim"_s};
+        // The coupler's inputs were printed by their gateway names.
+        QTest::newRow("coupler inputs by their readable names")
+            << Change([](auto &data, auto &) {
+                   data.switches[0].assignments[1].name =
+                       u"QUENTA LMS OrbiLume DALI KT7;Instance 3"_s;
+                   data.switches[0].assignments[2].name =
+                       u"QUENTA LMS OrbiLume DALI KT7;Instance 0"_s;
+               })
+            << QStringList{u"Input 1 (Terminal 4) Switch and dim: Office"_s,
+                           u"Input 4 (Terminal 7)"_s}
+            << QStringList{u"Instance"_s};
     }
     void sectionsPrintTheSite()
     {

@@ -395,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(f.adapter.currentOrbilume() == orbilume);
 
         // The renewed client still reaches the gateway, and errors still reach the session.
-        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("OrbiLume-1CFF"));
         f.standIn->setStatusOverride(QStringLiteral("rest/system/hostname"), 500);
         try {
             f.run(f.systemApi->getHostname());
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(f.registry.get<domain::Orbilume>()->hostname(), QStringLiteral("hall"));
         QVERIFY(f.adapter.currentOrbilume()->password() == changed);
         // Requests are signed with the new password.
-        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("OrbiLume-1CFF"));
     }
 
     // The adapter released while one of its login requests is in flight

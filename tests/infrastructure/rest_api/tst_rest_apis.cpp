@@ -441,7 +441,7 @@ private Q_SLOTS:
         const auto users = f.run(f.systemApi->getUserList());
         QCOMPARE(users.adminUser().name(), QStringLiteral("administrator"));
         QVERIFY(users.adminUser().isSuperUser());
-        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("orbilume"));
+        QCOMPARE(f.run(f.systemApi->getHostname()), QStringLiteral("OrbiLume-1CFF"));
         QCOMPARE(f.run(f.systemApi->getLocation()).latitude(), 48.2082);
         QCOMPARE(f.run(f.systemApi->getSystemClock()).timeZone(), QStringLiteral("Europe/Vienna"));
         const auto zeroConf = f.run(f.systemApi->getZeroConf());

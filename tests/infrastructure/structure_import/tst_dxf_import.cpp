@@ -110,18 +110,19 @@ std::vector<domain::Room> fixtureRooms()
     const auto position = [f](double x, double y, double z, DeviceType type) {
         return DevicePosition(QString(), {x * f, y * f}, {}, z * f, DeviceTypeInfo::generic(type));
     };
+    // By name: the drawing lists Office 1 first.
     return {
+        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Meeting")),
+             RoomGeometry(
+                 {{14000 * f, 0}, {14000 * f, 3000 * f}, {10000 * f, 3000 * f}, {10000 * f, 0}},
+                 3000 * f, {}, {}),
+             0, {position(12000, 1500, 2600, DeviceType::light)}),
         Room(QString(), domain::Name::withoutValidation(QStringLiteral("Office 1")),
              RoomGeometry({{0, 0}, {5000 * f, 0}, {5000 * f, 4000 * f}, {0, 4000 * f}}, 2800 * f,
                           {}, {}),
              0,
              {position(3000, 1000, 2800, DeviceType::basicSensor),
               position(2000, 2000, 2500, DeviceType::light)}),
-        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Meeting")),
-             RoomGeometry(
-                 {{14000 * f, 0}, {14000 * f, 3000 * f}, {10000 * f, 3000 * f}, {10000 * f, 0}},
-                 3000 * f, {}, {}),
-             0, {position(12000, 1500, 2600, DeviceType::light)}),
     };
 }
 
@@ -384,6 +385,26 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), 10);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         QVERIFY(!ids.contains(QString()));
+    }
+
+    // The rooms came as the drawing lists its outlines, polylines before
+    // blocks: 0, 2, 4 ... 10, 1, 3 ... 11.
+    void roomsComeInNaturalOrderOfTheirNames()
+    {
+        const QString file = path(QStringLiteral("mixed/plan.dxf"));
+        writeFile(file, test::generatePlan(12));
+        const auto task = onlyTask(file);
+        QVERIFY(task);
+        const ImportResult result = runTask(task->run());
+        QStringList names;
+        for (const domain::Room &room : result.rooms) {
+            names.append(room.name().text());
+        }
+        QStringList expected;
+        for (int index = 0; index < 12; ++index) {
+            expected.append(QStringLiteral("Room %1").arg(index));
+        }
+        QCOMPARE(names, expected);
     }
 
     void drawingWithoutUnitIsInMetres()

@@ -232,21 +232,46 @@ private Q_SLOTS:
         QCOMPARE(text, badges);
     }
 
-    void hclCurveLabelsStayInside()
+    // The curve is the theme's own image: a light curve on the dark theme,
+    // a dark one on the light theme, switched with the theme.
+    void hclCurveShowsTheImageOfTheTheme()
     {
-        // The last hour label, "24:00", was cut at the picture's right edge.
         HclCurvePicture picture;
-        picture.resize(400, 200);
-        QImage image(picture.size(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        picture.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QFontMetrics metrics(qvTheme().texts.caption.font());
-        const int labelsTop = picture.height() - metrics.height() - 12;
-        for (int y = labelsTop; y < image.height(); ++y) {
-            for (int x = image.width() - 2; x < image.width(); ++x) {
-                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        picture.resize(picture.sizeHint());
+        QCOMPARE(picture.heightForWidth(300), 110);
+        const auto curveInk = [&picture] {
+            QImage image(picture.size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            picture.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            // The flat stretch of the curve at night, bottom left.
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = 150; y < 200; ++y) {
+                const QRgb pixel = image.pixel(100, y);
+                if (qAlpha(pixel) > 200) {
+                    darkest = std::min(darkest, qGray(pixel));
+                    lightest = std::max(lightest, qGray(pixel));
+                }
+            }
+            return std::pair{darkest, lightest};
+        };
+        for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+            ThemeManager::instance().setMode(mode);
+            const bool dark = mode == ThemeMode::dark;
+            QCOMPARE(HclCurvePicture::asset(),
+                     dark ? u":/assets/images/hcl_curve/hcl-kurve-dark.png"_s
+                          : u":/assets/images/hcl_curve/hcl-kurve-bright.png"_s);
+            QVERIFY(!QImage(HclCurvePicture::asset()).isNull());
+            const auto [darkest, lightest] = curveInk();
+            // The opaque pixels there are the curve's: light on dark, dark on light.
+            QVERIFY2(darkest <= lightest, "the curve is drawn");
+            if (dark) {
+                QVERIFY2(darkest > 150, qPrintable(QString::number(darkest)));
+            } else {
+                QVERIFY2(lightest < 100, qPrintable(QString::number(lightest)));
             }
         }
+        ThemeManager::instance().setMode(ThemeMode::system);
     }
 
     void groupTileShowsWhatTheSceneSets()

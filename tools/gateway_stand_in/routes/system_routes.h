@@ -8,7 +8,9 @@ namespace orbilume::tools {
 /// the query "reboot" restarts the gateway, a PUT of "rest/system/reset" with
 /// {"fullSystemReset": true} returns it to the factory (its variant's system
 /// resources only, the administrator alone with the factory password, and
-/// persistent saving off, so the next login must choose a new password).
+/// persistent saving off, so the next login must choose a new password). A
+/// PUT of "rest/system/hostname" also renames the gateway in its
+/// zero-configuration records, as the gateway announces its new name.
 /// What the actions do to the whole stand-in comes from `GatewayState`.
 class SystemRoutes final : public RouteModule
 {

@@ -119,6 +119,38 @@ private Q_SLOTS:
         QCOMPARE(positions[2].at("devices").dump(), parsed(R"(["z"])").dump());
     }
 
+    // A renamed gateway announced its old name again, so the next login of a
+    // super user showed the old name.
+    void aRenameIsAnnouncedInTheZeroConfigurationRecords()
+    {
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        state.tree.setAll(builtInSite(u"wifi"_s));
+        const Router router = makeGatewayRouter();
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget("PUT", "/rest/system/hostname", R"({"hostname":"attic"})",
+                                     UserAccounts::administrator()),
+            state);
+        QCOMPARE(result.status, 200);
+        QCOMPARE(state.tree.get(u"rest/system/hostname"_s)->dump(),
+                 parsed(R"({"hostname":"attic"})").dump());
+        const Json zeroConf = *state.tree.get(u"rest/system/network/zeroconf"_s);
+        QList<Json> holders{zeroConf};
+        for (const Json &service : zeroConf.at("avahiServices")) {
+            holders.append(service);
+        }
+        QCOMPARE(holders.size(), 2);
+        for (const Json &holder : holders) {
+            int names = 0;
+            for (const Json &record : holder.at("txtRecords")) {
+                if (record.at("key") == "hostname") {
+                    QCOMPARE(record.at("value").get<std::string>(), std::string("attic"));
+                    ++names;
+                }
+            }
+            QCOMPARE(names, 1);
+        }
+    }
+
     void showChildrenTextIsTheDocumentWithItsChildren_data()
     {
         QTest::addColumn<QString>("path");

@@ -7,12 +7,12 @@
 #include "presentation/kit/qv_primary_svg_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -178,10 +178,7 @@ bool QvBaseDialog::eventFilter(QObject *watched, QEvent *event)
 void QvBaseDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath surface;
-    surface.addRoundedRect(QRectF(rect()), kSurfaceRadius, kSurfaceRadius);
-    painter.fillPath(surface, qvTheme().colorScheme.surface);
+    BoxDecorations::surface(qvTheme(), kSurfaceRadius).paint(painter, rect());
 }
 
 void QvBaseDialog::showEvent(QShowEvent *event)
