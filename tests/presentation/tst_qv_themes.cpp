@@ -1,7 +1,7 @@
 #include "application/utils/qv_group_colors.h"
-#include "presentation/kit/qv_label.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_route.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_themes.h"
 #include "presentation/kit/theme_manager.h"
 #include "support/fake_clock.h"
