@@ -31,8 +31,10 @@ QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
 } // namespace
 
 SessionContext::SessionContext(core::ServiceRegistry &registry,
-                               presentation::AppStateHolders &appHolders, Actions actions)
+                               presentation::AppStateHolders &appHolders, Actions actions,
+                               std::shared_ptr<Startup> startup)
     : m_registry(&registry)
+    , m_startup(std::move(startup))
 {
     auto health = registry.get<application::SessionHealthCubit>();
     auto info = registry.get<application::ConnectedOrbilumeInfoCubit>();

@@ -25,10 +25,10 @@ class AppStateHolders;
 
 namespace orbilume::app {
 
-/// What the pages of one session share, made when the session root page
-/// opens and closed with it: the page containers' sources over the
-/// session's state holders, and the session's error-dialog keeper. After a
-/// reconnect the session's errors come from a new holder.
+/// What the pages of one session scope share, made when the session root
+/// page opens (and again on the new scope of each reload) and closed with
+/// its pages: the page containers' sources over the session's state
+/// holders, and the session's error-dialog keeper.
 class SessionContext
 {
 public:
@@ -38,8 +38,15 @@ public:
         std::function<void()> reconnect;
     };
 
+    /// Whether the session's startup sequence has finished; one for the
+    /// session root, kept across its reloads.
+    struct Startup
+    {
+        bool finished = false;
+    };
+
     SessionContext(core::ServiceRegistry &registry, presentation::AppStateHolders &appHolders,
-                   Actions actions);
+                   Actions actions, std::shared_ptr<Startup> startup = std::make_shared<Startup>());
     ~SessionContext();
     SessionContext(const SessionContext &) = delete;
     SessionContext &operator=(const SessionContext &) = delete;
@@ -56,6 +63,8 @@ public:
     {
         return m_communication;
     }
+    bool startupFinished() const { return m_startup->finished; }
+    void markStartupFinished() const { m_startup->finished = true; }
     /// Publishes the connected gateway's details, which the page containers show.
     void showOrbilumeInfo() const;
     /// The one structure filter of the session's pages, made at first use
@@ -71,6 +80,7 @@ public:
 
 private:
     core::ServiceRegistry *m_registry;
+    std::shared_ptr<Startup> m_startup;
     std::vector<std::function<void()>> m_closers;
     mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
     mutable std::shared_ptr<application::InputAssignmentCubit> m_inputAssignment;
