@@ -320,8 +320,8 @@ SessionRootSession openSession(core::ServiceRegistry &registry, SetupView *view,
                 .communication = context->communication(),
                 .showOrbilumeInfo = [shared] { shared->showOrbilumeInfo(); },
                 .clock = registry.get<core::Clock>().get(),
-                .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
-                .gatewayUpdate = registry.get<application::GatewayUpdateCubit>(),
+                .physicalDevices = context->holder<application::GetPhysicalDevicesCubit>(),
+                .gatewayUpdate = context->holder<application::GatewayUpdateCubit>(),
                 .mayLeaveInputs =
                     [shared, texts](QPointer<QWidget> context) {
                         return mayLeaveInputs(std::move(context), shared->inputAssignment(), texts);

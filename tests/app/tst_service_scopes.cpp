@@ -4,6 +4,8 @@
 #include "domain/documents/backup_configuration_adapter.h"
 #include "domain/templates/template_service.h"
 #include "app/environment.h"
+#include "app/session_context.h"
+#include "presentation/shell/app_state_holders.h"
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/monitoring_cloud/monitoring_cloud_cubit.h"
 #include "domain/documents/acceptance_protocol_creator.h"
@@ -243,6 +245,23 @@ template<typename T>
 Lookup sameEachTime()
 {
     return [](ServiceRegistry &registry) { return registry.get<T>() == registry.get<T>(); };
+}
+
+/// Whether the session root's context hands every page the same `Holder`
+/// and closes it when the context goes.
+template<typename Holder>
+Lookup sharedBySessionRoot()
+{
+    return [](ServiceRegistry &registry) {
+        presentation::AppStateHolders appHolders(registry);
+        auto context = std::make_unique<app::SessionContext>(registry, appHolders,
+                                                             app::SessionContext::Actions{});
+        const auto first = context->holder<Holder>();
+        const bool shared = first && context->holder<Holder>() == first;
+        context.reset();
+        test::flushEvents();
+        return shared && first->isClosed();
+    };
 }
 
 template<typename T>
@@ -866,16 +885,16 @@ private Q_SLOTS:
                               registry.get<application::FloorPlanService>())
                           != nullptr;
                });
-        QTest::newRow("dali line list, one per session")
-            << sameEachTime<application::GetDeviceInterfaceCubit>();
-        QTest::newRow("dali line commands, one per session")
-            << sameEachTime<application::DeviceInterfaceManagementBloc>();
-        QTest::newRow("coupler firmware, one per session")
-            << sameEachTime<application::GatewayUpdateCubit>();
-        QTest::newRow("physical devices, one per session")
-            << sameEachTime<application::GetPhysicalDevicesCubit>();
-        QTest::newRow("logical devices, one per session")
-            << sameEachTime<application::GetLogicalDevicesCubit>();
+        QTest::newRow("dali line list, new each time")
+            << distinctEachTime<application::GetDeviceInterfaceCubit>();
+        QTest::newRow("dali line commands, new each time")
+            << distinctEachTime<application::DeviceInterfaceManagementBloc>();
+        QTest::newRow("coupler firmware, new each time")
+            << distinctEachTime<application::GatewayUpdateCubit>();
+        QTest::newRow("physical devices, new each time")
+            << distinctEachTime<application::GetPhysicalDevicesCubit>();
+        QTest::newRow("logical devices, new each time")
+            << distinctEachTime<application::GetLogicalDevicesCubit>();
         QTest::newRow("identify, one per session")
             << sameEachTime<application::IdentifyDevicesCubit>();
         QTest::newRow("device deletion, new each time")
@@ -963,6 +982,47 @@ private Q_SLOTS:
     // The list of what is not built yet names exactly the entries without a
     // lookup, and none of them has a registration yet, before the login or
     // in the session.
+    // The session root makes each holder its screens share once, on the
+    // session scope of the moment, and closes it with the session's pages.
+    void sessionRootSharesOneOfEachHolder_data()
+    {
+        QTest::addColumn<Lookup>("check");
+        using namespace application;
+        QTest::newRow("group lights") << sharedBySessionRoot<GetGroupLightsCubit>();
+        QTest::newRow("groups") << sharedBySessionRoot<GetGroupsCubit>();
+        QTest::newRow("scenes") << sharedBySessionRoot<GetScenesCubit>();
+        QTest::newRow("physical devices") << sharedBySessionRoot<GetPhysicalDevicesCubit>();
+        QTest::newRow("logical devices") << sharedBySessionRoot<GetLogicalDevicesCubit>();
+        QTest::newRow("unassigned lights") << sharedBySessionRoot<GetUnassignedLightsCubit>();
+        QTest::newRow("device count") << sharedBySessionRoot<GetDeviceCountCubit>();
+        QTest::newRow("dali lines") << sharedBySessionRoot<GetDeviceInterfaceCubit>();
+        QTest::newRow("gateway") << sharedBySessionRoot<GetOrbilumeCubit>();
+        QTest::newRow("structure filter") << sharedBySessionRoot<StructureFilterCubit>();
+        QTest::newRow("brightness type") << sharedBySessionRoot<BrightnessTypeCubit>();
+        QTest::newRow("scene management") << sharedBySessionRoot<SceneManagementCubit>();
+        QTest::newRow("dali line commands") << sharedBySessionRoot<DeviceInterfaceManagementBloc>();
+        QTest::newRow("group lights management")
+            << sharedBySessionRoot<GroupLightsManagementCubit>();
+        QTest::newRow("group management") << sharedBySessionRoot<GroupManagementCubit>();
+        QTest::newRow("identify") << sharedBySessionRoot<IdentifyDevicesCubit>();
+        QTest::newRow("groups of a scene") << sharedBySessionRoot<AssignGroupsToSceneCubit>();
+        QTest::newRow("group parameters") << sharedBySessionRoot<GroupParametersBloc>();
+        QTest::newRow("input assignment") << sharedBySessionRoot<InputAssignmentCubit>();
+        QTest::newRow("input management") << sharedBySessionRoot<InputManagementCubit>();
+        QTest::newRow("coupler firmware") << sharedBySessionRoot<GatewayUpdateCubit>();
+        QTest::newRow("session health") << sharedBySessionRoot<SessionHealthCubit>();
+        QTest::newRow("communication") << sharedBySessionRoot<CommunicationBusyIdleCubit>();
+        QTest::newRow("gateway information") << sharedBySessionRoot<ConnectedOrbilumeInfoCubit>();
+        QTest::newRow("menu-bar navigation") << sharedBySessionRoot<MenubarNavigationCubit>();
+    }
+
+    void sessionRootSharesOneOfEachHolder()
+    {
+        QFETCH(Lookup, check);
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        QVERIFY(check(*m_registry));
+    }
+
     void notBuiltListIsExact()
     {
         QStringList withoutLookup;

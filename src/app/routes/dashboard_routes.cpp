@@ -108,25 +108,25 @@ struct SectionSources
 
 SectionSources sectionSources(core::ServiceRegistry &registry, const SessionContext &session)
 {
-    auto groups = registry.get<application::GetGroupsCubit>();
+    auto groups = session.holder<application::GetGroupsCubit>();
     auto filter = session.structureFilter();
     return SectionSources{
         .groupSection =
             GroupSectionSources{
                 .control =
                     LightControlSources{
-                        .parameters = registry.get<application::GroupParametersBloc>(),
+                        .parameters = session.holder<application::GroupParametersBloc>(),
                         .groups = groups,
                         .clock = registry.get<core::Clock>().get(),
                     },
-                .brightnessType = registry.get<application::BrightnessTypeCubit>(),
+                .brightnessType = session.holder<application::BrightnessTypeCubit>(),
                 .selection = registry.get<application::SelectedGroupsCubit>(),
                 .filter = filter,
             },
         .sceneSection =
             SceneSectionSources{
-                .scenes = registry.get<application::GetScenesCubit>(),
-                .management = registry.get<application::SceneManagementCubit>(),
+                .scenes = session.holder<application::GetScenesCubit>(),
+                .management = session.holder<application::SceneManagementCubit>(),
                 .groups = groups,
                 .filter = filter,
             },
@@ -167,10 +167,10 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
             .session = session.sources(),
             .errorDialogs = &session.errorDialogs(),
             .gateway = *registry.get<domain::Orbilume>(),
-            .orbilume = registry.get<application::GetOrbilumeCubit>(),
+            .orbilume = session.holder<application::GetOrbilumeCubit>(),
             .user = [login] { return login->user(); },
             .deviceCounts = std::make_shared<DeviceCountReader>(
-                registry.get<application::GetDeviceCountCubit>()),
+                session.holder<application::GetDeviceCountCubit>()),
             .groupSection = [sections,
                              texts] { return new GroupSection(sections->groupSection, *texts); },
             .sceneSection = [sections,
@@ -289,8 +289,8 @@ QWidget *startupThenDashboard(core::ServiceRegistry &registry, SetupView *view,
                 .backupExport =
                     [services] { return services->get<application::BackupExportCubit>(); },
                 .loadPhysicalDevices =
-                    [services] {
-                        auto devices = services->get<application::GetPhysicalDevicesCubit>();
+                    [shared = &session] {
+                        auto devices = shared->holder<application::GetPhysicalDevicesCubit>();
                         if (devices->state().kind
                             == application::GetPhysicalDevicesState::Kind::initial) {
                             core::detach(loadPhysicalDevices(devices),
