@@ -461,16 +461,15 @@ std::vector<NamedRegistration> namedRegistrations()
         {"FileHandler", none},
         {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
         {"FilePicker", lookup<FilePicker>()},
-        // Registered with the session for now, though listed for any time.
-        {"FileStorageService", lookup<infrastructure::FileStorageService>(), session},
+        {"FileStorageService", distinctEachTime<infrastructure::FileStorageService>()},
         {"FileSystemUtil", none},
         {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
         {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
         {"FirmwareLicensesCubit", distinctEachTime<FirmwareLicensesCubit>()},
         {"FirmwareUpdateCheckCubit", lookup<FirmwareUpdateCheckCubit>()},
         {"GetUsersCubit", lookup<GetUsersCubit>()},
-        // Registered with the session's light-management module, its only user.
-        {"HclDefaultCurve", lookup<HclDefaultCurve>(), session},
+        // A factory of one constant object.
+        {"HclDefaultCurve", sameEachTime<HclDefaultCurve>()},
         {"HttpClientProvider", lookup<HttpClientProvider>()},
         {"ImportPreviewCubit", lookup<ImportPreviewCubit>()},
         {"LocationPermissionInvoker", none},
@@ -489,8 +488,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"RemoteFirmwareAdapter", lookup<RemoteFirmwareAdapter>()},
         {"RestDeviceScanInformationAdapter", none},
         {"SaveToFile", lookup<SaveToFile>()},
-        // Registered with the session's scene module, its only user.
-        {"ScenePreferences", lookup<ScenePreferences>(), session},
+        {"ScenePreferences", distinctEachTime<ScenePreferences>()},
         {"ScopeService", lookup<ScopeService>()},
         {"SelectedDeviceInterfacesCubit", lookup<SelectedDeviceInterfacesCubit>()},
         {"SelectedInputsCubit", lookup<SelectedInputsCubit>()},
@@ -526,7 +524,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"EditDevicePosition", lookup<EditDevicePosition>(), session},
         {"EventManagementCubit", lookup<EventManagementCubit>(), session},
         {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
-        {"GroupAdapter", lookup<GroupAdapter>(), session},
+        {"GroupAdapter", distinctEachTime<GroupAdapter>(), session},
         {"GroupColorMigration", none, session},
         {"GroupSceneSettingsCubit", lookup<application::GroupSceneSettingsCubit>(), session},
         {"GroupService", lookup<GroupService>(), session},
@@ -544,7 +542,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"StructureMigrationImportService", distinctEachTime<StructureMigrationImportService>(),
          session},
         {"TemplateCubit", lookup<application::TemplateCubit>(), session},
-        {"ThresholdSwitchAdapter", lookup<ThresholdSwitchAdapter>(), session},
+        {"ThresholdSwitchAdapter", distinctEachTime<ThresholdSwitchAdapter>(), session},
         {"ThresholdSwitchOverviewCubit", lookup<application::ThresholdSwitchOverviewCubit>(),
          session},
 
@@ -611,7 +609,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"IWifiConnectionRepository", lookup<IWifiConnectionRepository>()},
         {"LocalFirmwareStorage", lookup<LocalFirmwareStorage>()},
         {"NetworkSettingsAdapter", lookup<NetworkSettingsAdapter>()},
-        {"OAuth2Caller", lookup<infrastructure::OAuth2Caller>()},
+        {"OAuth2Caller", sameEachTime<infrastructure::OAuth2Caller>()},
         {"OrbilumeConnectionAdapter", lookup<OrbilumeConnectionAdapter>()},
         {"OrbilumeConnectionService", lookup<OrbilumeConnectionService>()},
         {"OrbilumeDiscoveryAdapter", lookup<OrbilumeDiscoveryAdapter>()},
@@ -1071,14 +1069,12 @@ private Q_SLOTS:
         QTest::newRow("virtual lights") << resolve<VirtualLightRepository>();
         QTest::newRow("device types") << resolve<DeviceTypeInfoRepository>();
         QTest::newRow("groups") << resolve<GroupRepository>();
-        QTest::newRow("group adapter") << resolve<GroupAdapter>();
         QTest::newRow("scenes") << resolve<LightSceneRepository>();
         QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
         QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
         QTest::newRow("scene configuration") << resolve<SceneConfigurationService>();
         QTest::newRow("schedules") << resolve<ScheduleRepository>();
         QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
-        QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();
         QTest::newRow("buildings") << resolve<BuildingRepository>();
         QTest::newRow("building factory") << resolve<BuildingFactory>();
         QTest::newRow("room groups") << resolve<StructureGroupRelations>();

@@ -30,9 +30,6 @@ namespace infra = infrastructure;
 
 void registerDocumentsModule(ServiceRegistry &registry)
 {
-    registry.registerFactory<infra::FileStorageService>([](ServiceRegistry &r) {
-        return std::make_shared<infra::FileStorageService>(r.get<infra::FileStorageRestApi>());
-    });
     registry.registerLazySingleton<domain::BackupConfigurationAdapter>([](ServiceRegistry &r) {
         return std::make_shared<infra::RestBackUpConfigurationAdapter>(
             r.get<infra::IRestCaller>(), std::make_shared<infra::FileSystemUtil>(),
