@@ -300,8 +300,6 @@ const std::vector<NotBuilt> &notBuiltYet()
 {
     using namespace orbilume;
     static const std::vector<NotBuilt> list = {
-        {u"FileHandler"_s, registered<infrastructure::FileHandler>()},
-        {u"FileSystemUtil"_s, registered<infrastructure::FileSystemUtil>()},
         {u"SelectedOutputCubit"_s},
         {u"SessionInformation"_s, registered<domain::SessionInformation>()},
         {u"UpdateFileServer"_s, registered<infrastructure::UpdateFileServer>()},
@@ -458,11 +456,11 @@ std::vector<NamedRegistration> namedRegistrations()
         {"DocumentsFirmwareFilesHelper", none},
         {"DummyStoragePermissionInvoker", lookup<DummyStoragePermissionInvoker>()},
         {"DxfParser", none},
-        {"FileHandler", none},
+        {"FileHandler", distinctEachTime<infrastructure::FileHandler>()},
         {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
         {"FilePicker", lookup<FilePicker>()},
         {"FileStorageService", distinctEachTime<infrastructure::FileStorageService>()},
-        {"FileSystemUtil", none},
+        {"FileSystemUtil", distinctEachTime<infrastructure::FileSystemUtil>()},
         {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
         {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
         {"FirmwareLicensesCubit", distinctEachTime<FirmwareLicensesCubit>()},
