@@ -50,6 +50,13 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     return builders;
 }
 
+/// The argument record of a session page.
+struct SessionPageArgs
+{
+    static constexpr char routeName[] = "DashboardRoute";
+    QString toString() const { return {}; }
+};
+
 /// The session root on its dashboard, shown in a window of `size`.
 std::unique_ptr<OrbilumeSessionRootPage>
 shownRoot(SessionRootFixture &fixture, const core::EventBus &bus, QSize size = QSize(1280, 900))
@@ -389,8 +396,8 @@ private Q_SLOTS:
 
     // A reload keeps the root: while the login checks, the pages, the menu
     // bar and the session's objects go; once authorized, the session is
-    // opened again and the open tabs come back with their stacks, the
-    // active one shown.
+    // opened again and the open tabs come back with their stacks up to the
+    // first page with arguments, the active one shown.
     void aReloadReopensTheSessionWithItsTabs()
     {
         SessionRootFixture fixture;
@@ -429,6 +436,12 @@ private Q_SLOTS:
         const QStringList automation =
             session->tabRouter(QStringLiteral("AutomationTabRouter"))->routeNames();
         QCOMPARE(automation.size(), 2);
+        // A page with an argument record (it may hold the old session's
+        // holders) and what stands on it do not come back.
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))
+            ->push(PageRouteInfo::withArgs(SessionPageArgs{}));
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))
+            ->push(PageRouteInfo(QStringLiteral("DashboardRoute")));
         const QPointer<QWidget> page =
             session->tabRouter(QStringLiteral("AutomationTabRouter"))->currentWidget();
 

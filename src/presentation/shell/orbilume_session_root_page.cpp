@@ -120,8 +120,16 @@ void OrbilumeSessionRootPage::closeSessionContent()
     m_fade->finish();
     m_activePage = m_menubar->currentPage();
     m_reopenedTabs.clear();
+    // A reload opens each tab's routes again up to the first that carries an
+    // argument record: such a record may hold the old session's holders.
     for (const auto &[name, router] : m_tabRouters) {
-        m_reopenedTabs[name] = router->routes();
+        std::vector<PageRouteInfo> &routes = m_reopenedTabs[name];
+        for (const PageRouteInfo &route : router->routes()) {
+            if (route.hasArgs() && !routes.empty()) {
+                break;
+            }
+            routes.push_back(route);
+        }
         delete router;
     }
     m_tabRouters.clear();

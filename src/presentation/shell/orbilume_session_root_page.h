@@ -53,8 +53,8 @@ struct SessionRootSources
 /// with the session's objects. A reload (the login checking again) keeps the
 /// root with the loader shown and, once authorized on the new session scope,
 /// builds the menu bar and the open tabs anew, each tab with the routes of
-/// its stack; any other state takes the root stack back to its bottom page,
-/// the connection page.
+/// its stack up to the first that carries an argument record; any other
+/// state takes the root stack back to its bottom page, the connection page.
 class OrbilumeSessionRootPage : public QWidget
 {
     Q_OBJECT
