@@ -252,8 +252,7 @@ QWidget *connectionPage(core::ServiceRegistry &registry, SetupView *view)
     core::detach(copyDeliveredFirmware(holders.shared<application::FirmwareCopyCubit>()),
                  QStringLiteral("firmware copy"));
     core::detach(portal->performAutoLogin(), QStringLiteral("portal automatic sign-in"));
-    // A login, or a reconnect (the session root went back to this page when
-    // it began), opens a fresh session on the new session scope.
+    // A login opens the session root; a reload keeps the one on top.
     QObject::connect(page, &ConnectionPage::sessionRequested, view, [view] {
         const PageRouteInfo *top = view->router().topRoute();
         if (top && top->routeName() == ConnectionRoute::name()) {
@@ -299,15 +298,21 @@ QCoro::Task<bool> mayLeaveInputs(QPointer<QWidget> context,
     co_return leave;
 }
 
-// The session root with its menu bar; `context` is what its pages share.
-QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
-                         std::shared_ptr<SessionContext> context,
-                         std::shared_ptr<const RouteBuilders> builders)
+// What the pages of the session root share on the session scope of the
+// moment, made at login and again after each reload; `current` tells the
+// page builders which one is open.
+SessionRootSession openSession(core::ServiceRegistry &registry, SetupView *view,
+                               std::shared_ptr<std::weak_ptr<SessionContext>> current,
+                               std::shared_ptr<SessionContext::Startup> startup)
 {
+    auto context =
+        std::make_shared<SessionContext>(registry, view->holders(), sessionActions(view), startup);
+    *current = context;
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
     const auto texts = registry.get<l10n::AppLocalizations>();
     const SessionContext *shared = context.get();
-    SessionRootSources sources{
+    core::ServiceRegistry *services = &registry;
+    auto sources = std::make_shared<SessionRootSources>(SessionRootSources{
         .menubar =
             MenubarSources{
                 .navigation = context->navigation(),
@@ -315,8 +320,8 @@ QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
                 .communication = context->communication(),
                 .showOrbilumeInfo = [shared] { shared->showOrbilumeInfo(); },
                 .clock = registry.get<core::Clock>().get(),
-                .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
-                .gatewayUpdate = registry.get<application::GatewayUpdateCubit>(),
+                .physicalDevices = context->holder<application::GetPhysicalDevicesCubit>(),
+                .gatewayUpdate = context->holder<application::GatewayUpdateCubit>(),
                 .mayLeaveInputs =
                     [shared, texts](QPointer<QWidget> context) {
                         return mayLeaveInputs(std::move(context), shared->inputAssignment(), texts);
@@ -327,9 +332,23 @@ QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
         .emptyTabPage =
             [texts, shared](const QString &title) { return emptyTabPage(*texts, *shared, title); },
-    };
+        .reopen = [services, view, current,
+                   startup] { return openSession(*services, view, current, startup); },
+    });
+    return SessionRootSession{.shared = std::move(context), .sources = std::move(sources)};
+}
+
+// The session root with its menu bar. It runs the startup sequence once:
+// a reload keeps the finished sequence.
+QWidget *sessionRootPage(core::ServiceRegistry &registry, SetupView *view,
+                         std::shared_ptr<std::weak_ptr<SessionContext>> current,
+                         std::shared_ptr<const RouteBuilders> builders)
+{
+    SessionRootSession session = openSession(registry, view, std::move(current),
+                                             std::make_shared<SessionContext::Startup>());
     return new OrbilumeSessionRootPage(std::move(builders), *registry.get<core::EventBus>(),
-                                       std::move(context), std::move(sources), *texts);
+                                       std::move(session.shared), *session.sources,
+                                       *registry.get<l10n::AppLocalizations>());
 }
 
 } // namespace
@@ -351,10 +370,7 @@ SetupView *createAppShell(QMainWindow *window, core::ServiceRegistry &registry)
     std::weak_ptr<const RouteBuilders> allBuilders = builders;
     builders->add(OrbilumeSessionRootRoute::name(),
                   [view, services, session, allBuilders](const PageRouteInfo &) -> QWidget * {
-                      auto context = std::make_shared<SessionContext>(*services, view->holders(),
-                                                                      sessionActions(view));
-                      *session = context;
-                      return sessionRootPage(*services, view, context, allBuilders.lock());
+                      return sessionRootPage(*services, view, session, allBuilders.lock());
                   });
     builders->add(ConnectionRoute::name(), [view, services](const PageRouteInfo &) {
         return connectionPage(*services, view);

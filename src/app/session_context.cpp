@@ -19,37 +19,17 @@
 
 namespace orbilume::app {
 
-namespace {
-
-template<typename T>
-QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
-}
-
-} // namespace
-
 SessionContext::SessionContext(core::ServiceRegistry &registry,
-                               presentation::AppStateHolders &appHolders, Actions actions)
+                               presentation::AppStateHolders &appHolders, Actions actions,
+                               std::shared_ptr<Startup> startup)
     : m_registry(&registry)
+    , m_startup(std::move(startup))
 {
-    auto health = registry.get<application::SessionHealthCubit>();
-    auto info = registry.get<application::ConnectedOrbilumeInfoCubit>();
-    m_navigation = registry.get<application::MenubarNavigationCubit>();
-    m_communication = registry.get<application::CommunicationBusyIdleCubit>();
+    auto health = holder<application::SessionHealthCubit>();
+    auto info = holder<application::ConnectedOrbilumeInfoCubit>();
+    m_navigation = holder<application::MenubarNavigationCubit>();
+    m_communication = holder<application::CommunicationBusyIdleCubit>();
     m_showOrbilumeInfo = [info] { info->showConnectedOrbilumeInfo(); };
-    m_closers = {
-        [health] { core::detach(closeHolder(health), QStringLiteral("closing session health")); },
-        [info] { core::detach(closeHolder(info), QStringLiteral("closing gateway information")); },
-        [navigation = m_navigation] {
-            core::detach(closeHolder(navigation), QStringLiteral("closing menu-bar navigation"));
-        },
-        [communication = m_communication] {
-            core::detach(closeHolder(communication),
-                         QStringLiteral("closing communication activity"));
-        },
-    };
     // The Wi-Fi holder is app-wide; the sources only read it.
     std::shared_ptr<application::WifiConnectionCubit> wifi(
         &appHolders.get<application::WifiConnectionCubit>(),
@@ -68,27 +48,22 @@ void SessionContext::showOrbilumeInfo() const
 
 std::shared_ptr<application::StructureFilterCubit> SessionContext::structureFilter() const
 {
-    if (!m_structureFilter) {
-        m_structureFilter = m_registry->get<application::StructureFilterCubit>();
-    }
-    return m_structureFilter;
+    return holder<application::StructureFilterCubit>();
 }
 
 std::shared_ptr<application::InputAssignmentCubit> SessionContext::inputAssignment() const
 {
-    if (!m_inputAssignment) {
-        m_inputAssignment = m_registry->get<application::InputAssignmentCubit>();
-        m_pageSources->followInputAssignment(m_inputAssignment);
+    auto assignment = holder<application::InputAssignmentCubit>();
+    if (!m_followsInputAssignment) {
+        m_followsInputAssignment = true;
+        m_pageSources->followInputAssignment(assignment);
     }
-    return m_inputAssignment;
+    return assignment;
 }
 
 std::shared_ptr<application::InputManagementCubit> SessionContext::inputManagement() const
 {
-    if (!m_inputManagement) {
-        m_inputManagement = m_registry->get<application::InputManagementCubit>();
-    }
-    return m_inputManagement;
+    return holder<application::InputManagementCubit>();
 }
 
 presentation::StructureFilterSources SessionContext::structureFilterSources() const
@@ -107,17 +82,8 @@ presentation::StructureFilterSources SessionContext::structureFilterSources() co
 
 SessionContext::~SessionContext()
 {
-    for (const auto &close : m_closers) {
-        close();
-    }
-    if (m_structureFilter) {
-        core::detach(closeHolder(m_structureFilter), QStringLiteral("closing structure filter"));
-    }
-    if (m_inputAssignment) {
-        core::detach(closeHolder(m_inputAssignment), QStringLiteral("closing input assignment"));
-    }
-    if (m_inputManagement) {
-        core::detach(closeHolder(m_inputManagement), QStringLiteral("closing input management"));
+    for (auto shared = m_holders.rbegin(); shared != m_holders.rend(); ++shared) {
+        shared->close();
     }
 }
 

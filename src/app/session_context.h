@@ -1,13 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "core/detach.h"
+#include "core/service_registry.h"
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
 
-namespace orbilume::core {
-class ServiceRegistry;
-}
 namespace orbilume::application {
 class CommunicationBusyIdleCubit;
 class InputAssignmentCubit;
@@ -25,10 +27,10 @@ class AppStateHolders;
 
 namespace orbilume::app {
 
-/// What the pages of one session share, made when the session root page
-/// opens and closed with it: the page containers' sources over the
-/// session's state holders, and the session's error-dialog keeper. After a
-/// reconnect the session's errors come from a new holder.
+/// What the pages of one session scope share, made when the session root
+/// page opens (and again on the new scope of each reload) and closed with
+/// its pages: the state holders the session's screens share, the page
+/// containers' sources over them, and the session's error-dialog keeper.
 class SessionContext
 {
 public:
@@ -38,8 +40,15 @@ public:
         std::function<void()> reconnect;
     };
 
+    /// Whether the session's startup sequence has finished; one for the
+    /// session root, kept across its reloads.
+    struct Startup
+    {
+        bool finished = false;
+    };
+
     SessionContext(core::ServiceRegistry &registry, presentation::AppStateHolders &appHolders,
-                   Actions actions);
+                   Actions actions, std::shared_ptr<Startup> startup = std::make_shared<Startup>());
     ~SessionContext();
     SessionContext(const SessionContext &) = delete;
     SessionContext &operator=(const SessionContext &) = delete;
@@ -56,6 +65,28 @@ public:
     {
         return m_communication;
     }
+    /// The session's one `Holder` (one of the holders the session's screens
+    /// share), asked from the registry at its first use and closed with the
+    /// session. Pages given it never close it themselves.
+    template<typename Holder>
+    std::shared_ptr<Holder> holder() const
+    {
+        const std::type_index type(typeid(Holder));
+        for (const SharedHolder &shared : m_holders) {
+            if (shared.type == type) {
+                return std::static_pointer_cast<Holder>(shared.holder);
+            }
+        }
+        auto made = m_registry->get<Holder>();
+        m_holders.push_back(SharedHolder{
+            type, made, [made] {
+                core::detach(closeHolder(made), QStringLiteral("closing a session holder"));
+            }});
+        return made;
+    }
+
+    bool startupFinished() const { return m_startup->finished; }
+    void markStartupFinished() const { m_startup->finished = true; }
     /// Publishes the connected gateway's details, which the page containers show.
     void showOrbilumeInfo() const;
     /// The one structure filter of the session's pages, made at first use
@@ -70,11 +101,25 @@ public:
     std::shared_ptr<application::InputManagementCubit> inputManagement() const;
 
 private:
+    struct SharedHolder
+    {
+        std::type_index type;
+        std::shared_ptr<void> holder;
+        std::function<void()> close;
+    };
+
+    template<typename Holder>
+    static QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
+    {
+        auto closing = holder->close();
+        co_await closing;
+    }
+
     core::ServiceRegistry *m_registry;
-    std::vector<std::function<void()>> m_closers;
-    mutable std::shared_ptr<application::StructureFilterCubit> m_structureFilter;
-    mutable std::shared_ptr<application::InputAssignmentCubit> m_inputAssignment;
-    mutable std::shared_ptr<application::InputManagementCubit> m_inputManagement;
+    std::shared_ptr<Startup> m_startup;
+    /// In the order they were made; closed newest first.
+    mutable std::vector<SharedHolder> m_holders;
+    mutable bool m_followsInputAssignment = false;
     std::shared_ptr<presentation::SessionPageSources> m_pageSources;
     std::shared_ptr<presentation::PageContainerSources> m_sources;
     std::shared_ptr<presentation::QvConnectionErrorDialogs> m_errorDialogs;

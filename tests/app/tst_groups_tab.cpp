@@ -38,7 +38,7 @@ class TestGroupsTab : public QObject
         test::Session session{site()};
         std::optional<domain::Group> opened;
         bool openedUnassigned = false;
-        /// The one the tab made, once it made one.
+        /// The session's switching holder, once the tab asked for it.
         std::shared_ptr<application::GroupParametersBloc> parameters;
         presentation::GroupsTabSources sources{
             .groups = session.get<application::GetGroupsCubit>(),
@@ -199,10 +199,12 @@ private Q_SLOTS:
         }));
         tab.session.clock.advance(application::GroupParametersBloc::kSettleDelay);
         test::flushEvents();
-        // The tab's own parameter holder goes with the tab.
-        QVERIFY(tab.parameters != nullptr && !tab.parameters->isClosed());
+        // The holder is the session's: it outlives the tab.
+        QVERIFY(tab.parameters != nullptr);
         tab.widget.reset();
-        QVERIFY(test::runUntil([&] { return tab.parameters->isClosed(); }));
+        test::flushEvents();
+        QVERIFY(!tab.parameters->isClosed());
+        test::runTask(tab.parameters->close());
     }
 };
 

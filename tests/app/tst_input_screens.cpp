@@ -120,14 +120,14 @@ struct Screens
 
     void showSwitchesTab()
     {
-        physical = session.get<application::GetPhysicalDevicesCubit>();
+        physical = context->holder<application::GetPhysicalDevicesCubit>();
         content = std::make_unique<OverviewSwitchesTab>(
             SwitchesTabSources{
                 .events = events,
                 .selectedInputs = session.get<application::SelectedInputsCubit>(),
                 .selectedGroups = session.get<application::SelectedGroupsCubit>(),
                 .physicalDevices = physical,
-                .logicalDevices = session.get<application::GetLogicalDevicesCubit>(),
+                .logicalDevices = context->holder<application::GetLogicalDevicesCubit>(),
                 .openDetails =
                     [this](domain::AnyPhysicalDevice device,
                            std::optional<domain::BasicSwitch> preselected) {
@@ -165,7 +165,7 @@ struct Screens
                 .device = std::move(device),
                 .events = events,
                 .management = context->inputManagement(),
-                .physicalDevices = session.get<application::GetPhysicalDevicesCubit>(),
+                .physicalDevices = context->holder<application::GetPhysicalDevicesCubit>(),
                 .configuration = configuration(),
                 .page = context->sources(),
                 .errorDialogs = &context->errorDialogs(),
@@ -177,9 +177,8 @@ struct Screens
 
     domain::AnyPhysicalDevice coupler()
     {
-        const auto found = test::runTask(
-            session.get<application::GetPhysicalDevicesCubit>()->getPhysicalDeviceByLogicalDeviceId(
-                u"41"_s));
+        const auto found = test::runTask(context->holder<application::GetPhysicalDevicesCubit>()
+                                             ->getPhysicalDeviceByLogicalDeviceId(u"41"_s));
         return *found;
     }
 
@@ -240,7 +239,7 @@ private Q_SLOTS:
         screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
         QVERIFY(screens.settle([&] { return screens.marked(0); }));
         // Read while held: the gateway says pressed.
-        test::runTask(screens.session.get<application::GetLogicalDevicesCubit>()->getDevices());
+        test::runTask(screens.context->holder<application::GetLogicalDevicesCubit>()->getDevices());
         QVERIFY(screens.settle([&] { return screens.marked(0); }));
         screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
         QVERIFY(screens.settle([&] { return !screens.marked(0); }));
@@ -421,7 +420,7 @@ private Q_SLOTS:
     {
         Screens screens;
         const auto sensor =
-            *test::runTask(screens.session.get<application::GetPhysicalDevicesCubit>()
+            *test::runTask(screens.context->holder<application::GetPhysicalDevicesCubit>()
                                ->getPhysicalDeviceByLogicalDeviceId(u"21"_s));
         screens.showDetails(sensor);
         QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_0"_s) != nullptr; }));

@@ -5,6 +5,7 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "gateway_stand_in.h"
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
@@ -355,24 +356,54 @@ private Q_SLOTS:
         QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloadsBefore + 1);
     }
 
-    // A reconnect leaves the session for the connection page, which opens a
-    // fresh one on the new session scope: one session root again.
-    void reconnectOpensAFreshSession()
+    // Reload in the dashboard menu keeps the session root: the tabs come
+    // back with their pages on the new session scope (new caches), and the
+    // finished startup sequence does not run again.
+    void reloadKeepsTheSessionRoot()
     {
         Program program;
         program.openConnectionPage();
-        program.logIn(kController, kControllerPassword);
+        program.logIn(u"administrator"_s, kAdminPassword);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
-        const QPointer<QWidget> before = program.find(u"OrbilumeSessionRootPage"_s);
-        QVERIFY(before);
-        auto login = program.view->holders().shared<application::OrbilumeConnectionCubit>();
-        test::runTask(login->reconnect());
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+        const QPointer<presentation::OrbilumeSessionRootPage> root =
+            program.find<presentation::OrbilumeSessionRootPage>(u"OrbilumeSessionRootPage"_s);
+        QVERIFY(root);
+        program.click(u"ScenePageIcon"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"SceneOverviewRoutePage"_s); }));
+        program.push(presentation::UserManagementOverviewRoute::name());
+        QVERIFY(test::runUntil([&] { return program.shows(u"UserTile-controller"_s); }));
+        program.click(u"DashboardPageIcon"_s);
         QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
-        QCOMPARE(login->state().kind(), application::OrbilumeConnectionState::Kind::authorized);
-        QVERIFY(program.sessionShown());
-        QVERIFY(!before);
+        const QPointer<QWidget> dashboard = program.visible(u"DashboardPage"_s);
+        const auto groupsBefore = program.registry.get<infrastructure::IGroupRestApi>();
+        const int preloads = program.requestsTo(u"rest?showChildren"_s);
 
-        // The session's errors still reach the page: a gateway restart asks
+        program.click(u"DashboardMenuButton"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"ReloadButton"_s); }));
+        program.click(u"ReloadButton"_s);
+        auto login = program.view->holders().shared<application::OrbilumeConnectionCubit>();
+        QVERIFY(test::runUntil([&] {
+            return !dashboard && program.shows(u"DashboardPage"_s)
+                   && login->state().kind()
+                          == application::OrbilumeConnectionState::Kind::authorized;
+        }));
+        QVERIFY(root);
+        QCOMPARE(program.find<presentation::OrbilumeSessionRootPage>(u"OrbilumeSessionRootPage"_s),
+                 root.data());
+        QVERIFY(program.sessionShown());
+        QVERIFY(!program.find(u"StartupProcess"_s));
+        QCOMPARE(program.requestsTo(u"rest?showChildren"_s), preloads);
+        QVERIFY(program.registry.get<infrastructure::IGroupRestApi>() != groupsBefore);
+        QCOMPARE(program.view->overlayHost().depth(), 0);
+
+        program.click(u"ScenePageIcon"_s);
+        QVERIFY(test::runUntil([&] { return program.shows(u"UserTile-controller"_s); }));
+        QCOMPARE(root->tabRouter(u"ScenesTabRouter"_s)->routeNames(),
+                 (QStringList{presentation::SceneOverviewRoute::name(),
+                              presentation::UserManagementOverviewRoute::name()}));
+
+        // The session's errors still reach the pages: a gateway restart asks
         // for the error dialog.
         const auto system = program.registry.get<infrastructure::ISystemRestApi>();
         test::runTask(system->getSystemInformation());

@@ -504,9 +504,8 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         test::SceneScreens screens;
         screens.assign(u"201"_s, {u"101"_s});
-        QObject owner;
         presentation::SceneScreenSources sources =
-            app::sceneScreenSources(screens.session.registry, *screens.context, &owner);
+            app::sceneScreenSources(screens.session.registry, *screens.context);
         auto holder = sources.makeBrightness(screens.scene(u"201"_s), screens.group(u"101"_s));
         presentation::TabBrightness tab(
             holder,

@@ -166,9 +166,8 @@ private Q_SLOTS:
         if (withRooms) {
             test::runTask(screens.context->structureFilter()->selectStructure(u"402"_s));
         }
-        QObject owner;
         const presentation::SceneScreenSources sources =
-            app::sceneScreenSources(screens.session.registry, *screens.context, &owner);
+            app::sceneScreenSources(screens.session.registry, *screens.context);
         screens.session.standIn->clearRequestLog();
         presentation::test::Started<std::optional<core::OrderedSet<QString>>> assigning(
             presentation::showGroupsAssignment(screens.find(u"SceneOverviewRoutePage"_s), sources,
@@ -204,9 +203,8 @@ private Q_SLOTS:
     void creatingAGroupFromTheScenesOpensTheInputsOverviewOnItsFirstTab()
     {
         test::SceneScreens screens;
-        QObject owner;
         const presentation::SceneScreenSources sources =
-            app::sceneScreenSources(screens.session.registry, *screens.context, &owner);
+            app::sceneScreenSources(screens.session.registry, *screens.context);
         auto variables = screens.session.registry.get<application::InputOverviewVariables>();
         variables->resetToFirstTab = false;
         sources.openInputsTab();

@@ -4,6 +4,8 @@
 #include "domain/documents/backup_configuration_adapter.h"
 #include "domain/templates/template_service.h"
 #include "app/environment.h"
+#include "app/session_context.h"
+#include "presentation/shell/app_state_holders.h"
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/monitoring_cloud/monitoring_cloud_cubit.h"
 #include "domain/documents/acceptance_protocol_creator.h"
@@ -245,6 +247,23 @@ Lookup sameEachTime()
     return [](ServiceRegistry &registry) { return registry.get<T>() == registry.get<T>(); };
 }
 
+/// Whether the session root's context hands every page the same `Holder`
+/// and closes it when the context goes.
+template<typename Holder>
+Lookup sharedBySessionRoot()
+{
+    return [](ServiceRegistry &registry) {
+        presentation::AppStateHolders appHolders(registry);
+        auto context = std::make_unique<app::SessionContext>(registry, appHolders,
+                                                             app::SessionContext::Actions{});
+        const auto first = context->holder<Holder>();
+        const bool shared = first && context->holder<Holder>() == first;
+        context.reset();
+        test::flushEvents();
+        return shared && first->isClosed();
+    };
+}
+
 template<typename T>
 Resolve resolve()
 {
@@ -281,8 +300,6 @@ const std::vector<NotBuilt> &notBuiltYet()
 {
     using namespace orbilume;
     static const std::vector<NotBuilt> list = {
-        {u"FileHandler"_s, registered<infrastructure::FileHandler>()},
-        {u"FileSystemUtil"_s, registered<infrastructure::FileSystemUtil>()},
         {u"SelectedOutputCubit"_s},
         {u"SessionInformation"_s, registered<domain::SessionInformation>()},
         {u"UpdateFileServer"_s, registered<infrastructure::UpdateFileServer>()},
@@ -439,19 +456,18 @@ std::vector<NamedRegistration> namedRegistrations()
         {"DocumentsFirmwareFilesHelper", none},
         {"DummyStoragePermissionInvoker", lookup<DummyStoragePermissionInvoker>()},
         {"DxfParser", none},
-        {"FileHandler", none},
+        {"FileHandler", distinctEachTime<infrastructure::FileHandler>()},
         {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
         {"FilePicker", lookup<FilePicker>()},
-        // Registered with the session for now, though listed for any time.
-        {"FileStorageService", lookup<infrastructure::FileStorageService>(), session},
-        {"FileSystemUtil", none},
+        {"FileStorageService", distinctEachTime<infrastructure::FileStorageService>()},
+        {"FileSystemUtil", distinctEachTime<infrastructure::FileSystemUtil>()},
         {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
         {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
         {"FirmwareLicensesCubit", distinctEachTime<FirmwareLicensesCubit>()},
         {"FirmwareUpdateCheckCubit", lookup<FirmwareUpdateCheckCubit>()},
         {"GetUsersCubit", lookup<GetUsersCubit>()},
-        // Registered with the session's light-management module, its only user.
-        {"HclDefaultCurve", lookup<HclDefaultCurve>(), session},
+        // A factory of one constant object.
+        {"HclDefaultCurve", sameEachTime<HclDefaultCurve>()},
         {"HttpClientProvider", lookup<HttpClientProvider>()},
         {"ImportPreviewCubit", lookup<ImportPreviewCubit>()},
         {"LocationPermissionInvoker", none},
@@ -470,8 +486,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"RemoteFirmwareAdapter", lookup<RemoteFirmwareAdapter>()},
         {"RestDeviceScanInformationAdapter", none},
         {"SaveToFile", lookup<SaveToFile>()},
-        // Registered with the session's scene module, its only user.
-        {"ScenePreferences", lookup<ScenePreferences>(), session},
+        {"ScenePreferences", distinctEachTime<ScenePreferences>()},
         {"ScopeService", lookup<ScopeService>()},
         {"SelectedDeviceInterfacesCubit", lookup<SelectedDeviceInterfacesCubit>()},
         {"SelectedInputsCubit", lookup<SelectedInputsCubit>()},
@@ -507,7 +522,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"EditDevicePosition", lookup<EditDevicePosition>(), session},
         {"EventManagementCubit", lookup<EventManagementCubit>(), session},
         {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
-        {"GroupAdapter", lookup<GroupAdapter>(), session},
+        {"GroupAdapter", distinctEachTime<GroupAdapter>(), session},
         {"GroupColorMigration", none, session},
         {"GroupSceneSettingsCubit", lookup<application::GroupSceneSettingsCubit>(), session},
         {"GroupService", lookup<GroupService>(), session},
@@ -525,7 +540,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"StructureMigrationImportService", distinctEachTime<StructureMigrationImportService>(),
          session},
         {"TemplateCubit", lookup<application::TemplateCubit>(), session},
-        {"ThresholdSwitchAdapter", lookup<ThresholdSwitchAdapter>(), session},
+        {"ThresholdSwitchAdapter", distinctEachTime<ThresholdSwitchAdapter>(), session},
         {"ThresholdSwitchOverviewCubit", lookup<application::ThresholdSwitchOverviewCubit>(),
          session},
 
@@ -592,7 +607,7 @@ std::vector<NamedRegistration> namedRegistrations()
         {"IWifiConnectionRepository", lookup<IWifiConnectionRepository>()},
         {"LocalFirmwareStorage", lookup<LocalFirmwareStorage>()},
         {"NetworkSettingsAdapter", lookup<NetworkSettingsAdapter>()},
-        {"OAuth2Caller", lookup<infrastructure::OAuth2Caller>()},
+        {"OAuth2Caller", sameEachTime<infrastructure::OAuth2Caller>()},
         {"OrbilumeConnectionAdapter", lookup<OrbilumeConnectionAdapter>()},
         {"OrbilumeConnectionService", lookup<OrbilumeConnectionService>()},
         {"OrbilumeDiscoveryAdapter", lookup<OrbilumeDiscoveryAdapter>()},
@@ -866,16 +881,16 @@ private Q_SLOTS:
                               registry.get<application::FloorPlanService>())
                           != nullptr;
                });
-        QTest::newRow("dali line list, one per session")
-            << sameEachTime<application::GetDeviceInterfaceCubit>();
-        QTest::newRow("dali line commands, one per session")
-            << sameEachTime<application::DeviceInterfaceManagementBloc>();
-        QTest::newRow("coupler firmware, one per session")
-            << sameEachTime<application::GatewayUpdateCubit>();
-        QTest::newRow("physical devices, one per session")
-            << sameEachTime<application::GetPhysicalDevicesCubit>();
-        QTest::newRow("logical devices, one per session")
-            << sameEachTime<application::GetLogicalDevicesCubit>();
+        QTest::newRow("dali line list, new each time")
+            << distinctEachTime<application::GetDeviceInterfaceCubit>();
+        QTest::newRow("dali line commands, new each time")
+            << distinctEachTime<application::DeviceInterfaceManagementBloc>();
+        QTest::newRow("coupler firmware, new each time")
+            << distinctEachTime<application::GatewayUpdateCubit>();
+        QTest::newRow("physical devices, new each time")
+            << distinctEachTime<application::GetPhysicalDevicesCubit>();
+        QTest::newRow("logical devices, new each time")
+            << distinctEachTime<application::GetLogicalDevicesCubit>();
         QTest::newRow("identify, one per session")
             << sameEachTime<application::IdentifyDevicesCubit>();
         QTest::newRow("device deletion, new each time")
@@ -963,6 +978,47 @@ private Q_SLOTS:
     // The list of what is not built yet names exactly the entries without a
     // lookup, and none of them has a registration yet, before the login or
     // in the session.
+    // The session root makes each holder its screens share once, on the
+    // session scope of the moment, and closes it with the session's pages.
+    void sessionRootSharesOneOfEachHolder_data()
+    {
+        QTest::addColumn<Lookup>("check");
+        using namespace application;
+        QTest::newRow("group lights") << sharedBySessionRoot<GetGroupLightsCubit>();
+        QTest::newRow("groups") << sharedBySessionRoot<GetGroupsCubit>();
+        QTest::newRow("scenes") << sharedBySessionRoot<GetScenesCubit>();
+        QTest::newRow("physical devices") << sharedBySessionRoot<GetPhysicalDevicesCubit>();
+        QTest::newRow("logical devices") << sharedBySessionRoot<GetLogicalDevicesCubit>();
+        QTest::newRow("unassigned lights") << sharedBySessionRoot<GetUnassignedLightsCubit>();
+        QTest::newRow("device count") << sharedBySessionRoot<GetDeviceCountCubit>();
+        QTest::newRow("dali lines") << sharedBySessionRoot<GetDeviceInterfaceCubit>();
+        QTest::newRow("gateway") << sharedBySessionRoot<GetOrbilumeCubit>();
+        QTest::newRow("structure filter") << sharedBySessionRoot<StructureFilterCubit>();
+        QTest::newRow("brightness type") << sharedBySessionRoot<BrightnessTypeCubit>();
+        QTest::newRow("scene management") << sharedBySessionRoot<SceneManagementCubit>();
+        QTest::newRow("dali line commands") << sharedBySessionRoot<DeviceInterfaceManagementBloc>();
+        QTest::newRow("group lights management")
+            << sharedBySessionRoot<GroupLightsManagementCubit>();
+        QTest::newRow("group management") << sharedBySessionRoot<GroupManagementCubit>();
+        QTest::newRow("identify") << sharedBySessionRoot<IdentifyDevicesCubit>();
+        QTest::newRow("groups of a scene") << sharedBySessionRoot<AssignGroupsToSceneCubit>();
+        QTest::newRow("group parameters") << sharedBySessionRoot<GroupParametersBloc>();
+        QTest::newRow("input assignment") << sharedBySessionRoot<InputAssignmentCubit>();
+        QTest::newRow("input management") << sharedBySessionRoot<InputManagementCubit>();
+        QTest::newRow("coupler firmware") << sharedBySessionRoot<GatewayUpdateCubit>();
+        QTest::newRow("session health") << sharedBySessionRoot<SessionHealthCubit>();
+        QTest::newRow("communication") << sharedBySessionRoot<CommunicationBusyIdleCubit>();
+        QTest::newRow("gateway information") << sharedBySessionRoot<ConnectedOrbilumeInfoCubit>();
+        QTest::newRow("menu-bar navigation") << sharedBySessionRoot<MenubarNavigationCubit>();
+    }
+
+    void sessionRootSharesOneOfEachHolder()
+    {
+        QFETCH(Lookup, check);
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        QVERIFY(check(*m_registry));
+    }
+
     void notBuiltListIsExact()
     {
         QStringList withoutLookup;
@@ -1011,14 +1067,12 @@ private Q_SLOTS:
         QTest::newRow("virtual lights") << resolve<VirtualLightRepository>();
         QTest::newRow("device types") << resolve<DeviceTypeInfoRepository>();
         QTest::newRow("groups") << resolve<GroupRepository>();
-        QTest::newRow("group adapter") << resolve<GroupAdapter>();
         QTest::newRow("scenes") << resolve<LightSceneRepository>();
         QTest::newRow("scene trigger") << resolve<LightSceneAdapter>();
         QTest::newRow("scene creation") << resolve<LightSceneCreateService>();
         QTest::newRow("scene configuration") << resolve<SceneConfigurationService>();
         QTest::newRow("schedules") << resolve<ScheduleRepository>();
         QTest::newRow("threshold switches") << resolve<ThresholdSwitchRepository>();
-        QTest::newRow("threshold adapter") << resolve<ThresholdSwitchAdapter>();
         QTest::newRow("buildings") << resolve<BuildingRepository>();
         QTest::newRow("building factory") << resolve<BuildingFactory>();
         QTest::newRow("room groups") << resolve<StructureGroupRelations>();

@@ -3,10 +3,13 @@
 #include "presentation/dashboard/dashboard_menu.h"
 #include "presentation/dashboard/dashboard_page.h"
 #include "presentation/dashboard/device_section.h"
+#include "presentation/dashboard/expandable_device_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_shimmer.h"
+#include "presentation/kit/qv_tile.h"
 #include "support/fake_clock.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace orbilume;
@@ -200,6 +203,47 @@ private Q_SLOTS:
         section->hide();
         section->show();
         QCOMPARE(counts->reads, firstReads + 1);
+    }
+
+    // Opened by a click on its title, the tile shows a divider and then its
+    // content, both inside its own frame; another click closes it again.
+    void expandableTileOpensInsideItsFrame()
+    {
+        const auto texts = l10n::lookupAppLocalizations(u"en");
+        QWidget window;
+        window.resize(800, 600);
+        auto *content = new QLabel(u"Sensor 1"_s);
+        std::vector<bool> reported;
+        auto *tile = new ExpandableDeviceTile(
+            DeviceTileInfo::basicSensor, 1, false, content,
+            [&reported](bool open) { reported.push_back(open); }, *texts, &window);
+        tile->resize(600, tile->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *divider = tile->findChild<QWidget *>(u"ExpandableDeviceTileDivider"_s);
+        QVERIFY(divider);
+        QVERIFY(!content->isVisible() && !divider->isVisible());
+
+        auto *title = tile->findChild<QWidget *>(u"ExpandableDeviceTileHeader"_s);
+        QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+        orbilume::test::flushEvents();
+        tile->resize(600, tile->sizeHint().height());
+        orbilume::test::flushEvents();
+        QVERIFY(content->isVisible() && divider->isVisible());
+        QCOMPARE(reported, std::vector<bool>{true});
+        // Title, divider and content stand one below the other in one frame.
+        QWidget *frame = title->parentWidget()->parentWidget();
+        QVERIFY(qobject_cast<QvTile *>(frame));
+        QVERIFY(frame->isAncestorOf(divider) && frame->isAncestorOf(content));
+        const auto top = [frame](QWidget *widget) { return widget->mapTo(frame, QPoint()).y(); };
+        QVERIFY(top(title) + title->height() <= top(divider));
+        QVERIFY(top(divider) < top(content));
+        QVERIFY(top(content) + content->height() <= frame->height());
+
+        QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+        orbilume::test::flushEvents();
+        QVERIFY(!content->isVisible() && !divider->isVisible());
+        QCOMPARE(reported, (std::vector<bool>{true, false}));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "support/stream_recorder.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QShortcut>
 #include <QTest>
 #include <QVariantAnimation>
@@ -48,6 +49,13 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     }
     return builders;
 }
+
+/// The argument record of a session page.
+struct SessionPageArgs
+{
+    static constexpr char routeName[] = "DashboardRoute";
+    QString toString() const { return {}; }
+};
 
 /// The session root on its dashboard, shown in a window of `size`.
 std::unique_ptr<OrbilumeSessionRootPage>
@@ -324,9 +332,10 @@ private Q_SLOTS:
         QVERIFY2(!fade->isVisible(), "the fade ends with its duration");
     }
 
-    // Every login state but the authorized one leaves the session, a
-    // reconnect too: the visible notice ends (the next one follows, as after
-    // any removal) and the root stack is back on its bottom page.
+    // Every login state but the authorized one leaves the session (a
+    // reconnect too, where the session cannot be opened again): the visible
+    // notice ends (the next one follows, as after any removal) and the root
+    // stack is back on its bottom page.
     void leavingTheAuthorizedStateEndsTheSession_data()
     {
         using State = application::OrbilumeConnectionState;
@@ -383,6 +392,92 @@ private Q_SLOTS:
         orbilume::test::flushEvents();
         QCOMPARE(root->routeNames(), QStringList{QStringLiteral("ConnectionRoute")});
         QCOMPARE(ended, QStringList{QStringLiteral("Configuration changed")});
+    }
+
+    // A reload keeps the root: while the login checks, the pages, the menu
+    // bar and the session's objects go; once authorized, the session is
+    // opened again and the open tabs come back with their stacks up to the
+    // first page with arguments, the active one shown.
+    void aReloadReopensTheSessionWithItsTabs()
+    {
+        SessionRootFixture fixture;
+        core::EventBus bus;
+        QWidget window;
+        window.resize(1280, 900);
+        auto builders = labelPages({QStringLiteral("ConnectionRoute")});
+        auto shared = std::make_shared<int>(1);
+        const std::weak_ptr<int> firstSession = shared;
+        int reopened = 0;
+        SessionRootSources sources = fixture.sources();
+        sources.reopen = [&] {
+            ++reopened;
+            return SessionRootSession{
+                .shared = std::make_shared<int>(2),
+                .sources = std::make_shared<const SessionRootSources>(fixture.sources()),
+            };
+        };
+        builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
+            return new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
+                                               std::move(shared), sources, *fixture.texts);
+        });
+        auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
+        root->resize(window.size());
+        root->push(PageRouteInfo(QStringLiteral("ConnectionRoute")));
+        root->push(PageRouteInfo(QStringLiteral("SessionRoute")));
+        window.show();
+        auto *session = window.findChild<OrbilumeSessionRootPage *>();
+        QVERIFY(session);
+        QTest::mouseClick(session->findChild<QWidget *>(QStringLiteral("AutomationPageIcon")),
+                          Qt::LeftButton);
+        orbilume::test::flushEvents();
+        QCOMPARE(session->activeTab(), QStringLiteral("AutomationTabRouter"));
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))
+            ->push(PageRouteInfo(QStringLiteral("DashboardRoute")));
+        const QStringList automation =
+            session->tabRouter(QStringLiteral("AutomationTabRouter"))->routeNames();
+        QCOMPARE(automation.size(), 2);
+        // A page with an argument record (it may hold the old session's
+        // holders) and what stands on it do not come back.
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))
+            ->push(PageRouteInfo::withArgs(SessionPageArgs{}));
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))
+            ->push(PageRouteInfo(QStringLiteral("DashboardRoute")));
+        const QPointer<QWidget> page =
+            session->tabRouter(QStringLiteral("AutomationTabRouter"))->currentWidget();
+
+        bus.fire(application::OrbilumeConnectionState::checking());
+        orbilume::test::flushEvents();
+        QCOMPARE(root->routeNames().size(), 2);
+        QVERIFY(!page);
+        QVERIFY(!session->menubar());
+        QVERIFY(firstSession.expired());
+        QCOMPARE(reopened, 0);
+
+        bus.fire(application::OrbilumeConnectionState::authorized(
+            domain::User(domain::Username(QStringLiteral("admin")), std::nullopt,
+                         domain::UserRole::admin),
+            std::nullopt));
+        orbilume::test::flushEvents();
+        QCOMPARE(reopened, 1);
+        QCOMPARE(root->routeNames().size(), 2);
+        QCOMPARE(session->activeTab(), QStringLiteral("AutomationTabRouter"));
+        QCOMPARE(session->tabRouter(QStringLiteral("AutomationTabRouter"))->routeNames(),
+                 automation);
+        QVERIFY(session->menubar());
+        QCOMPARE(session->menubar()->currentPage(), MenubarPageId::automation);
+        // The dashboard tab comes back at its next visit.
+        QVERIFY(!session->tabRouter(QStringLiteral("DashboardTabRouter")));
+        QTest::mouseClick(session->findChild<QWidget *>(QStringLiteral("DashboardPageIcon")),
+                          Qt::LeftButton);
+        orbilume::test::flushEvents();
+        QCOMPARE(session->tabRouter(QStringLiteral("DashboardTabRouter"))->routeNames(),
+                 QStringList{QStringLiteral("DashboardRoute")});
+
+        // A logout after it still leaves for the connection page.
+        bus.fire(application::OrbilumeConnectionState::checking());
+        bus.fire(application::OrbilumeConnectionState::unauthorized(nullptr, 0));
+        orbilume::test::flushEvents();
+        QCOMPARE(root->routeNames(), QStringList{QStringLiteral("ConnectionRoute")});
     }
 
     void backAction()

@@ -9,7 +9,9 @@
 #include "infrastructure/files/asset_bundle.h"
 #include "infrastructure/files/asset_changelog_adapter.h"
 #include "infrastructure/files/data_asset_firmware_licenses_adapter.h"
+#include "infrastructure/mappings/hcl_default_curve.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace orbilume::app {
@@ -17,9 +19,26 @@ namespace orbilume::app {
 using core::ServiceRegistry;
 using infrastructure::AssetBundle;
 
+namespace {
+
+QString defaultHclCurveText()
+{
+    QFile asset(QStringLiteral(":/assets/hcl/default.json"));
+    if (!asset.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(asset.readAll());
+}
+
+} // namespace
+
 void registerAssetsModule(ServiceRegistry &registry, const QString &assetsFolder,
                           const QString &documentsFolder)
 {
+    // One constant curve: every lookup gets the same object.
+    const auto hclCurve = std::make_shared<infrastructure::HclDefaultCurve>(defaultHclCurveText);
+    registry.registerFactory<infrastructure::HclDefaultCurve>(
+        [hclCurve](ServiceRegistry &) { return hclCurve; });
     registry.registerSingleton<AssetBundle>(std::make_shared<AssetBundle>(assetsFolder));
     registry.registerFactory<application::ChangelogAdapter>([](ServiceRegistry &r) {
         return std::make_shared<infrastructure::AssetChangelogAdapter>(*r.get<AssetBundle>(),

@@ -42,14 +42,17 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
     registry.registerSingleton<CloudSettings>(std::make_shared<CloudSettings>(settings));
     core::Clock &clock = *registry.get<core::Clock>();
     const RestQuentaOneUri uris(settings.portalHost, settings.accountHost);
-    // The portal's client of its own: nothing of it reaches the monitoring cloud.
-    auto caller = std::make_shared<OAuth2RestCaller>(
-        uris,
-        OAuth2ClientIdentity{settings.clientId, settings.clientSecret,
-                             QString::fromLatin1(CloudSettings::redirectUri)},
-        std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates), clock);
-    registry.registerSingleton<OAuth2Caller>(caller);
-    auto api = std::make_shared<RestQuentaOneApi>(caller, uris);
+    // The portal's client of its own: nothing of it reaches the monitoring
+    // cloud. Made with the portal's API, which needs it.
+    registry.registerLazySingleton<OAuth2Caller>([uris, settings](ServiceRegistry &r) {
+        core::Clock &clock = *r.get<core::Clock>();
+        return std::make_shared<OAuth2RestCaller>(
+            uris,
+            OAuth2ClientIdentity{settings.clientId, settings.clientSecret,
+                                 QString::fromLatin1(CloudSettings::redirectUri)},
+            std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates), clock);
+    });
+    auto api = std::make_shared<RestQuentaOneApi>(registry.get<OAuth2Caller>(), uris);
     registry.registerSingleton<QuentaOneApi>(api);
 
     auto connection = options.connection;
@@ -74,18 +77,13 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
     });
     const auto monitoringHttp =
         std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates);
-    const QString monitoringHost = settings.monitoringHost;
-    auto monitoring = options.monitoring;
-    registry.registerLazySingleton<domain::MonitoringCloudAccessAdapter>(
-        [monitoring, monitoringHttp, monitoringHost](
-            ServiceRegistry &r) -> std::shared_ptr<domain::MonitoringCloudAccessAdapter> {
-            if (monitoring) {
-                return monitoring;
-            }
-            return std::make_shared<RestMonitoringCloudAccessAdapter>(
-                r.get<OAuth2Caller>(), r.get<IRestCaller>(), r.get<TokenHandler>(), monitoringHttp,
-                monitoringHost);
-        });
+    std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring = options.monitoring;
+    if (!monitoring) {
+        monitoring = std::make_shared<RestMonitoringCloudAccessAdapter>(
+            registry.get<OAuth2Caller>(), registry.get<IRestCaller>(), registry.get<TokenHandler>(),
+            monitoringHttp, settings.monitoringHost);
+    }
+    registry.registerSingleton<domain::MonitoringCloudAccessAdapter>(std::move(monitoring));
     registry.registerFactory<application::MonitoringCloudCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::MonitoringCloudCubit>(
             r.get<domain::MonitoringCloudAccessAdapter>(), r);

@@ -30,19 +30,16 @@ namespace infra = infrastructure;
 
 void registerDocumentsModule(ServiceRegistry &registry)
 {
-    registry.registerFactory<infra::FileStorageService>([](ServiceRegistry &r) {
-        return std::make_shared<infra::FileStorageService>(r.get<infra::FileStorageRestApi>());
-    });
     registry.registerLazySingleton<domain::BackupConfigurationAdapter>([](ServiceRegistry &r) {
         return std::make_shared<infra::RestBackUpConfigurationAdapter>(
-            r.get<infra::IRestCaller>(), std::make_shared<infra::FileSystemUtil>(),
+            r.get<infra::IRestCaller>(), r.get<infra::FileSystemUtil>(),
             r.get<application::FilePicker>(), r.get<infra::FileStorageService>(),
             *r.get<core::Clock>(),
             r.get<l10n::AppLocalizations>()->simple_text_constant_save_file());
     });
     registry.registerLazySingleton<domain::TemplateService>([](ServiceRegistry &r) {
         return std::make_shared<infra::TemplateFileService>(
-            std::make_shared<infra::FileHandler>(),
+            r.get<infra::FileHandler>(),
             infra::TemplateFileService::Repositories{
                 .buildings = r.get<domain::BuildingRepository>(),
                 .groups = r.get<domain::GroupRepository>(),

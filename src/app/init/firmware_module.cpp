@@ -68,10 +68,10 @@ void registerFirmwareModule(ServiceRegistry &registry, FirmwareModuleOptions opt
         return std::make_shared<FirmwareDownloadAdapter>(r.get<FirmwarePortalApi>(),
                                                          r.get<DocumentsLocalFirmwareStorage>());
     });
-    registry.registerLazySingleton<domain::OrbilumeFirmwareDownloadService>([](ServiceRegistry &r) {
-        return std::make_shared<domain::OrbilumeFirmwareDownloadService>(
-            r.get<domain::LocalFirmwareStorage>(), r.get<domain::RemoteFirmwareAdapter>());
-    });
+    registry.registerSingleton<domain::OrbilumeFirmwareDownloadService>(
+        std::make_shared<domain::OrbilumeFirmwareDownloadService>(
+            registry.get<domain::LocalFirmwareStorage>(),
+            registry.get<domain::RemoteFirmwareAdapter>()));
     registry.registerFactory<application::FirmwareUpdateCheckCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::FirmwareUpdateCheckCubit>(
             r.get<domain::OrbilumeFirmwareUpdateService>());

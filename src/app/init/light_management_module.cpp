@@ -48,8 +48,6 @@
 #include "infrastructure/site_location/rest_location_service.h"
 #include "infrastructure/site_location/time_zone_service.h"
 
-#include <QFile>
-
 #include <stdexcept>
 
 namespace orbilume::app {
@@ -72,15 +70,6 @@ std::shared_ptr<Cached> cached(ServiceRegistry &registry)
 
 /// The curve new HCL sequencers start from, read from the program's
 /// resources (empty when it is not bundled, which the curve reports).
-QString defaultHclCurveText()
-{
-    QFile asset(QStringLiteral(":/assets/hcl/default.json"));
-    if (!asset.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QString::fromUtf8(asset.readAll());
-}
-
 std::shared_ptr<RestDeviceScanInformationAdapter> scanInformation(ServiceRegistry &r)
 {
     return std::make_shared<RestDeviceScanInformationAdapter>(r.get<IDeviceInterfaceRestApi>());
@@ -88,8 +77,6 @@ std::shared_ptr<RestDeviceScanInformationAdapter> scanInformation(ServiceRegistr
 
 void registerMappings(ServiceRegistry &registry)
 {
-    registry.registerLazySingleton<HclDefaultCurve>(
-        [](ServiceRegistry &) { return std::make_shared<HclDefaultCurve>(defaultHclCurveText); });
     registry.registerLazySingleton<AggregatedGroupMapping>([](ServiceRegistry &r) {
         return std::make_shared<AggregatedGroupMapping>(AggregatedGroup::Collaborators{
             r.get<TaskModuleRestApi>(), r.get<ISensorGroupRestApi>(), r.get<TaskModuleMapping>(),
@@ -148,7 +135,7 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
                 r.get<domain::LightSceneRepository>()),
         });
     });
-    registry.registerLazySingleton<domain::GroupAdapter>([](ServiceRegistry &r) {
+    registry.registerFactory<domain::GroupAdapter>([](ServiceRegistry &r) {
         return std::make_shared<RestGroupAdapter>(
             cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r),
             r.get<AggregatedGroupMapping>(), r.get<domain::GroupRepository>());
@@ -178,7 +165,7 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
         return std::make_shared<RestThresholdSwitchRepository>(r.get<TaskModuleRestApi>(),
                                                                r.get<ISceneRestApi>());
     });
-    registry.registerLazySingleton<domain::ThresholdSwitchAdapter>([](ServiceRegistry &r) {
+    registry.registerFactory<domain::ThresholdSwitchAdapter>([](ServiceRegistry &r) {
         return std::make_shared<RestThresholdSwitchAdapter>(
             r.get<TaskModuleRestApi>(), cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r));
     });

@@ -6,6 +6,8 @@
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
+#include "infrastructure/backup/file_system_util.h"
+#include "infrastructure/files/file_handler.h"
 #include "infrastructure/platform/app_links_helper.h"
 #include "infrastructure/platform/desktop_position_source.h"
 #include "infrastructure/platform/geo_position_reader.h"
@@ -84,6 +86,10 @@ void registerPlatformModule(ServiceRegistry &registry,
             return std::make_shared<infra::NativeFilePicker>(
                 r.get<infra::DummyStoragePermissionInvoker>());
         });
+    registry.registerFactory<infra::FileHandler>(
+        [](ServiceRegistry &) { return std::make_shared<infra::FileHandler>(); });
+    registry.registerFactory<infra::FileSystemUtil>(
+        [](ServiceRegistry &) { return std::make_shared<infra::FileSystemUtil>(); });
     registry.registerFactory<application::SaveToFile>([](ServiceRegistry &r) {
         auto picker = r.get<application::FilePicker>();
         return keepingAlive<application::SaveToFile>(

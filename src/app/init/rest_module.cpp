@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
+#include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 #include "infrastructure/rest_api/rest_api/eventing_rest_api.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
@@ -54,6 +55,9 @@ void registerRestModule(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<FileStorageRestApi>([](ServiceRegistry &r) {
         return std::make_shared<FileStorageRestApi>(r.get<IRestCaller>());
+    });
+    registry.registerFactory<FileStorageService>([](ServiceRegistry &r) {
+        return std::make_shared<FileStorageService>(r.get<FileStorageRestApi>());
     });
 
     // The eager singletons, in their fixed order; making them also makes the

@@ -12,11 +12,9 @@
 #include "application/light_management/scenes/scene_group_details_cubit.h"
 #include "application/light_management/scenes/scene_groups_overview_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
-#include "application/light_management/scenes/scene_preferences.h"
 #include "application/light_management/scenes/scene_presence_detection_cubit.h"
 #include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
 #include "application/light_management/structure_notifier.h"
-#include "application/platform_interfaces/preferences.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/building_structure/building_repository.h"
@@ -76,9 +74,6 @@ void registerSceneConfiguration(ServiceRegistry &registry)
     registerTab<ScenePresenceDetectionCubit>(registry);
     registerTab<SceneBrightnessCubit>(registry);
     registerTab<SceneColorTemperatureCubit>(registry);
-    registry.registerFactory<ScenePreferences>([](ServiceRegistry &r) {
-        return std::make_shared<ScenePreferences>(r.get<Preferences>());
-    });
     registry.registerFactory<GroupSceneSettingsCubit>(
         [](ServiceRegistry &) { return std::make_shared<GroupSceneSettingsCubit>(); });
     registry.registerFactoryParam<TransferSceneConfigurationCubit, LightScene, Group>(

@@ -10,6 +10,8 @@
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "application/light_management/structure_notifier.h"
+#include "application/light_management/scenes/scene_preferences.h"
+#include "application/platform_interfaces/preferences.h"
 #include "application/groups/group_state_holders.h"
 #include "application/light_management/input_management/input_state_holders.h"
 #include "application/selection/selection_state_holders.h"
@@ -51,6 +53,9 @@ void registerStateHoldersModule(ServiceRegistry &registry)
     registry.registerFactory<OrbilumeDiscoveryCubit>([](ServiceRegistry &r) {
         return std::make_shared<OrbilumeDiscoveryCubit>(r.get<domain::OrbilumeDiscoveryAdapter>(),
                                                         *r.get<core::Clock>());
+    });
+    registry.registerFactory<ScenePreferences>([](ServiceRegistry &r) {
+        return std::make_shared<ScenePreferences>(r.get<Preferences>());
     });
     registry.registerFactory<MenubarNavigationCubit>(
         [](ServiceRegistry &) { return std::make_shared<MenubarNavigationCubit>(); });

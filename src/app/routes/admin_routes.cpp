@@ -133,10 +133,10 @@ void openHostNameDialog(const RouteContext &context, QWidget *from)
     if (!isAdministrator(context)) {
         return;
     }
-    showHostNameDialog(from, *registry.get<l10n::AppLocalizations>(),
-                       *registry.get<domain::Orbilume>(),
-                       registry.get<application::NetworkSettingsCubit>(),
-                       registry.get<application::GetOrbilumeCubit>(), disconnectOf(context));
+    showHostNameDialog(
+        from, *registry.get<l10n::AppLocalizations>(), *registry.get<domain::Orbilume>(),
+        registry.get<application::NetworkSettingsCubit>(),
+        context.currentSession().holder<application::GetOrbilumeCubit>(), disconnectOf(context));
 }
 
 void openResetDialog(const RouteContext &context, QWidget *from)

@@ -66,7 +66,7 @@ sensorSelectionSources(ServiceRegistry &registry, const SessionContext &session,
                        std::shared_ptr<application::ThresholdSwitchDetailsCubit> details)
 {
     ServiceRegistry *services = &registry;
-    auto physicalDevices = registry.get<application::GetPhysicalDevicesCubit>();
+    auto physicalDevices = session.holder<application::GetPhysicalDevicesCubit>();
     if (physicalDevices->state().kind == application::GetPhysicalDevicesState::Kind::initial) {
         core::detach(physicalDevices->getDevices(), QStringLiteral("sensor devices"));
     }
@@ -74,8 +74,8 @@ sensorSelectionSources(ServiceRegistry &registry, const SessionContext &session,
         .details = std::move(details),
         .makeSheet = [services] { return services->get<application::SensorSelectionSheetCubit>(); },
         .physicalDevices = std::move(physicalDevices),
-        .logicalDevices = registry.get<application::GetLogicalDevicesCubit>(),
-        .groups = registry.get<application::GetGroupsCubit>(),
+        .logicalDevices = session.holder<application::GetLogicalDevicesCubit>(),
+        .groups = session.holder<application::GetGroupsCubit>(),
         .filter = session.structureFilter(),
         .filterSources = session.structureFilterSources(),
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
@@ -184,17 +184,15 @@ QWidget *thresholdSwitchDetailsPage(ServiceRegistry &registry, const SessionCont
     ThresholdSwitchDetailsSources sources{
         .sensorSelection = sensorSelectionSources(registry, session, details),
         .selectedScenes = registry.get<application::SelectedScenesCubit>(),
-        .scenes = registry.get<application::GetScenesCubit>(),
+        .scenes = session.holder<application::GetScenesCubit>(),
         .openScenes =
             [navigation] { navigation->navigateToPage(application::MenubarPageId::scenes); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };
-    auto groups = sources.sensorSelection.groups;
     auto selected = sources.selectedScenes;
-    auto scenes = sources.scenes;
     auto *page = new ThresholdSwitchDetailsPage(std::move(sources), *texts);
-    closeWith(page, details, groups, selected, scenes);
+    closeWith(page, details, selected);
     return page;
 }
 
@@ -207,11 +205,8 @@ QWidget *sensorSelectionFloorPlanPage(ServiceRegistry &registry, const SessionCo
     }
     const auto texts = registry.get<l10n::AppLocalizations>();
     SensorSelectionSources sources = sensorSelectionSources(registry, session, args->detailsCubit);
-    auto groups = sources.groups;
-    auto *page = new SensorSelectionFloorPlanPage(std::move(sources), session.sources(),
-                                                  session.errorDialogs(), *texts);
-    closeWith(page, groups);
-    return page;
+    return new SensorSelectionFloorPlanPage(std::move(sources), session.sources(),
+                                            session.errorDialogs(), *texts);
 }
 
 } // namespace

@@ -60,14 +60,6 @@ using namespace presentation;
 
 namespace {
 
-QCoro::Task<> reconnectThen(std::shared_ptr<application::OrbilumeConnectionCubit> login,
-                            std::function<void()> then)
-{
-    auto reconnecting = login->reconnect();
-    co_await reconnecting;
-    then();
-}
-
 /// The cloud portal's section of the administrator's dashboard menu, with
 /// its monitoring-cloud entry; its outcomes show on the dashboard `page`.
 std::function<QWidget *(std::function<void()>)>
@@ -116,25 +108,25 @@ struct SectionSources
 
 SectionSources sectionSources(core::ServiceRegistry &registry, const SessionContext &session)
 {
-    auto groups = registry.get<application::GetGroupsCubit>();
+    auto groups = session.holder<application::GetGroupsCubit>();
     auto filter = session.structureFilter();
     return SectionSources{
         .groupSection =
             GroupSectionSources{
                 .control =
                     LightControlSources{
-                        .parameters = registry.get<application::GroupParametersBloc>(),
+                        .parameters = session.holder<application::GroupParametersBloc>(),
                         .groups = groups,
                         .clock = registry.get<core::Clock>().get(),
                     },
-                .brightnessType = registry.get<application::BrightnessTypeCubit>(),
+                .brightnessType = session.holder<application::BrightnessTypeCubit>(),
                 .selection = registry.get<application::SelectedGroupsCubit>(),
                 .filter = filter,
             },
         .sceneSection =
             SceneSectionSources{
-                .scenes = registry.get<application::GetScenesCubit>(),
-                .management = registry.get<application::SceneManagementCubit>(),
+                .scenes = session.holder<application::GetScenesCubit>(),
+                .management = session.holder<application::SceneManagementCubit>(),
                 .groups = groups,
                 .filter = filter,
             },
@@ -175,10 +167,10 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
             .session = session.sources(),
             .errorDialogs = &session.errorDialogs(),
             .gateway = *registry.get<domain::Orbilume>(),
-            .orbilume = registry.get<application::GetOrbilumeCubit>(),
+            .orbilume = session.holder<application::GetOrbilumeCubit>(),
             .user = [login] { return login->user(); },
             .deviceCounts = std::make_shared<DeviceCountReader>(
-                registry.get<application::GetDeviceCountCubit>()),
+                session.holder<application::GetDeviceCountCubit>()),
             .groupSection = [sections,
                              texts] { return new GroupSection(sections->groupSection, *texts); },
             .sceneSection = [sections,
@@ -194,7 +186,8 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
         *texts);
     QPointer<QWidget> shown(dashboard);
     // The administrator's menu shows the gateway's monitoring-cloud state:
-    // read after the login and again after each reload.
+    // read after the login and again after each reload, which builds the
+    // dashboard anew.
     auto monitoring = view->holders().shared<application::MonitoringCloudCubit>();
     const auto checkMonitoring = [login, monitoring] {
         const std::optional<domain::User> user = login->user();
@@ -206,10 +199,7 @@ QWidget *dashboardContent(core::ServiceRegistry &registry, SetupView *view,
     checkMonitoring();
     dashboard->setPortalSection(dashboardPortalSection(view, shown, texts));
     dashboard->setMenuActions(DashboardMenuActions{
-        .reconnect =
-            [login, checkMonitoring] {
-                core::detach(reconnectThen(login, checkMonitoring), QStringLiteral("reconnect"));
-            },
+        .reconnect = [login] { core::detach(login->reconnect(), QStringLiteral("reconnect")); },
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
         .hasPage = [pages](const QString &route) { return pages->builder(route) != nullptr; },
         .open =
@@ -257,14 +247,14 @@ QCoro::Task<> loadPhysicalDevices(std::shared_ptr<application::GetPhysicalDevice
 
 // After every login the startup sequence runs first; the dashboard shows
 // when it has finished.
-QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
-                       const SessionContext &session, const RouteBuilders &builders,
-                       const RouteContext &routes)
+QWidget *startupThenDashboard(core::ServiceRegistry &registry, SetupView *view,
+                              const SessionContext &session, const RouteBuilders &builders,
+                              const RouteContext &routes)
 {
     const RouteBuilders *pages = &builders;
     auto login = view->holders().shared<application::OrbilumeConnectionCubit>();
     core::ServiceRegistry *services = &registry;
-    auto *container = new ProcessContainer<application::StartupProcessCubit>(
+    return new ProcessContainer<application::StartupProcessCubit>(
         registry,
         [services, view, login, &session, pages, routes](application::StartupProcessCubit &holder) {
             // The container owns the holder and outlives the view it builds.
@@ -299,8 +289,8 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
                 .backupExport =
                     [services] { return services->get<application::BackupExportCubit>(); },
                 .loadPhysicalDevices =
-                    [services] {
-                        auto devices = services->get<application::GetPhysicalDevicesCubit>();
+                    [shared = &session] {
+                        auto devices = shared->holder<application::GetPhysicalDevicesCubit>();
                         if (devices->state().kind
                             == application::GetPhysicalDevicesState::Kind::initial) {
                             core::detach(loadPhysicalDevices(devices),
@@ -311,9 +301,21 @@ QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
             const SessionContext *shared = &session;
             return new StartupProcess(
                 std::move(environment), [services, view, shared, pages, routes] {
+                    shared->markStartupFinished();
                     return dashboardContent(*services, view, *shared, *pages, routes);
                 });
         });
+}
+
+// The sequence is final for the session: a reload builds the dashboard
+// again without it.
+QWidget *dashboardPage(core::ServiceRegistry &registry, SetupView *view,
+                       const SessionContext &session, const RouteBuilders &builders,
+                       const RouteContext &routes)
+{
+    QWidget *container = session.startupFinished()
+                             ? dashboardContent(registry, view, session, builders, routes)
+                             : startupThenDashboard(registry, view, session, builders, routes);
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto *page = PermissionListener::create(
         application::Rationales::storage,

@@ -74,9 +74,9 @@ QWidget *buildDeviceAssignmentsPage(core::ServiceRegistry &registry, const Sessi
         .deviceInterfaceId = args.deviceInterfaceId,
         .assignments = registry.get<application::DeviceAssignmentsCubit>(),
         .events = registry.get<application::EventManagementCubit>(),
-        .interfaces = registry.get<application::GetDeviceInterfaceCubit>(),
-        .identify = registry.get<application::IdentifyDevicesCubit>(),
-        .commands = registry.get<application::DeviceInterfaceManagementBloc>(),
+        .interfaces = session.holder<application::GetDeviceInterfaceCubit>(),
+        .identify = session.holder<application::IdentifyDevicesCubit>(),
+        .commands = session.holder<application::DeviceInterfaceManagementBloc>(),
         .clock = registry.get<core::Clock>().get(),
         .filter = session.structureFilterSources(),
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
@@ -106,14 +106,15 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
         DeviceInterfaceOverviewRoute::name(), [context](const PageRouteInfo &) -> QWidget * {
             core::ServiceRegistry &registry = *context.registry;
             const auto texts = registry.get<l10n::AppLocalizations>();
+            const SessionContext &session = context.currentSession();
             auto page = std::make_shared<QPointer<QWidget>>();
             auto *overview = new DeviceInterfaceOverviewPage(
                 DeviceInterfaceOverviewPage::Holders{
-                    registry.get<application::GetDeviceInterfaceCubit>(),
-                    registry.get<application::DeviceInterfaceManagementBloc>(),
-                    registry.get<application::GatewayUpdateCubit>(),
-                    registry.get<application::GetPhysicalDevicesCubit>(),
-                    context.currentSession().navigation(),
+                    session.holder<application::GetDeviceInterfaceCubit>(),
+                    session.holder<application::DeviceInterfaceManagementBloc>(),
+                    session.holder<application::GatewayUpdateCubit>(),
+                    session.holder<application::GetPhysicalDevicesCubit>(),
+                    session.navigation(),
                 },
                 [page](std::optional<domain::DeviceInterface> line,
                        std::optional<domain::AnyPhysicalDevice> device) {
@@ -161,12 +162,13 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
                         }
                     },
             };
+            const SessionContext &session = context.currentSession();
             auto *details = new DeviceInterfaceDetailsPage(
                 DeviceInterfaceDetailsPage::Holders{
-                    registry.get<application::GetDeviceInterfaceCubit>(),
-                    registry.get<application::DeviceInterfaceManagementBloc>(),
-                    registry.get<application::GetPhysicalDevicesCubit>(),
-                    registry.get<application::GetLogicalDevicesCubit>(),
+                    session.holder<application::GetDeviceInterfaceCubit>(),
+                    session.holder<application::DeviceInterfaceManagementBloc>(),
+                    session.holder<application::GetPhysicalDevicesCubit>(),
+                    session.holder<application::GetLogicalDevicesCubit>(),
                     registry.get<application::DeleteDevicesCubit>(),
                     registry.get<core::Clock>().get(),
                 },

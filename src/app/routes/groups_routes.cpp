@@ -43,31 +43,30 @@ QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
     std::shared_ptr<application::GetLightsCubit> lights;
     std::function<QCoro::Task<>()> load;
     if (group) {
-        auto groupLights = registry.get<application::GetGroupLightsCubit>();
+        auto groupLights = session.holder<application::GetGroupLightsCubit>();
         const QString id = group->id();
         load = [groupLights, id] { return groupLights->loadGroupLights(id); };
         lights = groupLights;
     } else {
-        auto unassigned = registry.get<application::GetUnassignedLightsCubit>();
+        auto unassigned = session.holder<application::GetUnassignedLightsCubit>();
         load = [unassigned] { return unassigned->loadUnassignedLights(); };
         lights = unassigned;
     }
     GroupDetailsSources sources{
         .group = group,
-        .groups = registry.get<application::GetGroupsCubit>(),
+        .groups = session.holder<application::GetGroupsCubit>(),
         .lights = lights,
         .loadLights = load,
         .selection = registry.get<application::SelectedLightsCubit>(),
-        .identify = registry.get<application::IdentifyDevicesCubit>(),
-        .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .management = registry.get<application::GroupManagementCubit>(),
+        .identify = session.holder<application::IdentifyDevicesCubit>(),
+        .moving = session.holder<application::GroupLightsManagementCubit>(),
+        .management = session.holder<application::GroupManagementCubit>(),
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
         .filter = session.structureFilterSources(),
     };
     auto *page = new GroupDetailsPage(sources, *texts);
-    closeWith(page, sources.groups, sources.lights, sources.selection, sources.moving,
-              sources.management);
+    closeWith(page, sources.selection);
     return page;
 }
 
@@ -83,11 +82,11 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
     FloorPlanGroupDetailsSources sources{
         .sheet = registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
             args->group),
-        .management = registry.get<application::GroupManagementCubit>(),
-        .moving = registry.get<application::GroupLightsManagementCubit>(),
-        .groups = registry.get<application::GetGroupsCubit>(),
+        .management = session.holder<application::GroupManagementCubit>(),
+        .moving = session.holder<application::GroupLightsManagementCubit>(),
+        .groups = session.holder<application::GetGroupsCubit>(),
         .structureFilter = session.structureFilter(),
-        .identify = registry.get<application::IdentifyDevicesCubit>(),
+        .identify = session.holder<application::IdentifyDevicesCubit>(),
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
@@ -96,7 +95,7 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
     // The title follows a rename of the group.
     core::detach(sources.groups->getAllGroups(),
                  QStringLiteral("Groups of the floor-plan details"));
-    closeWith(page, sources.sheet, sources.management, sources.moving, sources.groups);
+    closeWith(page, sources.sheet);
     return page;
 }
 

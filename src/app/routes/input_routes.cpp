@@ -60,8 +60,7 @@ void pushFrom(const QPointer<QWidget> &page, const PageRouteInfo &route)
     }
 }
 
-/// What the configuration panel of an input page takes; the page closes
-/// the lists it reads.
+/// What the configuration panel of an input page takes.
 /// Closes the picker and every page above the inputs page, which
 /// `page` (an input page of the inputs tab) stands on; after the click that
 /// asked for it has been handled.
@@ -88,8 +87,8 @@ InputConfigurationSources configurationSources(ServiceRegistry &registry,
     auto navigation = session.navigation();
     return InputConfigurationSources{
         .assignment = session.inputAssignment(),
-        .groups = registry.get<application::GetGroupsCubit>(),
-        .scenes = registry.get<application::GetScenesCubit>(),
+        .groups = session.holder<application::GetGroupsCubit>(),
+        .scenes = session.holder<application::GetScenesCubit>(),
         .structureFilter = session.structureFilter(),
         .makeGroupSelection =
             [services] { return services->get<application::SelectedGroupsCubit>(); },
@@ -121,8 +120,8 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
     auto events = registry.get<application::EventManagementCubit>();
     auto selectedInputs = registry.get<application::SelectedInputsCubit>();
     auto selectedGroups = registry.get<application::SelectedGroupsCubit>();
-    auto physical = registry.get<application::GetPhysicalDevicesCubit>();
-    auto logical = registry.get<application::GetLogicalDevicesCubit>();
+    auto physical = session.holder<application::GetPhysicalDevicesCubit>();
+    auto logical = session.holder<application::GetLogicalDevicesCubit>();
     auto filter = session.structureFilter();
     auto holder = std::make_shared<QPointer<QWidget>>();
     const auto openInput = [holder, events](domain::AnyPhysicalDevice device,
@@ -140,16 +139,16 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
 
     auto makeLogical = [services, shared, texts, events, selectedInputs, selectedGroups, physical,
                         logical, filter, holder, openInput]() -> QWidget * {
-        auto management = services->get<application::GroupManagementCubit>();
-        auto groups = services->get<application::GetGroupsCubit>();
-        auto unassigned = services->get<application::GetUnassignedLightsCubit>();
+        auto management = shared->holder<application::GroupManagementCubit>();
+        auto groups = shared->holder<application::GetGroupsCubit>();
+        auto unassigned = shared->holder<application::GetUnassignedLightsCubit>();
         auto navigation = shared->navigation();
         GroupsTabSources groupSources{
             .groups = groups,
             .selection = selectedGroups,
             .unassignedLights = unassigned,
             .management = management,
-            .parameters = [services] { return services->get<application::GroupParametersBloc>(); },
+            .parameters = [shared] { return shared->holder<application::GroupParametersBloc>(); },
             .openDetails =
                 [holder](std::optional<domain::Group> group) {
                     pushFrom(*holder, GroupDetailsRoute(GroupDetailsRouteArgs{.group = group}));
@@ -181,7 +180,6 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
                 .variables = services->get<application::InputOverviewVariables>(),
             },
             shared->sources(), shared->errorDialogs(), *texts);
-        closeWith(page, management, groups, unassigned);
         addSensorsTab(page, *services, *shared,
                       SensorsTabShared{
                           .groupSelection = selectedGroups,
@@ -195,8 +193,8 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
     };
     auto makeFloorPlan = [services, shared, texts, physical, holder, openInput,
                           openFloorPlanGroup]() -> QWidget * {
-        auto groups = services->get<application::GetGroupsCubit>();
-        auto management = services->get<application::GroupManagementCubit>();
+        auto groups = shared->holder<application::GetGroupsCubit>();
+        auto management = shared->holder<application::GroupManagementCubit>();
         StructureFilterSources filterSources = shared->structureFilterSources();
         filterSources.openGroup = openFloorPlanGroup;
         auto *page = new InputOverviewFloorPlan(
@@ -220,7 +218,6 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
                 .errorDialogs = &shared->errorDialogs(),
             },
             *texts);
-        closeWith(page, groups, management);
         if (groups->state().status == application::GetGroupsStatus::initial) {
             core::detach(groups->getAllGroups(), QStringLiteral("Groups of the plan"));
         }
@@ -246,7 +243,7 @@ QWidget *inputDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
         .events = args->eventManagementCubit,
         .preselected = args->selectedDevice,
         .management = session.inputManagement(),
-        .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
+        .physicalDevices = session.holder<application::GetPhysicalDevicesCubit>(),
         .configuration = configurationSources(registry, session, holder),
         .gatewayVariant = gatewayVariant(registry),
         .openSettings =
@@ -257,11 +254,8 @@ QWidget *inputDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };
-    auto groups = sources.configuration.groups;
-    auto scenes = sources.configuration.scenes;
     auto *page = new InputDetailsPage(std::move(sources), *texts);
     *holder = page;
-    closeWith(page, groups, scenes);
     return page;
 }
 
@@ -275,13 +269,10 @@ QWidget *inputSettingsPage(ServiceRegistry &registry, const SessionContext &sess
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto holder = std::make_shared<QPointer<QWidget>>();
     InputConfigurationSources configuration = configurationSources(registry, session, holder);
-    auto groups = configuration.groups;
-    auto scenes = configuration.scenes;
     auto *page = new InputSettingsPage(
         InputsPresentation(*texts).createInputDeviceName(**args->logicalDevice),
         std::move(configuration), session.sources(), session.errorDialogs(), *texts);
     *holder = page;
-    closeWith(page, groups, scenes);
     return page;
 }
 

@@ -38,7 +38,6 @@
 #include "presentation/scenes/transfer_scene_configuration_page.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
-#include "presentation/utils/close_with.h"
 
 namespace orbilume::app {
 
@@ -49,51 +48,6 @@ using domain::LightScene;
 
 namespace {
 
-/// The holders the pages of one scenes tab share; the scenes page owns them.
-struct SharedHolders
-{
-    std::shared_ptr<application::GetScenesCubit> scenes;
-    std::shared_ptr<application::SceneManagementCubit> management;
-    std::shared_ptr<application::AssignGroupsToSceneCubit> assignment;
-    std::shared_ptr<application::GetGroupsCubit> groups;
-};
-
-/// Where the pages above the scenes page find the shared holders.
-struct SharedHolderSlot
-{
-    std::weak_ptr<application::GetScenesCubit> scenes;
-    std::weak_ptr<application::SceneManagementCubit> management;
-    std::weak_ptr<application::AssignGroupsToSceneCubit> assignment;
-    std::weak_ptr<application::GetGroupsCubit> groups;
-};
-
-SharedHolders makeShared(ServiceRegistry &registry, QObject *owner,
-                         const std::shared_ptr<SharedHolderSlot> &slot)
-{
-    SharedHolders holders{
-        .scenes = registry.get<application::GetScenesCubit>(),
-        .management = registry.get<application::SceneManagementCubit>(),
-        .assignment = registry.get<application::AssignGroupsToSceneCubit>(),
-        .groups = registry.get<application::GetGroupsCubit>(),
-    };
-    *slot =
-        SharedHolderSlot{holders.scenes, holders.management, holders.assignment, holders.groups};
-    closeWith(owner, holders.scenes, holders.management, holders.assignment, holders.groups);
-    return holders;
-}
-
-/// The scenes page's holders, or (a page opened without it) holders of its own.
-SharedHolders sharedFor(ServiceRegistry &registry, QWidget *page,
-                        const std::shared_ptr<SharedHolderSlot> &slot)
-{
-    SharedHolders holders{slot->scenes.lock(), slot->management.lock(), slot->assignment.lock(),
-                          slot->groups.lock()};
-    if (holders.scenes && holders.management && holders.assignment && holders.groups) {
-        return holders;
-    }
-    return makeShared(registry, page, slot);
-}
-
 template<typename Holder>
 SceneScreenSources::Maker<Holder, LightScene, Group> pairMaker(ServiceRegistry *registry)
 {
@@ -103,16 +57,16 @@ SceneScreenSources::Maker<Holder, LightScene, Group> pairMaker(ServiceRegistry *
     };
 }
 
-SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &session,
-                              SharedHolders shared)
+SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &session)
 {
     ServiceRegistry *services = &registry;
+    const SessionContext *shared = &session;
     const auto navigation = session.navigation();
     return SceneScreenSources{
-        .scenes = shared.scenes,
-        .management = shared.management,
-        .assignment = shared.assignment,
-        .groups = shared.groups,
+        .scenes = session.holder<application::GetScenesCubit>(),
+        .management = session.holder<application::SceneManagementCubit>(),
+        .assignment = session.holder<application::AssignGroupsToSceneCubit>(),
+        .groups = session.holder<application::GetGroupsCubit>(),
         .assignedGroups = registry.get<application::AssignedGroupsHandler>(),
         .preferences = registry.get<application::ScenePreferences>(),
         .filter = session.structureFilterSources(),
@@ -141,7 +95,7 @@ SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &s
         .makePresence = pairMaker<application::ScenePresenceDetectionCubit>(services),
         .makeBrightness = pairMaker<application::SceneBrightnessCubit>(services),
         .makeColorTemperature = pairMaker<application::SceneColorTemperatureCubit>(services),
-        .groupParameters = [services] { return services->get<application::GroupParametersBloc>(); },
+        .groupParameters = [shared] { return shared->holder<application::GroupParametersBloc>(); },
         .floorPlan = [services] { return floorPlanRendererSources(*services); },
         .gatewayFirmware = [services]() -> std::optional<domain::FirmwareVersion> {
             const auto gateway = services->getOrNull<domain::Orbilume>();
@@ -161,75 +115,57 @@ SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &s
     };
 }
 
-/// A page above the scenes page: built with the tab's shared holders.
+/// A page above the scenes page, built with the session's shared holders.
 template<typename Args, typename Build>
-void addPage(RouteBuilders &builders, const RouteContext &context,
-             std::shared_ptr<SharedHolderSlot> slot, Build build)
+void addPage(RouteBuilders &builders, const RouteContext &context, Build build)
 {
-    builders.add(
-        TypedRoute<Args>::name(), [context, slot, build](const PageRouteInfo &route) -> QWidget * {
-            const auto *args = route.args<Args>();
-            if (args == nullptr) {
-                return nullptr;
-            }
-            ServiceRegistry &registry = *context.registry;
-            const auto texts = registry.get<l10n::AppLocalizations>();
-            // The holders are the tab's; a page made without the
-            // scenes page (never in the program) gets its own.
-            auto *holder = new QWidget;
-            const SharedHolders shared = sharedFor(registry, holder, slot);
-            QWidget *page =
-                build(sourcesFor(registry, context.currentSession(), shared), *args, *texts);
-            holder->setParent(page);
-            holder->hide();
-            return page;
-        });
+    builders.add(TypedRoute<Args>::name(),
+                 [context, build](const PageRouteInfo &route) -> QWidget * {
+                     const auto *args = route.args<Args>();
+                     if (args == nullptr) {
+                         return nullptr;
+                     }
+                     ServiceRegistry &registry = *context.registry;
+                     const auto texts = registry.get<l10n::AppLocalizations>();
+                     return build(sourcesFor(registry, context.currentSession()), *args, *texts);
+                 });
 }
 
 } // namespace
 
-SceneScreenSources sceneScreenSources(ServiceRegistry &registry, const SessionContext &session,
-                                      QObject *owner)
+SceneScreenSources sceneScreenSources(ServiceRegistry &registry, const SessionContext &session)
 {
-    return sourcesFor(registry, session,
-                      makeShared(registry, owner, std::make_shared<SharedHolderSlot>()));
+    return sourcesFor(registry, session);
 }
 
 void addSceneRoutes(RouteBuilders &builders, const RouteContext &context)
 {
-    auto slot = std::make_shared<SharedHolderSlot>();
-    builders.add(SceneOverviewRoute::name(), [context, slot](const PageRouteInfo &) -> QWidget * {
+    builders.add(SceneOverviewRoute::name(), [context](const PageRouteInfo &) -> QWidget * {
         ServiceRegistry &registry = *context.registry;
         const auto texts = registry.get<l10n::AppLocalizations>();
-        auto *owner = new QWidget;
-        const SharedHolders shared = makeShared(registry, owner, slot);
-        auto *page =
-            new SceneOverviewPage(sourcesFor(registry, context.currentSession(), shared), *texts);
-        owner->setParent(page);
-        owner->hide();
-        return page;
+        return new SceneOverviewPage(sourcesFor(registry, context.currentSession()), *texts);
     });
-    addPage<SceneDetailsRouteArgs>(builders, context, slot,
+    addPage<SceneDetailsRouteArgs>(builders, context,
                                    [](SceneScreenSources sources, const SceneDetailsRouteArgs &args,
                                       const l10n::AppLocalizations &texts) -> QWidget * {
                                        return new SceneDetailsPage(std::move(sources), args.scene,
                                                                    texts);
                                    });
     addPage<SceneGroupDetailsRouteArgs>(
-        builders, context, slot,
+        builders, context,
         [](SceneScreenSources sources, const SceneGroupDetailsRouteArgs &args,
            const l10n::AppLocalizations &texts) -> QWidget * {
             return new SceneGroupDetailsPage(std::move(sources), args.sceneGroup, texts);
         });
     addPage<SceneConfigurationRouteArgs>(
-        builders, context, slot,
+        builders, context,
         [](SceneScreenSources sources, const SceneConfigurationRouteArgs &args,
            const l10n::AppLocalizations &texts) -> QWidget * {
             return new SceneConfigurationPage(std::move(sources), args.scene, args.currentGroup,
                                               texts);
         });
     addPage<TransferSceneConfigurationRouteArgs>(
-        builders, context, slot,
+        builders, context,
         [](SceneScreenSources sources, const TransferSceneConfigurationRouteArgs &args,
            const l10n::AppLocalizations &texts) -> QWidget * {
             if (!args.transferSceneSettingsCubit || !args.sceneConfigurationCubit) {

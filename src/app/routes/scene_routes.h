@@ -2,8 +2,6 @@
 
 #include "presentation/scenes/scene_screen_sources.h"
 
-class QObject;
-
 namespace orbilume::core {
 class ServiceRegistry;
 }
@@ -16,10 +14,9 @@ namespace orbilume::app {
 class SessionContext;
 struct RouteContext;
 
-/// What the scene pages take from the session, with shared holders of their
-/// own that are closed when `owner` goes (for a page opened on its own).
+/// What the scene pages take from the session.
 presentation::SceneScreenSources sceneScreenSources(core::ServiceRegistry &registry,
-                                                    const SessionContext &session, QObject *owner);
+                                                    const SessionContext &session);
 
 /// The scenes tab: the scenes page with its scene-groups tab, scene details,
 /// scene-group details, the scene configuration and the transfer page.

@@ -32,13 +32,13 @@ void addSensorsTab(QWidget *inputsPage, core::ServiceRegistry &registry,
     auto events = shared.events;
     auto *tab = new presentation::OverviewSensorsTab(
         presentation::SensorsTabSources{
-            .physicalDevices = registry.get<application::GetPhysicalDevicesCubit>(),
-            .logicalDevices = registry.get<application::GetLogicalDevicesCubit>(),
+            .physicalDevices = session.holder<application::GetPhysicalDevicesCubit>(),
+            .logicalDevices = session.holder<application::GetLogicalDevicesCubit>(),
             .filter = session.structureFilter(),
             .selection = std::move(shared.selection),
             .groupSelection = std::move(shared.groupSelection),
             .events = events,
-            .identify = registry.get<application::IdentifyDevicesCubit>(),
+            .identify = session.holder<application::IdentifyDevicesCubit>(),
             .title =
                 [words](const domain::PhysicalDevice &device) {
                     const QString description = device.productDescription();

@@ -26,30 +26,28 @@ namespace orbilume::application {
 
 using core::ServiceRegistry;
 
-namespace {} // namespace
-
 void registerDeviceStateHolders(ServiceRegistry &registry)
 {
     // The bus and the clock are root-scope singletons; the registry
     // outlives every session.
-    registry.registerLazySingleton<GetDeviceInterfaceCubit>(
-        [](ServiceRegistry &r) {
-            return std::make_shared<GetDeviceInterfaceCubit>(GetDeviceInterfaceCubit::Dependencies{
-                .interfaces = r.get<domain::DeviceInterfaceRepository>(),
-                .adapter = r.get<domain::DeviceInterfaceAdapter>(),
-                .buildings = r.get<domain::BuildingRepository>(),
-                .physicalDevices = r.get<domain::PhysicalDeviceRepository>(),
-                .virtualLights = r.get<domain::VirtualLightRepository>(),
-                .bus = r.get<core::EventBus>().get(),
-            });
-        },
-        {}, [](GetDeviceInterfaceCubit &holder) { holder.stopScanPolling(); });
-    registry.registerLazySingleton<DeviceInterfaceManagementBloc>([](ServiceRegistry &r) {
+    // The session root makes one of each holder the screens share and closes
+    // it with the session; only the identify holder is one per scope.
+    registry.registerFactory<GetDeviceInterfaceCubit>([](ServiceRegistry &r) {
+        return std::make_shared<GetDeviceInterfaceCubit>(GetDeviceInterfaceCubit::Dependencies{
+            .interfaces = r.get<domain::DeviceInterfaceRepository>(),
+            .adapter = r.get<domain::DeviceInterfaceAdapter>(),
+            .buildings = r.get<domain::BuildingRepository>(),
+            .physicalDevices = r.get<domain::PhysicalDeviceRepository>(),
+            .virtualLights = r.get<domain::VirtualLightRepository>(),
+            .bus = r.get<core::EventBus>().get(),
+        });
+    });
+    registry.registerFactory<DeviceInterfaceManagementBloc>([](ServiceRegistry &r) {
         return std::make_shared<DeviceInterfaceManagementBloc>(
             r.get<domain::DeviceInterfaceRepository>(), r.get<domain::DeviceInterfaceAdapter>(),
             *r.get<core::EventBus>(), *r.get<core::Clock>());
     });
-    registry.registerLazySingleton<GatewayUpdateCubit>([](ServiceRegistry &r) {
+    registry.registerFactory<GatewayUpdateCubit>([](ServiceRegistry &r) {
         ServiceRegistry *services = &r;
         return std::make_shared<GatewayUpdateCubit>(
             r.get<domain::DeviceInterfaceAdapter>(), *r.get<core::EventBus>(), [services] {
@@ -57,12 +55,12 @@ void registerDeviceStateHolders(ServiceRegistry &registry)
                 return gateway && gateway->features().contains(domain::OrbilumeFeature::premium);
             });
     });
-    registry.registerLazySingleton<GetPhysicalDevicesCubit>([](ServiceRegistry &r) {
+    registry.registerFactory<GetPhysicalDevicesCubit>([](ServiceRegistry &r) {
         return std::make_shared<GetPhysicalDevicesCubit>(r.get<domain::PhysicalDeviceRepository>(),
                                                          r.get<domain::VirtualLightRepository>(),
                                                          *r.get<core::EventBus>());
     });
-    registry.registerLazySingleton<GetLogicalDevicesCubit>([](ServiceRegistry &r) {
+    registry.registerFactory<GetLogicalDevicesCubit>([](ServiceRegistry &r) {
         return std::make_shared<GetLogicalDevicesCubit>(r.get<domain::LogicalDeviceRepository>(),
                                                         *r.get<core::EventBus>());
     });

@@ -151,22 +151,17 @@ void showHostNameDialog(QWidget *context, const l10n::AppLocalizations &texts,
 {
     const l10n::AppLocalizations *shown = &texts;
     core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder,
-           std::shared_ptr<application::GetOrbilumeCubit> getOrbilume)
-            -> QCoro::Task<> {
+        [](QPointer<QWidget> context,
+           QvDialogBuilder builder) -> QCoro::Task<> {
             auto showing = showQvDialog<bool>(context, std::move(builder),
                                               logged<bool>(QStringLiteral("ChangeHostnameDialog")));
             co_await showing;
-            // Made for this opening only.
-            auto closing = getOrbilume->close();
-            co_await closing;
-        }(
-                context,
-                [shown, gateway, networkSettings, getOrbilume, disconnect] {
-                    return new ChangeHostnameDialog(*shown, gateway, networkSettings, getOrbilume,
-                                                    disconnect);
-                },
-                getOrbilume),
+        }(context,
+                                    [shown, gateway, networkSettings, getOrbilume, disconnect] {
+                                        return new ChangeHostnameDialog(*shown, gateway,
+                                                                        networkSettings,
+                                                                        getOrbilume, disconnect);
+                                    }),
         QStringLiteral("Renaming the gateway"));
 }
 

@@ -47,8 +47,10 @@ QString keyOf(DeviceTileInfo kind)
     return {};
 }
 
-QWidget *tileContent(DeviceTileInfo kind, int count, bool compact,
-                     const l10n::AppLocalizations &texts)
+} // namespace
+
+QWidget *deviceTileContent(DeviceTileInfo kind, int count, bool compact,
+                           const l10n::AppLocalizations &texts)
 {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -72,8 +74,6 @@ QWidget *tileContent(DeviceTileInfo kind, int count, bool compact,
     return content;
 }
 
-} // namespace
-
 DeviceTile::DeviceTile(DeviceTileInfo kind, int count, bool loading, bool compact,
                        const l10n::AppLocalizations &texts, QWidget *parent)
     : QWidget(parent)
@@ -81,7 +81,7 @@ DeviceTile::DeviceTile(DeviceTileInfo kind, int count, bool loading, bool compac
     setObjectName(keyOf(kind));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *shimmer = new QvShimmer(tileContent(kind, count, compact, texts), loading);
+    auto *shimmer = new QvShimmer(deviceTileContent(kind, count, compact, texts), loading);
     auto *tile = new QvTile(shimmer, false, !compact, QvResponsive::tilePadding());
     tile->setMinimumWidth(0);
     tile->setMaximumWidth(QWIDGETSIZE_MAX);

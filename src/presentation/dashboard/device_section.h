@@ -43,6 +43,11 @@ public:
     virtual void getDeviceCount() = 0;
 };
 
+/// What a device tile shows inside its frame: the kind's icon beside the
+/// count and the type text.
+QWidget *deviceTileContent(DeviceTileInfo kind, int count, bool compact,
+                           const l10n::AppLocalizations &texts);
+
 /// A tile counting one kind of device: the kind's icon beside the count
 /// and the type text. Compact tiles are single-width. Dimmed and inert
 /// while loading.

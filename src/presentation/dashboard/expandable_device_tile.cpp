@@ -3,8 +3,10 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tap_area.h"
+#include "presentation/kit/qv_tile.h"
 
-#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -18,8 +20,16 @@ ExpandableDeviceTile::ExpandableDeviceTile(DeviceTileInfo kind, int count, bool 
     , m_onToggled(std::move(onToggled))
 {
     setObjectName(QStringLiteral("ExpandableDeviceTile"));
-    auto *tile = new DeviceTile(kind, count, false, false, texts);
-    m_tile = new QvTapArea(tile, [this] {
+    // The title: the kind and its count as a double-width device tile shows
+    // them, in a row 70 high with the arrow at its right end.
+    auto *title = new QWidget;
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(deviceTileContent(kind, count, false, texts), 1);
+    m_arrow = new QvAppIcon(AppIcons::arrowDown2, 16, std::nullopt);
+    row->addWidget(m_arrow);
+    title->setFixedHeight(qRound(70 * Insets::scale()));
+    m_tile = new QvTapArea(title, [this] {
         setOpen(!m_open);
         if (m_onToggled) {
             m_onToggled(m_open);
@@ -27,33 +37,32 @@ ExpandableDeviceTile::ExpandableDeviceTile(DeviceTileInfo kind, int count, bool 
     });
     m_tile->setObjectName(QStringLiteral("ExpandableDeviceTileHeader"));
     m_tile->setCursor(Qt::PointingHandCursor);
-    m_arrow = new QvAppIcon(AppIcons::arrowDown2, 16, std::nullopt, m_tile);
-    m_tile->installEventFilter(this);
-    auto *column = new QVBoxLayout(this);
+    // Opened, a divider and the content follow the title inside the frame.
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Insets::px(Insets::sm()));
     column->addWidget(m_tile);
+    m_divider = qvDivider();
+    m_divider->setObjectName(QStringLiteral("ExpandableDeviceTileDivider"));
+    column->addWidget(m_divider);
     column->addWidget(m_content);
+    auto *frame = new QvTile(body, false, true, QvResponsive::tilePadding());
+    frame->layout()->setAlignment(body, Qt::Alignment());
+    frame->setMinimumWidth(0);
+    frame->setMaximumWidth(QWIDGETSIZE_MAX);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
     setOpen(open);
 }
 
 void ExpandableDeviceTile::setOpen(bool open)
 {
     m_open = open;
+    m_divider->setVisible(open);
     m_content->setVisible(open);
     m_arrow->setIcon(open ? AppIcons::arrowUp2 : AppIcons::arrowDown2);
-}
-
-bool ExpandableDeviceTile::eventFilter(QObject *watched, QEvent *event)
-{
-    // The arrow sits at the tile's right end, centred.
-    if (watched == m_tile && event->type() == QEvent::Resize) {
-        const int inset = Insets::px(Insets::lg());
-        m_arrow->move(m_tile->width() - inset - m_arrow->width(),
-                      (m_tile->height() - m_arrow->height()) / 2);
-        m_arrow->raise();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orbilume::presentation

@@ -14,9 +14,10 @@ namespace orbilume::presentation {
 
 class QvAppIcon;
 
-/// A device count tile (`DeviceTile`) that opens below itself to show its
-/// content ("ExpandableDeviceTile"); a tap on the tile opens or closes it
-/// and reports the new state, so that a rebuilt tile can open as before.
+/// A double-width device count tile ("ExpandableDeviceTile") that opens to
+/// show, inside its frame, a divider and its content below the title; a
+/// tap on the title opens or closes it and reports the new state, so that a
+/// rebuilt tile can open as before.
 class ExpandableDeviceTile : public QWidget
 {
     Q_OBJECT
@@ -28,13 +29,11 @@ public:
 
     bool isOpen() const { return m_open; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setOpen(bool open);
 
     QWidget *m_tile;
+    QWidget *m_divider;
     QWidget *m_content;
     QvAppIcon *m_arrow;
     std::function<void(bool)> m_onToggled;

@@ -10,7 +10,6 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
-#include "presentation/utils/close_with.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
@@ -295,7 +294,6 @@ void OverviewGroupsTab::toggleGroupOnState(const Group &group, bool on)
 {
     if (!m_parameters) {
         m_parameters = m_sources.parameters();
-        closeWith(this, m_parameters);
     }
     domain::LightParameter parameter;
     parameter.newOnState = domain::OnState{on};

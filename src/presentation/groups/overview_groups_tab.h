@@ -38,7 +38,8 @@ struct GroupsTabSources
     std::shared_ptr<application::SelectedGroupsCubit> selection;
     std::shared_ptr<application::GetUnassignedLightsCubit> unassignedLights;
     std::shared_ptr<application::GroupManagementCubit> management;
-    /// Makes the switching holder the first time a group is switched.
+    /// The session's switching holder, asked for the first time a group is
+    /// switched.
     std::function<std::shared_ptr<application::GroupParametersBloc>()> parameters;
     /// Opens a group's details, or without a group the unassigned lights.
     std::function<void(std::optional<domain::Group>)> openDetails;

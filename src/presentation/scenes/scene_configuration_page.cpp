@@ -316,7 +316,6 @@ void SceneConfigurationPage::preview(const domain::LightParameter &parameter)
 {
     if (!m_parameters) {
         m_parameters = m_sources.groupParameters();
-        closeWith(this, m_parameters);
     }
     // The lights show the value; the scene changes only with Save.
     const Group group = m_configuration->state().group.setLightParameter(parameter);

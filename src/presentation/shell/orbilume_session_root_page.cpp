@@ -39,15 +39,14 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
     : QWidget(parent)
     , m_builders(std::move(builders))
     , m_session(std::move(session))
-    , m_sources(std::move(sources))
+    , m_sources(std::make_shared<const SessionRootSources>(std::move(sources)))
     , m_texts(texts)
     , m_tabs(new QStackedWidget(this))
     , m_fade(new TabCrossFade(m_tabs, this))
-    , m_menubar(new Menubar(
-          m_sources.menubar, texts, [this](MenubarPageId pageId) { showTab(pageId); }, this))
-    , m_isAdministrator(m_sources.isAdministrator())
+    , m_isAdministrator(m_sources->isAdministrator())
 {
     setObjectName(QStringLiteral("OrbilumeSessionRootPage"));
+    buildMenubar();
 
     // "/main" alone opens the dashboard tab.
     const QStringList initial = resolvePath(QStringLiteral("/main")).value_or(QStringList());
@@ -64,18 +63,36 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
     m_login = eventBus.on<application::OrbilumeConnectionState>().listen(
         [this](const std::shared_ptr<const application::OrbilumeConnectionState> &state) {
             using Kind = application::OrbilumeConnectionState::Kind;
+            QvOverlayHost *overlays = QvOverlayHost::of(this);
             if (state->kind() == Kind::authorized) {
-                m_isAdministrator = m_sources.isAdministrator();
+                if (!m_menubar) {
+                    if (overlays) {
+                        overlays->hideLoader();
+                    }
+                    reopenSession();
+                }
+                m_isAdministrator = m_sources->isAdministrator();
                 layOut();
                 return;
             }
-            // Any other state leaves the session, a reconnect too: the
-            // connection page opens a fresh one once the login is
-            // authorized again, on the new session scope.
-            m_login = {};
+            // Nothing of the old session scope may outlive it: its pages and
+            // holders go before the scope is released.
             QvSnackBar::removeCurrentSnackBar(this);
-            if (QvOverlayHost *overlays = QvOverlayHost::of(this)) {
+            if (overlays) {
                 overlays->popUntilFirst();
+            }
+            const bool reloading = state->kind() == Kind::checking && m_sources->reopen;
+            if (m_menubar) {
+                closeSessionContent();
+            }
+            if (reloading) {
+                if (overlays) {
+                    overlays->showLoader();
+                }
+                return;
+            }
+            m_login = {};
+            if (overlays) {
                 overlays->hideLoader();
             }
             if (StackRouter *root = StackRouter::of(this)) {
@@ -91,13 +108,55 @@ OrbilumeSessionRootPage::~OrbilumeSessionRootPage()
     delete m_tabs;
 }
 
+void OrbilumeSessionRootPage::buildMenubar()
+{
+    m_menubar = new Menubar(
+        m_sources->menubar, m_texts, [this](MenubarPageId pageId) { showTab(pageId); }, this);
+    m_menubar->show();
+}
+
+void OrbilumeSessionRootPage::closeSessionContent()
+{
+    m_fade->finish();
+    m_activePage = m_menubar->currentPage();
+    m_reopenedTabs.clear();
+    // A reload opens each tab's routes again up to the first that carries an
+    // argument record: such a record may hold the old session's holders.
+    for (const auto &[name, router] : m_tabRouters) {
+        std::vector<PageRouteInfo> &routes = m_reopenedTabs[name];
+        for (const PageRouteInfo &route : router->routes()) {
+            if (route.hasArgs() && !routes.empty()) {
+                break;
+            }
+            routes.push_back(route);
+        }
+        delete router;
+    }
+    m_tabRouters.clear();
+    delete m_menubar;
+    m_menubar = nullptr;
+    m_session.reset();
+}
+
+void OrbilumeSessionRootPage::reopenSession()
+{
+    SessionRootSession session = m_sources->reopen();
+    m_session = std::move(session.shared);
+    m_sources = std::move(session.sources);
+    buildMenubar();
+    showTab(m_activePage);
+    m_menubar->followTab(m_activePage);
+}
+
 void OrbilumeSessionRootPage::openTab(const QString &tabName)
 {
     const std::optional<MenubarPageId> pageId = pageOfTab(tabName);
     if (!pageId) {
         throw RouteError("no tab route " + tabName.toStdString());
     }
-    m_menubar->followTab(*pageId);
+    if (m_menubar) {
+        m_menubar->followTab(*pageId);
+    }
 }
 
 void OrbilumeSessionRootPage::showTab(MenubarPageId pageId)
@@ -121,14 +180,22 @@ void OrbilumeSessionRootPage::showTab(MenubarPageId pageId)
         // Named as the route's own page will be, so the tab reads the same
         // before and after its screens exist.
         router->setFallback(
-            [emptyTabPage = m_sources.emptyTabPage, title](const PageRouteInfo &route) {
+            [emptyTabPage = m_sources->emptyTabPage, title](const PageRouteInfo &route) {
                 QWidget *page = emptyTabPage(title);
                 page->setObjectName(route.routeName() + QStringLiteral("Page"));
                 return page;
             });
         m_tabRouters[tabName] = router;
         m_tabs->addWidget(router);
-        router->push(PageRouteInfo(chain->last()));
+        const auto reopened = m_reopenedTabs.find(tabName);
+        if (reopened == m_reopenedTabs.end()) {
+            router->push(PageRouteInfo(chain->last()));
+        } else {
+            for (const PageRouteInfo &route : reopened->second) {
+                router->push(route);
+            }
+            m_reopenedTabs.erase(reopened);
+        }
     }
     if (QWidget *previous = m_tabs->currentWidget();
         previous && previous != router && m_tabs->isVisible()) {
@@ -155,11 +222,14 @@ StackRouter *OrbilumeSessionRootPage::tabRouter(const QString &tabName) const
 
 void OrbilumeSessionRootPage::handleBackFunctionFromOS()
 {
-    if (m_menubar->currentPage() == MenubarPageId::dashboard) {
-        m_sources.disconnect();
+    if (!m_menubar) {
         return;
     }
-    m_sources.menubar.navigation->navigateToPage(MenubarPageId::dashboard);
+    if (m_menubar->currentPage() == MenubarPageId::dashboard) {
+        m_sources->disconnect();
+        return;
+    }
+    m_sources->menubar.navigation->navigateToPage(MenubarPageId::dashboard);
 }
 
 void OrbilumeSessionRootPage::resizeEvent(QResizeEvent *event)
@@ -171,6 +241,9 @@ void OrbilumeSessionRootPage::resizeEvent(QResizeEvent *event)
 void OrbilumeSessionRootPage::layOut()
 {
     m_fade->finish();
+    if (!m_menubar) {
+        return;
+    }
     const QSize window = size();
     const bool phone = QvResponsive::isPhone(window);
     const bool landscape = !phone && QvResponsive::isLandscape(window);

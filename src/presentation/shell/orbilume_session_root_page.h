@@ -16,6 +16,16 @@ class EventBus;
 
 namespace orbilume::presentation {
 
+struct SessionRootSources;
+
+/// The objects of one session scope that the session's pages share, and
+/// what the session root reads of them.
+struct SessionRootSession
+{
+    std::shared_ptr<void> shared;
+    std::shared_ptr<const SessionRootSources> sources;
+};
+
 /// What the session root reads besides its pages.
 struct SessionRootSources
 {
@@ -27,6 +37,9 @@ struct SessionRootSources
     /// The page scaffold with the tab's title and an empty state, for a tab
     /// whose screens do not exist yet; it is named "<route name>Page".
     std::function<QWidget *(const QString &title)> emptyTabPage;
+    /// Opens the session's shared objects again on the session scope of a
+    /// reload. Without it a reload leaves the session as a logout does.
+    std::function<SessionRootSession()> reopen = {};
 };
 
 /// The session root "/main": the seven tab routes as an indexed stack, each
@@ -35,9 +48,13 @@ struct SessionRootSources
 /// along the bottom otherwise (the phone layout on phone-sized windows). A
 /// tab is built when it is first opened; the dashboard tab is open from the
 /// start. The back action (Alt+Left) returns to the dashboard, and on the
-/// dashboard ends the session. When the login leaves its authorized state
-/// (a logout, a reconnect), the visible notice goes, the session's dialogs
-/// close and the root stack goes back to its bottom page, the connection page.
+/// dashboard ends the session. When the login leaves its authorized state,
+/// the visible notice goes, the session's dialogs close and the pages go
+/// with the session's objects. A reload (the login checking again) keeps the
+/// root with the loader shown and, once authorized on the new session scope,
+/// builds the menu bar and the open tabs anew, each tab with the routes of
+/// its stack up to the first that carries an argument record; any other
+/// state takes the root stack back to its bottom page, the connection page.
 class OrbilumeSessionRootPage : public QWidget
 {
     Q_OBJECT
@@ -65,15 +82,23 @@ private:
     void showTab(application::MenubarPageId pageId);
     void handleBackFunctionFromOS();
     void layOut();
+    void buildMenubar();
+    /// Removes the pages and the menu bar, then lets go of the session's
+    /// objects; remembers each tab's routes for a reload.
+    void closeSessionContent();
+    void reopenSession();
 
     std::shared_ptr<const RouteBuilders> m_builders;
     std::shared_ptr<void> m_session;
-    SessionRootSources m_sources;
+    std::shared_ptr<const SessionRootSources> m_sources;
     const l10n::AppLocalizations &m_texts;
     QStackedWidget *m_tabs;
     class TabCrossFade *m_fade;
-    Menubar *m_menubar;
+    Menubar *m_menubar = nullptr;
     std::map<QString, StackRouter *> m_tabRouters;
+    /// The tabs that were open when a reload began, with their routes.
+    std::map<QString, std::vector<PageRouteInfo>> m_reopenedTabs;
+    application::MenubarPageId m_activePage = application::MenubarPageId::dashboard;
     bool m_isAdministrator = false;
     core::Subscription m_login;
 };

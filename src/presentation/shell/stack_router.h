@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace orbilume::presentation {
 
@@ -71,6 +72,8 @@ public:
 
     /// The route names of the stack, bottom first.
     QStringList routeNames() const;
+    /// The routes of the stack, bottom first.
+    const std::vector<PageRouteInfo> &routes() const { return m_routes; }
     const PageRouteInfo *topRoute() const;
 
 Q_SIGNALS:

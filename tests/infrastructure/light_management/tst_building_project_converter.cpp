@@ -150,21 +150,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("newCorners");
+        QTest::addColumn<QList<domain::Point>>("newCorners");
         QTest::addColumn<bool>("addPosition");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("unchanged") << 2 << u"Office"_s << false << false << QByteArray("{}");
-        QTest::newRow("renamed") << 2 << u"Desk"_s << false << false
+        const QList<domain::Point> kept;
+        QTest::newRow("unchanged") << 2 << u"Office"_s << kept << false << QByteArray("{}");
+        QTest::newRow("renamed") << 2 << u"Desk"_s << kept << false
                                  << QByteArray(R"({"name":"Desk"})");
         QTest::newRow("renamed and moved")
-            << 0 << u"Desk"_s << false << false << QByteArray(R"({"name":"Desk","sortIndex":0})");
+            << 0 << u"Desk"_s << kept << false << QByteArray(R"({"name":"Desk","sortIndex":0})");
         QTest::newRow("new outline")
-            << 2 << u"Office"_s << true << false
+            << 2 << u"Office"_s << QList<domain::Point>{{0, 0}, {5, 5}} << false
             << QByteArray(
                    R"({"roomGeometry":[{"x":0.0,"y":0.0},{"x":5.0,"y":5.0}],"geometry":{)"
                    R"("baseareax":0.0,"baseareay":0.0,"height":0.0,"offsetx":0.0,"offsety":0.0}})");
+        // Equal corners in a list of their own are not the stored list.
+        QTest::newRow("outline rebuilt with equal corners")
+            << 2 << u"Office"_s << QList<domain::Point>{{0, 0}, {4, 3}} << false
+            << QByteArray(R"({"roomGeometry":[{"x":0.0,"y":0.0},{"x":4.0,"y":3.0}]})");
         QTest::newRow("added position")
-            << 2 << u"Office"_s << false << true
+            << 2 << u"Office"_s << kept << true
             << QByteArray(R"({"devicePositions":[{"id":"d2","positionx":1.0,"positiony":1.0,)"
                           R"("positionz":0.0,"rotationx":0.0,"rotationy":0.0,"rotationz":0.0,)"
                           R"("typesId":6,"devices":["rest/devices/lights/l1"]}]})");
@@ -174,16 +179,18 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QString, name);
-        QFETCH(bool, newCorners);
+        QFETCH(QList<domain::Point>, newCorners);
         QFETCH(bool, addPosition);
         QFETCH(QByteArray, expected);
         const domain::DevicePosition kept(QStringLiteral("d1"), {0, 0}, {}, 0.0, kSensorInfo);
         const domain::Room old(QStringLiteral("r1"), domain::Name::withoutValidation(u"Office"_s),
                                domain::RoomGeometry({{0, 0}, {4, 3}}, 0.0, {}, {}), 2, {kept});
-        domain::Room room(QStringLiteral("r1"), domain::Name::withoutValidation(name),
-                          newCorners ? domain::RoomGeometry({{0, 0}, {5, 5}}, 0.0, {}, {})
-                                     : old.geometry(),
-                          2, {kept});
+        domain::Room room(
+            QStringLiteral("r1"), domain::Name::withoutValidation(name),
+            newCorners.isEmpty()
+                ? old.geometry()
+                : domain::RoomGeometry({newCorners.begin(), newCorners.end()}, 0.0, {}, {}),
+            2, {kept});
         if (addPosition) {
             room = room.addDevicePosition(
                 domain::DevicePosition(QStringLiteral("d2"), {1, 1}, {u"l1"_s}, 0.0, kSensorInfo));

@@ -178,7 +178,7 @@ dto::Room BuildingProjectConverter::roomToDto(int index, const domain::Room &roo
         });
     }
     std::optional<QList<dto::Vector>> corners;
-    if (!old || old->geometry().corners() != geometry.corners()) {
+    if (!old || !geometry.sharesCornersWith(old->geometry())) {
         corners.emplace();
         for (const domain::Point &corner : geometry.corners()) {
             corners->append(dto::Vector::fromPoint(corner));
