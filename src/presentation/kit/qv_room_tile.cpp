@@ -2,6 +2,7 @@
 
 #include "box_decorations.h"
 #include "physical_devices_row.h"
+#include "presentation/kit/control_callback.h"
 #include "qv_label.h"
 #include "qv_responsive.h"
 #include "qv_tile.h"
@@ -139,14 +140,14 @@ void QvRoomTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && m_options.onTap) {
-        m_options.onTap();
+        callControlCallback(this, [this] { m_options.onTap(); });
     }
 }
 
 void QvRoomTile::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_options.onLongPress) {
-        m_options.onLongPress();
+        callControlCallback(this, [this] { m_options.onLongPress(); });
     }
     event->accept();
 }

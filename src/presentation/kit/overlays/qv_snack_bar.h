@@ -80,6 +80,10 @@ public:
     /// Ends the visible snack bar at once; the next queued one follows.
     void removeCurrentSnackBar();
 
+    /// The notice shown when a control's callback fails (none by default).
+    void setFailureNotice(QvSnackBarRequest notice) { m_failureNotice = std::move(notice); }
+    const std::optional<QvSnackBarRequest> &failureNotice() const { return m_failureNotice; }
+
     QvSnackBarView *current() const { return m_view; }
     int queuedCount() const { return static_cast<int>(m_queue.size()); }
 
@@ -95,6 +99,7 @@ private:
     std::deque<QvSnackBarRequest> m_queue;
     QPointer<QvSnackBarView> m_view;
     std::function<void()> m_currentCallback;
+    std::optional<QvSnackBarRequest> m_failureNotice;
     quint64 m_shownCount = 0;
     core::Timer m_timeout;
 };

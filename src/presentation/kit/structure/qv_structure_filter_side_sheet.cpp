@@ -1,6 +1,7 @@
 #include "qv_structure_filter_side_sheet.h"
 
 #include "filter_and_groups_side_sheet.h"
+#include "presentation/kit/control_callback.h"
 #include "structure_selection_tree.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -264,7 +265,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onPress();
+            callControlCallback(this, [this] { m_onPress(); });
         }
     }
 
