@@ -19,17 +19,6 @@
 
 namespace orbilume::app {
 
-namespace {
-
-template<typename T>
-QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
-}
-
-} // namespace
-
 SessionContext::SessionContext(core::ServiceRegistry &registry,
                                presentation::AppStateHolders &appHolders, Actions actions)
     : m_registry(&registry)
@@ -40,14 +29,13 @@ SessionContext::SessionContext(core::ServiceRegistry &registry,
     m_communication = registry.get<application::CommunicationBusyIdleCubit>();
     m_showOrbilumeInfo = [info] { info->showConnectedOrbilumeInfo(); };
     m_closers = {
-        [health] { core::detach(closeHolder(health), QStringLiteral("closing session health")); },
-        [info] { core::detach(closeHolder(info), QStringLiteral("closing gateway information")); },
+        [health] { core::detachClose(health, QStringLiteral("closing session health")); },
+        [info] { core::detachClose(info, QStringLiteral("closing gateway information")); },
         [navigation = m_navigation] {
-            core::detach(closeHolder(navigation), QStringLiteral("closing menu-bar navigation"));
+            core::detachClose(navigation, QStringLiteral("closing menu-bar navigation"));
         },
         [communication = m_communication] {
-            core::detach(closeHolder(communication),
-                         QStringLiteral("closing communication activity"));
+            core::detachClose(communication, QStringLiteral("closing communication activity"));
         },
     };
     // The Wi-Fi holder is app-wide; the sources only read it.
@@ -111,13 +99,13 @@ SessionContext::~SessionContext()
         close();
     }
     if (m_structureFilter) {
-        core::detach(closeHolder(m_structureFilter), QStringLiteral("closing structure filter"));
+        core::detachClose(m_structureFilter, QStringLiteral("closing structure filter"));
     }
     if (m_inputAssignment) {
-        core::detach(closeHolder(m_inputAssignment), QStringLiteral("closing input assignment"));
+        core::detachClose(m_inputAssignment, QStringLiteral("closing input assignment"));
     }
     if (m_inputManagement) {
-        core::detach(closeHolder(m_inputManagement), QStringLiteral("closing input management"));
+        core::detachClose(m_inputManagement, QStringLiteral("closing input management"));
     }
 }
 

@@ -56,8 +56,8 @@ UserManagementOverviewPage::~UserManagementOverviewPage()
 {
     m_states.cancel();
     // The page owns both holders; pages above it only borrowed them.
-    core::detach(m_users->close(), QStringLiteral("Closing the user list"));
-    core::detach(m_userManagement->close(), QStringLiteral("Closing the user management"));
+    core::detachClose(m_users, QStringLiteral("Closing the user list"));
+    core::detachClose(m_userManagement, QStringLiteral("Closing the user management"));
 }
 
 void UserManagementOverviewPage::follow(const GetUsersState &state)

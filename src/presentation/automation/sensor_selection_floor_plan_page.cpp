@@ -40,12 +40,6 @@ namespace {
 
 constexpr int kCollapsedHeight = 190;
 
-QCoro::Task<> closeSheet(std::shared_ptr<SensorSelectionSheetCubit> sheet)
-{
-    auto closing = sheet->close();
-    co_await closing;
-}
-
 } // namespace
 
 SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
@@ -141,7 +135,7 @@ SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
 SensorSelectionFloorPlanPage::~SensorSelectionFloorPlanPage()
 {
     m_sheetStates.cancel();
-    core::detach(closeSheet(m_sheet), QStringLiteral("close the sensor selection"));
+    core::detachClose(m_sheet, QStringLiteral("close the sensor selection"));
 }
 
 void SensorSelectionFloorPlanPage::refreshList()

@@ -22,16 +22,6 @@
 
 namespace orbilume::presentation {
 
-namespace {
-
-QCoro::Task<> closeSheet(std::shared_ptr<application::SensorSelectionSheetCubit> sheet)
-{
-    auto closing = sheet->close();
-    co_await closing;
-}
-
-} // namespace
-
 SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources sources,
                                                    const l10n::AppLocalizations &texts,
                                                    QWidget *parent)
@@ -73,7 +63,7 @@ SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources source
 SensorSelectionSideSheet::~SensorSelectionSideSheet()
 {
     m_sheetStates.cancel();
-    core::detach(closeSheet(m_sheet), QStringLiteral("close the sensor selection"));
+    core::detachClose(m_sheet, QStringLiteral("close the sensor selection"));
 }
 
 void SensorSelectionSideSheet::refreshList()

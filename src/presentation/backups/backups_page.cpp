@@ -68,8 +68,8 @@ BackupsPage::~BackupsPage()
 {
     m_exportStates.cancel();
     m_importStates.cancel();
-    core::detach(m_export->close(), QStringLiteral("Closing the backup export"));
-    core::detach(m_import->close(), QStringLiteral("Closing the backup import"));
+    core::detachClose(m_export, QStringLiteral("Closing the backup export"));
+    core::detachClose(m_import, QStringLiteral("Closing the backup import"));
 }
 
 void BackupsPage::followExport(const application::BackupExportState &state)

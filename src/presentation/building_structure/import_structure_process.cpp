@@ -33,13 +33,8 @@ ImportStructureProcess::ImportStructureProcess(
 ImportStructureProcess::~ImportStructureProcess()
 {
     m_states.cancel();
-    core::detach(
-        [](std::shared_ptr<application::BuildingStructureFileImportCubit> holder) -> QCoro::Task<> {
-            holder->cancel();
-            auto closing = holder->close();
-            co_await closing;
-        }(m_holder),
-        QStringLiteral("closing the structure import"));
+    m_holder->cancel();
+    core::detachClose(m_holder, QStringLiteral("closing the structure import"));
 }
 
 void ImportStructureProcess::start(const QString &targetId)

@@ -24,17 +24,6 @@ using application::BuildingStructureUploadState;
 
 namespace {
 
-template<typename Holder>
-void closeLater(std::shared_ptr<Holder> holder, const QString &what)
-{
-    core::detach(
-        [](std::shared_ptr<Holder> closing) -> QCoro::Task<> {
-            auto ending = closing->close();
-            co_await ending;
-        }(std::move(holder)),
-        what);
-}
-
 /// The box of the structure choice, on the information tile's background.
 class InfoBox : public QWidget
 {
@@ -134,8 +123,8 @@ StructureImportPage::~StructureImportPage()
 {
     m_reviewStates.cancel();
     m_uploadStates.cancel();
-    closeLater(m_review, QStringLiteral("closing the import review"));
-    closeLater(m_upload, QStringLiteral("closing the import upload"));
+    core::detachClose(m_review, QStringLiteral("closing the import review"));
+    core::detachClose(m_upload, QStringLiteral("closing the import upload"));
 }
 
 void StructureImportPage::render()

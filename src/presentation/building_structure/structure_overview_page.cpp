@@ -271,12 +271,7 @@ StructureOverviewPage::StructureOverviewPage(
 StructureOverviewPage::~StructureOverviewPage()
 {
     m_states.cancel();
-    core::detach(
-        [](std::shared_ptr<application::BuildingStructureOverviewCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_overview),
-        QStringLiteral("closing the structure overview"));
+    core::detachClose(m_overview, QStringLiteral("closing the structure overview"));
 }
 
 void StructureOverviewPage::setActions(Actions actions)

@@ -173,12 +173,7 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
 
 DeviceAssignmentSheet::~DeviceAssignmentSheet()
 {
-    core::detach(
-        [](std::shared_ptr<application::DeviceAssignmentSheetCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_sheet),
-        QStringLiteral("closing the device position sheet"));
+    core::detachClose(m_sheet, QStringLiteral("closing the device position sheet"));
 }
 
 QWidget *DeviceAssignmentSheet::action(const QString &key, const QString &text, AppIcons icon,

@@ -88,13 +88,6 @@ QCoro::Task<> runLogged(QCoro::Task<> work)
     }
 }
 
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
-}
-
 } // namespace
 
 DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
@@ -253,8 +246,8 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
 DeviceAssignmentsPage::~DeviceAssignmentsPage()
 {
-    core::detach(closeHolder(m_sources.assignments), QStringLiteral("closing device assignment"));
-    core::detach(closeHolder(m_sources.events), QStringLiteral("closing device assignment"));
+    core::detachClose(m_sources.assignments, QStringLiteral("closing device assignment"));
+    core::detachClose(m_sources.events, QStringLiteral("closing device assignment"));
 }
 
 bool DeviceAssignmentsPage::showsFloorPlan() const

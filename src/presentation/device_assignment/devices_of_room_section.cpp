@@ -23,13 +23,6 @@ using domain::AnyPhysicalDevice;
 
 namespace {
 
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
-}
-
 QCoro::Task<> stopIdentifying(std::shared_ptr<application::IdentifyDevicesCubit> identify)
 {
     auto stopping = identify->stopIdentifyAllActiveDevices();
@@ -72,8 +65,8 @@ DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocal
 
 DevicesOfRoomSection::~DevicesOfRoomSection()
 {
-    core::detach(closeHolder(m_holders.removal), QStringLiteral("closing the room sheet"));
-    core::detach(closeHolder(m_holders.events), QStringLiteral("closing the room sheet"));
+    core::detachClose(m_holders.removal, QStringLiteral("closing the room sheet"));
+    core::detachClose(m_holders.events, QStringLiteral("closing the room sheet"));
     core::detach(stopIdentifying(m_holders.identify), QStringLiteral("closing the room sheet"));
 }
 

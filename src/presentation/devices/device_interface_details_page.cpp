@@ -203,12 +203,7 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
 DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
 {
     // The holder stays alive until it has closed.
-    core::detach(
-        [](std::shared_ptr<application::DeleteDevicesCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_holders.deleteDevices),
-        QStringLiteral("closing the device deletion"));
+    core::detachClose(m_holders.deleteDevices, QStringLiteral("closing the device deletion"));
 }
 
 void DeviceInterfaceDetailsPage::deriveLine()

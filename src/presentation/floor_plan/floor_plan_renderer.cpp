@@ -21,18 +21,7 @@
 namespace orbilume::presentation {
 
 using application::FloorPlanGestureMode;
-using application::FloorPlanRendererCubit;
 using application::FloorPlanRendererState;
-
-namespace {
-
-QCoro::Task<> closeCubit(std::shared_ptr<FloorPlanRendererCubit> cubit)
-{
-    auto closing = cubit->close();
-    co_await closing;
-}
-
-} // namespace
 
 FloorPlanRenderer::FloorPlanRenderer(FloorPlanRendererSources sources, Parameters parameters,
                                      QWidget *parent)
@@ -112,7 +101,7 @@ void FloorPlanRenderer::dropContent()
     m_longPress.cancel();
     m_pressed = false;
     if (auto cubit = std::exchange(m_cubit, nullptr)) {
-        core::detach(closeCubit(std::move(cubit)), QStringLiteral("Closing a floor-plan view"));
+        core::detachClose(std::move(cubit), QStringLiteral("Closing a floor-plan view"));
     }
     m_paintedRooms = {};
     m_paintedPositions = {};

@@ -1,7 +1,6 @@
 #include "input_configuration.h"
 
 #include "assigned_output_tile.h"
-#include "section_holders.h"
 #include "toggle_scene_section.h"
 
 #include "application/light_management/input_management/input_assignment_cubit.h"
@@ -116,8 +115,12 @@ InputConfiguration::InputConfiguration(InputConfigurationSources sources,
 
 InputConfiguration::~InputConfiguration()
 {
-    closeHolderLater(m_groupSelection);
-    closeHolderLater(m_sceneSelection);
+    if (m_groupSelection) {
+        core::detachClose(m_groupSelection, QStringLiteral("Close section holder"));
+    }
+    if (m_sceneSelection) {
+        core::detachClose(m_sceneSelection, QStringLiteral("Close section holder"));
+    }
 }
 
 void InputConfiguration::showEvent(QShowEvent *event)

@@ -90,12 +90,7 @@ QvRoomTile::QvRoomTile(QString roomId, std::shared_ptr<application::RoomDetailsC
 QvRoomTile::~QvRoomTile()
 {
     // The task keeps the holder until it has closed.
-    core::detach(
-        [](std::shared_ptr<application::RoomDetailsCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_details),
-        QStringLiteral("closing a room tile's details"));
+    core::detachClose(m_details, QStringLiteral("closing a room tile's details"));
 }
 
 int QvRoomTile::tileHeight()

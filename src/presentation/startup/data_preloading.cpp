@@ -26,7 +26,7 @@ DataPreloading::DataPreloading(StartupEnvironment environment, std::function<voi
 DataPreloading::~DataPreloading()
 {
     m_states.cancel();
-    core::detach(m_preloading->close(), QStringLiteral("Closing the preloading"));
+    core::detachClose(m_preloading, QStringLiteral("Closing the preloading"));
 }
 
 void DataPreloading::showEvent(QShowEvent *event)

@@ -31,7 +31,7 @@ FirmwareUpdateCheck::FirmwareUpdateCheck(StartupEnvironment environment,
 FirmwareUpdateCheck::~FirmwareUpdateCheck()
 {
     m_states.cancel();
-    core::detach(m_check->close(), QStringLiteral("Closing the firmware check"));
+    core::detachClose(m_check, QStringLiteral("Closing the firmware check"));
 }
 
 void FirmwareUpdateCheck::react(const FirmwareUpdateCheckState &state)

@@ -32,7 +32,7 @@ FirmwareUpdateDialog::~FirmwareUpdateDialog()
 {
     m_states.cancel();
     // A running update keeps its holder through the progress dialog.
-    core::detach(m_update->close(), QStringLiteral("Closing the firmware update"));
+    core::detachClose(m_update, QStringLiteral("Closing the firmware update"));
 }
 
 void FirmwareUpdateDialog::react(const FirmwareUpdateState &state)

@@ -36,7 +36,7 @@ MigrationExportBackupProcess::MigrationExportBackupProcess(StartupEnvironment en
 MigrationExportBackupProcess::~MigrationExportBackupProcess()
 {
     m_states.cancel();
-    core::detach(m_export->close(), QStringLiteral("Closing the migration backup"));
+    core::detachClose(m_export, QStringLiteral("Closing the migration backup"));
 }
 
 void MigrationExportBackupProcess::react(const application::BackupExportState &state)

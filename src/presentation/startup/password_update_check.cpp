@@ -31,7 +31,7 @@ PasswordUpdateCheck::PasswordUpdateCheck(StartupEnvironment environment,
 PasswordUpdateCheck::~PasswordUpdateCheck()
 {
     m_states.cancel();
-    core::detach(m_check->close(), QStringLiteral("Closing the password check"));
+    core::detachClose(m_check, QStringLiteral("Closing the password check"));
 }
 
 void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
@@ -82,7 +82,7 @@ QCoro::Task<> PasswordUpdateCheck::showPasswordUpdateDialog(domain::User user)
         },
         options);
     const std::optional<bool> changed = co_await showing;
-    core::detach(userManagement->close(), QStringLiteral("Closing the user management"));
+    core::detachClose(userManagement, QStringLiteral("Closing the user management"));
     if (!self || !changed) {
         co_return;
     }

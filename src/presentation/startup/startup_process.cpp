@@ -34,9 +34,9 @@ StartupProcess::StartupProcess(StartupEnvironment environment, std::function<QWi
 StartupProcess::~StartupProcess()
 {
     m_states.cancel();
-    core::detach(m_process->close(), QStringLiteral("Closing the startup sequence"));
+    core::detachClose(m_process, QStringLiteral("Closing the startup sequence"));
     if (m_migration) {
-        core::detach(m_migration->close(), QStringLiteral("Closing the configuration migration"));
+        core::detachClose(m_migration, QStringLiteral("Closing the configuration migration"));
     }
 }
 

@@ -138,12 +138,7 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
 QvStructureFilterSideSheet::~QvStructureFilterSideSheet()
 {
     m_states.cancel();
-    core::detach(
-        [](std::shared_ptr<application::StructureFilterSideSheetCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_sheet),
-        QStringLiteral("closing the structure filter sheet"));
+    core::detachClose(m_sheet, QStringLiteral("closing the structure filter sheet"));
 }
 
 void QvStructureFilterSideSheet::select(const QString &id)
