@@ -15,6 +15,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,8 +74,10 @@ NetworkSettingsPage::NetworkSettingsPage(AdminPageFrame frame,
     m_frame.build(this, QStringLiteral("NetworkSettingsContainer"), appBar, body);
 
     m_holder->startRefreshingAvailableHotspots();
-    m_states =
-        m_holder->stream().listen([this](const NetworkSettingsState &state) { render(state); });
+    // What a change sets going (the load, the dialogs) runs before the render.
+    m_reactions = follow(this, m_holder->stream(), &NetworkSettingsPage::react);
+    m_states = follow(this, m_holder->stream(), &NetworkSettingsPage::render);
+    react(m_holder->state());
     render(m_holder->state());
 }
 
@@ -83,22 +86,27 @@ NetworkSettingsPage::~NetworkSettingsPage()
     m_holder->stopRefreshingAvailableHotspots();
 }
 
-void NetworkSettingsPage::render(const NetworkSettingsState &state)
+void NetworkSettingsPage::react(const NetworkSettingsState &state)
 {
     const auto &d = state.desiredNetworkSettings;
     // Read when there are no settings; after a failed load only on "Retry",
     // so that a failing gateway is not asked again and again.
-    const bool failedLoad = !state.orbilumeNetworkSettings && !d.isLoading && m_previousWasLoading;
-    if (!state.orbilumeNetworkSettings && !d.isLoading && !failedLoad) {
+    m_loadHasFailed = !state.orbilumeNetworkSettings && !d.isLoading && m_previousWasLoading;
+    if (!state.orbilumeNetworkSettings && !d.isLoading && !m_loadHasFailed) {
         core::detach(m_holder->loadSettings(), QStringLiteral("Loading network settings"));
     }
     m_previousWasLoading = d.isLoading;
-    m_loadFailed->setVisible(failedLoad);
+    handleDialogs(state);
+}
+
+void NetworkSettingsPage::render(const NetworkSettingsState &state)
+{
+    const auto &d = state.desiredNetworkSettings;
+    m_loadFailed->setVisible(m_loadHasFailed);
     m_wifi->render(state);
     m_ethernet->render(state);
     m_save->setOnPressed(d.enableSaveButton ? QvButton::Action([this] { saveConfiguration(); })
                                             : QvButton::Action());
-    handleDialogs(state);
 }
 
 void NetworkSettingsPage::handleDialogs(const NetworkSettingsState &state)

@@ -43,6 +43,8 @@ public:
     void saveConfiguration();
 
 private:
+    /// Starts what a change asks for: the load of the settings and the dialogs.
+    void react(const application::NetworkSettingsState &state);
     void render(const application::NetworkSettingsState &state);
     void handleDialogs(const application::NetworkSettingsState &state);
     void saveConfiguration(application::NetworkSettingsState state);
@@ -64,6 +66,8 @@ private:
     bool m_rebootDialogOpen = false;
     bool m_wrongConfigurationShown = false;
     bool m_previousWasLoading = false;
+    bool m_loadHasFailed = false;
+    core::Subscription m_reactions;
     core::Subscription m_states;
 };
 
