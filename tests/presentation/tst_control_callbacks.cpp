@@ -47,15 +47,18 @@ private Q_SLOTS:
     void aThrowingCallbackBecomesTheWindowsFailureNotice_data()
     {
         QTest::addColumn<Control>("control");
-        QTest::newRow("button") << Control::button;
-        QTest::newRow("tile") << Control::tile;
-        QTest::newRow("menu entry") << Control::menuEntry;
-        QTest::newRow("toggle switch") << Control::toggle;
+        QTest::addColumn<bool>("withNotice");
+        QTest::newRow("button") << Control::button << true;
+        QTest::newRow("tile") << Control::tile << true;
+        QTest::newRow("menu entry") << Control::menuEntry << true;
+        QTest::newRow("toggle switch") << Control::toggle << true;
+        QTest::newRow("window without a failure notice: only logged") << Control::button << false;
     }
 
     void aThrowingCallbackBecomesTheWindowsFailureNotice()
     {
         QFETCH(Control, control);
+        QFETCH(bool, withNotice);
         QStringList logged;
         auto previous =
             core::QvLogger::instance().setSink([&logged](const QString &line) { logged << line; });
@@ -63,8 +66,11 @@ private Q_SLOTS:
             OverlayTestWindow ui;
             orbilume::test::FakeClock clock;
             auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
-            messenger->setFailureNotice(
-                {.title = u"Error"_s, .message = u"An error has occurred."_s, .key = kFailureKey});
+            if (withNotice) {
+                messenger->setFailureNotice({.title = u"Error"_s,
+                                             .message = u"An error has occurred."_s,
+                                             .key = kFailureKey});
+            }
             int calls = 0;
             auto failing = [&calls] {
                 ++calls;
@@ -95,8 +101,10 @@ private Q_SLOTS:
             QTest::mouseClick(target, Qt::LeftButton);
             OverlayTestWindow::settle();
             QCOMPARE(calls, 1);
-            QVERIFY(messenger->current() != nullptr);
-            QCOMPARE(messenger->current()->objectName(), kFailureKey);
+            QCOMPARE(messenger->current() != nullptr, withNotice);
+            if (withNotice) {
+                QCOMPARE(messenger->current()->objectName(), kFailureKey);
+            }
 
             // The control still works: the next click runs the callback again.
             QTest::mouseClick(target, Qt::LeftButton);
@@ -105,26 +113,6 @@ private Q_SLOTS:
         }
         core::QvLogger::instance().setSink(previous);
         QVERIFY(logged.contains(u"Control callback failed: the page's work failed"_s));
-    }
-
-    void withoutAFailureNoticeTheFailureIsOnlyLogged()
-    {
-        QStringList logged;
-        auto previous =
-            core::QvLogger::instance().setSink([&logged](const QString &line) { logged << line; });
-        {
-            OverlayTestWindow ui;
-            orbilume::test::FakeClock clock;
-            auto *messenger = new QvScaffoldMessenger(ui.window.get(), clock);
-            auto *button = new QvFilledButton(
-                u"Save"_s, [] { throw std::runtime_error("refused"); }, false, true, ui.page);
-            button->show();
-            QTest::mouseClick(button, Qt::LeftButton);
-            OverlayTestWindow::settle();
-            QVERIFY(messenger->current() == nullptr);
-        }
-        core::QvLogger::instance().setSink(previous);
-        QVERIFY(logged.contains(u"Control callback failed: refused"_s));
     }
 
 private:
