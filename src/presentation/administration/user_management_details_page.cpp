@@ -17,6 +17,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/startup/change_password_dialog.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -85,8 +86,7 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     column->addStretch();
     m_container = m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
 
-    m_list = m_users->stream().listen(
-        [this](const application::GetUsersState &) { checkIfUserWasDeleted(); });
+    m_list = follow(this, m_users->stream(), &UserManagementDetailsPage::checkIfUserWasDeleted);
     checkIfUserWasDeleted();
 }
 

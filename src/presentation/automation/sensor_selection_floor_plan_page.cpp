@@ -23,6 +23,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -112,11 +113,8 @@ SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
             self->placeSheet();
         }
     });
-    m_deviceStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->refreshList();
-        }
-    });
+    m_deviceStates = follow(this, m_sources.physicalDevices->stream(),
+                            &SensorSelectionFloorPlanPage::refreshList);
     m_filterStates =
         m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
             if (!self) {
@@ -270,12 +268,7 @@ SensorSelectionDetailsSheet::SensorSelectionDetailsSheet(
     setGraphicsEffect(shadow);
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
-    QPointer<SensorSelectionDetailsSheet> self(this);
-    m_states = m_sheet->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sheet->stream(), &SensorSelectionDetailsSheet::render);
     render();
 }
 

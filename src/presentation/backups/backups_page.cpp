@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/utils/follow.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -58,10 +59,8 @@ BackupsPage::BackupsPage(AdminPageFrame frame,
     column->addStretch();
     m_frame.build(this, QStringLiteral("BackupsPageContainer"), appBar, body);
 
-    m_exportStates = m_export->stream().listen(
-        [this](const application::BackupExportState &state) { followExport(state); });
-    m_importStates = m_import->stream().listen(
-        [this](const application::BackupImportState &state) { followImport(state); });
+    m_exportStates = follow(this, m_export->stream(), &BackupsPage::followExport);
+    m_importStates = follow(this, m_import->stream(), &BackupsPage::followImport);
 }
 
 BackupsPage::~BackupsPage()

@@ -6,6 +6,7 @@
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -26,8 +27,7 @@ ImportStructureProcess::ImportStructureProcess(
     , m_texts(std::move(texts))
     , m_onSuccess(std::move(onSuccess))
 {
-    m_states = m_holder->stream().listen(
-        [this](const application::BuildingStructureFileImportState &state) { handle(state); });
+    m_states = follow(this, m_holder->stream(), &ImportStructureProcess::handle);
 }
 
 ImportStructureProcess::~ImportStructureProcess()

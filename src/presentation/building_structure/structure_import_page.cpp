@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/structure/structure_selection_tree.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -108,8 +109,7 @@ StructureImportPage::StructureImportPage(
     page->addLayout(footer);
     page->addSpacing(Insets::px(Insets::med()));
 
-    m_reviewStates = m_review->stream().listen(
-        [this](const application::BuildingStructureCustomizationState &) { render(); });
+    m_reviewStates = follow(this, m_review->stream(), &StructureImportPage::render);
     m_uploadStates = m_upload->stream().listen([this](const BuildingStructureUploadState &state) {
         render();
         if (state == BuildingStructureUploadState::success) {

@@ -10,6 +10,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -263,8 +264,7 @@ StructureOverviewPage::StructureOverviewPage(
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &StructureOverviewPage::render);
 
-    m_states = m_overview->stream().listen(
-        [this](const application::BuildingStructureOverviewState &) { render(); });
+    m_states = follow(this, m_overview->stream(), &StructureOverviewPage::render);
     render();
 }
 

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/focus_detector.h"
+#include "presentation/utils/follow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -61,8 +62,7 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     m_body->addWidget(m_noNetwork);
     m_column->addWidget(m_body, 1);
 
-    m_wifi = m_sources->wifiStates().listen(
-        [this](const application::WifiConnectionState &state) { renderWifi(state); });
+    m_wifi = follow(this, m_sources->wifiStates(), &ConnectionPage::renderWifi);
     m_login = m_sources->connectionStates().listen(
         [this](const application::OrbilumeConnectionState &state) {
             if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {

@@ -18,6 +18,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QFrame>
@@ -163,11 +164,7 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     column->addWidget(qvDivider());
     column->addStretch(1);
 
-    m_states = m_sheet->stream().listen([self](const application::DeviceAssignmentSheetState &) {
-        if (self) {
-            self->renderDevices();
-        }
-    });
+    m_states = follow(this, m_sheet->stream(), &DeviceAssignmentSheet::renderDevices);
     renderDevices();
 }
 

@@ -41,6 +41,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QFrame>
@@ -212,11 +213,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
             }
         }));
     m_subscriptions.push_back(
-        m_sources.filter.filter->stream().listen([self](const application::StructureFilterState &) {
-            if (self) {
-                self->renderStructure();
-            }
-        }));
+        follow(this, m_sources.filter.filter->stream(), &DeviceAssignmentsPage::renderStructure));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
         m_showingPlan.reset();
         renderStructure();

@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QPointer>
@@ -54,12 +55,7 @@ DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocal
     m_remove = remove;
     column->addWidget(remove, 0, Qt::AlignLeft);
 
-    const QPointer<DevicesOfRoomSection> self(this);
-    m_states = m_holders.removal->stream().listen([self](const application::RemoveFromRoomState &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_holders.removal->stream(), &DevicesOfRoomSection::render);
     render();
 }
 

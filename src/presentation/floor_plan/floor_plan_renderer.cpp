@@ -4,6 +4,7 @@
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/light_management/structure_notifier.h"
@@ -88,8 +89,7 @@ void FloorPlanRenderer::createContent()
     m_cubit = m_sources.makeCubit(FloorPlanRendererState::init(
         m_parameters.callback, m_parameters.renderMode, m_parameters.showErrorBadges,
         m_parameters.currentGroupIds, width(), height(), origin.x()));
-    m_states =
-        m_cubit->stream().listen([this](const FloorPlanRendererState &state) { onState(state); });
+    m_states = follow(this, m_cubit->stream(), &FloorPlanRenderer::onState);
     m_menu->show();
     initContent();
     onState(m_cubit->state());

@@ -20,6 +20,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -63,16 +64,10 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
         }
         self->renderGroups();
     });
-    m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderSelection();
-        }
-    });
-    m_lightStates = m_sources.unassignedLights->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderUnassignedLights();
-        }
-    });
+    m_selectionStates =
+        follow(this, m_sources.selection->stream(), &OverviewGroupsTab::renderSelection);
+    m_lightStates = follow(this, m_sources.unassignedLights->stream(),
+                           &OverviewGroupsTab::renderUnassignedLights);
     if (m_sources.structureFilter) {
         m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
             if (self) {

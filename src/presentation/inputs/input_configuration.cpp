@@ -21,6 +21,7 @@
 #include "presentation/kit/qv_tap_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QVBoxLayout>
@@ -104,12 +105,7 @@ InputConfiguration::InputConfiguration(InputConfigurationSources sources,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
-    QPointer<InputConfiguration> self(this);
-    m_states = m_sources.assignment->stream().listen([self](const InputAssignmentState &state) {
-        if (self) {
-            self->apply(state);
-        }
-    });
+    m_states = follow(this, m_sources.assignment->stream(), &InputConfiguration::apply);
     apply(m_sources.assignment->state());
 }
 

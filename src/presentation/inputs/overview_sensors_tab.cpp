@@ -19,6 +19,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -81,12 +82,8 @@ OverviewSensorsTab::OverviewSensorsTab(SensorsTabSources sources,
             }
             self->render();
         }));
-    m_subscriptions.push_back(m_sources.selection->stream().listen(
-        [self](const application::SelectionState<domain::PhysicalDevice> &) {
-            if (self) {
-                self->render();
-            }
-        }));
+    m_subscriptions.push_back(
+        follow(this, m_sources.selection->stream(), &OverviewSensorsTab::render));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
     if (m_sources.physicalDevices->state().kind
         == application::GetPhysicalDevicesState::Kind::initial) {

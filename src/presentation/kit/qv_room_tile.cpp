@@ -3,6 +3,7 @@
 #include "box_decorations.h"
 #include "physical_devices_row.h"
 #include "presentation/kit/control_callback.h"
+#include "presentation/utils/follow.h"
 #include "qv_label.h"
 #include "qv_responsive.h"
 #include "qv_tile.h"
@@ -76,12 +77,7 @@ QvRoomTile::QvRoomTile(QString roomId, std::shared_ptr<application::RoomDetailsC
         setCursor(Qt::PointingHandCursor);
     }
 
-    const QPointer<QvRoomTile> self(this);
-    m_states = m_details->stream().listen([self](const application::RoomDetailsState &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_details->stream(), &QvRoomTile::render);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
     m_details->updateRoomById(roomId);
     render();

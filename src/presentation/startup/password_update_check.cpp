@@ -7,6 +7,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -22,8 +23,7 @@ PasswordUpdateCheck::PasswordUpdateCheck(StartupEnvironment environment,
     , m_check(m_environment.passwordCheck())
 {
     setObjectName(QStringLiteral("PasswordUpdateCheck"));
-    m_states = m_check->stream().listen(
-        [this](const PasswordRequiresUpdateState &state) { react(state); });
+    m_states = follow(this, m_check->stream(), &PasswordUpdateCheck::react);
     // After the first frame, like every check of the startup.
     QTimer::singleShot(0, this, [this] { react(m_check->state()); });
 }

@@ -18,6 +18,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/structure_filter_notification.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include "l10n/app_localizations.h"
@@ -130,8 +131,7 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
     column->addWidget(reset, 0, options.isExpansionTile ? Qt::AlignLeft : Qt::Alignment());
     column->addSpacing(int(Insets::xs()));
 
-    m_states = m_sheet->stream().listen(
-        [this](const application::StructureFilteredSideSheetState &) { render(); });
+    m_states = follow(this, m_sheet->stream(), &QvStructureFilterSideSheet::render);
     render();
 }
 
@@ -229,8 +229,7 @@ QvFilterEntry::QvFilterEntry(StructureFilterSources sources, QWidget *parent)
     row->addWidget(m_icon);
     row->addWidget(
         new QvLabel(m_sources.texts->simple_text_constant_filter(), qvTheme().texts.body), 1);
-    m_states = m_sources.filter->stream().listen(
-        [this](const application::StructureFilterState &) { renderIcon(); });
+    m_states = follow(this, m_sources.filter->stream(), &QvFilterEntry::renderIcon);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &QvFilterEntry::renderIcon);
     renderIcon();
@@ -381,8 +380,7 @@ QvFilterButton::QvFilterButton(StructureFilterSources sources, bool showViewTogg
     , m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("QvFilterButton"));
-    m_states = m_sources.filter->stream().listen(
-        [this](const application::StructureFilterState &) { renderIcon(); });
+    m_states = follow(this, m_sources.filter->stream(), &QvFilterButton::renderIcon);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &QvFilterButton::renderIcon);
     renderIcon();
