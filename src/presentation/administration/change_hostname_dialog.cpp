@@ -139,24 +139,14 @@ void showHostNameDialog(QWidget *context, const l10n::AppLocalizations &texts,
                         std::function<void()> disconnect)
 {
     const l10n::AppLocalizations *shown = &texts;
-    core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder,
-           std::shared_ptr<application::GetOrbilumeCubit> getOrbilume)
-            -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder),
-                                              logged<bool>(QStringLiteral("ChangeHostnameDialog")));
-            co_await showing;
-            // Made for this opening only.
-            auto closing = getOrbilume->close();
-            co_await closing;
-        }(
-                context,
-                [shown, gateway, networkSettings, getOrbilume, disconnect] {
-                    return new ChangeHostnameDialog(*shown, gateway, networkSettings, getOrbilume,
-                                                    disconnect);
-                },
-                getOrbilume),
-        QStringLiteral("Renaming the gateway"));
+    core::detach(showThenClose(
+                     context,
+                     [shown, gateway, networkSettings, getOrbilume, disconnect] {
+                         return new ChangeHostnameDialog(*shown, gateway, networkSettings,
+                                                         getOrbilume, disconnect);
+                     },
+                     logged<bool>(QStringLiteral("ChangeHostnameDialog")), getOrbilume),
+                 QStringLiteral("Renaming the gateway"));
 }
 
 } // namespace orbilume::presentation

@@ -5,6 +5,7 @@
 #include "application/network/network_settings_state.h"
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <functional>
@@ -53,6 +54,7 @@ private:
     void showNotice(const QString &key, const QString &title, const QString &text,
                     const QString &button, std::function<void()> afterwards);
     void askPasswordThenSave(QString ssid);
+    QCoro::Task<> askPasswordAndSave(QString ssid);
 
     AdminPageFrame m_frame;
     std::shared_ptr<application::NetworkSettingsCubit> m_holder;

@@ -120,23 +120,13 @@ void showResetDialog(QWidget *context, const l10n::AppLocalizations &texts,
                      std::function<void()> disconnect)
 {
     const l10n::AppLocalizations *shown = &texts;
-    core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder,
-           std::shared_ptr<application::OrbilumeConfigurationResetCubit> reset)
-            -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder),
-                                              logged<bool>(QStringLiteral("OrbilumeResetDialog")));
-            co_await showing;
-            // Made for this opening only.
-            auto closing = reset->close();
-            co_await closing;
-        }(
-                context,
-                [shown, reset, disconnect] {
-                    return new OrbilumeResetDialog(*shown, reset, disconnect);
-                },
-                reset),
-        QStringLiteral("Resetting the gateway"));
+    core::detach(showThenClose(
+                     context,
+                     [shown, reset, disconnect] {
+                         return new OrbilumeResetDialog(*shown, reset, disconnect);
+                     },
+                     logged<bool>(QStringLiteral("OrbilumeResetDialog")), reset),
+                 QStringLiteral("Resetting the gateway"));
 }
 
 } // namespace orbilume::presentation
