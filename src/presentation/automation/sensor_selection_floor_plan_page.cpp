@@ -148,19 +148,20 @@ void SensorSelectionFloorPlanPage::handOver()
     if (!chosen) {
         return;
     }
-    auto details = m_sources.details;
-    auto devices = m_sources.physicalDevices;
-    core::detach(
-        [](std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
-           std::shared_ptr<application::ThresholdSwitchDetailsCubit> details,
-           domain::LightSensor sensor) -> QCoro::Task<> {
-            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(sensor.id());
-            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
-            if (device) {
-                details->updateAssignedSensor(device, sensor.lightSensorType());
-            }
-        }(devices, details, *chosen),
-        QStringLiteral("hand the chosen sensor over"));
+    core::detach(handOverSensor(*chosen), QStringLiteral("hand the chosen sensor over"));
+}
+
+QCoro::Task<> SensorSelectionFloorPlanPage::handOverSensor(domain::LightSensor sensor)
+{
+    // The hand-over ends also when the page is gone: it keeps the holders
+    // and touches nothing of the page after the wait.
+    const auto details = m_sources.details;
+    const auto devices = m_sources.physicalDevices;
+    auto finding = devices->getPhysicalDeviceByLogicalDeviceId(sensor.id());
+    const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+    if (device) {
+        details->updateAssignedSensor(device, sensor.lightSensorType());
+    }
 }
 
 std::optional<core::OrderedSet<QString>>
@@ -182,19 +183,19 @@ SensorSelectionFloorPlanPage::handleFloorPlanEvent(const application::FloorPlanR
 
 void SensorSelectionFloorPlanPage::onSensorTap(const QString &logicalDeviceId)
 {
-    QPointer<SensorSelectionFloorPlanPage> self(this);
-    auto devices = m_sources.physicalDevices;
-    core::detach(
-        [](QPointer<SensorSelectionFloorPlanPage> page,
-           std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
-           QString id) -> QCoro::Task<> {
-            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(std::move(id));
-            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
-            if (page && device) {
-                page->m_sheet->toggleSelectionByPhysicalDevice(**device);
-            }
-        }(self, devices, logicalDeviceId),
-        QStringLiteral("choose a sensor on the floor plan"));
+    core::detach(toggleSensor(logicalDeviceId),
+                 QStringLiteral("choose a sensor on the floor plan"));
+}
+
+QCoro::Task<> SensorSelectionFloorPlanPage::toggleSensor(QString logicalDeviceId)
+{
+    const QPointer<SensorSelectionFloorPlanPage> self(this);
+    const auto devices = m_sources.physicalDevices;
+    auto finding = devices->getPhysicalDeviceByLogicalDeviceId(std::move(logicalDeviceId));
+    const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+    if (self && device) {
+        m_sheet->toggleSelectionByPhysicalDevice(**device);
+    }
 }
 
 void SensorSelectionFloorPlanPage::leave()

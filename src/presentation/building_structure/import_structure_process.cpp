@@ -88,19 +88,20 @@ void ImportStructureProcess::showWaiting(const QString &message)
     // Ended by the process when the state moves on; otherwise by the user.
     auto endedByProcess = std::make_shared<bool>(false);
     m_waitingEnded = endedByProcess;
-    QPointer<ImportStructureProcess> self(this);
-    core::detach(
-        [](QPointer<QWidget> page, QvBaseDialog *waiting, QPointer<ImportStructureProcess> process,
-           std::shared_ptr<bool> ended) -> QCoro::Task<> {
-            auto showing = detail::awaitDialog(page, waiting, false);
-            co_await showing;
-            if (process && !*ended) {
-                process->m_waiting = nullptr;
-                process->m_holder->cancel();
-            }
-        }(m_page, dialog, self, endedByProcess),
-        QStringLiteral("waiting"));
+    core::detach(awaitWaiting(dialog, endedByProcess), QStringLiteral("waiting"));
     m_waiting = host->topRoute();
+}
+
+QCoro::Task<> ImportStructureProcess::awaitWaiting(QvBaseDialog *waiting,
+                                                   std::shared_ptr<bool> endedByProcess)
+{
+    const QPointer<ImportStructureProcess> self(this);
+    auto showing = detail::awaitDialog(m_page, waiting, false);
+    co_await showing;
+    if (self && !*endedByProcess) {
+        m_waiting = nullptr;
+        m_holder->cancel();
+    }
 }
 
 void ImportStructureProcess::showProgress(const domain::ImportProgress &progress)

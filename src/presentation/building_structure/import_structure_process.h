@@ -21,6 +21,7 @@ class BuildingStructureFileImportCubit;
 
 namespace orbilume::presentation {
 
+class QvBaseDialog;
 class QvProgressDialog;
 class QvRoute;
 
@@ -48,6 +49,8 @@ public:
 private:
     void handle(const application::BuildingStructureFileImportState &state);
     void showWaiting(const QString &message);
+    /// Awaits the reading dialog; a close by the user cancels the reading.
+    QCoro::Task<> awaitWaiting(QvBaseDialog *waiting, std::shared_ptr<bool> endedByProcess);
     /// Fills the reading dialog's bar as far as the drawing has been read.
     void showProgress(const domain::ImportProgress &progress);
     void closeWaiting();
