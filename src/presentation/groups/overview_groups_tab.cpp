@@ -276,14 +276,13 @@ void OverviewGroupsTab::toggleGroupOnState(const Group &group, bool on)
 void OverviewGroupsTab::deleteSelectedGroups()
 {
     const auto selected = m_sources.selection->selection().toVector();
-    core::detach(
-        [](QPointer<QWidget> context, const l10n::AppLocalizations *texts,
-           std::shared_ptr<application::GroupManagementCubit> management,
-           std::vector<Group> groups) -> QCoro::Task<> {
-            auto showing = showDeleteGroupDialog(context, *texts, management, groups);
-            co_await showing;
-        }(this, &m_texts, m_sources.management, selected),
-        QStringLiteral("Delete groups"));
+    core::detach(confirmDeletion(selected), QStringLiteral("Delete groups"));
+}
+
+QCoro::Task<> OverviewGroupsTab::confirmDeletion(std::vector<Group> groups)
+{
+    auto showing = showDeleteGroupDialog(this, m_texts, m_sources.management, std::move(groups));
+    co_await showing;
 }
 
 void OverviewGroupsTab::hideEvent(QHideEvent *event)

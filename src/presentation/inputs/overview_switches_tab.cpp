@@ -396,25 +396,25 @@ void OverviewSwitchesTab::focusLost()
 
 void OverviewSwitchesTab::assign()
 {
-    core::detach(
-        [](QPointer<OverviewSwitchesTab> self, SwitchesTabSources sources,
-           const l10n::AppLocalizations *texts) -> QCoro::Task<> {
-            auto showing = AssignSwitchDialog::show(self.data(), sources.events,
-                                                    sources.logicalDevices, *texts);
-            const std::optional<BasicSwitch> chosen = co_await showing;
-            if (!self || !chosen) {
-                co_return;
-            }
-            // Looked up aside: the device lists of the shared holder, which
-            // other pages show, stay as they are.
-            auto finding =
-                sources.physicalDevices->getPhysicalDeviceByLogicalDeviceId(chosen->id());
-            const std::optional<AnyPhysicalDevice> device = co_await finding;
-            if (self && device && sources.openDetails) {
-                sources.openDetails(*device, *chosen);
-            }
-        }(this, m_sources, &m_texts),
-        QStringLiteral("Assign pushbutton"));
+    core::detach(assignAndOpen(), QStringLiteral("Assign pushbutton"));
+}
+
+QCoro::Task<> OverviewSwitchesTab::assignAndOpen()
+{
+    const QPointer<OverviewSwitchesTab> self(this);
+    const SwitchesTabSources sources = m_sources;
+    auto showing = AssignSwitchDialog::show(this, sources.events, sources.logicalDevices, m_texts);
+    const std::optional<BasicSwitch> chosen = co_await showing;
+    if (!self || !chosen) {
+        co_return;
+    }
+    // Looked up aside: the device lists of the shared holder, which other
+    // pages show, stay as they are.
+    auto finding = sources.physicalDevices->getPhysicalDeviceByLogicalDeviceId(chosen->id());
+    const std::optional<AnyPhysicalDevice> device = co_await finding;
+    if (self && device && sources.openDetails) {
+        sources.openDetails(*device, *chosen);
+    }
 }
 
 } // namespace orbilume::presentation
