@@ -246,19 +246,19 @@ void DeviceAssignmentSheet::changeType()
         return;
     }
     const domain::DevicePosition position = *found;
-    core::detach(
-        [](QPointer<DeviceAssignmentSheet> self,
-           std::shared_ptr<application::EditDevicePosition> edit,
-           const l10n::AppLocalizations *texts, domain::DevicePosition position) -> QCoro::Task<> {
-            auto asking = showEditDevicePositionDialog(self.data(), texts, edit, position.id(),
-                                                       position.info().type());
-            co_await asking;
-            // Whatever the answer, the sheet has done its part.
-            if (self) {
-                QvOverlayHost::popRouteOf(self);
-            }
-        }(this, m_edit(), &m_texts, position),
-        QStringLiteral("changing the type of a device position"));
+    core::detach(retype(position), QStringLiteral("changing the type of a device position"));
+}
+
+QCoro::Task<> DeviceAssignmentSheet::retype(domain::DevicePosition position)
+{
+    const QPointer<DeviceAssignmentSheet> self(this);
+    auto asking = showEditDevicePositionDialog(this, &m_texts, m_edit(), position.id(),
+                                               position.info().type());
+    co_await asking;
+    // Whatever the answer, the sheet has done its part.
+    if (self) {
+        QvOverlayHost::popRouteOf(this);
+    }
 }
 
 void DeviceAssignmentSheet::deletePosition()
@@ -269,25 +269,27 @@ void DeviceAssignmentSheet::deletePosition()
         auto deleting = sheet->deleteDevicePosition();
         co_await deleting;
     };
-    core::detach(
-        [](QPointer<DeviceAssignmentSheet> self, const l10n::AppLocalizations *texts,
-           QvDialogOptions<bool> options) -> QCoro::Task<> {
-            auto asking = showQvDialog<bool>(
-                self.data(),
-                [texts] {
-                    auto *dialog = makeQvConfirmationDialog(
-                        *texts, texts->device_assingment_delete_device_position_title(),
-                        texts->device_assingment_delete_device_position_subtitle());
-                    dialog->setObjectName(QStringLiteral("DeleteDevicePositionDialog"));
-                    return dialog;
-                },
-                options);
-            co_await asking;
-            if (self) {
-                QvOverlayHost::popRouteOf(self);
-            }
-        }(this, &m_texts, options),
-        QStringLiteral("deleting a device position"));
+    core::detach(confirmDeletion(std::move(options)), QStringLiteral("deleting a device position"));
+}
+
+QCoro::Task<> DeviceAssignmentSheet::confirmDeletion(QvDialogOptions<bool> options)
+{
+    const QPointer<DeviceAssignmentSheet> self(this);
+    const l10n::AppLocalizations *texts = &m_texts;
+    auto asking = showQvDialog<bool>(
+        this,
+        [texts] {
+            auto *dialog = makeQvConfirmationDialog(
+                *texts, texts->device_assingment_delete_device_position_title(),
+                texts->device_assingment_delete_device_position_subtitle());
+            dialog->setObjectName(QStringLiteral("DeleteDevicePositionDialog"));
+            return dialog;
+        },
+        std::move(options));
+    co_await asking;
+    if (self) {
+        QvOverlayHost::popRouteOf(this);
+    }
 }
 
 } // namespace orbilume::presentation
