@@ -14,6 +14,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -79,21 +80,24 @@ ChangeHostnameDialog::ChangeHostnameDialog(
     column->addWidget(m_apply, 0, Qt::AlignRight);
     setContent(content);
 
-    m_gateway = m_getOrbilume->stream().listen([this](const GetOrbilumeState &state) {
-        if (state.status == GetOrbilumeStatus::orbilumeAvailable) {
-            const bool ownAccessPoint = state.orbilumes && !state.orbilumes->isEmpty()
-                                        && state.orbilumes->begin()->isConnectedToOwnAccessPoint();
-            if (ownAccessPoint) {
-                // The hotspot's name changed: the PC has lost the gateway.
-                m_disconnect();
-            } else {
-                close(this);
-            }
-        } else if (state.status == GetOrbilumeStatus::error) {
+    m_gateway = follow(this, m_getOrbilume->stream(), &ChangeHostnameDialog::react);
+    render();
+}
+
+void ChangeHostnameDialog::react(const GetOrbilumeState &state)
+{
+    if (state.status == GetOrbilumeStatus::orbilumeAvailable) {
+        const bool ownAccessPoint = state.orbilumes && !state.orbilumes->isEmpty()
+                                    && state.orbilumes->begin()->isConnectedToOwnAccessPoint();
+        if (ownAccessPoint) {
+            // The hotspot's name changed: the PC has lost the gateway.
+            m_disconnect();
+        } else {
             close(this);
         }
-    });
-    render();
+    } else if (state.status == GetOrbilumeStatus::error) {
+        close(this);
+    }
 }
 
 std::optional<QString> ChangeHostnameDialog::errorText(InputErrorReason reason,

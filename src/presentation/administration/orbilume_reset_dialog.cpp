@@ -13,6 +13,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -84,14 +85,16 @@ OrbilumeResetDialog::OrbilumeResetDialog(
     column->addWidget(m_confirm, 0, Qt::AlignRight);
     setContent(content);
 
-    m_states =
-        m_reset->stream().listen([this](const application::OrbilumeConfigurationResetState &state) {
-            if (state.kind == Kind::executed) {
-                m_disconnect();
-                return;
-            }
-            render();
-        });
+    m_states = follow(this, m_reset->stream(), &OrbilumeResetDialog::react);
+    render();
+}
+
+void OrbilumeResetDialog::react(const application::OrbilumeConfigurationResetState &state)
+{
+    if (state.kind == Kind::executed) {
+        m_disconnect();
+        return;
+    }
     render();
 }
 

@@ -63,18 +63,20 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     m_column->addWidget(m_body, 1);
 
     m_wifi = follow(this, m_sources->wifiStates(), &ConnectionPage::renderWifi);
-    m_login = m_sources->connectionStates().listen(
-        [this](const application::OrbilumeConnectionState &state) {
-            if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
-                if (QWidget *focused = QApplication::focusWidget()) {
-                    focused->clearFocus();
-                }
-                Q_EMIT sessionRequested();
-            }
-        });
+    m_login = follow(this, m_sources->connectionStates(), &ConnectionPage::react);
     // Back on the page, or back in the program: look for gateways again.
     new FocusDetector(this, [this] { m_sources->discoveryStartRequested(); });
     renderWifi(m_sources->wifiState());
+}
+
+void ConnectionPage::react(const application::OrbilumeConnectionState &state)
+{
+    if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
+        if (QWidget *focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        Q_EMIT sessionRequested();
+    }
 }
 
 bool ConnectionPage::showsForm() const
