@@ -154,6 +154,27 @@ private Q_SLOTS:
     // The pages close their holders on the event loop.
     void cleanup() { OverlayTestWindow::settle(); }
 
+    // The page closed its holders without keeping them alive, so a holder it
+    // alone held was freed while its close still ran.
+    void aPageClosesTheHoldersItAloneHolds()
+    {
+        Pages f(u"BaseRoute"_s);
+        const AdminPageFrame frame{
+            .sources = f.sources, .errorDialogs = &f.dialogs, .texts = f.texts.get()};
+        auto exporting = std::make_shared<application::BackupExportCubit>(f.backups);
+        auto importing = std::make_shared<application::BackupImportCubit>(f.backups, f.picker);
+        const std::weak_ptr<application::BackupExportCubit> exportLeft = exporting;
+        const std::weak_ptr<application::BackupImportCubit> importLeft = importing;
+        auto *page = new BackupsPage(frame, std::move(exporting), std::move(importing), [] {});
+        page->setParent(f.ui.page);
+        f.settle();
+        delete page;
+        QVERIFY(!exportLeft.expired());
+        f.settle();
+        QVERIFY(exportLeft.expired());
+        QVERIFY(importLeft.expired());
+    }
+
     void backupShowsOneProgressDialogAtATime_data()
     {
         QTest::addColumn<bool>("savedInTheSecondDialog");

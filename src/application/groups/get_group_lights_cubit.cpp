@@ -37,9 +37,10 @@ QCoro::Task<> GetGroupLightsCubit::loadGroupLights(QString groupId)
 QCoro::Task<> GetGroupLightsCubit::updateGroupLights()
 {
     if (!m_groupId) {
-        return []() -> QCoro::Task<> { co_return; }();
+        co_return;
     }
-    return loadLights(m_groupId);
+    auto loading = loadLights(m_groupId);
+    co_await loading;
 }
 
 } // namespace orbilume::application

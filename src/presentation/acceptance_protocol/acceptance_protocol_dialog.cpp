@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -64,8 +65,7 @@ AcceptanceProtocolDialog::AcceptanceProtocolDialog(
     column->addLayout(buttons);
     setContent(content);
 
-    m_states = m_protocol->stream().listen(
-        [this](const AcceptanceProtocolState &state) { render(state); });
+    m_states = follow(this, m_protocol->stream(), &AcceptanceProtocolDialog::render);
     render(m_protocol->state());
 }
 

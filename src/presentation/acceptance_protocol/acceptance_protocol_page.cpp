@@ -118,7 +118,7 @@ AcceptanceProtocolPage::AcceptanceProtocolPage(std::shared_ptr<PageContainerSour
 AcceptanceProtocolPage::~AcceptanceProtocolPage()
 {
     if (m_holder) {
-        core::detach(m_holder->close(), QStringLiteral("Closing the protocol holder"));
+        core::detachClose(m_holder, QStringLiteral("Closing the protocol holder"));
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
 namespace orbilume::presentation {
 
 /// Dialog options whose opening and closing go to the log as `label`.
@@ -28,6 +33,30 @@ inline QvDialogOptions<bool> notDismissible()
     QvDialogOptions<bool> options = withoutLoader<bool>();
     options.barrierDismissible = false;
     return options;
+}
+
+/// Shows the dialog `builder` makes; once it has closed, `afterwards` runs
+/// while `context` still exists.
+inline QCoro::Task<> showThen(QPointer<QWidget> context, QvDialogBuilder builder,
+                              QvDialogOptions<bool> options, std::function<void()> afterwards = {})
+{
+    auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+    co_await showing;
+    if (context && afterwards) {
+        afterwards();
+    }
+}
+
+/// Shows the dialog `builder` makes, then closes `holder`, which was made
+/// for this opening only.
+template<typename Holder>
+QCoro::Task<> showThenClose(QPointer<QWidget> context, QvDialogBuilder builder,
+                            QvDialogOptions<bool> options, std::shared_ptr<Holder> holder)
+{
+    auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+    co_await showing;
+    auto closing = holder->close();
+    co_await closing;
 }
 
 } // namespace orbilume::presentation

@@ -14,6 +14,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -89,21 +90,24 @@ ChangeHostnameDialog::ChangeHostnameDialog(
     column->addWidget(m_apply, 0, Qt::AlignRight);
     setContent(content);
 
-    m_gateway = m_getOrbilume->stream().listen([this](const GetOrbilumeState &state) {
-        if (state.status == GetOrbilumeStatus::orbilumeAvailable) {
-            const bool ownAccessPoint = state.orbilumes && !state.orbilumes->isEmpty()
-                                        && state.orbilumes->begin()->isConnectedToOwnAccessPoint();
-            if (ownAccessPoint) {
-                // The hotspot's name changed: the PC has lost the gateway.
-                m_disconnect();
-            } else {
-                close(this);
-            }
-        } else if (state.status == GetOrbilumeStatus::error) {
+    m_gateway = follow(this, m_getOrbilume->stream(), &ChangeHostnameDialog::react);
+    render();
+}
+
+void ChangeHostnameDialog::react(const GetOrbilumeState &state)
+{
+    if (state.status == GetOrbilumeStatus::orbilumeAvailable) {
+        const bool ownAccessPoint = state.orbilumes && !state.orbilumes->isEmpty()
+                                    && state.orbilumes->begin()->isConnectedToOwnAccessPoint();
+        if (ownAccessPoint) {
+            // The hotspot's name changed: the PC has lost the gateway.
+            m_disconnect();
+        } else {
             close(this);
         }
-    });
-    render();
+    } else if (state.status == GetOrbilumeStatus::error) {
+        close(this);
+    }
 }
 
 std::optional<QString> ChangeHostnameDialog::errorText(InputErrorReason reason,
@@ -150,19 +154,14 @@ void showHostNameDialog(QWidget *context, const l10n::AppLocalizations &texts,
                         std::function<void()> disconnect)
 {
     const l10n::AppLocalizations *shown = &texts;
-    core::detach(
-        [](QPointer<QWidget> context,
-           QvDialogBuilder builder) -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder),
-                                              logged<bool>(QStringLiteral("ChangeHostnameDialog")));
-            co_await showing;
-        }(context,
-                                    [shown, gateway, networkSettings, getOrbilume, disconnect] {
-                                        return new ChangeHostnameDialog(*shown, gateway,
-                                                                        networkSettings,
-                                                                        getOrbilume, disconnect);
-                                    }),
-        QStringLiteral("Renaming the gateway"));
+    core::detach(showThen(
+                     context,
+                     [shown, gateway, networkSettings, getOrbilume, disconnect] {
+                         return new ChangeHostnameDialog(*shown, gateway, networkSettings,
+                                                         getOrbilume, disconnect);
+                     },
+                     logged<bool>(QStringLiteral("ChangeHostnameDialog"))),
+                 QStringLiteral("Renaming the gateway"));
 }
 
 } // namespace orbilume::presentation

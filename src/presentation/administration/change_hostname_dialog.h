@@ -10,6 +10,7 @@
 
 namespace orbilume::application {
 class GetOrbilumeCubit;
+struct GetOrbilumeState;
 class NetworkSettingsCubit;
 } // namespace orbilume::application
 
@@ -41,6 +42,8 @@ public:
                                             const l10n::AppLocalizations &texts);
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::GetOrbilumeState &state);
     void apply();
     void render();
 

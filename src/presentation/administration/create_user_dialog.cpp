@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/startup/change_password_dialog.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -74,17 +75,19 @@ CreateUserDialog::CreateUserDialog(const l10n::AppLocalizations &texts,
     column->addWidget(m_create, 0, Qt::AlignRight);
     setContent(content);
 
-    m_states = m_userManagement->stream().listen(
-        [this](const application::UpdateStateValue<domain::User> &state) {
-            if (state.is<application::UpdateFinished<domain::User>>()) {
-                closeWithResult(true, this);
-            } else if (state.is<application::UpdateFailure<domain::User>>()) {
-                close(this);
-            } else {
-                render();
-            }
-        });
+    m_states = follow(this, m_userManagement->stream(), &CreateUserDialog::react);
     render();
+}
+
+void CreateUserDialog::react(const application::UpdateStateValue<domain::User> &state)
+{
+    if (state.is<application::UpdateFinished<domain::User>>()) {
+        closeWithResult(true, this);
+    } else if (state.is<application::UpdateFailure<domain::User>>()) {
+        close(this);
+    } else {
+        render();
+    }
 }
 
 std::optional<QString> CreateUserDialog::nameValidityMessage(InputErrorReason validity,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "application/utils/update_state.h"
 #include "core/subscription.h"
 #include "domain/orbilume_system/input_error.h"
+#include "domain/orbilume_system/user.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
 #include <memory>
@@ -36,6 +38,8 @@ public:
                                                       const l10n::AppLocalizations &texts);
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::UpdateStateValue<domain::User> &state);
     bool confirmable() const;
     void create();
     void render();

@@ -15,6 +15,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,8 +74,10 @@ NetworkSettingsPage::NetworkSettingsPage(AdminPageFrame frame,
     m_frame.build(this, QStringLiteral("NetworkSettingsContainer"), appBar, body);
 
     m_holder->startRefreshingAvailableHotspots();
-    m_states =
-        m_holder->stream().listen([this](const NetworkSettingsState &state) { render(state); });
+    // What a change sets going (the load, the dialogs) runs before the render.
+    m_reactions = follow(this, m_holder->stream(), &NetworkSettingsPage::react);
+    m_states = follow(this, m_holder->stream(), &NetworkSettingsPage::render);
+    react(m_holder->state());
     render(m_holder->state());
 }
 
@@ -83,22 +86,27 @@ NetworkSettingsPage::~NetworkSettingsPage()
     m_holder->stopRefreshingAvailableHotspots();
 }
 
-void NetworkSettingsPage::render(const NetworkSettingsState &state)
+void NetworkSettingsPage::react(const NetworkSettingsState &state)
 {
     const auto &d = state.desiredNetworkSettings;
     // Read when there are no settings; after a failed load only on "Retry",
     // so that a failing gateway is not asked again and again.
-    const bool failedLoad = !state.orbilumeNetworkSettings && !d.isLoading && m_previousWasLoading;
-    if (!state.orbilumeNetworkSettings && !d.isLoading && !failedLoad) {
+    m_loadHasFailed = !state.orbilumeNetworkSettings && !d.isLoading && m_previousWasLoading;
+    if (!state.orbilumeNetworkSettings && !d.isLoading && !m_loadHasFailed) {
         core::detach(m_holder->loadSettings(), QStringLiteral("Loading network settings"));
     }
     m_previousWasLoading = d.isLoading;
-    m_loadFailed->setVisible(failedLoad);
+    handleDialogs(state);
+}
+
+void NetworkSettingsPage::render(const NetworkSettingsState &state)
+{
+    const auto &d = state.desiredNetworkSettings;
+    m_loadFailed->setVisible(m_loadHasFailed);
     m_wifi->render(state);
     m_ethernet->render(state);
     m_save->setOnPressed(d.enableSaveButton ? QvButton::Action([this] { saveConfiguration(); })
                                             : QvButton::Action());
-    handleDialogs(state);
 }
 
 void NetworkSettingsPage::handleDialogs(const NetworkSettingsState &state)
@@ -136,13 +144,9 @@ void NetworkSettingsPage::handleDialogs(const NetworkSettingsState &state)
                 auto *dialog = new QvHintDialog(*shown, title, text, false);
                 dialog->setObjectName(QStringLiteral("NetworkSettingsSavingDialog"));
                 page->m_savingDialog = dialog;
-                core::detach(
-                    [](QPointer<QWidget> context, QvBaseDialog *dialog) -> QCoro::Task<> {
-                        auto showing = showQvDialog<bool>(
-                            context, [dialog] { return dialog; }, notDismissible());
-                        co_await showing;
-                    }(page.data(), dialog),
-                    QStringLiteral("Saving network settings"));
+                core::detach(showThen(
+                                 page.data(), [dialog] { return dialog; }, notDismissible()),
+                             QStringLiteral("Saving network settings"));
             });
         }
         return;
@@ -164,26 +168,15 @@ void NetworkSettingsPage::showNotice(const QString &key, const QString &title, c
     QPointer<NetworkSettingsPage> page = this;
     // After the current delivery: no dialog opens while the page renders.
     QTimer::singleShot(0, this, [page, texts, key, title, text, button, afterwards] {
-        core::detach(
-            [](QPointer<NetworkSettingsPage> page, QvDialogBuilder builder,
-               std::function<void()> afterwards) -> QCoro::Task<> {
-                auto showing =
-                    showQvDialog<bool>(page.data(), std::move(builder), withoutLoader<bool>());
-                co_await showing;
-                // Closed by its button or beside it; ignored once the page is gone.
-                if (page && afterwards) {
-                    afterwards();
-                }
-            }(
-                                                     page,
-                                                     [texts, key, title, text, button] {
-                                                         auto *dialog = new QvHintDialog(
-                                                             *texts, title, text, false, button);
-                                                         dialog->setObjectName(key);
-                                                         return dialog;
-                                                     },
-                                                     afterwards),
-            QStringLiteral("Network settings notice"));
+        core::detach(showThen(
+                         page.data(),
+                         [texts, key, title, text, button] {
+                             auto *dialog = new QvHintDialog(*texts, title, text, false, button);
+                             dialog->setObjectName(key);
+                             return dialog;
+                         },
+                         withoutLoader<bool>(), afterwards),
+                     QStringLiteral("Network settings notice"));
     });
 }
 
@@ -221,20 +214,22 @@ void NetworkSettingsPage::saveConfiguration(NetworkSettingsState state)
 
 void NetworkSettingsPage::askPasswordThenSave(QString ssid)
 {
-    core::detach(
-        [](QPointer<NetworkSettingsPage> page, const l10n::AppLocalizations *texts,
-           std::shared_ptr<application::NetworkSettingsCubit> holder,
-           QString ssid) -> QCoro::Task<> {
-            auto asking = WifiPasswordDialog::ask(page.data(), texts, ssid);
-            const std::optional<QString> password = co_await asking;
-            if (!page || !password) {
-                co_return;
-            }
-            holder->setWifiClient(ssid, *password);
-            auto saving = holder->saveChanges();
-            co_await saving;
-        }(this, m_frame.texts, m_holder, std::move(ssid)),
-        QStringLiteral("Saving network settings"));
+    core::detach(askPasswordAndSave(std::move(ssid)), QStringLiteral("Saving network settings"));
+}
+
+QCoro::Task<> NetworkSettingsPage::askPasswordAndSave(QString ssid)
+{
+    const QPointer<NetworkSettingsPage> self(this);
+    // The holder saves on, also once the page is gone.
+    const std::shared_ptr<application::NetworkSettingsCubit> holder = m_holder;
+    auto asking = WifiPasswordDialog::ask(this, m_frame.texts, ssid);
+    const std::optional<QString> password = co_await asking;
+    if (!self || !password) {
+        co_return;
+    }
+    holder->setWifiClient(ssid, *password);
+    auto saving = holder->saveChanges();
+    co_await saving;
 }
 
 void NetworkSettingsPage::backButtonPressed()
@@ -246,31 +241,26 @@ void NetworkSettingsPage::backButtonPressed()
     const l10n::AppLocalizations *texts = m_frame.texts;
     const NetworkSettingsState atOpening = m_holder->state();
     QPointer<NetworkSettingsPage> page = this;
-    core::detach(
-        [](QPointer<NetworkSettingsPage> page,
-           QvDialogBuilder builder) -> QCoro::Task<> {
-            auto showing =
-                showQvDialog<bool>(page.data(), std::move(builder), withoutLoader<bool>());
-            co_await showing;
-        }(page,
-                                    [texts, page, atOpening] {
-                                        auto *dialog = new SaveReminderDialog(
-                                            *texts,
-                                            [page, atOpening] {
-                                                if (page) {
-                                                    page->saveConfiguration(atOpening);
-                                                }
-                                            },
-                                            [page] {
-                                                if (page) {
-                                                    page->discardChanges();
-                                                }
-                                            });
-                                        dialog->setObjectName(
-                                            QStringLiteral("NetworkSettingsSaveReminderDialog"));
-                                        return dialog;
-                                    }),
-        QStringLiteral("Network settings save reminder"));
+    core::detach(showThen(
+                     this,
+                     [texts, page, atOpening] {
+                         auto *dialog = new SaveReminderDialog(
+                             *texts,
+                             [page, atOpening] {
+                                 if (page) {
+                                     page->saveConfiguration(atOpening);
+                                 }
+                             },
+                             [page] {
+                                 if (page) {
+                                     page->discardChanges();
+                                 }
+                             });
+                         dialog->setObjectName(QStringLiteral("NetworkSettingsSaveReminderDialog"));
+                         return dialog;
+                     },
+                     withoutLoader<bool>()),
+                 QStringLiteral("Network settings save reminder"));
 }
 
 void NetworkSettingsPage::discardChanges()

@@ -5,6 +5,7 @@
 #include "application/network/network_settings_state.h"
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     void saveConfiguration();
 
 private:
+    /// Starts what a change asks for: the load of the settings and the dialogs.
+    void react(const application::NetworkSettingsState &state);
     void render(const application::NetworkSettingsState &state);
     void handleDialogs(const application::NetworkSettingsState &state);
     void saveConfiguration(application::NetworkSettingsState state);
@@ -51,6 +54,7 @@ private:
     void showNotice(const QString &key, const QString &title, const QString &text,
                     const QString &button, std::function<void()> afterwards);
     void askPasswordThenSave(QString ssid);
+    QCoro::Task<> askPasswordAndSave(QString ssid);
 
     AdminPageFrame m_frame;
     std::shared_ptr<application::NetworkSettingsCubit> m_holder;
@@ -64,6 +68,8 @@ private:
     bool m_rebootDialogOpen = false;
     bool m_wrongConfigurationShown = false;
     bool m_previousWasLoading = false;
+    bool m_loadHasFailed = false;
+    core::Subscription m_reactions;
     core::Subscription m_states;
 };
 

@@ -13,6 +13,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -84,14 +85,16 @@ OrbilumeResetDialog::OrbilumeResetDialog(
     column->addWidget(m_confirm, 0, Qt::AlignRight);
     setContent(content);
 
-    m_states =
-        m_reset->stream().listen([this](const application::OrbilumeConfigurationResetState &state) {
-            if (state.kind == Kind::executed) {
-                m_disconnect();
-                return;
-            }
-            render();
-        });
+    m_states = follow(this, m_reset->stream(), &OrbilumeResetDialog::react);
+    render();
+}
+
+void OrbilumeResetDialog::react(const application::OrbilumeConfigurationResetState &state)
+{
+    if (state.kind == Kind::executed) {
+        m_disconnect();
+        return;
+    }
     render();
 }
 
@@ -120,23 +123,13 @@ void showResetDialog(QWidget *context, const l10n::AppLocalizations &texts,
                      std::function<void()> disconnect)
 {
     const l10n::AppLocalizations *shown = &texts;
-    core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder,
-           std::shared_ptr<application::OrbilumeConfigurationResetCubit> reset)
-            -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder),
-                                              logged<bool>(QStringLiteral("OrbilumeResetDialog")));
-            co_await showing;
-            // Made for this opening only.
-            auto closing = reset->close();
-            co_await closing;
-        }(
-                context,
-                [shown, reset, disconnect] {
-                    return new OrbilumeResetDialog(*shown, reset, disconnect);
-                },
-                reset),
-        QStringLiteral("Resetting the gateway"));
+    core::detach(showThenClose(
+                     context,
+                     [shown, reset, disconnect] {
+                         return new OrbilumeResetDialog(*shown, reset, disconnect);
+                     },
+                     logged<bool>(QStringLiteral("OrbilumeResetDialog")), reset),
+                 QStringLiteral("Resetting the gateway"));
 }
 
 } // namespace orbilume::presentation

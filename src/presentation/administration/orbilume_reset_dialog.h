@@ -8,7 +8,8 @@
 
 namespace orbilume::application {
 class OrbilumeConfigurationResetCubit;
-}
+struct OrbilumeConfigurationResetState;
+} // namespace orbilume::application
 
 namespace orbilume::l10n {
 class AppLocalizations;
@@ -33,6 +34,8 @@ public:
                         std::function<void()> disconnect);
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::OrbilumeConfigurationResetState &state);
     void confirm();
     void render();
 

@@ -1,5 +1,6 @@
 #include "user_management_details_page.h"
 
+#include "admin_dialog_options.h"
 #include "user_tile.h"
 
 #include "application/users/get_users_cubit.h"
@@ -17,6 +18,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/startup/change_password_dialog.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -75,8 +77,7 @@ UserManagementDetailsPage::UserManagementDetailsPage(
     column->addStretch();
     m_container = m_frame.build(this, QStringLiteral("UserManagementDetailsPage"), appBar, body);
 
-    m_list = m_users->stream().listen(
-        [this](const application::GetUsersState &) { checkIfUserWasDeleted(); });
+    m_list = follow(this, m_users->stream(), &UserManagementDetailsPage::checkIfUserWasDeleted);
     checkIfUserWasDeleted();
 }
 
@@ -122,21 +123,22 @@ void UserManagementDetailsPage::openContextMenu()
             },
     }});
     *shown = menu;
-    QPointer<UserManagementDetailsPage> page = this;
-    core::detach(
-        [](QPointer<UserManagementDetailsPage> page, QWidget *menu) -> QCoro::Task<> {
-            auto choosing = QvSideSheet::right<UserAction>(page.data(), menu);
-            const std::optional<UserAction> chosen = co_await choosing;
-            if (!page || !chosen) {
-                co_return;
-            }
-            if (*chosen == UserAction::changePassword) {
-                page->changePassword();
-            } else {
-                page->deleteUser();
-            }
-        }(page, menu),
-        QStringLiteral("User settings"));
+    core::detach(chooseSetting(menu), QStringLiteral("User settings"));
+}
+
+QCoro::Task<> UserManagementDetailsPage::chooseSetting(QWidget *menu)
+{
+    const QPointer<UserManagementDetailsPage> self(this);
+    auto choosing = QvSideSheet::right<UserAction>(this, menu);
+    const std::optional<UserAction> chosen = co_await choosing;
+    if (!self || !chosen) {
+        co_return;
+    }
+    if (*chosen == UserAction::changePassword) {
+        changePassword();
+    } else {
+        deleteUser();
+    }
 }
 
 void UserManagementDetailsPage::changePassword()
@@ -145,16 +147,19 @@ void UserManagementDetailsPage::changePassword()
     auto userManagement = m_userManagement;
     const domain::User user = m_user;
     m_container->setIgnoreCommunicationError(true);
-    core::detach(
-        [](QPointer<UserManagementDetailsPage> page, QvDialogBuilder builder) -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(page.data(), std::move(builder));
-            co_await showing;
-            if (page && page->m_container) {
-                page->m_container->setIgnoreCommunicationError(false);
-            }
-        }(this, [texts, userManagement,
-                 user] { return new ChangePasswordDialog(*texts, userManagement, user, false); }),
-        QStringLiteral("Changing a password"));
+    const QPointer<QvPageContainer> container = m_container;
+    core::detach(showThen(
+                     this,
+                     [texts, userManagement, user] {
+                         return new ChangePasswordDialog(*texts, userManagement, user, false);
+                     },
+                     {},
+                     [container] {
+                         if (container) {
+                             container->setIgnoreCommunicationError(false);
+                         }
+                     }),
+                 QStringLiteral("Changing a password"));
 }
 
 void UserManagementDetailsPage::deleteUser()
@@ -169,27 +174,22 @@ void UserManagementDetailsPage::deleteUser()
         }
         co_return;
     };
-    core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder, QvDialogOptions<bool> options)
-            -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
-            co_await showing;
-        }(
-                this,
-                [texts] {
-                    // Filled member by member: the designated form trips a false
-                    // "maybe uninitialized" of the optimising compiler.
-                    QvAlertDialogOptions question;
-                    question.title = texts->user_management_delete_user();
-                    question.text = texts->user_management_delete_user_dialog_text();
-                    question.buttonData =
-                        QvButtonData<bool>{texts->simple_text_constant_cancel(), false};
-                    question.secondButtonData =
-                        QvButtonData<bool>{texts->simple_text_constant_confirm(), true};
-                    return new QvAlertDialog(*texts, std::move(question));
-                },
-                std::move(options)),
-        QStringLiteral("Deleting a user"));
+    core::detach(showThen(
+                     this,
+                     [texts] {
+                         // Filled member by member: the designated form trips a false
+                         // "maybe uninitialized" of the optimising compiler.
+                         QvAlertDialogOptions question;
+                         question.title = texts->user_management_delete_user();
+                         question.text = texts->user_management_delete_user_dialog_text();
+                         question.buttonData =
+                             QvButtonData<bool>{texts->simple_text_constant_cancel(), false};
+                         question.secondButtonData =
+                             QvButtonData<bool>{texts->simple_text_constant_confirm(), true};
+                         return new QvAlertDialog(*texts, std::move(question));
+                     },
+                     std::move(options)),
+                 QStringLiteral("Deleting a user"));
 }
 
 } // namespace orbilume::presentation

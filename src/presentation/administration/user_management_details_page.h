@@ -5,6 +5,7 @@
 #include "core/subscription.h"
 #include "domain/orbilume_system/user.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
 
 private:
     void checkIfUserWasDeleted();
+    QCoro::Task<> chooseSetting(QWidget *menu);
     void changePassword();
     void deleteUser();
 

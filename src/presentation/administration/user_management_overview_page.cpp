@@ -1,5 +1,6 @@
 #include "user_management_overview_page.h"
 
+#include "admin_dialog_options.h"
 #include "create_user_dialog.h"
 #include "user_tile.h"
 
@@ -56,8 +57,8 @@ UserManagementOverviewPage::~UserManagementOverviewPage()
 {
     m_states.cancel();
     // The page owns both holders; pages above it only borrowed them.
-    core::detach(m_users->close(), QStringLiteral("Closing the user list"));
-    core::detach(m_userManagement->close(), QStringLiteral("Closing the user management"));
+    core::detachClose(m_users, QStringLiteral("Closing the user list"));
+    core::detachClose(m_userManagement, QStringLiteral("Closing the user management"));
 }
 
 void UserManagementOverviewPage::follow(const GetUsersState &state)
@@ -118,10 +119,9 @@ void UserManagementOverviewPage::addUser()
     const l10n::AppLocalizations *texts = m_frame.texts;
     auto userManagement = m_userManagement;
     core::detach(
-        [](QPointer<QWidget> context, QvDialogBuilder builder) -> QCoro::Task<> {
-            auto showing = showQvDialog<bool>(context, std::move(builder));
-            co_await showing;
-        }(this, [texts, userManagement] { return new CreateUserDialog(*texts, userManagement); }),
+        showThen(this,
+                 [texts, userManagement] { return new CreateUserDialog(*texts, userManagement); },
+                 {}),
         QStringLiteral("Creating a user"));
 }
 

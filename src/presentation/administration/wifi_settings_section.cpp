@@ -225,18 +225,18 @@ QWidget *WifiSettingsSection::networkList(const NetworkSettingsState &state)
 
 void WifiSettingsSection::askPassword(QString ssid)
 {
-    core::detach(
-        [](QPointer<WifiSettingsSection> section, const l10n::AppLocalizations *texts,
-           std::shared_ptr<application::NetworkSettingsCubit> holder,
-           QString ssid) -> QCoro::Task<> {
-            auto asking = WifiPasswordDialog::ask(section.data(), texts, ssid);
-            const std::optional<QString> password = co_await asking;
-            // An empty text is a password too.
-            if (section && password) {
-                holder->setWifiClient(ssid, *password);
-            }
-        }(this, &m_texts, m_holder, std::move(ssid)),
-        QStringLiteral("Choosing a Wi-Fi network"));
+    core::detach(askPasswordAndChoose(std::move(ssid)), QStringLiteral("Choosing a Wi-Fi network"));
+}
+
+QCoro::Task<> WifiSettingsSection::askPasswordAndChoose(QString ssid)
+{
+    const QPointer<WifiSettingsSection> self(this);
+    auto asking = WifiPasswordDialog::ask(this, &m_texts, ssid);
+    const std::optional<QString> password = co_await asking;
+    // An empty text is a password too.
+    if (self && password) {
+        m_holder->setWifiClient(ssid, *password);
+    }
 }
 
 } // namespace orbilume::presentation

@@ -2,6 +2,7 @@
 
 #include "application/network/network_settings_state.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <memory>
@@ -44,6 +45,7 @@ private:
     QWidget *roleWidgets(const application::NetworkSettingsState &state);
     QWidget *networkList(const application::NetworkSettingsState &state);
     void askPassword(QString ssid);
+    QCoro::Task<> askPasswordAndChoose(QString ssid);
 
     const l10n::AppLocalizations &m_texts;
     std::shared_ptr<application::NetworkSettingsCubit> m_holder;

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -79,12 +80,8 @@ AutomationOverviewPage::AutomationOverviewPage(AutomationPageSources sources,
     layout->addWidget(container);
 
     connect(m_tabs, &QvTabBar::currentChanged, this, &AutomationOverviewPage::showTab);
-    QPointer<AutomationOverviewPage> self(this);
-    m_filterStates = m_sources.filter.filter->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderSubtitle();
-        }
-    });
+    m_filterStates =
+        follow(this, m_sources.filter.filter->stream(), &AutomationOverviewPage::renderSubtitle);
     renderSubtitle();
     showTab(0);
 }

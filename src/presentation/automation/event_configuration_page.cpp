@@ -30,6 +30,7 @@
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/text_input_formatter.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -248,11 +249,7 @@ EventConfigurationPage::EventConfigurationPage(EventConfigurationSources sources
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
 
-    m_states = m_sources.editor->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sources.editor->stream(), &EventConfigurationPage::render);
     render();
 }
 

@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QVBoxLayout>
@@ -42,12 +43,7 @@ EventSceneChoiceContent::EventSceneChoiceContent(
     column->setSpacing(0);
     column->addWidget(tabs);
     column->addWidget(new QvScrollArea(padded), 1);
-    QPointer<EventSceneChoiceContent> self(this);
-    m_states = m_choice->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_choice->stream(), &EventSceneChoiceContent::render);
     render();
 }
 

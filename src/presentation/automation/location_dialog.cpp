@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -96,12 +97,7 @@ LocationDialogContent::LocationDialogContent(
     // dialog shows, and again whenever the site is reported anew without
     // coordinates.
     QTimer::singleShot(0, this, &LocationDialogContent::determineWhileUnknown);
-    QPointer<LocationDialogContent> self(this);
-    m_states = m_cubit->stream().listen([self](const auto &) {
-        if (self) {
-            self->determineWhileUnknown();
-        }
-    });
+    m_states = follow(this, m_cubit->stream(), &LocationDialogContent::determineWhileUnknown);
 }
 
 void LocationDialogContent::determineWhileUnknown()

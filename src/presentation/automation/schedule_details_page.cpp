@@ -24,6 +24,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -123,11 +124,7 @@ ScheduleDetailsPage::ScheduleDetailsPage(ScheduleDetailsSources sources,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
-    m_states = m_sources.details->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sources.details->stream(), &ScheduleDetailsPage::render);
     render();
 }
 

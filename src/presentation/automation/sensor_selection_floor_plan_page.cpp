@@ -23,6 +23,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -39,12 +40,6 @@ using application::SensorSelectionSheetCubit;
 namespace {
 
 constexpr int kCollapsedHeight = 190;
-
-QCoro::Task<> closeSheet(std::shared_ptr<SensorSelectionSheetCubit> sheet)
-{
-    auto closing = sheet->close();
-    co_await closing;
-}
 
 } // namespace
 
@@ -118,11 +113,8 @@ SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
             self->placeSheet();
         }
     });
-    m_deviceStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->refreshList();
-        }
-    });
+    m_deviceStates = follow(this, m_sources.physicalDevices->stream(),
+                            &SensorSelectionFloorPlanPage::refreshList);
     m_filterStates =
         m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
             if (!self) {
@@ -141,7 +133,7 @@ SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
 SensorSelectionFloorPlanPage::~SensorSelectionFloorPlanPage()
 {
     m_sheetStates.cancel();
-    core::detach(closeSheet(m_sheet), QStringLiteral("close the sensor selection"));
+    core::detachClose(m_sheet, QStringLiteral("close the sensor selection"));
 }
 
 void SensorSelectionFloorPlanPage::refreshList()
@@ -156,19 +148,20 @@ void SensorSelectionFloorPlanPage::handOver()
     if (!chosen) {
         return;
     }
-    auto details = m_sources.details;
-    auto devices = m_sources.physicalDevices;
-    core::detach(
-        [](std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
-           std::shared_ptr<application::ThresholdSwitchDetailsCubit> details,
-           domain::LightSensor sensor) -> QCoro::Task<> {
-            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(sensor.id());
-            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
-            if (device) {
-                details->updateAssignedSensor(device, sensor.lightSensorType());
-            }
-        }(devices, details, *chosen),
-        QStringLiteral("hand the chosen sensor over"));
+    core::detach(handOverSensor(*chosen), QStringLiteral("hand the chosen sensor over"));
+}
+
+QCoro::Task<> SensorSelectionFloorPlanPage::handOverSensor(domain::LightSensor sensor)
+{
+    // The hand-over ends also when the page is gone: it keeps the holders
+    // and touches nothing of the page after the wait.
+    const auto details = m_sources.details;
+    const auto devices = m_sources.physicalDevices;
+    auto finding = devices->getPhysicalDeviceByLogicalDeviceId(sensor.id());
+    const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+    if (device) {
+        details->updateAssignedSensor(device, sensor.lightSensorType());
+    }
 }
 
 std::optional<core::OrderedSet<QString>>
@@ -190,19 +183,19 @@ SensorSelectionFloorPlanPage::handleFloorPlanEvent(const application::FloorPlanR
 
 void SensorSelectionFloorPlanPage::onSensorTap(const QString &logicalDeviceId)
 {
-    QPointer<SensorSelectionFloorPlanPage> self(this);
-    auto devices = m_sources.physicalDevices;
-    core::detach(
-        [](QPointer<SensorSelectionFloorPlanPage> page,
-           std::shared_ptr<application::GetPhysicalDevicesCubit> devices,
-           QString id) -> QCoro::Task<> {
-            auto finding = devices->getPhysicalDeviceByLogicalDeviceId(std::move(id));
-            const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
-            if (page && device) {
-                page->m_sheet->toggleSelectionByPhysicalDevice(**device);
-            }
-        }(self, devices, logicalDeviceId),
-        QStringLiteral("choose a sensor on the floor plan"));
+    core::detach(toggleSensor(logicalDeviceId),
+                 QStringLiteral("choose a sensor on the floor plan"));
+}
+
+QCoro::Task<> SensorSelectionFloorPlanPage::toggleSensor(QString logicalDeviceId)
+{
+    const QPointer<SensorSelectionFloorPlanPage> self(this);
+    const auto devices = m_sources.physicalDevices;
+    auto finding = devices->getPhysicalDeviceByLogicalDeviceId(std::move(logicalDeviceId));
+    const std::optional<domain::AnyPhysicalDevice> device = co_await finding;
+    if (self && device) {
+        m_sheet->toggleSelectionByPhysicalDevice(**device);
+    }
 }
 
 void SensorSelectionFloorPlanPage::leave()
@@ -276,12 +269,7 @@ SensorSelectionDetailsSheet::SensorSelectionDetailsSheet(
     setGraphicsEffect(shadow);
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
-    QPointer<SensorSelectionDetailsSheet> self(this);
-    m_states = m_sheet->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sheet->stream(), &SensorSelectionDetailsSheet::render);
     render();
 }
 

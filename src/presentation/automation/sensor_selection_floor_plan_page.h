@@ -4,6 +4,7 @@
 
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -44,7 +45,9 @@ protected:
 private:
     void refreshList();
     void handOver();
+    QCoro::Task<> handOverSensor(domain::LightSensor sensor);
     void onSensorTap(const QString &logicalDeviceId);
+    QCoro::Task<> toggleSensor(QString logicalDeviceId);
     std::optional<core::OrderedSet<QString>>
     handleFloorPlanEvent(const application::FloorPlanRenderEvent &event);
     void leave();

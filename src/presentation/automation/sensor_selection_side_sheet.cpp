@@ -14,22 +14,13 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
-
-namespace {
-
-QCoro::Task<> closeSheet(std::shared_ptr<application::SensorSelectionSheetCubit> sheet)
-{
-    auto closing = sheet->close();
-    co_await closing;
-}
-
-} // namespace
 
 SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources sources,
                                                    const l10n::AppLocalizations &texts,
@@ -45,16 +36,9 @@ SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources source
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QvScrollArea(m_content), 1);
     QPointer<SensorSelectionSideSheet> self(this);
-    m_sheetStates = m_sheet->stream().listen([self](const auto &) {
-        if (self) {
-            self->handOver();
-        }
-    });
-    m_deviceStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->refreshList();
-        }
-    });
+    m_sheetStates = follow(this, m_sheet->stream(), &SensorSelectionSideSheet::handOver);
+    m_deviceStates =
+        follow(this, m_sources.physicalDevices->stream(), &SensorSelectionSideSheet::refreshList);
     m_filterStates =
         m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
             if (!self) {
@@ -72,7 +56,7 @@ SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources source
 SensorSelectionSideSheet::~SensorSelectionSideSheet()
 {
     m_sheetStates.cancel();
-    core::detach(closeSheet(m_sheet), QStringLiteral("close the sensor selection"));
+    core::detachClose(m_sheet, QStringLiteral("close the sensor selection"));
 }
 
 void SensorSelectionSideSheet::refreshList()

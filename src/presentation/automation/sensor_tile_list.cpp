@@ -8,6 +8,7 @@
 #include "application/threshold_switches/sensor_selection_sheet_cubit.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QVBoxLayout>
@@ -52,12 +53,7 @@ SensorTileList::SensorTileList(SensorSelectionSources sources,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<SensorTileList> self(this);
-    m_states = m_sheet->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sheet->stream(), &SensorTileList::render);
     render();
 }
 

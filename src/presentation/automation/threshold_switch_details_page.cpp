@@ -34,6 +34,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -170,11 +171,7 @@ ThresholdSwitchDetailsPage::ThresholdSwitchDetailsPage(ThresholdSwitchDetailsSou
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
 
-    m_states = details->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, details->stream(), &ThresholdSwitchDetailsPage::render);
     if (m_sources.scenes->state().status == application::GetScenesStatus::initial) {
         core::detach(m_sources.scenes->getAllScenes(),
                      QStringLiteral("scenes of a twilight switch"));

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/utils/follow.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -59,18 +60,16 @@ BackupsPage::BackupsPage(AdminPageFrame frame,
     column->addStretch();
     m_frame.build(this, QStringLiteral("BackupsPageContainer"), appBar, body);
 
-    m_exportStates = m_export->stream().listen(
-        [this](const application::BackupExportState &state) { followExport(state); });
-    m_importStates = m_import->stream().listen(
-        [this](const application::BackupImportState &state) { followImport(state); });
+    m_exportStates = follow(this, m_export->stream(), &BackupsPage::followExport);
+    m_importStates = follow(this, m_import->stream(), &BackupsPage::followImport);
 }
 
 BackupsPage::~BackupsPage()
 {
     m_exportStates.cancel();
     m_importStates.cancel();
-    core::detach(m_export->close(), QStringLiteral("Closing the backup export"));
-    core::detach(m_import->close(), QStringLiteral("Closing the backup import"));
+    core::detachClose(m_export, QStringLiteral("Closing the backup export"));
+    core::detachClose(m_import, QStringLiteral("Closing the backup import"));
 }
 
 void BackupsPage::followExport(const application::BackupExportState &state)

@@ -6,6 +6,7 @@
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -17,6 +18,26 @@ namespace orbilume::presentation {
 
 using Kind = application::BuildingStructureFileImportState::Kind;
 
+namespace {
+
+/// Stops a running read, waits for it, then closes the holder.
+QCoro::Task<> cancelThenClose(std::shared_ptr<application::BuildingStructureFileImportCubit> holder)
+{
+    auto cancelling = holder->cancel();
+    co_await cancelling;
+    auto closing = holder->close();
+    co_await closing;
+}
+
+/// Shows the waiting dialog until the process closes it.
+QCoro::Task<> awaitWaiting(QPointer<QWidget> page, QvBaseDialog *waiting)
+{
+    auto showing = detail::awaitDialog(page, waiting, false);
+    co_await showing;
+}
+
+} // namespace
+
 ImportStructureProcess::ImportStructureProcess(
     QWidget *page, std::shared_ptr<application::BuildingStructureFileImportCubit> holder,
     std::shared_ptr<const l10n::AppLocalizations> texts, OnSuccess onSuccess)
@@ -26,21 +47,13 @@ ImportStructureProcess::ImportStructureProcess(
     , m_texts(std::move(texts))
     , m_onSuccess(std::move(onSuccess))
 {
-    m_states = m_holder->stream().listen(
-        [this](const application::BuildingStructureFileImportState &state) { handle(state); });
+    m_states = follow(this, m_holder->stream(), &ImportStructureProcess::handle);
 }
 
 ImportStructureProcess::~ImportStructureProcess()
 {
     m_states.cancel();
-    core::detach(
-        [](std::shared_ptr<application::BuildingStructureFileImportCubit> holder) -> QCoro::Task<> {
-            auto cancelling = holder->cancel();
-            co_await cancelling;
-            auto closing = holder->close();
-            co_await closing;
-        }(m_holder),
-        QStringLiteral("closing the structure import"));
+    core::detach(cancelThenClose(m_holder), QStringLiteral("closing the structure import"));
 }
 
 void ImportStructureProcess::start(const QString &targetId)
@@ -83,12 +96,7 @@ void ImportStructureProcess::showWaiting(const QString &message)
     // the next state does.
     auto *dialog = new QvProgressDialog(message, message);
     dialog->setObjectName(QStringLiteral("StructureImportWaitingDialog"));
-    core::detach(
-        [](QPointer<QWidget> page, QvBaseDialog *waiting) -> QCoro::Task<> {
-            auto showing = detail::awaitDialog(page, waiting, false);
-            co_await showing;
-        }(m_page, dialog),
-        QStringLiteral("waiting"));
+    core::detach(awaitWaiting(m_page, dialog), QStringLiteral("waiting"));
     m_waiting = host->topRoute();
 }
 

@@ -47,7 +47,6 @@ public:
 private:
     void handle(const application::BuildingStructureFileImportState &state);
     void showWaiting(const QString &message);
-    /// Fills the reading dialog's bar as far as the drawing has been read.
     void closeWaiting();
     QCoro::Task<> showFailure(QString message);
     QCoro::Task<> showChoice(application::BuildingStructureFileImportState state);

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/structure/structure_selection_tree.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -23,17 +24,6 @@ namespace orbilume::presentation {
 using application::BuildingStructureUploadState;
 
 namespace {
-
-template<typename Holder>
-void closeLater(std::shared_ptr<Holder> holder, const QString &what)
-{
-    core::detach(
-        [](std::shared_ptr<Holder> closing) -> QCoro::Task<> {
-            auto ending = closing->close();
-            co_await ending;
-        }(std::move(holder)),
-        what);
-}
 
 /// The box of the structure choice, on the information tile's background.
 class InfoBox : public QWidget
@@ -119,8 +109,7 @@ StructureImportPage::StructureImportPage(
     page->addLayout(footer);
     page->addSpacing(Insets::px(Insets::med()));
 
-    m_reviewStates = m_review->stream().listen(
-        [this](const application::BuildingStructureCustomizationState &) { render(); });
+    m_reviewStates = follow(this, m_review->stream(), &StructureImportPage::render);
     m_uploadStates = m_upload->stream().listen([this](const BuildingStructureUploadState &state) {
         render();
         if (state == BuildingStructureUploadState::success) {
@@ -134,8 +123,8 @@ StructureImportPage::~StructureImportPage()
 {
     m_reviewStates.cancel();
     m_uploadStates.cancel();
-    closeLater(m_review, QStringLiteral("closing the import review"));
-    closeLater(m_upload, QStringLiteral("closing the import upload"));
+    core::detachClose(m_review, QStringLiteral("closing the import review"));
+    core::detachClose(m_upload, QStringLiteral("closing the import upload"));
 }
 
 void StructureImportPage::render()

@@ -14,6 +14,7 @@
 #include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -388,20 +389,14 @@ StructureOverviewPage::StructureOverviewPage(
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &StructureOverviewPage::render);
 
-    m_states = m_overview->stream().listen(
-        [this](const application::BuildingStructureOverviewState &) { render(); });
+    m_states = follow(this, m_overview->stream(), &StructureOverviewPage::render);
     render();
 }
 
 StructureOverviewPage::~StructureOverviewPage()
 {
     m_states.cancel();
-    core::detach(
-        [](std::shared_ptr<application::BuildingStructureOverviewCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_overview),
-        QStringLiteral("closing the structure overview"));
+    core::detachClose(m_overview, QStringLiteral("closing the structure overview"));
 }
 
 void StructureOverviewPage::setActions(Actions actions)

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/connection/login_sources.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/utils/follow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -27,8 +28,7 @@ ConnectButton::ConnectButton(std::shared_ptr<LoginSources> sources,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_states = m_sources->connectionStates().listen(
-        [this](const application::OrbilumeConnectionState &) { render(); });
+    m_states = follow(this, m_sources->connectionStates(), &ConnectButton::render);
     render();
 }
 

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/focus_detector.h"
+#include "presentation/utils/follow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -61,20 +62,21 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     m_body->addWidget(m_noNetwork);
     m_column->addWidget(m_body, 1);
 
-    m_wifi = m_sources->wifiStates().listen(
-        [this](const application::WifiConnectionState &state) { renderWifi(state); });
-    m_login = m_sources->connectionStates().listen(
-        [this](const application::OrbilumeConnectionState &state) {
-            if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
-                if (QWidget *focused = QApplication::focusWidget()) {
-                    focused->clearFocus();
-                }
-                Q_EMIT sessionRequested();
-            }
-        });
+    m_wifi = follow(this, m_sources->wifiStates(), &ConnectionPage::renderWifi);
+    m_login = follow(this, m_sources->connectionStates(), &ConnectionPage::react);
     // Back on the page, or back in the program: look for gateways again.
     new FocusDetector(this, [this] { m_sources->discoveryStartRequested(); });
     renderWifi(m_sources->wifiState());
+}
+
+void ConnectionPage::react(const application::OrbilumeConnectionState &state)
+{
+    if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
+        if (QWidget *focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        Q_EMIT sessionRequested();
+    }
 }
 
 bool ConnectionPage::showsForm() const

@@ -10,6 +10,9 @@
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace orbilume::application {
+class OrbilumeConnectionState;
+}
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -42,6 +45,8 @@ Q_SIGNALS:
     void menuRequested();
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::OrbilumeConnectionState &state);
     void renderWifi(const application::WifiConnectionState &state);
 
     std::shared_ptr<LoginSources> m_sources;

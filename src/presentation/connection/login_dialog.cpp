@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/text_input_formatter.h"
+#include "presentation/utils/follow.h"
 
 #include <QGridLayout>
 #include <QPointer>
@@ -77,14 +78,16 @@ void LoginDialog::build(QWidget *first)
     column->addLayout(m_rememberRow);
     setContent(content);
 
-    m_states = m_sources->connectionStates().listen(
-        [this](const application::OrbilumeConnectionState &state) {
-            if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
-                close(this);
-                return;
-            }
-            m_certificateQuestion.follow(state);
-        });
+    m_states = follow(this, m_sources->connectionStates(), &LoginDialog::react);
+}
+
+void LoginDialog::react(const application::OrbilumeConnectionState &state)
+{
+    if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
+        close(this);
+        return;
+    }
+    m_certificateQuestion.follow(state);
 }
 
 QCoro::Task<> LoginDialog::lookUp(QString key, bool emptyWhenNone)

@@ -65,6 +65,8 @@ protected:
     QvPasswordInputField *m_password;
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::OrbilumeConnectionState &state);
     void placeConnectButton();
 
     QString m_keyPrefix;

@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/text_input_formatter.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -73,17 +74,19 @@ ManualConnectionPageContent::ManualConnectionPageContent(std::shared_ptr<LoginSo
     m_rememberRow->addWidget(m_connect);
     m_column->addLayout(m_rememberRow);
 
-    m_states = m_sources->connectionStates().listen(
-        [this](const application::OrbilumeConnectionState &state) {
-            m_certificateQuestion.follow(state);
-            if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
-                fillFromLastLogin();
-            }
-        });
+    m_states = follow(this, m_sources->connectionStates(), &ManualConnectionPageContent::react);
     m_certificateQuestion.follow(m_sources->connectionState());
 
     core::detach(loadOptions(), QStringLiteral("Loading the address suggestions"));
     fillFromLastLogin();
+}
+
+void ManualConnectionPageContent::react(const application::OrbilumeConnectionState &state)
+{
+    m_certificateQuestion.follow(state);
+    if (state.kind() == application::OrbilumeConnectionState::Kind::authorized) {
+        fillFromLastLogin();
+    }
 }
 
 QvTextInputField *ManualConnectionPageContent::addressField() const

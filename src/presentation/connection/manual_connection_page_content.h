@@ -46,6 +46,8 @@ public:
     QStringList options() const { return m_options; }
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::OrbilumeConnectionState &state);
     QvAutoCompleteTextField *makeAddressField();
     QCoro::Task<> loadOptions();
     void fillFromLastLogin();

@@ -13,6 +13,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -93,8 +94,7 @@ QvOneContextMenuSection::QvOneContextMenuSection(
         m_monitoring->hide();
     }
     render(m_cubit->state());
-    m_states = m_cubit->stream().listen(
-        [this](const application::QvOneConnectionState &state) { render(state); });
+    m_states = follow(this, m_cubit->stream(), &QvOneContextMenuSection::render);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             [this] { render(m_cubit->state()); });
 }

@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -79,8 +80,8 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
             }
         });
     if (m_sources.structureFilter) {
-        m_filter = m_sources.structureFilter->filter->stream().listen(
-            [this](const application::StructureFilterState &) { showPresentation(); });
+        m_filter = follow(this, m_sources.structureFilter->filter->stream(),
+                          &DashboardPage::showPresentation);
     }
     showPresentation();
 }

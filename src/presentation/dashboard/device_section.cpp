@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -159,7 +160,7 @@ DeviceSection::DeviceSection(std::shared_ptr<DeviceCountSource> source,
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(
         new DashboardItem(texts.simple_text_constant_devices(2), AppIcons::members, m_grid, this));
-    m_changes = m_source->changes().listen([this](const int &) { render(); });
+    m_changes = follow(this, m_source->changes(), &DeviceSection::render);
     render();
 }
 

@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QBoxLayout>
 
@@ -161,8 +162,8 @@ LightControlBottomSheet::LightControlBottomSheet(domain::Group group, LightContr
     column->addWidget(m_controls, 1);
 
     // An update already running when the sheet opens dims it at once.
-    m_updating = m_sources.groups->stream().listen(
-        [this](const application::GetGroupsState &state) { showGroupsUpdating(state); });
+    m_updating =
+        follow(this, m_sources.groups->stream(), &LightControlBottomSheet::showGroupsUpdating);
     showGroupsUpdating(m_sources.groups->state());
     render();
 }

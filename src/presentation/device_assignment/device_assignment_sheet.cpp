@@ -18,6 +18,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QFrame>
@@ -178,22 +179,13 @@ DeviceAssignmentSheet::DeviceAssignmentSheet(
     column->addWidget(qvDivider());
     column->addStretch(1);
 
-    m_states = m_sheet->stream().listen([self](const application::DeviceAssignmentSheetState &) {
-        if (self) {
-            self->renderDevices();
-        }
-    });
+    m_states = follow(this, m_sheet->stream(), &DeviceAssignmentSheet::renderDevices);
     renderDevices();
 }
 
 DeviceAssignmentSheet::~DeviceAssignmentSheet()
 {
-    core::detach(
-        [](std::shared_ptr<application::DeviceAssignmentSheetCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_sheet),
-        QStringLiteral("closing the device position sheet"));
+    core::detachClose(m_sheet, QStringLiteral("closing the device position sheet"));
 }
 
 QWidget *DeviceAssignmentSheet::action(const QString &key, const QString &text, AppIcons icon,
@@ -270,19 +262,19 @@ void DeviceAssignmentSheet::changeType()
         return;
     }
     const domain::DevicePosition position = *found;
-    core::detach(
-        [](QPointer<DeviceAssignmentSheet> self,
-           std::shared_ptr<application::EditDevicePosition> edit,
-           const l10n::AppLocalizations *texts, domain::DevicePosition position) -> QCoro::Task<> {
-            auto asking = showEditDevicePositionDialog(self.data(), texts, edit, position.id(),
-                                                       position.info().type());
-            co_await asking;
-            // Whatever the answer, the sheet has done its part.
-            if (self) {
-                QvOverlayHost::popRouteOf(self);
-            }
-        }(this, m_edit(), &m_texts, position),
-        QStringLiteral("changing the type of a device position"));
+    core::detach(retype(position), QStringLiteral("changing the type of a device position"));
+}
+
+QCoro::Task<> DeviceAssignmentSheet::retype(domain::DevicePosition position)
+{
+    const QPointer<DeviceAssignmentSheet> self(this);
+    auto asking = showEditDevicePositionDialog(this, &m_texts, m_edit(), position.id(),
+                                               position.info().type());
+    co_await asking;
+    // Whatever the answer, the sheet has done its part.
+    if (self) {
+        QvOverlayHost::popRouteOf(this);
+    }
 }
 
 void DeviceAssignmentSheet::deletePosition()
@@ -293,25 +285,27 @@ void DeviceAssignmentSheet::deletePosition()
         auto deleting = sheet->deleteDevicePosition();
         co_await deleting;
     };
-    core::detach(
-        [](QPointer<DeviceAssignmentSheet> self, const l10n::AppLocalizations *texts,
-           QvDialogOptions<bool> options) -> QCoro::Task<> {
-            auto asking = showQvDialog<bool>(
-                self.data(),
-                [texts] {
-                    auto *dialog = makeQvConfirmationDialog(
-                        *texts, texts->device_assingment_delete_device_position_title(),
-                        texts->device_assingment_delete_device_position_subtitle());
-                    dialog->setObjectName(QStringLiteral("DeleteDevicePositionDialog"));
-                    return dialog;
-                },
-                options);
-            co_await asking;
-            if (self) {
-                QvOverlayHost::popRouteOf(self);
-            }
-        }(this, &m_texts, options),
-        QStringLiteral("deleting a device position"));
+    core::detach(confirmDeletion(std::move(options)), QStringLiteral("deleting a device position"));
+}
+
+QCoro::Task<> DeviceAssignmentSheet::confirmDeletion(QvDialogOptions<bool> options)
+{
+    const QPointer<DeviceAssignmentSheet> self(this);
+    const l10n::AppLocalizations *texts = &m_texts;
+    auto asking = showQvDialog<bool>(
+        this,
+        [texts] {
+            auto *dialog = makeQvConfirmationDialog(
+                *texts, texts->device_assingment_delete_device_position_title(),
+                texts->device_assingment_delete_device_position_subtitle());
+            dialog->setObjectName(QStringLiteral("DeleteDevicePositionDialog"));
+            return dialog;
+        },
+        std::move(options));
+    co_await asking;
+    if (self) {
+        QvOverlayHost::popRouteOf(this);
+    }
 }
 
 } // namespace orbilume::presentation

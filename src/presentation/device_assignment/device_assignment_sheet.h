@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/subscription.h"
+#include "domain/building_structure/device_position.h"
 #include "presentation/kit/app_icons.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +40,8 @@ public:
 
 private:
     void renderDevices();
+    QCoro::Task<> retype(domain::DevicePosition position);
+    QCoro::Task<> confirmDeletion(QvDialogOptions<bool> options);
     QWidget *action(const QString &key, const QString &text, AppIcons icon,
                     std::function<void()> onTap, bool destructive = false);
 

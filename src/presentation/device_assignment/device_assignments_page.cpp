@@ -41,6 +41,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QFrame>
@@ -86,13 +87,6 @@ QCoro::Task<> runLogged(QCoro::Task<> work)
                                                + QString::fromUtf8(error.what()),
                                            core::LogLevel::warning);
     }
-}
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
 }
 
 } // namespace
@@ -219,11 +213,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
             }
         }));
     m_subscriptions.push_back(
-        m_sources.filter.filter->stream().listen([self](const application::StructureFilterState &) {
-            if (self) {
-                self->renderStructure();
-            }
-        }));
+        follow(this, m_sources.filter.filter->stream(), &DeviceAssignmentsPage::renderStructure));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
         m_showingPlan.reset();
         renderStructure();
@@ -253,8 +243,8 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
 DeviceAssignmentsPage::~DeviceAssignmentsPage()
 {
-    core::detach(closeHolder(m_sources.assignments), QStringLiteral("closing device assignment"));
-    core::detach(closeHolder(m_sources.events), QStringLiteral("closing device assignment"));
+    core::detachClose(m_sources.assignments, QStringLiteral("closing device assignment"));
+    core::detachClose(m_sources.events, QStringLiteral("closing device assignment"));
 }
 
 bool DeviceAssignmentsPage::showsFloorPlan() const
@@ -583,72 +573,73 @@ void DeviceAssignmentsPage::onPositionPressed(const DevicePosition &position, bo
         return;
     }
     const DeviceType type = state.selectedDevices.first()->type();
+    core::detach(assignRetypingFirst(position, type),
+                 QStringLiteral("device assignment: a position"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::assignRetypingFirst(DevicePosition position, DeviceType type)
+{
     const QPointer<DeviceAssignmentsPage> self(this);
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page, DevicePosition position,
-           DeviceType type) -> QCoro::Task<> {
-            if (type != position.info().type()) {
-                // The position is retyped first; another choice ends here.
-                auto asking = showEditDevicePositionDialog(page.data(), &page->m_texts,
-                                                           page->m_sources.editDevicePosition(),
-                                                           position.id(), type);
-                const std::optional<DeviceType> chosen = co_await asking;
-                if (!page || chosen != type) {
-                    co_return;
-                }
-            }
-            page->assignToPosition(position.id());
-        }(self, position, type),
-        QStringLiteral("device assignment: a position"));
+    if (type != position.info().type()) {
+        // The position is retyped first; another choice ends here.
+        auto asking = showEditDevicePositionDialog(this, &m_texts, m_sources.editDevicePosition(),
+                                                   position.id(), type);
+        const std::optional<DeviceType> chosen = co_await asking;
+        if (!self || chosen != type) {
+            co_return;
+        }
+    }
+    assignToPosition(position.id());
 }
 
 void DeviceAssignmentsPage::assignToPosition(QString positionId)
 {
-    const QPointer<DeviceAssignmentsPage> self(this);
-    auto assignments = m_sources.assignments;
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page,
-           std::shared_ptr<application::DeviceAssignmentsCubit> assignments,
-           QString id) -> QCoro::Task<> {
-            QPointer<QvOverlayHost> host = QvOverlayHost::of(page);
-            if (host) {
-                host->showLoader();
-            }
-            auto assigning = assignments->onTapped(StructureType::devicePosition, std::move(id));
-            try {
-                co_await assigning;
-            } catch (...) {
-                // The overlay goes, and the failure travels on to whoever
-                // started the work.
-                if (host) {
-                    host->hideLoader();
-                }
-                throw;
-            }
-            if (host) {
-                host->hideLoader();
-            }
-        }(self, assignments, std::move(positionId)),
-        QStringLiteral("device assignment"));
+    core::detach(assignUnderLoader(std::move(positionId)), QStringLiteral("device assignment"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::assignUnderLoader(QString positionId)
+{
+    // The holder and the window's overlay finish the work, also once the
+    // page is gone.
+    const auto assignments = m_sources.assignments;
+    const QPointer<QvOverlayHost> host = QvOverlayHost::of(this);
+    if (host) {
+        host->showLoader();
+    }
+    auto assigning = assignments->onTapped(StructureType::devicePosition, std::move(positionId));
+    try {
+        co_await assigning;
+    } catch (...) {
+        // The overlay goes, and the failure travels on to whoever started
+        // the work.
+        if (host) {
+            host->hideLoader();
+        }
+        throw;
+    }
+    if (host) {
+        host->hideLoader();
+    }
 }
 
 void DeviceAssignmentsPage::switchIdentification(const QString &positionId)
 {
+    core::detach(identifyOnly(positionId),
+                 QStringLiteral("device assignment: identify a position"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::identifyOnly(QString positionId)
+{
     const QPointer<DeviceAssignmentsPage> self(this);
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page, QString positionId) -> QCoro::Task<> {
-            auto identify = page->m_sources.identify;
-            auto stopping = identify->stopIdentifyAllActiveDevices();
-            co_await stopping;
-            if (!page) {
-                co_return;
-            }
-            const auto devices =
-                page->m_sources.assignments->getFirstLogicalDeviceOfDevicePosition(positionId);
-            auto starting = identify->identifyLogicalDevices(devices, {});
-            co_await starting;
-        }(self, positionId),
-        QStringLiteral("device assignment: identify a position"));
+    const auto identify = m_sources.identify;
+    auto stopping = identify->stopIdentifyAllActiveDevices();
+    co_await stopping;
+    if (!self) {
+        co_return;
+    }
+    const auto devices = m_sources.assignments->getFirstLogicalDeviceOfDevicePosition(positionId);
+    auto starting = identify->identifyLogicalDevices(devices, {});
+    co_await starting;
 }
 
 void DeviceAssignmentsPage::onLongPress(const application::FloorPlanRenderEvent &event,
@@ -669,52 +660,53 @@ void DeviceAssignmentsPage::askNewPosition(QString roomId, QPointF origin)
 {
     auto assignments = m_sources.assignments;
     QvDialogOptions<DeviceType> options;
-    const QPointer<DeviceAssignmentsPage> self(this);
-    const l10n::AppLocalizations *texts = &m_texts;
     options.onResult = [assignments, roomId, origin](DeviceType type) {
         return runLogged(assignments->addDevicePosition(roomId, origin, type));
     };
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page, const l10n::AppLocalizations *texts,
-           QvDialogOptions<DeviceType> options) -> QCoro::Task<> {
-            auto asking = showQvDialog<DeviceType>(
-                page.data(),
-                [texts] {
-                    std::vector<QvSelectionOption<DeviceType>> choices;
-                    for (const auto &[label, value] : devicePositionTypeOptions(*texts)) {
-                        choices.push_back({label, value});
-                    }
-                    auto *dialog = new QvSelectionDialog<DeviceType>(
-                        *texts, texts->device_editor_add_device_position_title(),
-                        texts->device_editor_add_device_position_subtitle(), std::move(choices),
-                        QvButtonData<DeviceType>{.text = std::nullopt, .value = DeviceType::light});
-                    dialog->setObjectName(QStringLiteral("AddDevicePositionDialog"));
-                    return dialog;
-                },
-                options);
-            co_await asking;
-        }(self, texts, options),
-        QStringLiteral("device assignment: a new position"));
+    core::detach(showNewPositionChoice(std::move(options)),
+                 QStringLiteral("device assignment: a new position"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::showNewPositionChoice(QvDialogOptions<DeviceType> options)
+{
+    const l10n::AppLocalizations *texts = &m_texts;
+    auto asking = showQvDialog<DeviceType>(
+        this,
+        [texts] {
+            std::vector<QvSelectionOption<DeviceType>> choices;
+            for (const auto &[label, value] : devicePositionTypeOptions(*texts)) {
+                choices.push_back({label, value});
+            }
+            auto *dialog = new QvSelectionDialog<DeviceType>(
+                *texts, texts->device_editor_add_device_position_title(),
+                texts->device_editor_add_device_position_subtitle(), std::move(choices),
+                QvButtonData<DeviceType>{.text = std::nullopt, .value = DeviceType::light});
+            dialog->setObjectName(QStringLiteral("AddDevicePositionDialog"));
+            return dialog;
+        },
+        std::move(options));
+    co_await asking;
 }
 
 void DeviceAssignmentsPage::openPositionSheet(const QString &positionId)
 {
     auto *sheet = new DeviceAssignmentSheet(m_sources.positionSheet(positionId),
                                             m_sources.editDevicePosition, m_texts);
+    core::detach(showPositionSheet(sheet), QStringLiteral("device assignment: position sheet"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::showPositionSheet(QWidget *sheet)
+{
     const QPointer<DeviceAssignmentsPage> self(this);
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page, QWidget *sheet) -> QCoro::Task<> {
-            auto showing = SideSheetHandler::openSideSheet<bool>(page.data(), sheet);
-            co_await showing;
-            // However it closed: no highlight, nothing blinking.
-            if (!page) {
-                co_return;
-            }
-            page->m_sources.assignments->clearFloorPlanSelection();
-            auto stopping = stopIdentifying(page->m_sources.identify);
-            co_await stopping;
-        }(self, sheet),
-        QStringLiteral("device assignment: position sheet"));
+    auto showing = SideSheetHandler::openSideSheet<bool>(this, sheet);
+    co_await showing;
+    // However it closed: no highlight, nothing blinking.
+    if (!self) {
+        co_return;
+    }
+    m_sources.assignments->clearFloorPlanSelection();
+    auto stopping = stopIdentifying(m_sources.identify);
+    co_await stopping;
 }
 
 void DeviceAssignmentsPage::openRoomSheet(const domain::Room &room)
@@ -737,20 +729,21 @@ void DeviceAssignmentsPage::openRoomSheet(const domain::Room &room)
 
 void DeviceAssignmentsPage::loseFocus()
 {
+    core::detach(stopIdentifyingAndEvents(), QStringLiteral("device assignment: focus lost"));
+}
+
+QCoro::Task<> DeviceAssignmentsPage::stopIdentifyingAndEvents()
+{
     const QPointer<DeviceAssignmentsPage> self(this);
-    core::detach(
-        [](QPointer<DeviceAssignmentsPage> page,
-           std::shared_ptr<application::IdentifyDevicesCubit> identify,
-           std::shared_ptr<application::EventManagementCubit> events) -> QCoro::Task<> {
-            auto stopping = identify->stopIdentifyAllActiveDevices();
-            co_await stopping;
-            if (!page) {
-                co_return;
-            }
-            auto ending = events->unsubscribeAll();
-            co_await ending;
-        }(self, m_sources.identify, m_sources.events),
-        QStringLiteral("device assignment: focus lost"));
+    const auto identify = m_sources.identify;
+    const auto events = m_sources.events;
+    auto stopping = identify->stopIdentifyAllActiveDevices();
+    co_await stopping;
+    if (!self) {
+        co_return;
+    }
+    auto ending = events->unsubscribeAll();
+    co_await ending;
 }
 
 int DeviceAssignmentsPage::gap(qreal length) const

@@ -3,10 +3,12 @@
 #include "application/floor_plan/floor_plan_render_event.h"
 #include "domain/building_structure/device_position.h"
 #include "domain/building_structure/room.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include "core/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -98,17 +100,23 @@ private:
     void followIdentification();
     /// Stops every identification, then ends the live-event subscriptions.
     void loseFocus();
+    QCoro::Task<> stopIdentifyingAndEvents();
     std::optional<core::OrderedSet<QString>>
     onFloorPlanEvent(const application::FloorPlanRenderEvent &event);
     void onPositionPressed(const domain::DevicePosition &position, bool isSelected);
     void onLongPress(const application::FloorPlanRenderEvent &event,
                      const std::optional<domain::DevicePosition> &position);
     void switchIdentification(const QString &positionId);
+    QCoro::Task<> identifyOnly(QString positionId);
     /// Assigns the selected devices to the position, under the loading overlay.
     void assignToPosition(QString positionId);
+    QCoro::Task<> assignUnderLoader(QString positionId);
+    QCoro::Task<> assignRetypingFirst(domain::DevicePosition position, domain::DeviceType type);
     void openRoomSheet(const domain::Room &room);
     void openPositionSheet(const QString &positionId);
+    QCoro::Task<> showPositionSheet(QWidget *sheet);
     void askNewPosition(QString roomId, QPointF origin);
+    QCoro::Task<> showNewPositionChoice(QvDialogOptions<domain::DeviceType> options);
     void placeAutoplay();
     /// `length` in whole pixels, halved on short windows.
     int gap(qreal length) const;

@@ -12,6 +12,7 @@
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QPointer>
@@ -22,13 +23,6 @@ namespace orbilume::presentation {
 using domain::AnyPhysicalDevice;
 
 namespace {
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    auto closing = holder->close();
-    co_await closing;
-}
 
 QCoro::Task<> stopIdentifying(std::shared_ptr<application::IdentifyDevicesCubit> identify)
 {
@@ -62,19 +56,14 @@ DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocal
     // The sheet's action spans its width at the foot, as the filter's reset does.
     column->addWidget(remove);
 
-    const QPointer<DevicesOfRoomSection> self(this);
-    m_states = m_holders.removal->stream().listen([self](const application::RemoveFromRoomState &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_holders.removal->stream(), &DevicesOfRoomSection::render);
     render();
 }
 
 DevicesOfRoomSection::~DevicesOfRoomSection()
 {
-    core::detach(closeHolder(m_holders.removal), QStringLiteral("closing the room sheet"));
-    core::detach(closeHolder(m_holders.events), QStringLiteral("closing the room sheet"));
+    core::detachClose(m_holders.removal, QStringLiteral("closing the room sheet"));
+    core::detachClose(m_holders.events, QStringLiteral("closing the room sheet"));
     core::detach(stopIdentifying(m_holders.identify), QStringLiteral("closing the room sheet"));
 }
 

@@ -99,20 +99,22 @@ void AddDeviceInterfaceManuallyDialog::confirm()
     // this one closes the dialog, with true when the line was added.
     m_busy = true;
     refreshButton();
-    core::detach(
-        [](QPointer<AddDeviceInterfaceManuallyDialog> self,
-           QCoro::Task<bool> adding) -> QCoro::Task<> {
-            const bool added = co_await adding;
-            if (!self) {
-                co_return;
-            }
-            if (added) {
-                QvBaseDialog::closeWithResult(true, self);
-            } else {
-                QvBaseDialog::close(self);
-            }
-        }(this, m_commands->markAsInUseByIpMacAndLane(*mac, *ip, m_lane)),
-        QStringLiteral("adding a DALI line"));
+    core::detach(closeWhenAdded(m_commands->markAsInUseByIpMacAndLane(*mac, *ip, m_lane)),
+                 QStringLiteral("adding a DALI line"));
+}
+
+QCoro::Task<> AddDeviceInterfaceManuallyDialog::closeWhenAdded(QCoro::Task<bool> adding)
+{
+    const QPointer<AddDeviceInterfaceManuallyDialog> self(this);
+    const bool added = co_await adding;
+    if (!self) {
+        co_return;
+    }
+    if (added) {
+        QvBaseDialog::closeWithResult(true, this);
+    } else {
+        QvBaseDialog::close(this);
+    }
 }
 
 } // namespace orbilume::presentation

@@ -3,6 +3,8 @@
 #include "domain/device_interfaces/device_interface_enums.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 namespace orbilume::l10n {
@@ -30,6 +32,8 @@ public:
         const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
 
     void confirm();
+    /// Closes the dialog once `adding` ends: with true when the line was added.
+    QCoro::Task<> closeWhenAdded(QCoro::Task<bool> adding);
 
 private:
     void refreshButton();

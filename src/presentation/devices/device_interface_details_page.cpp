@@ -226,12 +226,7 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
 DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
 {
     // The holder stays alive until it has closed.
-    core::detach(
-        [](std::shared_ptr<application::DeleteDevicesCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_holders.deleteDevices),
-        QStringLiteral("closing the device deletion"));
+    core::detachClose(m_holders.deleteDevices, QStringLiteral("closing the device deletion"));
 }
 
 void DeviceInterfaceDetailsPage::resizeEvent(QResizeEvent *event)
@@ -458,39 +453,38 @@ void DeviceInterfaceDetailsPage::openDevice(AnyPhysicalDevice device)
 void DeviceInterfaceDetailsPage::confirmDelete(AnyPhysicalDevice device)
 {
     // Deleting takes the device out of its groups and the structure: ask first.
+    core::detach(deleteWhenConfirmed(std::move(device)), QStringLiteral("deleting a device"));
+}
+
+QCoro::Task<> DeviceInterfaceDetailsPage::deleteWhenConfirmed(AnyPhysicalDevice device)
+{
     const QPointer<DeviceInterfaceDetailsPage> self(this);
     const l10n::AppLocalizations *texts = &m_texts;
-    auto deleting = m_holders.deleteDevices;
-    core::detach(
-        [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
-           std::shared_ptr<application::DeleteDevicesCubit> deleting,
-           AnyPhysicalDevice device) -> QCoro::Task<> {
-            auto asking = showQvDialog<bool>(page.data(), [texts, device] {
-                QvAlertDialogOptions question;
-                question.title = texts->device_management_delete_device_dialog_title();
-                question.text = texts->device_management_delete_device_dialog_text(
-                    DeviceFailureSideSheet::label(*device, *texts));
-                question.buttonData = QvButtonData<bool>{texts->simple_text_constant_cancel(), {}};
-                question.secondButtonData =
-                    QvButtonData<bool>{texts->simple_text_constant_delete(), true};
-                return new QvAlertDialog(*texts, std::move(question));
-            });
-            const std::optional<bool> confirmed = co_await asking;
-            if (!page || !confirmed.value_or(false)) {
-                co_return;
-            }
-            QvOverlayHost::popRouteOf(page->window()->findChild<DeviceFailureSideSheet *>());
-            auto removing = deleting->deleteDevices({device});
-            co_await removing;
-            if (page && deleting->state().is<application::DeletePhysicalDevicesFinished>()) {
-                QvSnackBar::showSnackBar(page.data(),
-                                         {.title = texts->device_management_device_deleted_title(),
-                                          .message = texts->device_management_device_deleted_text(
-                                              DeviceFailureSideSheet::label(*device, *texts)),
-                                          .key = QStringLiteral("DeviceDeletedSnackBar")});
-            }
-        }(self, texts, deleting, device),
-        QStringLiteral("deleting a device"));
+    // The deletion runs on once asked for, also when the page goes.
+    const auto deleting = m_holders.deleteDevices;
+    auto asking = showQvDialog<bool>(this, [texts, device] {
+        QvAlertDialogOptions question;
+        question.title = texts->device_management_delete_device_dialog_title();
+        question.text = texts->device_management_delete_device_dialog_text(
+            DeviceFailureSideSheet::label(*device, *texts));
+        question.buttonData = QvButtonData<bool>{texts->simple_text_constant_cancel(), {}};
+        question.secondButtonData = QvButtonData<bool>{texts->simple_text_constant_delete(), true};
+        return new QvAlertDialog(*texts, std::move(question));
+    });
+    const std::optional<bool> confirmed = co_await asking;
+    if (!self || !confirmed.value_or(false)) {
+        co_return;
+    }
+    QvOverlayHost::popRouteOf(window()->findChild<DeviceFailureSideSheet *>());
+    auto removing = deleting->deleteDevices({device});
+    co_await removing;
+    if (self && deleting->state().is<application::DeletePhysicalDevicesFinished>()) {
+        QvSnackBar::showSnackBar(self.data(),
+                                 {.title = texts->device_management_device_deleted_title(),
+                                  .message = texts->device_management_device_deleted_text(
+                                      DeviceFailureSideSheet::label(*device, *texts)),
+                                  .key = QStringLiteral("DeviceDeletedSnackBar")});
+    }
 }
 
 void DeviceInterfaceDetailsPage::openSettings()
@@ -566,7 +560,6 @@ void DeviceInterfaceDetailsPage::askPowerSupply()
     if (!m_line) {
         return;
     }
-    const l10n::AppLocalizations *texts = &m_texts;
     const DeviceInterface line = *m_line;
     auto interfaces = m_holders.interfaces;
     const domain::DaliBusPower current =
@@ -582,26 +575,28 @@ void DeviceInterfaceDetailsPage::askPowerSupply()
                 QStringLiteral("The DALI power supply was not changed"), core::LogLevel::warning);
         }
     };
-    core::detach(
-        [](QPointer<DeviceInterfaceDetailsPage> page, const l10n::AppLocalizations *texts,
-           domain::DaliBusPower current,
-           QvDialogOptions<domain::DaliBusPower> options) -> QCoro::Task<> {
-            auto asking = showQvDialog<domain::DaliBusPower>(
-                page.data(),
-                [texts, current] {
-                    return new QvSelectionDialog<domain::DaliBusPower>(
-                        *texts, texts->device_interface_dali_power_title(),
-                        texts->device_interface_dali_power_sub_title(),
-                        {{texts->device_interface_dali_power_automatic(),
-                          domain::DaliBusPower::auto_},
-                         {texts->device_interface_dali_power_on(), domain::DaliBusPower::on},
-                         {texts->simple_text_constant_off(), domain::DaliBusPower::off}},
-                        QvButtonData<domain::DaliBusPower>{.text = std::nullopt, .value = current});
-                },
-                options);
-            co_await asking;
-        }(this, texts, current, options),
-        QStringLiteral("power supply dialog"));
+    core::detach(showPowerSupplyChoice(current, std::move(options)),
+                 QStringLiteral("power supply dialog"));
+}
+
+QCoro::Task<>
+DeviceInterfaceDetailsPage::showPowerSupplyChoice(domain::DaliBusPower current,
+                                                  QvDialogOptions<domain::DaliBusPower> options)
+{
+    const l10n::AppLocalizations *texts = &m_texts;
+    auto asking = showQvDialog<domain::DaliBusPower>(
+        this,
+        [texts, current] {
+            return new QvSelectionDialog<domain::DaliBusPower>(
+                *texts, texts->device_interface_dali_power_title(),
+                texts->device_interface_dali_power_sub_title(),
+                {{texts->device_interface_dali_power_automatic(), domain::DaliBusPower::auto_},
+                 {texts->device_interface_dali_power_on(), domain::DaliBusPower::on},
+                 {texts->simple_text_constant_off(), domain::DaliBusPower::off}},
+                QvButtonData<domain::DaliBusPower>{.text = std::nullopt, .value = current});
+        },
+        std::move(options));
+    co_await asking;
 }
 
 void DeviceInterfaceDetailsPage::askDeleteInterface()
@@ -610,23 +605,24 @@ void DeviceInterfaceDetailsPage::askDeleteInterface()
     if (m_line) {
         lines.push_back(*m_line);
     }
+    core::detach(deleteInterfacesWhenConfirmed(std::move(lines)),
+                 QStringLiteral("delete interface dialog"));
+}
+
+QCoro::Task<>
+DeviceInterfaceDetailsPage::deleteInterfacesWhenConfirmed(std::vector<DeviceInterface> lines)
+{
     const QPointer<DeviceInterfaceDetailsPage> self(this);
-    core::detach(
-        [](QPointer<DeviceInterfaceDetailsPage> page,
-           std::vector<DeviceInterface> lines) -> QCoro::Task<> {
-            auto asking = showDeleteDeviceInterfaceDialog(page.data(), &page->m_texts,
-                                                          page->m_holders.commands, lines);
-            const bool deleted = co_await asking;
-            if (!page) {
-                co_return;
-            }
-            // The menu stayed open under the question.
-            QvOverlayHost::popRouteOf(page->window()->findChild<QvContextMenu *>());
-            if (deleted && page->m_navigation.overview) {
-                page->m_navigation.overview();
-            }
-        }(self, lines),
-        QStringLiteral("delete interface dialog"));
+    auto asking = showDeleteDeviceInterfaceDialog(this, &m_texts, m_holders.commands, lines);
+    const bool deleted = co_await asking;
+    if (!self) {
+        co_return;
+    }
+    // The menu stayed open under the question.
+    QvOverlayHost::popRouteOf(window()->findChild<QvContextMenu *>());
+    if (deleted && m_navigation.overview) {
+        m_navigation.overview();
+    }
 }
 
 } // namespace orbilume::presentation

@@ -3,7 +3,9 @@
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/physical_device.h"
+#include "presentation/kit/dialogs/show_qv_dialog.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -99,8 +101,12 @@ private:
     QWidget *deviceTile(const std::optional<domain::AnyPhysicalDevice> &device, bool loading);
     void askFullScan();
     void askPowerSupply();
+    QCoro::Task<> showPowerSupplyChoice(domain::DaliBusPower current,
+                                        QvDialogOptions<domain::DaliBusPower> options);
     void askDeleteInterface();
+    QCoro::Task<> deleteInterfacesWhenConfirmed(std::vector<domain::DeviceInterface> lines);
     void confirmDelete(domain::AnyPhysicalDevice device);
+    QCoro::Task<> deleteWhenConfirmed(domain::AnyPhysicalDevice device);
 
     Holders m_holders;
     bool m_isPremium;

@@ -179,28 +179,25 @@ void DeviceInterfaceOverviewPage::addManually()
 
 void DeviceInterfaceOverviewPage::startGatewayUpdate()
 {
-    auto update = m_holders.gatewayUpdate;
-    auto interfaces = m_holders.interfaces;
+    core::detach(m_holders.gatewayUpdate->startUpdate(), QStringLiteral("coupler firmware update"));
+    core::detach(showGatewayUpdate(), QStringLiteral("coupler firmware update dialog"));
+}
+
+QCoro::Task<> DeviceInterfaceOverviewPage::showGatewayUpdate()
+{
+    const QPointer<DeviceInterfaceOverviewPage> self(this);
+    const auto update = m_holders.gatewayUpdate;
+    const auto interfaces = m_holders.interfaces;
     const l10n::AppLocalizations *texts = &m_texts;
-    core::detach(update->startUpdate(), QStringLiteral("coupler firmware update"));
-    core::detach(
-        [](QPointer<DeviceInterfaceOverviewPage> page,
-           std::shared_ptr<application::GatewayUpdateCubit> update,
-           std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces,
-           const l10n::AppLocalizations *texts) -> QCoro::Task<> {
-            QvDialogOptions<bool> options;
-            options.barrierDismissible = false;
-            auto showing = showQvDialog<bool>(
-                page.data(), [update, texts] { return new GatewayUpdateDialog(update, *texts); },
-                options);
-            co_await showing;
-            if (page) {
-                core::detach(interfaces->loadDeviceInterfaces(),
-                             QStringLiteral("after the update"));
-                core::detach(update->load(), QStringLiteral("after the update"));
-            }
-        }(this, update, interfaces, texts),
-        QStringLiteral("coupler firmware update dialog"));
+    QvDialogOptions<bool> options;
+    options.barrierDismissible = false;
+    auto showing = showQvDialog<bool>(
+        this, [update, texts] { return new GatewayUpdateDialog(update, *texts); }, options);
+    co_await showing;
+    if (self) {
+        core::detach(interfaces->loadDeviceInterfaces(), QStringLiteral("after the update"));
+        core::detach(update->load(), QStringLiteral("after the update"));
+    }
 }
 
 void DeviceInterfaceOverviewPage::followSelection()

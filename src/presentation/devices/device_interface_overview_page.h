@@ -66,6 +66,7 @@ public:
     void reload();
     void addManually();
     void startGatewayUpdate();
+    QCoro::Task<> showGatewayUpdate();
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -53,12 +54,7 @@ GatewayUpdateDialog::GatewayUpdateDialog(std::shared_ptr<application::GatewayUpd
     column->addWidget(m_done, 0, Qt::AlignRight);
     setContent(content);
     render(m_update->state());
-    const QPointer<GatewayUpdateDialog> self(this);
-    m_states = m_update->stream().listen([self](const GatewayUpdateState &state) {
-        if (self) {
-            self->render(state);
-        }
-    });
+    m_states = follow(this, m_update->stream(), &GatewayUpdateDialog::render);
 }
 
 void GatewayUpdateDialog::render(const GatewayUpdateState &state)

@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -61,8 +62,7 @@ FirmwareDownloadDialog::FirmwareDownloadDialog(
 {
     setObjectName(QStringLiteral("FirmwareDownloadDialog"));
     setAllowsBackNavigation(false);
-    m_states =
-        m_downloads->stream().listen([this](const FirmwareDownloadState &state) { render(state); });
+    m_states = follow(this, m_downloads->stream(), &FirmwareDownloadDialog::render);
     render(m_downloads->state());
 }
 

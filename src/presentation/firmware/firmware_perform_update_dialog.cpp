@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -38,8 +39,7 @@ FirmwarePerformUpdateDialog::FirmwarePerformUpdateDialog(
 {
     setObjectName(QStringLiteral("FirmwarePerformUpdateDialog"));
     setAllowsBackNavigation(false);
-    m_states =
-        m_update->stream().listen([this](const FirmwareUpdateState &state) { render(state); });
+    m_states = follow(this, m_update->stream(), &FirmwarePerformUpdateDialog::render);
     render(m_update->state());
 }
 

@@ -4,6 +4,7 @@
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/light_management/structure_notifier.h"
@@ -21,18 +22,7 @@
 namespace orbilume::presentation {
 
 using application::FloorPlanGestureMode;
-using application::FloorPlanRendererCubit;
 using application::FloorPlanRendererState;
-
-namespace {
-
-QCoro::Task<> closeCubit(std::shared_ptr<FloorPlanRendererCubit> cubit)
-{
-    auto closing = cubit->close();
-    co_await closing;
-}
-
-} // namespace
 
 FloorPlanRenderer::FloorPlanRenderer(FloorPlanRendererSources sources, Parameters parameters,
                                      QWidget *parent)
@@ -99,8 +89,7 @@ void FloorPlanRenderer::createContent()
     m_cubit = m_sources.makeCubit(FloorPlanRendererState::init(
         m_parameters.callback, m_parameters.renderMode, m_parameters.showErrorBadges,
         m_parameters.currentGroupIds, width(), height(), origin.x()));
-    m_states =
-        m_cubit->stream().listen([this](const FloorPlanRendererState &state) { onState(state); });
+    m_states = follow(this, m_cubit->stream(), &FloorPlanRenderer::onState);
     m_menu->show();
     initContent();
     onState(m_cubit->state());
@@ -112,7 +101,7 @@ void FloorPlanRenderer::dropContent()
     m_longPress.cancel();
     m_pressed = false;
     if (auto cubit = std::exchange(m_cubit, nullptr)) {
-        core::detach(closeCubit(std::move(cubit)), QStringLiteral("Closing a floor-plan view"));
+        core::detachClose(std::move(cubit), QStringLiteral("Closing a floor-plan view"));
     }
     m_paintedRooms = {};
     m_paintedPositions = {};

@@ -21,6 +21,7 @@
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QEasingCurve>
@@ -137,11 +138,7 @@ DraggableDetailsSheet::DraggableDetailsSheet(DetailsSheetSources sources,
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setPanelHeight(value.toInt()); });
 
-    m_states = m_sources.sheet->stream().listen([self](const FloorPlanDetailsSheetState &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_sources.sheet->stream(), &DraggableDetailsSheet::render);
     render();
 }
 

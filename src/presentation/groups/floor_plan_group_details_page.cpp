@@ -23,6 +23,7 @@
 #include "presentation/kit/qv_color_dot.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -181,18 +182,12 @@ FloorPlanGroupDetailsPage::FloorPlanGroupDetailsPage(FloorPlanGroupDetailsSource
     // Covered by another page, another tab or the desktop: nothing blinks on.
     m_focus = new FocusDetector(this, {}, later(&FloorPlanGroupDetailsPage::stopIdentification));
     if (m_sources.groups) {
-        m_groupStates = m_sources.groups->stream().listen([self](const auto &) {
-            if (self) {
-                self->renderTitle();
-            }
-        });
+        m_groupStates =
+            follow(this, m_sources.groups->stream(), &FloorPlanGroupDetailsPage::renderTitle);
     }
     if (m_sources.structureFilter) {
-        m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
-            if (self) {
-                self->renderTitle();
-            }
-        });
+        m_filterStates = follow(this, m_sources.structureFilter->stream(),
+                                &FloorPlanGroupDetailsPage::renderTitle);
     }
     renderTitle();
 }

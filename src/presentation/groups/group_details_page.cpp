@@ -28,6 +28,7 @@
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -209,18 +210,10 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
         }
     });
     if (m_sources.filter.filter) {
-        m_filterStates = m_sources.filter.filter->stream().listen(
-            [self](const application::StructureFilterState &) {
-                if (self) {
-                    self->renderLights();
-                }
-            });
+        m_filterStates =
+            follow(this, m_sources.filter.filter->stream(), &GroupDetailsPage::renderLights);
     }
-    m_groupStates = m_sources.groups->stream().listen([self](const auto &) {
-        if (self) {
-            self->followGroupList();
-        }
-    });
+    m_groupStates = follow(this, m_sources.groups->stream(), &GroupDetailsPage::followGroupList);
     renderLights();
     renderTargets();
     core::detach(m_sources.loadLights(), QStringLiteral("Group lights"));

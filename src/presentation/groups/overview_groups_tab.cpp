@@ -22,6 +22,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -65,16 +66,10 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
         }
         self->renderGroups();
     });
-    m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderSelection();
-        }
-    });
-    m_lightStates = m_sources.unassignedLights->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderUnassignedLights();
-        }
-    });
+    m_selectionStates =
+        follow(this, m_sources.selection->stream(), &OverviewGroupsTab::renderSelection);
+    m_lightStates = follow(this, m_sources.unassignedLights->stream(),
+                           &OverviewGroupsTab::renderUnassignedLights);
     if (m_sources.structureFilter) {
         m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
             if (self) {
@@ -303,14 +298,13 @@ void OverviewGroupsTab::toggleGroupOnState(const Group &group, bool on)
 void OverviewGroupsTab::deleteSelectedGroups()
 {
     const auto selected = m_sources.selection->selection().toVector();
-    core::detach(
-        [](QPointer<QWidget> context, const l10n::AppLocalizations *texts,
-           std::shared_ptr<application::GroupManagementCubit> management,
-           std::vector<Group> groups) -> QCoro::Task<> {
-            auto showing = showDeleteGroupDialog(context, *texts, management, groups);
-            co_await showing;
-        }(this, &m_texts, m_sources.management, selected),
-        QStringLiteral("Delete groups"));
+    core::detach(confirmDeletion(selected), QStringLiteral("Delete groups"));
+}
+
+QCoro::Task<> OverviewGroupsTab::confirmDeletion(std::vector<Group> groups)
+{
+    auto showing = showDeleteGroupDialog(this, m_texts, m_sources.management, std::move(groups));
+    co_await showing;
 }
 
 void OverviewGroupsTab::hideEvent(QHideEvent *event)

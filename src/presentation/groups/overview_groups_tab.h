@@ -5,6 +5,7 @@
 #include "core/subscription.h"
 #include "presentation/kit/qv_grid_items.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -83,6 +84,7 @@ private:
     std::vector<application::GroupState> shownEntries() const;
     void toggleGroupOnState(const domain::Group &group, bool on);
     void deleteSelectedGroups();
+    QCoro::Task<> confirmDeletion(std::vector<domain::Group> groups);
 
     GroupsTabSources m_sources;
     const l10n::AppLocalizations &m_texts;

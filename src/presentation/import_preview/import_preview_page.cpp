@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -40,8 +41,7 @@ ImportPreviewPage::ImportPreviewPage(ImportPreviewSources sources,
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_states = m_sources.preview->stream().listen(
-        [this](const application::ImportPreviewState &) { render(); });
+    m_states = follow(this, m_sources.preview->stream(), &ImportPreviewPage::render);
     render();
 }
 

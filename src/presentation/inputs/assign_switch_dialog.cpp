@@ -9,6 +9,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -126,11 +127,7 @@ AssignSwitchDialog::AssignSwitchDialog(
         self->applyClosingRule();
     });
     m_deviceStates =
-        m_logicalDevices->stream().listen([self](const application::GetLogicalDevicesState &state) {
-            if (self) {
-                self->applyLogicalDevices(state);
-            }
-        });
+        follow(this, m_logicalDevices->stream(), &AssignSwitchDialog::applyLogicalDevices);
     render();
     core::detach(m_logicalDevices->getDevices(), QStringLiteral("Pushbuttons of the assignment"));
 }

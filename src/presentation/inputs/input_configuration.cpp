@@ -1,7 +1,6 @@
 #include "input_configuration.h"
 
 #include "assigned_output_tile.h"
-#include "section_holders.h"
 #include "toggle_scene_section.h"
 
 #include "application/light_management/input_management/input_assignment_cubit.h"
@@ -22,6 +21,7 @@
 #include "presentation/kit/qv_tap_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QVBoxLayout>
@@ -105,19 +105,18 @@ InputConfiguration::InputConfiguration(InputConfigurationSources sources,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
-    QPointer<InputConfiguration> self(this);
-    m_states = m_sources.assignment->stream().listen([self](const InputAssignmentState &state) {
-        if (self) {
-            self->apply(state);
-        }
-    });
+    m_states = follow(this, m_sources.assignment->stream(), &InputConfiguration::apply);
     apply(m_sources.assignment->state());
 }
 
 InputConfiguration::~InputConfiguration()
 {
-    closeHolderLater(m_groupSelection);
-    closeHolderLater(m_sceneSelection);
+    if (m_groupSelection) {
+        core::detachClose(m_groupSelection, QStringLiteral("Close section holder"));
+    }
+    if (m_sceneSelection) {
+        core::detachClose(m_sceneSelection, QStringLiteral("Close section holder"));
+    }
 }
 
 void InputConfiguration::showEvent(QShowEvent *event)

@@ -24,6 +24,7 @@
 #include "presentation/kit/qv_tap_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -133,22 +134,15 @@ InputDetailsPage::InputDetailsPage(InputDetailsSources sources, const l10n::AppL
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto assignment = m_sources.configuration.assignment;
-    m_assignmentStates = assignment->stream().listen([self](const InputAssignmentState &state) {
-        if (self) {
-            self->applyAssignment(state);
-        }
-    });
+    m_assignmentStates = follow(this, assignment->stream(), &InputDetailsPage::applyAssignment);
     m_eventStates = m_sources.events->stream().listen([self](const auto &) {
         if (self) {
             self->applyEvent();
             self->renderList();
         }
     });
-    m_deviceStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderTitle();
-        }
-    });
+    m_deviceStates =
+        follow(this, m_sources.physicalDevices->stream(), &InputDetailsPage::renderTitle);
     m_focus = new FocusDetector(
         this,
         [self] {

@@ -1,6 +1,7 @@
 #include "input_overview_base.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QPointer>
@@ -21,12 +22,7 @@ InputOverviewBase::InputOverviewBase(std::shared_ptr<application::StructureFilte
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
-    QPointer<InputOverviewBase> self(this);
-    m_filterStates = m_filter->stream().listen([self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_filterStates = follow(this, m_filter->stream(), &InputOverviewBase::render);
     render();
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_floating_action_button.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -53,11 +54,8 @@ InputOverviewFloorPlan::InputOverviewFloorPlan(InputFloorPlanSources sources,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
-    m_filterStates = m_sources.structureFilter.filter->stream().listen([self](const auto &) {
-        if (self) {
-            self->renderSubtitle();
-        }
-    });
+    m_filterStates = follow(this, m_sources.structureFilter.filter->stream(),
+                            &InputOverviewFloorPlan::renderSubtitle);
     renderSubtitle();
 }
 

@@ -19,6 +19,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -81,12 +82,8 @@ OverviewSensorsTab::OverviewSensorsTab(SensorsTabSources sources,
             }
             self->render();
         }));
-    m_subscriptions.push_back(m_sources.selection->stream().listen(
-        [self](const application::SelectionState<domain::PhysicalDevice> &) {
-            if (self) {
-                self->render();
-            }
-        }));
+    m_subscriptions.push_back(
+        follow(this, m_sources.selection->stream(), &OverviewSensorsTab::render));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
     if (m_sources.physicalDevices->state().kind
         == application::GetPhysicalDevicesState::Kind::initial) {
@@ -276,29 +273,34 @@ void OverviewSensorsTab::identify(AnyPhysicalDevice sensor)
     for (const domain::PhysicalDevice &selected : m_sources.selection->selection()) {
         stop.insert(AnyPhysicalDevice(selected));
     }
-    const QPointer<OverviewSensorsTab> self(this);
-    core::detach(
-        [](QPointer<OverviewSensorsTab> tab, AnyPhysicalDevice sensor,
-           core::OrderedSet<AnyPhysicalDevice> stop) -> QCoro::Task<> {
-            auto identify = tab->m_sources.identify;
-            auto selection = tab->m_sources.selection;
-            auto switching = identify->identifyPhysicalDevices({sensor}, stop);
-            co_await switching;
-            // One sensor blinks at a time, and it is the selected one.
-            selection->setSelection({*sensor});
-        }(self, std::move(sensor), std::move(stop)),
-        QStringLiteral("sensors tab: identify"));
+    core::detach(identifyOnly(std::move(sensor), std::move(stop)),
+                 QStringLiteral("sensors tab: identify"));
+}
+
+QCoro::Task<> OverviewSensorsTab::identifyOnly(AnyPhysicalDevice sensor,
+                                               core::OrderedSet<AnyPhysicalDevice> stop)
+{
+    // The holders, not the tab, finish the switch.
+    const auto identify = m_sources.identify;
+    const auto selection = m_sources.selection;
+    auto switching = identify->identifyPhysicalDevices({sensor}, stop);
+    co_await switching;
+    // One sensor blinks at a time, and it is the selected one.
+    selection->setSelection({*sensor});
 }
 
 void OverviewSensorsTab::stopIdentify()
 {
     m_sources.selection->clearSelection();
-    core::detach(
-        [](std::shared_ptr<application::IdentifyDevicesCubit> identify) -> QCoro::Task<> {
-            auto stopping = identify->stopIdentifyAllActiveDevices();
-            co_await stopping;
-        }(m_sources.identify),
-        QStringLiteral("sensors tab: stop identify"));
+    core::detach(stopIdentifying(), QStringLiteral("sensors tab: stop identify"));
+}
+
+QCoro::Task<> OverviewSensorsTab::stopIdentifying()
+{
+    // Kept for the whole wait: the tab may go meanwhile.
+    const auto identify = m_sources.identify;
+    auto stopping = identify->stopIdentifyAllActiveDevices();
+    co_await stopping;
 }
 
 QWidget *OverviewSensorsTab::buttons()
@@ -488,17 +490,18 @@ void OverviewSensorsTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_mode = Mode::select;
-    const QPointer<OverviewSensorsTab> self(this);
-    core::detach(
-        [](QPointer<OverviewSensorsTab> tab) -> QCoro::Task<> {
-            auto subscribing = tab->subscribeToEvents();
-            co_await subscribing;
-            if (tab) {
-                tab->m_knownSubscribedIds = tab->m_sources.events->subscribedIds();
-            }
-        }(self),
-        QStringLiteral("sensors tab: focus gained"));
+    core::detach(subscribeAndRemember(), QStringLiteral("sensors tab: focus gained"));
     render();
+}
+
+QCoro::Task<> OverviewSensorsTab::subscribeAndRemember()
+{
+    const QPointer<OverviewSensorsTab> self(this);
+    auto subscribing = subscribeToEvents();
+    co_await subscribing;
+    if (self) {
+        m_knownSubscribedIds = m_sources.events->subscribedIds();
+    }
 }
 
 void OverviewSensorsTab::hideEvent(QHideEvent *event)

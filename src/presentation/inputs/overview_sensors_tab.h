@@ -101,12 +101,17 @@ private:
     void onSubscribed();
     void startSubscription();
     QCoro::Task<> subscribeToEvents();
+    /// Subscribes and then remembers which sensors the events cover.
+    QCoro::Task<> subscribeAndRemember();
     void render();
     std::vector<domain::AnyPhysicalDevice> shownSensors() const;
     bool hasAssignedGroups(const domain::AnyPhysicalDevice &device) const;
     bool isActive(const domain::AnyPhysicalDevice &device) const;
     void identify(domain::AnyPhysicalDevice sensor);
+    QCoro::Task<> identifyOnly(domain::AnyPhysicalDevice sensor,
+                               core::OrderedSet<domain::AnyPhysicalDevice> stop);
     void stopIdentify();
+    QCoro::Task<> stopIdentifying();
     QWidget *buttons();
 
     SensorsTabSources m_sources;

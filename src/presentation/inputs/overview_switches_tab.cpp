@@ -18,6 +18,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -62,33 +63,21 @@ OverviewSwitchesTab::OverviewSwitchesTab(SwitchesTabSources sources,
     layout->addWidget(m_slot);
 
     QPointer<OverviewSwitchesTab> self(this);
-    m_physicalStates = m_sources.physicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->rebuild();
-        }
-    });
-    m_logicalStates = m_sources.logicalDevices->stream().listen([self](const auto &) {
-        if (self) {
-            self->rebuild();
-        }
-    });
+    m_physicalStates =
+        follow(this, m_sources.physicalDevices->stream(), &OverviewSwitchesTab::rebuild);
+    m_logicalStates =
+        follow(this, m_sources.logicalDevices->stream(), &OverviewSwitchesTab::rebuild);
     m_eventStates = m_sources.events->stream().listen([self](const auto &) {
         if (self) {
             self->applyEvent();
             self->renderMarks();
         }
     });
-    m_selectionStates = m_sources.selectedInputs->stream().listen([self](const auto &) {
-        if (self) {
-            self->rebuild();
-        }
-    });
+    m_selectionStates =
+        follow(this, m_sources.selectedInputs->stream(), &OverviewSwitchesTab::rebuild);
     if (m_sources.structureFilter) {
-        m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
-            if (self) {
-                self->rebuild();
-            }
-        });
+        m_filterStates =
+            follow(this, m_sources.structureFilter->stream(), &OverviewSwitchesTab::rebuild);
     }
     m_focus = new FocusDetector(
         this,
@@ -407,25 +396,25 @@ void OverviewSwitchesTab::focusLost()
 
 void OverviewSwitchesTab::assign()
 {
-    core::detach(
-        [](QPointer<OverviewSwitchesTab> self, SwitchesTabSources sources,
-           const l10n::AppLocalizations *texts) -> QCoro::Task<> {
-            auto showing = AssignSwitchDialog::show(self.data(), sources.events,
-                                                    sources.logicalDevices, *texts);
-            const std::optional<BasicSwitch> chosen = co_await showing;
-            if (!self || !chosen) {
-                co_return;
-            }
-            // Looked up aside: the device lists of the shared holder, which
-            // other pages show, stay as they are.
-            auto finding =
-                sources.physicalDevices->getPhysicalDeviceByLogicalDeviceId(chosen->id());
-            const std::optional<AnyPhysicalDevice> device = co_await finding;
-            if (self && device && sources.openDetails) {
-                sources.openDetails(*device, *chosen);
-            }
-        }(this, m_sources, &m_texts),
-        QStringLiteral("Assign pushbutton"));
+    core::detach(assignAndOpen(), QStringLiteral("Assign pushbutton"));
+}
+
+QCoro::Task<> OverviewSwitchesTab::assignAndOpen()
+{
+    const QPointer<OverviewSwitchesTab> self(this);
+    const SwitchesTabSources sources = m_sources;
+    auto showing = AssignSwitchDialog::show(this, sources.events, sources.logicalDevices, m_texts);
+    const std::optional<BasicSwitch> chosen = co_await showing;
+    if (!self || !chosen) {
+        co_return;
+    }
+    // Looked up aside: the device lists of the shared holder, which other
+    // pages show, stay as they are.
+    auto finding = sources.physicalDevices->getPhysicalDeviceByLogicalDeviceId(chosen->id());
+    const std::optional<AnyPhysicalDevice> device = co_await finding;
+    if (self && device && sources.openDetails) {
+        sources.openDetails(*device, *chosen);
+    }
 }
 
 } // namespace orbilume::presentation

@@ -84,6 +84,7 @@ private:
     QCoro::Task<> focusGained();
     void focusLost();
     void assign();
+    QCoro::Task<> assignAndOpen();
 
     SwitchesTabSources m_sources;
     const l10n::AppLocalizations &m_texts;

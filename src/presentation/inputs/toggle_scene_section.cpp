@@ -1,7 +1,6 @@
 #include "toggle_scene_section.h"
 
 #include "assigned_output_tile.h"
-#include "section_holders.h"
 
 #include "application/light_management/input_management/input_assignment_cubit.h"
 #include "application/light_management/input_management/toggle_scene_observer_cubit.h"
@@ -101,8 +100,12 @@ ToggleSceneSection::ToggleSceneSection(InputConfigurationSources sources,
 
 ToggleSceneSection::~ToggleSceneSection()
 {
-    closeHolderLater(m_selection);
-    closeHolderLater(m_observer);
+    if (m_selection) {
+        core::detachClose(m_selection, QStringLiteral("Close section holder"));
+    }
+    if (m_observer) {
+        core::detachClose(m_observer, QStringLiteral("Close section holder"));
+    }
 }
 
 QWidget *ToggleSceneSection::slotTile(OutputSceneSetting setting)

@@ -4,6 +4,7 @@
 #include "domain/scenes/light_scene.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/box_decorations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -197,7 +198,7 @@ void QvSelectOutputTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_active && m_onTap && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint())) {
-        m_onTap();
+        callControlCallback(this, [this] { m_onTap(); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"
@@ -34,7 +35,7 @@ QvButton::QvButton(const QString &text, Action onPressed, bool isLoading, bool i
     layout->addWidget(m_shimmer);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed && !m_isLoading) {
-            m_onPressed();
+            callControlCallback(this, [this] { m_onPressed(); });
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, &QvButton::refresh);

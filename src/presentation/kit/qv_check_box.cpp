@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_check_box.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_text_style.h"
 #include "presentation/kit/state_overlay.h"
@@ -137,7 +138,7 @@ QvCheckBox::QvCheckBox(bool value, std::function<void(bool)> onChanged, QWidget 
         m_isChecked = !m_isChecked;
         m_view->setState(m_isChecked ? CheckBoxState::checked : CheckBoxState::unchecked);
         if (m_onChanged) {
-            m_onChanged(m_isChecked);
+            callControlCallback(this, [this] { m_onChanged(m_isChecked); });
         }
     });
 }

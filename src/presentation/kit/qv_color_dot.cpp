@@ -1,5 +1,7 @@
 #include "qv_color_dot.h"
 
+#include "presentation/kit/control_callback.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,7 +46,7 @@ void QvColorDot::mousePressEvent(QMouseEvent *event)
 void QvColorDot::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_onTap && rect().contains(event->position().toPoint())) {
-        m_onTap();
+        callControlCallback(this, [this] { m_onTap(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/kit/qv_context_menu.h"
 
 #include "application/utils/qv_opacity.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_color_dot.h"
@@ -92,7 +93,7 @@ void QvContextMenuEntry::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_information.enabled && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint()) && m_information.onTap) {
-        m_information.onTap();
+        callControlCallback(this, [this] { m_information.onTap(); });
     }
 }
 

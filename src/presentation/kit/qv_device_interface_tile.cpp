@@ -4,6 +4,7 @@
 #include "dali_line_text.h"
 #include "box_decorations.h"
 #include "physical_devices_row.h"
+#include "presentation/kit/control_callback.h"
 #include "qv_app_icon.h"
 #include "qv_button.h"
 #include "qv_icon_renderer.h"
@@ -236,7 +237,7 @@ void QvDeviceInterfaceTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_options.isLoading && event->button() == Qt::LeftButton && rect().contains(event->pos())
         && m_options.onTap) {
-        m_options.onTap();
+        callControlCallback(this, [this] { m_options.onTap(); });
     }
 }
 
@@ -244,7 +245,7 @@ void QvDeviceInterfaceTile::contextMenuEvent(QContextMenuEvent *event)
 {
     // The desktop's long press: the secondary button.
     if (!m_options.isLoading && m_line.isInUse() && m_options.onLongPressed) {
-        m_options.onLongPressed();
+        callControlCallback(this, [this] { m_options.onLongPressed(); });
     }
     event->accept();
 }

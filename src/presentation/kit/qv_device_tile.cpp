@@ -1,5 +1,6 @@
 #include "qv_device_tile.h"
 
+#include "presentation/kit/control_callback.h"
 #include "qv_shimmer.h"
 #include "qv_status_badge.h"
 #include "qv_tile.h"
@@ -94,7 +95,7 @@ void QvLightDeviceTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && m_onTapped) {
-        m_onTapped();
+        callControlCallback(this, [this] { m_onTapped(); });
     }
 }
 

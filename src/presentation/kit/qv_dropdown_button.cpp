@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_dropdown_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/state_overlay.h"
@@ -108,7 +109,7 @@ void QvDropdownField::open()
         }
         connect(action, &QAction::triggered, this, [this, i] {
             if (m_onChosen) {
-                m_onChosen(i);
+                callControlCallback(this, [this, i] { m_onChosen(i); });
             }
             update();
         });

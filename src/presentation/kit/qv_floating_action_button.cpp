@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_floating_action_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/state_overlay.h"
 
@@ -22,7 +23,7 @@ QvFloatingActionButton::QvFloatingActionButton(std::function<void()> onPressed, 
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed) {
-            m_onPressed();
+            callControlCallback(this, [this] { m_onPressed(); });
         }
     });
 }

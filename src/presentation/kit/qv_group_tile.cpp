@@ -3,6 +3,7 @@
 #include "domain/light_management/brightness.h"
 #include "domain/light_management/light_function.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -314,7 +315,7 @@ void QvGroupTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_loadingState == QvGroupTileLoadingState::loaded && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint()) && m_onTapped) {
-        m_onTapped();
+        callControlCallback(this, [this] { m_onTapped(); });
     }
 }
 

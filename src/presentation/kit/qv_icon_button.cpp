@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_icon_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/state_overlay.h"
 #include "presentation/kit/theme_manager.h"
@@ -23,7 +24,7 @@ QvIconButton::QvIconButton(AppIcons icon, std::function<void()> onPressed, int s
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed) {
-            m_onPressed();
+            callControlCallback(this, [this] { m_onPressed(); });
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,

@@ -1,6 +1,7 @@
 #include "presentation/kit/qv_light_parameter_slider.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"
@@ -267,7 +268,7 @@ void QvLightParameterSlider::send()
     const int value = m_sliderValue;
     m_report = m_clock.startTimer(kReportDelay, [this, value] {
         if (m_onChanged) {
-            m_onChanged(value);
+            callControlCallback(this, [this, value] { m_onChanged(value); });
         }
     });
 }

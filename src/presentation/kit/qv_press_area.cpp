@@ -1,5 +1,7 @@
 #include "qv_press_area.h"
 
+#include "presentation/kit/control_callback.h"
+
 #include <QMouseEvent>
 
 namespace orbilume::presentation {
@@ -32,7 +34,7 @@ void QvPressArea::mouseReleaseEvent(QMouseEvent *event)
                         || (m_pressed.isValid() && m_pressed.elapsed() >= kLongPressMs);
     const auto &action = isLong ? m_actions.onLongPress : m_actions.onTap;
     if (action) {
-        action();
+        callControlCallback(this, action);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_primary_svg_icon_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/state_overlay.h"
 #include "presentation/kit/theme_manager.h"
@@ -19,9 +20,9 @@ QvPrimarySvgIconButton::QvPrimarySvgIconButton(AppIcons icon, std::function<void
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
+    connect(this, &QAbstractButton::clicked, this, [this, onPressed = std::move(onPressed)] {
         if (onPressed) {
-            onPressed();
+            callControlCallback(this, onPressed);
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,

@@ -2,6 +2,8 @@
 
 #include "box_decorations.h"
 #include "physical_devices_row.h"
+#include "presentation/kit/control_callback.h"
+#include "presentation/utils/follow.h"
 #include "qv_label.h"
 #include "qv_responsive.h"
 #include "qv_tile.h"
@@ -75,12 +77,7 @@ QvRoomTile::QvRoomTile(QString roomId, std::shared_ptr<application::RoomDetailsC
         setCursor(Qt::PointingHandCursor);
     }
 
-    const QPointer<QvRoomTile> self(this);
-    m_states = m_details->stream().listen([self](const application::RoomDetailsState &) {
-        if (self) {
-            self->render();
-        }
-    });
+    m_states = follow(this, m_details->stream(), &QvRoomTile::render);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
     m_details->updateRoomById(roomId);
     render();
@@ -89,12 +86,7 @@ QvRoomTile::QvRoomTile(QString roomId, std::shared_ptr<application::RoomDetailsC
 QvRoomTile::~QvRoomTile()
 {
     // The task keeps the holder until it has closed.
-    core::detach(
-        [](std::shared_ptr<application::RoomDetailsCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_details),
-        QStringLiteral("closing a room tile's details"));
+    core::detachClose(m_details, QStringLiteral("closing a room tile's details"));
 }
 
 int QvRoomTile::tileHeight()
@@ -139,14 +131,14 @@ void QvRoomTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && m_options.onTap) {
-        m_options.onTap();
+        callControlCallback(this, [this] { m_options.onTap(); });
     }
 }
 
 void QvRoomTile::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_options.onLongPress) {
-        m_options.onLongPress();
+        callControlCallback(this, [this] { m_options.onLongPress(); });
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_segmented_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/state_overlay.h"
 #include "presentation/kit/theme_manager.h"
@@ -146,7 +147,7 @@ void QvSegmentedButtonBase::choose(int index)
         static_cast<Segment *>(m_segments[i])->setSelected(static_cast<int>(i) == index);
     }
     if (m_onSelected) {
-        m_onSelected(index);
+        callControlCallback(this, [this, index] { m_onSelected(index); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_select_all_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -26,7 +27,7 @@ QvCheckBox *QvSelectAllButton::makeCheckBox(bool value)
 {
     return new QvCheckBox(value, [this](bool checked) {
         if (m_onChanged) {
-            m_onChanged(checked);
+            callControlCallback(this, [this, checked] { m_onChanged(checked); });
         }
     });
 }

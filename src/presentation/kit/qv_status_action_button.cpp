@@ -1,6 +1,7 @@
 #include "presentation/kit/qv_status_action_button.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/state_overlay.h"
@@ -28,7 +29,7 @@ public:
         setFixedWidth(text.isEmpty() ? 24 : 16 + 6 + metrics.horizontalAdvance(text) + 20);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (m_onPressed) {
-                m_onPressed();
+                callControlCallback(this, [this] { m_onPressed(); });
             }
         });
     }

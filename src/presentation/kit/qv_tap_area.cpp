@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_tap_area.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QFrame>
@@ -20,7 +21,7 @@ QvTapArea::QvTapArea(QWidget *child, std::function<void()> onTap, QMargins margi
 void QvTapArea::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onTap) {
-        m_onTap();
+        callControlCallback(this, [this] { m_onTap(); });
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_text_icon_button.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -44,7 +45,7 @@ QvTextIconButton::QvTextIconButton(const std::optional<QString> &text, std::opti
     }
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onTap) {
-            m_onTap();
+            callControlCallback(this, [this] { m_onTap(); });
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_text_input_field.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_suffix_button.h"
@@ -31,11 +32,15 @@ QvTextInputField::QvTextInputField(QvTextFieldOptions options, QMargins contentP
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (options.onChanged) {
-        connect(m_edit, &QvLineEdit::formattedTextEdited, this, options.onChanged);
+        connect(m_edit, &QvLineEdit::formattedTextEdited, this,
+                [this, changed = options.onChanged](const QString &text) {
+                    callControlCallback(this, [&] { changed(text); });
+                });
     }
     if (options.onSubmitted) {
-        connect(m_edit, &QLineEdit::returnPressed, this,
-                [this, submit = options.onSubmitted] { submit(m_edit->text()); });
+        connect(m_edit, &QLineEdit::returnPressed, this, [this, submit = options.onSubmitted] {
+            callControlCallback(this, [this, &submit] { submit(m_edit->text()); });
+        });
     }
     if (options.autofocus) {
         QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(Qt::OtherFocusReason); });

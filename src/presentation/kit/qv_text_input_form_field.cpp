@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_text_input_form_field.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
@@ -144,7 +145,7 @@ void QvSelectionFormField::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && m_onTap) {
-        m_onTap();
+        callControlCallback(this, [this] { m_onTap(); });
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "presentation/kit/qv_toggle_switch.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/theme_manager.h"
 
@@ -33,7 +34,7 @@ protected:
     void nextCheckState() override
     {
         if (m_onChanged) {
-            m_onChanged(!isChecked());
+            callControlCallback(this, [this] { m_onChanged(!isChecked()); });
         }
     }
 

@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_lazy_column.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include "l10n/app_localizations.h"
 
@@ -33,10 +34,8 @@ SceneSingleSelectionSideSheet::SceneSingleSelectionSideSheet(
 {
     setObjectName(QStringLiteral("SceneSingleSelectionSideSheet"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_sceneStates =
-        m_scenes->stream().listen([this](const application::GetScenesState &) { render(); });
-    m_selectionStates = m_selection->stream().listen(
-        [this](const application::SelectionState<domain::LightScene> &) { render(); });
+    m_sceneStates = follow(this, m_scenes->stream(), &SceneSingleSelectionSideSheet::render);
+    m_selectionStates = follow(this, m_selection->stream(), &SceneSingleSelectionSideSheet::render);
     render();
 }
 

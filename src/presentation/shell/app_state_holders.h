@@ -70,7 +70,9 @@ public:
         Held &held = m_held[index];
         if (!held.object) {
             std::shared_ptr<T> holder = m_registry.get<T>();
-            held = Held{holder, [holder] { closeLater(holder); }};
+            held = Held{holder, [holder] {
+                            core::detachClose(holder, QStringLiteral("closing an app-wide holder"));
+                        }};
         }
         return std::static_pointer_cast<T>(held.object);
     }
@@ -86,18 +88,6 @@ private:
         std::shared_ptr<void> object;
         std::function<void()> close;
     };
-
-    template<typename T>
-    static void closeLater(std::shared_ptr<T> holder)
-    {
-        core::detach(closeHolder(std::move(holder)), QStringLiteral("closing an app-wide holder"));
-    }
-    template<typename T>
-    static QCoro::Task<> closeHolder(std::shared_ptr<T> holder)
-    {
-        auto closing = holder->close();
-        co_await closing;
-    }
 
     core::ServiceRegistry &m_registry;
     std::array<Held, Provided::size> m_held;

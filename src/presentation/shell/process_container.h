@@ -61,20 +61,11 @@ public:
 private:
     ProcessContainer(std::shared_ptr<B> holder, ContentBuilder builder, QWidget *parent)
         : ProcessContainerBase(
-            [holder] {
-                core::detach(closeHolder(holder), QStringLiteral("closing a process holder"));
-            },
+            [holder] { core::detachClose(holder, QStringLiteral("closing a process holder")); },
             parent)
         , m_holder(holder)
     {
         setContent(builder(*m_holder));
-    }
-
-    // Keeps the holder alive until its close has finished.
-    static QCoro::Task<> closeHolder(std::shared_ptr<B> holder)
-    {
-        auto closing = holder->close();
-        co_await closing;
     }
 
     std::shared_ptr<B> m_holder;

@@ -3,6 +3,7 @@
 #include "app_routes.h"
 
 #include "core/clock.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/theme_manager.h"
@@ -28,8 +29,16 @@ SetupView::SetupView(QMainWindow *window, core::ServiceRegistry &registry,
     layout->addWidget(m_router);
     window->setCentralWidget(this);
     m_overlayHost = new QvOverlayHost(window);
-    // The window's snack-bar queue: every screen's notices show through it.
-    new QvScaffoldMessenger(window, *registry.get<core::Clock>());
+    // The window's snack-bar queue: every screen's notices show through it,
+    // also the failure of a control's callback.
+    auto *messenger = new QvScaffoldMessenger(window, *registry.get<core::Clock>());
+    const auto texts = registry.get<l10n::AppLocalizations>();
+    messenger->setFailureNotice(QvSnackBarRequest{
+        .title = texts->simple_text_constant_error(),
+        .message = texts->simple_text_constant_error_occurred(),
+        .key = QStringLiteral("ControlFailureSnackBar"),
+        .showCloseButton = true,
+    });
 }
 
 SetupView::~SetupView()

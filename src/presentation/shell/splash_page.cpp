@@ -6,6 +6,7 @@
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_themes.h"
+#include "presentation/utils/follow.h"
 
 #include <QPainter>
 
@@ -15,13 +16,16 @@ SplashPage::SplashPage(application::WifiConnectionCubit &wifi, core::Clock &cloc
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SplashPage"));
-    m_wifi = wifi.stream().listen([this](const application::WifiConnectionState &state) {
-        if (state.kind != application::WifiConnectionState::Kind::unknown) {
-            exitSplashPage();
-        }
-    });
+    m_wifi = follow(this, wifi.stream(), &SplashPage::react);
     wifi.connectionInit();
     m_timer = clock.startTimer(kMaximumDuration, [this] { exitSplashPage(); });
+}
+
+void SplashPage::react(const application::WifiConnectionState &state)
+{
+    if (state.kind != application::WifiConnectionState::Kind::unknown) {
+        exitSplashPage();
+    }
 }
 
 void SplashPage::paintEvent(QPaintEvent *)

@@ -7,7 +7,8 @@
 
 namespace orbilume::application {
 class WifiConnectionCubit;
-}
+struct WifiConnectionState;
+} // namespace orbilume::application
 
 namespace orbilume::presentation {
 
@@ -29,6 +30,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::WifiConnectionState &state);
     void exitSplashPage();
 
     core::Timer m_timer;

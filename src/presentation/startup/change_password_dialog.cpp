@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -81,22 +82,23 @@ ChangePasswordDialog::ChangePasswordDialog(
     column->addWidget(m_confirm, 0, Qt::AlignRight);
     setContent(content);
 
-    m_states = m_userManagement->stream().listen(
-        [this](const application::UpdateStateValue<domain::User> &state) {
-            if (state.is<application::UpdateFinished<domain::User>>()) {
-                // The window stays when the dialog goes: it shows the notice.
-                QvSnackBar::showSnackBar(window(),
-                                         {.title = m_texts.change_password_success_title(),
-                                          .message = m_texts.change_password_success(),
-                                          .key = QStringLiteral("PasswordChangedSnackBar")});
-                closeWithResult(true, this);
-                return;
-            }
-            if (state.is<application::UpdateFailure<domain::User>>()) {
-                m_wrongOldPassword = true;
-            }
-            render();
-        });
+    m_states = follow(this, m_userManagement->stream(), &ChangePasswordDialog::react);
+    render();
+}
+
+void ChangePasswordDialog::react(const application::UpdateStateValue<domain::User> &state)
+{
+    if (state.is<application::UpdateFinished<domain::User>>()) {
+        // The window stays when the dialog goes: it shows the notice.
+        QvSnackBar::showSnackBar(window(), {.title = m_texts.change_password_success_title(),
+                                            .message = m_texts.change_password_success(),
+                                            .key = QStringLiteral("PasswordChangedSnackBar")});
+        closeWithResult(true, this);
+        return;
+    }
+    if (state.is<application::UpdateFailure<domain::User>>()) {
+        m_wrongOldPassword = true;
+    }
     render();
 }
 

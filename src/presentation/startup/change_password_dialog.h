@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/utils/update_state.h"
 #include "core/subscription.h"
 #include "domain/orbilume_system/input_error.h"
 #include "domain/orbilume_system/user.h"
@@ -48,6 +49,8 @@ public:
     QvTonalButton *confirmButton() const { return m_confirm; }
 
 private:
+    /// What a change of the state starts (the dialog closes, the page goes on).
+    void react(const application::UpdateStateValue<domain::User> &state);
     static QvBaseDialogOptions frame(const l10n::AppLocalizations &texts, bool forced);
     void onNewPasswordChanged(const QString &text);
     /// Enter in a field: confirms when the entries allow it, else focuses `next`.

@@ -3,6 +3,7 @@
 #include "application/session/startup/data_preloading_cubit.h"
 #include "core/detach.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/utils/follow.h"
 
 namespace orbilume::presentation {
 
@@ -16,8 +17,7 @@ DataPreloading::DataPreloading(StartupEnvironment environment, std::function<voi
     , m_preloading(m_environment.dataPreloading())
 {
     setObjectName(QStringLiteral("DataPreloading"));
-    m_states =
-        m_preloading->stream().listen([this](const DataPreloadingState &state) { react(state); });
+    m_states = follow(this, m_preloading->stream(), &DataPreloading::react);
     if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
         core::detach(m_preloading->init(*user), QStringLiteral("Preloading the installation"));
     }
@@ -26,7 +26,7 @@ DataPreloading::DataPreloading(StartupEnvironment environment, std::function<voi
 DataPreloading::~DataPreloading()
 {
     m_states.cancel();
-    core::detach(m_preloading->close(), QStringLiteral("Closing the preloading"));
+    core::detachClose(m_preloading, QStringLiteral("Closing the preloading"));
 }
 
 void DataPreloading::showEvent(QShowEvent *event)

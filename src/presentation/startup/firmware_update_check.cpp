@@ -6,6 +6,7 @@
 #include "presentation/firmware/mandatory_firmware_update_not_available_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -22,8 +23,7 @@ FirmwareUpdateCheck::FirmwareUpdateCheck(StartupEnvironment environment,
     , m_check(m_environment.firmwareUpdateCheck())
 {
     setObjectName(QStringLiteral("FirmwareUpdateCheck"));
-    m_states =
-        m_check->stream().listen([this](const FirmwareUpdateCheckState &state) { react(state); });
+    m_states = follow(this, m_check->stream(), &FirmwareUpdateCheck::react);
     // After the first frame, like every check of the startup.
     QTimer::singleShot(0, this, [this] { react(m_check->state()); });
 }
@@ -31,7 +31,7 @@ FirmwareUpdateCheck::FirmwareUpdateCheck(StartupEnvironment environment,
 FirmwareUpdateCheck::~FirmwareUpdateCheck()
 {
     m_states.cancel();
-    core::detach(m_check->close(), QStringLiteral("Closing the firmware check"));
+    core::detachClose(m_check, QStringLiteral("Closing the firmware check"));
 }
 
 void FirmwareUpdateCheck::react(const FirmwareUpdateCheckState &state)

@@ -7,6 +7,7 @@
 #include "presentation/firmware/firmware_update_question_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -23,8 +24,7 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(StartupEnvironment environment,
     , m_update(m_environment.firmwareUpdate())
 {
     setObjectName(QStringLiteral("FirmwareUpdateDialog"));
-    m_states =
-        m_update->stream().listen([this](const FirmwareUpdateState &state) { react(state); });
+    m_states = follow(this, m_update->stream(), &FirmwareUpdateDialog::react);
     QTimer::singleShot(0, this, [this] { react(m_update->state()); });
 }
 
@@ -32,7 +32,7 @@ FirmwareUpdateDialog::~FirmwareUpdateDialog()
 {
     m_states.cancel();
     // A running update keeps its holder through the progress dialog.
-    core::detach(m_update->close(), QStringLiteral("Closing the firmware update"));
+    core::detachClose(m_update, QStringLiteral("Closing the firmware update"));
 }
 
 void FirmwareUpdateDialog::react(const FirmwareUpdateState &state)

@@ -6,6 +6,7 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/startup/migration_messages.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -46,8 +47,7 @@ MigrationExport::MigrationExport(
     , m_previous(m_migration->state().kind)
 {
     setObjectName(QStringLiteral("MigrationExport"));
-    m_states = m_migration->stream().listen(
-        [this](const application::ConfigurationMigrationState &state) { react(state); });
+    m_states = follow(this, m_migration->stream(), &MigrationExport::react);
     if (m_previous == Kind::idle) {
         QTimer::singleShot(0, this, [this] {
             if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {
@@ -90,8 +90,7 @@ MigrationCheck::MigrationCheck(StartupEnvironment environment,
     , m_previous(m_migration->state().kind)
 {
     setObjectName(QStringLiteral("MigrationCheck"));
-    m_states = m_migration->stream().listen(
-        [this](const application::ConfigurationMigrationState &state) { react(state); });
+    m_states = follow(this, m_migration->stream(), &MigrationCheck::react);
     if (m_previous == Kind::idle) {
         QTimer::singleShot(0, this, [this] {
             if (const std::optional<domain::User> user = m_environment.userOrDisconnect()) {

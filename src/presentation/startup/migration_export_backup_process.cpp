@@ -5,6 +5,7 @@
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -23,8 +24,7 @@ MigrationExportBackupProcess::MigrationExportBackupProcess(StartupEnvironment en
     , m_progress(this, *m_environment.texts)
 {
     setObjectName(QStringLiteral("MigrationExportBackupProcess"));
-    m_states = m_export->stream().listen(
-        [this](const application::BackupExportState &state) { react(state); });
+    m_states = follow(this, m_export->stream(), &MigrationExportBackupProcess::react);
     // After the first frame, like every step of the startup.
     QTimer::singleShot(0, this, [this] {
         if (m_export->state().kind == Kind::idle) {
@@ -36,7 +36,7 @@ MigrationExportBackupProcess::MigrationExportBackupProcess(StartupEnvironment en
 MigrationExportBackupProcess::~MigrationExportBackupProcess()
 {
     m_states.cancel();
-    core::detach(m_export->close(), QStringLiteral("Closing the migration backup"));
+    core::detachClose(m_export, QStringLiteral("Closing the migration backup"));
 }
 
 void MigrationExportBackupProcess::react(const application::BackupExportState &state)

@@ -9,6 +9,7 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/startup/migration_messages.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -27,8 +28,7 @@ MigrationProcess::MigrationProcess(
     , m_finish(std::move(finish))
 {
     setObjectName(QStringLiteral("MigrationProcess"));
-    m_states = m_migration->stream().listen(
-        [this](const application::ConfigurationMigrationState &state) { react(state); });
+    m_states = follow(this, m_migration->stream(), &MigrationProcess::react);
     const application::ConfigurationMigrationState &state = m_migration->state();
     switch (state.kind) {
     case Kind::required:

@@ -7,6 +7,7 @@
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_dialogs.h"
+#include "presentation/utils/follow.h"
 
 #include <QTimer>
 
@@ -22,8 +23,7 @@ PasswordUpdateCheck::PasswordUpdateCheck(StartupEnvironment environment,
     , m_check(m_environment.passwordCheck())
 {
     setObjectName(QStringLiteral("PasswordUpdateCheck"));
-    m_states = m_check->stream().listen(
-        [this](const PasswordRequiresUpdateState &state) { react(state); });
+    m_states = follow(this, m_check->stream(), &PasswordUpdateCheck::react);
     // After the first frame, like every check of the startup.
     QTimer::singleShot(0, this, [this] { react(m_check->state()); });
 }
@@ -31,7 +31,7 @@ PasswordUpdateCheck::PasswordUpdateCheck(StartupEnvironment environment,
 PasswordUpdateCheck::~PasswordUpdateCheck()
 {
     m_states.cancel();
-    core::detach(m_check->close(), QStringLiteral("Closing the password check"));
+    core::detachClose(m_check, QStringLiteral("Closing the password check"));
 }
 
 void PasswordUpdateCheck::react(PasswordRequiresUpdateState state)
@@ -82,7 +82,7 @@ QCoro::Task<> PasswordUpdateCheck::showPasswordUpdateDialog(domain::User user)
         },
         options);
     const std::optional<bool> changed = co_await showing;
-    core::detach(userManagement->close(), QStringLiteral("Closing the user management"));
+    core::detachClose(userManagement, QStringLiteral("Closing the user management"));
     if (!self || !changed) {
         co_return;
     }

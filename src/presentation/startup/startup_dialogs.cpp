@@ -33,19 +33,22 @@ void StartupDialogs::offerRetryOrLogout(QWidget *element, StartupEnvironment env
     if (QvOverlayHost *host = QvOverlayHost::of(element)) {
         host->hideLoader();
     }
-    core::detach(
-        [](QPointer<QWidget> element, StartupEnvironment environment,
-           std::function<void()> retry) -> QCoro::Task<> {
-            const l10n::AppLocalizations &texts = *environment.texts;
-            auto asking = retryOrLogout(element, texts, texts.error_dialog_title_unknown_error(),
-                                        texts.error_dialog_info_unknown_error());
-            const bool repeat = co_await asking;
-            if (!element) {
-                co_return;
-            }
-            repeat ? retry() : environment.disconnect();
-        }(element, std::move(environment), std::move(retry)),
-        QStringLiteral("A failed startup step"));
+    core::detach(askRetryOrLogout(element, std::move(environment), std::move(retry)),
+                 QStringLiteral("A failed startup step"));
+}
+
+QCoro::Task<> StartupDialogs::askRetryOrLogout(QPointer<QWidget> element,
+                                               StartupEnvironment environment,
+                                               std::function<void()> retry)
+{
+    const l10n::AppLocalizations &texts = *environment.texts;
+    auto asking = retryOrLogout(element, texts, texts.error_dialog_title_unknown_error(),
+                                texts.error_dialog_info_unknown_error());
+    const bool repeat = co_await asking;
+    if (!element) {
+        co_return;
+    }
+    repeat ? retry() : environment.disconnect();
 }
 
 QCoro::Task<> StartupDialogs::warning(QPointer<QWidget> context,

@@ -32,6 +32,10 @@ struct StartupDialogs
     static QCoro::Task<> warning(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
                                  QString title, QString text,
                                  std::optional<QString> buttonText = std::nullopt);
+
+private:
+    static QCoro::Task<> askRetryOrLogout(QPointer<QWidget> element, StartupEnvironment environment,
+                                          std::function<void()> retry);
 };
 
 } // namespace orbilume::presentation

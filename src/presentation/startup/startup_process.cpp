@@ -10,6 +10,7 @@
 #include "presentation/startup/migration_export_backup_process.h"
 #include "presentation/startup/migration_process.h"
 #include "presentation/startup/password_update_check.h"
+#include "presentation/utils/follow.h"
 
 #include <QStackedLayout>
 
@@ -26,17 +27,16 @@ StartupProcess::StartupProcess(StartupEnvironment environment, std::function<QWi
     , m_makeChild(std::move(makeChild))
 {
     setObjectName(QStringLiteral("StartupProcess"));
-    m_states = m_process->stream().listen(
-        [this](const application::StartupProcessState &state) { render(state); });
+    m_states = follow(this, m_process->stream(), &StartupProcess::render);
     render(m_process->state());
 }
 
 StartupProcess::~StartupProcess()
 {
     m_states.cancel();
-    core::detach(m_process->close(), QStringLiteral("Closing the startup sequence"));
+    core::detachClose(m_process, QStringLiteral("Closing the startup sequence"));
     if (m_migration) {
-        core::detach(m_migration->close(), QStringLiteral("Closing the configuration migration"));
+        core::detachClose(m_migration, QStringLiteral("Closing the configuration migration"));
     }
 }
 

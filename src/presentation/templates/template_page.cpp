@@ -57,7 +57,7 @@ TemplatePage::TemplatePage(AdminPageFrame frame,
 TemplatePage::~TemplatePage()
 {
     m_states.cancel();
-    core::detach(m_templates->close(), QStringLiteral("Closing the templates"));
+    core::detachClose(m_templates, QStringLiteral("Closing the templates"));
 }
 
 void TemplatePage::follow(const application::TemplateState &state)

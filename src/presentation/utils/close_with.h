@@ -2,7 +2,6 @@
 
 #include "core/detach.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -11,14 +10,6 @@
 namespace orbilume::presentation {
 
 namespace detail {
-
-template<typename Holder>
-QCoro::Task<> closeHolder(std::shared_ptr<Holder> holder)
-{
-    // The task keeps the holder until it is closed.
-    auto closing = holder->close();
-    co_await closing;
-}
 
 /// A child of its owner that runs `closeAll` when the owner goes.
 class HolderCloser : public QObject
@@ -41,7 +32,7 @@ template<typename... Holders>
 void closeWith(QObject *owner, std::shared_ptr<Holders>... holders)
 {
     new detail::HolderCloser(owner, [holders...] {
-        (core::detach(detail::closeHolder(holders), QStringLiteral("Close page holder")), ...);
+        (core::detachClose(holders, QStringLiteral("Close page holder")), ...);
     });
 }
 

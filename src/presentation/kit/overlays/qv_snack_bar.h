@@ -84,6 +84,10 @@ public:
     /// Ends the visible snack bar at once; the next queued one follows.
     void removeCurrentSnackBar();
 
+    /// The notice shown when a control's callback fails (none by default).
+    void setFailureNotice(QvSnackBarRequest notice) { m_failureNotice = std::move(notice); }
+    const std::optional<QvSnackBarRequest> &failureNotice() const { return m_failureNotice; }
+
     QvSnackBarView *current() const { return m_view; }
     int queuedCount() const { return static_cast<int>(m_queue.size()); }
 
@@ -100,6 +104,7 @@ private:
     QPointer<QvSnackBarView> m_view;
     QPointer<QWidget> m_bottomBar;
     std::function<void()> m_currentCallback;
+    std::optional<QvSnackBarRequest> m_failureNotice;
     quint64 m_shownCount = 0;
     core::Timer m_timeout;
 };

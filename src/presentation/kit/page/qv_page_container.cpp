@@ -14,6 +14,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/error_content.h"
+#include "presentation/utils/follow.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -130,11 +131,7 @@ QvPageContainer::QvPageContainer(QvPageContainerOptions options,
     }
 
     QPointer<QvPageContainer> self(this);
-    m_wifi = m_sources->wifiChanges().listen([self](const WifiConnectionState &state) {
-        if (self) {
-            self->handleWifi(state);
-        }
-    });
+    m_wifi = follow(this, m_sources->wifiChanges(), &QvPageContainer::handleWifi);
     m_states = m_sources->stateChanges().listen([self](int) {
         if (self) {
             self->handleStates();

@@ -3,6 +3,7 @@
 #include "application/utils/qv_group_colors.h"
 #include "application/utils/qv_opacity.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_color_dot.h"
 #include "presentation/kit/qv_label.h"
@@ -48,7 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onTap) {
-            m_onTap();
+            callControlCallback(this, [this] { m_onTap(); });
         }
     }
     void paintEvent(QPaintEvent *) override

@@ -1,6 +1,7 @@
 #include "qv_structure_filter_side_sheet.h"
 
 #include "filter_and_groups_side_sheet.h"
+#include "presentation/kit/control_callback.h"
 #include "structure_selection_tree.h"
 
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
@@ -16,6 +17,7 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/structure_filter_notification.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include "l10n/app_localizations.h"
@@ -128,10 +130,9 @@ QvStructureFilterSideSheet::QvStructureFilterSideSheet(StructureFilterSources so
     column->addWidget(m_reset, 0, options.isExpansionTile ? Qt::AlignLeft : Qt::Alignment());
     column->addSpacing(int(Insets::xs()));
 
-    m_states = m_sheet->stream().listen(
-        [this](const application::StructureFilteredSideSheetState &) { render(); });
-    m_filterStates = m_sources.filter->stream().listen(
-        [this](const application::StructureFilterState &) { renderReset(); });
+    m_states = follow(this, m_sheet->stream(), &QvStructureFilterSideSheet::render);
+    m_filterStates =
+        follow(this, m_sources.filter->stream(), &QvStructureFilterSideSheet::renderReset);
     render();
     renderReset();
 }
@@ -140,12 +141,7 @@ QvStructureFilterSideSheet::~QvStructureFilterSideSheet()
 {
     m_states.cancel();
     m_filterStates.cancel();
-    core::detach(
-        [](std::shared_ptr<application::StructureFilterSideSheetCubit> holder) -> QCoro::Task<> {
-            auto closing = holder->close();
-            co_await closing;
-        }(m_sheet),
-        QStringLiteral("closing the structure filter sheet"));
+    core::detachClose(m_sheet, QStringLiteral("closing the structure filter sheet"));
 }
 
 void QvStructureFilterSideSheet::select(const QString &id)
@@ -243,8 +239,7 @@ QvFilterEntry::QvFilterEntry(StructureFilterSources sources, QWidget *parent)
     row->addWidget(m_icon);
     row->addWidget(
         new QvLabel(m_sources.texts->simple_text_constant_filter(), qvTheme().texts.body), 1);
-    m_states = m_sources.filter->stream().listen(
-        [this](const application::StructureFilterState &) { renderIcon(); });
+    m_states = follow(this, m_sources.filter->stream(), &QvFilterEntry::renderIcon);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &QvFilterEntry::renderIcon);
     renderIcon();
@@ -274,7 +269,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onPress();
+            callControlCallback(this, [this] { m_onPress(); });
         }
     }
 
@@ -384,8 +379,7 @@ QvFilterButton::QvFilterButton(StructureFilterSources sources, bool showViewTogg
     , m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("QvFilterButton"));
-    m_states = m_sources.filter->stream().listen(
-        [this](const application::StructureFilterState &) { renderIcon(); });
+    m_states = follow(this, m_sources.filter->stream(), &QvFilterButton::renderIcon);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &QvFilterButton::renderIcon);
     renderIcon();

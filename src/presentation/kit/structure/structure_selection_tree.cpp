@@ -1,5 +1,6 @@
 #include "structure_selection_tree.h"
 
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_text_style.h"
@@ -351,8 +352,10 @@ StructureSelectionTree::StructureSelectionTree(const l10n::AppLocalizations &tex
     viewport()->setAutoFillBackground(false);
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
         if (m_onToggle) {
-            m_onToggle(domain::StructureType(index.data(typeRole).toInt()),
-                       index.data(idRole).toString());
+            callControlCallback(this, [this, &index] {
+                m_onToggle(domain::StructureType(index.data(typeRole).toInt()),
+                           index.data(idRole).toString());
+            });
         }
     });
 }

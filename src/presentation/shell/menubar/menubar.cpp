@@ -124,16 +124,17 @@ void Menubar::selectItem(MenubarPageId pageId)
         switchTo(pageId);
         return;
     }
-    core::detach(
-        [](QPointer<Menubar> self, std::function<QCoro::Task<bool>(QPointer<QWidget>)> mayLeave,
-           MenubarPageId target) -> QCoro::Task<> {
-            auto asking = mayLeave(self.data());
-            const bool leave = co_await asking;
-            if (self && leave) {
-                self->switchTo(target);
-            }
-        }(this, m_sources.mayLeaveInputs, pageId),
-        QStringLiteral("Leaving the inputs page"));
+    core::detach(switchToWhenInputsMayBeLeft(pageId), QStringLiteral("Leaving the inputs page"));
+}
+
+QCoro::Task<> Menubar::switchToWhenInputsMayBeLeft(MenubarPageId pageId)
+{
+    const QPointer<Menubar> self(this);
+    auto asking = m_sources.mayLeaveInputs(self.data());
+    const bool leave = co_await asking;
+    if (self && leave) {
+        switchTo(pageId);
+    }
 }
 
 void Menubar::switchTo(MenubarPageId pageId)

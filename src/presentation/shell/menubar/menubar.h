@@ -76,6 +76,7 @@ protected:
 
 private:
     void switchTo(application::MenubarPageId pageId);
+    QCoro::Task<> switchToWhenInputsMayBeLeft(application::MenubarPageId pageId);
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
     /// Reads the devices badge from the session's holders.

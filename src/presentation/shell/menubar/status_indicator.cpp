@@ -6,6 +6,7 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,9 +44,8 @@ StatusIndicator::StatusIndicator(
     m_turn->setDuration(1000);
     m_turn->setLoopCount(-1);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    m_health = m_session->stateChanges().listen([this](const int &) { render(); });
-    m_busy = m_communication->stream().listen(
-        [this](const application::CommunicationBusyIdleState &) { render(); });
+    m_health = follow(this, m_session->stateChanges(), &StatusIndicator::render);
+    m_busy = follow(this, m_communication->stream(), &StatusIndicator::render);
     render();
 }
 
