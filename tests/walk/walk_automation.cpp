@@ -23,6 +23,7 @@
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace orbilume::walk {
 
@@ -74,11 +75,13 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"location-dialog-polar"_s, u"LocationDialogPolarHint"_s,
               [&] { program.type(u"LatTextFieldKey"_s, u"70.5"_s); });
-    walk.step(u"location-dialog-stored"_s, u"DeviceSection"_s, [&] {
+    walk.step(u"location-dialog-stored"_s, u"LocationStoredSnackBar"_s, [&] {
         program.type(u"LatTextFieldKey"_s, u"48.2082"_s);
         program.type(u"LongTextFieldKey"_s, u"16.3738"_s);
         program.click(u"QvDialogConfirm"_s);
     });
+    // The notice goes by itself before the next page.
+    program.advanceClock(10s);
     seedAutomation(program.registry());
 
     walk.step(u"automation-schedules"_s, u"ScheduleTile_0"_s,

@@ -140,14 +140,19 @@ void walkDemoLine(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(WalkStep{
         .name = u"devices-dali-search-finished"_s,
-        .shows = lights,
+        .shows = u"DaliSearchFinishedSnackBar"_s,
         .action =
             [&] {
-                for (int poll = 0; poll < 4; ++poll) {
+                // Polled every 3 s until the search has ended and says what
+                // it found.
+                for (int poll = 0; poll < 4 && !program.visible(u"DaliSearchFinishedSnackBar"_s);
+                     ++poll) {
                     program.advanceClock(3s);
                 }
             },
     });
+    // The notice goes by itself; the next pages are drawn without it.
+    program.advanceClock(10s);
 }
 
 void walkAssignment(ProgramWalk &walk, WalkedProgram &program)
@@ -238,11 +243,15 @@ void walkDeletions(ProgramWalk &walk, WalkedProgram &program, StandInProcess &ga
             [&] {
                 // The groups and structures are read once the gateway has
                 // settled after the deletion: time passes while it answers.
-                program.advanceClock(500ms);
+                if (program.visible(u"DeviceDeletedSnackBar"_s) == nullptr) {
+                    program.advanceClock(500ms);
+                }
                 return program.visible(lights) != nullptr
-                       && program.visible(tileOnLine(3)) == nullptr;
+                       && program.visible(tileOnLine(3)) == nullptr
+                       && program.visible(u"DeviceDeletedSnackBar"_s) != nullptr;
             },
     });
+    program.advanceClock(10s);
     // Lights are deleted with "rest/devices/lights?deviceId=N".
     gateway.command(u"refuse rest/devices/lights"_s);
     walk.step(WalkStep{
