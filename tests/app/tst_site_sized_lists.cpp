@@ -21,6 +21,7 @@
 #include "presentation/dashboard/group_section.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
+#include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/support/screen_window.h"
 
@@ -245,6 +246,69 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return rebuilt(*grid, before).contains(2); }));
         test::flushEvents();
         QCOMPARE(rebuilt(*grid, before).size(), 2); // the tapped one, and the one it replaces
+
+        test::runTask(selection->close());
+        test::runTask(events->close());
+    }
+    // The pushbutton couplers: what is in view is built; a tap (it opens the
+    // coupler) and a new reading of the button states rebuild no tile, a
+    // selection rebuilds its own alone. Each reading rebuilt the whole list.
+    void switchesTabBuildsWhatIsInViewAndRebuildsOnlyWhatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        auto selection = session.get<application::SelectedInputsCubit>();
+        auto events = session.get<application::EventManagementCubit>();
+        auto physical = session.get<application::GetPhysicalDevicesCubit>();
+        auto logical = session.get<application::GetLogicalDevicesCubit>();
+        std::optional<QString> opened;
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        QVERIFY(window.show(new presentation::OverviewSwitchesTab(
+            presentation::SwitchesTabSources{
+                .events = events,
+                .selectedInputs = selection,
+                .selectedGroups = session.get<application::SelectedGroupsCubit>(),
+                .physicalDevices = physical,
+                .logicalDevices = logical,
+                .structureFilter = {},
+                .gatewayVariant = {},
+                .openDetails =
+                    [&opened](domain::AnyPhysicalDevice coupler,
+                              std::optional<domain::BasicSwitch>) { opened = coupler->id(); },
+                .openDeviceOverview = {},
+            },
+            *session.get<l10n::AppLocalizations>())));
+        presentation::QvGridView *grid = nullptr;
+        int count = 0;
+        test::runTask(physical->getDevices());
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"InputOverviewSwitchesGrid"_s);
+            count = int(physical->state().switches.size());
+            return grid != nullptr && count > 20 && grid->itemCount() == count
+                   && grid->item(0) != nullptr;
+        }));
+        QVERIFY(grid->item(count - 1) == nullptr);
+        const std::vector<domain::AnyPhysicalDevice> couplers =
+            physical->state().switches.toVector();
+
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(2), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(opened, couplers.at(2)->id());
+        test::runTask(logical->getDevices());
+        test::flushEvents();
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        selection->select(core::OrderedSet<domain::PhysicalDevice>{*couplers.at(1)});
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before), QList<int>{1});
+
+        before = builtTiles(*grid);
+        auto *scroll = window.find<QScrollArea>(QString());
+        QVERIFY(scroll != nullptr);
+        QVERIFY(
+            scrollDownUntil(scroll->viewport(), [&] { return grid->item(count - 1) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
 
         test::runTask(selection->close());
         test::runTask(events->close());
