@@ -6,8 +6,11 @@
 #include "site_generator.h"
 
 #include "application/devices/get_unassigned_lights_cubit.h"
+#include "app/session_context.h"
 #include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_group_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
@@ -17,12 +20,16 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
+#include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
+#include "presentation/groups/group_details_page.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/shell/app_state_holders.h"
 #include "presentation/support/screen_window.h"
 
 #include <QScrollArea>
@@ -312,6 +319,60 @@ private Q_SLOTS:
 
         test::runTask(selection->close());
         test::runTask(events->close());
+    }
+    // A group's details list every other group as a target: a tap on a
+    // light enables them (each built tile once), further taps rebuild none,
+    // and scrolling builds what comes into view. Each tap rebuilt them all.
+    void groupTargetsRebuildOnlyWhatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto groups = session.get<application::GetGroupsCubit>();
+        test::runTask(groups->getAllGroups());
+        const domain::Group first = *session.get<domain::GroupRepository>()->getById(u"10000"_s);
+        auto lights = session.get<application::GetGroupLightsCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        QVERIFY(window.show(new presentation::GroupDetailsPage(
+            presentation::GroupDetailsSources{
+                .group = first,
+                .groups = groups,
+                .lights = lights,
+                .loadLights = [lights] { return lights->loadGroupLights(u"10000"_s); },
+                .selection = session.get<application::SelectedLightsCubit>(),
+                .identify = session.get<application::IdentifyDevicesCubit>(),
+                .moving = session.get<application::GroupLightsManagementCubit>(),
+                .management = session.get<application::GroupManagementCubit>(),
+                .page = context.sources(),
+                .errorDialogs = &context.errorDialogs(),
+            },
+            *session.get<l10n::AppLocalizations>())));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"GroupDetailsGrid"_s);
+            return grid != nullptr && grid->itemCount() == 59 && grid->item(0) != nullptr
+                   && window.find<QWidget>(u"luminaire_num_1"_s) != nullptr;
+        }));
+        QVERIFY(grid->item(58) == nullptr);
+        const int built = builtCount(*grid);
+
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(window.find<QWidget>(u"luminaire_num_0"_s), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before).size(), qsizetype(built));
+        before = builtTiles(*grid);
+        QTest::mouseClick(window.find<QWidget>(u"luminaire_num_1"_s), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        QWidget *viewport = grid->parentWidget();
+        while (viewport != nullptr && viewport->objectName() != u"qt_scrollarea_viewport"_s) {
+            viewport = viewport->parentWidget();
+        }
+        QVERIFY(viewport != nullptr);
+        QVERIFY(scrollDownUntil(viewport, [&] { return grid->item(58) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
     }
 };
 

@@ -272,6 +272,8 @@ void OverviewSwitchesTab::render()
     if (content != m_content) {
         m_content = content;
         m_tiles.clear();
+        // The old content goes later: its grid must not be filled meanwhile.
+        m_grid = nullptr;
         setSlot(m_slot, buildContent(content));
     }
     if (!m_grid) {
