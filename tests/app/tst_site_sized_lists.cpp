@@ -2,15 +2,13 @@
 // stand-in: each builds the tiles near the view only, builds more as the
 // page scrolls, and a tap rebuilds the tapped tile and no other.
 
+#include "group_details_sources.h"
 #include "logged_in_session.h"
 #include "site_generator.h"
 
 #include "application/devices/get_unassigned_lights_cubit.h"
-#include "app/session_context.h"
 #include "application/groups/brightness_type_cubit.h"
-#include "application/groups/get_group_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
-#include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
@@ -20,11 +18,8 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
-#include "application/selection/selected_lights_cubit.h"
-#include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
-#include "presentation/groups/group_details_page.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/inputs/overview_switches_tab.h"
@@ -329,24 +324,10 @@ private Q_SLOTS:
         session.preload();
         presentation::AppStateHolders holders(session.registry);
         app::SessionContext context(session.registry, holders, {});
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group first = *session.get<domain::GroupRepository>()->getById(u"10000"_s);
-        auto lights = session.get<application::GetGroupLightsCubit>();
         presentation::test::ScreenWindow window(QSize(1000, 700));
         QVERIFY(window.show(new presentation::GroupDetailsPage(
-            presentation::GroupDetailsSources{
-                .group = first,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"10000"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-            },
+            test::groupDetailsSources(session, context, u"10000"_s,
+                                      session.get<application::GetGroupLightsCubit>()),
             *session.get<l10n::AppLocalizations>())));
         presentation::QvGridView *grid = nullptr;
         QVERIFY(settle(session, [&] {
