@@ -142,8 +142,7 @@ public:
     {
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
-                                                                        QByteArray) override
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString, QString) override
     {
         co_return std::nullopt;
     }

@@ -3,6 +3,11 @@
 // gateway on a loopback address, driven by mouse clicks and key presses, on
 // the wall clock. One line per step:
 //   step NAME scale S: N ms
+// A generated site is one the program has not seen: its first login gives
+// every group its light functions, thousands of writes that a gateway the
+// program commissioned before never needs again. That first login runs in a
+// child process of its own ("first-login"), which then hands its stand-in's
+// state over; the steps below run on that commissioned site.
 // for the login (connect pressed to the dashboard with its groups, or to the
 // migration question when the gateway asks for one, then "migration" from
 // the confirmation to the dashboard) and the first visit of every tab (the
@@ -14,6 +19,8 @@
 //
 // program_steps_bench [scale]   (default 1; 1 is the reference site of
 //                                2,000 devices, 300 groups, 200 scenes)
+// program_steps_bench scale --first-login FILE
+//                               (the child: logs in once, writes the site)
 
 #include "process_memory.h"
 #include "site_generator.h"
@@ -39,11 +46,14 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -155,6 +165,29 @@ public:
         return waitFor([this] { return visible(u"InsertCredentialsDialogConnectButton"_s); });
     }
 
+    /// The site as the stand-in holds it now: `site` with the task modules
+    /// and sensor groups the program has written.
+    nlohmann::ordered_json currentSite(nlohmann::ordered_json site) const
+    {
+        for (const char *base :
+             {"rest/devices/taskmodules", "rest/devices/controls/sensors/groups"}) {
+            const auto list = m_standIn->resource(QString::fromLatin1(base));
+            if (!list) {
+                continue;
+            }
+            site[base] = *list;
+            const char *entries = std::string_view(base).ends_with("groups") ? "groups" : "modules";
+            for (const auto &entry : list->value(entries, nlohmann::ordered_json::array())) {
+                const std::string path =
+                    std::string(base) + '/' + entry.at("id").get<std::string>();
+                if (const auto object = m_standIn->resource(QString::fromStdString(path))) {
+                    site[path] = *object;
+                }
+            }
+        }
+        return site;
+    }
+
     void fillLogin() const
     {
         type(u"InsertCredentialsIpAddressInputField"_s, m_host);
@@ -187,18 +220,13 @@ void printMemory(const char *when, double scale)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+/// Connect pressed to the dashboard (or to the migration question, and then
+/// on to the dashboard); false when a step did not end.
+bool logIn(Program &program, const char *step, double scale)
 {
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const double scale = arguments.isEmpty() ? 1.0 : arguments.first().toDouble();
-    const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
-    Program program(nlohmann::ordered_json::parse(generated.dump()));
     if (!program.started() || !program.openConnectionPage()) {
         std::fprintf(stderr, "the connection page did not open\n");
-        return 1;
+        return false;
     }
     program.fillLogin();
 
@@ -214,9 +242,9 @@ int main(int argc, char *argv[])
                         [&] { return dashboard() || migrationQuestion(); });
     if (login < 0) {
         std::fprintf(stderr, "the login did not reach the dashboard\n");
-        return 1;
+        return false;
     }
-    printStep("login", scale, login);
+    printStep(step, scale, login);
     if (migrationQuestion()) {
         // No backup, then the migration confirmed.
         program.click(u"QvDialogCancel"_s);
@@ -225,9 +253,62 @@ int main(int argc, char *argv[])
             program.measure([&] { program.click(u"QvDialogConfirm"_s); }, dashboard);
         if (migration < 0) {
             std::fprintf(stderr, "the migration did not reach the dashboard\n");
-            return 1;
+            return false;
         }
         printStep("migration", scale, migration);
+    }
+    return true;
+}
+
+/// The first login to the generated site, in a child process, so that its
+/// memory does not count below; the site it leaves, or nothing.
+std::optional<nlohmann::ordered_json> firstLogin(const QString &scale)
+{
+    QTemporaryDir directory;
+    const QString file = directory.filePath(u"site.json"_s);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {scale, u"--first-login"_s, file});
+    if (!child.waitForFinished(int(kStepLimitMs)) || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    QFile written(file);
+    if (!written.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return nlohmann::ordered_json::parse(written.readAll().toStdString());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString scaleText = arguments.isEmpty() ? u"1"_s : arguments.first();
+    const double scale = scaleText.toDouble();
+    if (arguments.size() == 3 && arguments.at(1) == u"--first-login") {
+        const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
+        const nlohmann::ordered_json site = nlohmann::ordered_json::parse(generated.dump());
+        Program program(site);
+        if (!logIn(program, "first-login", scale)) {
+            return 1;
+        }
+        QFile file(arguments.at(2));
+        const std::string text = program.currentSite(site).dump();
+        return file.open(QIODevice::WriteOnly)
+                       && file.write(text.data(), qint64(text.size())) == qint64(text.size())
+                   ? 0
+                   : 1;
+    }
+    const std::optional<nlohmann::ordered_json> site = firstLogin(scaleText);
+    if (!site) {
+        std::fprintf(stderr, "the first login did not complete the site\n");
+        return 1;
+    }
+    Program program(*site);
+    if (!logIn(program, "login", scale)) {
+        return 1;
     }
     printMemory("after-login", scale);
 

@@ -179,10 +179,21 @@ private:
                         {"url", url}};
             list.push_back(button);
             button["buttonState"] = "Released";
+            // Each button on a coupler of its own, found on its line.
+            const std::string couplerUrl = busPath(index);
+            button["technologyInfo"] = {{"type", "dali"},
+                                        {"location", "External"},
+                                        {"url", couplerUrl},
+                                        {"interfaceId", line(index)}};
+            button["deviceInformation"] = {
+                {"gtin", "0x03a525f09035"},
+                {"manufacturerName", "QUENTA"},
+                {"serialNumber", std::string("B") + number(900000 + index)},
+                {"productName", "LMS OrbiLume DALI KT7"}};
             m_site[url] = std::move(button);
             Json entry = busEntry(index, std::string("B") + number(900000 + index));
             entry["buttonParameters"] = Json::array({{{"publicUrl", url}}});
-            m_site[busPath(index)] = std::move(entry);
+            m_site[couplerUrl] = std::move(entry);
             m_buttonIds.push_back(id);
         }
         m_site[kSwitches] = {{"deviceCount", m_size.buttons}, {"devices", std::move(list)}};

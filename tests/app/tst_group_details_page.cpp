@@ -1,6 +1,7 @@
 // The group details page on its real widgets with the real holders,
 // against the stand-in gateway.
 
+#include "group_details_sources.h"
 #include "logged_in_session.h"
 
 #include "app/session_context.h"
@@ -123,23 +124,9 @@ class TestGroupDetailsPage : public QObject
              std::shared_ptr<application::GetGroupLightsCubit> lights,
              presentation::StructureFilterSources filter = {})
     {
-        auto groups = session.get<application::GetGroupsCubit>();
-        test::runTask(groups->getAllGroups());
-        const domain::Group hall = *session.get<domain::GroupRepository>()->getById(u"101"_s);
         auto page = std::make_unique<presentation::GroupDetailsPage>(
-            presentation::GroupDetailsSources{
-                .group = hall,
-                .groups = groups,
-                .lights = lights,
-                .loadLights = [lights] { return lights->loadGroupLights(u"101"_s); },
-                .selection = session.get<application::SelectedLightsCubit>(),
-                .identify = session.get<application::IdentifyDevicesCubit>(),
-                .moving = session.get<application::GroupLightsManagementCubit>(),
-                .management = session.get<application::GroupManagementCubit>(),
-                .page = context.sources(),
-                .errorDialogs = &context.errorDialogs(),
-                .filter = std::move(filter),
-            },
+            test::groupDetailsSources(session, context, u"101"_s, std::move(lights),
+                                      std::move(filter)),
             *session.get<l10n::AppLocalizations>());
         page->resize(1280, 900);
         page->show();

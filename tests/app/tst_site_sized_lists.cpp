@@ -2,6 +2,7 @@
 // stand-in: each builds the tiles near the view only, builds more as the
 // page scrolls, and a tap rebuilds the tapped tile and no other.
 
+#include "group_details_sources.h"
 #include "logged_in_session.h"
 #include "site_generator.h"
 
@@ -10,6 +11,9 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
@@ -19,12 +23,19 @@
 #include "application/selection/selected_groups_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
+#include "presentation/devices/device_interface_overview_page.h"
+#include "presentation/kit/page/qv_page_container.h"
+#include "presentation/kit/qv_app_bar.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
+#include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/shell/app_state_holders.h"
 #include "presentation/support/screen_window.h"
 
+#include <QContextMenuEvent>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -34,9 +45,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// A site of 60 groups from the benchmarks' generator.
-nlohmann::ordered_json generatedSite()
+nlohmann::ordered_json generatedSite(bench::SiteSize size = bench::SiteSize::scaled(0.2))
 {
-    const nlohmann::json site = bench::generateSite(bench::SiteSize::scaled(0.2));
+    const nlohmann::json site = bench::generateSite(size);
     return nlohmann::ordered_json::parse(site.dump());
 }
 
@@ -248,6 +259,169 @@ private Q_SLOTS:
 
         test::runTask(selection->close());
         test::runTask(events->close());
+    }
+    // The pushbutton couplers: what is in view is built; a tap (it opens the
+    // coupler) and a new reading of the button states rebuild no tile, a
+    // selection rebuilds its own alone. Each reading rebuilt the whole list.
+    void switchesTabBuildsWhatIsInViewAndRebuildsOnlyWhatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        auto selection = session.get<application::SelectedInputsCubit>();
+        auto events = session.get<application::EventManagementCubit>();
+        auto physical = session.get<application::GetPhysicalDevicesCubit>();
+        auto logical = session.get<application::GetLogicalDevicesCubit>();
+        std::optional<QString> opened;
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        QVERIFY(window.show(new presentation::OverviewSwitchesTab(
+            presentation::SwitchesTabSources{
+                .events = events,
+                .selectedInputs = selection,
+                .selectedGroups = session.get<application::SelectedGroupsCubit>(),
+                .physicalDevices = physical,
+                .logicalDevices = logical,
+                .structureFilter = {},
+                .gatewayVariant = {},
+                .openDetails =
+                    [&opened](domain::AnyPhysicalDevice coupler,
+                              std::optional<domain::BasicSwitch>) { opened = coupler->id(); },
+                .openDeviceOverview = {},
+            },
+            *session.get<l10n::AppLocalizations>())));
+        presentation::QvGridView *grid = nullptr;
+        int count = 0;
+        test::runTask(physical->getDevices());
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"InputOverviewSwitchesGrid"_s);
+            count = int(physical->state().switches.size());
+            return grid != nullptr && count > 20 && grid->itemCount() == count
+                   && grid->item(0) != nullptr;
+        }));
+        QVERIFY(grid->item(count - 1) == nullptr);
+        const std::vector<domain::AnyPhysicalDevice> couplers =
+            physical->state().switches.toVector();
+
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(2), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(opened, couplers.at(2)->id());
+        test::runTask(logical->getDevices());
+        test::flushEvents();
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        selection->select(core::OrderedSet<domain::PhysicalDevice>{*couplers.at(1)});
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before), QList<int>{1});
+
+        before = builtTiles(*grid);
+        auto *scroll = window.find<QScrollArea>(QString());
+        QVERIFY(scroll != nullptr);
+        QVERIFY(
+            scrollDownUntil(scroll->viewport(), [&] { return grid->item(count - 1) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        test::runTask(selection->close());
+        test::runTask(events->close());
+    }
+    // A group's details list every other group as a target: a tap on a
+    // light enables them (each built tile once), further taps rebuild none,
+    // and scrolling builds what comes into view. Each tap rebuilt them all.
+    void groupTargetsRebuildOnlyWhatChanged()
+    {
+        test::Session session(generatedSite());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        QVERIFY(window.show(new presentation::GroupDetailsPage(
+            test::groupDetailsSources(session, context, u"10000"_s,
+                                      session.get<application::GetGroupLightsCubit>()),
+            *session.get<l10n::AppLocalizations>())));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"GroupDetailsGrid"_s);
+            return grid != nullptr && grid->itemCount() == 59 && grid->item(0) != nullptr
+                   && window.find<QWidget>(u"luminaire_num_1"_s) != nullptr;
+        }));
+        QVERIFY(grid->item(58) == nullptr);
+        const int built = builtCount(*grid);
+
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        QTest::mouseClick(window.find<QWidget>(u"luminaire_num_0"_s), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before).size(), qsizetype(built));
+        before = builtTiles(*grid);
+        QTest::mouseClick(window.find<QWidget>(u"luminaire_num_1"_s), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        QWidget *viewport = grid->parentWidget();
+        while (viewport != nullptr && viewport->objectName() != u"qt_scrollarea_viewport"_s) {
+            viewport = viewport->parentWidget();
+        }
+        QVERIFY(viewport != nullptr);
+        QVERIFY(scrollDownUntil(viewport, [&] { return grid->item(58) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+    }
+    // The DALI lines: a new reading of the devices rebuilds no tile; while
+    // lines are selected, a tap selects one more and rebuilds its tile
+    // alone; scrolling builds the lines that come into view. Every reading
+    // of the lines, the devices or the gateway's update rebuilt them all.
+    void daliLinesRebuildOnlyWhatChanged()
+    {
+        bench::SiteSize size = bench::SiteSize::scaled(0.2);
+        size.daliLines = 40;
+        test::Session session(generatedSite(size));
+        session.preload();
+        auto physical = session.get<application::GetPhysicalDevicesCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        QVERIFY(window.show(new presentation::DeviceInterfaceOverviewPage(
+            {session.get<application::GetDeviceInterfaceCubit>(),
+             session.get<application::DeviceInterfaceManagementBloc>(),
+             session.get<application::GatewayUpdateCubit>(), physical},
+            [](std::optional<domain::DeviceInterface>, std::optional<domain::AnyPhysicalDevice>) {},
+            [](presentation::QvPageContainerOptions options) {
+                auto *frame = new QWidget;
+                auto *column = new QVBoxLayout(frame);
+                column->addWidget(options.appBar);
+                column->addWidget(options.body, 1);
+                return frame;
+            },
+            *session.get<l10n::AppLocalizations>())));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"DeviceInterfacesInUseGrid"_s);
+            return grid != nullptr && grid->itemCount() > 3 && grid->item(1) != nullptr
+                   && grid->item(0)->objectName() != u"QvDeviceInterfaceTile_"_s
+                   && physical->state().isLoaded();
+        }));
+        const int count = grid->itemCount();
+        QVERIFY(grid->item(count - 1) == nullptr);
+
+        std::vector<BuiltTile> before = builtTiles(*grid);
+        test::runTask(physical->getDevices());
+        test::flushEvents();
+        QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        // The desktop's long press selects the first line.
+        QWidget *first = grid->item(0);
+        const QPoint at = first->rect().center();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, first->mapToGlobal(at));
+        QApplication::sendEvent(first, &press);
+        test::flushEvents();
+        before = builtTiles(*grid);
+        QTest::mouseClick(grid->item(1), Qt::LeftButton);
+        test::flushEvents();
+        QCOMPARE(rebuilt(*grid, before), QList<int>{1});
+
+        before = builtTiles(*grid);
+        QWidget *viewport = grid->parentWidget();
+        while (viewport != nullptr && viewport->objectName() != u"qt_scrollarea_viewport"_s) {
+            viewport = viewport->parentWidget();
+        }
+        QVERIFY(viewport != nullptr);
+        QVERIFY(scrollDownUntil(viewport, [&] { return grid->item(count - 1) != nullptr; }));
+        QVERIFY(rebuilt(*grid, before).isEmpty());
     }
 };
 

@@ -91,8 +91,7 @@ public:
         }
         co_return headers;
     }
-    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString,
-                                                                        QByteArray) override
+    QCoro::Task<std::optional<infrastructure::HttpAnswer>> uploadBackup(QString, QString) override
     {
         co_return std::nullopt;
     }

@@ -4,9 +4,12 @@
 
 #include "self_signed_certificate.h"
 
+#include <QCryptographicHash>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
+
+#include <algorithm>
 
 namespace orbilume::test {
 
@@ -25,7 +28,11 @@ QByteArray okHead(const QByteArray &extra)
 
 struct HostileTlsServer::Connection
 {
+    /// The request's head while it arrives.
     QByteArray buffer;
+    /// Body bytes of the request still to read; -1 while its head arrives.
+    qint64 bodyRemaining = -1;
+    QCryptographicHash bodyHash{QCryptographicHash::Sha1};
     /// Set once the request is in: the connection then only misbehaves.
     bool answering = false;
     /// Bytes of a large body still to write; -1 for an endless stream.
@@ -80,6 +87,10 @@ void HostileTlsServer::onNewConnection()
 {
     while (auto *socket = static_cast<QSslSocket *>(m_server->nextPendingConnection())) {
         ++m_clientEvents;
+        if (m_holdBodies) {
+            // A held body backs up into the client once this much waits.
+            socket->setReadBufferSize(kPiece);
+        }
         m_connections.emplace(socket, std::make_unique<Connection>());
         // Streams are fed as the socket drains.
         watchPeerConnection(
@@ -92,6 +103,17 @@ void HostileTlsServer::onNewConnection()
     }
 }
 
+void HostileTlsServer::setHoldRequestBodies(bool hold)
+{
+    m_holdBodies = hold;
+    if (!hold) {
+        for (const auto &[socket, connection] : m_connections) {
+            QMetaObject::invokeMethod(
+                socket, [this, socket = socket] { onReadyRead(socket); }, Qt::QueuedConnection);
+        }
+    }
+}
+
 void HostileTlsServer::onReadyRead(QSslSocket *socket)
 {
     const auto it = m_connections.find(socket);
@@ -99,28 +121,48 @@ void HostileTlsServer::onReadyRead(QSslSocket *socket)
         return;
     }
     Connection &connection = *it->second;
-    connection.buffer += socket->readAll();
     ++m_clientEvents;
     if (connection.answering) {
+        socket->readAll();
         return;
     }
-    const qsizetype headerEnd = connection.buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0) {
-        return;
-    }
-    qsizetype length = 0;
-    for (const QByteArray &line : connection.buffer.left(headerEnd).split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.toLower().startsWith("content-length:")) {
-            length = trimmed.mid(15).trimmed().toLongLong();
+    if (connection.bodyRemaining < 0) {
+        connection.buffer += socket->readAll();
+        const qsizetype headerEnd = connection.buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0) {
+            return;
         }
+        connection.bodyRemaining = 0;
+        for (const QByteArray &line : connection.buffer.left(headerEnd).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("content-length:")) {
+                connection.bodyRemaining = trimmed.mid(15).trimmed().toLongLong();
+            }
+        }
+        connection.bodyHash.reset();
+        ++m_headsSeen;
+        const QByteArray early = connection.buffer.mid(headerEnd + 4);
+        connection.buffer.clear();
+        takeBody(connection, early);
     }
-    if (connection.buffer.size() < headerEnd + 4 + length) {
+    while (!m_holdBodies && connection.bodyRemaining > 0 && socket->bytesAvailable() > 0) {
+        takeBody(connection, socket->read(std::min(kPiece, connection.bodyRemaining)));
+    }
+    if (connection.bodyRemaining > 0) {
         return;
     }
-    connection.buffer.remove(0, headerEnd + 4 + length);
+    connection.bodyRemaining = -1;
+    m_lastBodyHash = connection.bodyHash.result();
     ++m_requestsSeen;
     respond(socket, connection);
+}
+
+void HostileTlsServer::takeBody(Connection &connection, const QByteArray &bytes)
+{
+    const QByteArray body = bytes.left(connection.bodyRemaining);
+    connection.bodyHash.addData(body);
+    connection.bodyRemaining -= body.size();
+    m_bodyBytesRead += body.size();
 }
 
 void HostileTlsServer::respond(QSslSocket *socket, Connection &connection)

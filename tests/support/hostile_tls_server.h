@@ -52,8 +52,18 @@ public:
     void setBehaviour(HostileBehaviour behaviour) { m_behaviour = behaviour; }
     void setLargeBodyBytes(qint64 bytes) { m_largeBodyBytes = bytes; }
 
+    /// While set, a request's body is not read beyond what came with its
+    /// head, so that the client's writes back up; cleared, reading goes on.
+    void setHoldRequestBodies(bool hold);
+
+    /// Request heads read so far.
+    int headsSeen() const { return m_headsSeen; }
     /// Complete requests read so far.
     int requestsSeen() const { return m_requestsSeen; }
+    /// Request body bytes read so far (bodies are not kept).
+    qint64 bodyBytesRead() const { return m_bodyBytesRead; }
+    /// The SHA-1 of the last complete request's body.
+    QByteArray lastBodyHash() const { return m_lastBodyHash; }
     /// Whether a connection is open whose request has not yet fully arrived.
     bool awaitsRequest() const;
     /// Connections open right now.
@@ -67,6 +77,7 @@ private:
 
     void onNewConnection();
     void onReadyRead(QSslSocket *socket);
+    void takeBody(Connection &connection, const QByteArray &bytes);
     void respond(QSslSocket *socket, Connection &connection);
     void trickle(QSslSocket *socket, Connection &connection);
     void feed(QSslSocket *socket);
@@ -78,7 +89,11 @@ private:
     std::map<QSslSocket *, std::unique_ptr<Connection>> m_connections;
     HostileBehaviour m_behaviour = HostileBehaviour::answer;
     qint64 m_largeBodyBytes = qint64(100) * 1024 * 1024;
+    bool m_holdBodies = false;
+    int m_headsSeen = 0;
     int m_requestsSeen = 0;
+    qint64 m_bodyBytesRead = 0;
+    QByteArray m_lastBodyHash;
     quint64 m_clientEvents = 0;
 };
 

@@ -1,12 +1,14 @@
 #include "file_system_util.h"
 
-#include "domain/documents/backup_exception.h"
+#include "infrastructure/files/regular_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <stdexcept>
 
 namespace orbilume::infrastructure {
@@ -38,11 +40,32 @@ bool FileSystemUtil::removeTemporaryFile(const QString &path)
     return gone;
 }
 
-void FileSystemUtil::writeToFile(const QString &path, const QByteArray &bytes)
+bool FileSystemUtil::copyToFile(const QString &source, const QString &path, qint64 maxBytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw domain::BackupException(domain::BackupError::saveFailed);
+    try {
+        const std::unique_ptr<QFile> from = RegularFile::open(source);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        // One buffer for all pieces: memory stays flat for any size.
+        constexpr qint64 kPiece = 256 * 1024;
+        QByteArray buffer(kPiece, Qt::Uninitialized);
+        qint64 copied = 0;
+        while (true) {
+            const qint64 count = from->read(buffer.data(), kPiece);
+            if (count < 0 || (copied += count) > maxBytes) {
+                return false;
+            }
+            if (count == 0) {
+                return file.commit();
+            }
+            if (file.write(buffer.constData(), count) != count) {
+                return false;
+            }
+        }
+    } catch (const std::exception &) {
+        return false;
     }
 }
 

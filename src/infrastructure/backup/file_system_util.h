@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace orbilume::infrastructure {
@@ -24,10 +23,11 @@ public:
     /// Removes a file of `getTemporaryFile` and its folder; true when the
     /// file is gone afterwards.
     static bool removeTemporaryFile(const QString &path);
-    /// Writes `bytes` to `path`, creating or replacing the file as a whole
-    /// (a failed write leaves an earlier file as it was). Throws
-    /// `BackupException(saveFailed)` on any failure.
-    static void writeToFile(const QString &path, const QByteArray &bytes);
+    /// Copies the regular file `source` to `path` piece by piece, creating
+    /// or replacing the file as a whole (a failed copy leaves an earlier file
+    /// as it was); false on any failure, also when `source` holds more than
+    /// `maxBytes`. Blocks: for a worker thread.
+    static bool copyToFile(const QString &source, const QString &path, qint64 maxBytes);
 
 private:
     QString m_temporaryDirectory;

@@ -2,8 +2,6 @@
 
 #include "file_system_util.h"
 
-#include "infrastructure/files/regular_file.h"
-
 #include "application/platform_interfaces/file_picker.h"
 #include "core/qv_logger.h"
 #include "core/string_extensions.h"
@@ -13,10 +11,12 @@
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <utility>
@@ -232,7 +232,13 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::saveDownload(TemporaryDownload
         if (!path) {
             co_return false;
         }
-        FileSystemUtil::writeToFile(*path, RegularFile::readAll(file.file, kMaxArchiveBytes));
+        auto copying =
+            QtConcurrent::run(&FileSystemUtil::copyToFile, file.file, *path, kMaxArchiveBytes);
+        const bool copied = co_await copying;
+        alive.ensure();
+        if (!copied) {
+            throw BackupException(BackupError::saveFailed);
+        }
         co_return true;
     } catch (const core::ObjectReleasedError &) {
         throw;
@@ -264,16 +270,8 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::deleteBackup(TemporaryDownload
 QCoro::Task<bool> RestBackUpConfigurationAdapter::importBackup(QString path)
 {
     auto alive = m_lifetime.token();
-    QByteArray archive;
     try {
-        archive = RegularFile::readAll(path, kMaxArchiveBytes);
-    } catch (const std::exception &error) {
-        log(QStringLiteral("The backup file cannot be read: ") + QString::fromUtf8(error.what()));
-        throw BackupException(BackupError::uploadFailed);
-    }
-    try {
-        auto uploading =
-            m_restCaller->uploadBackup(paths::uri(paths::kBackupArchive), std::move(archive));
+        auto uploading = m_restCaller->uploadBackup(paths::uri(paths::kBackupArchive), path);
         const std::optional<HttpAnswer> answer = co_await uploading;
         alive.ensure();
         if (!answer || answer->statusCode != 200) {
@@ -281,6 +279,10 @@ QCoro::Task<bool> RestBackUpConfigurationAdapter::importBackup(QString path)
         }
     } catch (const core::ObjectReleasedError &) {
         throw;
+    } catch (const std::exception &error) {
+        log(QStringLiteral("The backup file cannot be uploaded: ")
+            + QString::fromUtf8(error.what()));
+        throw BackupException(BackupError::uploadFailed);
     } catch (...) {
         throw BackupException(BackupError::uploadFailed);
     }

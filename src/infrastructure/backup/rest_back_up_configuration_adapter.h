@@ -31,8 +31,8 @@ public:
     static constexpr int kChecks = 10;
     /// After the wait, whatever its result: the gateway finishes the file.
     static constexpr core::Milliseconds kWriteFinishPause{3000};
-    /// The largest archive read for an upload or a save: as large as a
-    /// download may be.
+    /// The largest archive copied for a save: as large as a download may be
+    /// (the REST caller bounds an upload alike).
     static constexpr qint64 kMaxArchiveBytes = qint64(1024) * 1024 * 1024;
 
     /// `saveDialogTitle` titles the save dialog; `clock` outlives the adapter.

@@ -44,6 +44,15 @@ using domain::DeviceInterface;
 
 namespace {
 
+/// A grid no longer shown goes (later, as the rest of the old content).
+void dropGrid(QPointer<QvGridView> &view)
+{
+    if (view) {
+        view->deleteLater();
+        view = nullptr;
+    }
+}
+
 /// One placeholder line while the list loads.
 DeviceInterfaceState loadingPlaceholder(const l10n::AppLocalizations &texts)
 {
@@ -75,6 +84,8 @@ DeviceInterfaceOverviewPage::DeviceInterfaceOverviewPage(Holders holders, OpenDe
     , m_holders(std::move(holders))
     , m_openDetails(std::move(openDetails))
     , m_texts(texts)
+    , m_usedItems([this](const ShownLine &shown, int) { return lineTile(shown, true); })
+    , m_availableItems([this](const ShownLine &shown, int) { return lineTile(shown, false); })
 {
     setObjectName(QStringLiteral("DeviceInterfaceOverviewRoutePage"));
     m_update = new QvAppBarActionButton(texts.simple_text_constant_update(), AppIcons::refresh,
@@ -286,6 +297,12 @@ void DeviceInterfaceOverviewPage::hideEvent(QHideEvent *event)
 
 void DeviceInterfaceOverviewPage::render()
 {
+    // The grids are put back below, not built again.
+    for (QvGridView *view : {m_usedGrid.data(), m_availableGrid.data()}) {
+        if (view != nullptr) {
+            m_content->removeWidget(view);
+        }
+    }
     clearLayout(m_content);
     const GetDeviceInterfaceState &state = m_holders.interfaces->state();
     // A failed read shows the entries of the last successful one (also
@@ -389,6 +406,8 @@ void DeviceInterfaceOverviewPage::render()
     m_content->addSpacing(Insets::px(Insets::xl()));
     if (!available.empty()) {
         m_content->addWidget(grid(available, false));
+    } else {
+        dropGrid(m_availableGrid);
     }
     followSelection();
 }
@@ -397,6 +416,7 @@ QWidget *DeviceInterfaceOverviewPage::grid(const std::vector<DeviceInterfaceStat
                                            bool inUse)
 {
     if (entries.empty()) {
+        dropGrid(inUse ? m_usedGrid : m_availableGrid);
         auto *none = new QvInfoTile(QvInfoTileOptions{
             .title = m_texts.device_interface_management_info_add_interfaces_title(),
             .text = m_texts.device_interface_management_info_add_interfaces_text(),
@@ -405,78 +425,94 @@ QWidget *DeviceInterfaceOverviewPage::grid(const std::vector<DeviceInterfaceStat
         none->setObjectName(QStringLiteral("AddInterfacesInfoTile"));
         return none;
     }
+    // The lines with a failing device, found in one pass over the devices.
+    core::OrderedSet<QString> failingLines;
     const auto &devices = m_holders.physicalDevices->state();
-    const QPointer<DeviceInterfaceOverviewPage> self(this);
-    const auto build = [self, entries, inUse, devices](int index) -> QWidget * {
-        const DeviceInterfaceState &entry = entries.at(std::size_t(index));
-        const DeviceInterface line = entry.deviceInterface;
-        const bool selected = self->m_selected.contains(line.id());
-        const bool connected =
-            line.connectionState() == domain::DeviceInterfaceConnectionState::connected;
-        bool failing = false;
-        if (devices.isLoaded()) {
-            for (const auto &device : devices.devices()) {
-                failing = failing
-                          || (device->deviceInterfaceId() == line.id()
-                              && device->status() != domain::DeviceStatus::ok);
+    if (devices.isLoaded()) {
+        for (const auto &device : devices.devices()) {
+            if (device->status() != domain::DeviceStatus::ok) {
+                failingLines.insert(device->deviceInterfaceId());
             }
         }
-        QvDeviceInterfaceTile::Options options{
-            .isSelected = selected,
-            .isLoading = entry.isUpdating,
-            .totalLightCount = entry.totalLightCount,
-            .totalSensorCount = entry.totalSensorCount,
-            .totalSwitchCount = entry.totalSwitchCount,
-            .assignedLightCount = entry.assignedLightCount,
-            .assignedSensorCount = entry.assignedSensorCount,
-            .assignedSwitchCount = entry.assignedSwitchCount,
-            .showErrorBadge = failing,
+    }
+    std::vector<ShownLine> shown;
+    shown.reserve(entries.size());
+    for (const DeviceInterfaceState &entry : entries) {
+        const QString id = entry.deviceInterface.id();
+        shown.push_back(ShownLine{.entry = entry,
+                                  .selected = m_selected.contains(id),
+                                  .failing = failingLines.contains(id),
+                                  .selecting = !m_selected.isEmpty()});
+    }
+    QPointer<QvGridView> &view = inUse ? m_usedGrid : m_availableGrid;
+    if (!view) {
+        view = new QvGridView(
+            inUse ? 200 : 130 * Insets::scale(),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        view->setObjectName(inUse ? QStringLiteral("DeviceInterfacesInUseGrid")
+                                  : QStringLiteral("DeviceInterfacesAvailableGrid"));
+    }
+    (inUse ? m_usedItems : m_availableItems).show(*view, std::move(shown));
+    return view;
+}
+
+QWidget *DeviceInterfaceOverviewPage::lineTile(const ShownLine &shown, bool inUse)
+{
+    const QPointer<DeviceInterfaceOverviewPage> self(this);
+    const DeviceInterfaceState &entry = shown.entry;
+    const DeviceInterface line = entry.deviceInterface;
+    const bool connected =
+        line.connectionState() == domain::DeviceInterfaceConnectionState::connected;
+    QvDeviceInterfaceTile::Options options{
+        .isSelected = shown.selected,
+        .isLoading = entry.isUpdating,
+        .totalLightCount = entry.totalLightCount,
+        .totalSensorCount = entry.totalSensorCount,
+        .totalSwitchCount = entry.totalSwitchCount,
+        .assignedLightCount = entry.assignedLightCount,
+        .assignedSensorCount = entry.assignedSensorCount,
+        .assignedSwitchCount = entry.assignedSwitchCount,
+        .showErrorBadge = shown.failing,
+    };
+    if (inUse) {
+        options.onTap = [self, line, connected] {
+            if (!self) {
+                return;
+            }
+            if (!self->m_selected.isEmpty()) {
+                self->toggleSelection(line);
+            } else if (connected && self->m_openDetails) {
+                self->m_openDetails(line, std::nullopt);
+            }
         };
-        if (inUse) {
-            options.onTap = [self, line, connected] {
+        options.onLongPressed = [self, line] {
+            if (self) {
+                self->toggleSelection(line);
+            }
+        };
+        if (!line.scanInformation().active && connected && !shown.selecting) {
+            options.onScanButtonPressed = [self, line] {
                 if (!self) {
                     return;
                 }
-                if (!self->m_selected.isEmpty()) {
-                    self->toggleSelection(line);
-                } else if (connected && self->m_openDetails) {
-                    self->m_openDetails(line, std::nullopt);
-                }
-            };
-            options.onLongPressed = [self, line] {
-                if (self) {
-                    self->toggleSelection(line);
-                }
-            };
-            if (!line.scanInformation().active && connected && self->m_selected.isEmpty()) {
-                options.onScanButtonPressed = [self, line] {
-                    if (!self) {
-                        return;
-                    }
-                    core::detach(self->m_holders.commands->startScan(
-                                     line, domain::InterfaceScanType::partial),
-                                 QStringLiteral("DALI search"));
-                    core::detach(self->m_holders.interfaces->checkScanProgresses({line}),
-                                 QStringLiteral("following the DALI search"));
-                };
-            }
-        } else {
-            options.onTap = [self, line] {
-                if (self) {
-                    core::detach(self->m_holders.commands->markAsInUse({line}, true),
-                                 QStringLiteral("taking a DALI line into use"));
-                }
+                core::detach(
+                    self->m_holders.commands->startScan(line, domain::InterfaceScanType::partial),
+                    QStringLiteral("DALI search"));
+                core::detach(self->m_holders.interfaces->checkScanProgresses({line}),
+                             QStringLiteral("following the DALI search"));
             };
         }
-        auto *tile = new QvDeviceInterfaceTile(line, options, self->m_texts);
-        tile->setObjectName(QStringLiteral("QvDeviceInterfaceTile_") + line.id());
-        return tile;
-    };
-    auto *view = new QvGridView(build, int(entries.size()), inUse ? 200 : 130 * Insets::scale(),
-                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-    view->setObjectName(inUse ? QStringLiteral("DeviceInterfacesInUseGrid")
-                              : QStringLiteral("DeviceInterfacesAvailableGrid"));
-    return view;
+    } else {
+        options.onTap = [self, line] {
+            if (self) {
+                core::detach(self->m_holders.commands->markAsInUse({line}, true),
+                             QStringLiteral("taking a DALI line into use"));
+            }
+        };
+    }
+    auto *tile = new QvDeviceInterfaceTile(line, options, m_texts);
+    tile->setObjectName(QStringLiteral("QvDeviceInterfaceTile_") + line.id());
+    return tile;
 }
 
 } // namespace orbilume::presentation

@@ -5,6 +5,7 @@
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/physical_device.h"
+#include "presentation/kit/qv_grid_items.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -72,8 +73,23 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    /// What a line's tile shows and does.
+    struct ShownLine
+    {
+        application::DeviceInterfaceState entry;
+        bool selected = false;
+        bool failing = false;
+        /// Whether any line is selected: a tile then offers no search.
+        bool selecting = false;
+
+        bool operator==(const ShownLine &) const = default;
+    };
+
     void render();
+    /// The lines as a lazy grid that stays across renders, so that only the
+    /// tiles whose line changed are built anew; an info tile when none.
     QWidget *grid(const std::vector<application::DeviceInterfaceState> &entries, bool inUse);
+    QWidget *lineTile(const ShownLine &shown, bool inUse);
     /// Shows the delete sheet below the page while lines are selected.
     void followSelection();
     static QCoro::Task<> askToDelete(QPointer<DeviceInterfaceOverviewPage> page);
@@ -93,6 +109,10 @@ private:
     bool m_hasLoaded = false;
     QvAppBarActionButton *m_update = nullptr;
     QVBoxLayout *m_content = nullptr;
+    QPointer<QvGridView> m_usedGrid;
+    QPointer<QvGridView> m_availableGrid;
+    QvGridItems<ShownLine> m_usedItems;
+    QvGridItems<ShownLine> m_availableItems;
     std::vector<core::Subscription> m_subscriptions;
 };
 

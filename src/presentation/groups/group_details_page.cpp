@@ -34,6 +34,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "presentation/utils/widget_utils.h"
 
 namespace orbilume::presentation {
@@ -102,6 +104,8 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     , m_texts(texts)
     , m_lightsSlot(makeSlot())
     , m_targetsSlot(makeSlot())
+    , m_targetItems(
+          [this](const ShownTarget &shown, int index) { return targetTile(shown, index); })
 {
     setObjectName(QStringLiteral("GroupDetailsRoutePage"));
     QPointer<GroupDetailsPage> self(this);
@@ -349,6 +353,8 @@ void GroupDetailsPage::renderTargets()
 {
     const application::GetGroupsState &state = m_sources.groups->state();
     if (state.status == GetGroupsStatus::error) {
+        // The old content goes later: its grid must not be filled meanwhile.
+        m_targetsGrid = nullptr;
         setSlot(m_targetsSlot, nullptr);
         return;
     }
@@ -358,10 +364,14 @@ void GroupDetailsPage::renderTargets()
             others.push_back(entry);
         }
     }
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, int(8 * Insets::scale()), 0, 0);
+    const auto newContent = [] {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, int(8 * Insets::scale()), 0, 0);
+        return std::pair(content, column);
+    };
     if (others.empty()) {
+        const auto [content, column] = newContent();
         if (state.status == GetGroupsStatus::groupStatesAvailable) {
             auto *create = new QvOutlineButton(
                 m_texts.simple_text_constant_create(), [self = QPointer<GroupDetailsPage>(this)] {
@@ -379,30 +389,42 @@ void GroupDetailsPage::renderTargets()
             }));
         }
         column->addStretch();
+        m_targetsGrid = nullptr;
         setSlot(m_targetsSlot, content);
         return;
     }
-    column->addWidget(new QvLabel(m_texts.group_details_page_group_section_header_text(),
-                                  qvTheme().texts.sectionHeader));
     const bool enabled = m_sources.selection->hasSelection();
+    std::vector<ShownTarget> shown;
+    shown.reserve(others.size());
+    for (const application::GroupState &entry : others) {
+        shown.push_back(ShownTarget{.entry = entry, .enabled = enabled});
+    }
+    if (!m_targetsGrid) {
+        const auto [content, column] = newContent();
+        column->addWidget(new QvLabel(m_texts.group_details_page_group_section_header_text(),
+                                      qvTheme().texts.sectionHeader));
+        m_targetsGrid = new QvGridView(
+            QvResponsive::groupBottomTileHeight(QvResponsive::windowSize(this)),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        m_targetsGrid->setObjectName(QStringLiteral("GroupDetailsGrid"));
+        column->addWidget(m_targetsGrid);
+        column->addStretch();
+        setSlot(m_targetsSlot, content);
+    }
+    m_targetItems.show(*m_targetsGrid, std::move(shown));
+}
+
+QWidget *GroupDetailsPage::targetTile(const ShownTarget &shown, int index)
+{
     QPointer<GroupDetailsPage> self(this);
-    auto builder = [self, others, enabled](int index) -> QWidget * {
-        const application::GroupState entry = others.at(size_t(index));
-        auto *tile = new TargetTile(entry, enabled, [self, entry] {
-            if (self && entry.group) {
-                self->moveSelectionTo(*entry.group);
-            }
-        });
-        tile->setObjectName(QStringLiteral("AssignGroupTile_%1").arg(index));
-        return tile;
-    };
-    auto *grid = new QvGridView(builder, int(others.size()),
-                                QvResponsive::groupBottomTileHeight(QvResponsive::windowSize(this)),
-                                QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-    grid->setObjectName(QStringLiteral("GroupDetailsGrid"));
-    column->addWidget(grid);
-    column->addStretch();
-    setSlot(m_targetsSlot, content);
+    const application::GroupState entry = shown.entry;
+    auto *tile = new TargetTile(entry, shown.enabled, [self, entry] {
+        if (self && entry.group) {
+            self->moveSelectionTo(*entry.group);
+        }
+    });
+    tile->setObjectName(QStringLiteral("AssignGroupTile_%1").arg(index));
+    return tile;
 }
 
 void GroupDetailsPage::moveSelectionTo(const Group &target)

@@ -5,8 +5,11 @@
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/devices/logical_device.h"
+#include "application/groups/group_state.h"
+#include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -65,8 +68,21 @@ public:
     ~GroupDetailsPage() override;
 
 private:
+    /// What a target tile shows.
+    struct ShownTarget
+    {
+        application::GroupState entry;
+        bool enabled = false;
+
+        bool operator==(const ShownTarget &) const = default;
+    };
+
     void renderLights();
+    /// The other groups as a lazy list, built anew only when it first shows
+    /// (after the empty or failed state); then only tiles whose group or
+    /// state changed are rebuilt, not the whole list on each light tap.
     void renderTargets();
+    QWidget *targetTile(const ShownTarget &shown, int index);
     /// Makes the selection blink and stops the lights it no longer holds.
     void followSelection();
     void followGroupList();
@@ -81,6 +97,8 @@ private:
     core::OrderedSet<domain::Light> m_identified;
     QWidget *m_lightsSlot;
     QWidget *m_targetsSlot;
+    QPointer<QvGridView> m_targetsGrid;
+    QvGridItems<ShownTarget> m_targetItems;
     class QvAutoplayButtons *m_autoplay;
     core::Subscription m_lightStates;
     core::Subscription m_selectionStates;

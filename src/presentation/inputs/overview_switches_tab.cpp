@@ -56,6 +56,7 @@ OverviewSwitchesTab::OverviewSwitchesTab(SwitchesTabSources sources,
     , m_sources(std::move(sources))
     , m_texts(texts)
     , m_slot(makeSlot())
+    , m_gridItems([this](const ShownSwitch &shown, int index) { return switchTile(shown, index); })
 {
     setObjectName(QStringLiteral("InputOverviewPageSwitchesSection"));
     auto *layout = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ void OverviewSwitchesTab::rebuild()
 {
     applyPhysicalDevices();
     applyLogicalDevices(m_sources.logicalDevices->state(), true);
-    setSlot(m_slot, buildContent());
+    render();
 }
 
 void OverviewSwitchesTab::applyPhysicalDevices()
@@ -247,64 +248,103 @@ QWidget *OverviewSwitchesTab::emptySection()
     return box;
 }
 
-QWidget *OverviewSwitchesTab::buildContent()
+void OverviewSwitchesTab::render()
 {
-    m_tiles.clear();
     const bool loading = isLoading();
+    const std::vector<AnyPhysicalDevice> couplers = shownCouplers();
+    Content content = Content::couplers;
     if (m_couplers.isEmpty() && !loading) {
+        content = Content::none;
+    } else if (couplers.empty() && !loading) {
+        content = Content::noCouplerShown;
+    }
+    if (content != m_content) {
+        m_content = content;
+        m_tiles.clear();
+        // The old content goes later: its grid must not be filled meanwhile.
+        m_grid = nullptr;
+        setSlot(m_slot, buildContent(content));
+    }
+    if (!m_grid) {
+        return;
+    }
+    std::vector<ShownSwitch> shown;
+    if (loading) {
+        shown.push_back(ShownSwitch{.coupler = std::nullopt,
+                                    .description = m_texts.simple_text_constant_loading(),
+                                    .name = loadingPlaceholder(m_texts).name().text()});
+    } else {
+        shown.reserve(couplers.size());
+        for (const AnyPhysicalDevice &coupler : couplers) {
+            shown.push_back(ShownSwitch{
+                .coupler = coupler,
+                .description =
+                    InputProductDescription::getProductDescriptionForUI(m_texts, &*coupler, true),
+                .name = coupler->name().text(),
+                .selected = m_sources.selectedInputs->isSelected(coupler->id()),
+            });
+        }
+    }
+    m_gridItems.show(*m_grid, std::move(shown));
+    std::erase_if(m_tiles, [](const auto &entry) { return entry.second.isNull(); });
+    // The tiles kept show the button states just read.
+    renderMarks();
+}
+
+QWidget *OverviewSwitchesTab::switchTile(const ShownSwitch &shown, int index)
+{
+    const InputsPresentation presentation(m_texts, m_sources.gatewayVariant);
+    SwitchTile *tile = nullptr;
+    if (!shown.coupler) {
+        const domain::PhysicalDevice placeholder = loadingPlaceholder(m_texts);
+        tile = new SwitchTile(
+            SwitchTile::Content{
+                .image = presentation.overviewPageImageForDevice(placeholder),
+                .description = shown.description,
+                .name = shown.name,
+                .isLoading = true,
+            },
+            {});
+    } else {
+        const AnyPhysicalDevice coupler = *shown.coupler;
+        bool active = false;
+        for (const QString &id : coupler->logicalDeviceIds()) {
+            active = active || m_activeIds.contains(id);
+        }
+        QPointer<OverviewSwitchesTab> self(this);
+        tile = new SwitchTile(
+            SwitchTile::Content{
+                .image = presentation.overviewPageImageForDevice(*coupler),
+                .description = shown.description,
+                .name = shown.name,
+                .isSelected = shown.selected,
+                .isActive = active,
+            },
+            [self, coupler] {
+                if (self && self->m_sources.openDetails) {
+                    self->m_sources.openDetails(coupler, std::nullopt);
+                }
+            });
+        m_tiles.emplace_back(coupler, tile);
+    }
+    tile->setObjectName(QStringLiteral("SwitchTile_%1").arg(index));
+    return tile;
+}
+
+QWidget *OverviewSwitchesTab::buildContent(Content kind)
+{
+    if (kind == Content::none) {
         return emptySection();
     }
-    const std::vector<AnyPhysicalDevice> couplers = shownCouplers();
     QWidget *body = nullptr;
-    if (couplers.empty() && !loading) {
+    if (kind == Content::noCouplerShown) {
         body = emptySection();
     } else {
-        const InputsPresentation presentation(m_texts, m_sources.gatewayVariant);
-        std::vector<SwitchTile *> tiles;
-        if (loading) {
-            const domain::PhysicalDevice placeholder = loadingPlaceholder(m_texts);
-            tiles.push_back(new SwitchTile(
-                SwitchTile::Content{
-                    .image = presentation.overviewPageImageForDevice(placeholder),
-                    .description = m_texts.simple_text_constant_loading(),
-                    .name = placeholder.name().text(),
-                    .isLoading = true,
-                },
-                {}));
-        } else {
-            QPointer<OverviewSwitchesTab> self(this);
-            for (const AnyPhysicalDevice &coupler : couplers) {
-                bool active = false;
-                for (const QString &id : coupler->logicalDeviceIds()) {
-                    active = active || m_activeIds.contains(id);
-                }
-                auto *tile = new SwitchTile(
-                    SwitchTile::Content{
-                        .image = presentation.overviewPageImageForDevice(*coupler),
-                        .description = InputProductDescription::getProductDescriptionForUI(
-                            m_texts, &*coupler, true),
-                        .name = coupler->name().text(),
-                        .isSelected = m_sources.selectedInputs->isSelected(coupler->id()),
-                        .isActive = active,
-                    },
-                    [self, coupler] {
-                        if (self && self->m_sources.openDetails) {
-                            self->m_sources.openDetails(coupler, std::nullopt);
-                        }
-                    });
-                m_tiles.emplace_back(coupler, tile);
-                tiles.push_back(tile);
-            }
-        }
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            tiles[i]->setObjectName(QStringLiteral("SwitchTile_%1").arg(i));
-        }
-        auto *grid =
-            new QvGridView([tiles](int index) -> QWidget * { return tiles.at(size_t(index)); },
-                           int(tiles.size()), QvResponsive::sceneTileHeight(),
-                           QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_});
-        grid->setObjectName(QStringLiteral("InputOverviewSwitchesGrid"));
-        body = new QvScrollArea(grid);
+        m_grid = new QvGridView(
+            QvResponsive::sceneTileHeight(),
+            QvGridViewOptions{.tileWidth = QvGridViewTileWidth::double_, .lazy = true});
+        m_grid->setObjectName(QStringLiteral("InputOverviewSwitchesGrid"));
+        body = new QvScrollArea(m_grid);
     }
 
     auto *content = new QWidget;

@@ -6,6 +6,7 @@
 #include "domain/devices/basic_switch.h"
 #include "domain/devices/physical_device.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "presentation/kit/qv_grid_items.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -32,6 +33,7 @@ struct GetLogicalDevicesState;
 namespace orbilume::presentation {
 
 class FocusDetector;
+class QvGridView;
 class SwitchTile;
 
 /// What the pushbuttons tab reads and drives; the inputs page provides it.
@@ -70,12 +72,35 @@ public:
     const core::OrderedSet<QString> &activeIds() const { return m_activeIds; }
 
 private:
+    /// What a tile shows: the coupler's texts and selection; its pressed
+    /// mark is set on the built tile (`renderMarks`).
+    struct ShownSwitch
+    {
+        std::optional<domain::AnyPhysicalDevice> coupler; // none: the loading tile
+        QString description;
+        QString name;
+        bool selected = false;
+
+        bool operator==(const ShownSwitch &) const = default;
+    };
+    /// What the tab shows below its tabs.
+    enum class Content
+    {
+        none,
+        noCouplerShown,
+        couplers,
+    };
+
     void rebuild();
     void applyPhysicalDevices();
     void applyLogicalDevices(const application::GetLogicalDevicesState &state, bool subscribeNew);
     void applyEvent();
     void renderMarks();
-    QWidget *buildContent();
+    /// Builds the content anew only when its kind changed; the coupler list
+    /// rebuilds only the tiles whose coupler changed.
+    void render();
+    QWidget *buildContent(Content kind);
+    QWidget *switchTile(const ShownSwitch &shown, int index);
     QWidget *emptySection();
     std::vector<domain::AnyPhysicalDevice> shownCouplers() const;
     bool isLoading() const;
@@ -98,6 +123,10 @@ private:
     /// for a subscription: newer than what that read said, so they win.
     core::OrderedMap<QString, bool> m_heardStates;
     QWidget *m_slot;
+    std::optional<Content> m_content;
+    QPointer<QvGridView> m_grid;
+    QvGridItems<ShownSwitch> m_gridItems;
+    /// The built tiles, for their pressed marks.
     std::vector<std::pair<domain::AnyPhysicalDevice, QPointer<SwitchTile>>> m_tiles;
     FocusDetector *m_focus = nullptr;
     core::Subscription m_physicalStates;

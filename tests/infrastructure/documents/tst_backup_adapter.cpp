@@ -66,6 +66,15 @@ struct Backups : test::DaliGateway
             u"Save file"_s);
 };
 
+/// What the process holds in memory now.
+qint64 residentBytes()
+{
+    QFile status(u"/proc/self/statm"_s);
+    return status.open(QIODevice::ReadOnly)
+               ? status.readAll().split(' ').value(1).toLongLong() * 4096
+               : 0;
+}
+
 } // namespace
 
 // The gateway's backups against the stand-in: made, listed, downloaded under
@@ -253,6 +262,33 @@ private Q_SLOTS:
         f.run(f.caller->request(RequestType::delete_, paths::backupArchiveName(file.fileName)));
         QVERIFY(!f.run(f.adapter->deleteBackup(file)));
         QVERIFY(QFileInfo::exists(file.file));
+    }
+
+    // The save copied the download after reading it whole into memory.
+    void largeDownloadIsSavedWithoutHoldingIt()
+    {
+        Backups f;
+        QTemporaryDir dir;
+        const TemporaryDownloadFile file{.file = dir.filePath(u"large.tar.gz"_s),
+                                         .fileName = u"large.tar.gz"_s};
+        // A sparse file: neither the disk nor the test's memory holds it.
+        constexpr qint64 kSize = qint64(96) * 1024 * 1024;
+        {
+            QFile sparse(file.file);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(kSize));
+            QVERIFY(sparse.seek(kSize - 4));
+            QCOMPARE(sparse.write("last"), qint64(4));
+        }
+        f.picker->saveResult = dir.filePath(u"saved.tar.gz"_s);
+        const qint64 before = residentBytes();
+        QVERIFY(f.run(f.adapter->saveDownload(file)));
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < kSize / 2, qPrintable(u"grown by %1 MiB"_s.arg(grown >> 20)));
+        QFile saved(*f.picker->saveResult);
+        QCOMPARE(saved.size(), kSize);
+        QVERIFY(saved.open(QIODevice::ReadOnly) && saved.seek(kSize - 4));
+        QCOMPARE(saved.read(4), QByteArray("last"));
     }
 
     void failedUploadKeepsTheMarker()

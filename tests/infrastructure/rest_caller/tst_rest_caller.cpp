@@ -60,6 +60,15 @@ QByteArray patternedBytes(qsizetype size)
     return bytes;
 }
 
+/// What the process holds in memory now.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    return status.open(QIODevice::ReadOnly)
+               ? status.readAll().split(' ').value(1).toLongLong() * 4096
+               : 0;
+}
+
 QByteArray fileContent(const QString &path)
 {
     QFile file(path);
@@ -1002,16 +1011,98 @@ private Q_SLOTS:
         QVERIFY(!test::runTask(f.caller->downloadFile(QStringLiteral("rest/nothing/here"), file)));
 
         const QByteArray archive("\x1f\x8b\x08\x00binary", 10);
+        const QString archiveFile = directory.filePath(QStringLiteral("backup.tar.gz"));
+        writeFile(archiveFile, archive);
         // The stand-in would refuse what is no backup of its own.
         f.standIn->setStatusOverride(QStringLiteral("rest/system/backup/archive"), 200);
         const auto upload = test::runTask(
-            f.caller->uploadBackup(QStringLiteral("rest/system/backup/archive"), archive));
+            f.caller->uploadBackup(QStringLiteral("rest/system/backup/archive"), archiveFile));
         QVERIFY(upload.has_value());
         const tools::LoggedRequest last = f.standIn->requestLog().back();
         QCOMPARE(last.body, archive);
         const QByteArray signedPath = "rest/system/backup/archive?username=administrator";
         QCOMPARE(target(last), u'/' + QString::fromLatin1(signedPath) + QStringLiteral("&hmac=")
                                    + hmacHex(kPassword, signedPath + archive));
+    }
+    // The upload's signature covers the file, so the file is read to sign it
+    // and read again as it goes out; it used to be read whole into memory.
+    // While the gateway does not read on, the program holds only what the
+    // connection takes; a file changed after its signing never goes out whole.
+    void uploadStreamsOnlyTheFileItSigned_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << QString();
+        QTest::newRow("a byte changed") << QStringLiteral("changed");
+        QTest::newRow("shorter") << QStringLiteral("shorter");
+        QTest::newRow("longer") << QStringLiteral("longer");
+    }
+    void uploadStreamsOnlyTheFileItSigned()
+    {
+        QFETCH(QString, change);
+        HostileFixture f;
+        QVERIFY(f.started);
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("backup.tar.gz"));
+        // A sparse file: neither the disk nor the test's memory holds it.
+        constexpr qint64 kSize = qint64(96) * 1024 * 1024;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(kSize));
+        }
+        const QByteArray expectedHash = [&] {
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result()
+                                                                         : QByteArray();
+        }();
+        f.server.setHoldRequestBodies(true);
+        const qint64 before = residentBytes();
+        std::optional<std::optional<infrastructure::HttpAnswer>> result;
+        auto upload =
+            [](infrastructure::RestCaller &caller, QString file,
+               std::optional<std::optional<infrastructure::HttpAnswer>> *out) -> QCoro::Task<> {
+            auto uploading =
+                caller.uploadBackup(QStringLiteral("rest/system/backup/archive"), std::move(file));
+            *out = co_await uploading;
+        };
+        auto uploading = upload(f.caller, path, &result);
+        QVERIFY(test::runUntil([&] { return f.server.headsSeen() == 1; }));
+        // The connection's buffers fill; then nothing more is read from the file.
+        qint64 grown = 0;
+        for (int window = 0, steady = 0; window < 200 && steady < 3; ++window) {
+            test::runUntil([] { return false; }, 20ms);
+            const qint64 now = residentBytes() - before;
+            steady = now <= grown ? steady + 1 : 0;
+            grown = std::max(grown, now);
+        }
+        QVERIFY2(grown < kSize / 2, qPrintable(QStringLiteral("grown by %1 MiB").arg(grown >> 20)));
+        QVERIFY(!result);
+
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (change == u"changed") {
+                QVERIFY(file.seek(kSize - 10));
+                QCOMPARE(file.write("x", 1), qint64(1));
+            } else if (change == u"shorter") {
+                QVERIFY(file.resize(kSize - 1000));
+            } else if (change == u"longer") {
+                QVERIFY(file.resize(kSize + 1));
+            }
+        }
+        f.server.setHoldRequestBodies(false);
+        QVERIFY(test::runUntil([&] { return result.has_value(); }, 60s));
+        if (change.isEmpty()) {
+            QVERIFY(result->has_value());
+            QCOMPARE((*result)->statusCode, 200);
+            QCOMPARE(f.server.requestsSeen(), 1);
+            QCOMPARE(f.server.lastBodyHash(), expectedHash);
+        } else {
+            QVERIFY(!result->has_value());
+            QCOMPARE(f.server.requestsSeen(), 0);
+            QVERIFY(f.server.bodyBytesRead() < kSize);
+        }
     }
 };
 

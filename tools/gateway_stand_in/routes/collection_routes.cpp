@@ -291,39 +291,38 @@ HttpAnswer SceneCallRoutes::answer(const RouteRequest &request, GatewayState &st
 
 void CollectionRoutes::refreshEntry(const QString &id, ResourceTree &tree) const
 {
-    auto collection = tree.get(m_shape.path);
-    if (!collection || !collection->is_object()) {
-        return;
-    }
     const auto element = tree.get(elementPath(id));
-    Json list = Json::array();
-    bool listed = false;
-    for (const Json &entry : collection->value(m_shape.listKey, Json::array())) {
-        if (entry.value("id", std::string()) != id.toStdString()) {
-            list.push_back(entry);
-            continue;
+    const std::string key = id.toStdString();
+    // Changed in place: copying the whole collection for each write made a
+    // site's many writes cost the square of its size.
+    tree.edit(m_shape.path, [&](Json &collection) {
+        if (!collection.is_object()) {
+            return;
         }
-        listed = true;
+        Json &list = collection[m_shape.listKey];
+        if (!list.is_array()) {
+            list = Json::array();
+        }
+        const auto listed = std::find_if(list.begin(), list.end(), [&key](const Json &entry) {
+            return entry.value("id", std::string()) == key;
+        });
         if (element) {
-            Json updated = Json::object();
-            for (const std::string &key : m_shape.entryKeys) {
-                updated[key] = element->value(key, Json());
+            Json entry = Json::object();
+            for (const std::string &entryKey : m_shape.entryKeys) {
+                entry[entryKey] = element->value(entryKey, Json());
             }
-            list.push_back(std::move(updated));
+            if (listed != list.end()) {
+                *listed = std::move(entry);
+            } else {
+                list.push_back(std::move(entry));
+            }
+        } else if (listed != list.end()) {
+            list.erase(listed);
         }
-    }
-    if (!listed && element) {
-        Json added = Json::object();
-        for (const std::string &key : m_shape.entryKeys) {
-            added[key] = element->value(key, Json());
+        if (!m_shape.countKey.empty()) {
+            collection[m_shape.countKey] = list.size();
         }
-        list.push_back(std::move(added));
-    }
-    (*collection)[m_shape.listKey] = list;
-    if (!m_shape.countKey.empty()) {
-        (*collection)[m_shape.countKey] = list.size();
-    }
-    tree.set(m_shape.path, std::move(*collection));
+    });
 }
 
 std::vector<std::unique_ptr<RouteModule>> makeCollectionRoutes()

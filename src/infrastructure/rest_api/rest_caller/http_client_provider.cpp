@@ -77,24 +77,41 @@ bool HttpClient::acceptsRefusedCertificate(const CertificateTrustStore *trust,
            && trust->isTrusted(gatewayHost, sha256);
 }
 
-QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                                const QByteArray &contentType, bool resendable)
+QNetworkRequest HttpClient::request(const QUrl &url, const QByteArray &contentType,
+                                    qint64 contentLength) const
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
                          static_cast<int>(m_settings.idleTimeout.count()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, contentLength);
+    return request;
+}
 
-    QNetworkReply *reply = nullptr;
+QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                const QByteArray &contentType, bool resendable)
+{
     if (method == "GET") {
-        reply = m_manager->get(request);
-    } else {
-        auto device = std::make_unique<RequestBody>(body, resendable);
-        reply = m_manager->sendCustomRequest(request, method, device.get());
-        device.release()->setParent(reply);
+        QNetworkReply *reply = m_manager->get(request(url, contentType, body.size()));
+        watchCertificate(reply);
+        return reply;
     }
+    return send(method, url, std::make_unique<RequestBody>(body, resendable), contentType);
+}
+
+QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url,
+                                std::unique_ptr<QIODevice> body, const QByteArray &contentType)
+{
+    QNetworkReply *reply =
+        m_manager->sendCustomRequest(request(url, contentType, body->size()), method, body.get());
+    body.release()->setParent(reply);
+    watchCertificate(reply);
+    return reply;
+}
+
+void HttpClient::watchCertificate(QNetworkReply *reply) const
+{
     const std::weak_ptr<CertificateTrustStore> trust = m_trust;
     const QString gatewayHost = m_settings.gatewayHost;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -108,7 +125,6 @@ QNetworkReply *HttpClient::send(const QByteArray &method, const QUrl &url, const
                              reply->ignoreSslErrors(errors);
                          }
                      });
-    return reply;
 }
 
 HttpClientProvider::HttpClientProvider(std::shared_ptr<CertificateTrustStore> trust)

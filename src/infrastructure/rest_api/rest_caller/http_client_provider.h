@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace orbilume::infrastructure {
 
@@ -42,6 +44,11 @@ public:
     /// fails with `QNetworkReply::ContentReSendError`.
     QNetworkReply *send(const QByteArray &method, const QUrl &url, const QByteArray &body,
                         const QByteArray &contentType, bool resendable = true);
+    /// Starts a write whose body is read from `body` as it goes out (its
+    /// size is the Content-Length); the reply owns the body. Such a request
+    /// is never resent by the HTTP stack unless the body can be reset.
+    QNetworkReply *send(const QByteArray &method, const QUrl &url, std::unique_ptr<QIODevice> body,
+                        const QByteArray &contentType);
 
     const HttpClientSettings &settings() const { return m_settings; }
 
@@ -60,6 +67,11 @@ public:
                                           const QByteArray &sha256);
 
 private:
+    QNetworkRequest request(const QUrl &url, const QByteArray &contentType,
+                            qint64 contentLength) const;
+    /// Lets a certificate the platform refused pass by the rule below.
+    void watchCertificate(QNetworkReply *reply) const;
+
     HttpClientSettings m_settings;
     std::shared_ptr<CertificateTrustStore> m_trust;
     std::unique_ptr<QNetworkAccessManager> m_manager;

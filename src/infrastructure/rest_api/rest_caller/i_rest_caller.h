@@ -83,10 +83,13 @@ public:
     /// left as it was.
     virtual QCoro::Task<std::optional<DownloadAnswer>> downloadFile(QString path,
                                                                     QString targetFile) = 0;
-    /// One POST of the archive bytes, signed together with the path; the
-    /// answer for status 200, otherwise nothing (logged).
+    /// One POST of the regular file `archiveFile`, signed together with the
+    /// path and streamed from the file, so that it is never held whole; the
+    /// answer for status 200, otherwise nothing (logged), also when the file
+    /// changed after it was signed. Throws `std::runtime_error`, before
+    /// anything is sent, when the file cannot be read or is too large.
     virtual QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path,
-                                                                QByteArray archive) = 0;
+                                                                QString archiveFile) = 0;
 
     virtual void updateConnectionParameters(const domain::OrbilumeAddress &address,
                                             const domain::Password &password,

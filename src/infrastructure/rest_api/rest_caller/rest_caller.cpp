@@ -3,7 +3,9 @@
 #include "api_utils.h"
 #include "download_file_writer.h"
 #include "secret_mask.h"
+#include "signed_file_body.h"
 
+#include "infrastructure/files/regular_file.h"
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
 
 #include "core/detach.h"
@@ -15,6 +17,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
+#include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -127,6 +130,7 @@ RestCaller::RestCaller(std::shared_ptr<HttpClientProvider> provider,
     , m_signingKey(std::make_unique<QMessageAuthenticationCode>(
           QCryptographicHash::Sha1,
           domain::ConnectionConstants::kDefaultPassword().text().toUtf8()))
+    , m_signingSecret(domain::ConnectionConstants::kDefaultPassword().text().toUtf8())
     , m_client(m_provider->createHttpClient(m_address.ip().normalized()))
     , m_lock(std::make_shared<core::AsyncMutex>())
 {}
@@ -297,9 +301,13 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
                                                          QByteArray method, QUrl url,
                                                          QByteArray body, QByteArray contentType,
                                                          TryBounds bounds, bool resendable,
-                                                         std::shared_ptr<DownloadFileWriter> writer)
+                                                         std::shared_ptr<DownloadFileWriter> writer,
+                                                         std::unique_ptr<QIODevice> bodyDevice)
 {
-    std::unique_ptr<QNetworkReply> reply(client->send(method, url, body, contentType, resendable));
+    const bool hasBody = !body.isEmpty() || (bodyDevice && bodyDevice->size() > 0);
+    std::unique_ptr<QNetworkReply> reply(
+        bodyDevice ? client->send(method, url, std::move(bodyDevice), contentType)
+                   : client->send(method, url, body, contentType, resendable));
     QNetworkReply *raw = reply.get();
     // The frame holds the clock, not this caller, so that a try ends safely
     // after the caller was released. The clock lives as long as the registry
@@ -348,7 +356,7 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
     // is encrypted, or at once when it goes out on a kept-alive connection.
     bool connecting = false;
     bool encrypted = false;
-    const bool signalsSent = method == "GET" || !body.isEmpty();
+    const bool signalsSent = method == "GET" || hasBody;
     if (bounds.open) {
         openTimer = clock->startTimer(*bounds.open, [&] {
             if (!signalsSent && (!connecting || encrypted)) {
@@ -510,7 +518,7 @@ QCoro::Task<std::optional<DownloadAnswer>> RestCaller::downloadFile(QString path
                                      LogLevel::warning);
         co_return std::nullopt;
     }
-    auto transferring = transfer("GET", std::move(path), {}, kJsonContentType, what, writer);
+    auto transferring = transfer("GET", std::move(path), nullptr, what, writer);
     const std::optional<Answer> answer = co_await transferring;
     if (!answer) {
         // The writer goes with this frame and takes its part file along.
@@ -525,10 +533,32 @@ QCoro::Task<std::optional<DownloadAnswer>> RestCaller::downloadFile(QString path
     co_return DownloadAnswer{answer->headers};
 }
 
-QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QByteArray archive)
+QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QString archiveFile)
 {
-    auto transferring = transfer("POST", std::move(path), std::move(archive),
-                                 "application/octet-stream", u"upload backup"_s, nullptr);
+    auto alive = workToken();
+    ensureConnectionParameters();
+    // The signature goes into the address, before the body: the file is read
+    // once to sign it, on a worker thread, and once more as it goes out.
+    const QByteArray key = m_signingSecret;
+    const quint64 signer = m_signer;
+    const QByteArray signedPath = transferSignedPath(path).toUtf8();
+    auto signing = QtConcurrent::run(&SignedFileBody::sign, archiveFile, key, signedPath,
+                                     m_limits.maxUploadBytes);
+    SignedFileBody::Signature signature = co_await signing;
+    alive.ensure();
+    if (!signature.error.isEmpty()) {
+        throw std::runtime_error(signature.error.toStdString());
+    }
+    if (signer != m_signer || key != m_signingSecret) {
+        QvLogger::instance().logData(
+            u"Failed to upload backup: the connection changed while the file was signed"_s,
+            LogLevel::warning);
+        co_return std::nullopt;
+    }
+    auto body = std::make_unique<SignedFileBody>(RegularFile::open(archiveFile), key, signedPath,
+                                                 std::move(signature));
+    auto transferring =
+        transfer("POST", std::move(path), std::move(body), u"upload backup"_s, nullptr);
     const std::optional<Answer> answer = co_await transferring;
     if (!answer) {
         co_return std::nullopt;
@@ -536,16 +566,20 @@ QCoro::Task<std::optional<HttpAnswer>> RestCaller::uploadBackup(QString path, QB
     co_return HttpAnswer{answer->statusCode, answer->body};
 }
 
+QString RestCaller::transferSignedPath(const QString &path) const
+{
+    return joinQuery(path, {usernameParameter()});
+}
+
 QCoro::Task<std::optional<RestCaller::Answer>>
-RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArray contentType,
+RestCaller::transfer(QByteArray method, QString path, std::unique_ptr<SignedFileBody> body,
                      QString what, std::shared_ptr<DownloadFileWriter> writer)
 {
     auto alive = workToken();
     ensureConnectionParameters();
-    const QString signedPath = joinQuery(path, {usernameParameter()});
-    const QUrl url(
-        m_address.toUrlString()
-        + joinQuery(path, {usernameParameter(), u"hmac="_s + sign(signedPath.toUtf8() + body)}));
+    const QString signature = body ? body->signature() : sign(transferSignedPath(path).toUtf8());
+    const QUrl url(m_address.toUrlString()
+                   + joinQuery(path, {usernameParameter(), u"hmac="_s + signature}));
     const auto client = m_provider->createDownloadClient(m_address.ip().normalized());
     const TryBounds bounds{.open = std::nullopt,
                            .budget = std::nullopt,
@@ -553,8 +587,9 @@ RestCaller::transfer(QByteArray method, QString path, QByteArray body, QByteArra
                            .stallBeforeStatus = true,
                            .maxBytes = m_limits.maxDownloadBytes,
                            .progressName = what};
-    auto transferring = sendOnce(client, std::move(method), url, std::move(body),
-                                 std::move(contentType), bounds, false, std::move(writer));
+    const QByteArray contentType = body ? "application/octet-stream" : kJsonContentType;
+    auto transferring = sendOnce(client, std::move(method), url, {}, contentType, bounds, false,
+                                 std::move(writer), std::move(body));
     const TryOutcome outcome = co_await transferring;
     alive.ensure();
     if (!outcome.answer || outcome.answer->statusCode != 200) {
@@ -579,8 +614,9 @@ void RestCaller::updateConnectionParameters(const domain::OrbilumeAddress &addre
     m_address = address;
     m_hasConnectionParameters = true;
     m_username = username;
-    m_signingKey = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1,
-                                                                password.text().toUtf8());
+    m_signingSecret = password.text().toUtf8();
+    m_signingKey =
+        std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1, m_signingSecret);
     // A pending save goes out now, signed with the new password.
     resetClient();
 }

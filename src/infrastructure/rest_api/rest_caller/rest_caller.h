@@ -20,6 +20,7 @@ class ServiceRegistry;
 namespace orbilume::infrastructure {
 
 class DownloadFileWriter;
+class SignedFileBody;
 
 /// How long and how large the answers the REST caller waits for may be. A
 /// try that passes a bound fails like a try without answer.
@@ -38,6 +39,8 @@ struct RestCallerLimits
     core::Milliseconds transferStallTimeout{30000};
     /// The largest file download.
     qint64 maxDownloadBytes = qint64(1024) * 1024 * 1024;
+    /// The largest backup upload.
+    qint64 maxUploadBytes = qint64(1024) * 1024 * 1024;
     /// Answers larger than this are decoded on a worker thread, so that the
     /// event loop keeps running meanwhile.
     qint64 inlineDecodeBytes = 256 * 1024;
@@ -73,7 +76,7 @@ public:
                                     RequestOptions options = {}) override;
     QCoro::Task<std::optional<DownloadAnswer>> downloadFile(QString path,
                                                             QString targetFile) override;
-    QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path, QByteArray archive) override;
+    QCoro::Task<std::optional<HttpAnswer>> uploadBackup(QString path, QString archiveFile) override;
 
     void updateConnectionParameters(const domain::OrbilumeAddress &address,
                                     const domain::Password &password,
@@ -154,17 +157,21 @@ private:
                       core::OrderedSet<int> codesIgnoredByMonitoring,
                       core::Milliseconds firstTimeout, core::Milliseconds laterTimeout);
     /// One try. With a `writer`, the answer's body goes to it rather than
-    /// into the answer.
+    /// into the answer; with a `bodyDevice`, the request's body is read from
+    /// it rather than taken from `body`.
     QCoro::Task<TryOutcome> sendOnce(std::shared_ptr<HttpClient> client, QByteArray method,
                                      QUrl url, QByteArray body, QByteArray contentType,
                                      TryBounds bounds, bool resendable,
-                                     std::shared_ptr<DownloadFileWriter> writer);
+                                     std::shared_ptr<DownloadFileWriter> writer,
+                                     std::unique_ptr<QIODevice> bodyDevice = nullptr);
+    /// The path and query a transfer's signature covers, before its body.
+    QString transferSignedPath(const QString &path) const;
     /// One signed try outside the request queue on a download client, for a
-    /// file download or a backup upload (`what` names it in the log). The
-    /// signature covers the path and the body; no MAC filter is added.
-    /// The answer only for status 200.
-    QCoro::Task<std::optional<Answer>> transfer(QByteArray method, QString path, QByteArray body,
-                                                QByteArray contentType, QString what,
+    /// file download (without `body`) or a backup upload (`what` names it in
+    /// the log). The signature covers the path and the body; no MAC filter is
+    /// added. The answer only for status 200.
+    QCoro::Task<std::optional<Answer>> transfer(QByteArray method, QString path,
+                                                std::unique_ptr<SignedFileBody> body, QString what,
                                                 std::shared_ptr<DownloadFileWriter> writer);
     void startSaveTimer();
     bool checkShouldNotSave() const;
@@ -190,6 +197,8 @@ private:
     /// its turn across that belongs to a session that has ended.
     quint64 m_signer = 0;
     std::unique_ptr<QMessageAuthenticationCode> m_signingKey;
+    /// The key of `m_signingKey`, for signatures made on a worker thread.
+    QByteArray m_signingSecret;
     QString m_macFilter;
     std::shared_ptr<HttpClient> m_client;
     /// Never replaced: the gateway serves one connection at a time, so a
