@@ -81,7 +81,8 @@ private Q_SLOTS:
                 ++names;
             }
         }
-        QCOMPARE(names, 1);
+        // The company and its general partner.
+        QCOMPARE(names, 2);
     }
 
     // The imprint showed template data: "[registry court]", "Name Surname"
