@@ -317,7 +317,15 @@ private Q_SLOTS:
         QCOMPARE(toString(gateway.adapter->currentState()), toString(State::runningGatewayUpdate));
         test::StreamRecorder<DeviceInterfaceFirmwareUpdateProgress> progress(
             gateway.adapter->updateProgress());
-        QVERIFY(gateway.tick(kUpdatePeriod * 6, [&] { return progress.isDone(); }));
+        // One poll at a time, each answered before the next: polls that
+        // overlap may be answered out of order.
+        for (int poll = 0; poll < 12 && !progress.isDone(); ++poll) {
+            const std::size_t heard = progress.values().size();
+            QVERIFY(gateway.tick(kUpdatePeriod, [&] {
+                return progress.isDone() || progress.values().size() > heard;
+            }));
+        }
+        QVERIFY(progress.isDone());
         QCOMPARE(progress.values().size(), std::size_t(6));
         QVERIFY(progress.values().back().isFinished);
         QCOMPARE(toString(gateway.adapter->currentState()), toString(State::idle));
