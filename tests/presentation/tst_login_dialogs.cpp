@@ -6,6 +6,7 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_input_box.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/fake_login_sources.h"
@@ -13,6 +14,7 @@
 #include "presentation/support/screenshot_rows.h"
 
 #include <QTest>
+#include <QTextLayout>
 
 using namespace orbilume;
 using namespace orbilume::presentation;
@@ -170,6 +172,40 @@ private Q_SLOTS:
         pt::OverlayTestWindow::settle();
         QCOMPARE(errorOf(dialog->userNameField()),
                  std::optional(QStringLiteral("Access data (IP or password) not correct")));
+    }
+
+    // The subtitle reads as the plain text, but wraps at no width inside the
+    // quoted id, however narrow the dialog.
+    void theSystemIdNeverBreaksAcrossLines()
+    {
+        const QString id = QStringLiteral("a4:5e:60:0b:1c:ff");
+        const domain::OrbilumeAdvertisement advertisement(
+            QStringLiteral("127.0.0.9"), id, QStringLiteral("premium"), QStringLiteral("4711"),
+            QStringLiteral("site-gateway"), domain::Mode::master,
+            domain::ConfigStep::configFinished);
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        pt::ScreenWindow screen(QSize(640, 480));
+        open(screen, new InsertPasswordDialog(sources, *m_texts, advertisement));
+        auto *label = screen.find<QvLabel>(QStringLiteral("QvDialogSubitle"));
+        const QString text = label->text();
+        QCOMPARE(QString(text).remove(QChar(0x2060)), m_texts->connection_modal_subtitle(id));
+
+        const int first = int(text.indexOf(u'"') + 1);
+        const int last = int(text.lastIndexOf(u'"') - 1);
+        for (int width = 60; width <= label->contentsRect().width(); width += 4) {
+            QTextLayout layout(text, label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+            }
+            layout.endLayout();
+            QVERIFY2(layout.lineForTextPosition(first).lineNumber()
+                         == layout.lineForTextPosition(last).lineNumber(),
+                     qPrintable(QString::number(width)));
+        }
     }
 
     void refusedCertificateIsAskedAboutAndTheLoginRepeated()

@@ -24,6 +24,7 @@
 #include "presentation/firmware/firmware_perform_update_dialog.h"
 #include "presentation/startup/change_password_dialog.h"
 #include "presentation/startup/startup_process.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/support/screen_window.h"
 #include "presentation/support/screenshot_rows.h"
 #include "support/domain/fake_firmware_ports.h"
@@ -205,6 +206,8 @@ private:
             StartupEnvironment environment;
             environment.texts = &texts;
             environment.clock = &clock;
+            // The window's notices, as the program's root view has them.
+            new QvScaffoldMessenger(window.root.get(), clock);
             environment.loggedInUser = [this]() -> std::optional<User> {
                 if (userGoneAt && process && process->state().step == *userGoneAt) {
                     return std::nullopt;
@@ -473,6 +476,15 @@ private Q_SLOTS:
         QCOMPARE(sequence.disconnects, consent ? 0 : 1);
         if (consent) {
             QCOMPARE(sequence.window.host->depth(), 0); // the progress dialog is gone
+        }
+        // A finished migration says so.
+        auto *done = sequence.window.find<QWidget>(QStringLiteral("MigrationDoneSnackBar"));
+        QCOMPARE(done != nullptr, consent);
+        if (done) {
+            QVERIFY(done->isVisible());
+            QVERIFY(std::ranges::any_of(done->findChildren<QvLabel *>(), [&](const QvLabel *label) {
+                return label->text() == m_texts->migration_done_title();
+            }));
         }
     }
 

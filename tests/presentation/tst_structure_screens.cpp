@@ -609,6 +609,67 @@ private Q_SLOTS:
         QCOMPARE(count(u"DeviceTile_basicSensor"_s), u"1"_s);
     }
 
+    // At 640 x 480 the review scrolls in one area: the tree is as high as
+    // its rows and has no scroll bar of its own, and its last room can be
+    // scrolled to and unticked with a click.
+    void aSmallWindowScrollsTheReviewInOneArea()
+    {
+        Site site({});
+        std::vector<domain::Room> rooms;
+        for (int i = 0; i < 24; ++i) {
+            rooms.push_back(test::room(
+                u"r%1"_s.arg(i),
+                {test::position(u"p%1"_s.arg(i), {1, 1}, {}, domain::DeviceType::light)}));
+        }
+        const domain::Building imported(QString(), QString(),
+                                        domain::Name::withoutValidation(u"Site"_s), QString(),
+                                        QString(), {test::floor(QString(), rooms)});
+        auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
+            site.buildings,
+            std::make_shared<const domain::ImportResult>(
+                domain::ImportResult{u"plan.dxf"_s, {}, rooms}),
+            std::make_shared<const domain::Building>(imported));
+        pt::OverlayTestWindow window(QSize(640, 480));
+        auto *page = new presentation::StructureImportPage(
+            review, std::make_shared<application::BuildingStructureUploadCubit>(site.buildings),
+            english(), [] {}, window.page);
+        page->resize(window.page->size());
+        page->show();
+        pt::OverlayTestWindow::settle();
+
+        auto *tree = window.find<QTreeView>(u"FloorStructure"_s);
+        QCOMPARE(tree->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!tree->verticalScrollBar()->isVisible());
+        int scrolling = 0;
+        QScrollArea *area = nullptr;
+        for (QScrollArea *candidate : page->findChildren<QScrollArea *>()) {
+            if (candidate->verticalScrollBar()->maximum() > 0) {
+                ++scrolling;
+                area = candidate;
+            }
+        }
+        QCOMPARE(scrolling, 1);
+
+        const QModelIndex floor = tree->model()->index(0, 0);
+        const QModelIndex last = tree->model()->index(23, 0, floor);
+        const QRect row = tree->visualRect(last);
+        QVERIFY(tree->viewport()->rect().contains(row));
+        area->ensureVisible(0, tree->viewport()->mapTo(area->widget(), row.center()).y(), 0,
+                            row.height());
+        pt::OverlayTestWindow::settle();
+        const QRect shown(tree->viewport()->mapTo(area->viewport(), row.topLeft()), row.size());
+        QVERIFY(area->viewport()->rect().contains(shown));
+        const auto count = [&] {
+            return window.find<QWidget>(u"DeviceTile_light"_s)
+                ->findChild<presentation::QvLabel *>(u"DeviceTileCount"_s)
+                ->text();
+        };
+        QCOMPARE(count(), u"24"_s);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        test::flushEvents();
+        QCOMPARE(count(), u"23"_s);
+    }
+
     void theStatusReportListsWhatTheDrawingHolds_data()
     {
         QTest::addColumn<std::vector<int>>("rows");

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace orbilume::walk {
 
@@ -51,8 +52,14 @@ void walkLegacyStructureMigration(ProgramWalk &walk, WalkedProgram &program)
         .action = [&] { program.click(u"QvDialogCancel"_s); },
         .ready = [&] { return !program.visible(u"MigrationBackup"_s); },
     });
-    walk.step(u"legacy-migration-done"_s, u"DashboardAppBar"_s,
-              [&] { program.click(u"QvDialogConfirm"_s); });
+    walk.step(WalkStep{
+        .name = u"legacy-migration-done"_s,
+        .shows = u"DashboardAppBar"_s,
+        .action = [&] { program.click(u"QvDialogConfirm"_s); },
+        .ready = [&] { return program.visible(u"MigrationDoneSnackBar"_s) != nullptr; },
+    });
+    // The notice goes by itself before the next page.
+    program.advanceClock(10s);
     walk.step(WalkStep{
         .name = u"legacy-migration-structures"_s,
         .shows = u"StructureTree"_s,

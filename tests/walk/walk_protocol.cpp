@@ -133,7 +133,8 @@ void walkProtocol(ProgramWalk &walk, WalkedProgram &program)
                    [&] {
                        const auto *create = qobject_cast<presentation::QvButton *>(
                            program.visible(u"AcceptanceProtocolCreateButton"_s));
-                       return create && create->hasAction();
+                       return create && create->hasAction()
+                              && program.scrollTo(u"AcceptanceProtocolCreateButton"_s);
                    }});
     walk.step(u"protocol-progress"_s, u"AcceptanceProtocolDialogProgressText"_s,
               [&] { program.click(u"AcceptanceProtocolCreateButton"_s); });

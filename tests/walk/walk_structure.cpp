@@ -22,6 +22,7 @@
 #include "support/platform/fake_file_picker.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -93,7 +94,15 @@ void tapSelectionEntry(const WalkedProgram &program, int row,
     }
     const QModelIndex entry = tree->model()->index(row, 0, tree->model()->index(0, 0));
     tree->scrollTo(entry);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(entry).center());
+    const QRect place = tree->visualRect(entry);
+    // A tree as high as its rows scrolls with its page.
+    for (QWidget *parent = tree->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            const QPoint centre = tree->viewport()->mapTo(area->widget(), place.center());
+            area->ensureVisible(centre.x(), centre.y(), 0, place.height());
+        }
+    }
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
 /// Presses the button inside the kit control `name` (such as the status button).
@@ -258,7 +267,16 @@ void walkStructureImport(ProgramWalk &walk, WalkedProgram &program)
                 program.type(kField, u"Headquarters"_s);
                 program.click(u"QvDialogConfirm"_s);
             },
-        .ready = [&] { return structureTree(program)->topLevelItemCount() == 2; },
+        .ready =
+            [&] {
+                QTreeWidget *tree = structureTree(program);
+                if (tree->topLevelItemCount() != 2) {
+                    return false;
+                }
+                // The new building is the step's subject: bring it into view.
+                tree->scrollToItem(tree->topLevelItem(1));
+                return true;
+            },
     });
     program.logOut();
 }

@@ -32,7 +32,8 @@ QFont chipFont()
     return qvTheme().texts.listEntry.font();
 }
 
-/// The chips in rows aligned to the end, wrapping where the width ends.
+/// The chips in rows aligned to the end, wrapping where the width ends into
+/// rows of even length.
 class ChipFlow : public QWidget
 {
 public:
@@ -72,10 +73,12 @@ protected:
 private:
     static int spacing() { return qRound(4 * Insets::scale()); }
 
-    /// Lays the chips out for `width`, each row ending at the right edge.
-    int place(int width, bool apply) const
+    using Rows = std::vector<std::vector<QWidget *>>;
+
+    /// The chips in rows as they fit in `width`, each row as full as it goes.
+    Rows rowsFor(int width) const
     {
-        std::vector<std::vector<QWidget *>> rows(1);
+        Rows rows(1);
         int used = 0;
         for (QWidget *chip : m_chips) {
             const int chipWidth = chip->sizeHint().width();
@@ -86,8 +89,29 @@ private:
             rows.back().push_back(chip);
             used += chipWidth + spacing();
         }
+        return rows;
+    }
+
+    /// The rows of `width`, balanced: as many rows as the width needs, but
+    /// filled as if it were the narrowest width that needs no more, so that
+    /// no day stands alone on its last row.
+    Rows balancedRows(int width) const
+    {
+        const std::size_t needed = rowsFor(width).size();
+        int narrow = 0;
+        int wide = width;
+        while (narrow + 1 < wide) {
+            const int middle = (narrow + wide) / 2;
+            (rowsFor(middle).size() > needed ? narrow : wide) = middle;
+        }
+        return rowsFor(wide);
+    }
+
+    /// Lays the chips out for `width`, each row ending at the right edge.
+    int place(int width, bool apply) const
+    {
         int y = 0;
-        for (const auto &row : rows) {
+        for (const auto &row : balancedRows(width)) {
             int rowWidth = -spacing();
             int rowHeight = 0;
             for (const QWidget *chip : row) {

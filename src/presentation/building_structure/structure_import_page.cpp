@@ -57,8 +57,8 @@ StructureImportPage::StructureImportPage(
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    // Above the footer, the counts and the rooms; a small window scrolls them
-    // rather than squeeze the list of rooms to a line.
+    // Above the footer, the counts and the rooms in one scroll area: the
+    // tree is as high as its rows, so no second scroll bar cuts it.
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +86,7 @@ StructureImportPage::StructureImportPage(
     m_tree = new StructureSelectionTree(
         *m_texts, [this](domain::StructureType type, QString id) { m_review->toggle(type, id); });
     m_tree->setObjectName(QStringLiteral("FloorStructure"));
-    m_tree->setMinimumHeight(Insets::px(160 * Insets::scale()));
+    m_tree->setFitsContent(true);
     inside->addWidget(m_tree, 1);
     column->addWidget(box, 1);
     page->addSpacing(Insets::px(Insets::lg()));

@@ -6,6 +6,7 @@
 #include "presentation/connection/login_sources.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/unbroken_text.h"
 
 #include <QTimer>
 
@@ -17,7 +18,7 @@ QvBaseDialogOptions frame(const l10n::AppLocalizations &texts, const QString &se
 {
     QvBaseDialogOptions options;
     options.title = texts.simple_text_constant_login_title();
-    options.text = texts.connection_modal_subtitle(serialNumber);
+    options.text = texts.connection_modal_subtitle(unbrokenText(serialNumber));
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/startup/migration_messages.h"
 #include "presentation/startup/startup_dialogs.h"
 #include "presentation/utils/follow.h"
@@ -45,6 +46,13 @@ void MigrationProcess::reactAsBuilt(Kind kind)
     if (kind == Kind::notRequired) {
         m_finish();
     } else if (kind == Kind::finished) {
+        // The window keeps the notice when the startup moves on.
+        if (m_progress) {
+            const l10n::AppLocalizations &texts = *m_environment.texts;
+            QvSnackBar::showSnackBar(window(), {.title = texts.migration_done_title(),
+                                                .message = texts.migration_done_text(),
+                                                .key = QStringLiteral("MigrationDoneSnackBar")});
+        }
         m_completeProcess();
         closeProgress();
     }

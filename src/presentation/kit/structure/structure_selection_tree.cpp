@@ -372,11 +372,31 @@ void StructureSelectionTree::setEntries(std::vector<StructureEntityState> entrie
     }
 }
 
+void StructureSelectionTree::setFitsContent(bool fits)
+{
+    m_fitsContent = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    updateGeometries();
+}
+
 void StructureSelectionTree::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
     // The names wrap to the new width.
     scheduleDelayedItemsLayout();
+}
+
+void StructureSelectionTree::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    if (!m_fitsContent) {
+        return;
+    }
+    // Rows wrap to the width, so the height follows every new layout.
+    const int height = viewportSizeHint().height() + 2 * frameWidth();
+    if (minimumHeight() != height) {
+        setMinimumHeight(height);
+    }
 }
 
 } // namespace orbilume::presentation

@@ -42,12 +42,18 @@ public:
 
     void setEntries(std::vector<application::StructureEntityState> entries);
 
+    /// Makes the tree as high as all its rows, without a scroll bar of its
+    /// own, for a tree that stands in its page's one scroll area.
+    void setFitsContent(bool fits);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 private:
     StructureSelectionModel *m_model;
     OnToggle m_onToggle;
+    bool m_fitsContent = false;
 };
 
 } // namespace orbilume::presentation
