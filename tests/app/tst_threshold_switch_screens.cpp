@@ -287,6 +287,22 @@ private Q_SLOTS:
         finishResize(page);
         QVERIFY(plan->sheet().state().isExpanded);
         QCOMPARE(sheet->height(), area);
+        // The room the tiles leave in the tall sheet stays below them, also
+        // when the filter leaves a single sensor: no tile stretches to take it.
+        for (const std::size_t shown : {std::size_t(2), std::size_t(1)}) {
+            auto sensors = plan->sheet().state().sensors;
+            QVERIFY(sensors.size() >= shown);
+            sensors.erase(sensors.begin() + std::ptrdiff_t(shown), sensors.end());
+            plan->sheet().setSensors(sensors);
+            presentation::test::OverlayTestWindow::settle();
+            const auto tiles = sheet->findChildren<presentation::SensorSelectionTile *>();
+            QCOMPARE(std::size_t(tiles.size()), shown);
+            for (const auto *tile : tiles) {
+                QCOMPARE(tile->height(), tile->hasHeightForWidth()
+                                             ? tile->heightForWidth(tile->width())
+                                             : tile->sizeHint().height());
+            }
+        }
 
         page.click(u"SensorSelectionSheetHandle"_s);
         QCOMPARE(resize->state(), QAbstractAnimation::Running);
