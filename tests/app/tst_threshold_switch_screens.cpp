@@ -179,6 +179,45 @@ private Q_SLOTS:
         QVERIFY(!page.saveActive());
     }
 
+    void menuRenamesAndDeletes()
+    {
+        SwitchPage page;
+        QVERIFY(page.session.loggedIn());
+        // Rename: the field starts empty; the confirmed name reaches the
+        // gateway and the state.
+        page.click(u"ThresholdSwitchContextMenuButton"_s);
+        page.click(u"ThresholdSwitchContextRenameButton"_s);
+        QVERIFY(page.overlayTexts().contains(u"Rename twilight switch"_s));
+        auto *field = page.waitFor<presentation::QvTextInputField>(u"QvDialogTextField"_s);
+        QVERIFY(field != nullptr);
+        QCOMPARE(field->text(), QString());
+        QTest::keyClicks(field->lineEdit(), u"Porch"_s);
+        page.click(u"QvDialogConfirm"_s);
+        QVERIFY(test::runUntil(
+            [&] { return page.details->state().thresholdSwitch.name().text() == u"Porch"_s; }));
+        QVERIFY(test::runUntil(
+            [&] { return !page.moduleWrites().filter(u"\"name\":\"Porch\""_s).isEmpty(); }));
+
+        // Delete: the question for one switch; cancel keeps it, confirm removes it.
+        const QString removal =
+            u"DELETE rest/devices/taskmodules/"_s + page.session.thresholdSwitch.id();
+        for (const bool confirm : {false, true}) {
+            page.click(u"ThresholdSwitchContextMenuButton"_s);
+            page.click(u"ThresholdSwitchContextDeleteButton"_s);
+            QVERIFY(page.overlayTexts().contains(u"Delete twilight switch"_s));
+            QVERIFY(page.overlayTexts().contains(
+                u"Are you sure that the twilight switch should be deleted?"_s));
+            page.click(confirm ? u"QvDialogConfirm"_s : u"QvDialogCancel"_s);
+            if (confirm) {
+                QVERIFY(test::runUntil(
+                    [&] { return !page.session.writes().filter(removal).isEmpty(); }));
+            } else {
+                test::flushEvents();
+                QVERIFY(page.session.writes().filter(removal).isEmpty());
+            }
+        }
+    }
+
     void pageReleasedWhileSaving()
     {
         SwitchPage page;
@@ -287,6 +326,22 @@ private Q_SLOTS:
         finishResize(page);
         QVERIFY(plan->sheet().state().isExpanded);
         QCOMPARE(sheet->height(), area);
+        // The room the tiles leave in the tall sheet stays below them, also
+        // when the filter leaves a single sensor: no tile stretches to take it.
+        for (const std::size_t shown : {std::size_t(2), std::size_t(1)}) {
+            auto sensors = plan->sheet().state().sensors;
+            QVERIFY(sensors.size() >= shown);
+            sensors.erase(sensors.begin() + std::ptrdiff_t(shown), sensors.end());
+            plan->sheet().setSensors(sensors);
+            presentation::test::OverlayTestWindow::settle();
+            const auto tiles = sheet->findChildren<presentation::SensorSelectionTile *>();
+            QCOMPARE(std::size_t(tiles.size()), shown);
+            for (const auto *tile : tiles) {
+                QCOMPARE(tile->height(), tile->hasHeightForWidth()
+                                             ? tile->heightForWidth(tile->width())
+                                             : tile->sizeHint().height());
+            }
+        }
 
         page.click(u"SensorSelectionSheetHandle"_s);
         QCOMPARE(resize->state(), QAbstractAnimation::Running);

@@ -45,12 +45,18 @@ void walkDocuments(ProgramWalk &walk, WalkedProgram &program);
 void walkInputs(ProgramWalk &walk, WalkedProgram &program, const StandInProcess &gateway);
 /// On a premium gateway of its own with a drawn floor: the inputs page's
 /// floor plan, its filter with the groups, a group's floor-plan details and
-/// a rectangle selection pending there; from the connection page back to it.
+/// a rectangle selection pending there, then a twilight switch's light
+/// sensor chosen on that plan; from the connection page back to it.
 void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program);
 /// The firmware check and update at login, against a stand-in with older
 /// firmware, and the firmware downloads; from the connection page back to it.
 void walkFirmware(ProgramWalk &walk, WalkedProgram &program);
 void walkAutomation(ProgramWalk &walk, WalkedProgram &program);
+/// On a gateway whose floor is drawn and offers twilight switches: a
+/// switch with the light sensor `sensorId`, its sensor selection on the
+/// floor plan, collapsed and expanded; leaves on the twilight-switch list.
+void walkTwilightSensorFloorPlan(ProgramWalk &walk, WalkedProgram &program,
+                                 const QString &sensorId);
 void walkDevices(ProgramWalk &walk, WalkedProgram &program);
 /// Scenes, their details and configuration, the transfer, scene groups.
 void walkScenes(ProgramWalk &walk, WalkedProgram &program);

@@ -3,13 +3,14 @@
 // the automation page with a schedule of sunrise and fixed-time events, the
 // event editor refusing a window limit, and the twilight switches: the list,
 // a switch with its sensor selection, the delete sheet and question, and
-// the empty list.
+// the empty list; on a drawn floor, the sensor selection on the floor plan.
 
 #include "area_walks.h"
 #include "program_walk.h"
 #include "walk_failure.h"
 #include "walked_program.h"
 
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/service_registry.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QSpinBox>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -154,6 +156,61 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"twilight-switches-empty"_s, u"NoThresholdSwitchesInfoTile"_s,
               [&] { program.click(u"QvDialogConfirm"_s); });
     program.openTab(u"DashboardTabRouter"_s);
+}
+
+void walkTwilightSensorFloorPlan(ProgramWalk &walk, WalkedProgram &program, const QString &sensorId)
+{
+    core::ServiceRegistry &registry = program.registry();
+    const domain::ThresholdSwitch created =
+        test::runTask(registry.get<domain::ThresholdSwitchRepository>()->createByName(u"Lobby"_s));
+    test::runTask(registry.get<domain::ThresholdSwitchAdapter>()->assignSensorToThresholdSwitch(
+        sensorId, created.id()));
+    program.click(u"AutomationPageIcon"_s);
+    program.click(u"ThresholdTab"_s);
+    program.waitFor(u"the twilight switch list"_s,
+                    [&] { return program.visible(u"ThresholdSwitchTile_0"_s) != nullptr; });
+    program.click(u"ThresholdSwitchTile_0"_s);
+    program.waitFor(u"the twilight switch's sensor"_s, [&] {
+        const auto *shown = program.visible(u"ThresholdSwitchSensorButton"_s);
+        const auto *field = shown ? shown->findChild<QLineEdit *>() : nullptr;
+        return field && !field->text().isEmpty();
+    });
+    // The structure filter shows the drawn floor, so the sensor field leads
+    // to the floor plan rather than to the side sheet.
+    auto filter = registry.get<application::StructureFilterCubit>();
+    if (!filter->showingFloorPlan()) {
+        test::runTask(filter->isFloorPlanVisible(true));
+    }
+    const auto planShown = [&] {
+        return program.planOnScreen() != nullptr && program.nothingLoading();
+    };
+    const auto sheetSettled = [&](bool expanded) {
+        const auto *resize =
+            program.window()->findChild<QVariantAnimation *>(u"SensorSelectionSheetResize"_s);
+        return resize != nullptr && resize->state() != QAbstractAnimation::Running
+               && (program.visible(u"SensorSelectionTile_0"_s) != nullptr) == expanded;
+    };
+    walk.step(WalkStep{
+        .name = u"twilight-sensor-floor-plan"_s,
+        .shows = u"SensorSelectionFloorPlanRoutePage"_s,
+        .action = [&] { program.click(u"ThresholdSwitchSensorButton"_s); },
+        .ready = [&] { return planShown() && sheetSettled(false); },
+    });
+    // A tap on the handle pulls the sheet with the sensor tiles up.
+    walk.step(WalkStep{
+        .name = u"twilight-sensor-floor-plan-expanded"_s,
+        .shows = u"SensorSelectionTile_0"_s,
+        .action = [&] { program.click(u"SensorSelectionSheetHandle"_s); },
+        .ready = [&] { return sheetSettled(true); },
+    });
+    program.click(u"AppBarBackButton"_s);
+    program.waitFor(u"the twilight switch again"_s, [&] {
+        return program.visible(u"SensorSelectionFloorPlanRoutePage"_s) == nullptr
+               && program.visible(u"ThresholdSwitchSensorButton"_s) != nullptr;
+    });
+    program.click(u"AppBarBackButton"_s);
+    program.waitFor(u"the twilight switch list again"_s,
+                    [&] { return program.visible(u"ThresholdSwitchTile_0"_s) != nullptr; });
 }
 
 } // namespace orbilume::walk

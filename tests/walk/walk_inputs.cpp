@@ -101,7 +101,8 @@ nlohmann::ordered_json room(const char *id, const char *name, double x, double w
 }
 
 /// The demo site with one drawn floor: the hall's eight lights in "Hall",
-/// the two lights of no group, a sensor and a pushbutton coupler in "Lobby".
+/// the two lights of no group, a light sensor and a pushbutton coupler in
+/// "Lobby".
 nlohmann::ordered_json drawnSite()
 {
     nlohmann::ordered_json hall = nlohmann::ordered_json::array();
@@ -193,8 +194,10 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
     }
     file.close();
     const QString password = u"Prem1um-pass"_s;
+    // Firmware that offers twilight switches, for their sensor on the plan.
     const StandInProcess gateway({.address = test::nextLoopbackHost(),
                                   .password = password,
+                                  .firmwareVersion = u"1.15.3-rc7_3"_s,
                                   .fixture = fixture,
                                   .premium = true});
     program.logInTrusting(gateway.address(), u"administrator"_s, password);
@@ -296,6 +299,8 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .ready = [&] { return sheetSettled(true); },
     });
     program.click(u"FloorPlanDetailsSheetKeys.cancel"_s);
+    // The lobby's light sensor (spot and diffuse on one device).
+    walkTwilightSensorFloorPlan(walk, program, u"61"_s);
     program.logOut();
 }
 

@@ -92,6 +92,18 @@ QCoro::Task<> showDeleteConfirmation(QPointer<QWidget> context, const l10n::AppL
     }
 }
 
+QCoro::Task<> showDeleteThresholdSwitchDialog(QPointer<QWidget> context,
+                                              const l10n::AppLocalizations &texts,
+                                              core::OrderedSet<domain::ThresholdSwitch> switches,
+                                              std::function<QCoro::Task<>()> deletion,
+                                              std::function<void()> leave)
+{
+    const qint64 count = qint64(switches.size());
+    return showDeleteConfirmation(context, texts, texts.delete_threshold_switch_dialog_title(count),
+                                  texts.delete_threshold_switch_dialog_text(count),
+                                  std::move(deletion), std::move(leave));
+}
+
 QCoro::Task<> showWriteFailure(QPointer<QWidget> context, const l10n::AppLocalizations &texts)
 {
     // The texts live as long as the screens that ask.

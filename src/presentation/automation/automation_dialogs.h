@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
+#include "domain/threshold_switches/threshold_switch.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -37,6 +40,15 @@ QCoro::Task<> showDeleteConfirmation(QPointer<QWidget> context, const l10n::AppL
                                      QString title, QString text,
                                      std::function<QCoro::Task<>()> deletion,
                                      std::function<void()> leave);
+
+/// `showDeleteConfirmation` for `switches` ("Delete twilight switch" /
+/// "Delete twilight switches" with their number), asked alike from the
+/// tab's delete sheet and from a switch's details page.
+QCoro::Task<> showDeleteThresholdSwitchDialog(QPointer<QWidget> context,
+                                              const l10n::AppLocalizations &texts,
+                                              core::OrderedSet<domain::ThresholdSwitch> switches,
+                                              std::function<QCoro::Task<>()> deletion,
+                                              std::function<void()> leave);
 
 /// The notice that a change could not be stored on the gateway (key
 /// "WriteFailedDialog").

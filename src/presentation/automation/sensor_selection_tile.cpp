@@ -42,6 +42,9 @@ SensorSelectionTile::SensorSelectionTile(Options options, const l10n::AppLocaliz
     : QWidget(parent)
     , m_options(std::move(options))
 {
+    // The stretches that centre the names would otherwise let a lone tile
+    // grow into the free height of a tall list.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     const qreal scale = Insets::scale();
     const int gap12 = qRound(12 * scale);
     auto *top = new QHBoxLayout;

@@ -415,11 +415,29 @@ void ThresholdSwitchDetailsPage::save()
                  QStringLiteral("save a twilight switch"));
 }
 
+QCoro::Task<> ThresholdSwitchDetailsPage::showRenameThresholdSwitchDialog(
+    QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+    std::function<QCoro::Task<>(QString)> rename)
+{
+    return showAutomationNamingDialog(context, texts,
+                                      AutomationNamingRequest{
+                                          .title = texts.threshold_rename_title(),
+                                          .text = texts.threshold_create_subtitle(),
+                                          .write = std::move(rename),
+                                      });
+}
+
 void ThresholdSwitchDetailsPage::openContextMenu()
 {
     if (!isVisible()) {
         return;
     }
+    core::detach(QvContextMenu::right(this, createContextMenuEntries()),
+                 QStringLiteral("twilight switch menu"));
+}
+
+std::vector<QvContextMenuList> ThresholdSwitchDetailsPage::createContextMenuEntries()
+{
     QPointer<ThresholdSwitchDetailsPage> self(this);
     QPointer<QvOverlayHost> host = QvOverlayHost::of(this);
     const auto closeMenu = [host] {
@@ -428,7 +446,7 @@ void ThresholdSwitchDetailsPage::openContextMenu()
         }
     };
     auto details = m_sources.sensorSelection.details;
-    std::vector<QvContextMenuList> lists{{
+    return {{
         .title = m_texts.simple_text_constant_settings(),
         .entries =
             {
@@ -442,16 +460,10 @@ void ThresholdSwitchDetailsPage::openContextMenu()
                             if (!self) {
                                 return;
                             }
-                            core::detach(showAutomationNamingDialog(
+                            core::detach(showRenameThresholdSwitchDialog(
                                              self.data(), self->m_texts,
-                                             AutomationNamingRequest{
-                                                 .title = self->m_texts.threshold_rename_title(),
-                                                 .text = self->m_texts.threshold_create_subtitle(),
-                                                 .write =
-                                                     [details](QString name) {
-                                                         return renameSwitch(details,
-                                                                             std::move(name));
-                                                     },
+                                             [details](QString name) {
+                                                 return renameSwitch(details, std::move(name));
                                              }),
                                          QStringLiteral("rename a twilight switch"));
                         },
@@ -466,10 +478,9 @@ void ThresholdSwitchDetailsPage::openContextMenu()
                             if (!self) {
                                 return;
                             }
-                            core::detach(showDeleteConfirmation(
+                            core::detach(showDeleteThresholdSwitchDialog(
                                              self.data(), self->m_texts,
-                                             self->m_texts.delete_threshold_switch_dialog_title(1),
-                                             self->m_texts.delete_threshold_switch_dialog_text(1),
+                                             {details->state().thresholdSwitch},
                                              [details] { return deleteSwitch(details); },
                                              [self] {
                                                  if (self) {
@@ -482,8 +493,6 @@ void ThresholdSwitchDetailsPage::openContextMenu()
                 },
             },
     }};
-    core::detach(QvContextMenu::right(this, std::move(lists)),
-                 QStringLiteral("twilight switch menu"));
 }
 
 void ThresholdSwitchDetailsPage::showSwitchOnOffSceneSelection(bool switchOn)

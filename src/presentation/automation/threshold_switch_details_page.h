@@ -3,11 +3,15 @@
 #include "sensor_selection_sources.h"
 
 #include "core/subscription.h"
+#include "presentation/kit/qv_context_menu.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orbilume::l10n {
 class AppLocalizations;
@@ -54,6 +58,12 @@ public:
     ThresholdSwitchDetailsPage(ThresholdSwitchDetailsSources sources,
                                const l10n::AppLocalizations &texts, QWidget *parent = nullptr);
 
+    /// The naming dialog of a rename ("Rename twilight switch", the field
+    /// empty); the confirmed name goes to `rename`.
+    static QCoro::Task<>
+    showRenameThresholdSwitchDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
+                                    std::function<QCoro::Task<>(QString)> rename);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -66,6 +76,8 @@ private:
     void render();
     void save();
     void openContextMenu();
+    /// The settings section of the menu: rename and delete.
+    std::vector<QvContextMenuList> createContextMenuEntries();
     void showSwitchOnOffSceneSelection(bool switchOn);
     void showSensorSelection();
     void openSensorFloorPlan();

@@ -61,10 +61,8 @@ ThresholdSwitchOverviewTab::ThresholdSwitchOverviewTab(ThresholdSwitchTabSources
             .clearSelection = [switches] { switches->clearSelection(); },
             .askToDelete =
                 [&texts, switches](QPointer<QWidget> context, std::function<void()> leave) {
-                    const qint64 count = qint64(switches->state().selectedThresholdSwitches.size());
-                    return showDeleteConfirmation(
-                        context, texts, texts.delete_threshold_switch_dialog_title(count),
-                        texts.delete_threshold_switch_dialog_text(count),
+                    return showDeleteThresholdSwitchDialog(
+                        context, texts, switches->state().selectedThresholdSwitches,
                         [switches] { return deleteSwitches(switches); }, std::move(leave));
                 },
             .sheetKey = QStringLiteral("ThresholdSwitchBottomSheet"),
