@@ -4,7 +4,7 @@
 #include "application/platform_interfaces/platform_info.h"
 #include "core/detach.h"
 #include "core/event_loop.h"
-#include "core/qv_logger.h"
+#include "core/guarded_call.h"
 #include "core/service_registry.h"
 #include "infrastructure/platform/app_links_helper.h"
 
@@ -27,16 +27,7 @@ QCoro::Task<> start(std::unique_ptr<app::MainWindow> *window)
         auto configuring = app::configureEnvironment(registry);
         co_await configuring;
     } catch (...) {
-        QString reason;
-        try {
-            throw;
-        } catch (const std::exception &error) {
-            reason = QString::fromUtf8(error.what());
-        } catch (...) {
-            reason = QStringLiteral("unknown error");
-        }
-        core::QvLogger::instance().logData(QStringLiteral("start-up failed: %1").arg(reason),
-                                           core::LogLevel::exception);
+        core::logEscapedException(QStringLiteral("start-up"), std::current_exception());
         // Configuration may fail before the event loop runs, when exit() would
         // do nothing: the exit is queued, so it ends the loop once it runs.
         core::postToEventLoop([] { QCoreApplication::exit(1); });

@@ -164,7 +164,7 @@
 #include "domain/devices/logical_device_repository.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/devices/virtual_light_repository.h"
-#include "domain/events/event_manager.h"
+#include "domain/events/i_event_manager.h"
 #include "domain/groups/group_adapter.h"
 #include "domain/groups/group_repository.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"

@@ -6,7 +6,7 @@
 #include "core/disposable.h"
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
-#include "domain/events/event_manager.h"
+#include "domain/events/i_event_manager.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "core/completer.h"
 #include "core/event_loop.h"
 #include "domain/domain_error.h"
-#include "domain/events/event_manager.h"
+#include "domain/events/i_event_manager.h"
 
 #include <QStringList>
 

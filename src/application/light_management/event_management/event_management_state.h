@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/domain_error.h"
-#include "domain/events/event_manager.h"
+#include "domain/events/i_event_manager.h"
 
 #include <variant>
 
