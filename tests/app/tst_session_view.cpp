@@ -45,6 +45,7 @@
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
@@ -243,6 +244,11 @@ private Q_SLOTS:
         };
         int plansBuilt = 0;
         presentation::test::ScreenWindow window(QSize(1280, 900));
+        // Each build of the plan's presentation, and only that, marks the
+        // time since the session-start load; a missing mark fails the test.
+        const QRegularExpression readyMark(
+            u"^\\d+ \\(\\+\\d+\\) >>> >>>>>>>>>>>>> dashboard ready$"_s);
+        QTest::ignoreMessage(QtDebugMsg, readyMark);
         auto *page = new DashboardPage(
             DashboardSources{
                 .session = std::make_shared<presentation::test::FakePageContainerSources>(),
@@ -289,6 +295,7 @@ private Q_SLOTS:
         presentation::test::OverlayTestWindow::settle();
         QVERIFY2(!window.find<QWidget>(u"FloorPlanStub"_s), "the plan goes with its presentation");
 
+        QTest::ignoreMessage(QtDebugMsg, readyMark);
         orbilume::test::runTask(filter->isFloorPlanVisible(true));
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
         QCOMPARE(plansBuilt, 2);
