@@ -111,7 +111,7 @@ struct Session
         targets.deviceTypes = std::make_shared<RestDeviceTypeInfoApi>(caller);
         targets.structures = std::make_shared<StructureRestApi>(caller);
         loader = std::make_unique<ShowChildrenConfigurationLoader>(
-            std::make_shared<RestShowChildrenApi>(caller), targets, core::systemClock());
+            std::make_shared<RestShowChildrenApi>(caller), targets);
     }
 
     infrastructure::ShowChildrenFillTargets targets;

@@ -10,6 +10,12 @@ StopwatchPrinter::StopwatchPrinter(Clock &clock, Sink sink)
     , m_start(clock.monotonic())
 {}
 
+StopwatchPrinter &StopwatchPrinter::shared()
+{
+    static StopwatchPrinter printer(systemClock());
+    return printer;
+}
+
 void StopwatchPrinter::printTime(const QString &label)
 {
     const qint64 now = elapsed();

@@ -18,6 +18,10 @@ public:
     /// Starts the stopwatch; lines go to `sink` (the debug output by default).
     explicit StopwatchPrinter(Clock &clock, Sink sink = {});
 
+    /// The program's one development stopwatch, on the system clock: the
+    /// session-start load resets it, so later marks read from there.
+    static StopwatchPrinter &shared();
+
     /// Prints "<elapsed> (+<difference>) >>> <label>".
     void printTime(const QString &label);
     /// Restarts the stopwatch at zero and prints a reset line.

@@ -38,6 +38,8 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/kit/qv_stacked_tile.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/orbilume_system/orbilume.h"
@@ -45,9 +47,11 @@
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <span>
 
 using namespace orbilume;
@@ -243,6 +247,11 @@ private Q_SLOTS:
         };
         int plansBuilt = 0;
         presentation::test::ScreenWindow window(QSize(1280, 900));
+        // Each build of the plan's presentation, and only that, marks the
+        // time since the session-start load; a missing mark fails the test.
+        const QRegularExpression readyMark(
+            u"^\\d+ \\(\\+\\d+\\) >>> >>>>>>>>>>>>> dashboard ready$"_s);
+        QTest::ignoreMessage(QtDebugMsg, readyMark);
         auto *page = new DashboardPage(
             DashboardSources{
                 .session = std::make_shared<presentation::test::FakePageContainerSources>(),
@@ -289,6 +298,7 @@ private Q_SLOTS:
         presentation::test::OverlayTestWindow::settle();
         QVERIFY2(!window.find<QWidget>(u"FloorPlanStub"_s), "the plan goes with its presentation");
 
+        QTest::ignoreMessage(QtDebugMsg, readyMark);
         orbilume::test::runTask(filter->isFloorPlanVisible(true));
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
         QCOMPARE(plansBuilt, 2);
@@ -346,6 +356,91 @@ private Q_SLOTS:
         QVERIFY(!window.find<QWidget>(u"NoFilteredScenesInfoTile"_s));
         QVERIFY(!window.find<QWidget>(u"NoFilteredGroupsInfoTile"_s));
         finish(session);
+    }
+
+    // The dashboard's scenes: scene groups before scenes whatever their
+    // names, each kind by name; a click triggers that one scene on the
+    // gateway, and once the scenes are read again it is the one drawn
+    // selected.
+    void sceneSectionOrdersAndTriggers()
+    {
+        nlohmann::ordered_json site = tools::builtInSite(u"demo"_s);
+        site.update(tools::builtInSite(u"lighting"_s));
+        const nlohmann::ordered_json group = {{"id", "203"},
+                                              {"url", "rest/devices/scenes/203"},
+                                              {"name", "All day"},
+                                              {"tags", {"type=scenegroup"}},
+                                              {"subScenes", {"201", "202"}}};
+        site["rest/devices/scenes"]["scenes"].push_back(group);
+        site["rest/devices/scenes"]["sceneCount"] = 3;
+        site["rest/devices/scenes/203"] = group;
+        orbilume::test::Session session(site);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::test::ScreenWindow window(QSize(1280, 900));
+        QVERIFY(window.show(new presentation::SceneSection(
+            presentation::SceneSectionSources{
+                .scenes = session.get<application::GetScenesCubit>(),
+                .management = session.get<application::SceneManagementCubit>(),
+                .groups = session.get<GetGroupsCubit>(),
+                .filter = session.get<StructureFilterCubit>(),
+            },
+            *m_texts)));
+        // The tiles in reading order: row by row, left to right.
+        const auto tiles = [&window] {
+            QList<QWidget *> shown;
+            for (QWidget *tile : window.root->findChildren<QWidget *>()) {
+                if ((tile->objectName() == u"DashboardSceneTile"_s
+                     || tile->objectName() == u"DashboardSceneGroupTile"_s)
+                    && tile->isVisibleTo(window.root.get())) {
+                    shown.append(tile);
+                }
+            }
+            std::sort(shown.begin(), shown.end(), [&window](QWidget *a, QWidget *b) {
+                const QPoint pa = a->mapTo(window.root.get(), QPoint());
+                const QPoint pb = b->mapTo(window.root.get(), QPoint());
+                return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+            });
+            return shown;
+        };
+        const auto names = [&tiles] {
+            QStringList shown;
+            for (QWidget *tile : tiles()) {
+                shown.append(tile->findChild<QvLabel *>(u"DashboardSceneName"_s)->text());
+            }
+            return shown;
+        };
+        const QStringList expected{u"All day"_s, u"Evening"_s, u"Morning"_s};
+        QVERIFY(orbilume::test::runUntil([&] { return names() == expected; }));
+        QCOMPARE(tiles().front()->objectName(), u"DashboardSceneGroupTile"_s);
+        const auto selected = [&tiles, &names] {
+            QStringList shown;
+            const QStringList all = names();
+            const QList<QWidget *> list = tiles();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                const auto *plain = list[i]->findChild<presentation::QvTile *>();
+                const auto *stacked = list[i]->findChild<presentation::QvStackedTile *>();
+                if ((plain && plain->isSelected()) || (stacked && stacked->isSelected())) {
+                    shown.append(all[i]);
+                }
+            }
+            return shown;
+        };
+        QCOMPARE(selected(), QStringList());
+
+        session.standIn->clearRequestLog();
+        QTest::mouseClick(tiles().at(2), Qt::LeftButton);
+        // The reload after the trigger waits for the holders' pauses.
+        finish(session);
+        QCOMPARE(selected(), QStringList{u"Morning"_s});
+        QStringList triggers;
+        for (const auto &request : session.standIn->requestLog()) {
+            const QString sent = QString::fromUtf8(request.target + request.body);
+            if (sent.contains(u"scenecallers/appcaller"_s)) {
+                triggers.append(sent.contains(u"sceneId=201"_s) ? u"201"_s : sent);
+            }
+        }
+        QCOMPARE(triggers, QStringList{u"201"_s});
     }
 
     // The dashboard's plan selects nothing: a faulty device goes to the

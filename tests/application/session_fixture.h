@@ -64,10 +64,10 @@ private:
 class ShowChildrenLoader final : public domain::OrbilumeInitialConfigurationLoader
 {
 public:
-    ShowChildrenLoader(std::shared_ptr<infrastructure::IRestCaller> caller, core::Clock &clock)
+    explicit ShowChildrenLoader(std::shared_ptr<infrastructure::IRestCaller> caller)
         : m_loader(std::make_shared<infrastructure::ShowChildrenConfigurationLoader>(
             std::make_shared<infrastructure::RestShowChildrenApi>(std::move(caller)),
-            infrastructure::ShowChildrenFillTargets{}, clock))
+            infrastructure::ShowChildrenFillTargets{}))
     {}
 
     QCoro::Task<> loadConfiguration() override { return m_loader->loadConfiguration(); }

@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(UserRole, role);
         test::GatewayFixture gateway;
         QVERIFY(gateway.started);
-        Fixture f(std::make_shared<test::ShowChildrenLoader>(gateway.caller, gateway.clock));
+        Fixture f(std::make_shared<test::ShowChildrenLoader>(gateway.caller));
 
         gateway.run(f.cubit->init(userWithRole(role)));
 

@@ -331,8 +331,7 @@ private Q_SLOTS:
         f.sessionRegistrations = [fixture](core::ServiceRegistry &registry) {
             registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
                 [fixture](core::ServiceRegistry &) {
-                    return std::make_shared<test::ShowChildrenLoader>(fixture->caller,
-                                                                      fixture->clock);
+                    return std::make_shared<test::ShowChildrenLoader>(fixture->caller);
                 });
             registry.registerLazySingleton<domain::UserRepository>(
                 [fixture](core::ServiceRegistry &) {

@@ -257,11 +257,14 @@ private Q_SLOTS:
         QCOMPARE(screen.addressMessage(), std::nullopt);
         QCOMPARE(screen.passwordMessage(), std::nullopt);
         // The fingerprint as the stand-in prints it when it starts, in two
-        // lines of the fixed-width font.
+        // lines of 16 pairs of the fixed-width font; the break replaces the
+        // colon between them, so that no line ends in a dangling ":".
         auto *shown = screen.window.find<QvLabel>(QStringLiteral("CertificateFingerprint"));
         QVERIFY(shown);
-        QCOMPARE(shown->text().count(u'\n'), 1);
-        QCOMPARE(shown->text().remove(u'\n'), f.standIn->fingerprint());
+        const QStringList lines = shown->text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.join(u':'), f.standIn->fingerprint());
+        QCOMPARE(lines.front().split(u':').size(), 16);
         QVERIFY(f.standIn->listeningLine().endsWith(QStringLiteral("sha256=")
                                                     + f.standIn->fingerprint()));
         QVERIFY(QFontInfo(shown->style().font()).fixedPitch());

@@ -415,6 +415,29 @@ private Q_SLOTS:
         QCOMPARE(taps, 1);
     }
 
+    // A field without a label (the host-name dialog's) kept an empty slot
+    // for one, so its text sat low in a box higher than its neighbours.
+    void formFieldWithoutLabelCentresItsText()
+    {
+        QvTextInputFormField::Options bareOptions;
+        QvTextInputFormField bare(bareOptions);
+        QvTextInputField neighbour(QvTextFieldOptions{});
+        for (QWidget *field : std::initializer_list<QWidget *>{&bare, &neighbour}) {
+            field->resize(400, field->sizeHint().height());
+            field->show();
+            QVERIFY(QTest::qWaitForWindowExposed(field));
+        }
+        bare.setText(QStringLiteral("OrbiLume-1CFF"));
+        QCoreApplication::processEvents();
+        QCOMPARE(bare.height(), neighbour.height());
+        const QRect box(bare.box()->mapTo(&bare, QPoint()), bare.box()->size());
+        const QRect line(bare.lineEdit()->mapTo(&bare, QPoint()), bare.lineEdit()->size());
+        QVERIFY2(qAbs(line.center().y() - box.center().y()) <= 1,
+                 qPrintable(QStringLiteral("text centre %1, box centre %2")
+                                .arg(line.center().y())
+                                .arg(box.center().y())));
+    }
+
     void formFieldLabelFloatsOnceThereIsText()
     {
         QvTextInputFormField::Options nameOptions;

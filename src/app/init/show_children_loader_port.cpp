@@ -1,6 +1,5 @@
 #include "show_children_loader_port.h"
 
-#include "core/clock.h"
 #include "core/service_registry.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
@@ -29,8 +28,8 @@ showChildrenLoaderPort(core::ServiceRegistry &registry)
         registry.get<RestDeviceTypeInfoApi>(),
         registry.get<StructureRestApi>(),
     };
-    return std::make_shared<ShowChildrenConfigurationLoader>(
-        registry.get<IRestShowChildrenApi>(), std::move(targets), *registry.get<core::Clock>());
+    return std::make_shared<ShowChildrenConfigurationLoader>(registry.get<IRestShowChildrenApi>(),
+                                                             std::move(targets));
 }
 
 } // namespace orbilume::app

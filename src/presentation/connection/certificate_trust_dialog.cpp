@@ -25,15 +25,16 @@ CertificateTrustDialog::CertificateTrustDialog(const l10n::AppLocalizations &tex
 QvAlertDialogOptions CertificateTrustDialog::options(const l10n::AppLocalizations &texts,
                                                      const domain::GatewayCertificate &certificate)
 {
-    // The same text as the gateway's, in two lines of 16 pairs (broken
-    // after a colon), in the fixed-width font, left-aligned in a centred
-    // block, so that it can be compared column by column.
+    // The gateway's pairs, in two lines of 16 whose break stands in for the
+    // colon between them (no line ends in a separator), in the fixed-width
+    // font, left-aligned in a centred block, so that they can be compared
+    // column by column.
     const QString fingerprint = certificate.fingerprint();
-    const int half = fingerprint.size() / 2 + 1;
+    const int half = fingerprint.size() / 2;
     QvTextStyle style =
         qvTheme().texts.listEntryEmphasis.withSize(kFingerprintSize).withFixedPitch();
     style.lineHeight = kFingerprintLineHeight;
-    auto *label = new QvLabel(fingerprint.left(half) + u'\n' + fingerprint.mid(half), style);
+    auto *label = new QvLabel(fingerprint.left(half) + u'\n' + fingerprint.mid(half + 1), style);
     label->setObjectName(QStringLiteral("CertificateFingerprint"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Never cut: a narrow window sets it smaller rather than clip a pair.

@@ -4,6 +4,7 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "core/detach.h"
+#include "core/stopwatch_printer.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/page/qv_page_container.h"
@@ -139,6 +140,7 @@ QWidget *DashboardPage::floorPlanContent()
         scroll->setObjectName(QStringLiteral("DashboardSceneScrollable"));
         column->addWidget(scroll, 2);
     }
+    core::StopwatchPrinter::shared().printTime(QStringLiteral(">>>>>>>>>>>>> dashboard ready"));
     return content;
 }
 

@@ -121,6 +121,9 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
     const auto &theme = qvTheme();
     const QvTextStyle body = theme.texts.body;
     const QvTextStyle grey = body.withColor(theme.hintColor);
+    // The edition names head their rows at the size of the versions beside them.
+    QvTextStyle editionName = body;
+    editionName.weight = 600;
     auto *content = new QWidget;
     QVBoxLayout *outer = column(content);
     auto *table = new QWidget;
@@ -187,8 +190,7 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
         int row = 0;
         for (const Edition &edition : editions) {
             grid->addWidget(line(), row++, 0, 1, 2);
-            grid->addWidget(new QvLabel(edition.name, theme.texts.listEntryEmphasis), row++, 0, 1,
-                            2);
+            grid->addWidget(new QvLabel(edition.name, editionName), row++, 0, 1, 2);
             grid->addWidget(new QvLabel(m_texts.simple_text_constant_local(), grey), row, 0);
             grid->addWidget(localLabel(edition), row++, 1);
             grid->addWidget(new QvLabel(m_texts.simple_text_constant_available(), grey), row, 0);
@@ -204,7 +206,7 @@ QWidget *FirmwareDownloadDialog::versionTable(const FirmwareAvailability &wifi,
             // The badge has a column of its own, so that it lines up
             // whatever the versions' widths.
             grid->addWidget(line(), row++, 0, 1, 5);
-            grid->addWidget(new QvLabel(edition.name, theme.texts.listEntryEmphasis), row, 0);
+            grid->addWidget(new QvLabel(edition.name, editionName), row, 0);
             grid->addWidget(localLabel(edition), row, 1);
             grid->addWidget(remoteLabel(edition), row, 2);
             grid->addWidget(badgeLabel(edition), row, 3);

@@ -71,7 +71,13 @@ QvTextInputFormField::QvTextInputFormField(Options options, QWidget *parent)
                     [this, changed = options.onChanged] { changed(m_plain->toPlainText()); });
         }
     }
-    m_box = new QvInputBox(editor, {options.label, QMargins(20, 12, 20, 12), std::nullopt});
+    // Without a label no slot is kept above the text: the field is boxed like
+    // the kit's plain text field, its text centred.
+    if (options.label.isEmpty()) {
+        m_box = new QvInputBox(editor, {std::nullopt, QMargins(20, 8, 20, 8), std::nullopt});
+    } else {
+        m_box = new QvInputBox(editor, {options.label, QMargins(20, 12, 20, 12), std::nullopt});
+    }
     m_box->setErrorText(options.errorText);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

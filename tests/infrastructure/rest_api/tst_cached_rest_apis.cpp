@@ -44,7 +44,7 @@ struct Cached
         targets.groups = borrowed(groups);
         targets.scenes = borrowed(scenes);
         ShowChildrenConfigurationLoader loader(
-            std::make_shared<RestShowChildrenApi>(gateway.caller), targets, gateway.clock);
+            std::make_shared<RestShowChildrenApi>(gateway.caller), targets);
         runTask(loader.loadConfiguration());
     }
 

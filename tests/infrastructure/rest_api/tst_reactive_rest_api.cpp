@@ -566,10 +566,9 @@ private Q_SLOTS:
         QFETCH(QString, failing);
         auto caller = std::make_shared<test::FakeRestCaller>();
         auto log = std::make_shared<QStringList>();
-        test::FakeClock clock;
         infrastructure::ShowChildrenConfigurationLoader loader(
             std::make_shared<infrastructure::RestShowChildrenApi>(caller),
-            recordingTargets(log, failing), clock);
+            recordingTargets(log, failing));
         caller->enqueue(
             {uR"({"name":"gw","rest":{"rest/devices/modules":{"modules":[]}}})"_s, 200});
         if (!failing.isEmpty()) {
@@ -607,10 +606,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         auto caller = std::make_shared<test::FakeRestCaller>();
         auto log = std::make_shared<QStringList>();
-        test::FakeClock clock;
         infrastructure::ShowChildrenConfigurationLoader loader(
-            std::make_shared<infrastructure::RestShowChildrenApi>(caller), recordingTargets(log),
-            clock);
+            std::make_shared<infrastructure::RestShowChildrenApi>(caller), recordingTargets(log));
         caller->enqueue({body, status});
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression(u"^Loading the configuration failed: "_s));
@@ -624,14 +621,13 @@ private Q_SLOTS:
     {
         auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({uR"({"rest":{}})"_s, 200});
-        test::FakeClock clock;
         auto gate = std::make_shared<SlowReader::Gate>();
         auto reader = std::make_shared<SlowReader>(gate);
         const std::weak_ptr<SlowReader> watched = reader;
         infrastructure::ShowChildrenFillTargets targets;
         targets.taskModules = std::move(reader);
         auto loader = std::make_unique<infrastructure::ShowChildrenConfigurationLoader>(
-            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets, clock);
+            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets);
         targets = {};
         std::optional<QCoro::Task<>> loading = loader->loadConfiguration();
         QVERIFY(test::runUntil([&] { return gate->started.load(); }));
@@ -652,7 +648,6 @@ private Q_SLOTS:
         // running must keep their targets: each is let go after its own read.
         auto caller = std::make_shared<test::FakeRestCaller>();
         caller->enqueue({uR"({"rest":{}})"_s, 200});
-        test::FakeClock clock;
         std::vector<std::shared_ptr<SlowReader::Gate>> gates;
         std::vector<std::weak_ptr<SlowReader>> watched;
         infrastructure::ShowChildrenFillTargets targets;
@@ -664,7 +659,7 @@ private Q_SLOTS:
             *target = std::move(reader);
         }
         auto loader = std::make_unique<infrastructure::ShowChildrenConfigurationLoader>(
-            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets, clock);
+            std::make_shared<infrastructure::RestShowChildrenApi>(caller), targets);
         targets = {};
         std::optional<QCoro::Task<>> loading = loader->loadConfiguration();
         QVERIFY(test::runUntil([&] { return gates.front()->started.load(); }));
@@ -777,8 +772,7 @@ private Q_SLOTS:
              .devices = nullptr,
              .scenes = nullptr,
              .deviceTypes = nullptr,
-             .structures = other},
-            f.clock);
+             .structures = other});
 
         f.run(loader.loadConfiguration());
 

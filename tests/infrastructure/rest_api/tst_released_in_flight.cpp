@@ -175,8 +175,8 @@ const std::map<QString, Starter> &starters()
              return start<ShowChildrenConfigurationLoader>(
                  [&] {
                      return std::make_shared<ShowChildrenConfigurationLoader>(
-                         std::make_shared<RestShowChildrenApi>(c.caller), ShowChildrenFillTargets{},
-                         c.clock);
+                         std::make_shared<RestShowChildrenApi>(c.caller),
+                         ShowChildrenFillTargets{});
                  },
                  [](ShowChildrenConfigurationLoader &loader) {
                      return loader.loadConfiguration();

@@ -3,6 +3,7 @@
 #include "infrastructure/rest_api/dto/value_pool.h"
 
 #include "core/event_loop.h"
+#include "core/stopwatch_printer.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -46,11 +47,9 @@ void releaseOffEventLoop(std::shared_ptr<const ShowChildrenMap> map)
 } // namespace
 
 ShowChildrenConfigurationLoader::ShowChildrenConfigurationLoader(
-    std::shared_ptr<IRestShowChildrenApi> showChildrenApi, ShowChildrenFillTargets targets,
-    core::Clock &clock)
+    std::shared_ptr<IRestShowChildrenApi> showChildrenApi, ShowChildrenFillTargets targets)
     : m_showChildrenApi(std::move(showChildrenApi))
     , m_targets(std::move(targets))
-    , m_stopwatch(clock)
 {}
 
 QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
@@ -74,7 +73,7 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
             }
         }
     }
-    m_stopwatch.printTime(u"start to load data"_s);
+    core::StopwatchPrinter::shared().printTime(u"start to load data"_s);
     std::shared_ptr<const ShowChildrenMap> map;
     std::exception_ptr failure;
     try {
@@ -91,8 +90,8 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
         printToDebugConsole(u"Loading the configuration failed: "_s + describe(failure));
         co_return;
     }
-    m_stopwatch.printTime(u"done"_s);
-    m_stopwatch.resetTime();
+    core::StopwatchPrinter::shared().printTime(u"done"_s);
+    core::StopwatchPrinter::shared().resetTime();
     // Each read holds its API until the read has ended, whichever way the
     // load ends: a read on a worker thread never outlives its API, even when
     // the loader is released meanwhile.

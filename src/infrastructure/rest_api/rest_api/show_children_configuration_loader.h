@@ -6,7 +6,6 @@
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 
 #include "core/lifetime.h"
-#include "core/stopwatch_printer.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -35,7 +34,7 @@ class ShowChildrenConfigurationLoader final : public domain::OrbilumeInitialConf
 {
 public:
     ShowChildrenConfigurationLoader(std::shared_ptr<IRestShowChildrenApi> showChildrenApi,
-                                    ShowChildrenFillTargets targets, core::Clock &clock);
+                                    ShowChildrenFillTargets targets);
 
     /// Takes the fill lock of every API that has one first (see
     /// `ICachableApi::fillLock`) and holds it to the end. Never fails. A
@@ -75,7 +74,6 @@ private:
 
     std::shared_ptr<IRestShowChildrenApi> m_showChildrenApi;
     ShowChildrenFillTargets m_targets;
-    core::StopwatchPrinter m_stopwatch;
     core::Lifetime m_lifetime;
 };
 
