@@ -202,6 +202,14 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
         });
     deriveLine();
     render();
+    if (m_selectedPhysicalDevice) {
+        const AnyPhysicalDevice device = *m_selectedPhysicalDevice;
+        QTimer::singleShot(0, this, [self, device] {
+            if (self) {
+                self->openDevice(device);
+            }
+        });
+    }
 }
 
 DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
@@ -368,17 +376,6 @@ void DeviceInterfaceDetailsPage::renderDevices()
         }
     }
     m_list->addStretch();
-
-    if (m_selectedPhysicalDevice && !m_failureSheetOpened) {
-        m_failureSheetOpened = true;
-        const QPointer<DeviceInterfaceDetailsPage> self(this);
-        const AnyPhysicalDevice device = *m_selectedPhysicalDevice;
-        QTimer::singleShot(0, this, [self, device] {
-            if (self) {
-                self->openDevice(device);
-            }
-        });
-    }
 }
 
 QWidget *DeviceInterfaceDetailsPage::section(const QString &key, const QString &heading,

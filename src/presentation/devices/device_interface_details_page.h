@@ -122,7 +122,6 @@ private:
     Navigation m_navigation;
     const l10n::AppLocalizations &m_texts;
     std::optional<domain::DeviceInterface> m_line;
-    bool m_failureSheetOpened = false;
 
     QvLabel *m_title = nullptr;
     QWidget *m_bubbles = nullptr;
