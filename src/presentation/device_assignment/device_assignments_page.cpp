@@ -1,5 +1,6 @@
 #include "device_assignments_page.h"
 
+#include "blink_selection.h"
 #include "device_assignment_sheet.h"
 #include "device_interface_side_sheet.h"
 #include "device_tiles_view.h"
@@ -464,20 +465,10 @@ void DeviceAssignmentsPage::followIdentification()
         return;
     }
     // Exactly the selected devices blink; a deselected or placed one stops.
-    core::OrderedSet<AnyPhysicalDevice> stop;
     core::OrderedSet<AnyPhysicalDevice> shown = state.assignedDevices;
     shown.insertAll(state.devices());
-    for (const AnyPhysicalDevice &device : shown) {
-        if (!state.selectedDevices.contains(device)) {
-            stop.insert(device);
-        }
-    }
-    auto identify = m_sources.identify;
-    const auto start = state.selectedDevices;
-    onBuildDone(this, [identify, start, stop] {
-        core::detach(identify->identifyPhysicalDevices(start, stop),
-                     QStringLiteral("device assignment: identify"));
-    });
+    blinkSelection(this, m_sources.identify, shown, state.selectedDevices,
+                   QStringLiteral("device assignment: identify"));
 }
 
 void DeviceAssignmentsPage::openLineChoice()

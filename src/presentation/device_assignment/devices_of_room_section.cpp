@@ -1,5 +1,6 @@
 #include "devices_of_room_section.h"
 
+#include "blink_selection.h"
 #include "device_tiles_view.h"
 
 #include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
@@ -99,18 +100,8 @@ void DevicesOfRoomSection::react()
     const application::RemoveFromRoomState &state = m_holders.removal->state();
     core::OrderedSet<AnyPhysicalDevice> all = devicesOf(state);
     all.insertAll(state.removedDevices);
-    core::OrderedSet<AnyPhysicalDevice> stop;
-    for (const AnyPhysicalDevice &device : all) {
-        if (!state.selectedDevices.contains(device)) {
-            stop.insert(device);
-        }
-    }
-    auto identify = m_holders.identify;
-    const auto start = state.selectedDevices;
-    onBuildDone(this, [identify, start, stop] {
-        core::detach(identify->identifyPhysicalDevices(start, stop),
-                     QStringLiteral("room sheet: identify"));
-    });
+    blinkSelection(this, m_holders.identify, all, state.selectedDevices,
+                   QStringLiteral("room sheet: identify"));
 }
 
 void DevicesOfRoomSection::render()
