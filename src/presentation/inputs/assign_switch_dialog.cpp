@@ -109,7 +109,6 @@ AssignSwitchDialog::AssignSwitchDialog(
     column->addSpacing(int(24 * Insets::scale()));
     content()->setMinimumWidth(280);
 
-    QPointer<AssignSwitchDialog> self(this);
     m_events->addListener(this);
     m_eventStates = follow(this, m_events->stream(), &AssignSwitchDialog::followEvents);
     m_deviceStates =
