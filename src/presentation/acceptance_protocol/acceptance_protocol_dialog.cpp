@@ -65,27 +65,32 @@ AcceptanceProtocolDialog::AcceptanceProtocolDialog(
     column->addLayout(buttons);
     setContent(content);
 
+    m_reactions = follow(this, m_protocol->stream(), &AcceptanceProtocolDialog::react);
     m_states = follow(this, m_protocol->stream(), &AcceptanceProtocolDialog::render);
+    react(m_protocol->state());
     render(m_protocol->state());
 }
 
 AcceptanceProtocolDialog::~AcceptanceProtocolDialog()
 {
+    m_reactions.cancel();
     m_states.cancel();
+}
+
+void AcceptanceProtocolDialog::react(const AcceptanceProtocolState &state)
+{
+    if (std::holds_alternative<AcceptanceProtocolInitialState>(state) && !m_finished) {
+        m_progress = 0;
+        core::detach(m_protocol->startCreatePdf(m_entries.accepter, m_entries.comment,
+                                                m_entries.engineer, m_entries.name),
+                     QStringLiteral("Creating the protocol"));
+    }
 }
 
 void AcceptanceProtocolDialog::render(const AcceptanceProtocolState &state)
 {
     bool failed = false;
-    if (std::holds_alternative<AcceptanceProtocolInitialState>(state)) {
-        if (!m_finished) {
-            m_progress = 0;
-            m_finished = false;
-            core::detach(m_protocol->startCreatePdf(m_entries.accepter, m_entries.comment,
-                                                    m_entries.engineer, m_entries.name),
-                         QStringLiteral("Creating the protocol"));
-        }
-    } else if (const auto *update = std::get_if<AcceptanceProtocolUpdateState>(&state)) {
+    if (const auto *update = std::get_if<AcceptanceProtocolUpdateState>(&state)) {
         m_progress = update->progress;
         m_finished = update->finished;
     } else if (const auto *failure = std::get_if<AcceptanceProtocolFailureState>(&state)) {

@@ -47,6 +47,8 @@ public:
     ~AcceptanceProtocolDialog() override;
 
 private:
+    /// The initial state starts the protocol's creation.
+    void react(const application::AcceptanceProtocolState &state);
     void render(const application::AcceptanceProtocolState &state);
 
     const l10n::AppLocalizations &m_texts;
@@ -58,6 +60,7 @@ private:
     QvLabel *m_status;
     QvLabel *m_file;
     QvButton *m_share;
+    core::Subscription m_reactions;
     core::Subscription m_states;
 };
 

@@ -13,6 +13,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -49,8 +50,8 @@ UserManagementOverviewPage::UserManagementOverviewPage(
     m_list->addStretch();
     m_frame.build(this, QStringLiteral("UserManagementOverviewPage"), appBar, body);
 
-    m_states = m_users->stream().listen([this](const GetUsersState &state) { follow(state); });
-    follow(m_users->state());
+    m_states = follow(this, m_users->stream(), &UserManagementOverviewPage::followUsers);
+    followUsers(m_users->state());
 }
 
 UserManagementOverviewPage::~UserManagementOverviewPage()
@@ -61,7 +62,7 @@ UserManagementOverviewPage::~UserManagementOverviewPage()
     core::detachClose(m_userManagement, QStringLiteral("Closing the user management"));
 }
 
-void UserManagementOverviewPage::follow(const GetUsersState &state)
+void UserManagementOverviewPage::followUsers(const GetUsersState &state)
 {
     switch (state.kind) {
     case GetUsersState::Kind::initial:

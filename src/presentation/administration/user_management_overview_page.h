@@ -36,7 +36,7 @@ public:
     void addUser();
 
 private:
-    void follow(const application::GetUsersState &state);
+    void followUsers(const application::GetUsersState &state);
     void renderList();
     void openDetails(const domain::User &user);
 

@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -62,16 +63,8 @@ ScheduleOverviewTab::ScheduleOverviewTab(ScheduleTabSources sources,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_states = m_sources.schedules->stream().listen([self](const auto &) {
-        if (self) {
-            self->m_view->render();
-        }
-    });
-    m_filterStates = m_sources.filter->stream().listen([self](const auto &) {
-        if (self) {
-            self->m_view->render();
-        }
-    });
+    m_states = follow(m_view, m_sources.schedules->stream(), &AutomationTabView::render);
+    m_filterStates = follow(m_view, m_sources.filter->stream(), &AutomationTabView::render);
     m_view->render();
 }
 

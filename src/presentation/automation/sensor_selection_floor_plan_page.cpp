@@ -107,26 +107,11 @@ SensorSelectionFloorPlanPage::SensorSelectionFloorPlanPage(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
 
-    m_sheetStates = m_sheet->stream().listen([self](const auto &) {
-        if (self) {
-            self->handOver();
-            self->placeSheet();
-        }
-    });
+    m_sheetStates = follow(this, m_sheet->stream(), &SensorSelectionFloorPlanPage::followSheet);
     m_deviceStates = follow(this, m_sources.physicalDevices->stream(),
                             &SensorSelectionFloorPlanPage::refreshList);
     m_filterStates =
-        m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
-            if (!self) {
-                return;
-            }
-            if (!state.canDrawFloorPlan()) {
-                self->leave();
-                return;
-            }
-            self->m_title->setSubtitle(self->m_sources.filter->selectedFloorName());
-            self->refreshList();
-        });
+        follow(this, m_sources.filter->stream(), &SensorSelectionFloorPlanPage::followFilter);
     refreshList();
 }
 
@@ -134,6 +119,22 @@ SensorSelectionFloorPlanPage::~SensorSelectionFloorPlanPage()
 {
     m_sheetStates.cancel();
     core::detachClose(m_sheet, QStringLiteral("close the sensor selection"));
+}
+
+void SensorSelectionFloorPlanPage::followSheet()
+{
+    handOver();
+    placeSheet();
+}
+
+void SensorSelectionFloorPlanPage::followFilter(const application::StructureFilterState &state)
+{
+    if (!state.canDrawFloorPlan()) {
+        leave();
+        return;
+    }
+    m_title->setSubtitle(m_sources.filter->selectedFloorName());
+    refreshList();
 }
 
 void SensorSelectionFloorPlanPage::refreshList()

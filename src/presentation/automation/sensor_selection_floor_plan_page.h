@@ -2,6 +2,7 @@
 
 #include "sensor_selection_sources.h"
 
+#include "application/light_management/structure_filter/structure_filter_state.h"
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>
@@ -43,6 +44,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followSheet();
+    /// A floor that can no longer be drawn ends the page.
+    void followFilter(const application::StructureFilterState &state);
     void refreshList();
     void handOver();
     QCoro::Task<> handOverSensor(domain::LightSensor sensor);

@@ -35,21 +35,21 @@ SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources source
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QvScrollArea(m_content), 1);
-    QPointer<SensorSelectionSideSheet> self(this);
     m_sheetStates = follow(this, m_sheet->stream(), &SensorSelectionSideSheet::handOver);
     m_deviceStates =
         follow(this, m_sources.physicalDevices->stream(), &SensorSelectionSideSheet::refreshList);
     m_filterStates =
-        m_sources.filter->stream().listen([self](const application::StructureFilterState &state) {
-            if (!self) {
-                return;
-            }
-            if (state.canDrawFloorPlan()) {
-                QvSideSheet::closeWithResult({}, self);
-                return;
-            }
-            self->refreshList();
-        });
+        follow(this, m_sources.filter->stream(), &SensorSelectionSideSheet::followFilter);
+    refreshList();
+}
+
+void SensorSelectionSideSheet::followFilter(const application::StructureFilterState &state)
+{
+    // A floor that can be drawn chooses its sensor on the plan instead.
+    if (state.canDrawFloorPlan()) {
+        QvSideSheet::closeWithResult({}, this);
+        return;
+    }
     refreshList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "sensor_selection_sources.h"
 
+#include "application/light_management/structure_filter/structure_filter_state.h"
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>
@@ -31,6 +32,7 @@ public:
     ~SensorSelectionSideSheet() override;
 
 private:
+    void followFilter(const application::StructureFilterState &state);
     void refreshList();
     void handOver();
 

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
 
 #include <QVBoxLayout>
@@ -71,11 +72,7 @@ ThresholdSwitchOverviewTab::ThresholdSwitchOverviewTab(ThresholdSwitchTabSources
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MandatoryUpdateWrapper(m_view, minimumVersion(), m_sources.gatewayVersion,
                                                  texts, Qt::AlignCenter, true));
-    m_states = switches->stream().listen([self](const auto &) {
-        if (self) {
-            self->m_view->render();
-        }
-    });
+    m_states = follow(m_view, switches->stream(), &AutomationTabView::render);
     m_view->render();
 }
 

@@ -110,19 +110,24 @@ StructureImportPage::StructureImportPage(
     page->addSpacing(Insets::px(Insets::med()));
 
     m_reviewStates = follow(this, m_review->stream(), &StructureImportPage::render);
-    m_uploadStates = m_upload->stream().listen([this](const BuildingStructureUploadState &state) {
-        render();
-        if (state == BuildingStructureUploadState::success) {
-            m_leave();
-        }
-    });
+    // The page leaves after it has shown the finished upload.
+    m_uploadStates = follow(this, m_upload->stream(), &StructureImportPage::render);
+    m_uploadReactions = follow(this, m_upload->stream(), &StructureImportPage::react);
     render();
+}
+
+void StructureImportPage::react(BuildingStructureUploadState state)
+{
+    if (state == BuildingStructureUploadState::success) {
+        m_leave();
+    }
 }
 
 StructureImportPage::~StructureImportPage()
 {
     m_reviewStates.cancel();
     m_uploadStates.cancel();
+    m_uploadReactions.cancel();
     core::detachClose(m_review, QStringLiteral("closing the import review"));
     core::detachClose(m_upload, QStringLiteral("closing the import upload"));
 }

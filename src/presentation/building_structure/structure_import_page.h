@@ -15,6 +15,7 @@ class AppLocalizations;
 namespace orbilume::application {
 class BuildingStructureCustomizationCubit;
 class BuildingStructureUploadCubit;
+enum class BuildingStructureUploadState;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
@@ -41,6 +42,7 @@ public:
 
 private:
     void render();
+    void react(application::BuildingStructureUploadState state);
     void renderCounts(int lights, int sensors);
 
     std::shared_ptr<application::BuildingStructureCustomizationCubit> m_review;
@@ -55,6 +57,7 @@ private:
     std::function<void()> m_importAction;
     core::Subscription m_reviewStates;
     core::Subscription m_uploadStates;
+    core::Subscription m_uploadReactions;
 };
 
 } // namespace orbilume::presentation

@@ -7,6 +7,7 @@
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_context_menu.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -91,10 +92,9 @@ MonitoringCloudEntry::MonitoringCloudEntry(std::shared_ptr<application::Monitori
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     render(m_cubit->state());
-    m_states = m_cubit->stream().listen([this](const State &state) {
-        render(state);
-        react(state);
-    });
+    // The entry is drawn anew before the dialogs of the state open.
+    m_states = follow(this, m_cubit->stream(), &MonitoringCloudEntry::render);
+    m_reactions = follow(this, m_cubit->stream(), &MonitoringCloudEntry::react);
 }
 
 MonitoringCloudEntry::~MonitoringCloudEntry()
@@ -124,6 +124,7 @@ void MonitoringCloudEntry::render(State state)
             // deactivation shows its own outcome.
             if (self) {
                 self->m_states.cancel();
+                self->m_reactions.cancel();
             }
             if (close) {
                 close();

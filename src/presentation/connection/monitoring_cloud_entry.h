@@ -56,6 +56,7 @@ private:
     QWidget *m_entry = nullptr;
     QPointer<QvProgressDialog> m_progress;
     core::Subscription m_states;
+    core::Subscription m_reactions;
 };
 
 /// Deactivates the monitoring and shows its outcome on `page`: the

@@ -72,19 +72,21 @@ DashboardPage::DashboardPage(DashboardSources sources, const l10n::AppLocalizati
     layout->addWidget(page);
 
     // A rename that keeps the session shows the new host name.
-    m_orbilume =
-        m_sources.orbilume->stream().listen([this](const application::GetOrbilumeState &state) {
-            if (state.status == application::GetOrbilumeStatus::orbilumeAvailable && state.orbilumes
-                && !state.orbilumes->empty()) {
-                m_gateway = state.orbilumes->first();
-                showHostname();
-            }
-        });
+    m_orbilume = follow(this, m_sources.orbilume->stream(), &DashboardPage::followGateway);
     if (m_sources.structureFilter) {
         m_filter = follow(this, m_sources.structureFilter->filter->stream(),
                           &DashboardPage::showPresentation);
     }
     showPresentation();
+}
+
+void DashboardPage::followGateway(const application::GetOrbilumeState &state)
+{
+    if (state.status == application::GetOrbilumeStatus::orbilumeAvailable && state.orbilumes
+        && !state.orbilumes->empty()) {
+        m_gateway = state.orbilumes->first();
+        showHostname();
+    }
 }
 
 void DashboardPage::showPresentation()

@@ -19,6 +19,7 @@ class QStackedWidget;
 
 namespace orbilume::application {
 class GetOrbilumeCubit;
+struct GetOrbilumeState;
 class PlatformInfo;
 } // namespace orbilume::application
 
@@ -86,6 +87,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followGateway(const application::GetOrbilumeState &state);
     void showHostname();
     /// Builds the presentation the structure filter chooses, when it changed.
     void showPresentation();

@@ -19,6 +19,7 @@
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -38,29 +39,16 @@ GroupSection::GroupSection(GroupSectionSources sources, const l10n::AppLocalizat
     setObjectName(QStringLiteral("GroupSection"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto rerender = [this](const auto &) { render(); };
-    m_groupStates = m_sources.control.groups->stream().listen(rerender);
-    m_brightness = m_sources.brightnessType->stream().listen(rerender);
+    m_groupStates = follow(this, m_sources.control.groups->stream(), &GroupSection::render);
+    m_brightness = follow(this, m_sources.brightnessType->stream(), &GroupSection::render);
     if (m_sources.filter) {
-        m_filterStates = m_sources.filter->stream().listen(rerender);
+        m_filterStates = follow(this, m_sources.filter->stream(), &GroupSection::render);
     }
-    m_selectionChanges = m_sources.selection->stream().listen(
-        [this](const application::SelectionState<domain::Group> &state) {
-            const auto *changed = std::get_if<application::SelectionChanged<domain::Group>>(&state);
-            if (!changed) {
-                return;
-            }
-            m_selectedIds.clear();
-            for (const domain::Group &group : changed->selection) {
-                m_selectedIds.insert(group.id());
-            }
-            render();
-            if (!m_sheetOpen && !changed->selection.empty()) {
-                m_sheetOpen = true;
-                core::detach(openSheet(changed->selection.first()),
-                             QStringLiteral("light control"));
-            }
-        });
+    m_selectionChanges =
+        follow(this, m_sources.selection->stream(), &GroupSection::followSelection);
+    if (m_sources.control.groups->state().status == GetGroupsStatus::initial) {
+        core::detach(m_sources.control.groups->getAllGroups(), QStringLiteral("loading groups"));
+    }
     render();
 }
 
@@ -68,6 +56,23 @@ GroupSection::~GroupSection()
 {
     // The selection belongs to the page and outlives the section.
     m_sources.selection->clearSelection();
+}
+
+void GroupSection::followSelection(const application::SelectionState<domain::Group> &state)
+{
+    const auto *changed = std::get_if<application::SelectionChanged<domain::Group>>(&state);
+    if (!changed) {
+        return;
+    }
+    m_selectedIds.clear();
+    for (const domain::Group &group : changed->selection) {
+        m_selectedIds.insert(group.id());
+    }
+    render();
+    if (!m_sheetOpen && !changed->selection.empty()) {
+        m_sheetOpen = true;
+        core::detach(openSheet(changed->selection.first()), QStringLiteral("light control"));
+    }
 }
 
 bool GroupSection::filterHidesGroups() const
@@ -114,9 +119,6 @@ void GroupSection::render()
     m_body->setVisible(state.status != GetGroupsStatus::error);
     if (state.status == GetGroupsStatus::error) {
         return;
-    }
-    if (state.status == GetGroupsStatus::initial) {
-        core::detach(m_sources.control.groups->getAllGroups(), QStringLiteral("loading groups"));
     }
     std::vector<application::GroupState> entries =
         state.groupStates.value_or(std::vector<application::GroupState>());

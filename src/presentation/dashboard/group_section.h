@@ -3,6 +3,7 @@
 #include "light_control_bottom_sheet.h"
 
 #include "application/groups/group_state.h"
+#include "application/selection/selection_state.h"
 #include "core/subscription.h"
 #include "domain/light_management/brightness.h"
 #include "presentation/kit/qv_grid_items.h"
@@ -63,6 +64,9 @@ private:
     };
 
     void render();
+    /// A new selection re-renders and opens the light control of its first
+    /// group.
+    void followSelection(const application::SelectionState<domain::Group> &state);
     QWidget *caption();
     void renderList(const std::vector<application::GroupState> &entries, bool nothingToShow);
     QWidget *groupTile(const ShownGroup &shown) const;

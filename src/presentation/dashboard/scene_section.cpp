@@ -18,6 +18,7 @@
 #include "presentation/kit/scene_icon.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -106,11 +107,10 @@ SceneSection::SceneSection(SceneSectionSources sources, const l10n::AppLocalizat
     setObjectName(QStringLiteral("SceneSection"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto rerender = [this](const auto &) { render(); };
-    m_sceneStates = m_sources.scenes->stream().listen(rerender);
-    m_groupStates = m_sources.groups->stream().listen(rerender);
+    m_sceneStates = follow(this, m_sources.scenes->stream(), &SceneSection::render);
+    m_groupStates = follow(this, m_sources.groups->stream(), &SceneSection::render);
     if (m_sources.filter) {
-        m_filterStates = m_sources.filter->stream().listen(rerender);
+        m_filterStates = follow(this, m_sources.filter->stream(), &SceneSection::render);
     }
     core::detach(m_sources.scenes->getAllScenes(), QStringLiteral("loading scenes"));
     render();
@@ -125,9 +125,6 @@ void SceneSection::render()
     const application::GetScenesState &state = m_sources.scenes->state();
     if (state.status == GetScenesStatus::error) {
         return;
-    }
-    if (state.status == GetScenesStatus::initial) {
-        core::detach(m_sources.scenes->getAllScenes(), QStringLiteral("loading scenes"));
     }
     const bool loading = state.status != GetScenesStatus::sceneStatesAvailable;
     std::vector<SceneState> entries;

@@ -1,5 +1,6 @@
 #include "device_assignments_page.h"
 
+#include "blink_selection.h"
 #include "device_assignment_sheet.h"
 #include "device_interface_side_sheet.h"
 #include "device_tiles_view.h"
@@ -187,31 +188,9 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
                                           m_sources.page, *m_sources.errorDialogs, texts));
 
     m_subscriptions.push_back(
-        m_sources.assignments->stream().listen([self](const DeviceAssignmentsState &) {
-            if (self) {
-                self->renderRooms();
-                self->renderLine();
-                self->renderDevices();
-                self->followIdentification();
-            }
-        }));
-    m_subscriptions.push_back(m_sources.interfaces->stream().listen(
-        [self](const application::GetDeviceInterfaceState &state) {
-            if (!self) {
-                return;
-            }
-            self->renderLine();
-            self->renderDevices();
-            // The open control sheet works on the newest reading of its line.
-            const auto &selected = self->m_sources.assignments->state().selectedDeviceInterface;
-            if (self->m_controlSheet && selected && state.isLoaded()) {
-                for (const auto &entry : state.usedInterfaceStates) {
-                    if (entry.deviceInterface.id() == selected->id()) {
-                        self->m_controlSheet->setDeviceInterface(entry.deviceInterface);
-                    }
-                }
-            }
-        }));
+        follow(this, m_sources.assignments->stream(), &DeviceAssignmentsPage::followAssignments));
+    m_subscriptions.push_back(
+        follow(this, m_sources.interfaces->stream(), &DeviceAssignmentsPage::followLines));
     m_subscriptions.push_back(
         follow(this, m_sources.filter.filter->stream(), &DeviceAssignmentsPage::renderStructure));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
@@ -251,6 +230,29 @@ bool DeviceAssignmentsPage::showsFloorPlan() const
 {
     return m_sources.filter.filter->state().isFloorPlanVisible
            && m_sources.filter.filter->shouldShowViewToggle();
+}
+
+void DeviceAssignmentsPage::followAssignments()
+{
+    renderRooms();
+    renderLine();
+    renderDevices();
+    followIdentification();
+}
+
+void DeviceAssignmentsPage::followLines(const application::GetDeviceInterfaceState &state)
+{
+    renderLine();
+    renderDevices();
+    // The open control sheet works on the newest reading of its line.
+    const auto &selected = m_sources.assignments->state().selectedDeviceInterface;
+    if (m_controlSheet && selected && state.isLoaded()) {
+        for (const auto &entry : state.usedInterfaceStates) {
+            if (entry.deviceInterface.id() == selected->id()) {
+                m_controlSheet->setDeviceInterface(entry.deviceInterface);
+            }
+        }
+    }
 }
 
 void DeviceAssignmentsPage::renderStructure()
@@ -463,20 +465,10 @@ void DeviceAssignmentsPage::followIdentification()
         return;
     }
     // Exactly the selected devices blink; a deselected or placed one stops.
-    core::OrderedSet<AnyPhysicalDevice> stop;
     core::OrderedSet<AnyPhysicalDevice> shown = state.assignedDevices;
     shown.insertAll(state.devices());
-    for (const AnyPhysicalDevice &device : shown) {
-        if (!state.selectedDevices.contains(device)) {
-            stop.insert(device);
-        }
-    }
-    auto identify = m_sources.identify;
-    const auto start = state.selectedDevices;
-    onBuildDone(this, [identify, start, stop] {
-        core::detach(identify->identifyPhysicalDevices(start, stop),
-                     QStringLiteral("device assignment: identify"));
-    });
+    blinkSelection(this, m_sources.identify, shown, state.selectedDevices,
+                   QStringLiteral("device assignment: identify"));
 }
 
 void DeviceAssignmentsPage::openLineChoice()

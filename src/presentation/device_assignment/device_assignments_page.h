@@ -30,6 +30,7 @@ class DeviceInterfaceManagementBloc;
 class EditDevicePosition;
 class EventManagementCubit;
 class GetDeviceInterfaceCubit;
+class GetDeviceInterfaceState;
 class IdentifyDevicesCubit;
 class RemoveFromRoomCubit;
 class RoomDetailsCubit;
@@ -93,6 +94,8 @@ protected:
 
 private:
     bool showsFloorPlan() const;
+    void followAssignments();
+    void followLines(const application::GetDeviceInterfaceState &state);
     void renderStructure();
     void renderRooms();
     void renderLine();

@@ -8,9 +8,9 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
 
 #include <QFontMetrics>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
@@ -64,15 +64,7 @@ DeviceTilesView::DeviceTilesView(DeviceTilesInputs inputs, const l10n::AppLocali
     column->addStretch();
 
     if (m_inputs.events) {
-        const QPointer<DeviceTilesView> self(this);
-        m_events = m_inputs.events->stream().listen(
-            [self](const application::EventManagementState &state) {
-                const auto *updated =
-                    std::get_if<application::EventManagementObservableUpdated>(&state);
-                if (self && updated != nullptr) {
-                    self->onEvent(*updated->event);
-                }
-            });
+        m_events = follow(this, m_inputs.events->stream(), &DeviceTilesView::followEvents);
         renewSubscriptions();
     }
 }
@@ -139,6 +131,13 @@ void DeviceTilesView::renewSubscriptions()
     }
     core::detach(renew(m_inputs.events, m_inputs.listener, std::move(inputs), std::move(listedIds)),
                  QStringLiteral("pushbutton list: live events"));
+}
+
+void DeviceTilesView::followEvents(const application::EventManagementState &state)
+{
+    if (const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state)) {
+        onEvent(*updated->event);
+    }
 }
 
 void DeviceTilesView::onEvent(const domain::DomainEvent &event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/light_management/event_management/event_management_state.h"
 #include "domain/devices/basic_switch.h"
 #include "domain/devices/physical_device.h"
 #include "domain/events/domain_event.h"
@@ -59,6 +60,7 @@ private:
                   const DeviceTilesInputs::Devices &devices,
                   const core::OrderedSet<domain::AnyLogicalDevice> &logicalLights);
     void renewSubscriptions();
+    void followEvents(const application::EventManagementState &state);
     void onEvent(const domain::DomainEvent &event);
 
     DeviceTilesInputs m_inputs;

@@ -1,5 +1,6 @@
 #include "devices_of_room_section.h"
 
+#include "blink_selection.h"
 #include "device_tiles_view.h"
 
 #include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
@@ -30,6 +31,15 @@ QCoro::Task<> stopIdentifying(std::shared_ptr<application::IdentifyDevicesCubit>
     co_await stopping;
 }
 
+/// The lights, sensors and pushbuttons of the room.
+core::OrderedSet<AnyPhysicalDevice> devicesOf(const application::RemoveFromRoomState &state)
+{
+    core::OrderedSet<AnyPhysicalDevice> all = state.lights;
+    all.insertAll(state.sensors);
+    all.insertAll(state.switches);
+    return all;
+}
+
 } // namespace
 
 DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocalizations &texts,
@@ -56,7 +66,9 @@ DevicesOfRoomSection::DevicesOfRoomSection(Holders holders, const l10n::AppLocal
     // The sheet's action spans its width at the foot, as the filter's reset does.
     column->addWidget(remove);
 
+    m_reactions = follow(this, m_holders.removal->stream(), &DevicesOfRoomSection::react);
     m_states = follow(this, m_holders.removal->stream(), &DevicesOfRoomSection::render);
+    react();
     render();
 }
 
@@ -67,19 +79,37 @@ DevicesOfRoomSection::~DevicesOfRoomSection()
     core::detach(stopIdentifying(m_holders.identify), QStringLiteral("closing the room sheet"));
 }
 
-void DevicesOfRoomSection::render()
+bool DevicesOfRoomSection::roomEmptied() const
 {
     const application::RemoveFromRoomState &state = m_holders.removal->state();
-    core::OrderedSet<AnyPhysicalDevice> all = state.lights;
-    all.insertAll(state.sensors);
-    all.insertAll(state.switches);
-    const bool emptied = std::all_of(all.begin(), all.end(), [&state](const AnyPhysicalDevice &d) {
-        return state.removedDevices.contains(d);
-    });
-    if (!state.removedDevices.isEmpty() && emptied) {
+    const core::OrderedSet<AnyPhysicalDevice> all = devicesOf(state);
+    return !state.removedDevices.isEmpty()
+           && std::all_of(all.begin(), all.end(), [&state](const AnyPhysicalDevice &d) {
+                  return state.removedDevices.contains(d);
+              });
+}
+
+void DevicesOfRoomSection::react()
+{
+    // A room without devices leaves nothing to remove: the sheet closes.
+    if (roomEmptied()) {
         QvOverlayHost::popRouteOf(this);
         return;
     }
+    // After the frame, exactly the chosen devices blink.
+    const application::RemoveFromRoomState &state = m_holders.removal->state();
+    core::OrderedSet<AnyPhysicalDevice> all = devicesOf(state);
+    all.insertAll(state.removedDevices);
+    blinkSelection(this, m_holders.identify, all, state.selectedDevices,
+                   QStringLiteral("room sheet: identify"));
+}
+
+void DevicesOfRoomSection::render()
+{
+    if (roomEmptied()) {
+        return;
+    }
+    const application::RemoveFromRoomState &state = m_holders.removal->state();
     auto removal = m_holders.removal;
     setSlot(m_devicesSlot, new DeviceTilesView(
                                DeviceTilesInputs{
@@ -98,21 +128,6 @@ void DevicesOfRoomSection::render()
                                },
                                m_texts));
     m_remove->setEnabled(!state.selectedDevices.isEmpty());
-
-    // After the frame, exactly the chosen devices blink.
-    core::OrderedSet<AnyPhysicalDevice> stop;
-    all.insertAll(state.removedDevices);
-    for (const AnyPhysicalDevice &device : all) {
-        if (!state.selectedDevices.contains(device)) {
-            stop.insert(device);
-        }
-    }
-    auto identify = m_holders.identify;
-    const auto start = state.selectedDevices;
-    onBuildDone(this, [identify, start, stop] {
-        core::detach(identify->identifyPhysicalDevices(start, stop),
-                     QStringLiteral("room sheet: identify"));
-    });
 }
 
 } // namespace orbilume::presentation

@@ -40,12 +40,15 @@ public:
     ~DevicesOfRoomSection() override;
 
 private:
+    bool roomEmptied() const;
+    void react();
     void render();
 
     Holders m_holders;
     const l10n::AppLocalizations &m_texts;
     QWidget *m_devicesSlot;
     QWidget *m_remove;
+    core::Subscription m_reactions;
     core::Subscription m_states;
 };
 

@@ -43,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 namespace orbilume::presentation {
@@ -168,34 +169,14 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
     layout->addWidget(frame(QvPageContainerOptions{.appBar = appBar, .body = body}));
 
     const QPointer<DeviceInterfaceDetailsPage> self(this);
-    const auto rerender = [self](const auto &) {
-        if (self) {
-            const std::optional<DeviceInterface> before = self->m_line;
-            self->deriveLine();
-            self->reportEndedSearch(before);
-            self->render();
-        }
-    };
-    m_subscriptions.push_back(m_holders.interfaces->stream().listen(rerender));
-    m_subscriptions.push_back(m_holders.physicalDevices->stream().listen(rerender));
-    m_subscriptions.push_back(m_holders.logicalDevices->stream().listen(rerender));
-    m_subscriptions.push_back(m_holders.deleteDevices->stream().listen(
-        [self](const application::UpdateStateValue<AnyPhysicalDevice> &state) {
-            const auto *failure = state.as<application::UpdateFailure<AnyPhysicalDevice>>();
-            if (!self || failure == nullptr) {
-                return;
-            }
-            const l10n::AppLocalizations *texts = &self->m_texts;
-            core::detach(dropResult(showQvDialog<bool>(
-                             self.data(),
-                             [texts] {
-                                 QvAlertDialogOptions options;
-                                 options.title = texts->simple_text_constant_error_occurred();
-                                 options.text = texts->error_dialog_info_unknown_error();
-                                 return new QvAlertDialog(*texts, options);
-                             })),
-                         QStringLiteral("device deletion failure"));
-        }));
+    m_subscriptions.push_back(
+        follow(this, m_holders.interfaces->stream(), &DeviceInterfaceDetailsPage::followDevices));
+    m_subscriptions.push_back(follow(this, m_holders.physicalDevices->stream(),
+                                     &DeviceInterfaceDetailsPage::followDevices));
+    m_subscriptions.push_back(follow(this, m_holders.logicalDevices->stream(),
+                                     &DeviceInterfaceDetailsPage::followDevices));
+    m_subscriptions.push_back(follow(this, m_holders.deleteDevices->stream(),
+                                     &DeviceInterfaceDetailsPage::followDeletion));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
 
     if (!m_isPremium) {
@@ -221,6 +202,14 @@ DeviceInterfaceDetailsPage::DeviceInterfaceDetailsPage(
         });
     deriveLine();
     render();
+    if (m_selectedPhysicalDevice) {
+        const AnyPhysicalDevice device = *m_selectedPhysicalDevice;
+        QTimer::singleShot(0, this, [self, device] {
+            if (self) {
+                self->openDevice(device);
+            }
+        });
+    }
 }
 
 DeviceInterfaceDetailsPage::~DeviceInterfaceDetailsPage()
@@ -237,6 +226,33 @@ void DeviceInterfaceDetailsPage::resizeEvent(QResizeEvent *event)
     m_headerRow->setSpacing(phone ? Insets::px(Insets::med()) : 0);
     m_headerRow->setStretch(0, phone ? 0 : 1);
     m_headerRow->setAlignment(m_headerButtons, phone ? Qt::AlignLeft : Qt::Alignment());
+}
+
+void DeviceInterfaceDetailsPage::followDevices()
+{
+    const std::optional<DeviceInterface> before = m_line;
+    deriveLine();
+    reportEndedSearch(before);
+    render();
+}
+
+void DeviceInterfaceDetailsPage::followDeletion(
+    const application::UpdateStateValue<AnyPhysicalDevice> &state)
+{
+    if (state.as<application::UpdateFailure<AnyPhysicalDevice>>() == nullptr) {
+        return;
+    }
+    const l10n::AppLocalizations *texts = &m_texts;
+    core::detach(dropResult(showQvDialog<bool>(this,
+                                               [texts] {
+                                                   QvAlertDialogOptions options;
+                                                   options.title =
+                                                       texts->simple_text_constant_error_occurred();
+                                                   options.text =
+                                                       texts->error_dialog_info_unknown_error();
+                                                   return new QvAlertDialog(*texts, options);
+                                               })),
+                 QStringLiteral("device deletion failure"));
 }
 
 void DeviceInterfaceDetailsPage::deriveLine()
@@ -360,17 +376,6 @@ void DeviceInterfaceDetailsPage::renderDevices()
         }
     }
     m_list->addStretch();
-
-    if (m_selectedPhysicalDevice && !m_failureSheetOpened) {
-        m_failureSheetOpened = true;
-        const QPointer<DeviceInterfaceDetailsPage> self(this);
-        const AnyPhysicalDevice device = *m_selectedPhysicalDevice;
-        QTimer::singleShot(0, this, [self, device] {
-            if (self) {
-                self->openDevice(device);
-            }
-        });
-    }
 }
 
 QWidget *DeviceInterfaceDetailsPage::section(const QString &key, const QString &heading,

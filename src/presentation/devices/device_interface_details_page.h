@@ -29,6 +29,8 @@ class DeviceInterfaceManagementBloc;
 class GetDeviceInterfaceCubit;
 class GetLogicalDevicesCubit;
 class GetPhysicalDevicesCubit;
+template<typename T>
+class UpdateStateValue;
 } // namespace orbilume::application
 
 namespace orbilume::presentation {
@@ -91,6 +93,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// The line or its devices changed: derive the line again, tell an
+    /// ended search, and draw.
+    void followDevices();
+    /// A refused deletion is told in a dialog.
+    void followDeletion(const application::UpdateStateValue<domain::AnyPhysicalDevice> &state);
     void deriveLine();
     void reportEndedSearch(const std::optional<domain::DeviceInterface> &before);
     void render();
@@ -115,7 +122,6 @@ private:
     Navigation m_navigation;
     const l10n::AppLocalizations &m_texts;
     std::optional<domain::DeviceInterface> m_line;
-    bool m_failureSheetOpened = false;
 
     QvLabel *m_title = nullptr;
     QWidget *m_bubbles = nullptr;

@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 namespace orbilume::presentation {
@@ -121,23 +122,15 @@ DeviceInterfaceOverviewPage::DeviceInterfaceOverviewPage(Holders holders, OpenDe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame(QvPageContainerOptions{.appBar = appBar, .body = scroll}));
 
-    const QPointer<DeviceInterfaceOverviewPage> self(this);
-    const auto rerender = [self](const auto &) {
-        if (self) {
-            self->render();
-        }
-    };
-    m_subscriptions.push_back(m_holders.interfaces->stream().listen(rerender));
-    m_subscriptions.push_back(m_holders.gatewayUpdate->stream().listen(rerender));
-    m_subscriptions.push_back(m_holders.physicalDevices->stream().listen(rerender));
-    const auto serveRequest = [self](const auto &) {
-        if (self) {
-            self->showRequestedDevice();
-        }
-    };
-    m_subscriptions.push_back(m_holders.interfaces->stream().listen(serveRequest));
+    using Page = DeviceInterfaceOverviewPage;
+    m_subscriptions.push_back(follow(this, m_holders.interfaces->stream(), &Page::render));
+    m_subscriptions.push_back(follow(this, m_holders.gatewayUpdate->stream(), &Page::render));
+    m_subscriptions.push_back(follow(this, m_holders.physicalDevices->stream(), &Page::render));
+    m_subscriptions.push_back(
+        follow(this, m_holders.interfaces->stream(), &Page::showRequestedDevice));
     if (m_holders.navigation) {
-        m_subscriptions.push_back(m_holders.navigation->stream().listen(serveRequest));
+        m_subscriptions.push_back(
+            follow(this, m_holders.navigation->stream(), &Page::showRequestedDevice));
     }
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
 

@@ -189,30 +189,9 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
 
-    m_lightStates = m_sources.lights->stream().listen([self](const auto &state) {
-        if (!self) {
-            return;
-        }
-        if (const auto *loaded = std::get_if<GetLightsLoaded>(&state)) {
-            self->m_sources.selection->updateLights(loaded->tunableWhiteLights,
-                                                    loaded->dimmableLights, loaded->onOffLights,
-                                                    loaded->emergencyLights);
-            self->m_sources.selection->lightAssignedSuccessful();
-            if (!self->m_sources.group && loaded->allLightsCount() == 0) {
-                self->leave();
-                return;
-            }
-        }
-        self->renderLights();
-        self->renderTargets();
-    });
-    m_selectionStates = m_sources.selection->stream().listen([self](const auto &) {
-        if (self) {
-            self->followSelection();
-            self->renderLights();
-            self->renderTargets();
-        }
-    });
+    m_lightStates = follow(this, m_sources.lights->stream(), &GroupDetailsPage::followLights);
+    m_selectionStates =
+        follow(this, m_sources.selection->stream(), &GroupDetailsPage::followSelection);
     if (m_sources.filter.filter) {
         m_filterStates =
             follow(this, m_sources.filter.filter->stream(), &GroupDetailsPage::renderLights);
@@ -234,6 +213,21 @@ GroupDetailsPage::~GroupDetailsPage()
     }
 }
 
+void GroupDetailsPage::followLights(const application::GetLightsState &state)
+{
+    if (const auto *loaded = std::get_if<GetLightsLoaded>(&state)) {
+        m_sources.selection->updateLights(loaded->tunableWhiteLights, loaded->dimmableLights,
+                                          loaded->onOffLights, loaded->emergencyLights);
+        m_sources.selection->lightAssignedSuccessful();
+        if (!m_sources.group && loaded->allLightsCount() == 0) {
+            leave();
+            return;
+        }
+    }
+    renderLights();
+    renderTargets();
+}
+
 void GroupDetailsPage::followSelection()
 {
     const Lights selected = m_sources.selection->selection();
@@ -246,6 +240,8 @@ void GroupDetailsPage::followSelection()
     m_identified = selected;
     core::detach(identify(m_sources.identify, selected, deselected),
                  QStringLiteral("Group lights: identify"));
+    renderLights();
+    renderTargets();
 }
 
 void GroupDetailsPage::renderLights()

@@ -5,6 +5,7 @@
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/devices/logical_device.h"
+#include "application/devices/get_lights_state.h"
 #include "application/groups/group_state.h"
 #include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
@@ -83,6 +84,9 @@ private:
     /// state changed are rebuilt, not the whole list on each light tap.
     void renderTargets();
     QWidget *targetTile(const ShownTarget &shown, int index);
+    /// The lights are handed to the selection; a page of unassigned lights
+    /// with none left leaves.
+    void followLights(const application::GetLightsState &state);
     /// Makes the selection blink and stops the lights it no longer holds.
     void followSelection();
     void followGroupList();

@@ -55,34 +55,39 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QvScrollArea(content), 1);
 
-    QPointer<OverviewGroupsTab> self(this);
-    m_groupStates = m_sources.groups->stream().listen([self](const auto &state) {
-        if (!self) {
-            return;
-        }
-        // A new list (after switching a group, say) ends any selection.
-        if (state.status == GetGroupsStatus::groupStatesAvailable) {
-            self->m_sources.selection->clearSelection();
-        }
-        self->renderGroups();
-    });
+    m_groupStates = follow(this, m_sources.groups->stream(), &OverviewGroupsTab::followGroups);
     m_selectionStates =
         follow(this, m_sources.selection->stream(), &OverviewGroupsTab::renderSelection);
     m_lightStates = follow(this, m_sources.unassignedLights->stream(),
                            &OverviewGroupsTab::renderUnassignedLights);
     if (m_sources.structureFilter) {
-        m_filterStates = m_sources.structureFilter->stream().listen([self](const auto &) {
-            if (self) {
-                self->renderGroups();
-                self->renderUnassignedLights();
-            }
-        });
+        m_filterStates =
+            follow(this, m_sources.structureFilter->stream(), &OverviewGroupsTab::renderFiltered);
     }
-    renderGroups();
-    renderUnassignedLights();
+    if (std::holds_alternative<application::GetLightsInitial>(
+            m_sources.unassignedLights->state())) {
+        core::detach(m_sources.unassignedLights->loadUnassignedLights(),
+                     QStringLiteral("Unassigned lights"));
+    }
+    renderFiltered();
     if (m_sources.groups->state().status == GetGroupsStatus::initial) {
         core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
     }
+}
+
+void OverviewGroupsTab::followGroups(const application::GetGroupsState &state)
+{
+    // A new list (after switching a group, say) ends any selection.
+    if (state.status == GetGroupsStatus::groupStatesAvailable) {
+        m_sources.selection->clearSelection();
+    }
+    renderGroups();
+}
+
+void OverviewGroupsTab::renderFiltered()
+{
+    renderGroups();
+    renderUnassignedLights();
 }
 
 std::vector<GroupState> OverviewGroupsTab::shownEntries() const
@@ -189,10 +194,6 @@ QWidget *OverviewGroupsTab::groupTile(const ShownGroup &shown, int index)
 void OverviewGroupsTab::renderUnassignedLights()
 {
     const auto &state = m_sources.unassignedLights->state();
-    if (std::holds_alternative<application::GetLightsInitial>(state)) {
-        core::detach(m_sources.unassignedLights->loadUnassignedLights(),
-                     QStringLiteral("Unassigned lights"));
-    }
     const auto *loaded = std::get_if<application::GetLightsLoaded>(&state);
     if (loaded == nullptr) {
         setSlot(m_unassignedSlot, nullptr);

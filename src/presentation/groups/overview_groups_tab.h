@@ -78,6 +78,9 @@ private:
     };
 
     QWidget *groupTile(const ShownGroup &shown, int index);
+    void followGroups(const application::GetGroupsState &state);
+    /// The filter narrows both the groups and the unassigned lights.
+    void renderFiltered();
     void renderGroups();
     void renderUnassignedLights();
     void renderSelection();

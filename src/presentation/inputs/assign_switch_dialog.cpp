@@ -1,5 +1,7 @@
 #include "assign_switch_dialog.h"
 
+#include "pressed_pushbuttons.h"
+
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "core/detach.h"
@@ -107,29 +109,19 @@ AssignSwitchDialog::AssignSwitchDialog(
     column->addSpacing(int(24 * Insets::scale()));
     content()->setMinimumWidth(280);
 
-    QPointer<AssignSwitchDialog> self(this);
     m_events->addListener(this);
-    m_eventStates = m_events->stream().listen([self](
-                                                  const application::EventManagementState &state) {
-        if (!self) {
-            return;
-        }
-        const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state);
-        const auto *pressed = updated ? updated->event.as<domain::SwitchStateUpdated>() : nullptr;
-        if (pressed == nullptr) {
-            return;
-        }
-        if (domain::isPressed(pressed->buttonState())) {
-            self->m_pressedIds.insert(pressed->id());
-        } else {
-            self->m_pressedIds.remove(pressed->id());
-        }
-        self->applyClosingRule();
-    });
+    m_eventStates = follow(this, m_events->stream(), &AssignSwitchDialog::followEvents);
     m_deviceStates =
         follow(this, m_logicalDevices->stream(), &AssignSwitchDialog::applyLogicalDevices);
     render();
     core::detach(m_logicalDevices->getDevices(), QStringLiteral("Pushbuttons of the assignment"));
+}
+
+void AssignSwitchDialog::followEvents(const application::EventManagementState &state)
+{
+    if (notePress(state, m_pressedIds)) {
+        applyClosingRule();
+    }
 }
 
 AssignSwitchDialog::~AssignSwitchDialog()

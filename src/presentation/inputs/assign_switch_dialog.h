@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/light_management/event_management/event_management_state.h"
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
 #include "core/subscription.h"
@@ -53,6 +54,8 @@ public:
     bool showsError() const { return m_pressedIds.size() >= 2; }
 
 private:
+    /// Pressed pushbuttons are marked while they are held.
+    void followEvents(const application::EventManagementState &state);
     void applyLogicalDevices(const application::GetLogicalDevicesState &state);
     void applyClosingRule();
     void render();

@@ -2,6 +2,7 @@
 
 #include "input_configuration.h"
 #include "inputs_presentation.h"
+#include "pressed_pushbuttons.h"
 #include "toggle_scene_section.h"
 
 #include "application/light_management/device_management/get_physical_devices_cubit.h"
@@ -135,12 +136,7 @@ InputDetailsPage::InputDetailsPage(InputDetailsSources sources, const l10n::AppL
 
     auto assignment = m_sources.configuration.assignment;
     m_assignmentStates = follow(this, assignment->stream(), &InputDetailsPage::applyAssignment);
-    m_eventStates = m_sources.events->stream().listen([self](const auto &) {
-        if (self) {
-            self->applyEvent();
-            self->renderList();
-        }
-    });
+    m_eventStates = follow(this, m_sources.events->stream(), &InputDetailsPage::followEvents);
     m_deviceStates =
         follow(this, m_sources.physicalDevices->stream(), &InputDetailsPage::renderTitle);
     m_focus = new FocusDetector(
@@ -249,19 +245,15 @@ void InputDetailsPage::applyAssignment(const InputAssignmentState &state)
     renderList();
 }
 
+void InputDetailsPage::followEvents()
+{
+    applyEvent();
+    renderList();
+}
+
 void InputDetailsPage::applyEvent()
 {
-    const application::EventManagementState &state = m_sources.events->state();
-    const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state);
-    const auto *pressed = updated ? updated->event.as<domain::SwitchStateUpdated>() : nullptr;
-    if (pressed == nullptr) {
-        return;
-    }
-    if (domain::isPressed(pressed->buttonState())) {
-        m_pressedIds.insert(pressed->id());
-    } else {
-        m_pressedIds.remove(pressed->id());
-    }
+    notePress(m_sources.events->state(), m_pressedIds);
 }
 
 void InputDetailsPage::renderTitle()

@@ -74,6 +74,7 @@ protected:
 private:
     void build();
     void applyAssignment(const application::InputAssignmentState &state);
+    void followEvents();
     void applyEvent();
     void renderList();
     void renderTitle();

@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tab.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -96,20 +97,19 @@ InputOverviewPage::InputOverviewPage(GroupsTabSources groups, SwitchesTabSources
     showTab(0);
 
     QPointer<InputOverviewPage> self(this);
-    const auto subtitle = [self] {
-        if (self) {
-            self->m_title->setSubtitle(
-                self->m_sources.structureFilter.filter->selectedStructureName());
-        }
-    };
-    m_filterStates =
-        m_sources.structureFilter.filter->stream().listen([subtitle](const auto &) { subtitle(); });
-    subtitle();
+    m_filterStates = follow(this, m_sources.structureFilter.filter->stream(),
+                            &InputOverviewPage::renderSubtitle);
+    renderSubtitle();
     new FocusDetector(m_contents, [self] {
         if (self) {
             self->focusGained();
         }
     });
+}
+
+void InputOverviewPage::renderSubtitle()
+{
+    m_title->setSubtitle(m_sources.structureFilter.filter->selectedStructureName());
 }
 
 void InputOverviewPage::focusGained()

@@ -47,6 +47,7 @@ public:
 
 private:
     void showTab(int index);
+    void renderSubtitle();
     void focusGained();
 
     InputLogicalSources m_sources;

@@ -46,42 +46,14 @@ OverviewSensorsTab::OverviewSensorsTab(SensorsTabSources sources,
     m_contentSlot = makeSlot();
     layout->addWidget(m_contentSlot);
 
-    const QPointer<OverviewSensorsTab> self(this);
-    m_subscriptions.push_back(m_sources.physicalDevices->stream().listen(
-        [self](const application::GetPhysicalDevicesState &) {
-            if (self) {
-                self->updatePhysicalDevices();
-                self->render();
-            }
-        }));
+    m_subscriptions.push_back(follow(this, m_sources.physicalDevices->stream(),
+                                     &OverviewSensorsTab::followPhysicalDevices));
     m_subscriptions.push_back(
-        m_sources.filter->stream().listen([self](const application::StructureFilterState &) {
-            if (self) {
-                self->updatePhysicalDevices();
-                self->render();
-            }
-        }));
-    m_subscriptions.push_back(m_sources.logicalDevices->stream().listen(
-        [self](const application::GetLogicalDevicesState &) {
-            if (self) {
-                self->updateLogicalDevices(true);
-                self->render();
-            }
-        }));
+        follow(this, m_sources.filter->stream(), &OverviewSensorsTab::followPhysicalDevices));
+    m_subscriptions.push_back(follow(this, m_sources.logicalDevices->stream(),
+                                     &OverviewSensorsTab::followLogicalDevices));
     m_subscriptions.push_back(
-        m_sources.events->stream().listen([self](const application::EventManagementState &state) {
-            if (!self) {
-                return;
-            }
-            if (const auto *updated =
-                    std::get_if<application::EventManagementObservableUpdated>(&state)) {
-                self->onEvent(*updated->event);
-            } else if (std::holds_alternative<application::EventManagementObservablesSubscribed>(
-                           state)) {
-                self->onSubscribed();
-            }
-            self->render();
-        }));
+        follow(this, m_sources.events->stream(), &OverviewSensorsTab::followEvents));
     m_subscriptions.push_back(
         follow(this, m_sources.selection->stream(), &OverviewSensorsTab::render));
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { render(); });
@@ -92,6 +64,28 @@ OverviewSensorsTab::OverviewSensorsTab(SensorsTabSources sources,
     }
     updatePhysicalDevices();
     updateLogicalDevices(false);
+    render();
+}
+
+void OverviewSensorsTab::followPhysicalDevices()
+{
+    updatePhysicalDevices();
+    render();
+}
+
+void OverviewSensorsTab::followLogicalDevices()
+{
+    updateLogicalDevices(true);
+    render();
+}
+
+void OverviewSensorsTab::followEvents(const application::EventManagementState &state)
+{
+    if (const auto *updated = std::get_if<application::EventManagementObservableUpdated>(&state)) {
+        onEvent(*updated->event);
+    } else if (std::holds_alternative<application::EventManagementObservablesSubscribed>(state)) {
+        onSubscribed();
+    }
     render();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/light_management/event_management/event_management_state.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "domain/events/domain_event.h"
@@ -95,6 +96,10 @@ private:
     };
 
     QWidget *sensorTile(const ShownSensor &shown, int index);
+    /// The devices or the filter changed.
+    void followPhysicalDevices();
+    void followLogicalDevices();
+    void followEvents(const application::EventManagementState &state);
     void updatePhysicalDevices();
     void updateLogicalDevices(bool resubscribe);
     void onEvent(const domain::DomainEvent &event);

@@ -68,12 +68,7 @@ OverviewSwitchesTab::OverviewSwitchesTab(SwitchesTabSources sources,
         follow(this, m_sources.physicalDevices->stream(), &OverviewSwitchesTab::rebuild);
     m_logicalStates =
         follow(this, m_sources.logicalDevices->stream(), &OverviewSwitchesTab::rebuild);
-    m_eventStates = m_sources.events->stream().listen([self](const auto &) {
-        if (self) {
-            self->applyEvent();
-            self->renderMarks();
-        }
-    });
+    m_eventStates = follow(this, m_sources.events->stream(), &OverviewSwitchesTab::followEvents);
     m_selectionStates =
         follow(this, m_sources.selectedInputs->stream(), &OverviewSwitchesTab::rebuild);
     if (m_sources.structureFilter) {
@@ -167,6 +162,12 @@ void OverviewSwitchesTab::applyLogicalDevices(const application::GetLogicalDevic
         }
     }
     requestSubscriptionPass(ids);
+}
+
+void OverviewSwitchesTab::followEvents()
+{
+    applyEvent();
+    renderMarks();
 }
 
 void OverviewSwitchesTab::applyEvent()

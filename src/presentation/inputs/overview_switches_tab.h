@@ -94,6 +94,7 @@ private:
     void rebuild();
     void applyPhysicalDevices();
     void applyLogicalDevices(const application::GetLogicalDevicesState &state, bool subscribeNew);
+    void followEvents();
     void applyEvent();
     void renderMarks();
     /// Builds the content anew only when its kind changed; the coupler list

@@ -17,6 +17,7 @@
 #include "presentation/kit/qv_tap_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -86,16 +87,17 @@ ToggleSceneSection::ToggleSceneSection(InputConfigurationSources sources,
     column->addWidget(slotTile(OutputSceneSetting::secondScene));
     column->addStretch();
 
-    m_observerStates =
-        m_observer->stream().listen([self](const application::ToggleSceneObserver &request) {
-            if (!self || !request.value()) {
-                return;
-            }
-            const bool first = self->m_sources.assignment->state().isFirstSceneUnassigned();
-            self->openSlot(first ? OutputSceneSetting::firstScene : OutputSceneSetting::secondScene,
-                           false);
-            self->m_observer->resetState();
-        });
+    m_observerStates = follow(this, m_observer->stream(), &ToggleSceneSection::followRequests);
+}
+
+void ToggleSceneSection::followRequests(const application::ToggleSceneObserver &request)
+{
+    if (!request.value()) {
+        return;
+    }
+    const bool first = m_sources.assignment->state().isFirstSceneUnassigned();
+    openSlot(first ? OutputSceneSetting::firstScene : OutputSceneSetting::secondScene, false);
+    m_observer->resetState();
 }
 
 ToggleSceneSection::~ToggleSceneSection()

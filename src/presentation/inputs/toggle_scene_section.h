@@ -13,6 +13,10 @@ namespace orbilume::l10n {
 class AppLocalizations;
 }
 
+namespace orbilume::application {
+class ToggleSceneObserver;
+}
+
 namespace orbilume::presentation {
 
 /// The two scenes a toggle-scenes pushbutton switches between ("Scene 1",
@@ -44,6 +48,8 @@ public:
                       const l10n::AppLocalizations *texts);
 
 private:
+    /// A request (a new output without its first scene) opens the free slot.
+    void followRequests(const application::ToggleSceneObserver &request);
     void openSlot(domain::OutputSceneSetting setting, bool preselect);
     QWidget *slotTile(domain::OutputSceneSetting setting);
 

@@ -19,6 +19,7 @@
 #include "presentation/kit/selection/group_selection_side_sheet.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/utils/close_with.h"
+#include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
 
@@ -142,14 +143,15 @@ AssignGroupsPage::AssignGroupsPage(const SceneScreenSources &sources,
 
     // The list and the plan keep one choice: every change of the list
     // reaches the plan's highlight and the page's result.
-    m_selectionStates = m_selection->stream().listen([self](const auto &) {
-        if (self) {
-            self->m_assign->setSelections(idsOf(self->m_selection->selection()));
-        }
-    });
+    m_selectionStates = follow(this, m_selection->stream(), &AssignGroupsPage::followSelection);
 }
 
 AssignGroupsPage::~AssignGroupsPage() = default;
+
+void AssignGroupsPage::followSelection()
+{
+    m_assign->setSelections(idsOf(m_selection->selection()));
+}
 
 std::optional<core::OrderedSet<QString>> AssignGroupsPage::tapped(const QString &devicePositionId)
 {

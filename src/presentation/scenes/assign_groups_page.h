@@ -44,6 +44,7 @@ public:
     const std::shared_ptr<application::AssignGroupsCubit> &holder() const { return m_assign; }
 
 private:
+    void followSelection();
     std::optional<core::OrderedSet<QString>> tapped(const QString &devicePositionId);
     void toggleList();
 

@@ -196,20 +196,21 @@ SceneConfigurationPage::SceneConfigurationPage(SceneScreenSources sources, Light
     layout->addWidget(container);
 
     m_states = follow(this, m_configuration->stream(), &SceneConfigurationPage::render);
-    m_transferStates = m_transfer->stream().listen([self](const auto &state) {
-        if (!self) {
-            return;
-        }
-        if (state.transferFailure && !self->m_transferFailed && self->isVisible()) {
-            showSceneWriteFailure(self.data(), self->m_texts);
-        }
-        self->m_transferFailed = state.transferFailure.has_value();
-    });
+    m_transferStates = follow(this, m_transfer->stream(), &SceneConfigurationPage::followTransfer);
     render();
     showTab(0);
 }
 
 SceneConfigurationPage::~SceneConfigurationPage() = default;
+
+void SceneConfigurationPage::followTransfer(
+    const application::TransferSceneConfigurationState &state)
+{
+    if (state.transferFailure && !m_transferFailed && isVisible()) {
+        showSceneWriteFailure(this, m_texts);
+    }
+    m_transferFailed = state.transferFailure.has_value();
+}
 
 void SceneConfigurationPage::render()
 {

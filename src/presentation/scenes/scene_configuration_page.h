@@ -14,6 +14,10 @@ namespace orbilume::l10n {
 class AppLocalizations;
 }
 
+namespace orbilume::application {
+struct TransferSceneConfigurationState;
+}
+
 namespace orbilume::presentation {
 
 class QvAppBarTitle;
@@ -60,6 +64,8 @@ public:
     void leave();
 
 private:
+    /// A refused transfer is told once, when it happens.
+    void followTransfer(const application::TransferSceneConfigurationState &state);
     void render();
     void renderTabs();
     void showTab(int index);

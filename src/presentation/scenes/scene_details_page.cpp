@@ -192,21 +192,27 @@ SceneDetailsPage::SceneDetailsPage(SceneScreenSources sources, LightScene scene,
     m_sceneStates = follow(this, m_sources.scenes->stream(), &SceneDetailsPage::followScenes);
     m_groupStates = follow(this, m_sources.groups->stream(), &SceneDetailsPage::render);
     m_filterStates = follow(this, m_sources.filter.filter->stream(), &SceneDetailsPage::render);
-    m_assignmentStates = m_sources.assignment->stream().listen([self](const auto &state) {
-        if (!self || !self->isVisible()) {
-            return;
-        }
-        if (std::holds_alternative<application::AssignGroupsToSceneDefaultSceneConflict>(state)) {
-            self->showConflict(true);
-        } else if (std::holds_alternative<application::AssignGroupsToSceneSceneGroupConflict>(
-                       state)) {
-            self->showConflict(false);
-        }
-    });
+    m_assignmentStates =
+        follow(this, m_sources.assignment->stream(), &SceneDetailsPage::followAssignment);
+    if (m_sources.groups->state().status == GetGroupsStatus::initial) {
+        core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
+    }
     render();
 }
 
 SceneDetailsPage::~SceneDetailsPage() = default;
+
+void SceneDetailsPage::followAssignment(const application::AssignGroupsToSceneState &state)
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (std::holds_alternative<application::AssignGroupsToSceneDefaultSceneConflict>(state)) {
+        showConflict(true);
+    } else if (std::holds_alternative<application::AssignGroupsToSceneSceneGroupConflict>(state)) {
+        showConflict(false);
+    }
+}
 
 void SceneDetailsPage::followScenes()
 {
@@ -235,9 +241,6 @@ bool SceneDetailsPage::showsFloorPlan() const
 
 void SceneDetailsPage::render()
 {
-    if (m_sources.groups->state().status == GetGroupsStatus::initial) {
-        core::detach(m_sources.groups->getAllGroups(), QStringLiteral("Group list"));
-    }
     if (showsFloorPlan()) {
         // The plan is built once per choice of groups; a scene update keeps its view.
         auto *plan = m_slot->findChild<FloorPlanRenderer *>(QStringLiteral("floorPlanRenderer"));

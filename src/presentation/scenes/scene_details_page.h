@@ -2,6 +2,7 @@
 
 #include "scene_screen_sources.h"
 
+#include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
 #include "core/subscription.h"
 
 #include <QPointer>
@@ -40,6 +41,8 @@ protected:
 
 private:
     void followScenes();
+    /// A refused assignment shows its conflict while the page is on screen.
+    void followAssignment(const application::AssignGroupsToSceneState &state);
     void render();
     QWidget *groupList();
     QWidget *floorPlan();

@@ -17,6 +17,7 @@
 #include "presentation/kit/scene_icon.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/error_content.h"
+#include "presentation/utils/follow.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -167,18 +168,9 @@ CreateSceneDialog::CreateSceneDialog(const l10n::AppLocalizations &texts,
     column->addWidget(rightAligned(m_create));
     setContent(content);
 
-    QPointer<CreateSceneDialog> self(this);
-    m_states = m_management->stream().listen([self](const auto &) {
-        if (self) {
-            self->follow();
-        }
-    });
+    m_states = follow(this, m_management->stream(), &CreateSceneDialog::react);
     // The list may still be loading, or reload while the dialog is open.
-    m_sceneStates = m_scenes->stream().listen([self](const auto &) {
-        if (self) {
-            self->showTemplates();
-        }
-    });
+    m_sceneStates = follow(this, m_scenes->stream(), &CreateSceneDialog::showTemplates);
     validate(QString());
     m_validity = NameValidity::initial;
     m_name->setErrorText(std::nullopt);
@@ -232,7 +224,7 @@ void CreateSceneDialog::create()
     m_create->setLoading(m_management->isCurrentlyBusy());
 }
 
-void CreateSceneDialog::follow()
+void CreateSceneDialog::react()
 {
     if (!m_creating) {
         return;

@@ -51,7 +51,7 @@ public:
 private:
     void validate(const QString &text);
     void create();
-    void follow();
+    void react();
     void showTemplates();
 
     const l10n::AppLocalizations &m_texts;

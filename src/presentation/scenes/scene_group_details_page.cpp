@@ -25,6 +25,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/utils/close_with.h"
+#include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
 #include <QPointer>
@@ -143,20 +144,20 @@ SceneGroupDetailsPage::SceneGroupDetailsPage(SceneScreenSources sources, SceneGr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);
 
-    m_states = m_holder->stream().listen([self](const auto &state) {
-        if (!self) {
-            return;
-        }
-        if (state.failure && !self->m_failed) {
-            showSceneWriteFailure(self.data(), self->m_texts);
-        }
-        self->m_failed = state.failure.has_value();
-        self->render();
-    });
+    m_reactions = follow(this, m_holder->stream(), &SceneGroupDetailsPage::react);
+    m_states = follow(this, m_holder->stream(), &SceneGroupDetailsPage::render);
     render();
 }
 
 SceneGroupDetailsPage::~SceneGroupDetailsPage() = default;
+
+void SceneGroupDetailsPage::react(const application::SceneGroupDetailsState &state)
+{
+    if (state.failure && !m_failed) {
+        showSceneWriteFailure(this, m_texts);
+    }
+    m_failed = state.failure.has_value();
+}
 
 void SceneGroupDetailsPage::render()
 {

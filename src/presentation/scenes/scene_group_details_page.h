@@ -10,6 +10,10 @@ namespace orbilume::l10n {
 class AppLocalizations;
 }
 
+namespace orbilume::application {
+struct SceneGroupDetailsState;
+}
+
 namespace orbilume::presentation {
 
 class QvAppBarTitle;
@@ -35,6 +39,8 @@ public:
     void assignScenesSideSheet(core::OrderedSet<domain::LightScene> scenes);
 
 private:
+    /// A refused write is told once, when it happens.
+    void react(const application::SceneGroupDetailsState &state);
     void render();
     void openMenu();
 
@@ -46,6 +52,7 @@ private:
     QvAppBarTitle *m_title;
     QWidget *m_slot;
     bool m_failed = false;
+    core::Subscription m_reactions;
     core::Subscription m_states;
 };
 

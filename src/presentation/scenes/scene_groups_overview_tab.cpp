@@ -99,20 +99,7 @@ SceneGroupsOverviewTab::SceneGroupsOverviewTab(SceneScreenSources sources,
     layout->setSpacing(0);
     layout->addWidget(new QvScrollArea(content), 1);
 
-    QPointer<SceneGroupsOverviewTab> self(this);
-    m_states = m_holder->stream().listen([self](const auto &state) {
-        if (!self) {
-            return;
-        }
-        const bool wasSelecting = self->m_selecting;
-        self->m_selecting = !state.selectedSceneGroups.isEmpty();
-        if (state.failure && !self->m_failed) {
-            showSceneWriteFailure(self.data(), self->m_texts);
-        }
-        self->m_failed = state.failure.has_value();
-        self->followSelection(wasSelecting);
-        self->render();
-    });
+    m_states = follow(this, m_holder->stream(), &SceneGroupsOverviewTab::followSceneGroups);
     m_filterStates =
         follow(this, m_sources.filter.filter->stream(), &SceneGroupsOverviewTab::render);
     render();
@@ -120,6 +107,18 @@ SceneGroupsOverviewTab::SceneGroupsOverviewTab(SceneScreenSources sources,
 }
 
 SceneGroupsOverviewTab::~SceneGroupsOverviewTab() = default;
+
+void SceneGroupsOverviewTab::followSceneGroups(const application::SceneGroupsOverviewState &state)
+{
+    const bool wasSelecting = m_selecting;
+    m_selecting = !state.selectedSceneGroups.isEmpty();
+    if (state.failure && !m_failed) {
+        showSceneWriteFailure(this, m_texts);
+    }
+    m_failed = state.failure.has_value();
+    followSelection(wasSelecting);
+    render();
+}
 
 bool SceneGroupsOverviewTab::shareAScene(const core::OrderedSet<SceneGroup> &sceneGroups)
 {

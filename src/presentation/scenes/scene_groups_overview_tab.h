@@ -15,6 +15,10 @@ namespace orbilume::l10n {
 class AppLocalizations;
 }
 
+namespace orbilume::application {
+struct SceneGroupsOverviewState;
+}
+
 namespace orbilume::presentation {
 
 class SceneOverviewActionsBottomSheet;
@@ -54,6 +58,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void followSceneGroups(const application::SceneGroupsOverviewState &state);
     void render();
     void followSelection(bool wasSelecting);
     void toggle(const domain::SceneGroup &sceneGroup);

@@ -9,6 +9,7 @@
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/shell/tab_cross_fade.h"
+#include "presentation/utils/follow.h"
 
 #include <QShortcut>
 
@@ -60,46 +61,50 @@ OrbilumeSessionRootPage::OrbilumeSessionRootPage(std::shared_ptr<const RouteBuil
     back->setContext(Qt::WidgetWithChildrenShortcut);
     connect(back, &QShortcut::activated, this, [this] { handleBackFunctionFromOS(); });
 
-    m_login = eventBus.on<application::OrbilumeConnectionState>().listen(
-        [this](const std::shared_ptr<const application::OrbilumeConnectionState> &state) {
-            using Kind = application::OrbilumeConnectionState::Kind;
-            QvOverlayHost *overlays = QvOverlayHost::of(this);
-            if (state->kind() == Kind::authorized) {
-                if (!m_menubar) {
-                    if (overlays) {
-                        overlays->hideLoader();
-                    }
-                    reopenSession();
-                }
-                m_isAdministrator = m_sources->isAdministrator();
-                layOut();
-                return;
-            }
-            // Nothing of the old session scope may outlive it: its pages and
-            // holders go before the scope is released.
-            QvSnackBar::removeCurrentSnackBar(this);
-            if (overlays) {
-                overlays->popUntilFirst();
-            }
-            const bool reloading = state->kind() == Kind::checking && m_sources->reopen;
-            if (m_menubar) {
-                closeSessionContent();
-            }
-            if (reloading) {
-                if (overlays) {
-                    overlays->showLoader();
-                }
-                return;
-            }
-            m_login = {};
+    m_login = follow(this, eventBus.on<application::OrbilumeConnectionState>(),
+                     &OrbilumeSessionRootPage::followLogin);
+    layOut();
+}
+
+void OrbilumeSessionRootPage::followLogin(
+    const std::shared_ptr<const application::OrbilumeConnectionState> &state)
+{
+    using Kind = application::OrbilumeConnectionState::Kind;
+    QvOverlayHost *overlays = QvOverlayHost::of(this);
+    if (state->kind() == Kind::authorized) {
+        if (!m_menubar) {
             if (overlays) {
                 overlays->hideLoader();
             }
-            if (StackRouter *root = StackRouter::of(this)) {
-                root->popUntilRoot();
-            }
-        });
-    layOut();
+            reopenSession();
+        }
+        m_isAdministrator = m_sources->isAdministrator();
+        layOut();
+        return;
+    }
+    // Nothing of the old session scope may outlive it: its pages and
+    // holders go before the scope is released.
+    QvSnackBar::removeCurrentSnackBar(this);
+    if (overlays) {
+        overlays->popUntilFirst();
+    }
+    const bool reloading = state->kind() == Kind::checking && m_sources->reopen;
+    if (m_menubar) {
+        closeSessionContent();
+    }
+    if (reloading) {
+        if (overlays) {
+            overlays->showLoader();
+        }
+        return;
+    }
+    m_login = {};
+    if (overlays) {
+        overlays->hideLoader();
+    }
+    if (StackRouter *root = StackRouter::of(this)) {
+        root->popUntilRoot();
+    }
 }
 
 OrbilumeSessionRootPage::~OrbilumeSessionRootPage()

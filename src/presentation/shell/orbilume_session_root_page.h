@@ -14,6 +14,10 @@ namespace orbilume::core {
 class EventBus;
 }
 
+namespace orbilume::application {
+class OrbilumeConnectionState;
+}
+
 namespace orbilume::presentation {
 
 struct SessionRootSources;
@@ -79,6 +83,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// A new authorization opens the session; any other login state ends
+    /// it and returns to the connection page.
+    void followLogin(const std::shared_ptr<const application::OrbilumeConnectionState> &state);
     void showTab(application::MenubarPageId pageId);
     void handleBackFunctionFromOS();
     void layOut();

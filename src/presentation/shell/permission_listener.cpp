@@ -6,6 +6,7 @@
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -34,12 +35,14 @@ PermissionListener::PermissionListener(application::Rationales rationale, QStrin
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);
-    m_states =
-        rationales.stream().listen([this](const application::PermissionRationaleState &state) {
-            if (state.rationale == m_rationale) {
-                core::detach(explain(), QStringLiteral("explaining a permission"));
-            }
-        });
+    m_states = follow(this, rationales.stream(), &PermissionListener::followRationales);
+}
+
+void PermissionListener::followRationales(const application::PermissionRationaleState &state)
+{
+    if (state.rationale == m_rationale) {
+        core::detach(explain(), QStringLiteral("explaining a permission"));
+    }
 }
 
 QCoro::Task<> PermissionListener::explain()

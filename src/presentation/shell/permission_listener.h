@@ -8,7 +8,8 @@
 
 namespace orbilume::application {
 class PermissionRationaleCubit;
-}
+struct PermissionRationaleState;
+} // namespace orbilume::application
 namespace orbilume::l10n {
 class AppLocalizations;
 }
@@ -34,6 +35,7 @@ private:
     PermissionListener(application::Rationales rationale, QString title, QString text,
                        QWidget *child, application::PermissionRationaleCubit &rationales,
                        const l10n::AppLocalizations &texts);
+    void followRationales(const application::PermissionRationaleState &state);
     QCoro::Task<> explain();
 
     application::Rationales m_rationale;

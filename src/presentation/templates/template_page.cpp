@@ -8,6 +8,7 @@
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
+#include "presentation/utils/follow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -50,8 +51,7 @@ TemplatePage::TemplatePage(AdminPageFrame frame,
     column->addStretch();
     m_frame.build(this, QStringLiteral("TemplateKeys.page"), appBar, body);
 
-    m_states = m_templates->stream().listen(
-        [this](const application::TemplateState &state) { follow(state); });
+    m_states = follow(this, m_templates->stream(), &TemplatePage::react);
 }
 
 TemplatePage::~TemplatePage()
@@ -60,7 +60,7 @@ TemplatePage::~TemplatePage()
     core::detachClose(m_templates, QStringLiteral("Closing the templates"));
 }
 
-void TemplatePage::follow(const application::TemplateState &state)
+void TemplatePage::react(const application::TemplateState &state)
 {
     switch (state.kind) {
     case Kind::choice:

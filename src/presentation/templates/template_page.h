@@ -24,7 +24,7 @@ public:
     ~TemplatePage() override;
 
 private:
-    void follow(const application::TemplateState &state);
+    void react(const application::TemplateState &state);
     QCoro::Task<> confirmChoice(QString path, QString name);
     QCoro::Task<> showError();
 

@@ -130,13 +130,8 @@ QvPageContainer::QvPageContainer(QvPageContainerOptions options,
         m_floatingActionButton->raise();
     }
 
-    QPointer<QvPageContainer> self(this);
     m_wifi = follow(this, m_sources->wifiChanges(), &QvPageContainer::handleWifi);
-    m_states = m_sources->stateChanges().listen([self](int) {
-        if (self) {
-            self->handleStates();
-        }
-    });
+    m_states = follow(this, m_sources->stateChanges(), &QvPageContainer::handleStates);
     handleStates();
 }
 

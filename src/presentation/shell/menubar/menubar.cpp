@@ -11,6 +11,7 @@
 #include "core/detach.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/utils/follow.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -35,23 +36,23 @@ Menubar::Menubar(MenubarSources sources, const l10n::AppLocalizations &texts,
     , m_switchTab(std::move(switchTab))
 {
     setObjectName(QStringLiteral("Menubar"));
-    m_navigation =
-        m_sources.navigation->stream().listen([this](const MenubarNavigationState &state) {
-            if (state.kind == MenubarNavigationState::Kind::willNavigate
-                && state.pageId != m_currentPage) {
-                selectItem(state.pageId);
-            }
-        });
-    const auto follow = [this](const auto &) { followDevices(); };
+    m_navigation = follow(this, m_sources.navigation->stream(), &Menubar::followNavigation);
     if (m_sources.physicalDevices) {
-        m_devices = m_sources.physicalDevices->stream().listen(follow);
+        m_devices = follow(this, m_sources.physicalDevices->stream(), &Menubar::followDevices);
     }
     if (m_sources.gatewayUpdate) {
-        m_updates = m_sources.gatewayUpdate->stream().listen(follow);
+        m_updates = follow(this, m_sources.gatewayUpdate->stream(), &Menubar::followDevices);
     }
 }
 
 Menubar::~Menubar() = default;
+
+void Menubar::followNavigation(const MenubarNavigationState &state)
+{
+    if (state.kind == MenubarNavigationState::Kind::willNavigate && state.pageId != m_currentPage) {
+        selectItem(state.pageId);
+    }
+}
 
 int Menubar::thickness()
 {

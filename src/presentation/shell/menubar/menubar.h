@@ -77,6 +77,7 @@ protected:
 private:
     void switchTo(application::MenubarPageId pageId);
     QCoro::Task<> switchToWhenInputsMayBeLeft(application::MenubarPageId pageId);
+    void followNavigation(const application::MenubarNavigationState &state);
     void selectItem(application::MenubarPageId pageId);
     void rebuild();
     /// Reads the devices badge from the session's holders.
