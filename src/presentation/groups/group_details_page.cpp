@@ -263,9 +263,11 @@ void GroupDetailsPage::renderLights()
         setSlot(m_lightsSlot, content);
     };
     if (loaded == nullptr) {
+        // One dimmed placeholder under the loading caption.
         m_autoplay->setVisible(false);
-        showAlone(
-            new QvLabel(m_texts.simple_text_constant_loading(), qvTheme().texts.lightTypeCaption));
+        const Lights none;
+        const Lights placeholder{Light::createForLoading(m_texts.simple_text_constant_loading())};
+        showLightSections({&placeholder, &none, &none}, true);
         return;
     }
     if (m_sources.group && loaded->allLightsCount() == 0) {
@@ -300,29 +302,38 @@ void GroupDetailsPage::renderLights()
         }));
         return;
     }
+    showLightSections({&shown.tunableWhiteLights, &shown.dimmableLights, &shown.onOffLights},
+                      false);
+}
+
+void GroupDetailsPage::showLightSections(const std::array<const Lights *, 3> &sets, bool loading)
+{
     if (!m_lightsContent) {
         buildLightSections();
     }
-    const std::array<std::pair<const Lights *, DeviceTileType>, 3> kinds{{
-        {&shown.tunableWhiteLights, DeviceTileType::activelight},
-        {&shown.dimmableLights, DeviceTileType::dimmablelight},
-        {&shown.onOffLights, DeviceTileType::onofflight},
-    }};
+    m_lightsLoading = loading;
+    const std::array titles{m_texts.group_details_page_wwcw_light(),
+                            m_texts.group_details_page_dimmable_light(),
+                            m_texts.group_details_page_onoff_light()};
+    constexpr std::array types{DeviceTileType::activelight, DeviceTileType::dimmablelight,
+                               DeviceTileType::onofflight};
     const auto &selection = *m_sources.selection;
-    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-        const auto &[lights, type] = kinds.at(kind);
+    for (std::size_t kind = 0; kind < sets.size(); ++kind) {
+        const Lights &lights = *sets.at(kind);
         LightSection &section = m_lightSections.at(kind);
-        section.lights = *lights;
-        section.widget->setVisible(!lights->isEmpty());
-        section.count->setText(QString::number(lights->size()));
-        const bool all = selection.allSelected(*lights);
+        section.lights = lights;
+        section.widget->setVisible(!lights.isEmpty());
+        section.caption->setText(loading ? m_texts.simple_text_constant_loading()
+                                         : titles.at(kind));
+        section.count->setText(QString::number(loading ? 0 : lights.size()));
+        const bool all = !loading && selection.allSelected(lights);
         if (section.selectAll->checkBox()->isChecked() != all) {
             section.selectAll->setValue(all);
         }
         std::vector<ShownLight> tiles;
-        tiles.reserve(std::size_t(lights->size()));
-        for (const Light &light : *lights) {
-            tiles.push_back({light, type, selection.isSelected(light.id())});
+        tiles.reserve(std::size_t(lights.size()));
+        for (const Light &light : lights) {
+            tiles.push_back({light, types.at(kind), selection.isSelected(light.id()), loading});
         }
         m_lightItems.at(kind).show(*section.tiles, std::move(tiles));
     }
@@ -333,17 +344,15 @@ void GroupDetailsPage::buildLightSections()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
-    const std::array titles{m_texts.group_details_page_wwcw_light(),
-                            m_texts.group_details_page_dimmable_light(),
-                            m_texts.group_details_page_onoff_light()};
     QPointer<GroupDetailsPage> self(this);
     m_lightItems.clear();
-    for (std::size_t kind = 0; kind < titles.size(); ++kind) {
+    for (std::size_t kind = 0; kind < m_lightSections.size(); ++kind) {
         LightSection &section = m_lightSections.at(kind);
         section.widget = new QWidget;
         auto *sectionColumn = new QVBoxLayout(section.widget);
         sectionColumn->setContentsMargins(0, 0, 0, 0);
-        sectionColumn->addWidget(new QvLabel(titles.at(kind), qvTheme().texts.lightTypeCaption));
+        section.caption = new QvLabel(QString(), qvTheme().texts.lightTypeCaption);
+        sectionColumn->addWidget(section.caption);
         auto *row = new QHBoxLayout;
         section.count = new QvLabel(QString(), qvTheme().texts.lightCount);
         row->addWidget(section.count);
@@ -375,6 +384,7 @@ QWidget *GroupDetailsPage::lightTile(const ShownLight &shown, int index)
     const Light light = shown.light;
     auto *tile = new QvLightDeviceTile(shown.type,
                                        {.isSelected = shown.selected,
+                                        .loading = shown.loading,
                                         .onTapped =
                                             [selection, light] {
                                                 if (selection->isSelected(light.id())) {
@@ -390,6 +400,9 @@ QWidget *GroupDetailsPage::lightTile(const ShownLight &shown, int index)
 
 void GroupDetailsPage::toggleKind(std::size_t kind)
 {
+    if (m_lightsLoading) {
+        return;
+    }
     const Lights lights = m_lightSections.at(kind).lights;
     if (m_sources.selection->allSelected(lights)) {
         m_sources.selection->deselect(lights);

@@ -85,6 +85,8 @@ private:
         domain::Light light;
         DeviceTileType type;
         bool selected = false;
+        /// The placeholder of the loading list: dimmed and inert.
+        bool loading = false;
 
         bool operator==(const ShownLight &) const = default;
     };
@@ -93,6 +95,7 @@ private:
     struct LightSection
     {
         QWidget *widget = nullptr;
+        class QvLabel *caption = nullptr;
         class QvLabel *count = nullptr;
         class QvSelectAllButton *selectAll = nullptr;
         class QvWrap *tiles = nullptr;
@@ -102,6 +105,10 @@ private:
     /// The lights by kind. While they stay shown, a new state or selection
     /// rebuilds only the tiles that changed, not every light on each tap.
     void renderLights();
+    /// Shows the tunable-white, dimmable and on/off lights; while loading,
+    /// under the loading caption and inert.
+    void showLightSections(const std::array<const core::OrderedSet<domain::Light> *, 3> &sets,
+                           bool loading);
     void buildLightSections();
     QWidget *lightTile(const ShownLight &shown, int index);
     void toggleKind(std::size_t kind);
@@ -127,6 +134,8 @@ private:
     QPointer<QWidget> m_lightsContent;
     std::array<LightSection, 3> m_lightSections;
     std::vector<QvGridItems<ShownLight>> m_lightItems;
+    /// The sections show the loading placeholder.
+    bool m_lightsLoading = false;
     QWidget *m_targetsSlot;
     QPointer<QvGridView> m_targetsGrid;
     QvGridItems<ShownTarget> m_targetItems;
