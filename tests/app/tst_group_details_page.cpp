@@ -26,6 +26,7 @@
 #include "presentation/groups/group_dialogs.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
@@ -224,6 +225,45 @@ private Q_SLOTS:
 
     // The structure filter narrows the lights shown; a filter that leaves
     // none shows the filter's information tile instead of the sections.
+    // Until the lights are read the page shows one dimmed placeholder under
+    // the loading caption, counted 0; neither a tap on it nor select-all
+    // selects anything, and no autoplay is offered.
+    void loadingListShowsAnInertPlaceholder()
+    {
+        test::Session session(site());
+        QVERIFY(session.loggedIn());
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        presentation::GroupDetailsSources sources = test::groupDetailsSources(
+            session, context, u"101"_s, session.get<application::GetGroupLightsCubit>());
+        sources.loadLights = []() -> QCoro::Task<> { co_return; };
+        const auto selection = sources.selection;
+        presentation::GroupDetailsPage page(std::move(sources),
+                                            *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(test::runUntil(
+            [&] { return page.findChild<QWidget *>(u"luminaire_num_0"_s) != nullptr; }));
+        QCOMPARE(page.findChildren<presentation::QvLightDeviceTile *>().size(), qsizetype(1));
+        QStringList texts;
+        for (const auto *label : page.findChildren<presentation::QvLabel *>()) {
+            if (label->isVisible()) {
+                texts.append(label->text());
+            }
+        }
+        QVERIFY2(texts.contains(u"is being loaded"_s) && texts.contains(u"0"_s),
+                 qPrintable(texts.join(u", "_s)));
+
+        QWidget *tile = page.findChild<QWidget *>(u"luminaire_num_0"_s);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        QWidget *selectAll = page.findChild<QWidget *>(u"GroupDetailsSelectAllButton"_s);
+        QVERIFY(selectAll != nullptr && selectAll->isVisible());
+        QTest::mouseClick(selectAll, Qt::LeftButton, {}, selectAll->rect().center());
+        test::flushEvents();
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(!page.findChild<QWidget *>(u"GroupDetailsAutoplayButtons"_s)->isVisible());
+    }
+
     void structureFilterNarrowsTheLights()
     {
         nlohmann::ordered_json plan = site();

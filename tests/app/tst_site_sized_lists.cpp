@@ -20,16 +20,19 @@
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
+#include "application/selection/selected_lights_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_wrap.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/support/screen_window.h"
 
@@ -58,32 +61,52 @@ struct BuiltTile
     QPointer<QWidget> alive;
 };
 
+int tileCount(const presentation::QvGridView &grid)
+{
+    return grid.itemCount();
+}
+int tileCount(const presentation::QvWrap &wrap)
+{
+    return wrap.count();
+}
+QWidget *tileAt(const presentation::QvGridView &grid, int index)
+{
+    return grid.item(index);
+}
+QWidget *tileAt(const presentation::QvWrap &wrap, int index)
+{
+    return wrap.itemAt(index);
+}
+
 /// The tiles a grid has built, by index (no address where it has built none).
-std::vector<BuiltTile> builtTiles(const presentation::QvGridView &grid)
+template<typename View>
+std::vector<BuiltTile> builtTiles(const View &grid)
 {
     std::vector<BuiltTile> tiles;
-    for (int i = 0; i < grid.itemCount(); ++i) {
-        tiles.push_back({grid.item(i), grid.item(i)});
+    for (int i = 0; i < tileCount(grid); ++i) {
+        tiles.push_back({tileAt(grid, i), tileAt(grid, i)});
     }
     return tiles;
 }
 
-int builtCount(const presentation::QvGridView &grid)
+template<typename View>
+int builtCount(const View &grid)
 {
     int count = 0;
-    for (int i = 0; i < grid.itemCount(); ++i) {
-        count += grid.item(i) != nullptr ? 1 : 0;
+    for (int i = 0; i < tileCount(grid); ++i) {
+        count += tileAt(grid, i) != nullptr ? 1 : 0;
     }
     return count;
 }
 
 /// The indexes whose tile in `before` is gone or no longer at its place.
-QList<int> rebuilt(const presentation::QvGridView &grid, const std::vector<BuiltTile> &before)
+template<typename View>
+QList<int> rebuilt(const View &grid, const std::vector<BuiltTile> &before)
 {
     QList<int> indexes;
-    for (int i = 0; i < grid.itemCount(); ++i) {
+    for (int i = 0; i < tileCount(grid); ++i) {
         const BuiltTile &tile = before.at(std::size_t(i));
-        if (tile.address != nullptr && (tile.alive == nullptr || grid.item(i) != tile.address)) {
+        if (tile.address != nullptr && (tile.alive == nullptr || tileAt(grid, i) != tile.address)) {
             indexes.append(i);
         }
     }
@@ -362,6 +385,67 @@ private Q_SLOTS:
         QVERIFY(viewport != nullptr);
         QVERIFY(scrollDownUntil(viewport, [&] { return grid->item(58) != nullptr; }));
         QVERIFY(rebuilt(*grid, before).isEmpty());
+    }
+    // The lights of the group details, one wrap per kind (here the
+    // unassigned lights, nearly all of the site's): only the tiles near
+    // the view are built, a tap on a light rebuilds that tile alone, and
+    // turning the wheel builds the rest down to the last light. Each tap
+    // rebuilt every light.
+    void groupLightsBuildWhatIsInViewAndRebuildOnlyTheTappedTile()
+    {
+        bench::SiteSize size = bench::SiteSize::scaled(0.2);
+        size.lightsPerKind = 300;
+        test::Session session(generatedSite(size));
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        presentation::test::ScreenWindow window(QSize(1000, 700));
+        auto unassigned = session.get<application::GetUnassignedLightsCubit>();
+        presentation::GroupDetailsSources sources =
+            test::groupDetailsSources(session, context, u"10000"_s, nullptr);
+        sources.group = std::nullopt;
+        sources.lights = unassigned;
+        sources.loadLights = [unassigned] { return unassigned->loadUnassignedLights(); };
+        const auto selection = sources.selection;
+        auto *page = new presentation::GroupDetailsPage(std::move(sources),
+                                                        *session.get<l10n::AppLocalizations>());
+        QVERIFY(window.show(page));
+        // The site's unassigned lights are all dimmable: one wrap of them.
+        presentation::QvWrap *wrap = nullptr;
+        QVERIFY(settle(session, [&] {
+            for (presentation::QvWrap *each : page->findChildren<presentation::QvWrap *>()) {
+                if (tileCount(*each) > 0 && tileAt(*each, 0) != nullptr) {
+                    wrap = each;
+                }
+            }
+            return wrap != nullptr;
+        }));
+        presentation::QvWrap &first = *wrap;
+        const int count = tileCount(first);
+        QVERIFY2(builtCount(first) < count,
+                 qPrintable(u"built %1 of %2"_s.arg(builtCount(first)).arg(count)));
+        QVERIFY(tileAt(first, count - 1) == nullptr);
+
+        for (const int index : {0, 1}) {
+            const std::vector<BuiltTile> before = builtTiles(first);
+            QTest::mouseClick(tileAt(first, index), Qt::LeftButton);
+            test::flushEvents();
+            QCOMPARE(selection->selection().size(), qsizetype(index + 1));
+            QCOMPARE(rebuilt(first, before), QList<int>{index});
+        }
+        auto *tile = qobject_cast<presentation::QvLightDeviceTile *>(tileAt(first, 1));
+        QVERIFY(tile != nullptr && tile->isSelected());
+
+        const std::vector<BuiltTile> before = builtTiles(first);
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = first.parentWidget(); up != nullptr && scroll == nullptr;
+             up = up->parentWidget()) {
+            scroll = qobject_cast<QScrollArea *>(up);
+        }
+        QVERIFY(scroll != nullptr);
+        QVERIFY(scrollDownUntil(scroll->viewport(),
+                                [&] { return tileAt(first, count - 1) != nullptr; }));
+        QVERIFY(rebuilt(first, before).isEmpty());
     }
     // The DALI lines: a new reading of the devices rebuilds no tile; while
     // lines are selected, a tap selects one more and rebuilds its tile

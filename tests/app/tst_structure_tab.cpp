@@ -104,14 +104,13 @@ struct Tab
             std::dynamic_pointer_cast<test::FakeFilePicker>(session.get<application::FilePicker>());
         page = new presentation::StructureOverviewPage(overview, texts, {}, window.page);
         page->resize(window.page->size());
-        auto *process = new presentation::ImportStructureProcess(
+        new presentation::ImportStructureProcess(
             page, session.get<application::BuildingStructureFileImportCubit>(), texts,
             [this](std::shared_ptr<const domain::ImportResult> result,
                    std::shared_ptr<const domain::Building> building) {
                 openReview(std::move(result), std::move(building));
             });
-        page->setActions({.importInto = [process](QString target) { process->start(target); },
-                          .assignDevices = {}});
+        page->setActions({.canImport = true, .assignDevices = {}});
         page->show();
         test::flushEvents();
     }

@@ -1,6 +1,7 @@
 #include "application/devices/identify_event.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
+#include "application/selection/selection_cubits.h"
 #include "core/event_bus.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
@@ -84,6 +85,28 @@ private Q_SLOTS:
         QCOMPARE(lights.selected(), (QStringList{u"b:b"_s}));
         lights.cubit.toggleSelection(light(u"b"_s, u"changed"_s));
         QVERIFY(!lights.cubit.hasSelection());
+    }
+
+    // Light and motion sensors share one selection: a changed copy of a
+    // sensor is taken out by its id, and a sensor of the other kind stays.
+    void sensorsOfBothKindsAreSelectedByValueAndRemovedById()
+    {
+        const domain::LightSensor daylight(u"s1"_s, Name::withoutValidation(u"Window"_s),
+                                           domain::Brightness(100),
+                                           domain::LightSensorType::normal);
+        const domain::MotionSensor motion(u"s2"_s, Name::withoutValidation(u"Door"_s),
+                                          domain::MotionDetection::noMotionDetected);
+        SelectedSensorsCubit cubit;
+        cubit.select({daylight, motion});
+        QVERIFY(cubit.allSelected({motion, daylight}));
+        const domain::MotionSensor moving(u"s2"_s, Name::withoutValidation(u"Door"_s),
+                                          domain::MotionDetection::motionDetected);
+        QVERIFY(!cubit.allSelected({moving}));
+
+        cubit.toggleSelection(moving);
+        QCOMPARE(cubit.selection().size(), qsizetype(1));
+        QVERIFY(cubit.isSelected(u"s1"_s));
+        QVERIFY(cubit.selection().begin()->is<domain::LightSensor>());
     }
 
     void autoplayWalksTheLights()

@@ -10,6 +10,7 @@
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/groups/group.h"
 #include "l10n/app_localizations.h"
+#include "presentation/building_structure/import_structure_notification.h"
 #include "presentation/building_structure/import_structure_process.h"
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/building_structure/structure_overview_page.h"
@@ -82,8 +83,31 @@ std::shared_ptr<const l10n::AppLocalizations> english()
 
 StructureOverviewPage::Actions allActions()
 {
-    return {.importInto = [](QString) {}, .assignDevices = [](QString) {}};
+    return {.canImport = true, .assignDevices = [](QString) {}};
 }
+
+/// Takes the import notifications that reach the widget it watches.
+class ImportNotificationCatcher : public QObject
+{
+public:
+    explicit ImportNotificationCatcher(std::function<void(const QString &)> onImport)
+        : m_onImport(std::move(onImport))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != presentation::ImportStructureNotification::eventType()) {
+            return QObject::eventFilter(watched, event);
+        }
+        event->accept();
+        m_onImport(static_cast<presentation::ImportStructureNotification *>(event)->targetId());
+        return true;
+    }
+
+private:
+    std::function<void(const QString &)> m_onImport;
+};
 
 /// A search for drawings that finds none, once `gate` is opened.
 class HeldScanner final : public domain::FileImportTaskScanner
@@ -278,13 +302,13 @@ private Q_SLOTS:
         Site site({}, true);
         pt::OverlayTestWindow window;
         std::optional<bool> menuOpenAtImport;
-        auto actions = allActions();
-        actions.importInto = [&](QString target) {
+        ImportNotificationCatcher catcher([&](const QString &target) {
             QCOMPARE(target, QString());
             menuOpenAtImport = window.topPanel() != nullptr
                                && window.topPanel()->findChild<presentation::QvContextMenu *>();
-        };
-        auto *page = new StructureOverviewPage(site.overview, english(), actions, window.page);
+        });
+        window.page->installEventFilter(&catcher);
+        auto *page = new StructureOverviewPage(site.overview, english(), allActions(), window.page);
         page->show();
         page->openPageMenu();
         pt::OverlayTestWindow::settle();

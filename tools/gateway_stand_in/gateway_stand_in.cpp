@@ -8,6 +8,9 @@
 #include <QCryptographicHash>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace orbilume::tools {
@@ -109,8 +112,15 @@ quint16 GatewayStandIn::eventPort() const
 
 int GatewayStandIn::pressPushbutton(const QString &switchId, const QString &state)
 {
+    // The gateway writes a button state as its switch documents hold it.
+    static const std::array kStates{u"Pressed"_s, u"LongPressed"_s,   u"Released"_s,
+                                    u"Clicked"_s, u"DoubleClicked"_s, u"Stuck"_s};
+    const auto known = std::find_if(kStates.begin(), kStates.end(), [&state](const QString &each) {
+        return each.compare(state, Qt::CaseInsensitive) == 0;
+    });
+    const QString spelled = known != kStates.end() ? *known : state;
     return report(u"rest/devices/controls/switches/"_s + switchId, u"buttonState"_s,
-                  Json(state.toStdString()));
+                  Json(spelled.toStdString()));
 }
 
 int GatewayStandIn::reportMotion(const QString &sensorId, bool detected)

@@ -176,9 +176,10 @@ public:
     /// client subscribed to that property of the device; answers how many
     /// messages went out. A REST write that changes a followed property
     /// sends the same on its own.
-    /// A pushbutton's "buttonState" ("pressed", "released", "longPressed",
-    /// ...).
-    int pressPushbutton(const QString &switchId, const QString &state = QStringLiteral("pressed"));
+    /// A pushbutton's "buttonState", named in any case ("pressed",
+    /// "Released", ...) and sent and stored in the gateway's spelling
+    /// ("Pressed"); a text that names no state is sent as it is.
+    int pressPushbutton(const QString &switchId, const QString &state = QStringLiteral("Pressed"));
     /// A motion sensor's "motionDetected".
     int reportMotion(const QString &sensorId, bool detected);
     /// A light sensor's "measureValue".

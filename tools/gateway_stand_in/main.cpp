@@ -37,7 +37,7 @@ QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line
     const auto flag = [&words](int index) { return words.value(index) != u"off"_s; };
     int sent = -1;
     if (command == u"press"_s && words.size() >= 2) {
-        sent = standIn.pressPushbutton(words.at(1), words.value(2, u"pressed"_s));
+        sent = standIn.pressPushbutton(words.at(1), words.value(2, u"Pressed"_s));
     } else if (command == u"motion"_s && words.size() >= 2) {
         sent = standIn.reportMotion(words.at(1), flag(2));
     } else if (command == u"measure"_s && words.size() == 3) {

@@ -50,8 +50,9 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
             }
         };
     }
-    // A read drawing is reviewed on the import page of the same tab.
-    auto *import = new ImportStructureProcess(
+    // The page's import entries notify this process; a read drawing is
+    // reviewed on the import page of the same tab.
+    new ImportStructureProcess(
         body, registry.get<application::BuildingStructureFileImportCubit>(), texts,
         [page](std::shared_ptr<const domain::ImportResult> result,
                std::shared_ptr<const domain::Building> building) {
@@ -60,7 +61,7 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
                     StructureImportRouteArgs{std::move(result), std::move(building)}));
             }
         });
-    actions.importInto = [import](QString targetId) { import->start(targetId); };
+    actions.canImport = true;
     body->setActions(std::move(actions));
 
     QvAppBarOptions bar;

@@ -8,8 +8,9 @@
 
 namespace orbilume::application {
 
-/// The sensors picked on the inputs pages (sensors as logical devices).
-class SelectedSensorsCubit : public SelectionCubit<domain::AnyLogicalDevice>
+/// The sensors picked on the inputs pages, light and motion sensors alike,
+/// each held by value and matched by its id.
+class SelectedSensorsCubit : public SelectionCubit<domain::ValueHandle<domain::BasicSensor>>
 {
 };
 

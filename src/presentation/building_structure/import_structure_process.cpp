@@ -1,5 +1,7 @@
 #include "import_structure_process.h"
 
+#include "import_structure_notification.h"
+
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
@@ -48,6 +50,9 @@ ImportStructureProcess::ImportStructureProcess(
     , m_onSuccess(std::move(onSuccess))
 {
     m_states = follow(this, m_holder->stream(), &ImportStructureProcess::handle);
+    if (page != nullptr) {
+        page->installEventFilter(this);
+    }
 }
 
 ImportStructureProcess::~ImportStructureProcess()
@@ -59,6 +64,16 @@ ImportStructureProcess::~ImportStructureProcess()
 void ImportStructureProcess::start(const QString &targetId)
 {
     core::detach(m_holder->pickFiles(targetId), QStringLiteral("structure import"));
+}
+
+bool ImportStructureProcess::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == ImportStructureNotification::eventType()) {
+        event->accept();
+        start(static_cast<ImportStructureNotification *>(event)->targetId());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ImportStructureProcess::handle(const application::BuildingStructureFileImportState &state)

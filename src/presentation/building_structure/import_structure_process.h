@@ -44,6 +44,11 @@ public:
     /// Starts an import into the target (empty: a new building).
     void start(const QString &targetId);
 
+protected:
+    /// Takes each `ImportStructureNotification` that reaches the page and
+    /// starts the import it names.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void handle(const application::BuildingStructureFileImportState &state);
     void showWaiting(const QString &message);

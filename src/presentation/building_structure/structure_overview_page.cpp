@@ -1,5 +1,6 @@
 #include "structure_overview_page.h"
 
+#include "import_structure_notification.h"
 #include "structure_dialogs.h"
 
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
@@ -573,10 +574,11 @@ void StructureOverviewPage::fillEmptyState()
         .icon = AppIcons::addCircle,
         .action = create,
     }));
-    if (m_overview->isPremium() && m_actions.importInto) {
+    if (m_overview->isPremium() && m_actions.canImport) {
         m_emptyColumn->addSpacing(int(40 * Insets::scale()));
-        auto *import = new QvOutlineButton(m_texts->simple_text_constant_import(),
-                                           [this] { m_actions.importInto(QString()); });
+        auto *import = new QvOutlineButton(m_texts->simple_text_constant_import(), [this] {
+            ImportStructureNotification::dispatch(this, QString());
+        });
         import->setObjectName(QStringLiteral("StructureOverviewSelectImportButton"));
         m_emptyColumn->addWidget(new QvInfoTile(QvInfoTileOptions{
             .title = m_texts->structure_overview_import_tile_title(),
@@ -613,12 +615,12 @@ void StructureOverviewPage::openPageMenu()
              }
          }},
     };
-    if (m_actions.importInto) {
+    if (m_actions.canImport) {
         entries.push_back({QStringLiteral("StructureOverviewSelectFileMenuEntry"),
                            m_texts->simple_text_constant_import(), AppIcons::floorplan,
                            [self] {
                                if (self && self->isVisible()) {
-                                   self->m_actions.importInto(QString());
+                                   ImportStructureNotification::dispatch(self, QString());
                                }
                            },
                            true});
@@ -664,10 +666,11 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
                                  QStringLiteral("creating"));
                          })};
     };
-    const MenuEntry import{
-        QStringLiteral("ImportMenuEntry"), m_texts->simple_text_constant_import(),
-        AppIcons::importStructure,
-        later([id](StructureOverviewPage &page) { page.m_actions.importInto(id); })};
+    const MenuEntry import{QStringLiteral("ImportMenuEntry"),
+                           m_texts->simple_text_constant_import(), AppIcons::importStructure,
+                           later([id](StructureOverviewPage &page) {
+                               ImportStructureNotification::dispatch(&page, id);
+                           })};
     const MenuEntry assign{
         QStringLiteral("AssignDevicesMenuEntry"), m_texts->simple_text_constant_device_assignment(),
         AppIcons::floorplanAssign,
@@ -679,7 +682,7 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
         entries.push_back(create(StructureEntityType::floor,
                                  m_texts->structure_overview_options_new_floor(),
                                  QStringLiteral("NewFloorMenuEntry")));
-        if (m_actions.importInto) {
+        if (m_actions.canImport) {
             entries.push_back(import);
         }
         break;
@@ -693,7 +696,7 @@ void StructureOverviewPage::openEntityMenu(const QString &id)
         entries.push_back(create(StructureEntityType::room,
                                  m_texts->structure_overview_options_new_room(),
                                  QStringLiteral("NewRoomMenuEntry")));
-        if (m_actions.importInto) {
+        if (m_actions.canImport) {
             entries.push_back(import);
         }
         if (m_actions.assignDevices && item->childCount() > 0

@@ -127,8 +127,9 @@ class StructureOverviewPage : public QWidget
 public:
     struct Actions
     {
-        /// Starts an import into the building or floor (empty: a new building).
-        std::function<void(QString targetId)> importInto;
+        /// The page offers imports: each sends an `ImportStructureNotification`
+        /// up the widget tree, for the enclosing import process.
+        bool canImport = false;
         /// Opens the device assignment of the floor or room.
         std::function<void(QString structureId)> assignDevices;
     };

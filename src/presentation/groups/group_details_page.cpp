@@ -17,6 +17,7 @@
 #include "presentation/kit/qv_autoplay_buttons.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_grid_view.h"
@@ -248,14 +249,21 @@ void GroupDetailsPage::renderLights()
 {
     const auto *loaded = std::get_if<GetLightsLoaded>(&m_sources.lights->state());
     const bool isPhone = QvResponsive::isPhone(this);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
-    if (loaded == nullptr) {
-        column->addWidget(
-            new QvLabel(m_texts.simple_text_constant_loading(), qvTheme().texts.lightTypeCaption));
-        m_autoplay->setVisible(false);
+    // Shows `widget` in place of the light sections.
+    const auto showAlone = [this](QWidget *widget) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+        column->addWidget(widget);
+        m_lightsContent = nullptr;
         setSlot(m_lightsSlot, content);
+    };
+    if (loaded == nullptr) {
+        // One dimmed placeholder under the loading caption.
+        m_autoplay->setVisible(false);
+        const Lights none;
+        const Lights placeholder{Light::createForLoading(m_texts.simple_text_constant_loading())};
+        showLightSections({&placeholder, &none, &none}, true);
         return;
     }
     if (m_sources.group && loaded->allLightsCount() == 0) {
@@ -273,76 +281,130 @@ void GroupDetailsPage::renderLights()
             .action = back,
         });
         tile->setObjectName(QStringLiteral("NoLightsMessageBox"));
-        column->addWidget(tile);
         m_autoplay->setVisible(false);
-        setSlot(m_lightsSlot, content);
+        showAlone(tile);
         return;
     }
     const GetLightsLoaded shown =
         m_sources.filter.filter ? m_sources.filter.filter->filterLightsState(*loaded) : *loaded;
-    const std::vector<std::tuple<QString, Lights, DeviceTileType>> kinds{
-        {m_texts.group_details_page_wwcw_light(), shown.tunableWhiteLights,
-         DeviceTileType::activelight},
-        {m_texts.group_details_page_dimmable_light(), shown.dimmableLights,
-         DeviceTileType::dimmablelight},
-        {m_texts.group_details_page_onoff_light(), shown.onOffLights, DeviceTileType::onofflight},
-    };
-    const auto selection = m_sources.selection;
     // Emergency lights count as shown lights, though they have no section.
     const bool any = shown.allLightsCount() > 0;
-    for (const auto &[title, lights, type] : kinds) {
-        if (lights.isEmpty()) {
-            continue;
-        }
-        column->addWidget(new QvLabel(title, qvTheme().texts.lightTypeCaption));
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QvLabel(QString::number(lights.size()), qvTheme().texts.lightCount));
-        row->addStretch();
-        const bool all = selection->allSelected(lights);
-        const Lights kind = lights;
-        auto selectAll = [selection, kind] {
-            if (selection->allSelected(kind)) {
-                selection->deselect(kind);
-            } else {
-                selection->select(kind);
-            }
-        };
-        row->addWidget(new QvSelectAllButton(
-            m_texts.simple_text_constant_select_all(), all, [selectAll](bool) { selectAll(); },
-            selectAll, QStringLiteral("GroupDetailsSelectAllButton")));
-        column->addLayout(row);
-        const std::vector<Light> ordered(lights.begin(), lights.end());
-        const l10n::AppLocalizations &texts = m_texts;
-        auto *tiles = new QvWrap(
-            [selection, ordered, type, &texts](int index) -> QWidget * {
-                const Light &light = ordered.at(std::size_t(index));
-                auto *tile = new QvLightDeviceTile(type,
-                                                   {.isSelected = selection->isSelected(light.id()),
-                                                    .onTapped =
-                                                        [selection, light] {
-                                                            if (selection->isSelected(light.id())) {
-                                                                selection->deselect({light});
-                                                            } else {
-                                                                selection->select({light});
-                                                            }
-                                                        }},
-                                                   texts);
-                tile->setObjectName(QStringLiteral("luminaire_num_%1").arg(index));
-                return tile;
-            },
-            int(ordered.size()), QSize(41, 41), int(4 * Insets::scale()));
-        column->addWidget(tiles);
-        column->addSpacing(int(32 * Insets::scale()));
-    }
     m_autoplay->setVisible(any && !isPhone);
-    m_autoplay->setActive(selection->autoplay());
+    m_autoplay->setActive(m_sources.selection->autoplay());
     if (!any) {
-        column->addWidget(new QvInfoTile(QvInfoTileOptions{
+        showAlone(new QvInfoTile(QvInfoTileOptions{
             .title = m_texts.structure_filter_no_lights_available_title(),
             .text = m_texts.structure_filter_no_lights_available_text(),
         }));
+        return;
     }
+    showLightSections({&shown.tunableWhiteLights, &shown.dimmableLights, &shown.onOffLights},
+                      false);
+}
+
+void GroupDetailsPage::showLightSections(const std::array<const Lights *, 3> &sets, bool loading)
+{
+    if (!m_lightsContent) {
+        buildLightSections();
+    }
+    m_lightsLoading = loading;
+    const std::array titles{m_texts.group_details_page_wwcw_light(),
+                            m_texts.group_details_page_dimmable_light(),
+                            m_texts.group_details_page_onoff_light()};
+    constexpr std::array types{DeviceTileType::activelight, DeviceTileType::dimmablelight,
+                               DeviceTileType::onofflight};
+    const auto &selection = *m_sources.selection;
+    for (std::size_t kind = 0; kind < sets.size(); ++kind) {
+        const Lights &lights = *sets.at(kind);
+        LightSection &section = m_lightSections.at(kind);
+        section.lights = lights;
+        section.widget->setVisible(!lights.isEmpty());
+        section.caption->setText(loading ? m_texts.simple_text_constant_loading()
+                                         : titles.at(kind));
+        section.count->setText(QString::number(loading ? 0 : lights.size()));
+        const bool all = !loading && selection.allSelected(lights);
+        if (section.selectAll->checkBox()->isChecked() != all) {
+            section.selectAll->setValue(all);
+        }
+        std::vector<ShownLight> tiles;
+        tiles.reserve(std::size_t(lights.size()));
+        for (const Light &light : lights) {
+            tiles.push_back({light, types.at(kind), selection.isSelected(light.id()), loading});
+        }
+        m_lightItems.at(kind).show(*section.tiles, std::move(tiles));
+    }
+}
+
+void GroupDetailsPage::buildLightSections()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+    QPointer<GroupDetailsPage> self(this);
+    m_lightItems.clear();
+    for (std::size_t kind = 0; kind < m_lightSections.size(); ++kind) {
+        LightSection &section = m_lightSections.at(kind);
+        section.widget = new QWidget;
+        auto *sectionColumn = new QVBoxLayout(section.widget);
+        sectionColumn->setContentsMargins(0, 0, 0, 0);
+        section.caption = new QvLabel(QString(), qvTheme().texts.lightTypeCaption);
+        sectionColumn->addWidget(section.caption);
+        auto *row = new QHBoxLayout;
+        section.count = new QvLabel(QString(), qvTheme().texts.lightCount);
+        row->addWidget(section.count);
+        row->addStretch();
+        const auto toggle = [self, kind] {
+            if (self) {
+                self->toggleKind(kind);
+            }
+        };
+        section.selectAll = new QvSelectAllButton(
+            m_texts.simple_text_constant_select_all(), false, [toggle](bool) { toggle(); }, toggle,
+            QStringLiteral("GroupDetailsSelectAllButton"));
+        row->addWidget(section.selectAll);
+        sectionColumn->addLayout(row);
+        section.tiles = new QvWrap(nullptr, 0, QSize(41, 41), int(4 * Insets::scale()), true);
+        sectionColumn->addWidget(section.tiles);
+        sectionColumn->addSpacing(int(32 * Insets::scale()));
+        column->addWidget(section.widget);
+        m_lightItems.emplace_back(
+            [this](const ShownLight &shown, int index) { return lightTile(shown, index); });
+    }
+    m_lightsContent = content;
     setSlot(m_lightsSlot, content);
+}
+
+QWidget *GroupDetailsPage::lightTile(const ShownLight &shown, int index)
+{
+    const auto selection = m_sources.selection;
+    const Light light = shown.light;
+    auto *tile = new QvLightDeviceTile(shown.type,
+                                       {.isSelected = shown.selected,
+                                        .loading = shown.loading,
+                                        .onTapped =
+                                            [selection, light] {
+                                                if (selection->isSelected(light.id())) {
+                                                    selection->deselect({light});
+                                                } else {
+                                                    selection->select({light});
+                                                }
+                                            }},
+                                       m_texts);
+    tile->setObjectName(QStringLiteral("luminaire_num_%1").arg(index));
+    return tile;
+}
+
+void GroupDetailsPage::toggleKind(std::size_t kind)
+{
+    if (m_lightsLoading) {
+        return;
+    }
+    const Lights lights = m_lightSections.at(kind).lights;
+    if (m_sources.selection->allSelected(lights)) {
+        m_sources.selection->deselect(lights);
+    } else {
+        m_sources.selection->select(lights);
+    }
 }
 
 void GroupDetailsPage::renderTargets()

@@ -7,12 +7,14 @@
 #include "domain/devices/logical_device.h"
 #include "application/devices/get_lights_state.h"
 #include "application/groups/group_state.h"
+#include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +80,39 @@ private:
         bool operator==(const ShownTarget &) const = default;
     };
 
+    /// What a light tile shows.
+    struct ShownLight
+    {
+        domain::Light light;
+        DeviceTileType type;
+        bool selected = false;
+        /// The placeholder of the loading list: dimmed and inert.
+        bool loading = false;
+
+        bool operator==(const ShownLight &) const = default;
+    };
+    /// The lights of one kind: caption, count, select-all and the tiles as a
+    /// lazy wrap.
+    struct LightSection
+    {
+        QWidget *widget = nullptr;
+        class QvLabel *caption = nullptr;
+        class QvLabel *count = nullptr;
+        class QvSelectAllButton *selectAll = nullptr;
+        class QvWrap *tiles = nullptr;
+        core::OrderedSet<domain::Light> lights;
+    };
+
+    /// The lights by kind. While they stay shown, a new state or selection
+    /// rebuilds only the tiles that changed, not every light on each tap.
     void renderLights();
+    /// Shows the tunable-white, dimmable and on/off lights; while loading,
+    /// under the loading caption and inert.
+    void showLightSections(const std::array<const core::OrderedSet<domain::Light> *, 3> &sets,
+                           bool loading);
+    void buildLightSections();
+    QWidget *lightTile(const ShownLight &shown, int index);
+    void toggleKind(std::size_t kind);
     /// The other groups as a lazy list, built anew only when it first shows
     /// (after the empty or failed state); then only tiles whose group or
     /// state changed are rebuilt, not the whole list on each light tap.
@@ -100,6 +134,12 @@ private:
     /// The lights the page last asked to blink.
     core::OrderedSet<domain::Light> m_identified;
     QWidget *m_lightsSlot;
+    /// The shown light sections, or null while something else is shown.
+    QPointer<QWidget> m_lightsContent;
+    std::array<LightSection, 3> m_lightSections;
+    std::vector<QvGridItems<ShownLight>> m_lightItems;
+    /// The sections show the loading placeholder.
+    bool m_lightsLoading = false;
     QWidget *m_targetsSlot;
     QPointer<QvGridView> m_targetsGrid;
     QvGridItems<ShownTarget> m_targetItems;

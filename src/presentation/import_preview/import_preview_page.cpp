@@ -3,6 +3,7 @@
 #include "application/import_preview/import_preview_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/building_structure/import_structure_notification.h"
 #include "presentation/building_structure/import_structure_process.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
@@ -30,14 +31,13 @@ ImportPreviewPage::ImportPreviewPage(ImportPreviewSources sources,
     // Only a parsed file reaches the preview; failures and warnings are the
     // import's own dialogs.
     std::weak_ptr<application::ImportPreviewCubit> preview = m_sources.preview;
-    m_import =
-        new ImportStructureProcess(this, m_sources.import, m_texts,
-                                   [preview](std::shared_ptr<const domain::ImportResult> result,
-                                             std::shared_ptr<const domain::Building> building) {
-                                       if (auto holder = preview.lock()) {
-                                           holder->render(*result, *building);
-                                       }
-                                   });
+    new ImportStructureProcess(this, m_sources.import, m_texts,
+                               [preview](std::shared_ptr<const domain::ImportResult> result,
+                                         std::shared_ptr<const domain::Building> building) {
+                                   if (auto holder = preview.lock()) {
+                                       holder->render(*result, *building);
+                                   }
+                               });
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -53,7 +53,7 @@ ImportPreviewPage::~ImportPreviewPage()
 
 void ImportPreviewPage::selectFile()
 {
-    m_import->start(QString());
+    ImportStructureNotification::dispatch(this, QString());
 }
 
 void ImportPreviewPage::render()

@@ -22,8 +22,6 @@ class AppLocalizations;
 
 namespace orbilume::presentation {
 
-class ImportStructureProcess;
-
 /// What the building-plan preview works with; nothing of it needs a session.
 struct ImportPreviewSources
 {
@@ -65,7 +63,6 @@ private:
 
     ImportPreviewSources m_sources;
     std::shared_ptr<const l10n::AppLocalizations> m_texts;
-    ImportStructureProcess *m_import = nullptr;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_appBar = nullptr;
     QWidget *m_content = nullptr;

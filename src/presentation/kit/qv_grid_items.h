@@ -10,10 +10,10 @@
 
 namespace orbilume::presentation {
 
-/// The items a grid shows, remembered so that a new list builds only the
-/// tiles whose item changed: a selection tap or one updated entry rebuilds
-/// one tile, not the list. `Item` holds everything its tile shows and
-/// compares with ==.
+/// The items a grid (or a wrap) shows, remembered so that a new list builds
+/// only the tiles whose item changed: a selection tap or one updated entry
+/// rebuilds one tile, not the list. `Item` holds everything its tile shows
+/// and compares with ==.
 template<typename Item>
 class QvGridItems
 {
@@ -26,11 +26,12 @@ public:
 
     /// Shows `items` in `grid`. A tile whose item equals the one shown at
     /// its index before stays; the others are built again.
-    void show(QvGridView &grid, std::vector<Item> items)
+    template<typename View>
+    void show(View &grid, std::vector<Item> items)
     {
         auto shown = std::make_shared<const std::vector<Item>>(std::move(items));
         const std::shared_ptr<const std::vector<Item>> previous =
-            m_grid == &grid ? m_items : nullptr;
+            m_grid.data() == static_cast<QWidget *>(&grid) ? m_items : nullptr;
         m_grid = &grid;
         m_items = shown;
         grid.setItems(
@@ -53,7 +54,7 @@ public:
 
 private:
     Builder m_builder;
-    QPointer<QvGridView> m_grid;
+    QPointer<QWidget> m_grid;
     std::shared_ptr<const std::vector<Item>> m_items;
 };
 

@@ -34,18 +34,8 @@ void QvGridView::setItems(ItemBuilder itemBuilder, int itemCount,
                           const std::function<bool(int index)> &keep)
 {
     m_itemBuilder = std::move(itemBuilder);
-    const std::size_t count = static_cast<std::size_t>(qMax(0, itemCount));
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] != nullptr && (i >= count || !keep(static_cast<int>(i)))) {
-            // The tile may be the one whose tap led here: it leaves the grid
-            // now and is released once its event has ended.
-            m_items[i]->hide();
-            m_items[i]->setParent(nullptr);
-            m_items[i]->deleteLater();
-            m_items[i] = nullptr;
-        }
-    }
-    m_items.resize(count, nullptr);
+    dropChangedItems(m_items, itemCount, keep);
+    const std::size_t count = m_items.size();
     if (m_options.lazy) {
         buildVisibleItems();
     } else {
@@ -176,6 +166,21 @@ void QvGridView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     buildVisibleItems();
+}
+
+void dropChangedItems(std::vector<QWidget *> &items, int count,
+                      const std::function<bool(int index)> &keep)
+{
+    const std::size_t size = static_cast<std::size_t>(qMax(0, count));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != nullptr && (i >= size || !keep(static_cast<int>(i)))) {
+            items[i]->hide();
+            items[i]->setParent(nullptr);
+            items[i]->deleteLater();
+            items[i] = nullptr;
+        }
+    }
+    items.resize(size, nullptr);
 }
 
 QvSeparatedSections::QvSeparatedSections(QWidget *top, QWidget *middle, QWidget *bottom,

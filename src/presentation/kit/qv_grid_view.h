@@ -83,6 +83,13 @@ private:
     QvGridViewOptions m_options;
 };
 
+/// Releases the tiles of `items` at or past `count` and those for which
+/// `keep` answers false, leaving null in their place, and resizes `items` to
+/// `count`. A released tile may be the one whose tap led here: it leaves its
+/// view now and is deleted once its event has ended.
+void dropChangedItems(std::vector<QWidget *> &items, int count,
+                      const std::function<bool(int index)> &keep);
+
 /// A column of `top` taking f hundredths of the free height, `middle` at
 /// its own height and `bottom` taking the rest; f is `flexFactor` when it
 /// lies between 0 and 100, else 50.

@@ -1,5 +1,7 @@
 #include "qv_wrap.h"
 
+#include "qv_grid_view.h"
+
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +15,7 @@ QvWrap::QvWrap(ItemBuilder builder, int count, QSize cellSize, int spacing, bool
     , m_items(std::size_t(qMax(0, count)), nullptr)
     , m_cell(cellSize)
     , m_spacing(spacing)
+    , m_lazy(lazy)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -23,6 +26,22 @@ QvWrap::QvWrap(ItemBuilder builder, int count, QSize cellSize, int spacing, bool
             m_items[i]->setParent(this);
         }
     }
+}
+
+void QvWrap::setItems(ItemBuilder builder, int count, const std::function<bool(int index)> &keep)
+{
+    m_builder = std::move(builder);
+    dropChangedItems(m_items, count, keep);
+    if (m_lazy) {
+        build(visibleRegion().boundingRect());
+    } else {
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i] == nullptr) {
+                buildItem(int(i));
+            }
+        }
+    }
+    updateGeometry();
 }
 
 int QvWrap::columns(int width) const
@@ -102,13 +121,20 @@ void QvWrap::build(QRect area)
     }
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i] == nullptr && cellRect(int(i)).intersects(area)) {
-            QWidget *item = m_builder(int(i));
-            item->setParent(this);
-            item->setGeometry(cellRect(int(i)));
-            item->show();
-            m_items[i] = item;
+            buildItem(int(i));
         }
     }
+}
+
+void QvWrap::buildItem(int index)
+{
+    QWidget *item = m_builder(index);
+    item->setParent(this);
+    item->setGeometry(cellRect(index));
+    if (isVisible()) {
+        item->show();
+    }
+    m_items[std::size_t(index)] = item;
 }
 
 void QvWrap::place()

@@ -21,6 +21,12 @@ public:
     QvWrap(ItemBuilder builder, int count, QSize cellSize, int spacing, bool lazy = false,
            QWidget *parent = nullptr);
 
+    /// Shows `count` cells built by `builder` from now on. A built cell at an
+    /// index below both counts for which `keep` answers true stays as it
+    /// is; every other one is dropped and built again (a lazy wrap builds it
+    /// once it comes into view).
+    void setItems(ItemBuilder builder, int count, const std::function<bool(int index)> &keep);
+
     int count() const { return int(m_items.size()); }
     /// The cell's widget, or null while it has not been in view.
     QWidget *itemAt(int index) const { return m_items.at(std::size_t(index)); }
@@ -41,11 +47,13 @@ private:
     /// Builds the missing cells that meet `area` and places every built one.
     void build(QRect area);
     void place();
+    void buildItem(int index);
 
     ItemBuilder m_builder;
     std::vector<QWidget *> m_items;
     QSize m_cell;
     int m_spacing;
+    bool m_lazy;
     bool m_buildQueued = false;
 };
 

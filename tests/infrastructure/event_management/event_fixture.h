@@ -28,7 +28,7 @@ inline void addInputs(tools::GatewayStandIn &standIn)
     standIn.setResource(QStringLiteral("rest/devices/controls/sensors/22"),
                         {{"id", "22"}, {"type", "lightsensor"}, {"measureValue", 0}});
     standIn.setResource(QStringLiteral("rest/devices/controls/switches/31"),
-                        {{"id", "31"}, {"type", "pushbutton"}, {"buttonState", "released"}});
+                        {{"id", "31"}, {"type", "pushbutton"}, {"buttonState", "Released"}});
 }
 
 inline domain::ObservableObjects inputs()

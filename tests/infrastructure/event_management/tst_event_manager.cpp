@@ -6,6 +6,8 @@
 
 #include "event_fixture.h"
 
+#include "infrastructure/rest_api/dto/switch_dto.h"
+
 #include <QTest>
 
 using namespace orbilume;
@@ -49,6 +51,34 @@ private Q_SLOTS:
         QCOMPARE(f.events(), (QStringList{u"none"_s, u"motion 21 on"_s, u"measure 22 480"_s,
                                           u"switch 31 longPressed"_s, u"switch 31 released"_s}));
         QCOMPARE(f.losses(), 0);
+    }
+
+    // A press is stored and pushed in the gateway's spelling, whatever case
+    // it was asked in, so the switch still reads as a data object after it.
+    // A lower-case state made every later read of the switches fail.
+    void pressesKeepTheGatewaysSpelling_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("spelled");
+        QTest::newRow("lower case") << u"pressed"_s << u"Pressed"_s;
+        QTest::newRow("upper case") << u"LONGPRESSED"_s << u"LongPressed"_s;
+        QTest::newRow("gateway spelling") << u"Released"_s << u"Released"_s;
+    }
+    void pressesKeepTheGatewaysSpelling()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, spelled);
+        EventFixture f;
+        f.subscribe();
+        QVERIFY(f.registered());
+        QCOMPARE(f.standIn->pressPushbutton(u"31"_s, asked), 1);
+        const auto document = f.standIn->resource(u"rest/devices/controls/switches/31"_s);
+        QVERIFY(document.has_value());
+        QCOMPARE(QString::fromStdString(document->value("buttonState", std::string())), spelled);
+        const auto decoded = infrastructure::dto::Switch::fromJson(*document);
+        QCOMPARE(decoded.buttonState(), infrastructure::dto::buttonStateFromString(spelled));
+        QVERIFY(f.waitFor([&f] { return f.events().size() == 2; }));
+        QCOMPARE(f.events().back(), u"switch 31 "_s + spelled.at(0).toLower() + spelled.mid(1));
     }
 
     void newListenerGetsTheLastEventFirst()
