@@ -1,7 +1,8 @@
 // The automation page on its real widgets with the real holders against the
 // stand-in: the schedule tiles with their scenes, selection and the menu
 // sheet, deleting two schedules, the create dialog's names, the empty and
-// filtered-empty tiles, and the twilight-switch tab by gateway firmware.
+// filtered-empty tiles, the twilight-switch tab's names and delete sheet, and
+// the tab by gateway firmware.
 
 #include "automation_screens.h"
 
@@ -81,11 +82,12 @@ struct AutomationPage : test::ScreenSession
     AutomationOverviewPage *page = nullptr;
 };
 
-int selectionEnds(const test::StreamRecorder<ScheduleOverviewState> &states)
+template<typename State>
+int selectionEnds(const test::StreamRecorder<State> &states)
 {
     int ends = 0;
     bool active = true;
-    for (const ScheduleOverviewState &state : states.values()) {
+    for (const State &state : states.values()) {
         if (active && !state.isSelectionActive) {
             ++ends;
         }
@@ -161,6 +163,54 @@ private Q_SLOTS:
         QCOMPARE(selectionEnds(states), 1);
         QCOMPARE(page.session.writes().filter(u"DELETE rest/devices/taskmodules/"_s).size(), 2);
         QVERIFY(page.find(u"NoSchedulesInfoTile"_s) != nullptr);
+        QVERIFY(page.page->isVisible());
+    }
+
+    void twilightSheetCancelsAndDeletes()
+    {
+        AutomationPage page(false);
+        QVERIFY(page.session.loggedIn());
+        auto repository = page.session.get<domain::ThresholdSwitchRepository>();
+        test::runTask(repository->createByName(u"Garden path beside the west gate"_s));
+        test::runTask(repository->createByName(u"Yard"_s));
+        page.click(u"ThresholdTab"_s);
+        QVERIFY(
+            test::runUntil([&] { return page.switches->state().thresholdSwitches.size() == 3; }));
+        test::flushEvents();
+        const auto sheet = [&] { return page.find(u"ThresholdSwitchBottomSheet"_s); };
+
+        // A long name takes a second line rather than being cut after the first.
+        auto *title = page.find(u"ThresholdSwitchTile_1"_s)
+                          ->findChild<presentation::QvLabel *>(u"AutomationTileTitle"_s);
+        QCOMPARE(title->layoutLines(title->width()).join(u' '),
+                 u"Garden path beside the west gate"_s);
+        QCOMPARE(title->layoutLines(title->width()).size(), 2);
+
+        page.click(u"ThresholdSwitchTile_0"_s, Qt::RightButton);
+        QVERIFY(sheet() != nullptr);
+        page.click(u"BottomSheetCancelButton"_s);
+        QVERIFY(sheet() == nullptr);
+        QVERIFY(!page.switches->state().isSelectionActive);
+
+        // Delete asks about the switches selected when it is pressed, not
+        // those selected when the sheet opened.
+        page.click(u"ThresholdSwitchTile_0"_s, Qt::RightButton);
+        page.click(u"ThresholdSwitchTile_1"_s);
+        page.click(u"ThresholdSwitchTile_2"_s);
+        test::StreamRecorder<application::ThresholdSwitchOverviewState> states(
+            page.switches->stream());
+        page.click(u"DeleteButtonText"_s);
+        QVERIFY(page.overlayTexts().contains(u"Delete twilight switches"_s));
+        QVERIFY(page.overlayTexts().contains(
+            u"Are you sure that 3 twilight switches should be deleted?"_s));
+
+        page.click(u"QvDialogConfirm"_s);
+        QVERIFY(test::runUntil([&] { return page.switches->state().thresholdSwitches.empty(); }));
+        test::flushEvents();
+        QVERIFY(sheet() == nullptr);
+        QCOMPARE(selectionEnds(states), 1);
+        QCOMPARE(page.session.writes().filter(u"DELETE rest/devices/taskmodules/"_s).size(), 3);
+        QVERIFY(page.find(u"NoThresholdSwitchesInfoTile"_s) != nullptr);
         QVERIFY(page.page->isVisible());
     }
 

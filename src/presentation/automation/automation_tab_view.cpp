@@ -4,6 +4,7 @@
 
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -27,24 +28,21 @@ AutomationTabView::AutomationTabView(const l10n::AppLocalizations &texts, Hooks 
     column->addWidget(m_contentSlot);
     column->addStretch();
     QPointer<AutomationTabView> self(this);
-    m_sheet = new MenuSheetSlot(
-        texts, MenuSheetSlot::Options{
-                   .actions =
-                       [self] {
-                           auto *remove =
-                               new QvTextIconButton(self->m_texts.simple_text_constant_delete(),
-                                                    AppIcons::deleteBin, [self] {
-                                                        if (self) {
-                                                            self->confirmDeletion();
-                                                        }
-                                                    });
-                           remove->setObjectName(QStringLiteral("DeleteButtonText"));
-                           return std::vector<QWidget *>{remove};
-                       },
-                   .onCancel = m_hooks.clearSelection,
-                   .onClosed = m_hooks.disableSelection,
-                   .key = m_hooks.sheetKey,
-               });
+    m_sheet = new MenuSheetSlot(MenuSheetSlot::Options{
+        .sheet =
+            [self](QSize window) {
+                if (self->m_hooks.sheet) {
+                    return self->m_hooks.sheet(window, [self] {
+                        if (self) {
+                            self->closeSheet();
+                        }
+                    });
+                }
+                return self->deleteSheet(window);
+            },
+        .onClosed = m_hooks.disableSelection,
+        .key = m_hooks.sheetKey,
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -58,16 +56,34 @@ void AutomationTabView::render()
     m_sheet->follow(m_hooks.selectionNotEmpty());
 }
 
+QWidget *AutomationTabView::deleteSheet(QSize window)
+{
+    QPointer<AutomationTabView> self(this);
+    auto *remove =
+        new QvTextIconButton(m_texts.simple_text_constant_delete(), AppIcons::deleteBin, [self] {
+            if (self) {
+                self->confirmDeletion();
+            }
+        });
+    remove->setObjectName(QStringLiteral("DeleteButtonText"));
+    return new QvBottomSheetForMenu(m_texts, {remove}, window, m_hooks.clearSelection);
+}
+
 void AutomationTabView::confirmDeletion()
 {
-    QPointer<MenuSheetSlot> sheet = m_sheet;
+    QPointer<AutomationTabView> self(this);
     core::detach(m_hooks.askToDelete(this,
-                                     [sheet] {
-                                         if (sheet) {
-                                             sheet->follow(false);
+                                     [self] {
+                                         if (self) {
+                                             self->closeSheet();
                                          }
                                      }),
                  QStringLiteral("delete the selection"));
+}
+
+void AutomationTabView::closeSheet()
+{
+    m_sheet->follow(false);
 }
 
 void AutomationTabView::resizeEvent(QResizeEvent *event)

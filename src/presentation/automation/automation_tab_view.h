@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace orbilume::l10n {
+class AppLocalizations;
+}
+
 namespace orbilume::presentation {
 
 /// The frame both tabs of the automation page share: the page padding, a
@@ -27,12 +31,17 @@ public:
         std::function<bool()> selectionNotEmpty;
         /// Ends the selection mode (the holder's `disableSelection`).
         std::function<void()> disableSelection;
-        /// Empties the selection (the holder's `clearSelection`).
+        /// Empties the selection (the holder's `clearSelection`); Cancel of
+        /// the default sheet.
         std::function<void()> clearSelection;
-        /// Asks about deleting the selection at the moment Delete is
-        /// pressed; on confirm starts the deletion and calls `leave`.
+        /// Delete of the default sheet: asks about deleting the selection at
+        /// the moment Delete is pressed; on confirm starts the deletion and
+        /// calls `leave`.
         std::function<QCoro::Task<>(QPointer<QWidget> context, std::function<void()> leave)>
             askToDelete;
+        /// The tab's own menu sheet for the window's size, `leave` closing
+        /// it; without it the default sheet, with Delete as its one action.
+        std::function<QWidget *(QSize window, std::function<void()> leave)> sheet;
         /// The key of the menu sheet.
         QString sheetKey;
     };
@@ -51,6 +60,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *deleteSheet(QSize window);
+    /// Closes the menu sheet (as an emptied selection does).
+    void closeSheet();
+
     const l10n::AppLocalizations &m_texts;
     Hooks m_hooks;
     QWidget *m_body;

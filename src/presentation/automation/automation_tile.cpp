@@ -21,38 +21,46 @@ constexpr qint64 kLongPressMs = 500;
 
 } // namespace
 
-AutomationTile::AutomationTile(AutomationTileOptions options, QWidget *parent)
+AutomationTileInfo::AutomationTileInfo(AppIcons icon, const QString &title, int titleLines,
+                                       const QString &subtitle, QWidget *parent)
     : QWidget(parent)
-    , m_options(std::move(options))
 {
     const qreal scale = Insets::scale();
-    auto *info = new QWidget;
-    auto *infoRow = new QHBoxLayout(info);
+    auto *infoRow = new QHBoxLayout(this);
     const int infoPadding = qRound(32 * scale);
     infoRow->setContentsMargins(infoPadding, infoPadding, infoPadding, infoPadding);
     infoRow->setSpacing(qRound(12 * scale));
-    infoRow->addWidget(new QvAppIcon(m_options.icon, 24), 0, Qt::AlignTop);
+    infoRow->addWidget(new QvAppIcon(icon, 24), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(qRound(2 * scale));
-    auto *title = new QvLabel(m_options.title, qvTheme().texts.tileTitle);
-    title->setMaxLines(m_options.titleLines);
-    title->setObjectName(QStringLiteral("AutomationTileTitle"));
-    texts->addWidget(title);
-    if (!m_options.subtitle.isEmpty()) {
-        auto *subtitle = new QvLabel(m_options.subtitle, qvTheme().texts.tileDetailSecondary);
-        subtitle->setMaxLines(1);
-        subtitle->setObjectName(QStringLiteral("AutomationTileSubtitle"));
-        texts->addWidget(subtitle);
+    auto *name = new QvLabel(title, qvTheme().texts.tileTitle);
+    name->setMaxLines(titleLines);
+    name->setObjectName(QStringLiteral("AutomationTileTitle"));
+    texts->addWidget(name);
+    if (!subtitle.isEmpty()) {
+        auto *below = new QvLabel(subtitle, qvTheme().texts.tileDetailSecondary);
+        below->setMaxLines(1);
+        below->setObjectName(QStringLiteral("AutomationTileSubtitle"));
+        texts->addWidget(below);
     }
     texts->addStretch();
     infoRow->addLayout(texts, 1);
+}
 
+AutomationTile::AutomationTile(QWidget *info, bool active, bool isSelected,
+                               std::function<void()> onTap, std::function<void()> onLongPress,
+                               std::function<void(bool)> onToggle, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
+    , m_onLongPress(std::move(onLongPress))
+{
+    const qreal scale = Insets::scale();
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(info, 1);
-    m_toggle = new QvToggleSwitch(m_options.active, m_options.onToggle);
+    m_toggle = new QvToggleSwitch(active, std::move(onToggle));
     m_toggle->setObjectName(QStringLiteral("AutomationTileSwitch"));
     row->addWidget(m_toggle, 0, Qt::AlignTop | Qt::AlignRight);
 
@@ -60,8 +68,8 @@ AutomationTile::AutomationTile(AutomationTileOptions options, QWidget *parent)
     const bool phone = parent != nullptr && isPhoneLayout(parent);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *tile = new QvTile(content, m_options.isSelected, !phone,
-                            QMargins(padding, padding, padding, padding));
+    auto *tile =
+        new QvTile(content, isSelected, !phone, QMargins(padding, padding, padding, padding));
     // The content fills the frame: the name at the left, the switch at the top right.
     tile->layout()->setAlignment(content, Qt::Alignment());
     if (phone) {
@@ -86,7 +94,7 @@ void AutomationTile::mouseReleaseEvent(QMouseEvent *event)
     }
     const bool isLong = event->button() == Qt::RightButton
                         || (m_pressed.isValid() && m_pressed.elapsed() >= kLongPressMs);
-    const auto &action = isLong ? m_options.onLongPress : m_options.onTap;
+    const auto &action = isLong ? m_onLongPress : m_onTap;
     if (action) {
         action();
     }

@@ -11,31 +11,32 @@ namespace orbilume::presentation {
 
 class QvToggleSwitch;
 
-/// What a tile of the automation page shows and does.
-struct AutomationTileOptions
+/// The left part of an automation tile: the icon, the name in at most
+/// `titleLines` lines cut with an ellipsis (key "AutomationTileTitle"), one
+/// line under it unless `subtitle` is empty, all with a padding of 32
+/// (scaled).
+class AutomationTileInfo : public QWidget
 {
-    AppIcons icon;
-    QString title;
-    int titleLines = 1;
-    /// One line under the title; empty: none.
-    QString subtitle;
-    bool active = false;
-    bool isSelected = false;
-    std::function<void()> onTap;
-    std::function<void()> onLongPress;
-    std::function<void(bool)> onToggle;
+    Q_OBJECT
+
+public:
+    AutomationTileInfo(AppIcons icon, const QString &title, int titleLines,
+                       const QString &subtitle = {}, QWidget *parent = nullptr);
 };
 
-/// A schedule or twilight switch on the automation page: the icon, the name
-/// (and a line under it), and the switch at the top right. A press shorter
-/// than half a second (or a left click) is a tap, a longer one (or a right
-/// click) a long press; the switch works in both modes.
+/// A schedule or twilight switch on the automation page: its info at the
+/// left and the switch at the top right. A press shorter than half a second
+/// (or a left click) is a tap, a longer one (or a right click) a long press;
+/// the switch works in both modes.
 class AutomationTile : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit AutomationTile(AutomationTileOptions options, QWidget *parent = nullptr);
+    /// `onToggle` gets the switch's new value.
+    AutomationTile(QWidget *info, bool active, bool isSelected, std::function<void()> onTap,
+                   std::function<void()> onLongPress, std::function<void(bool)> onToggle,
+                   QWidget *parent = nullptr);
 
     QvToggleSwitch *toggle() const { return m_toggle; }
 
@@ -44,7 +45,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    AutomationTileOptions m_options;
+    std::function<void()> m_onTap;
+    std::function<void()> m_onLongPress;
     QvToggleSwitch *m_toggle;
     QElapsedTimer m_pressed;
 };

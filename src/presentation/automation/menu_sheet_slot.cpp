@@ -2,16 +2,14 @@
 
 #include "page_window.h"
 
-#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_responsive.h"
 
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
 
-MenuSheetSlot::MenuSheetSlot(const l10n::AppLocalizations &texts, Options options, QWidget *parent)
+MenuSheetSlot::MenuSheetSlot(Options options, QWidget *parent)
     : QWidget(parent)
-    , m_texts(texts)
     , m_options(std::move(options))
 {
     auto *layout = new QVBoxLayout(this);
@@ -33,13 +31,7 @@ void MenuSheetSlot::follow(bool selectionNotEmpty)
         }
         return;
     }
-    QPointer<MenuSheetSlot> self(this);
-    auto *sheet =
-        new QvBottomSheetForMenu(m_texts, m_options.actions(), pageWindowSize(this), [self] {
-            if (self && self->m_options.onCancel) {
-                self->m_options.onCancel();
-            }
-        });
+    QWidget *sheet = m_options.sheet(pageWindowSize(this));
     sheet->setObjectName(m_options.key);
     layout()->addWidget(sheet);
     m_sheet = sheet;

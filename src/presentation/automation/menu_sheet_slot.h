@@ -4,11 +4,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <vector>
-
-namespace orbilume::l10n {
-class AppLocalizations;
-}
 
 namespace orbilume::presentation {
 
@@ -23,20 +18,18 @@ class MenuSheetSlot : public QWidget
 public:
     struct Options
     {
-        /// The sheet's actions, made each time it opens.
-        std::function<std::vector<QWidget *>()> actions;
-        std::function<void()> onCancel;
+        /// Makes the sheet for the window's size each time it opens.
+        std::function<QWidget *(QSize window)> sheet;
         std::function<void()> onClosed;
         QString key;
     };
 
-    MenuSheetSlot(const l10n::AppLocalizations &texts, Options options, QWidget *parent = nullptr);
+    explicit MenuSheetSlot(Options options, QWidget *parent = nullptr);
 
     void follow(bool selectionNotEmpty);
     QWidget *sheet() const { return m_sheet; }
 
 private:
-    const l10n::AppLocalizations &m_texts;
     Options m_options;
     QPointer<QWidget> m_sheet;
 };

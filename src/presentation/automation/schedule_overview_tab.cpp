@@ -58,6 +58,7 @@ ScheduleOverviewTab::ScheduleOverviewTab(ScheduleTabSources sources,
                                [schedules] { return deleteSchedules(schedules); },
                                std::move(leave));
                        },
+                   .sheet = {},
                    .sheetKey = QStringLiteral("ScheduleOverviewBottomSheet"),
                });
     auto *layout = new QVBoxLayout(this);

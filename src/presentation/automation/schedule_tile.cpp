@@ -19,18 +19,9 @@ ScheduleTile::ScheduleTile(const domain::Schedule &schedule,
                            std::function<void()> onTap, std::function<void()> onLongPress,
                            std::function<void(bool)> onToggle, QWidget *parent)
     : AutomationTile(
-        AutomationTileOptions{
-            .icon = AppIcons::estimatedArrival,
-            .title = schedule.name(),
-            .titleLines = 1,
-            .subtitle = joined(sceneNames),
-            .active = schedule.active(),
-            .isSelected = isSelected,
-            .onTap = std::move(onTap),
-            .onLongPress = std::move(onLongPress),
-            .onToggle = std::move(onToggle),
-        },
-        parent)
+        new AutomationTileInfo(AppIcons::estimatedArrival, schedule.name(), 1, joined(sceneNames)),
+        schedule.active(), isSelected, std::move(onTap), std::move(onLongPress),
+        std::move(onToggle), parent)
 {}
 
 } // namespace orbilume::presentation

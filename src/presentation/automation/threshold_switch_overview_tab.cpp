@@ -2,13 +2,15 @@
 
 #include "automation_dialogs.h"
 #include "automation_tab_view.h"
-#include "automation_tile.h"
+#include "threshold_switch_tile.h"
 #include "tile_wrap.h"
 
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/mandatory_update_wrapper.h"
@@ -31,6 +33,40 @@ QCoro::Task<> deleteSwitches(std::shared_ptr<application::ThresholdSwitchOvervie
     auto deleting = switches->deleteSelectedThresholdSwitches();
     co_await deleting;
 }
+
+/// The tab's menu sheet while switches are selected: Cancel empties the
+/// selection; Delete asks about the switches selected at that moment and,
+/// on confirm, deletes them and calls `leave`.
+class DeleteThresholdSwitchBottomSheet : public QvBottomSheetForMenu
+{
+public:
+    DeleteThresholdSwitchBottomSheet(
+        const l10n::AppLocalizations &texts, QSize window,
+        std::shared_ptr<application::ThresholdSwitchOverviewCubit> switches,
+        std::function<void()> leave)
+        : QvBottomSheetForMenu(texts, {deleteAction(this, texts, switches, std::move(leave))},
+                               window, [switches] { switches->clearSelection(); })
+    {}
+
+private:
+    /// The button is a child of `sheet`, so its presses never outlive it.
+    static QWidget *
+    deleteAction(DeleteThresholdSwitchBottomSheet *sheet, const l10n::AppLocalizations &texts,
+                 std::shared_ptr<application::ThresholdSwitchOverviewCubit> switches,
+                 std::function<void()> leave)
+    {
+        auto *remove = new QvTextIconButton(
+            texts.simple_text_constant_delete(), AppIcons::deleteBin,
+            [sheet, &texts, switches, leave = std::move(leave)] {
+                core::detach(showDeleteThresholdSwitchDialog(
+                                 sheet, texts, switches->state().selectedThresholdSwitches,
+                                 [switches] { return deleteSwitches(switches); }, leave),
+                             QStringLiteral("delete twilight switches"));
+            });
+        remove->setObjectName(QStringLiteral("DeleteButtonText"));
+        return remove;
+    }
+};
 
 } // namespace
 
@@ -59,12 +95,12 @@ ThresholdSwitchOverviewTab::ThresholdSwitchOverviewTab(ThresholdSwitchTabSources
             .selectionNotEmpty =
                 [switches] { return !switches->state().selectedThresholdSwitches.isEmpty(); },
             .disableSelection = [switches] { switches->disableSelection(); },
-            .clearSelection = [switches] { switches->clearSelection(); },
-            .askToDelete =
-                [&texts, switches](QPointer<QWidget> context, std::function<void()> leave) {
-                    return showDeleteThresholdSwitchDialog(
-                        context, texts, switches->state().selectedThresholdSwitches,
-                        [switches] { return deleteSwitches(switches); }, std::move(leave));
+            .clearSelection = {},
+            .askToDelete = {},
+            .sheet =
+                [&texts, switches](QSize window, std::function<void()> leave) {
+                    return new DeleteThresholdSwitchBottomSheet(texts, window, switches,
+                                                                std::move(leave));
                 },
             .sheetKey = QStringLiteral("ThresholdSwitchBottomSheet"),
         });
@@ -97,38 +133,27 @@ QWidget *ThresholdSwitchOverviewTab::content()
     std::vector<QWidget *> tiles;
     for (const domain::ThresholdSwitch &thresholdSwitch : state.thresholdSwitches) {
         const QString id = thresholdSwitch.id();
-        auto *tile = new AutomationTile(
-            AutomationTileOptions{
-                .icon = AppIcons::threshold,
-                .title = thresholdSwitch.name().text(),
-                .titleLines = 2,
-                .subtitle = {},
-                .active = thresholdSwitch.active(),
-                .isSelected = state.selectedThresholdSwitches.contains(thresholdSwitch),
-                .onTap =
-                    [self, thresholdSwitch] {
-                        if (!self) {
-                            return;
-                        }
-                        auto &switches = *self->m_sources.thresholdSwitches;
-                        if (!switches.state().selectedThresholdSwitches.isEmpty()) {
-                            switches.selectThresholdSwitch(thresholdSwitch);
-                        } else if (self->m_sources.openDetails) {
-                            self->m_sources.openDetails(thresholdSwitch);
-                        }
-                    },
-                .onLongPress =
-                    [self, thresholdSwitch] {
-                        if (self) {
-                            self->m_sources.thresholdSwitches->selectThresholdSwitch(
-                                thresholdSwitch);
-                        }
-                    },
-                .onToggle =
-                    [switches = m_sources.thresholdSwitches, id](bool active) {
-                        core::detach(switches->toggleThresholdSwitch(id, active),
-                                     QStringLiteral("switch a twilight switch"));
-                    },
+        auto *tile = new ThresholdSwitchTile(
+            thresholdSwitch, state.selectedThresholdSwitches.contains(thresholdSwitch),
+            [self, thresholdSwitch] {
+                if (!self) {
+                    return;
+                }
+                auto &switches = *self->m_sources.thresholdSwitches;
+                if (!switches.state().selectedThresholdSwitches.isEmpty()) {
+                    switches.selectThresholdSwitch(thresholdSwitch);
+                } else if (self->m_sources.openDetails) {
+                    self->m_sources.openDetails(thresholdSwitch);
+                }
+            },
+            [self, thresholdSwitch] {
+                if (self) {
+                    self->m_sources.thresholdSwitches->selectThresholdSwitch(thresholdSwitch);
+                }
+            },
+            [switches = m_sources.thresholdSwitches, id](bool active) {
+                core::detach(switches->toggleThresholdSwitch(id, active),
+                             QStringLiteral("switch a twilight switch"));
             },
             this);
         tile->setObjectName(QStringLiteral("ThresholdSwitchTile_%1").arg(tiles.size()));
