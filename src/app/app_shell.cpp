@@ -11,6 +11,7 @@
 #include "app/routes/device_routes.h"
 #include "app/routes/floor_plan_sources.h"
 #include "app/routes/scene_routes.h"
+#include "domain/building_structure/building_repository.h"
 #include "app/routes/route_context.h"
 #include "app/routes/structure_routes.h"
 #include "app/session_context.h"
@@ -207,7 +208,8 @@ QWidget *importPreviewPage(core::ServiceRegistry &registry)
     return new ImportPreviewPage(
         ImportPreviewSources{
             .preview = registry.get<application::ImportPreviewCubit>(),
-            .import = registry.get<application::BuildingStructureFileImportCubit>(),
+            .import = registry.getWithParams<application::BuildingStructureFileImportCubit>(
+                registry.getOrNull<domain::BuildingRepository>()),
             .floorPlan = floorPlanRendererSources(registry),
             .showImportStatus =
                 [texts = registry.get<l10n::AppLocalizations>()](QWidget *context,

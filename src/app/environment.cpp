@@ -2,14 +2,21 @@
 
 #include "app/init/acceptance_protocol_module.h"
 #include "app/init/assets_module.h"
+#include "app/init/automation_module.h"
 #include "app/init/connection_module.h"
+#include "app/init/documents_module.h"
 #include "app/init/event_bus_module.h"
+#include "app/init/event_management_module.h"
+#include "app/init/light_management_module.h"
 #include "app/init/platform_module.h"
 #include "app/init/register_shared_preferences_module.h"
 #include "app/init/rest_module.h"
+#include "app/init/scene_module.h"
 #include "app/init/secure_store_module.h"
 #include "app/init/state_holders_module.h"
+#include "app/init/structure_module.h"
 #include "app/init/ui_module.h"
+#include "app/logged_in_scope.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
@@ -77,15 +84,30 @@ QCoro::Task<> initRootScope(ServiceRegistry &registry, QString environment,
                            options.filePicker);
     registerRestModule(*target);
     registerConnectionModule(*target, options.dnsSdBackend);
-    std::shared_ptr<infrastructure::FirmwarePortalApi> portal =
-        registerCloudModule(*target, options.cloud);
-    if (!options.firmware.portal) {
-        options.firmware.portal = std::move(portal);
-    }
+    registerCloudModule(*target, options.cloud);
     registerAssetsModule(*target, options.assetsFolder, options.documentsFolder);
     registerFirmwareModule(*target, options.firmware);
     registerStateHoldersModule(*target);
     registerAcceptanceProtocolModule(*target, options.documentsFolder);
+    registerLightManagementRootModule(*target);
+    registerSessionServiceFactories(*target);
+    registerSceneRootModule(*target);
+    registerStructureModule(*target);
+    registerAutomationModule(*target);
+    registerEventManagementRootModule(*target);
+    registerDocumentsRootModule(*target);
+
+    // The eager singletons, in their fixed order, each made at once; making
+    // them also makes the lazy singletons they need: the portal's client, the
+    // REST caller with its monitor and status helpers, the secure storage and
+    // the local firmware storage.
+    std::shared_ptr<infrastructure::FirmwarePortalApi> portal = registerQuentaOneApi(*target);
+    registerRawGroupRestApi(*target);
+    registerMonitoringCloudAccess(*target, std::move(options.cloud.monitoring));
+    registerGatewayRestApis(*target);
+    registerFirmwareDownloadService(*target, options.firmware.portal ? options.firmware.portal
+                                                                     : std::move(portal));
+    registerEventingRestApi(*target);
 }
 
 } // namespace orbilume::app

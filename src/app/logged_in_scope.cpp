@@ -1,12 +1,10 @@
 #include "logged_in_scope.h"
 
-#include "app/init/automation_module.h"
 #include "app/init/documents_module.h"
 #include "app/init/event_management_module.h"
 #include "app/init/light_management_module.h"
 #include "app/init/scene_module.h"
 #include "app/init/show_children_loader_port.h"
-#include "app/init/structure_module.h"
 #include "application/groups/group_state_holders.h"
 #include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "application/network/network_settings_cubit.h"
@@ -142,12 +140,44 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<RestConfigurationMigrationAdapter>(
             RestConfigurationMigrationAdapter::Migrations{
                 .structureDatabase = r.get<domain::StructureDatabaseMigration>(),
-                .hcl = std::make_shared<HclMigration>(r.get<TaskModuleRestApi>(),
-                                                      r.get<IGroupRestApi>()),
-                .basicLighting =
-                    std::make_shared<BasicLightingMigration>(r.get<TaskModuleRestApi>()),
-                .groupColor = std::make_shared<GroupColorMigration>(r.get<IGroupRestApi>()),
+                .hcl = r.get<HclMigration>(),
+                .basicLighting = r.get<BasicLightingMigration>(),
+                .groupColor = r.get<GroupColorMigration>(),
             });
+    });
+    registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
+        [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
+    registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::SessionHealthCubit>(
+            r.get<domain::OrbilumeConnectionService>()->sessionErrorStream(),
+            r.get<domain::SessionInformation>());
+    });
+    registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::CommunicationBusyIdleCubit>(
+            communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
+    });
+    registry.registerFactory<application::FirmwareUpdateCubit>([](ServiceRegistry &r) {
+        return std::make_shared<application::FirmwareUpdateCubit>(
+            r.get<domain::OrbilumeFirmwareUpdateService>());
+    });
+}
+
+} // namespace
+
+void registerSessionServiceFactories(ServiceRegistry &registry)
+{
+    registry.registerFactory<domain::SessionInformation>(
+        [](ServiceRegistry &) { return std::make_shared<domain::SessionInformation>(); });
+    // Each gets the session's collaborators, so each answers only while a
+    // session exists.
+    registry.registerFactory<HclMigration>([](ServiceRegistry &r) {
+        return std::make_shared<HclMigration>(r.get<TaskModuleRestApi>(), r.get<IGroupRestApi>());
+    });
+    registry.registerFactory<BasicLightingMigration>([](ServiceRegistry &r) {
+        return std::make_shared<BasicLightingMigration>(r.get<TaskModuleRestApi>());
+    });
+    registry.registerFactory<GroupColorMigration>([](ServiceRegistry &r) {
+        return std::make_shared<GroupColorMigration>(r.get<IGroupRestApi>());
     });
     registry.registerFactory<StructureMigrationExportService>([](ServiceRegistry &r) {
         return std::make_shared<StructureMigrationExportService>(
@@ -157,12 +187,6 @@ void registerFactories(ServiceRegistry &registry)
     registry.registerFactory<StructureMigrationImportService>([](ServiceRegistry &r) {
         return std::make_shared<StructureMigrationImportService>(
             r.get<FileStorageService>(), r.get<StructureRestApi>(), r.get<RestDeviceTypeInfoApi>());
-    });
-    registry.registerFactory<domain::OrbilumeInitialConfigurationLoader>(
-        [](ServiceRegistry &r) { return showChildrenLoaderPort(r); });
-    registry.registerFactory<application::SessionHealthCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::SessionHealthCubit>(
-            r.get<domain::OrbilumeConnectionService>()->sessionErrorStream());
     });
     registry.registerFactory<application::DashboardFloorPlanCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::DashboardFloorPlanCubit>(
@@ -177,17 +201,7 @@ void registerFactories(ServiceRegistry &registry)
         return std::make_shared<domain::BasicSwitchService>(
             r.get<domain::LogicalDeviceRepository>(), r.get<domain::LogicalDeviceAdapter>());
     });
-    registry.registerFactory<application::CommunicationBusyIdleCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::CommunicationBusyIdleCubit>(
-            communicationActivity(*r.get<CommunicationMonitor>()), *r.get<core::Clock>());
-    });
-    registry.registerFactory<application::FirmwareUpdateCubit>([](ServiceRegistry &r) {
-        return std::make_shared<application::FirmwareUpdateCubit>(
-            r.get<domain::OrbilumeFirmwareUpdateService>());
-    });
 }
-
-} // namespace
 
 void registerLoggedInScope(ServiceRegistry &registry)
 {
@@ -199,9 +213,7 @@ void registerLoggedInScope(ServiceRegistry &registry)
     application::registerGroupSessionStateHolders(registry);
     registerEventManagementModule(registry);
     registerSceneModule(registry);
-    registerStructureModule(registry);
     application::registerDeviceStateHolders(registry);
-    registerAutomationModule(registry);
     registerDocumentsModule(registry);
     application::registerInputSessionStateHolders(registry);
 }

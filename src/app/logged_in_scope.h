@@ -13,4 +13,9 @@ namespace orbilume::app {
 /// error-dialog session and the session's state holders.
 void registerLoggedInScope(core::ServiceRegistry &registry);
 
+/// Registers, in the root scope, the session-health flags and the services
+/// and migrations that are made anew for each use from session objects;
+/// those answer only while a session exists.
+void registerSessionServiceFactories(core::ServiceRegistry &registry);
+
 } // namespace orbilume::app

@@ -97,6 +97,34 @@ ServiceRegistry::Registration *ServiceRegistry::find(std::type_index type,
     return nullptr;
 }
 
+std::optional<ServiceRegistry::Answer> ServiceRegistry::answerOf(std::type_index type,
+                                                                 const QString &name) const
+{
+    for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+        if (const Registration *registration = (*scope)->find(type, name)) {
+            return Answer{(*scope)->name, registration->kind};
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::type_index, QString>>
+ServiceRegistry::singletonsOf(const QString &scopeName) const
+{
+    std::vector<std::pair<std::type_index, QString>> singletons;
+    for (const auto &scope : m_scopes) {
+        if (scope->name != scopeName) {
+            continue;
+        }
+        for (const auto &registration : scope->registrations) {
+            if (registration->kind == Kind::singleton) {
+                singletons.emplace_back(registration->type, registration->name);
+            }
+        }
+    }
+    return singletons;
+}
+
 std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QString &name,
                                                const std::any &p1, const std::any &p2,
                                                bool required)

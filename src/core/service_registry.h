@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,23 @@ class ServiceRegistry
 {
 public:
     static constexpr auto rootScopeName = "root";
+
+    enum class Kind
+    {
+        factory,
+        factoryParam,
+        lazySingleton,
+        singleton,
+        asyncSingleton
+    };
+
+    /// Where a lookup is answered: the scope and the kind of its registration.
+    struct Answer
+    {
+        QString scope;
+        Kind kind;
+        friend bool operator==(const Answer &, const Answer &) = default;
+    };
 
     template<typename T>
     using Dispose = std::function<void(T &)>;
@@ -147,6 +165,17 @@ public:
         return find(typeid(T), {}) != nullptr;
     }
 
+    /// The registration that a lookup of T under `name` would use, or nothing.
+    template<typename T>
+    std::optional<Answer> answerOf(const QString &name = {}) const
+    {
+        return answerOf(typeid(T), name);
+    }
+
+    /// The type and instance name of each singleton of the scope `scope`, in
+    /// the order they were registered, which is the order they were made.
+    std::vector<std::pair<std::type_index, QString>> singletonsOf(const QString &scope) const;
+
     /// Removes the unnamed registration of T from the scope that holds it and
     /// forgets its object.
     template<typename T>
@@ -167,15 +196,6 @@ public:
     bool hasScope(const QString &name) const;
 
 private:
-    enum class Kind
-    {
-        factory,
-        factoryParam,
-        lazySingleton,
-        singleton,
-        asyncSingleton
-    };
-
     using Create =
         std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &, const std::any &)>;
     using Release = std::function<QCoro::Task<>(std::shared_ptr<void>)>;
@@ -228,6 +248,7 @@ private:
     std::shared_ptr<void> resolve(std::type_index type, const QString &name, const std::any &p1,
                                   const std::any &p2, bool required);
     Registration *find(std::type_index type, const QString &name) const;
+    std::optional<Answer> answerOf(std::type_index type, const QString &name) const;
     void remove(std::type_index type);
 
     std::vector<std::unique_ptr<Scope>> m_scopes;

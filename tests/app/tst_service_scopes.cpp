@@ -60,6 +60,7 @@
 #include "infrastructure/migrations/structure_migration_import_service.h"
 #include "infrastructure/platform/app_links_helper.h"
 #include "infrastructure/platform/permission_invoker.h"
+#include "infrastructure/platform/wifi_connection/connectivity_service.h"
 #include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
@@ -226,6 +227,11 @@ using Resolve = std::function<std::shared_ptr<void>(ServiceRegistry &)>;
 Q_DECLARE_METATYPE(Resolve)
 using Registration = std::pair<Lookup, bool>; // the lookup, and whether it needs a session
 Q_DECLARE_METATYPE(Registration)
+using Kind = ServiceRegistry::Kind;
+using Answer = ServiceRegistry::Answer;
+using AnswerOf = std::function<std::optional<Answer>(const ServiceRegistry &)>;
+Q_DECLARE_METATYPE(AnswerOf)
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
@@ -265,6 +271,37 @@ Lookup sharedBySessionRoot()
 }
 
 template<typename T>
+AnswerOf answerOf(QString name = {})
+{
+    return [name](const ServiceRegistry &registry) { return registry.answerOf<T>(name); };
+}
+
+/// A lookup that proves a registration builds, with where it is registered.
+struct Check
+{
+    Lookup lookup;
+    AnswerOf answer;
+};
+
+template<typename T>
+Check found(QString name = {})
+{
+    return {lookup<T>(name), answerOf<T>(name)};
+}
+
+template<typename T>
+Check foundNew()
+{
+    return {distinctEachTime<T>(), answerOf<T>()};
+}
+
+template<typename T>
+Check foundSame()
+{
+    return {sameEachTime<T>(), answerOf<T>()};
+}
+
+template<typename T>
 Resolve resolve()
 {
     return [](ServiceRegistry &registry) { return std::shared_ptr<void>(registry.get<T>()); };
@@ -276,8 +313,10 @@ Resolve resolve()
 struct NamedRegistration
 {
     const char *name;
-    Lookup check;
+    Check check;
     bool needsSession = false;
+    // The scope and kind of the registration that answers, once logged in.
+    Answer expected = {};
 };
 
 /// The registrations of the lists that the program does not have yet; each
@@ -301,18 +340,7 @@ const std::vector<NotBuilt> &notBuiltYet()
     using namespace orbilume;
     static const std::vector<NotBuilt> list = {
         {u"SelectedOutputCubit"_s},
-        {u"SessionInformation"_s, registered<domain::SessionInformation>()},
-        {u"UpdateFileServer"_s, registered<infrastructure::UpdateFileServer>()},
-        {u"BasicLightingMigration"_s, registered<infrastructure::BasicLightingMigration>()},
-        {u"BuildingProjectConverter"_s, registered<infrastructure::BuildingProjectConverter>()},
-        {u"GroupColorMigration"_s, registered<infrastructure::GroupColorMigration>()},
-        {u"HclMigration"_s, registered<infrastructure::HclMigration>()},
         {u"DxfParser"_s, registered<infrastructure::DxfParser>()},
-        {u"DocumentsFirmwareFilesHelper"_s,
-         registered<infrastructure::DocumentsFirmwareFilesHelper>()},
-        {u"LocationPermissionInvoker"_s, registered<infrastructure::LocationPermissionInvoker>()},
-        {u"RestDeviceScanInformationAdapter"_s,
-         registered<infrastructure::RestDeviceScanInformationAdapter>()},
     };
     return list;
 }
@@ -339,11 +367,12 @@ domain::Schedule sampleSchedule()
 }
 
 template<typename T, typename... Values>
-Lookup withValues(Values... values)
+Check withValues(Values... values)
 {
-    return [values...](ServiceRegistry &registry) {
-        return registry.getWithParams<T, Values...>(values...) != nullptr;
-    };
+    return {[values...](ServiceRegistry &registry) {
+                return registry.getWithParams<T, Values...>(values...) != nullptr;
+            },
+            answerOf<T>()};
 }
 
 std::vector<NamedRegistration> namedRegistrations()
@@ -352,289 +381,337 @@ std::vector<NamedRegistration> namedRegistrations()
     using namespace domain;
     using namespace infrastructure;
     constexpr bool session = true;
-    const Lookup none;
-    return {
-        // The app-wide state holders of the root view.
-        {"PermissionRationaleCubit", lookup<PermissionRationaleCubit>()},
-        {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
-        {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
-        {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
-        {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
-        {"QvOneConnectionCubit", lookup<application::QvOneConnectionCubit>()},
-        {"MonitoringCloudCubit", lookup<application::MonitoringCloudCubit>()},
-        {"ChangelogCubit", lookup<ChangelogCubit>()},
-        {"FirmwareCopyCubit", lookup<FirmwareCopyCubit>()},
-
-        // The session scope.
-        {"IDeviceRestApi under rest", lookup<IDeviceRestApi>(u"rest"_s), session},
-        {"IRestShowChildrenApi", lookup<IRestShowChildrenApi>(), session},
-        {"IGroupRestApi", lookup<IGroupRestApi>(), session},
-        {"ISceneRestApi under rest", lookup<ISceneRestApi>(u"rest"_s), session},
-        {"ISensorGroupRestApi", lookup<ISensorGroupRestApi>(), session},
-        {"IDeviceRestApi", lookup<IDeviceRestApi>(), session},
-        {"ISceneRestApi", lookup<ISceneRestApi>(), session},
-        {"AggregatedGroupMapping", lookup<AggregatedGroupMapping>(), session},
-        {"BackupConfigurationAdapter", lookup<domain::BackupConfigurationAdapter>(), session},
-        {"BuildingFactory", lookup<BuildingFactory>(), session},
-        {"BuildingRepository", lookup<BuildingRepository>(), session},
-        {"CallerMapping", lookup<CallerMapping>(), session},
-        {"ConfigurationMigrationCubit", lookup<ConfigurationMigrationCubit>(), session},
-        {"DeviceInterfaceAdapter", lookup<DeviceInterfaceAdapter>(), session},
-        {"DeviceInterfaceRepository", lookup<DeviceInterfaceRepository>(), session},
-        {"DeviceTypeInfoRepository", lookup<DeviceTypeInfoRepository>(), session},
-        {"FloorPlanService of the session", Lookup([](ServiceRegistry &registry) {
-             return std::dynamic_pointer_cast<LoggedInFloorPlanService>(
-                        registry.get<FloorPlanService>())
-                    != nullptr;
-         }),
-         session},
-        {"GroupRepository", lookup<GroupRepository>(), session},
-        {"IdentifyDevicesCubit", lookup<IdentifyDevicesCubit>(), session},
-        {"IEventManager", lookup<IEventManager>(), session},
-        {"IQvWebSocket", lookup<IQvWebSocket>(), session},
-        {"LightSceneAdapter", lookup<LightSceneAdapter>(), session},
-        {"LightSceneCreateService", lookup<LightSceneCreateService>(), session},
-        {"LightSceneRepository", lookup<LightSceneRepository>(), session},
-        {"LocationService", lookup<LocationService>(), session},
-        {"LogicalDeviceAdapter", lookup<LogicalDeviceAdapter>(), session},
-        {"LogicalDeviceRepository", lookup<LogicalDeviceRepository>(), session},
-        {"PhysicalDeviceRepository", lookup<PhysicalDeviceRepository>(), session},
-        {"QvConnectionErrorDialogs", lookup<presentation::QvConnectionErrorDialogs>(), session},
-        {"RestBasicSensorRepository", lookup<RestBasicSensorRepository>(), session},
-        {"RestBasicSwitchRepository", lookup<RestBasicSwitchRepository>(), session},
-        {"RestDeviceTypeInfoApi", lookup<RestDeviceTypeInfoApi>(), session},
-        {"RestLightRepository", lookup<RestLightRepository>(), session},
-        {"SceneConfigurationService", lookup<SceneConfigurationService>(), session},
-        {"ScheduleRepository", lookup<ScheduleRepository>(), session},
-        {"StructureDatabaseMigration", lookup<StructureDatabaseMigration>(), session},
-        {"StructureGroupRelations", lookup<StructureGroupRelations>(), session},
-        {"StructureMySqlClientAdapter", sameEachTime<StructureMySqlClientAdapter>(), session},
-        {"StructureRestApi", lookup<StructureRestApi>(), session},
-        {"TaskModuleMapping", lookup<TaskModuleMapping>(), session},
-        {"TaskModuleRestApi", lookup<TaskModuleRestApi>(), session},
-        {"TemplateService", lookup<domain::TemplateService>(), session},
-        {"ThresholdSwitchRepository", lookup<ThresholdSwitchRepository>(), session},
-        {"TimezoneService", lookup<TimezoneService>(), session},
-        {"VirtualLightRepository", lookup<VirtualLightRepository>(), session},
-        {"AssignGroupsToSceneCubit", lookup<AssignGroupsToSceneCubit>(), session},
-        {"CommunicationBusyIdleCubit", lookup<CommunicationBusyIdleCubit>(), session},
-        {"ConfigurationMigrationAdapter", lookup<ConfigurationMigrationAdapter>(), session},
-        {"DeleteDevicesCubit", lookup<DeleteDevicesCubit>(), session},
-        {"DeviceInterfaceManagementBloc", lookup<DeviceInterfaceManagementBloc>(), session},
-        {"FirmwareUpdateCubit", lookup<FirmwareUpdateCubit>(), session},
-        {"GatewayUpdateCubit", lookup<GatewayUpdateCubit>(), session},
-        {"GetDeviceCountCubit", lookup<GetDeviceCountCubit>(), session},
-        {"GetDeviceInterfaceCubit", lookup<GetDeviceInterfaceCubit>(), session},
-        {"GetGroupLightsCubit", lookup<GetGroupLightsCubit>(), session},
-        {"GetLogicalDevicesCubit", lookup<GetLogicalDevicesCubit>(), session},
-        {"GetOrbilumeCubit", lookup<GetOrbilumeCubit>(), session},
-        {"GetPhysicalDevicesCubit", lookup<GetPhysicalDevicesCubit>(), session},
-        {"GetScenesCubit", lookup<GetScenesCubit>(), session},
-        {"GetUnassignedLightsCubit", lookup<GetUnassignedLightsCubit>(), session},
-        {"GroupLightsManagementCubit", lookup<GroupLightsManagementCubit>(), session},
-        {"GroupManagementCubit", lookup<GroupManagementCubit>(), session},
-        {"GroupParametersBloc", lookup<GroupParametersBloc>(), session},
-        {"InputAssignmentCubit", lookup<application::InputAssignmentCubit>(), session},
-        {"InputManagementCubit", lookup<application::InputManagementCubit>(), session},
-        {"NetworkSettingsCubit", lookup<NetworkSettingsCubit>(), session},
-        {"OrbilumeInitialConfigurationLoader", lookup<OrbilumeInitialConfigurationLoader>(),
-         session},
-        {"RestDeviceScanStreamer", lookup<RestDeviceScanStreamer>(), session},
-        {"SceneManagementCubit", lookup<SceneManagementCubit>(), session},
-        {"SessionHealthCubit", lookup<SessionHealthCubit>(), session},
-        {"Orbilume", lookup<Orbilume>(), session},
-
-        // The root scope: factories usable at any time.
-        {"AcceptanceProtocolCreator", lookup<domain::AcceptanceProtocolCreator>()},
-        {"AppLinksHelper", lookup<AppLinksHelper>()},
-        {"AssetFirmwareFilesHelper", distinctEachTime<AssetFirmwareFilesHelper>()},
-        {"BrightnessTypeCubit", lookup<BrightnessTypeCubit>()},
-        {"BrightnessTypePreferences", lookup<BrightnessTypePreferences>()},
-        {"ChangelogAdapter", distinctEachTime<ChangelogAdapter>()},
-        {"ChangelogCubit", distinctEachTime<ChangelogCubit>()},
-        {"ConnectedOrbilumeInfoCubit", lookup<ConnectedOrbilumeInfoCubit>()},
-        {"DocumentsFirmwareFilesHelper", none},
-        {"DummyStoragePermissionInvoker", lookup<DummyStoragePermissionInvoker>()},
-        {"DxfParser", none},
-        {"FileHandler", distinctEachTime<infrastructure::FileHandler>()},
-        {"FileImportTaskScanner", lookup<FileImportTaskScanner>()},
-        {"FilePicker", lookup<FilePicker>()},
-        {"FileStorageService", distinctEachTime<infrastructure::FileStorageService>()},
-        {"FileSystemUtil", distinctEachTime<infrastructure::FileSystemUtil>()},
-        {"FirmwareCopyCubit", distinctEachTime<FirmwareCopyCubit>()},
-        {"FirmwareDownloadCubit", lookup<FirmwareDownloadCubit>()},
-        {"FirmwareLicensesCubit", distinctEachTime<FirmwareLicensesCubit>()},
-        {"FirmwareUpdateCheckCubit", lookup<FirmwareUpdateCheckCubit>()},
-        {"GetUsersCubit", lookup<GetUsersCubit>()},
-        // A factory of one constant object.
-        {"HclDefaultCurve", sameEachTime<HclDefaultCurve>()},
-        {"HttpClientProvider", lookup<HttpClientProvider>()},
-        {"ImportPreviewCubit", lookup<ImportPreviewCubit>()},
-        {"LocationPermissionInvoker", none},
-        {"MenubarNavigationCubit", lookup<MenubarNavigationCubit>()},
-        {"MonitoringCloudCubit", lookup<application::MonitoringCloudCubit>()},
-        {"OrbilumeConfigurationResetCubit", lookup<OrbilumeConfigurationResetCubit>()},
-        {"OrbilumeConnectionCubit", lookup<OrbilumeConnectionCubit>()},
-        {"OrbilumeDiscoveryCubit", lookup<OrbilumeDiscoveryCubit>()},
-        {"OrbilumeFirmwareUpdateAdapter", lookup<OrbilumeFirmwareUpdateAdapter>()},
-        {"OrbilumeFirmwareUpdateService", lookup<OrbilumeFirmwareUpdateService>()},
-        {"OrbilumeManagementService", lookup<OrbilumeManagementService>()},
-        {"PasswordRequiresUpdateCubit", lookup<PasswordRequiresUpdateCubit>()},
-        {"PermissionRationaleCubit", lookup<PermissionRationaleCubit>()},
-        {"Quickguide", lookup<application::Quickguide>()},
-        {"QvOneConnectionCubit", lookup<application::QvOneConnectionCubit>()},
-        {"RemoteFirmwareAdapter", lookup<RemoteFirmwareAdapter>()},
-        {"RestDeviceScanInformationAdapter", none},
-        {"SaveToFile", lookup<SaveToFile>()},
-        {"ScenePreferences", distinctEachTime<ScenePreferences>()},
-        {"ScopeService", lookup<ScopeService>()},
-        {"SelectedDeviceInterfacesCubit", lookup<SelectedDeviceInterfacesCubit>()},
-        {"SelectedInputsCubit", lookup<SelectedInputsCubit>()},
-        {"SelectedLightsCubit", lookup<SelectedLightsCubit>()},
-        {"SelectedOutputCubit", none},
-        {"SelectedScenesCubit", lookup<SelectedScenesCubit>()},
-        {"SessionInformation", none},
-        {"Share", lookup<Share>()},
-        {"SocketConnectionTester", lookup<SocketConnectionTester>()},
-        {"SourceIpAddressResolver", lookup<SourceIpAddressResolver>()},
-        {"StartupProcessCubit", lookup<StartupProcessCubit>()},
-        {"StructureMigrationRestApi", lookup<StructureMigrationRestApi>()},
-        {"ToggleSceneObserverCubit", lookup<application::ToggleSceneObserverCubit>()},
-        {"TokenHandler", lookup<infrastructure::TokenHandler>()},
-        {"UpdateFileServer", none},
-        {"UserManagementCubit", lookup<UserManagementCubit>()},
-        {"WifiConnectionCubit", lookup<WifiConnectionCubit>()},
-
-        // The root scope: factories usable only while a session exists.
-        {"AcceptanceProtocolCubit", lookup<application::AcceptanceProtocolCubit>(), session},
-        {"AcceptanceProtocolDataFetcher", lookup<domain::AcceptanceProtocolDataFetcher>(), session},
-        {"AssignedGroupsHandler", lookup<AssignedGroupsHandler>(), session},
-        {"BackupExportCubit", lookup<application::BackupExportCubit>(), session},
-        {"BackupImportCubit", lookup<application::BackupImportCubit>(), session},
-        {"BasicLightingMigration", none, session},
-        {"BasicSwitchService", lookup<BasicSwitchService>(), session},
-        {"BuildingProjectConverter", none, session},
-        {"BuildingStructureOverviewCubit", lookup<BuildingStructureOverviewCubit>(), session},
-        {"BuildingStructureUploadCubit", lookup<BuildingStructureUploadCubit>(), session},
-        {"DashboardFloorPlanCubit", lookup<DashboardFloorPlanCubit>(), session},
-        {"DataPreloadingCubit", lookup<DataPreloadingCubit>(), session},
-        {"DeviceAssignmentsCubit", lookup<DeviceAssignmentsCubit>(), session},
-        {"EditDevicePosition", lookup<EditDevicePosition>(), session},
-        {"EventManagementCubit", lookup<EventManagementCubit>(), session},
-        {"GetGroupsCubit", lookup<GetGroupsCubit>(), session},
-        {"GroupAdapter", distinctEachTime<GroupAdapter>(), session},
-        {"GroupColorMigration", none, session},
-        {"GroupSceneSettingsCubit", lookup<application::GroupSceneSettingsCubit>(), session},
-        {"GroupService", lookup<GroupService>(), session},
-        {"HclMigration", none, session},
-        {"LocationDialogCubit", lookup<LocationDialogCubit>(), session},
-        {"OrbilumeInitialRepoLoader", lookup<OrbilumeInitialRepoLoader>(), session},
-        {"RoomDetailsCubit", lookup<RoomDetailsCubit>(), session},
-        {"SceneGroupsOverviewCubit", lookup<SceneGroupsOverviewCubit>(), session},
-        {"ScheduleOverviewCubit", lookup<ScheduleOverviewCubit>(), session},
-        {"SelectedGroupsCubit", lookup<SelectedGroupsCubit>(), session},
-        {"SensorSelectionSheetCubit", lookup<application::SensorSelectionSheetCubit>(), session},
-        {"StructureFilterCubit", lookup<StructureFilterCubit>(), session},
-        {"StructureMigrationExportService", distinctEachTime<StructureMigrationExportService>(),
-         session},
-        {"StructureMigrationImportService", distinctEachTime<StructureMigrationImportService>(),
-         session},
-        {"TemplateCubit", lookup<application::TemplateCubit>(), session},
-        {"ThresholdSwitchAdapter", distinctEachTime<ThresholdSwitchAdapter>(), session},
-        {"ThresholdSwitchOverviewCubit", lookup<application::ThresholdSwitchOverviewCubit>(),
-         session},
-
-        // The root scope: factories given values.
-        {"AssignGroupsCubit",
-         withValues<AssignGroupsCubit>(AssignGroupsState::create({}, {u"g"_s})), session},
-        {"BuildingStructureCustomizationCubit",
-         withValues<BuildingStructureCustomizationCubit>(
-             std::make_shared<const ImportResult>(),
-             // The import's target always holds the floor the drawing fills.
-             std::make_shared<const Building>(
-                 Building(u"b"_s, {}, Name::withoutValidation(u"B"_s), {}, {},
-                          {Floor(u"f"_s, Name::withoutValidation(u"F"_s), {}, 0, {})}))),
-         session},
-        // Without a session it is given no building repository.
-        {"BuildingStructureFileImportCubit", lookup<BuildingStructureFileImportCubit>()},
-        {"DeviceAssignmentSheetCubit", Lookup([](ServiceRegistry &registry) {
-             return registry.getWithParams<DeviceAssignmentSheetCubit>(u"p"_s) != nullptr;
-         }),
-         session},
-        {"EventConfigurationCubit",
-         withValues<EventConfigurationCubit>(sampleSchedule(), std::optional<ScheduleEntry>()),
-         session},
-        {"EventScenesSelectionCubit",
-         withValues<EventScenesSelectionCubit>(std::optional<LightScene>()), session},
-        {"FloorPlanDetailsSheetCubit", withValues<FloorPlanDetailsSheetCubit>(sampleGroup()),
-         session},
-        {"FloorPlanRendererCubit", withValues<FloorPlanRendererCubit>(FloorPlanRendererState::init(
-                                       {}, FloorPlanRenderMode::normal, false, {}, 800, 600, 110))},
-        {"RemoveFromRoomCubit", Lookup([](ServiceRegistry &registry) {
-             return registry.getWithParams<RemoveFromRoomCubit>(Room::empty()) != nullptr;
-         }),
-         session},
-        {"SceneBrightnessCubit", withValues<SceneBrightnessCubit>(sampleScene(), sampleGroup()),
-         session},
-        {"SceneColorTemperatureCubit",
-         withValues<SceneColorTemperatureCubit>(sampleScene(), sampleGroup()), session},
-        {"SceneConfigurationCubit",
-         withValues<SceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
-        {"SceneGroupDetailsCubit",
-         withValues<SceneGroupDetailsCubit>(
-             SceneGroup::createNew(u"icon"_s, Name::withoutValidation(u"G"_s), {})),
-         session},
-        {"ScenePresenceDetectionCubit",
-         withValues<ScenePresenceDetectionCubit>(sampleScene(), sampleGroup()), session},
-        {"ScheduleDetailsCubit", withValues<ScheduleDetailsCubit>(sampleSchedule()), session},
-        {"StructureFilterSideSheetCubit", withValues<StructureFilterSideSheetCubit>(FilterParams{}),
-         session},
-        {"ThresholdSwitchDetailsCubit",
-         withValues<application::ThresholdSwitchDetailsCubit>(sampleThresholdSwitch()), session},
-        {"TransferSceneConfigurationCubit",
-         withValues<TransferSceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
-
-        // The root scope: lazy singletons.
-        {"ApiUtils", lookup<ApiUtils>()},
-        {"CommunicationMonitor", lookup<CommunicationMonitor>()},
-        {"ConnectionPreferences", lookup<ConnectionPreferences>()},
-        {"DeepLinkListener", lookup<DeepLinkListener>()},
-        {"FileStorageRestApi", lookup<FileStorageRestApi>()},
-        {"FirmwareLicensesAdapter", sameEachTime<FirmwareLicensesAdapter>()},
-        {"FloorPlanService", lookup<FloorPlanService>()},
-        {"InputOverviewVariables", lookup<application::InputOverviewVariables>()},
-        {"IRestCaller", lookup<IRestCaller>()},
-        {"IWifiConnectionRepository", lookup<IWifiConnectionRepository>()},
-        {"LocalFirmwareStorage", lookup<LocalFirmwareStorage>()},
-        {"NetworkSettingsAdapter", lookup<NetworkSettingsAdapter>()},
-        {"OAuth2Caller", sameEachTime<infrastructure::OAuth2Caller>()},
-        {"OrbilumeConnectionAdapter", lookup<OrbilumeConnectionAdapter>()},
-        {"OrbilumeConnectionService", lookup<OrbilumeConnectionService>()},
-        {"OrbilumeDiscoveryAdapter", lookup<OrbilumeDiscoveryAdapter>()},
-        {"OrbilumeManagementAdapter", lookup<OrbilumeManagementAdapter>()},
-        {"PermissionRationaleAdapter", lookup<PermissionRationaleAdapter>()},
-        {"PlatformInfo", lookup<PlatformInfo>()},
-        {"Preferences", lookup<Preferences>()},
-        {"QvOneConnectionAdapter", lookup<domain::QvOneConnectionAdapter>()},
-        {"SecureStorage", lookup<SecureStorage>()},
-        {"StructureNotifier", lookup<StructureNotifier>()},
-        {"UserRepository", lookup<UserRepository>()},
-
-        // The root scope: singletons and the preferences store.
-        {"UuidService", lookup<core::UuidService>()},
-        {"EventBus", lookup<core::EventBus>()},
-        {"QvDialogs", lookup<presentation::QvDialogs>()},
-        {"QuentaOneApi", lookup<infrastructure::QuentaOneApi>()},
-        {"IGroupRestApi under rest", lookup<IGroupRestApi>(u"rest"_s)},
-        {"MonitoringCloudAccessAdapter", lookup<domain::MonitoringCloudAccessAdapter>()},
-        {"ISensorGroupRestApi under rest", lookup<ISensorGroupRestApi>(u"rest"_s)},
-        {"IDeviceInterfaceRestApi", lookup<IDeviceInterfaceRestApi>()},
-        {"ISystemRestApi", lookup<ISystemRestApi>()},
-        {"INetworkRestApi", lookup<INetworkRestApi>()},
-        {"OrbilumeFirmwareDownloadService", lookup<OrbilumeFirmwareDownloadService>()},
-        {"IEventingRestApi", lookup<IEventingRestApi>()},
-        {"SharedPreferencesStore", lookup<core::SharedPreferencesStore>()},
+    const Check none;
+    std::vector<NamedRegistration> all;
+    const auto add = [&all](const char *scope, Kind kind, std::vector<NamedRegistration> rows) {
+        for (NamedRegistration &row : rows) {
+            row.expected = Answer{QString::fromLatin1(scope), kind};
+            all.push_back(std::move(row));
+        }
     };
+    const char *root = "root";
+    const char *loggedIn = "loggedIn";
+    // The app-wide state holders of the root view.
+    add(root, Kind::factory,
+        {
+            {"PermissionRationaleCubit", found<PermissionRationaleCubit>()},
+            {"FirmwareDownloadCubit", found<FirmwareDownloadCubit>()},
+            {"WifiConnectionCubit", found<WifiConnectionCubit>()},
+            {"OrbilumeConnectionCubit", found<OrbilumeConnectionCubit>()},
+            {"OrbilumeDiscoveryCubit", found<OrbilumeDiscoveryCubit>()},
+            {"QvOneConnectionCubit", found<application::QvOneConnectionCubit>()},
+            {"MonitoringCloudCubit", found<application::MonitoringCloudCubit>()},
+            {"ChangelogCubit", found<ChangelogCubit>()},
+            {"FirmwareCopyCubit", found<FirmwareCopyCubit>()},
+
+        });
+    // The session scope.
+    add(loggedIn, Kind::singleton,
+        {
+            {"IDeviceRestApi under rest", found<IDeviceRestApi>(u"rest"_s), session},
+            {"IRestShowChildrenApi", found<IRestShowChildrenApi>(), session},
+            {"IGroupRestApi", found<IGroupRestApi>(), session},
+            {"ISceneRestApi under rest", found<ISceneRestApi>(u"rest"_s), session},
+            {"ISensorGroupRestApi", found<ISensorGroupRestApi>(), session},
+            {"IDeviceRestApi", found<IDeviceRestApi>(), session},
+            {"ISceneRestApi", found<ISceneRestApi>(), session},
+        });
+    add(loggedIn, Kind::lazySingleton,
+        {
+            {"AggregatedGroupMapping", found<AggregatedGroupMapping>(), session},
+            {"BackupConfigurationAdapter", found<domain::BackupConfigurationAdapter>(), session},
+            {"BuildingFactory", found<BuildingFactory>(), session},
+            {"BuildingRepository", found<BuildingRepository>(), session},
+            {"CallerMapping", found<CallerMapping>(), session},
+            {"ConfigurationMigrationCubit", found<ConfigurationMigrationCubit>(), session},
+            {"DeviceInterfaceAdapter", found<DeviceInterfaceAdapter>(), session},
+            {"DeviceInterfaceRepository", found<DeviceInterfaceRepository>(), session},
+            {"DeviceTypeInfoRepository", found<DeviceTypeInfoRepository>(), session},
+            {"FloorPlanService of the session",
+             Check{[](ServiceRegistry &registry) {
+                       return std::dynamic_pointer_cast<LoggedInFloorPlanService>(
+                                  registry.get<FloorPlanService>())
+                              != nullptr;
+                   },
+                   answerOf<FloorPlanService>()},
+             session},
+            {"GroupRepository", found<GroupRepository>(), session},
+            {"IdentifyDevicesCubit", found<IdentifyDevicesCubit>(), session},
+            {"IEventManager", found<IEventManager>(), session},
+            {"IQvWebSocket", found<IQvWebSocket>(), session},
+            {"LightSceneAdapter", found<LightSceneAdapter>(), session},
+            {"LightSceneCreateService", found<LightSceneCreateService>(), session},
+            {"LightSceneRepository", found<LightSceneRepository>(), session},
+            {"LocationService", found<LocationService>(), session},
+            {"LogicalDeviceAdapter", found<LogicalDeviceAdapter>(), session},
+            {"LogicalDeviceRepository", found<LogicalDeviceRepository>(), session},
+            {"PhysicalDeviceRepository", found<PhysicalDeviceRepository>(), session},
+            {"QvConnectionErrorDialogs", found<presentation::QvConnectionErrorDialogs>(), session},
+            {"RestBasicSensorRepository", found<RestBasicSensorRepository>(), session},
+            {"RestBasicSwitchRepository", found<RestBasicSwitchRepository>(), session},
+            {"RestDeviceTypeInfoApi", found<RestDeviceTypeInfoApi>(), session},
+            {"RestLightRepository", found<RestLightRepository>(), session},
+            {"SceneConfigurationService", found<SceneConfigurationService>(), session},
+            {"ScheduleRepository", found<ScheduleRepository>(), session},
+            {"StructureDatabaseMigration", found<StructureDatabaseMigration>(), session},
+            {"StructureGroupRelations", found<StructureGroupRelations>(), session},
+            {"StructureMySqlClientAdapter", foundSame<StructureMySqlClientAdapter>(), session},
+            {"StructureRestApi", found<StructureRestApi>(), session},
+            {"TaskModuleMapping", found<TaskModuleMapping>(), session},
+            {"TaskModuleRestApi", found<TaskModuleRestApi>(), session},
+            {"TemplateService", found<domain::TemplateService>(), session},
+            {"ThresholdSwitchRepository", found<ThresholdSwitchRepository>(), session},
+            {"TimezoneService", found<TimezoneService>(), session},
+            {"VirtualLightRepository", found<VirtualLightRepository>(), session},
+        });
+    add(loggedIn, Kind::factory,
+        {
+            {"AssignGroupsToSceneCubit", found<AssignGroupsToSceneCubit>(), session},
+            {"CommunicationBusyIdleCubit", found<CommunicationBusyIdleCubit>(), session},
+            {"ConfigurationMigrationAdapter", found<ConfigurationMigrationAdapter>(), session},
+            {"DeleteDevicesCubit", found<DeleteDevicesCubit>(), session},
+            {"DeviceInterfaceManagementBloc", found<DeviceInterfaceManagementBloc>(), session},
+            {"FirmwareUpdateCubit", found<FirmwareUpdateCubit>(), session},
+            {"GatewayUpdateCubit", found<GatewayUpdateCubit>(), session},
+            {"GetDeviceCountCubit", found<GetDeviceCountCubit>(), session},
+            {"GetDeviceInterfaceCubit", found<GetDeviceInterfaceCubit>(), session},
+            {"GetGroupLightsCubit", found<GetGroupLightsCubit>(), session},
+            {"GetLogicalDevicesCubit", found<GetLogicalDevicesCubit>(), session},
+            {"GetOrbilumeCubit", found<GetOrbilumeCubit>(), session},
+            {"GetPhysicalDevicesCubit", found<GetPhysicalDevicesCubit>(), session},
+            {"GetScenesCubit", found<GetScenesCubit>(), session},
+            {"GetUnassignedLightsCubit", found<GetUnassignedLightsCubit>(), session},
+            {"GroupLightsManagementCubit", found<GroupLightsManagementCubit>(), session},
+            {"GroupManagementCubit", found<GroupManagementCubit>(), session},
+            {"GroupParametersBloc", found<GroupParametersBloc>(), session},
+            {"InputAssignmentCubit", found<application::InputAssignmentCubit>(), session},
+            {"InputManagementCubit", found<application::InputManagementCubit>(), session},
+            {"NetworkSettingsCubit", found<NetworkSettingsCubit>(), session},
+            {"OrbilumeInitialConfigurationLoader", found<OrbilumeInitialConfigurationLoader>(),
+             session},
+            {"RestDeviceScanStreamer", found<RestDeviceScanStreamer>(), session},
+            {"SceneManagementCubit", found<SceneManagementCubit>(), session},
+            {"SessionHealthCubit", found<SessionHealthCubit>(), session},
+        });
+    add(loggedIn, Kind::singleton,
+        {
+            {"Orbilume", found<Orbilume>(), session},
+
+        });
+    // The root scope: factories usable at any time.
+    add(root, Kind::factory,
+        {
+            {"AcceptanceProtocolCreator", found<domain::AcceptanceProtocolCreator>()},
+            {"AssetFirmwareFilesHelper", foundNew<AssetFirmwareFilesHelper>()},
+            {"BrightnessTypeCubit", found<BrightnessTypeCubit>()},
+            {"BrightnessTypePreferences", found<BrightnessTypePreferences>()},
+            {"ChangelogAdapter", foundNew<ChangelogAdapter>()},
+            {"ChangelogCubit", foundNew<ChangelogCubit>()},
+            {"ConnectedOrbilumeInfoCubit", found<ConnectedOrbilumeInfoCubit>()},
+            {"DocumentsFirmwareFilesHelper", foundNew<DocumentsFirmwareFilesHelper>()},
+            {"DummyStoragePermissionInvoker", found<DummyStoragePermissionInvoker>()},
+            {"DxfParser", none},
+            {"FileHandler", foundNew<infrastructure::FileHandler>()},
+            {"FileImportTaskScanner", found<FileImportTaskScanner>()},
+            {"FilePicker", found<FilePicker>()},
+            {"FileStorageService", foundNew<infrastructure::FileStorageService>()},
+            {"FileSystemUtil", foundNew<infrastructure::FileSystemUtil>()},
+            {"FirmwareCopyCubit", foundNew<FirmwareCopyCubit>()},
+            {"FirmwareDownloadCubit", found<FirmwareDownloadCubit>()},
+            {"FirmwareLicensesCubit", foundNew<FirmwareLicensesCubit>()},
+            // Listed among those usable only in a session, but it has no
+            // collaborator at all, so it answers at any time.
+            {"GroupSceneSettingsCubit", found<application::GroupSceneSettingsCubit>()},
+            {"FirmwareUpdateCheckCubit", found<FirmwareUpdateCheckCubit>()},
+            {"GetUsersCubit", found<GetUsersCubit>()},
+            // A factory of one constant object.
+            {"HclDefaultCurve", foundSame<HclDefaultCurve>()},
+            {"HttpClientProvider", found<HttpClientProvider>()},
+            {"ImportPreviewCubit", found<ImportPreviewCubit>()},
+            {"LocationPermissionInvoker", foundNew<LocationPermissionInvoker>()},
+            {"MenubarNavigationCubit", found<MenubarNavigationCubit>()},
+            {"MonitoringCloudCubit", found<application::MonitoringCloudCubit>()},
+            {"OrbilumeConfigurationResetCubit", found<OrbilumeConfigurationResetCubit>()},
+            {"OrbilumeConnectionCubit", found<OrbilumeConnectionCubit>()},
+            {"OrbilumeDiscoveryCubit", found<OrbilumeDiscoveryCubit>()},
+            {"OrbilumeFirmwareUpdateAdapter", found<OrbilumeFirmwareUpdateAdapter>()},
+            {"OrbilumeFirmwareUpdateService", found<OrbilumeFirmwareUpdateService>()},
+            {"OrbilumeManagementService", found<OrbilumeManagementService>()},
+            {"PasswordRequiresUpdateCubit", found<PasswordRequiresUpdateCubit>()},
+            {"PermissionRationaleCubit", found<PermissionRationaleCubit>()},
+            {"Quickguide", found<application::Quickguide>()},
+            {"QvOneConnectionCubit", found<application::QvOneConnectionCubit>()},
+            {"RemoteFirmwareAdapter", found<RemoteFirmwareAdapter>()},
+            {"RestDeviceScanInformationAdapter", foundNew<RestDeviceScanInformationAdapter>()},
+            {"SaveToFile", found<SaveToFile>()},
+            {"ScenePreferences", foundNew<ScenePreferences>()},
+            {"ScopeService", found<ScopeService>()},
+            {"SelectedDeviceInterfacesCubit", found<SelectedDeviceInterfacesCubit>()},
+            {"SelectedInputsCubit", found<SelectedInputsCubit>()},
+            {"SelectedLightsCubit", found<SelectedLightsCubit>()},
+            {"SelectedOutputCubit", none},
+            {"SelectedScenesCubit", found<SelectedScenesCubit>()},
+            {"SessionInformation", foundNew<domain::SessionInformation>()},
+            {"Share", found<Share>()},
+            {"SocketConnectionTester", found<SocketConnectionTester>()},
+            {"SourceIpAddressResolver", found<SourceIpAddressResolver>()},
+            {"StartupProcessCubit", found<StartupProcessCubit>()},
+            {"StructureMigrationRestApi", found<StructureMigrationRestApi>()},
+            {"ToggleSceneObserverCubit", found<application::ToggleSceneObserverCubit>()},
+            {"TokenHandler", found<infrastructure::TokenHandler>()},
+            {"UpdateFileServer", foundNew<UpdateFileServer>()},
+            {"UserManagementCubit", found<UserManagementCubit>()},
+            {"WifiConnectionCubit", found<WifiConnectionCubit>()},
+
+            // The root scope: factories usable only while a session exists.
+            {"AcceptanceProtocolCubit", found<application::AcceptanceProtocolCubit>(), session},
+            {"AcceptanceProtocolDataFetcher", found<domain::AcceptanceProtocolDataFetcher>(),
+             session},
+            {"AssignedGroupsHandler", found<AssignedGroupsHandler>(), session},
+            {"BackupExportCubit", found<application::BackupExportCubit>(), session},
+            {"BackupImportCubit", found<application::BackupImportCubit>(), session},
+            {"BasicLightingMigration", foundNew<BasicLightingMigration>(), session},
+            {"BasicSwitchService", found<BasicSwitchService>(), session},
+            {"BuildingProjectConverter", foundNew<BuildingProjectConverter>(), session},
+            {"BuildingStructureOverviewCubit", found<BuildingStructureOverviewCubit>(), session},
+            {"BuildingStructureUploadCubit", found<BuildingStructureUploadCubit>(), session},
+            {"DashboardFloorPlanCubit", found<DashboardFloorPlanCubit>(), session},
+            {"DataPreloadingCubit", found<DataPreloadingCubit>(), session},
+            {"DeviceAssignmentsCubit", found<DeviceAssignmentsCubit>(), session},
+            {"EditDevicePosition", found<EditDevicePosition>(), session},
+            {"EventManagementCubit", found<EventManagementCubit>(), session},
+            {"GetGroupsCubit", found<GetGroupsCubit>(), session},
+            {"GroupAdapter", foundNew<GroupAdapter>(), session},
+            {"GroupColorMigration", foundNew<GroupColorMigration>(), session},
+            {"GroupService", found<GroupService>(), session},
+            {"HclMigration", foundNew<HclMigration>(), session},
+            {"LocationDialogCubit", found<LocationDialogCubit>(), session},
+            {"OrbilumeInitialRepoLoader", found<OrbilumeInitialRepoLoader>(), session},
+            {"RoomDetailsCubit", found<RoomDetailsCubit>(), session},
+            {"SceneGroupsOverviewCubit", found<SceneGroupsOverviewCubit>(), session},
+            {"ScheduleOverviewCubit", found<ScheduleOverviewCubit>(), session},
+            {"SelectedGroupsCubit", found<SelectedGroupsCubit>(), session},
+            {"SensorSelectionSheetCubit", found<application::SensorSelectionSheetCubit>(), session},
+            {"StructureFilterCubit", found<StructureFilterCubit>(), session},
+            {"StructureMigrationExportService", foundNew<StructureMigrationExportService>(),
+             session},
+            {"StructureMigrationImportService", foundNew<StructureMigrationImportService>(),
+             session},
+            {"TemplateCubit", found<application::TemplateCubit>(), session},
+            {"ThresholdSwitchAdapter", foundNew<ThresholdSwitchAdapter>(), session},
+            {"ThresholdSwitchOverviewCubit", found<application::ThresholdSwitchOverviewCubit>(),
+             session},
+
+        });
+    // The root scope: factories given values.
+    add(root, Kind::factoryParam,
+        {
+            {"AssignGroupsCubit",
+             withValues<AssignGroupsCubit>(AssignGroupsState::create({}, {u"g"_s})), session},
+            {"BuildingStructureCustomizationCubit",
+             withValues<BuildingStructureCustomizationCubit>(
+                 std::make_shared<const ImportResult>(),
+                 // The import's target always holds the floor the drawing fills.
+                 std::make_shared<const Building>(
+                     Building(u"b"_s, {}, Name::withoutValidation(u"B"_s), {}, {},
+                              {Floor(u"f"_s, Name::withoutValidation(u"F"_s), {}, 0, {})}))),
+             session},
+            // Without a session it is given no building repository.
+            {"BuildingStructureFileImportCubit",
+             withValues<BuildingStructureFileImportCubit>(std::shared_ptr<BuildingRepository>())},
+            {"DeviceAssignmentSheetCubit", withValues<DeviceAssignmentSheetCubit>(u"p"_s), session},
+            {"EventConfigurationCubit",
+             withValues<EventConfigurationCubit>(sampleSchedule(), std::optional<ScheduleEntry>()),
+             session},
+            {"EventScenesSelectionCubit",
+             withValues<EventScenesSelectionCubit>(std::optional<LightScene>()), session},
+            {"FloorPlanDetailsSheetCubit", withValues<FloorPlanDetailsSheetCubit>(sampleGroup()),
+             session},
+            {"FloorPlanRendererCubit",
+             withValues<FloorPlanRendererCubit>(FloorPlanRendererState::init(
+                 {}, FloorPlanRenderMode::normal, false, {}, 800, 600, 110))},
+            {"RemoveFromRoomCubit", withValues<RemoveFromRoomCubit>(Room::empty()), session},
+            {"SceneBrightnessCubit", withValues<SceneBrightnessCubit>(sampleScene(), sampleGroup()),
+             session},
+            {"SceneColorTemperatureCubit",
+             withValues<SceneColorTemperatureCubit>(sampleScene(), sampleGroup()), session},
+            {"SceneConfigurationCubit",
+             withValues<SceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
+            {"SceneGroupDetailsCubit",
+             withValues<SceneGroupDetailsCubit>(
+                 SceneGroup::createNew(u"icon"_s, Name::withoutValidation(u"G"_s), {})),
+             session},
+            {"ScenePresenceDetectionCubit",
+             withValues<ScenePresenceDetectionCubit>(sampleScene(), sampleGroup()), session},
+            {"ScheduleDetailsCubit", withValues<ScheduleDetailsCubit>(sampleSchedule()), session},
+            {"StructureFilterSideSheetCubit",
+             withValues<StructureFilterSideSheetCubit>(FilterParams{}), session},
+            {"ThresholdSwitchDetailsCubit",
+             withValues<application::ThresholdSwitchDetailsCubit>(sampleThresholdSwitch()),
+             session},
+            {"TransferSceneConfigurationCubit",
+             withValues<TransferSceneConfigurationCubit>(sampleScene(), sampleGroup()), session},
+
+        });
+    // The root scope: lazy singletons.
+    add(root, Kind::lazySingleton,
+        {
+            {"ApiUtils", found<ApiUtils>()},
+            // Listed as a factory, but it holds the one local socket through
+            // which a second start hands its link over: the start and the
+            // deep-link listener must share it.
+            {"AppLinksHelper", foundSame<AppLinksHelper>()},
+            {"CommunicationMonitor", found<CommunicationMonitor>()},
+            {"ConnectionPreferences", found<ConnectionPreferences>()},
+            {"DeepLinkListener", found<DeepLinkListener>()},
+            {"FileStorageRestApi", found<FileStorageRestApi>()},
+            {"FirmwareLicensesAdapter", foundSame<FirmwareLicensesAdapter>()},
+            {"FloorPlanService", found<FloorPlanService>()},
+            {"InputOverviewVariables", found<application::InputOverviewVariables>()},
+            {"IRestCaller", found<IRestCaller>()},
+            {"IWifiConnectionRepository", found<IWifiConnectionRepository>()},
+            {"LocalFirmwareStorage", found<LocalFirmwareStorage>()},
+            {"NetworkSettingsAdapter", found<NetworkSettingsAdapter>()},
+            {"OAuth2Caller", foundSame<infrastructure::OAuth2Caller>()},
+            {"OrbilumeConnectionAdapter", found<OrbilumeConnectionAdapter>()},
+            {"OrbilumeConnectionService", found<OrbilumeConnectionService>()},
+            {"OrbilumeDiscoveryAdapter", found<OrbilumeDiscoveryAdapter>()},
+            {"OrbilumeManagementAdapter", found<OrbilumeManagementAdapter>()},
+            {"PermissionRationaleAdapter", found<PermissionRationaleAdapter>()},
+            // Built only when asked for: they talk to the desktop's network services.
+            {"the platform connectivity monitor",
+             Check{registered<ConnectivityService>(), answerOf<ConnectivityService>()}},
+            {"the platform network-information service",
+             Check{registered<NetworkInfoService>(), answerOf<NetworkInfoService>()}},
+            {"PlatformInfo", found<PlatformInfo>()},
+            {"Preferences", found<Preferences>()},
+            {"QvOneConnectionAdapter", found<domain::QvOneConnectionAdapter>()},
+            {"SecureStorage", found<SecureStorage>()},
+            {"StructureNotifier", found<StructureNotifier>()},
+            {"UserRepository", found<UserRepository>()},
+
+        });
+    // The root scope: singletons and the preferences store.
+    add(root, Kind::singleton,
+        {
+            {"UuidService", found<core::UuidService>()},
+            {"EventBus", found<core::EventBus>()},
+            {"QvDialogs", found<presentation::QvDialogs>()},
+            {"QuentaOneApi", found<infrastructure::QuentaOneApi>()},
+            {"IGroupRestApi under rest", found<IGroupRestApi>(u"rest"_s)},
+            {"MonitoringCloudAccessAdapter", found<domain::MonitoringCloudAccessAdapter>()},
+            {"ISensorGroupRestApi under rest", found<ISensorGroupRestApi>(u"rest"_s)},
+            {"IDeviceInterfaceRestApi", found<IDeviceInterfaceRestApi>()},
+            {"ISystemRestApi", found<ISystemRestApi>()},
+            {"INetworkRestApi", found<INetworkRestApi>()},
+            {"OrbilumeFirmwareDownloadService", found<OrbilumeFirmwareDownloadService>()},
+            {"IEventingRestApi", found<IEventingRestApi>()},
+        });
+    add(root, Kind::asyncSingleton,
+        {
+            {"SharedPreferencesStore", found<core::SharedPreferencesStore>()},
+        });
+    return all;
 }
 
 } // namespace
@@ -646,6 +723,18 @@ class TestServiceScopes : public QObject
     test::FakeClock m_clock;
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceRegistry> m_registry;
+
+    /// Pushes the session scope and registers the connected gateway into
+    /// it, as the login does.
+    void logIn()
+    {
+        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
+        m_registry->registerSingleton<domain::Orbilume>(std::make_shared<domain::Orbilume>(
+            domain::OrbilumeAddress(domain::IP(u"127.0.0.1"_s), u"8443"_s),
+            domain::Username(u"administrator"_s), domain::Password(u"Pass-w0rd!"_s, false),
+            domain::FirmwareVersion::parse(u"1.16.0"_s, domain::FirmwareEdition::wifi),
+            std::nullopt, domain::OrbilumeFeatures{}));
+    }
 
 private Q_SLOTS:
     void init()
@@ -945,8 +1034,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Registration>("registration");
         for (const NamedRegistration &entry : namedRegistrations()) {
-            if (entry.check) {
-                QTest::newRow(entry.name) << Registration{entry.check, entry.needsSession};
+            if (entry.check.lookup) {
+                QTest::newRow(entry.name) << Registration{entry.check.lookup, entry.needsSession};
             }
         }
     }
@@ -965,14 +1054,68 @@ private Q_SLOTS:
         if (!registration.second) {
             QVERIFY2(resolves("before login"), "before login");
         }
-        m_registry->get<application::ScopeService>()->initializeLoggedInScope();
-        // The login registers the connected gateway into the new scope.
-        m_registry->registerSingleton<domain::Orbilume>(std::make_shared<domain::Orbilume>(
-            domain::OrbilumeAddress(domain::IP(u"127.0.0.1"_s), u"8443"_s),
-            domain::Username(u"administrator"_s), domain::Password(u"Pass-w0rd!"_s, false),
-            domain::FirmwareVersion::parse(u"1.16.0"_s, domain::FirmwareEdition::wifi),
-            std::nullopt, domain::OrbilumeFeatures{}));
+        logIn();
         QVERIFY2(resolves("after login"), "after login");
+    }
+
+    // A root-scope factory that needs session objects refuses outside a
+    // session with the registry's error, which names what is missing.
+    void sessionOnlyRootFactoriesRefuseWithoutASession_data()
+    {
+        QTest::addColumn<Lookup>("check");
+        for (const NamedRegistration &entry : namedRegistrations()) {
+            if (entry.check.lookup && entry.needsSession && entry.expected.scope == u"root"_s) {
+                QTest::newRow(entry.name) << entry.check.lookup;
+            }
+        }
+    }
+
+    void sessionOnlyRootFactoriesRefuseWithoutASession()
+    {
+        QFETCH(Lookup, check);
+        try {
+            check(*m_registry);
+            QFAIL("built without a session");
+        } catch (const core::ServiceRegistryError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"not registered"_s), error.what());
+        }
+    }
+
+    // Each registration answers from the scope and with the kind its list
+    // gives it, before the login and in the session: a root-scope entry is
+    // not hidden by a session registration of its own (only the floor-plan
+    // service is).
+    void everyRegistrationHasItsScopeAndKind_data()
+    {
+        QTest::addColumn<AnswerOf>("answer");
+        QTest::addColumn<Answer>("expected");
+        QTest::addColumn<bool>("needsSession");
+        QSet<QString> seen;
+        for (const NamedRegistration &entry : namedRegistrations()) {
+            if (entry.check.answer && !seen.contains(QString::fromLatin1(entry.name))) {
+                seen.insert(QString::fromLatin1(entry.name));
+                QTest::newRow(entry.name) << entry.check.answer << entry.expected
+                                          << (entry.expected.scope == u"loggedIn"_s);
+            }
+        }
+    }
+
+    void everyRegistrationHasItsScopeAndKind()
+    {
+        QFETCH(AnswerOf, answer);
+        QFETCH(Answer, expected);
+        QFETCH(bool, needsSession);
+        const auto describe = [](const std::optional<Answer> &found) {
+            return found ? u"%1, kind %2"_s.arg(found->scope).arg(int(found->kind))
+                         : u"not registered"_s;
+        };
+        if (!needsSession) {
+            QCOMPARE(describe(answer(*m_registry)), describe(expected));
+        }
+        logIn();
+        if (needsSession || QLatin1String(QTest::currentDataTag()) != "FloorPlanService"_L1) {
+            QCOMPARE(describe(answer(*m_registry)), describe(expected));
+        }
     }
 
     // The list of what is not built yet names exactly the entries without a
@@ -1024,7 +1167,7 @@ private Q_SLOTS:
         QStringList withoutLookup;
         QSet<QString> seen;
         for (const NamedRegistration &entry : namedRegistrations()) {
-            if (!entry.check && !seen.contains(QString::fromLatin1(entry.name))) {
+            if (!entry.check.lookup && !seen.contains(QString::fromLatin1(entry.name))) {
                 withoutLookup << QString::fromLatin1(entry.name);
                 seen.insert(QString::fromLatin1(entry.name));
             }
@@ -1099,24 +1242,69 @@ private Q_SLOTS:
         QVERIFY(get(*m_registry) != first);
     }
 
-    // The preview outside a session has a structure state of its own; each
-    // session gets a new one, so a login never starts on the last floor.
-    void everySessionHasItsOwnStructureState()
+    // The eager singletons of the root scope are made in their fixed order
+    // (others, such as the clock, stand between them).
+    void rootSingletonsAreMadeInTheirOrder()
+    {
+        using namespace infrastructure;
+        using Singleton = std::pair<std::type_index, QString>;
+        const QString raw = u"rest"_s;
+        const std::vector<Singleton> expected = {
+            {typeid(core::UuidService), {}},
+            {typeid(core::EventBus), {}},
+            {typeid(presentation::QvDialogs), {}},
+            {typeid(QuentaOneApi), {}},
+            {typeid(IGroupRestApi), raw},
+            {typeid(domain::MonitoringCloudAccessAdapter), {}},
+            {typeid(ISensorGroupRestApi), raw},
+            {typeid(IDeviceInterfaceRestApi), {}},
+            {typeid(ISystemRestApi), {}},
+            {typeid(INetworkRestApi), {}},
+            {typeid(domain::OrbilumeFirmwareDownloadService), {}},
+            {typeid(IEventingRestApi), {}},
+        };
+        std::vector<Singleton> listed;
+        for (const Singleton &singleton : m_registry->singletonsOf(u"root"_s)) {
+            if (std::find(expected.begin(), expected.end(), singleton) != expected.end()) {
+                listed.push_back(singleton);
+            }
+        }
+        const auto names = [](const std::vector<Singleton> &singletons) {
+            QStringList result;
+            for (const auto &[type, name] : singletons) {
+                result << core::typeName(type) + (name.isEmpty() ? QString() : u" "_s + name);
+            }
+            return result;
+        };
+        QCOMPARE(names(listed), names(expected));
+    }
+
+    // One structure view state for the whole run: the preview and every
+    // session share it, so a new login to the same floor keeps its zoom, pan
+    // and rotation, and another floor starts afresh.
+    void theStructureStateOutlivesTheSession()
     {
         const auto scopes = m_registry->get<application::ScopeService>();
         const auto preview = m_registry->get<application::StructureNotifier>();
-        QCOMPARE(m_registry->get<application::StructureNotifier>(), preview);
 
         scopes->initializeLoggedInScope();
-        const auto first = m_registry->get<application::StructureNotifier>();
-        QVERIFY(first != preview);
-        QCOMPARE(m_registry->get<application::StructureNotifier>(), first);
+        const auto inSession = m_registry->get<application::StructureNotifier>();
+        QCOMPARE(inSession, preview);
+        inSession->update(u"floor"_s, {}, true);
+        inSession->setScale(2.5);
+        inSession->setRotation(1);
         test::runTask(scopes->dropLoggedInScope());
         QCOMPARE(m_registry->get<application::StructureNotifier>(), preview);
 
         scopes->initializeLoggedInScope();
-        const auto second = m_registry->get<application::StructureNotifier>();
-        QVERIFY(second != first && second != preview);
+        const auto again = m_registry->get<application::StructureNotifier>();
+        QCOMPARE(again, preview);
+        again->update(u"floor"_s, u"room"_s, true);
+        QCOMPARE(again->state().scale, 2.5);
+        QCOMPARE(again->state().rotation, 1);
+        again->update(u"other"_s, {}, true);
+        QCOMPARE(again->state().scale, 0.0);
+        QCOMPARE(again->state().rotation, 0);
     }
 
     void cachesLiveExactlyAsLongAsTheSession()

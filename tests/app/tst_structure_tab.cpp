@@ -9,6 +9,7 @@
 #include "application/light_management/building_structure/building_structure_file_import_cubit.h"
 #include "application/light_management/building_structure/building_structure_overview_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
+#include "domain/building_structure/building_repository.h"
 #include "infrastructure/structure_import/plan_generator.h"
 #include "l10n/app_localizations.h"
 #include "presentation/building_structure/import_structure_process.h"
@@ -105,7 +106,10 @@ struct Tab
         page = new presentation::StructureOverviewPage(overview, texts, {}, window.page);
         page->resize(window.page->size());
         new presentation::ImportStructureProcess(
-            page, session.get<application::BuildingStructureFileImportCubit>(), texts,
+            page,
+            session.registry.getWithParams<application::BuildingStructureFileImportCubit>(
+                session.get<domain::BuildingRepository>()),
+            texts,
             [this](std::shared_ptr<const domain::ImportResult> result,
                    std::shared_ptr<const domain::Building> building) {
                 openReview(std::move(result), std::move(building));

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         QFETCH(QString, shownStates);
         BroadcastChannel<SessionError> errors;
-        SessionHealthCubit cubit(errors.stream());
+        SessionHealthCubit cubit(errors.stream(), std::make_shared<SessionInformation>());
         StreamRecorder<SessionHealthState> recorder(cubit.stream());
 
         for (const QChar step : steps) {
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void closedHealthIgnoresErrors()
     {
         BroadcastChannel<SessionError> errors;
-        SessionHealthCubit cubit(errors.stream());
+        SessionHealthCubit cubit(errors.stream(), std::make_shared<SessionInformation>());
         runTask(cubit.close());
         errors.add(kNoAnswer);
         flushEvents();

@@ -25,8 +25,7 @@ namespace orbilume::app {
 using core::ServiceRegistry;
 using namespace infrastructure;
 
-std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry,
-                                                       CloudModuleOptions options)
+void registerCloudModule(ServiceRegistry &registry, CloudModuleOptions options)
 {
     const QString path =
         !options.settingsPath.isEmpty()
@@ -40,7 +39,6 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
                                            core::LogLevel::warning);
     }
     registry.registerSingleton<CloudSettings>(std::make_shared<CloudSettings>(settings));
-    core::Clock &clock = *registry.get<core::Clock>();
     const RestQuentaOneUri uris(settings.portalHost, settings.accountHost);
     // The portal's client of its own: nothing of it reaches the monitoring
     // cloud. Made with the portal's API, which needs it.
@@ -52,9 +50,6 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
                                  QString::fromLatin1(CloudSettings::redirectUri)},
             std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates), clock);
     });
-    auto api = std::make_shared<RestQuentaOneApi>(registry.get<OAuth2Caller>(), uris);
-    registry.registerSingleton<QuentaOneApi>(api);
-
     auto connection = options.connection;
     registry.registerLazySingleton<domain::QvOneConnectionAdapter>(
         [connection](ServiceRegistry &r) -> std::shared_ptr<domain::QvOneConnectionAdapter> {
@@ -75,15 +70,6 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
     registry.registerFactory<TokenHandler>([](ServiceRegistry &r) {
         return std::make_shared<TokenHandler>(r.get<domain::SecureStorage>());
     });
-    const auto monitoringHttp =
-        std::make_shared<CloudHttpClient>(clock, settings.trustedCertificates);
-    std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring = options.monitoring;
-    if (!monitoring) {
-        monitoring = std::make_shared<RestMonitoringCloudAccessAdapter>(
-            registry.get<OAuth2Caller>(), registry.get<IRestCaller>(), registry.get<TokenHandler>(),
-            monitoringHttp, settings.monitoringHost);
-    }
-    registry.registerSingleton<domain::MonitoringCloudAccessAdapter>(std::move(monitoring));
     registry.registerFactory<application::MonitoringCloudCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::MonitoringCloudCubit>(
             r.get<domain::MonitoringCloudAccessAdapter>(), r);
@@ -98,7 +84,29 @@ std::shared_ptr<FirmwarePortalApi> registerCloudModule(ServiceRegistry &registry
         return std::make_shared<application::Quickguide>(
             quickGuides, [](const QUrl &url) { return presentation::UrlLauncher::launchUrl(url); });
     });
+}
+
+std::shared_ptr<FirmwarePortalApi> registerQuentaOneApi(ServiceRegistry &registry)
+{
+    const CloudSettings &settings = *registry.get<CloudSettings>();
+    auto api = std::make_shared<RestQuentaOneApi>(
+        registry.get<OAuth2Caller>(), RestQuentaOneUri(settings.portalHost, settings.accountHost));
+    registry.registerSingleton<QuentaOneApi>(api);
     return api;
+}
+
+void registerMonitoringCloudAccess(ServiceRegistry &registry,
+                                   std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring)
+{
+    if (!monitoring) {
+        const CloudSettings &settings = *registry.get<CloudSettings>();
+        monitoring = std::make_shared<RestMonitoringCloudAccessAdapter>(
+            registry.get<OAuth2Caller>(), registry.get<IRestCaller>(), registry.get<TokenHandler>(),
+            std::make_shared<CloudHttpClient>(*registry.get<core::Clock>(),
+                                              settings.trustedCertificates),
+            settings.monitoringHost);
+    }
+    registry.registerSingleton<domain::MonitoringCloudAccessAdapter>(std::move(monitoring));
 }
 
 } // namespace orbilume::app

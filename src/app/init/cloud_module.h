@@ -31,11 +31,21 @@ struct CloudModuleOptions
     std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring = {};
 };
 
-/// The cloud portal's client, its REST API and the sign-in life cycle of the
-/// root scope, and the sign-in state holder; the monitoring cloud's adapter
-/// (over a client of its own) and its state holder. Answers the portal's firmware
-/// API for the firmware module.
+/// The cloud portal's settings and client, the sign-in life cycle of the
+/// root scope and the sign-in state holder; the monitoring cloud's token
+/// handler and state holder.
+void registerCloudModule(core::ServiceRegistry &registry, CloudModuleOptions options);
+
+/// Makes the portal's REST API, an eager singleton, and answers it as the
+/// portal's firmware API for the firmware module.
 std::shared_ptr<infrastructure::FirmwarePortalApi>
-registerCloudModule(core::ServiceRegistry &registry, CloudModuleOptions options);
+registerQuentaOneApi(core::ServiceRegistry &registry);
+
+/// Makes the monitoring cloud's adapter, an eager singleton over a client of
+/// its own (so that its token stays apart from the portal's), unless
+/// `monitoring` is given.
+void registerMonitoringCloudAccess(
+    core::ServiceRegistry &registry,
+    std::shared_ptr<domain::MonitoringCloudAccessAdapter> monitoring);
 
 } // namespace orbilume::app

@@ -50,6 +50,10 @@ void registerDocumentsModule(ServiceRegistry &registry)
             std::make_shared<application::BusUpdateAnnouncer>(*r.get<core::EventBus>()),
             *r.get<core::Clock>());
     });
+}
+
+void registerDocumentsRootModule(ServiceRegistry &registry)
+{
     registry.registerFactory<application::BackupExportCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::BackupExportCubit>(
             r.get<domain::BackupConfigurationAdapter>());

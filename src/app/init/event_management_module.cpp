@@ -30,6 +30,10 @@ void registerEventManagementModule(ServiceRegistry &registry)
                                               r.get<IQvWebSocket>(), r.get<IRestCaller>(),
                                               r.get<CommunicationMonitor>());
     });
+}
+
+void registerEventManagementRootModule(ServiceRegistry &registry)
+{
     registry.registerFactory<application::EventManagementCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::EventManagementCubit>(
             r.get<domain::IEventManager>(), *r.get<application::IAppLifecycle>(),

@@ -26,52 +26,52 @@ using namespace infrastructure;
 
 void registerFirmwareModule(ServiceRegistry &registry, FirmwareModuleOptions options)
 {
-    const DocumentsFirmwareFilesHelper files(options.folder);
+    registry.registerFactory<DocumentsFirmwareFilesHelper>(
+        [folder = options.folder](ServiceRegistry &) {
+            return std::make_shared<DocumentsFirmwareFilesHelper>(folder);
+        });
     registry.registerFactory<AssetFirmwareFilesHelper>([](ServiceRegistry &r) {
         return std::make_shared<AssetFirmwareFilesHelper>(*r.get<AssetBundle>());
     });
-    registry.registerLazySingleton<DocumentsLocalFirmwareStorage>([files](ServiceRegistry &r) {
-        return std::make_shared<DocumentsLocalFirmwareStorage>(files,
-                                                               *r.get<AssetFirmwareFilesHelper>());
+    registry.registerLazySingleton<DocumentsLocalFirmwareStorage>([](ServiceRegistry &r) {
+        return std::make_shared<DocumentsLocalFirmwareStorage>(
+            *r.get<DocumentsFirmwareFilesHelper>(), *r.get<AssetFirmwareFilesHelper>());
     });
     registry.registerLazySingleton<domain::LocalFirmwareStorage>(
         [](ServiceRegistry &r) { return r.get<DocumentsLocalFirmwareStorage>(); });
-    // A fresh adapter, with its own file server, for every update.
-    const UpdateFileServerSettings server = options.server;
-    const auto interfaces = options.interfaces;
-    registry.registerFactory<domain::OrbilumeFirmwareUpdateAdapter>([files, server, interfaces](
-                                                                        ServiceRegistry &r) {
-        auto tester = r.get<SocketConnectionTester>();
-        auto resolver = keepingAlive<SourceIpAddressResolver>(
-            std::make_shared<SourceIpAddressResolver>(*tester, interfaces), tester);
-        auto connection = r.get<domain::OrbilumeConnectionAdapter>();
-        return std::make_shared<RestOrbilumeFirmwareUpdateAdapter>(
-            r.get<ISystemRestApi>(), std::make_shared<UpdateFileServer>(files, server), resolver,
-            r.get<domain::OrbilumeManagementAdapter>(), r.get<domain::LocalFirmwareStorage>(),
-            [connection]() -> std::optional<QString> {
-                const std::optional<domain::Orbilume> orbilume = connection->currentOrbilume();
-                if (!orbilume) {
-                    return std::nullopt;
-                }
-                return orbilume->address().ip().normalized();
-            },
-            *r.get<core::Clock>());
+    registry.registerFactory<UpdateFileServer>([server = options.server](ServiceRegistry &r) {
+        return std::make_shared<UpdateFileServer>(*r.get<DocumentsFirmwareFilesHelper>(), server);
     });
+    // A fresh adapter, with its own file server, for every update.
+    const auto interfaces = options.interfaces;
+    registry.registerFactory<domain::OrbilumeFirmwareUpdateAdapter>(
+        [interfaces](ServiceRegistry &r) {
+            auto tester = r.get<SocketConnectionTester>();
+            auto resolver = keepingAlive<SourceIpAddressResolver>(
+                std::make_shared<SourceIpAddressResolver>(*tester, interfaces), tester);
+            auto connection = r.get<domain::OrbilumeConnectionAdapter>();
+            return std::make_shared<RestOrbilumeFirmwareUpdateAdapter>(
+                r.get<ISystemRestApi>(), r.get<UpdateFileServer>(), resolver,
+                r.get<domain::OrbilumeManagementAdapter>(), r.get<domain::LocalFirmwareStorage>(),
+                [connection]() -> std::optional<QString> {
+                    const std::optional<domain::Orbilume> orbilume = connection->currentOrbilume();
+                    if (!orbilume) {
+                        return std::nullopt;
+                    }
+                    return orbilume->address().ip().normalized();
+                },
+                *r.get<core::Clock>());
+        });
     registry.registerFactory<domain::OrbilumeFirmwareUpdateService>([](ServiceRegistry &r) {
         return std::make_shared<domain::OrbilumeFirmwareUpdateService>(
             r.get<domain::LocalFirmwareStorage>(), r.get<domain::OrbilumeConnectionAdapter>(),
             r.get<domain::OrbilumeFirmwareUpdateAdapter>(),
             r.get<domain::OrbilumeManagementAdapter>());
     });
-    registry.registerSingleton<FirmwarePortalApi>(options.portal);
     registry.registerFactory<domain::RemoteFirmwareAdapter>([](ServiceRegistry &r) {
         return std::make_shared<FirmwareDownloadAdapter>(r.get<FirmwarePortalApi>(),
                                                          r.get<DocumentsLocalFirmwareStorage>());
     });
-    registry.registerSingleton<domain::OrbilumeFirmwareDownloadService>(
-        std::make_shared<domain::OrbilumeFirmwareDownloadService>(
-            registry.get<domain::LocalFirmwareStorage>(),
-            registry.get<domain::RemoteFirmwareAdapter>()));
     registry.registerFactory<application::FirmwareUpdateCheckCubit>([](ServiceRegistry &r) {
         return std::make_shared<application::FirmwareUpdateCheckCubit>(
             r.get<domain::OrbilumeFirmwareUpdateService>());
@@ -84,6 +84,16 @@ void registerFirmwareModule(ServiceRegistry &registry, FirmwareModuleOptions opt
         return std::make_shared<application::FirmwareDownloadCubit>(
             r.get<domain::OrbilumeFirmwareDownloadService>());
     });
+}
+
+void registerFirmwareDownloadService(ServiceRegistry &registry,
+                                     std::shared_ptr<FirmwarePortalApi> portal)
+{
+    registry.registerSingleton<FirmwarePortalApi>(std::move(portal));
+    registry.registerSingleton<domain::OrbilumeFirmwareDownloadService>(
+        std::make_shared<domain::OrbilumeFirmwareDownloadService>(
+            registry.get<domain::LocalFirmwareStorage>(),
+            registry.get<domain::RemoteFirmwareAdapter>()));
 }
 
 } // namespace orbilume::app

@@ -35,4 +35,9 @@ struct FirmwareModuleOptions
 /// firmware services and the firmware state holders of the root scope.
 void registerFirmwareModule(core::ServiceRegistry &registry, FirmwareModuleOptions options);
 
+/// The portal's firmware API, then the firmware download service, an eager
+/// singleton over the local storage and that API.
+void registerFirmwareDownloadService(core::ServiceRegistry &registry,
+                                     std::shared_ptr<infrastructure::FirmwarePortalApi> portal);
+
 } // namespace orbilume::app

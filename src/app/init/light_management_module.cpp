@@ -68,13 +68,6 @@ std::shared_ptr<Cached> cached(ServiceRegistry &registry)
     return decorator;
 }
 
-/// The curve new HCL sequencers start from, read from the program's
-/// resources (empty when it is not bundled, which the curve reports).
-std::shared_ptr<RestDeviceScanInformationAdapter> scanInformation(ServiceRegistry &r)
-{
-    return std::make_shared<RestDeviceScanInformationAdapter>(r.get<IDeviceInterfaceRestApi>());
-}
-
 void registerMappings(ServiceRegistry &registry)
 {
     registry.registerLazySingleton<AggregatedGroupMapping>([](ServiceRegistry &r) {
@@ -135,11 +128,6 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
                 r.get<domain::LightSceneRepository>()),
         });
     });
-    registry.registerFactory<domain::GroupAdapter>([](ServiceRegistry &r) {
-        return std::make_shared<RestGroupAdapter>(
-            cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r),
-            r.get<AggregatedGroupMapping>(), r.get<domain::GroupRepository>());
-    });
     registry.registerLazySingleton<domain::LightSceneRepository>([](ServiceRegistry &r) {
         return std::make_shared<RestLightSceneRepository>(RestLightSceneRepository::Collaborators{
             r.get<AggregatedGroupMapping>(), r.get<ISceneRestApi>(), r.get<IGroupRestApi>(),
@@ -165,10 +153,6 @@ void registerGroupsAndScenes(ServiceRegistry &registry)
         return std::make_shared<RestThresholdSwitchRepository>(r.get<TaskModuleRestApi>(),
                                                                r.get<ISceneRestApi>());
     });
-    registry.registerFactory<domain::ThresholdSwitchAdapter>([](ServiceRegistry &r) {
-        return std::make_shared<RestThresholdSwitchAdapter>(
-            r.get<TaskModuleRestApi>(), cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r));
-    });
 }
 
 /// The scope releases the newest registration first: the room-group
@@ -180,19 +164,13 @@ void registerStructure(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<domain::BuildingRepository>([](ServiceRegistry &r) {
         auto deviceTypes = r.get<domain::DeviceTypeInfoRepository>();
-        return std::make_shared<RestBuildingRepository>(
-            r.get<StructureRestApi>(), deviceTypes,
-            std::make_shared<BuildingProjectConverter>(deviceTypes,
-                                                       r.get<domain::LogicalDeviceRepository>()));
+        return std::make_shared<RestBuildingRepository>(r.get<StructureRestApi>(), deviceTypes,
+                                                        r.get<BuildingProjectConverter>());
     });
     registry.registerLazySingleton<domain::StructureGroupRelations>([](ServiceRegistry &r) {
         return std::make_shared<domain::StructureGroupRelations>(
             r.get<domain::BuildingRepository>(), r.get<domain::GroupRepository>());
     });
-    // One shared view state per session, so that a new login starts without
-    // the floor, highlight and zoom of the last one.
-    registry.registerLazySingleton<application::StructureNotifier>(
-        [](ServiceRegistry &) { return std::make_shared<application::StructureNotifier>(); });
     registry.registerLazySingleton<application::FloorPlanService>([](ServiceRegistry &r) {
         return std::make_shared<application::LoggedInFloorPlanService>(
             r.get<domain::BuildingRepository>(), r.get<domain::LogicalDeviceRepository>(),
@@ -205,14 +183,14 @@ void registerDeviceInterfaces(ServiceRegistry &registry)
 {
     registry.registerFactory<RestDeviceScanStreamer>([](ServiceRegistry &r) {
         return std::make_shared<RestDeviceScanStreamer>(
-            scanInformation(r), cached<CachedDeviceRestApi, IDeviceRestApi>(r),
-            r.get<TaskModuleRestApi>(), cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r),
-            *r.get<core::Clock>());
+            r.get<RestDeviceScanInformationAdapter>(),
+            cached<CachedDeviceRestApi, IDeviceRestApi>(r), r.get<TaskModuleRestApi>(),
+            cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r), *r.get<core::Clock>());
     });
     registry.registerLazySingleton<domain::DeviceInterfaceRepository>([](ServiceRegistry &r) {
         return std::make_shared<RestDeviceInterfaceRepository>(
             r.get<IDeviceInterfaceRestApi>(), r.get<domain::OrbilumeConnectionAdapter>(),
-            r.get<IDeviceRestApi>(), scanInformation(r));
+            r.get<IDeviceRestApi>(), r.get<RestDeviceScanInformationAdapter>());
     });
     registry.registerLazySingleton<domain::DeviceInterfaceAdapter>([](ServiceRegistry &r) {
         return std::make_shared<RestDeviceInterfaceAdapter>(
@@ -232,12 +210,6 @@ void registerPreloading(ServiceRegistry &registry)
         return std::make_shared<RestLocationService>(r.get<ISystemRestApi>(),
                                                      r.get<domain::TimezoneService>());
     });
-    registry.registerFactory<domain::OrbilumeInitialRepoLoader>([](ServiceRegistry &r) {
-        return std::make_shared<domain::OrbilumeInitialRepoLoader>(
-            r.get<domain::LogicalDeviceRepository>(), r.get<domain::GroupRepository>(),
-            r.get<domain::LocationService>(), r.get<domain::PhysicalDeviceRepository>(),
-            r.get<domain::ThresholdSwitchRepository>());
-    });
 }
 
 } // namespace
@@ -250,6 +222,33 @@ void registerLightManagementModule(ServiceRegistry &registry)
     registerStructure(registry);
     registerDeviceInterfaces(registry);
     registerPreloading(registry);
+}
+
+void registerLightManagementRootModule(ServiceRegistry &registry)
+{
+    registry.registerFactory<RestDeviceScanInformationAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestDeviceScanInformationAdapter>(r.get<IDeviceInterfaceRestApi>());
+    });
+    // Built from session objects: these answer only while a session exists.
+    registry.registerFactory<BuildingProjectConverter>([](ServiceRegistry &r) {
+        return std::make_shared<BuildingProjectConverter>(r.get<domain::DeviceTypeInfoRepository>(),
+                                                          r.get<domain::LogicalDeviceRepository>());
+    });
+    registry.registerFactory<domain::GroupAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestGroupAdapter>(
+            cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r),
+            r.get<AggregatedGroupMapping>(), r.get<domain::GroupRepository>());
+    });
+    registry.registerFactory<domain::ThresholdSwitchAdapter>([](ServiceRegistry &r) {
+        return std::make_shared<RestThresholdSwitchAdapter>(
+            r.get<TaskModuleRestApi>(), cached<CachedSensorGroupRestApi, ISensorGroupRestApi>(r));
+    });
+    registry.registerFactory<domain::OrbilumeInitialRepoLoader>([](ServiceRegistry &r) {
+        return std::make_shared<domain::OrbilumeInitialRepoLoader>(
+            r.get<domain::LogicalDeviceRepository>(), r.get<domain::GroupRepository>(),
+            r.get<domain::LocationService>(), r.get<domain::PhysicalDeviceRepository>(),
+            r.get<domain::ThresholdSwitchRepository>());
+    });
 }
 
 } // namespace orbilume::app

@@ -29,6 +29,8 @@
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "infrastructure/platform/wifi_connection/wifi_connection_repository.h"
 
+#include <stdexcept>
+
 namespace orbilume::app {
 
 using core::ServiceRegistry;
@@ -36,25 +38,33 @@ namespace infra = infrastructure;
 
 namespace {
 
-// NetworkManager's connectivity and Wi-Fi information; where NetworkManager
-// does not answer, the connectivity QNetworkInformation and the network
-// interfaces tell.
+// The platform's connectivity: NetworkManager's, and where NetworkManager
+// does not answer, what QNetworkInformation and the network interfaces tell.
+std::shared_ptr<infra::ConnectivityService> platformConnectivity(ServiceRegistry &registry)
+{
+    // NetworkManager also gives the Wi-Fi information.
+    auto networkManager = std::dynamic_pointer_cast<infra::ConnectivityService>(
+        registry.get<infra::NetworkInfoService>());
+    if (!networkManager) {
+        throw std::logic_error("The network information is not NetworkManager's.");
+    }
+    auto interfaces = std::make_shared<infra::NetworkInterfaceConnectivity>(
+        *registry.get<core::Clock>(), &infra::NetworkInterfaceConnectivity::platformInterfaces,
+        &infra::networkInformationConnectivity);
+    return keepingAlive<infra::ConnectivityService>(
+        std::make_shared<infra::FallbackConnectivity>(*networkManager, *interfaces), networkManager,
+        interfaces);
+}
+
 std::shared_ptr<application::IWifiConnectionRepository>
 platformWifiRepository(ServiceRegistry &registry)
 {
-    core::Clock &clock = *registry.get<core::Clock>();
-    auto networkManager = std::make_shared<infra::NetworkManagerConnectivity>(clock);
-    auto interfaces = std::make_shared<infra::NetworkInterfaceConnectivity>(
-        clock, &infra::NetworkInterfaceConnectivity::platformInterfaces,
-        &infra::networkInformationConnectivity);
-    auto connectivity = std::make_shared<infra::FallbackConnectivity>(*networkManager, *interfaces);
-    auto platform = registry.get<infra::PermissionPlatform>();
-    auto rationales = registry.get<application::PermissionRationaleAdapter>();
-    auto repository = std::make_shared<infra::WifiConnectionRepository>(
-        *connectivity, *networkManager,
-        std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform));
+    auto connectivity = registry.get<infra::ConnectivityService>();
+    auto networkInfo = registry.get<infra::NetworkInfoService>();
     return keepingAlive<application::IWifiConnectionRepository>(
-        repository, connectivity, interfaces, networkManager, platform, rationales);
+        std::make_shared<infra::WifiConnectionRepository>(
+            *connectivity, *networkInfo, registry.get<infra::LocationPermissionInvoker>()),
+        connectivity, networkInfo);
 }
 
 } // namespace
@@ -103,14 +113,17 @@ void registerPlatformModule(ServiceRegistry &registry,
         return keepingAlive<infra::SourceIpAddressResolver>(
             std::make_shared<infra::SourceIpAddressResolver>(*tester), tester);
     });
-    registry.registerFactory<application::PositionSource>([](ServiceRegistry &r) {
+    registry.registerFactory<infra::LocationPermissionInvoker>([](ServiceRegistry &r) {
         auto platform = r.get<infra::PermissionPlatform>();
         auto rationales = r.get<application::PermissionRationaleAdapter>();
-        return keepingAlive<application::PositionSource>(
-            std::make_shared<infra::DesktopPositionSource>(
-                std::make_unique<infra::LocationPermissionInvoker>(*rationales, *platform),
-                std::make_unique<infra::GeoPositionReader>(*r.get<core::Clock>())),
-            platform, rationales);
+        return keepingAlive<infra::LocationPermissionInvoker>(
+            std::make_shared<infra::LocationPermissionInvoker>(*rationales, *platform), platform,
+            rationales);
+    });
+    registry.registerFactory<application::PositionSource>([](ServiceRegistry &r) {
+        return std::make_shared<infra::DesktopPositionSource>(
+            r.get<infra::LocationPermissionInvoker>(),
+            std::make_unique<infra::GeoPositionReader>(*r.get<core::Clock>()));
     });
     registry.registerFactory<application::Share>(
         [](ServiceRegistry &) { return std::make_shared<infra::FileShare>(); });
@@ -131,6 +144,11 @@ void registerPlatformModule(ServiceRegistry &registry,
             }
             return std::make_shared<infra::ScreenSaverInhibitor>(*r.get<core::Clock>());
         });
+    registry.registerLazySingleton<infra::NetworkInfoService>([](ServiceRegistry &r) {
+        return std::make_shared<infra::NetworkManagerConnectivity>(*r.get<core::Clock>());
+    });
+    registry.registerLazySingleton<infra::ConnectivityService>(
+        [](ServiceRegistry &r) { return platformConnectivity(r); });
     registry.registerLazySingleton<application::IWifiConnectionRepository>(
         [wifiRepository](ServiceRegistry &r) {
             return wifiRepository ? wifiRepository : platformWifiRepository(r);

@@ -26,8 +26,6 @@ using namespace infrastructure;
 
 void registerRestModule(ServiceRegistry &registry)
 {
-    const QString raw = QStringLiteral("rest");
-
     registry.registerLazySingleton<CertificateTrustStore>([](ServiceRegistry &r) {
         return std::make_shared<PreferencesCertificateTrustStore>(
             r.get<core::SharedPreferencesStore>());
@@ -59,20 +57,30 @@ void registerRestModule(ServiceRegistry &registry)
     registry.registerFactory<FileStorageService>([](ServiceRegistry &r) {
         return std::make_shared<FileStorageService>(r.get<FileStorageRestApi>());
     });
+}
 
-    // The eager singletons, in their fixed order; making them also makes the
-    // caller with its monitor and status helpers.
+void registerRawGroupRestApi(ServiceRegistry &registry)
+{
+    registry.registerSingleton<IGroupRestApi>(
+        std::make_shared<GroupRestApi>(registry.get<IRestCaller>()), QStringLiteral("rest"));
+}
+
+void registerGatewayRestApis(ServiceRegistry &registry)
+{
     auto caller = registry.get<IRestCaller>();
     auto apiUtils = registry.get<ApiUtils>();
-    registry.registerSingleton<IGroupRestApi>(std::make_shared<GroupRestApi>(caller), raw);
     registry.registerSingleton<ISensorGroupRestApi>(std::make_shared<SensorGroupRestApi>(caller),
-                                                    raw);
+                                                    QStringLiteral("rest"));
     registry.registerSingleton<IDeviceInterfaceRestApi>(
         std::make_shared<DeviceInterfaceRestApi>(caller, apiUtils, *registry.get<core::Clock>()));
     registry.registerSingleton<ISystemRestApi>(std::make_shared<SystemRestApi>(caller, apiUtils));
     registry.registerSingleton<INetworkRestApi>(std::make_shared<NetworkRestApi>(caller, apiUtils));
+}
+
+void registerEventingRestApi(ServiceRegistry &registry)
+{
     registry.registerSingleton<IEventingRestApi>(
-        std::make_shared<EventingRestApi>(caller, registry));
+        std::make_shared<EventingRestApi>(registry.get<IRestCaller>(), registry));
 }
 
 } // namespace orbilume::app

@@ -46,18 +46,12 @@ void registerTab(ServiceRegistry &registry)
 
 void registerGroupAssignment(ServiceRegistry &registry)
 {
-    registry.registerFactory<AssignGroupsToSceneCubit>([](ServiceRegistry &r) {
-        return std::make_shared<AssignGroupsToSceneCubit>(r.get<domain::LightSceneRepository>(),
-                                                          r.get<domain::GroupRepository>(),
-                                                          *r.get<core::EventBus>());
-    });
     registry.registerFactoryParam<AssignGroupsCubit, AssignGroupsState>(
         [](ServiceRegistry &r, AssignGroupsState initial, std::monostate) {
             return std::make_shared<AssignGroupsCubit>(
                 r.get<StructureNotifier>(), r.get<domain::GroupRepository>(),
                 r.get<domain::BuildingRepository>(), std::move(initial));
         });
-    // With the session's repositories, so it exists exactly while they do.
     registry.registerFactory<AssignedGroupsHandler>([](ServiceRegistry &r) {
         return std::make_shared<AssignedGroupsHandler>(r.get<domain::GroupRepository>(),
                                                        r.get<domain::BuildingRepository>());
@@ -118,6 +112,15 @@ void registerSceneModule(ServiceRegistry &registry)
             r.get<domain::LightSceneAdapter>(), r.get<domain::LightSceneCreateService>(),
             r.get<domain::LightSceneRepository>(), *r.get<core::EventBus>(), *r.get<core::Clock>());
     });
+    registry.registerFactory<AssignGroupsToSceneCubit>([](ServiceRegistry &r) {
+        return std::make_shared<AssignGroupsToSceneCubit>(r.get<domain::LightSceneRepository>(),
+                                                          r.get<domain::GroupRepository>(),
+                                                          *r.get<core::EventBus>());
+    });
+}
+
+void registerSceneRootModule(ServiceRegistry &registry)
+{
     registerGroupAssignment(registry);
     registerSceneConfiguration(registry);
     registerSceneGroups(registry);

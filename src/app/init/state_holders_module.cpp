@@ -89,22 +89,26 @@ void registerStateHoldersModule(ServiceRegistry &registry)
             r.get<ScopeService>(), *r.get<core::EventBus>(), r.get<ConnectionPreferences>(), r,
             *r.get<core::Clock>());
     });
-    // The session scope replaces the service by its logged-in form and the
-    // structure state by its own, so a login starts from neither; these two
-    // serve the building-plan preview outside a session.
+    // The session scope hides the service by its logged-in form; this one
+    // serves the building-plan preview outside a session.
     registry.registerLazySingleton<FloorPlanService>(
         [](ServiceRegistry &) { return std::make_shared<FloorPlanService>(); });
+    // One structure view state for the whole run, shared by the preview and
+    // every session; the structure filter sets it afresh for each session.
     registry.registerLazySingleton<StructureNotifier>(
         [](ServiceRegistry &) { return std::make_shared<StructureNotifier>(); });
     registry.registerFactory<ImportPreviewCubit>([](ServiceRegistry &r) {
         return std::make_shared<ImportPreviewCubit>(r.get<FloorPlanService>());
     });
-    // The import works without a session too; then it makes new buildings only.
-    registry.registerFactory<BuildingStructureFileImportCubit>([](ServiceRegistry &r) {
-        return std::make_shared<BuildingStructureFileImportCubit>(
-            r.get<domain::FileImportTaskScanner>(), r.get<FilePicker>(),
-            r.getOrNull<domain::BuildingRepository>());
-    });
+    // The asker passes the session's building repository, or nothing outside
+    // a session; then the import makes new buildings only.
+    registry.registerFactoryParam<BuildingStructureFileImportCubit,
+                                  std::shared_ptr<domain::BuildingRepository>>(
+        [](ServiceRegistry &r, std::shared_ptr<domain::BuildingRepository> buildings,
+           std::monostate) {
+            return std::make_shared<BuildingStructureFileImportCubit>(
+                r.get<domain::FileImportTaskScanner>(), r.get<FilePicker>(), std::move(buildings));
+        });
     registry.registerFactoryParam<FloorPlanRendererCubit, FloorPlanRendererState>(
         [](ServiceRegistry &r, FloorPlanRendererState initial, std::monostate) {
             return std::make_shared<FloorPlanRendererCubit>(

@@ -6,9 +6,10 @@ class ServiceRegistry;
 
 namespace orbilume::app {
 
-/// Registers the session's state holders of the building structure: the
-/// structure filter (one per session view, made by the session context) and
-/// the holders of the structures tab (factories).
+/// Registers, in the root scope, the state holders of the building structure
+/// that answer only while a session exists: the structure filter (one per
+/// session view, made by the session context) and the holders of the
+/// structures tab (factories).
 void registerStructureModule(core::ServiceRegistry &registry);
 
 } // namespace orbilume::app

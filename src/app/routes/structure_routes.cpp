@@ -7,6 +7,7 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/clock.h"
 #include "core/detach.h"
+#include "domain/building_structure/building_repository.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/building_structure/import_structure_process.h"
@@ -53,7 +54,10 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
     // The page's import entries notify this process; a read drawing is
     // reviewed on the import page of the same tab.
     new ImportStructureProcess(
-        body, registry.get<application::BuildingStructureFileImportCubit>(), texts,
+        body,
+        registry.getWithParams<application::BuildingStructureFileImportCubit>(
+            registry.getOrNull<domain::BuildingRepository>()),
+        texts,
         [page](std::shared_ptr<const domain::ImportResult> result,
                std::shared_ptr<const domain::Building> building) {
             if (StackRouter *router = page ? StackRouter::of(page) : nullptr) {

@@ -12,8 +12,10 @@ bool isForeignConfiguration(const domain::SessionError &error)
 
 } // namespace
 
-SessionHealthCubit::SessionHealthCubit(core::Stream<domain::SessionError> sessionErrors)
+SessionHealthCubit::SessionHealthCubit(core::Stream<domain::SessionError> sessionErrors,
+                                       std::shared_ptr<domain::SessionInformation> information)
     : StateHolder(SessionHealthState::fine())
+    , m_information(std::move(information))
 {
     const auto alive = lifetime().token();
     m_subscription = sessionErrors.listen([this, alive](const domain::SessionError &error) {
@@ -32,7 +34,7 @@ void SessionHealthCubit::handle(const domain::SessionError &error)
     if (!state().isFine()) {
         return;
     }
-    if (m_information.isForeignConfigurationHintDismissed && isForeignConfiguration(error)) {
+    if (m_information->isForeignConfigurationHintDismissed && isForeignConfiguration(error)) {
         return;
     }
     emit(SessionHealthState::failed(error));
@@ -40,7 +42,7 @@ void SessionHealthCubit::handle(const domain::SessionError &error)
 
 void SessionHealthCubit::dismissForeignConfigurationHint()
 {
-    m_information.isForeignConfigurationHintDismissed = true;
+    m_information->isForeignConfigurationHintDismissed = true;
     emit(SessionHealthState::fine());
 }
 

@@ -7,6 +7,7 @@
 #include "core/subscription.h"
 #include "domain/orbilume_system/communication_error.h"
 
+#include <memory>
 #include <optional>
 
 namespace orbilume::application {
@@ -32,7 +33,8 @@ class SessionHealthCubit : public core::StateHolder<SessionHealthState>
 {
 public:
     /// `sessionErrors` is the connection service's session-error stream.
-    explicit SessionHealthCubit(core::Stream<domain::SessionError> sessionErrors);
+    SessionHealthCubit(core::Stream<domain::SessionError> sessionErrors,
+                       std::shared_ptr<domain::SessionInformation> information);
 
     void dismissForeignConfigurationHint();
     /// The user closed the hint of a lost event socket: the session is shown
@@ -43,7 +45,7 @@ public:
 private:
     void handle(const domain::SessionError &error);
 
-    domain::SessionInformation m_information;
+    std::shared_ptr<domain::SessionInformation> m_information;
     core::Subscription m_subscription;
 };
 

@@ -5,7 +5,7 @@
 
 namespace orbilume::infrastructure {
 
-DesktopPositionSource::DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission,
+DesktopPositionSource::DesktopPositionSource(std::shared_ptr<LocationPermissionInvoker> permission,
                                              std::unique_ptr<GeoPositionReader> positions)
     : m_permission(std::move(permission))
     , m_positions(std::move(positions))

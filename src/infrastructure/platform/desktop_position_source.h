@@ -16,7 +16,7 @@ class LocationPermissionInvoker;
 class DesktopPositionSource final : public application::PositionSource
 {
 public:
-    DesktopPositionSource(std::unique_ptr<LocationPermissionInvoker> permission,
+    DesktopPositionSource(std::shared_ptr<LocationPermissionInvoker> permission,
                           std::unique_ptr<GeoPositionReader> positions);
     ~DesktopPositionSource() override;
 
@@ -25,7 +25,7 @@ public:
     QCoro::Task<domain::LocationCoords> currentPosition() override;
 
 private:
-    std::unique_ptr<LocationPermissionInvoker> m_permission;
+    std::shared_ptr<LocationPermissionInvoker> m_permission;
     std::unique_ptr<GeoPositionReader> m_positions;
 };
 

@@ -16,13 +16,13 @@ using application::WifiConnectivityStatus;
 
 WifiConnectionRepository::WifiConnectionRepository(
     ConnectivityService &connectivity, NetworkInfoService &networkInfo,
-    std::unique_ptr<LocationPermissionInvoker> locationPermission)
+    std::shared_ptr<LocationPermissionInvoker> locationPermission)
     : m_state(std::make_shared<State>(connectivity, networkInfo, std::move(locationPermission)))
 {}
 
 WifiConnectionRepository::State::State(
     ConnectivityService &connectivity, NetworkInfoService &networkInfo,
-    std::unique_ptr<LocationPermissionInvoker> locationPermission)
+    std::shared_ptr<LocationPermissionInvoker> locationPermission)
     : connectivity(connectivity)
     , networkInfo(networkInfo)
     , locationPermission(std::move(locationPermission))

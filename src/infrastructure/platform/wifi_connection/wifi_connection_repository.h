@@ -18,7 +18,7 @@ class WifiConnectionRepository final : public application::IWifiConnectionReposi
 {
 public:
     WifiConnectionRepository(ConnectivityService &connectivity, NetworkInfoService &networkInfo,
-                             std::unique_ptr<LocationPermissionInvoker> locationPermission);
+                             std::shared_ptr<LocationPermissionInvoker> locationPermission);
     ~WifiConnectionRepository() override;
 
     core::Stream<application::WifiConnectivityStatus> wifiConnectivityChanges() override;
@@ -39,12 +39,12 @@ private:
     struct State
     {
         State(ConnectivityService &connectivity, NetworkInfoService &networkInfo,
-              std::unique_ptr<LocationPermissionInvoker> locationPermission);
+              std::shared_ptr<LocationPermissionInvoker> locationPermission);
         ~State();
 
         ConnectivityService &connectivity;
         NetworkInfoService &networkInfo;
-        std::unique_ptr<LocationPermissionInvoker> locationPermission;
+        std::shared_ptr<LocationPermissionInvoker> locationPermission;
         core::BroadcastChannel<application::WifiConnectivityStatus> statusChannel;
         PermissonState permissionState = PermissonState::unknown;
         bool locationServiceEnabled = false;
