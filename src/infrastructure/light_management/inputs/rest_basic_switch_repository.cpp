@@ -111,20 +111,25 @@ RestBasicSwitchRepository::read(std::optional<core::OrderedSet<QString>> ids)
     auto listing = m_devices->getSwitchList();
     const dto::SwitchList list = co_await listing;
     alive.ensure();
+    std::vector<QString> wanted;
+    for (const dto::Switch &entry : list.devices()) {
+        if (!ids || ids->contains(entry.id())) {
+            wanted.push_back(entry.id());
+        }
+    }
+    Switches result;
+    if (wanted.empty()) {
+        co_return result;
+    }
     // The callers once for all pushbuttons: a scan of every caller per
     // pushbutton grew with the square of the site.
     auto findingCallers = m_callers->getSwitchCallersBySwitchId();
     CallerMapping::SwitchCallers callers = co_await findingCallers;
     alive.ensure();
-    Switches result;
-    for (const dto::Switch &entry : list.devices()) {
-        if (ids && !ids->contains(entry.id())) {
-            continue;
-        }
-        const auto named = callers.find(entry.id());
-        auto reading =
-            readSwitch(entry.id(), named == callers.end() ? std::vector<dto::SwitchCaller>()
-                                                          : std::move(named->second));
+    for (const QString &id : wanted) {
+        const auto named = callers.find(id);
+        auto reading = readSwitch(id, named == callers.end() ? std::vector<dto::SwitchCaller>()
+                                                             : std::move(named->second));
         BasicSwitch pushbutton = co_await reading;
         alive.ensure();
         result.insert(std::move(pushbutton));
