@@ -2,7 +2,8 @@
 // view while panning and zooming along a fixed path, the same scene drawn
 // by a plain QGraphicsView with one item per room outline and position,
 // the hit test of a tap and of a rectangle selection, and taking over a
-// new floor.
+// new floor; the tap and the take-over also on a floor four times as large,
+// with their growth exponents.
 //
 // floor_plan_bench [rooms positions frames]   (default 500 2000 200)
 
@@ -134,6 +135,44 @@ void buildPeerScene(QGraphicsScene &scene, const FloorPlanRooms &floor)
         item->setPos(centre.x, centre.y);
         scene.addItem(item);
     }
+}
+
+/// The larger floor of the growth figures is this many times the given one.
+constexpr int kGrowth = 4;
+
+double growthExponent(double small, double large)
+{
+    return small > 0 && large > 0 ? std::log(large / small) / std::log(double(kGrowth)) : 0.0;
+}
+
+/// Taps at random points of the fitted plan.
+Figures tapFigures(const FloorPlanRendererState &fitted)
+{
+    QRandomGenerator random(7);
+    std::vector<double> taps;
+    for (int i = 0; i < 1000; ++i) {
+        const QPointF at(random.bounded(fitted.size.width()), random.bounded(fitted.size.height()));
+        QElapsedTimer timer;
+        timer.start();
+        const auto hit = floorPlanHitTest(fitted, at, false);
+        taps.push_back(millisecondsSince(timer));
+        Q_UNUSED(hit);
+    }
+    return figuresOf(std::move(taps));
+}
+
+Figures takeOverFigures(const FloorPlanRendererState &state, const FloorPlanRooms &floor,
+                        const StructureState &structure)
+{
+    std::vector<double> takeOvers;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const FloorPlanRendererState next = state.updateRooms(floor, structure);
+        takeOvers.push_back(millisecondsSince(timer));
+        Q_UNUSED(next);
+    }
+    return figuresOf(std::move(takeOvers));
 }
 
 /// One step of the fixed path: a pan of the plan by a few pixels, or a
@@ -287,16 +326,7 @@ int main(int argc, char **argv)
     // Hit tests at the fitted view.
     cubit.center();
     const FloorPlanRendererState fitted = cubit.state();
-    QRandomGenerator random(7);
-    std::vector<double> taps;
-    for (int i = 0; i < 1000; ++i) {
-        const QPointF at(random.bounded(fitted.size.width()), random.bounded(fitted.size.height()));
-        QElapsedTimer timer;
-        timer.start();
-        const auto hit = floorPlanHitTest(fitted, at, false);
-        taps.push_back(millisecondsSince(timer));
-        Q_UNUSED(hit);
-    }
+    const Figures taps = tapFigures(fitted);
     FloorPlanRendererState selecting = fitted;
     selecting.mode = FloorPlanGestureMode::selecting;
     selecting.initialFocalPoint = QPointF(200, 150);
@@ -310,23 +340,34 @@ int main(int argc, char **argv)
         rectangles.push_back(millisecondsSince(timer));
     }
     std::printf("hit test of a tap:        median %6.3f ms, worst %6.3f ms   (goal: < 0.2 ms)\n",
-                figuresOf(taps).median, figuresOf(taps).worst);
+                taps.median, taps.worst);
     std::printf("rectangle selection:      median %6.3f ms, worst %6.3f ms   (goal: < 0.2 ms; "
                 "%lld positions inside)\n",
                 figuresOf(rectangles).median, figuresOf(rectangles).worst, qlonglong(selected));
 
-    std::vector<double> takeOvers;
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const FloorPlanRendererState next = fitted.updateRooms(floor, structure->state());
-        takeOvers.push_back(millisecondsSince(timer));
-        Q_UNUSED(next);
-    }
+    const Figures takeOver = takeOverFigures(fitted, floor, structure->state());
     // The view closes its state holder on the event loop.
     view.reset();
     QCoreApplication::processEvents();
     std::printf("taking over the floor:    median %6.3f ms, worst %6.3f ms   (goal: < 5 ms)\n",
-                figuresOf(takeOvers).median, figuresOf(takeOvers).worst);
+                takeOver.median, takeOver.worst);
+
+    // The same on a floor four times as large: how both grow with the site.
+    const FloorPlanRooms larger = test::generatedFloor(
+        {.rooms = rooms * kGrowth, .positions = positions * kGrowth, .groupsPerLight = 4});
+    const FloorPlanRendererState largerState =
+        fitted.updateRooms(larger, structure->state()).center();
+    const Figures largerTakeOver = takeOverFigures(fitted, larger, structure->state());
+    const Figures largerTaps = tapFigures(largerState);
+    std::printf("at %d times the floor (%lld device positions):\n", kGrowth,
+                qlonglong(larger.devicePositions().size()));
+    std::printf("  taking over the floor:  median %6.3f ms, worst %6.3f ms   (growth exponent "
+                "%.2f)\n",
+                largerTakeOver.median, largerTakeOver.worst,
+                growthExponent(takeOver.median, largerTakeOver.median));
+    std::printf("  hit test of a tap:      median %6.3f ms, worst %6.3f ms   (goal: < 0.2 ms; "
+                "growth exponent %.2f)\n",
+                largerTaps.median, largerTaps.worst,
+                growthExponent(taps.median, largerTaps.median));
     return 0;
 }

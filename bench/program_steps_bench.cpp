@@ -12,8 +12,9 @@
 // migration question when the gateway asks for one, then "migration" from
 // the confirmation to the dashboard) and the first visit of every tab (the
 // groups tab inside the inputs page, then the groups tab again after the
-// scenes tab), and the program's resident memory after the login and after
-// all tabs ("memory WHEN scale S: N MB").
+// scenes tab), and the resident memory after the login and after all tabs
+// ("memory WHEN scale S: N MB (the program: M MB)", M without what the
+// stand-in and its site took before the program started).
 // A step ends once its page shows what it is waiting for and the stand-in
 // has had no request for a quiet spell, which is not counted.
 //
@@ -86,6 +87,9 @@ public:
             std::fprintf(stderr, "the stand-in did not start: %s\n", qPrintable(error));
             return;
         }
+        // The stand-in and its site live in this process; the program's own
+        // memory is what comes on top of them.
+        m_standInKilobytes = bench::statusKilobytes("VmRSS:");
         test::runTask(app::configureEnvironment(
             m_registry,
             test::testEnvironment(m_dir.filePath(u"prefs.ini"_s), &core::systemClock(), m_wifi)));
@@ -105,6 +109,7 @@ public:
     }
 
     bool started() const { return m_started; }
+    qint64 standInKilobytes() const { return m_standInKilobytes; }
 
     QWidget *visible(const QString &name) const { return test::visibleWidget(*m_window, name); }
 
@@ -205,6 +210,7 @@ private:
     std::unique_ptr<app::MainWindow> m_window;
     bool m_started = false;
     qint64 m_requests = 0;
+    qint64 m_standInKilobytes = 0;
 };
 
 void printStep(const char *name, double scale, double ms)
@@ -213,10 +219,12 @@ void printStep(const char *name, double scale, double ms)
     std::fflush(stdout);
 }
 
-void printMemory(const char *when, double scale)
+/// The resident memory now, and without the stand-in's share as well.
+void printMemory(const char *when, double scale, const Program &program)
 {
-    std::printf("memory %s scale %g: %.0f MB\n", when, scale,
-                double(bench::statusKilobytes("VmRSS:")) / 1024.0);
+    const qint64 now = bench::statusKilobytes("VmRSS:");
+    std::printf("memory %s scale %g: %.0f MB (the program: %.0f MB)\n", when, scale,
+                double(now) / 1024.0, double(now - program.standInKilobytes()) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -306,11 +314,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the first login did not complete the site\n");
         return 1;
     }
-    Program program(*site);
+    Program program(std::move(*site));
     if (!logIn(program, "login", scale)) {
         return 1;
     }
-    printMemory("after-login", scale);
+    std::printf("memory stand-in scale %g: %.0f MB\n", scale,
+                double(program.standInKilobytes()) / 1024.0);
+    printMemory("after-login", scale, program);
 
     struct Tab
     {
@@ -336,6 +346,6 @@ int main(int argc, char *argv[])
         }
         printStep(tab.step, scale, ms);
     }
-    printMemory("after-tabs", scale);
+    printMemory("after-tabs", scale, program);
     return 0;
 }

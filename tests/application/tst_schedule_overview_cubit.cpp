@@ -97,6 +97,26 @@ private Q_SLOTS:
         QCOMPARE(overview.names(), (QStringList{u"B#2"_s, u"a#3"_s, u"a#4"_s}));
     }
 
+    void eachScheduleKeepsItsOwnScenes()
+    {
+        // The scenes of all schedules are read together and then handed out.
+        Overview overview;
+        overview.scenes->scenes.push_back(scene(u"203"_s, u"Night"_s));
+        overview.schedules->store(
+            {Schedule(u"B"_s, u"2"_s, false,
+                      {callsScene(u"201"_s, 7), callsScene(u"201"_s, 9), callsScene(u"202"_s, 20)}),
+             Schedule(u"C"_s, u"5"_s, false, {callsScene(u"203"_s, 22), callsScene(u"202"_s, 6)}),
+             Schedule(u"D"_s, u"6"_s, false, {callsScene(u"unknown"_s, 8)})});
+        test::flushEvents();
+        const auto &state = overview.cubit->state();
+        QCOMPARE(state.getSceneNamesOfSchedule(u"2"_s),
+                 (core::OrderedSet<QString>{u"Morning"_s, u"Evening"_s}));
+        QCOMPARE(state.getSceneNamesOfSchedule(u"5"_s),
+                 (core::OrderedSet<QString>{u"Evening"_s, u"Night"_s}));
+        QCOMPARE(state.getSceneNamesOfSchedule(u"6"_s), core::OrderedSet<QString>());
+        QVERIFY(state.scheduleIdScenesMap.find(u"6"_s) != nullptr);
+    }
+
     void selection()
     {
         Overview overview;

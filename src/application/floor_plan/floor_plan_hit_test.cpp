@@ -6,6 +6,8 @@
 #include <QRectF>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace orbilume::application {
 
@@ -15,28 +17,50 @@ namespace {
 /// position with devices wins it.
 constexpr double kNearTie = 0.05;
 
-const FloorPlanDevicePosition *closestPosition(const FloorPlanRendererState &state, QPointF point,
-                                               double radius)
+struct Closest
 {
-    const FloorPlanDevicePosition *best = nullptr;
+    const FloorPlanDevicePosition *position = nullptr;
+    /// A chain of near ties took the best distance beyond the radius, where
+    /// positions outside the candidates may take part.
+    bool leftRadius = false;
+};
+
+Closest closestAmong(const std::vector<const FloorPlanDevicePosition *> &candidates, QPointF point,
+                     double radius)
+{
+    Closest closest;
     double bestDistance = radius;
-    for (const auto &[id, position] : *state.devicePositions) {
-        if (!position.isSelectable) {
-            continue;
-        }
-        const domain::Point centre = position.centre();
+    for (const FloorPlanDevicePosition *position : candidates) {
+        const domain::Point centre = position->centre();
         const double d = QLineF(point, QPointF(centre.x, centre.y)).length();
         if (std::abs(d - bestDistance) >= kNearTie) {
             if (d <= bestDistance) {
-                best = &position;
+                closest.position = position;
                 bestDistance = d;
             }
-        } else if (best != nullptr && !position.devices.isEmpty()) {
-            best = &position;
+        } else if (closest.position != nullptr && !position->devices.isEmpty()) {
+            closest.position = position;
             bestDistance = d;
+            closest.leftRadius = closest.leftRadius || d > radius;
         }
     }
-    return best;
+    return closest;
+}
+
+const FloorPlanDevicePosition *closestPosition(const FloorPlanRendererState &state, QPointF point,
+                                               double radius)
+{
+    // While the best distance stays within the radius, a position further
+    // than the radius and a near tie cannot become best.
+    const Closest near =
+        closestAmong(state.selectablePositionsNear(point, radius + kNearTie), point, radius);
+    if (!near.leftRadius) {
+        return near.position;
+    }
+    return closestAmong(
+               state.selectablePositionsNear(point, std::numeric_limits<double>::infinity()), point,
+               radius)
+        .position;
 }
 
 const FloorPlanRoom *smallestRoomAt(const FloorPlanRendererState &state, QPointF point)

@@ -48,8 +48,8 @@ QRectF planBox(const FloorPlanRoomMap &rooms)
 {
     std::vector<QPointF> corners;
     for (const auto &[id, room] : rooms) {
-        for (const domain::Point &corner : room.absoluteCorners()) {
-            corners.push_back(toQPointF(corner));
+        for (const domain::Point &corner : room.corners) {
+            corners.emplace_back(corner.x + room.offset.x, corner.y + room.offset.y);
         }
     }
     return core::toBoundingRect(corners);
@@ -71,13 +71,58 @@ double snapAxis(double extent, double area, double offset)
     return 0.0;
 }
 
-/// What the attribute rules read of a position's devices.
+/// The side of a cell of the tap index in metres: a tap's reach spans a
+/// few cells.
+constexpr double kCellSide = 1.0;
+/// Cells are numbered up to this far from the origin on each axis; a
+/// centre beyond it (or not a number) is looked at by every query.
+constexpr double kCellLimit = 1e9;
+
+std::optional<qint64> cellOf(double coordinate)
+{
+    const double cell = std::floor(coordinate / kCellSide);
+    if (!(std::abs(cell) <= kCellLimit)) {
+        return std::nullopt;
+    }
+    return qint64(cell);
+}
+
+qint64 cellKey(qint64 column, qint64 row)
+{
+    return column * (2 * qint64(kCellLimit) + 1) + row;
+}
+
+/// Fills the tap index of `index` from the positions of its map.
+template<typename Index>
+void indexCells(Index &index)
+{
+    const FloorPlanPositionMap &positions = *index.devicePositions;
+    index.cells.reserve(size_t(positions.size()));
+    size_t i = 0;
+    for (const auto &[id, position] : positions) {
+        if (position.isSelectable) {
+            const domain::Point centre = position.centre();
+            const std::optional<qint64> column = cellOf(centre.x);
+            const std::optional<qint64> row = cellOf(centre.y);
+            if (column && row) {
+                index.cells.emplace_back(cellKey(*column, *row), i);
+            } else {
+                index.unplaced.push_back(i);
+            }
+        }
+        ++i;
+    }
+    std::sort(index.cells.begin(), index.cells.end());
+}
+
+/// What the attribute rules read of a position's devices and their groups.
 struct PositionFacts
 {
-    /// The group ids of the position's devices; a repeat changes no rule.
-    std::vector<const QString *> groupIds;
     bool hasDevices = false;
     bool allEmergency = false;
+    bool hasGroups = false;
+    bool inCurrentGroup = false;
+    bool anyGroupOn = false;
 };
 
 } // namespace
@@ -248,27 +293,32 @@ FloorPlanRendererState FloorPlanRendererState::handlePanZoomEnd() const
 FloorPlanDevicePosition
 FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
 {
+    // Read in one pass, without collecting the groups: this runs for every
+    // position of a floor taken over.
     PositionFacts facts;
     facts.hasDevices = !position.devices.isEmpty();
     facts.allEmergency = facts.hasDevices;
+    const bool readsOn = renderMode == FloorPlanRenderMode::lightValues;
     for (const QString &deviceId : position.devices) {
         const FloorPlanDevice *device = devices->find(deviceId);
         if (device == nullptr) {
             facts.allEmergency = false;
             continue;
         }
+        facts.hasGroups = facts.hasGroups || !device->groups.isEmpty();
         for (const QString &groupId : device->groups) {
-            facts.groupIds.push_back(&groupId);
+            facts.inCurrentGroup = facts.inCurrentGroup || currentGroupIds.contains(groupId);
+            if (readsOn && !facts.anyGroupOn) {
+                const FloorPlanGroup *group = groups->find(groupId);
+                facts.anyGroupOn = group != nullptr && group->isOn;
+            }
         }
         if (device->lightType != domain::LightType::emergencyLight) {
             facts.allEmergency = false;
         }
     }
     const bool isLight = position.plannedType == domain::DeviceType::light;
-    const bool inCurrentGroup =
-        !currentGroupIds.isEmpty()
-        && std::any_of(facts.groupIds.begin(), facts.groupIds.end(),
-                       [this](const QString *id) { return currentGroupIds.contains(*id); });
+    const bool inCurrentGroup = facts.inCurrentGroup;
 
     bool selectable = true;
     if (renderMode == FloorPlanRenderMode::sceneGroups) {
@@ -277,7 +327,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
         if (!facts.hasDevices || facts.allEmergency
             || position.plannedType == domain::DeviceType::basicSwitch) {
             selectable = false;
-        } else if (isLight && !facts.groupIds.empty()) {
+        } else if (isLight && facts.hasGroups) {
             selectable = inCurrentGroup;
         }
     }
@@ -291,7 +341,7 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
         case FloorPlanRenderMode::normal:
         case FloorPlanRenderMode::groupOverview: break;
         case FloorPlanRenderMode::lightValues:
-            if (isLight && facts.groupIds.empty()) {
+            if (isLight && !facts.hasGroups) {
                 opacity = QvOpacity::notSelectable;
             }
             break;
@@ -310,12 +360,8 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
     }
 
     bool filled = facts.hasDevices;
-    if (filled && renderMode == FloorPlanRenderMode::lightValues && isLight) {
-        filled =
-            std::any_of(facts.groupIds.begin(), facts.groupIds.end(), [this](const QString *id) {
-                const FloorPlanGroup *group = groups->find(*id);
-                return group != nullptr && group->isOn;
-            });
+    if (filled && readsOn && isLight) {
+        filled = facts.anyGroupOn;
     }
 
     bool hasError = false;
@@ -341,18 +387,30 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     next.rooms = floor.sharedRooms();
     next.devices = floor.sharedDevices();
     next.groups = floor.sharedGroups();
+    // The selection index is built in the same pass, once per floor, so
+    // that no gesture waits for it and no position is looked up again.
+    auto index = std::make_shared<SelectionIndex>();
+    const FloorPlanPositionMap &floorPositions = floor.devicePositions();
+    index->positions.reserve(size_t(floorPositions.size()));
     FloorPlanPositionMap positions;
     for (const auto &[roomId, room] : floor.rooms()) {
+        const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &positionId : room.devicePositions) {
-            if (const FloorPlanDevicePosition *position =
-                    floor.devicePositions().find(positionId)) {
-                positions.set(positionId, next.withAttributes(*position));
+            if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
+                FloorPlanDevicePosition attributed = next.withAttributes(*position);
+                if (attributed.isSelectable) {
+                    index->positions.emplace_back(positionId,
+                                                  topLeft + toQPointF(attributed.position));
+                }
+                positions.set(positionId, std::move(attributed));
             }
         }
     }
     next.devicePositions = std::move(positions);
-    // Built here, once per floor, so that no selection gesture waits for it.
-    next.selectionIndex();
+    index->rooms = next.rooms;
+    index->devicePositions = next.devicePositions;
+    indexCells(*index);
+    next.m_selectionIndex = std::move(index);
     const QRectF box = planBox(floor.rooms());
     next.size = box.size();
 
@@ -498,6 +556,43 @@ core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() 
     return found;
 }
 
+std::vector<const FloorPlanDevicePosition *>
+FloorPlanRendererState::selectablePositionsNear(QPointF planPoint, double reach) const
+{
+    const SelectionIndex &index = selectionIndex();
+    std::vector<size_t> found = index.unplaced;
+    const std::optional<qint64> left = cellOf(planPoint.x() - reach);
+    const std::optional<qint64> right = cellOf(planPoint.x() + reach);
+    const std::optional<qint64> top = cellOf(planPoint.y() - reach);
+    const std::optional<qint64> bottom = cellOf(planPoint.y() + reach);
+    if (left && right && top && bottom
+        && (*right - *left + 1) * (*bottom - *top + 1) <= qint64(index.cells.size())) {
+        for (qint64 column = *left; column <= *right; ++column) {
+            // The rows of one column are neighbours in the sorted cells.
+            const auto from = std::lower_bound(index.cells.begin(), index.cells.end(),
+                                               std::pair(cellKey(column, *top), size_t(0)));
+            const auto to = std::lower_bound(from, index.cells.end(),
+                                             std::pair(cellKey(column, *bottom + 1), size_t(0)));
+            for (auto cell = from; cell != to; ++cell) {
+                found.push_back(cell->second);
+            }
+        }
+    } else {
+        // A reach wider than the positions are many: all of them.
+        for (const auto &[key, i] : index.cells) {
+            found.push_back(i);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<const FloorPlanDevicePosition *> positions;
+    positions.reserve(found.size());
+    const auto entries = devicePositions->begin();
+    for (const size_t i : found) {
+        positions.push_back(&entries[qsizetype(i)].second);
+    }
+    return positions;
+}
+
 const FloorPlanRendererState::SelectionIndex &FloorPlanRendererState::selectionIndex() const
 {
     if (m_selectionIndex && m_selectionIndex->rooms.isSharedWith(rooms)
@@ -507,6 +602,7 @@ const FloorPlanRendererState::SelectionIndex &FloorPlanRendererState::selectionI
     auto index = std::make_shared<SelectionIndex>();
     index->rooms = rooms;
     index->devicePositions = devicePositions;
+    index->positions.reserve(size_t(devicePositions->size()));
     for (const auto &[roomId, room] : *rooms) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &id : room.devicePositions) {
@@ -516,6 +612,7 @@ const FloorPlanRendererState::SelectionIndex &FloorPlanRendererState::selectionI
             }
         }
     }
+    indexCells(*index);
     m_selectionIndex = std::move(index);
     return *m_selectionIndex;
 }

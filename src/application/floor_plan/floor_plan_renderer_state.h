@@ -118,6 +118,11 @@ public:
     /// The selectable positions whose 0.6 m square lies wholly inside the
     /// selection rectangle, room by room.
     core::OrderedSet<QString> findSelectedDevicePositions() const;
+    /// The selectable positions whose centre (`position` + `offset`) lies
+    /// within `reach` metres of `planPoint`, in map order; a few more may
+    /// come along, but none within reach is missing.
+    std::vector<const FloorPlanDevicePosition *> selectablePositionsNear(QPointF planPoint,
+                                                                         double reach) const;
 
     bool operator==(const FloorPlanRendererState &other) const;
 
@@ -131,6 +136,11 @@ private:
         core::SharedValue<FloorPlanRoomMap> rooms;
         core::SharedValue<FloorPlanPositionMap> devicePositions;
         std::vector<std::pair<QString, QPointF>> positions;
+        /// The selectable positions as (square metre of the centre, map
+        /// index), sorted, so that a tap looks at its neighbourhood only;
+        /// those with a centre no square can hold are in `unplaced`.
+        std::vector<std::pair<qint64, size_t>> cells;
+        std::vector<size_t> unplaced;
     };
 
     std::optional<core::OrderedSet<QString>> ask(const FloorPlanRenderEvent &event) const;

@@ -52,23 +52,35 @@ QCoro::Task<> ScheduleOverviewCubit::rebuild()
     std::sort(
         schedules.begin(), schedules.end(),
         [](const domain::Schedule &a, const domain::Schedule &b) { return a.compareTo(b) < 0; });
+    // One read for all schedules: each read converts every scene against
+    // every group, so one per schedule grew with the square of the site.
+    core::OrderedSet<QString> allSceneIds;
+    for (const domain::Schedule &schedule : schedules) {
+        for (const domain::ScheduleEntry &entry : schedule.entries()) {
+            allSceneIds.insert(entry.output.id);
+        }
+    }
+    core::OrderedSet<domain::LightScene> found;
+    if (!allSceneIds.isEmpty()) {
+        auto finding = m_sceneRepository->findByIds(std::move(allSceneIds));
+        found = co_await finding;
+        if (!alive) {
+            co_return;
+        }
+    }
     core::OrderedMap<QString, core::OrderedSet<domain::LightScene>> scenes;
-    auto sceneRepository = m_sceneRepository;
     for (const domain::Schedule &schedule : schedules) {
         core::OrderedSet<QString> sceneIds;
         for (const domain::ScheduleEntry &entry : schedule.entries()) {
             sceneIds.insert(entry.output.id);
         }
-        if (sceneIds.isEmpty()) {
-            scenes.set(schedule.id(), {});
-            continue;
+        core::OrderedSet<domain::LightScene> called;
+        for (const domain::LightScene &scene : found) {
+            if (sceneIds.contains(scene.id())) {
+                called.insert(scene);
+            }
         }
-        auto finding = sceneRepository->findByIds(std::move(sceneIds));
-        core::OrderedSet<domain::LightScene> found = co_await finding;
-        if (!alive) {
-            co_return;
-        }
-        scenes.set(schedule.id(), std::move(found));
+        scenes.set(schedule.id(), std::move(called));
     }
     if (number != m_rebuilds) {
         co_return;

@@ -71,11 +71,19 @@ QCoro::Task<bool> CallerMapping::isListedSwitchCaller(QString callerId)
 QCoro::Task<std::vector<dto::SwitchCaller>>
 CallerMapping::getSwitchCallersFromInput(QString switchId)
 {
+    auto finding = getSwitchCallersBySwitchId();
+    SwitchCallers bySwitch = co_await finding;
+    auto found = bySwitch.find(switchId);
+    co_return found == bySwitch.end() ? std::vector<dto::SwitchCaller>() : std::move(found->second);
+}
+
+QCoro::Task<CallerMapping::SwitchCallers> CallerMapping::getSwitchCallersBySwitchId()
+{
     auto alive = m_lifetime.token();
     auto listing = m_scenes->getSceneCallerList();
     const dto::SceneCallerList list = co_await listing;
     alive.ensure();
-    std::vector<dto::SwitchCaller> result;
+    SwitchCallers bySwitch;
     for (const dto::SceneCaller &caller : list.callers()) {
         if (caller.type() != dto::SceneCallerType::switchcaller) {
             continue;
@@ -88,14 +96,15 @@ CallerMapping::getSwitchCallersFromInput(QString switchId)
             throw dto::JsonTypeError("Scene caller " + caller.id().toStdString()
                                      + " is no switch caller");
         }
+        // A caller that names a pushbutton twice counts once for it.
+        core::OrderedSet<QString> named;
         for (const dto::SceneCallerDevice &device : switchCaller->devices()) {
-            if (device.id() == switchId) {
-                result.push_back(*switchCaller);
-                break;
+            if (named.insert(device.id())) {
+                bySwitch[device.id()].push_back(*switchCaller);
             }
         }
     }
-    co_return result;
+    co_return bySwitch;
 }
 
 QCoro::Task<> CallerMapping::removeSwitchRelatedCallers(domain::BasicSwitch pushbutton)

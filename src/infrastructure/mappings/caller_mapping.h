@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -33,6 +34,10 @@ public:
     /// The switch callers whose device is the pushbutton (the id must equal
     /// the device's id); every switch caller is read in detail.
     QCoro::Task<std::vector<dto::SwitchCaller>> getSwitchCallersFromInput(QString switchId);
+    /// Pushbutton id -> its switch callers, in list order, from one pass over
+    /// the callers: for reads of many pushbuttons.
+    using SwitchCallers = std::unordered_map<QString, std::vector<dto::SwitchCaller>>;
+    QCoro::Task<SwitchCallers> getSwitchCallersBySwitchId();
     QCoro::Task<> removeSwitchRelatedCallers(domain::BasicSwitch pushbutton);
     /// Deletes the callers in order; nothing is sent for none.
     QCoro::Task<> deleteCallers(std::vector<QString> callerIds);

@@ -443,6 +443,18 @@ private Q_SLOTS:
         QTest::newRow("near tie without devices keeps the best")
             << QStringList{u"D"_s, u"A"_s} << QList<QPointF>{{5, 8.32}, {5.3, 8}} << QPointF(5, 8)
             << false << u"D"_s << QPointF(5, 8);
+        // Positions a tap looks at lie in several square metres; map order
+        // still decides a near tie between two positions with devices.
+        QTest::newRow("near tie across square metres in map order")
+            << QStringList{u"D1"_s, u"D2"_s} << QList<QPointF>{{5.3, 8}, {4.68, 8}} << QPointF(5, 8)
+            << false << u"D2"_s << QPointF(5, 8);
+        QTest::newRow("a chain of near ties beyond the radius")
+            << QStringList{u"D1"_s, u"D2"_s, u"D3"_s, u"D4"_s}
+            << QList<QPointF>{{5.94, 8}, {5, 8.98}, {3.98, 8}, {5, 6.94}} << QPointF(5, 8) << false
+            << u"D4"_s << QPointF(5, 8);
+        QTest::newRow("a position beyond every numbered square metre")
+            << QStringList{u"A"_s, u"D"_s} << QList<QPointF>{{5, 8}, {5e9, 8}} << QPointF(5e9, 8)
+            << false << u"D"_s << QPointF(5e9, 8);
         QTest::newRow("candidate near the radius falls to the room")
             << QStringList{u"D"_s} << QList<QPointF>{{5.97, 8}} << QPointF(5, 8) << false << "B"
             << QPointF(5, 8);

@@ -285,6 +285,25 @@ private Q_SLOTS:
         QVERIFY(read.state() == domain::ButtonState::pressed);
     }
 
+    void readsEveryCallerOnceForAllPushbuttons()
+    {
+        SwitchSite site;
+        QVERIFY(site.gateway.started);
+        site.seed({}, {switchCaller("501", "31", {"201"}), switchCaller("502", "32", {"202"})});
+
+        const auto all = runTask(site.repository->findAll());
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(describe(all.first()), u"scene groups= scenes=201 out= both onOff"_s);
+        QCOMPARE(describe(all.last()), u"scene groups= scenes=202 out= both onOff"_s);
+        QCOMPARE(test::stepsWith(site.gateway, u"GET rest/devices/scenes/scenecallers/501"_s),
+                 QStringList{u"GET rest/devices/scenes/scenecallers/501"_s});
+
+        // Nothing listed is wanted: no caller is read.
+        site.gateway.clearLog();
+        QVERIFY(runTask(site.repository->findByIds({u"77"_s})).isEmpty());
+        QCOMPARE(test::stepsWith(site.gateway, u"scenecallers"_s), QStringList());
+    }
+
     void listsBroadcastSwitches()
     {
         SwitchSite site;

@@ -223,6 +223,14 @@ private Q_SLOTS:
                  (QStringList{u"GET rest/devices/scenes/scenecallers?showChildren"_s,
                               u"GET rest/devices/scenes/scenecallers/1"_s,
                               u"GET rest/devices/scenes/scenecallers/2"_s}));
+        // One pass over the callers hands each pushbutton its own.
+        const CallerMapping::SwitchCallers bySwitch =
+            runTask(mappings.callers.getSwitchCallersBySwitchId());
+        QCOMPARE(bySwitch.size(), std::size_t(2));
+        QCOMPARE(bySwitch.at(u"1"_s).size(), std::size_t(1));
+        QCOMPARE(bySwitch.at(u"1"_s).front().id(), u"1"_s);
+        QCOMPARE(bySwitch.at(u"12"_s).size(), std::size_t(1));
+        QCOMPARE(bySwitch.at(u"12"_s).front().id(), u"2"_s);
 
         runTask(
             mappings.callers.removeSwitchRelatedCallers(pushbutton(u"1"_s, SwitchFunction::scene)));

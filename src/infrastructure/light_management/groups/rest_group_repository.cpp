@@ -208,13 +208,19 @@ QCoro::Task<core::OrderedSet<Group>> RestGroupRepository::assemble(QList<dto::Gr
         }
         ++position;
     }
+    // The state's devices are looked up per group too: a scan of the whole
+    // state per group grew with the square of the site.
+    const auto known = std::make_shared<KnownDevices>();
+    for (const AnyLogicalDevice &device : m_with.logicalDevices->state()) {
+        known->add(device);
+    }
     std::unordered_map<QString, const dto::Group *> entryById;
     for (const dto::Group &entry : std::as_const(entries)) {
         entryById.emplace(entry.id(), &entry);
     }
     core::OrderedSet<Group> groups;
     for (const GroupPtr &group : aggregated) {
-        auto building = assembleOne(*entryById.at(group->groupId()), group, providers);
+        auto building = assembleOne(*entryById.at(group->groupId()), group, providers, known);
         Group assembled = co_await building;
         alive.ensure();
         groups.insert(assembled);
@@ -222,8 +228,18 @@ QCoro::Task<core::OrderedSet<Group>> RestGroupRepository::assemble(QList<dto::Gr
     co_return groups;
 }
 
+void RestGroupRepository::KnownDevices::add(const AnyLogicalDevice &device)
+{
+    if (const auto [at, added] = positions.emplace(device.id(), devices.size()); added) {
+        devices.push_back(device);
+    } else {
+        devices[at->second] = device;
+    }
+}
+
 QCoro::Task<Group> RestGroupRepository::assembleOne(dto::Group entry, GroupPtr group,
-                                                    std::shared_ptr<const Providers> providers)
+                                                    std::shared_ptr<const Providers> providers,
+                                                    std::shared_ptr<KnownDevices> known)
 {
     auto alive = m_lifetime.token();
     const QString id = entry.id();
@@ -248,7 +264,7 @@ QCoro::Task<Group> RestGroupRepository::assembleOne(dto::Group entry, GroupPtr g
     core::OrderedSet<QString> deviceIds = fields.lightIds;
     deviceIds.insertAll(fields.sensorIds);
     deviceIds.insertAll(fields.switchIds);
-    auto featuring = supportedFeatures(deviceIds);
+    auto featuring = supportedFeatures(deviceIds, known);
     fields.supportedFeatures = co_await featuring;
     alive.ensure();
     auto parameterReading = readLightParameter(id, fields.supportedFeatures);
@@ -301,18 +317,32 @@ QCoro::Task<core::OrderedSet<QString>> RestGroupRepository::switchIdsOf(GroupPtr
 }
 
 QCoro::Task<domain::FeatureSet>
-RestGroupRepository::supportedFeatures(core::OrderedSet<QString> deviceIds)
+RestGroupRepository::supportedFeatures(core::OrderedSet<QString> deviceIds,
+                                       std::shared_ptr<KnownDevices> known)
 {
     auto alive = m_lifetime.token();
-    core::OrderedSet<AnyLogicalDevice> devices = m_with.logicalDevices->getDevices(deviceIds);
-    core::OrderedSet<QString> missing = deviceIds;
-    for (const AnyLogicalDevice &device : devices) {
-        missing.remove(device.id());
+    // In the state's order, as the state holds them; then those fetched.
+    std::vector<std::size_t> held;
+    core::OrderedSet<QString> missing;
+    for (const QString &id : deviceIds) {
+        if (const auto found = known->positions.find(id); found != known->positions.end()) {
+            held.push_back(found->second);
+        } else {
+            missing.insert(id);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    core::OrderedSet<AnyLogicalDevice> devices;
+    for (const std::size_t position : held) {
+        devices.insert(known->devices[position]);
     }
     if (!missing.isEmpty()) {
         auto fetching = m_with.logicalDevices->findByIds(missing);
         const core::OrderedSet<AnyLogicalDevice> fetched = co_await fetching;
         alive.ensure();
+        for (const AnyLogicalDevice &device : fetched) {
+            known->add(device);
+        }
         devices.insertAll(fetched);
     }
     std::vector<domain::FeatureSet> sets;

@@ -45,6 +45,15 @@ public:
     /// Logical device id -> the positions of the physical devices that
     /// provide it, in the physical devices' order.
     using Providers = std::unordered_map<QString, std::vector<std::size_t>>;
+    /// The logical devices of the repository's state when a read began,
+    /// with those the read fetched itself, and where each id stands.
+    struct KnownDevices
+    {
+        std::vector<domain::AnyLogicalDevice> devices;
+        std::unordered_map<QString, std::size_t> positions;
+
+        void add(const domain::AnyLogicalDevice &device);
+    };
 
     explicit RestGroupRepository(Collaborators collaborators);
 
@@ -78,10 +87,12 @@ private:
     QCoro::Task<> refreshCreated(QString id);
     QCoro::Task<core::OrderedSet<domain::Group>> assemble(QList<dto::Group> entries);
     QCoro::Task<domain::Group> assembleOne(dto::Group entry, GroupPtr group,
-                                           std::shared_ptr<const Providers> providers);
+                                           std::shared_ptr<const Providers> providers,
+                                           std::shared_ptr<KnownDevices> known);
     QCoro::Task<core::OrderedSet<QString>> sensorIdsOf(GroupPtr group);
     QCoro::Task<core::OrderedSet<QString>> switchIdsOf(GroupPtr group);
-    QCoro::Task<domain::FeatureSet> supportedFeatures(core::OrderedSet<QString> deviceIds);
+    QCoro::Task<domain::FeatureSet> supportedFeatures(core::OrderedSet<QString> deviceIds,
+                                                      std::shared_ptr<KnownDevices> known);
     QCoro::Task<domain::LightParameter> readLightParameter(QString groupId,
                                                            domain::FeatureSet features);
     QCoro::Task<> writeDevices(domain::Group current, domain::Group wanted);

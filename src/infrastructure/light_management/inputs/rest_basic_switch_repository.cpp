@@ -111,12 +111,25 @@ RestBasicSwitchRepository::read(std::optional<core::OrderedSet<QString>> ids)
     auto listing = m_devices->getSwitchList();
     const dto::SwitchList list = co_await listing;
     alive.ensure();
-    Switches result;
+    std::vector<QString> wanted;
     for (const dto::Switch &entry : list.devices()) {
-        if (ids && !ids->contains(entry.id())) {
-            continue;
+        if (!ids || ids->contains(entry.id())) {
+            wanted.push_back(entry.id());
         }
-        auto reading = readSwitch(entry.id());
+    }
+    Switches result;
+    if (wanted.empty()) {
+        co_return result;
+    }
+    // The callers once for all pushbuttons: a scan of every caller per
+    // pushbutton grew with the square of the site.
+    auto findingCallers = m_callers->getSwitchCallersBySwitchId();
+    CallerMapping::SwitchCallers callers = co_await findingCallers;
+    alive.ensure();
+    for (const QString &id : wanted) {
+        const auto named = callers.find(id);
+        auto reading = readSwitch(id, named == callers.end() ? std::vector<dto::SwitchCaller>()
+                                                             : std::move(named->second));
         BasicSwitch pushbutton = co_await reading;
         alive.ensure();
         result.insert(std::move(pushbutton));
@@ -137,14 +150,12 @@ std::vector<dto::TaskModule> RestBasicSwitchRepository::servingModules(const QSt
     return modules;
 }
 
-QCoro::Task<BasicSwitch> RestBasicSwitchRepository::readSwitch(QString id)
+QCoro::Task<BasicSwitch>
+RestBasicSwitchRepository::readSwitch(QString id, std::vector<dto::SwitchCaller> callers)
 {
     auto alive = m_lifetime.token();
     auto reading = m_devices->getSwitchDetails(id);
     const dto::Switch details = co_await reading;
-    alive.ensure();
-    auto findingCallers = m_callers->getSwitchCallersFromInput(id);
-    const std::vector<dto::SwitchCaller> callers = co_await findingCallers;
     alive.ensure();
     const std::vector<dto::TaskModule> modules =
         servingModules(id, details.broadcastConnectionEnabled());

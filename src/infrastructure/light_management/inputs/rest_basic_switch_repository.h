@@ -54,7 +54,8 @@ public:
 
 private:
     QCoro::Task<Switches> read(std::optional<core::OrderedSet<QString>> ids);
-    QCoro::Task<domain::BasicSwitch> readSwitch(QString id);
+    /// The pushbutton with its switch callers.
+    QCoro::Task<domain::BasicSwitch> readSwitch(QString id, std::vector<dto::SwitchCaller> callers);
     QCoro::Task<bool> isInBroadcastMode(QString id);
     /// The pushbutton's own touch-dim modules, else (in broadcast connection
     /// mode) the broadcast module.
