@@ -45,7 +45,7 @@ SensorSelectionSideSheet::SensorSelectionSideSheet(SensorSelectionSources source
                 return;
             }
             if (state.canDrawFloorPlan()) {
-                QvSideSheet::closeWithResult({}, self);
+                QvSideSheet::close(self);
                 return;
             }
             self->refreshList();

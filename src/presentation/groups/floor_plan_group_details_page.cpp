@@ -59,7 +59,7 @@ QCoro::Task<> chooseGroupColor(QPointer<QWidget> context, const l10n::AppLocaliz
                 QPointer<QvColorDot> target(dot);
                 dot->setTapAction([target, color] {
                     if (target) {
-                        QvOverlayHost::popRouteOf(target, std::any(color));
+                        QvOverlayHost::popRouteOf(target, color);
                     }
                 });
                 row->addWidget(dot);

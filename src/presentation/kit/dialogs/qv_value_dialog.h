@@ -24,7 +24,8 @@ protected:
 
     /// Lays out `content` (may be null) above the buttons.
     void setValueContent(QWidget *content);
-    void setHeldValue(std::any value);
+    /// How the confirm button closes the dialog; empty while no value is held.
+    void setConfirmClose(QvDialogClose close);
 
 private:
     QvDialogCancelButton *m_cancel;
@@ -54,7 +55,7 @@ public:
     void setValue(std::optional<T> value)
     {
         m_value = std::move(value);
-        setHeldValue(detail::toAny(m_value));
+        setConfirmClose(qvClosingWith(m_value));
     }
 
 private:

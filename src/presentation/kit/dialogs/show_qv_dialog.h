@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QCoro/QCoroTask>
 
-#include <any>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -38,22 +37,25 @@ struct QvDialogOptions
 
 namespace detail {
 
-/// The dialog's result as T; a value of another type counts as none.
-template<typename T>
-std::optional<T> resultAs(const std::any &result)
-{
-    if (const T *value = std::any_cast<T>(&result)) {
-        return *value;
-    }
-    return std::nullopt;
-}
-
 void logDialog(const QString &what, const QString &label);
 
-/// Shows `dialog` on the host of `context`'s window and waits for its end.
-/// The result is empty when there is no host or the dialog ended without one.
-QCoro::Task<std::any> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
-                                  bool barrierDismissible);
+/// The route of `dialog` over `context`'s window, with the loading overlay
+/// hidden; null (and the dialog deleted) when the window has no host.
+QvDialogRoute *dialogRoute(const QPointer<QWidget> &context, QvBaseDialog *dialog,
+                           bool barrierDismissible);
+
+/// Shows `dialog` on the host of `context`'s window and returns the T it
+/// ends with; none when there is no host or it ended without a value.
+template<typename T>
+QCoro::Task<std::optional<T>> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
+                                          bool barrierDismissible)
+{
+    QvDialogRoute *route = dialogRoute(context, dialog, barrierDismissible);
+    return QvOverlayHost::open<T>(route ? std::move(context) : QPointer<QWidget>(), route);
+}
+
+/// `awaitDialog` for a dialog that ends without a value (a waiting dialog).
+QCoro::Task<> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog, bool barrierDismissible);
 
 } // namespace detail
 
@@ -70,9 +72,8 @@ QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, QvDialogBu
     if (!options.logLabel.isEmpty()) {
         detail::logDialog(QStringLiteral("open"), options.logLabel);
     }
-    auto showing = detail::awaitDialog(context, builder(), options.barrierDismissible);
-    const std::any raw = co_await showing;
-    const std::optional<T> result = detail::resultAs<T>(raw);
+    auto showing = detail::awaitDialog<T>(context, builder(), options.barrierDismissible);
+    const std::optional<T> result = co_await showing;
 
     std::exception_ptr failure;
     if (context) {
@@ -118,17 +119,13 @@ public:
     static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context,
                                                    QvDialogBuilder builder)
     {
-        auto showing = detail::awaitDialog(context, builder(), true);
-        const std::any raw = co_await showing;
-        co_return detail::resultAs<T>(raw);
+        return detail::awaitDialog<T>(std::move(context), builder(), true);
     }
 
     template<typename T>
     QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QvDialogBuilder builder)
     {
-        auto showing = detail::awaitDialog(context, builder(), false);
-        const std::any raw = co_await showing;
-        co_return detail::resultAs<T>(raw);
+        return detail::awaitDialog<T>(std::move(context), builder(), false);
     }
 };
 
