@@ -19,8 +19,8 @@ void QvValueDialogBase::setConfirmClose(QvDialogClose close)
     m_confirm->setClose(std::move(close));
 }
 
-QvBaseDialog *makeQvConfirmationDialog(const l10n::AppLocalizations &texts, const QString &title,
-                                       const QString &text)
+QvValueDialog<bool> *makeQvConfirmationDialog(const l10n::AppLocalizations &texts,
+                                              const QString &title, const QString &text)
 {
     return new QvValueDialog<bool>(texts, title, text, {}, QvButtonData<bool>{{}, true});
 }

@@ -39,6 +39,7 @@ template<typename T>
 class QvValueDialog : public QvValueDialogBase
 {
 public:
+    using Result = T;
     using ContentBuilder = std::function<QWidget *(QvValueDialog<T> &holder)>;
 
     QvValueDialog(const l10n::AppLocalizations &texts, const QString &title, const QString &text,
@@ -63,7 +64,7 @@ private:
 };
 
 /// "Cancel" and "Confirm": true on confirm, none on cancel.
-QvBaseDialog *makeQvConfirmationDialog(const l10n::AppLocalizations &texts, const QString &title,
-                                       const QString &text);
+QvValueDialog<bool> *makeQvConfirmationDialog(const l10n::AppLocalizations &texts,
+                                              const QString &title, const QString &text);
 
 } // namespace orbilume::presentation

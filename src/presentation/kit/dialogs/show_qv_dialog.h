@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace orbilume::presentation {
 
@@ -57,6 +58,18 @@ QCoro::Task<std::optional<T>> awaitDialog(QPointer<QWidget> context, QvBaseDialo
 /// `awaitDialog` for a dialog that ends without a value (a waiting dialog).
 QCoro::Task<> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog, bool barrierDismissible);
 
+/// Whether what `Builder` makes may be awaited as a T: a dialog class that
+/// names the type it ends with (`using Result = ...`) only as that type.
+template<typename T, typename Builder>
+constexpr bool endsAs()
+{
+    using Dialog = std::remove_pointer_t<std::invoke_result_t<Builder &>>;
+    if constexpr (requires { typename Dialog::Result; }) {
+        return std::is_same_v<typename Dialog::Result, T>;
+    }
+    return true;
+}
+
 } // namespace detail
 
 /// The one way to open a dialog: shows what `builder` makes on the overlay
@@ -65,10 +78,12 @@ QCoro::Task<> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog, bool 
 /// dialog is open the loading overlay is hidden. Afterwards, only while
 /// `context` still exists, the matching callback runs under the loading
 /// overlay: onConfirm or else onResult with a result, onCancel without one.
-template<typename T>
-QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, QvDialogBuilder builder,
+/// A dialog class that names its `Result` is awaited only as that type.
+template<typename T, typename Builder = QvDialogBuilder>
+QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, Builder builder,
                                            QvDialogOptions<T> options = {})
 {
+    static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
     if (!options.logLabel.isEmpty()) {
         detail::logDialog(QStringLiteral("open"), options.logLabel);
     }
@@ -115,16 +130,17 @@ class QvDialogs
 public:
     /// A plain dialog that a press beside it closes (a hint, a reminder):
     /// no log lines, no callbacks and no loading overlay of its own.
-    template<typename T>
-    static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context,
-                                                   QvDialogBuilder builder)
+    template<typename T, typename Builder = QvDialogBuilder>
+    static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context, Builder builder)
     {
+        static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
         return detail::awaitDialog<T>(std::move(context), builder(), true);
     }
 
-    template<typename T>
-    QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QvDialogBuilder builder)
+    template<typename T, typename Builder = QvDialogBuilder>
+    QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, Builder builder)
     {
+        static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
         return detail::awaitDialog<T>(std::move(context), builder(), false);
     }
 };
