@@ -10,6 +10,7 @@
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "presentation/kit/overlays/qv_dialog_route.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/scenes/assign_groups_page.h"
 #include "presentation/scenes/scene_details_page.h"
@@ -150,6 +151,55 @@ private Q_SLOTS:
             screens.settleWrites();
             return screens.scene(u"201"_s).iconTag() == u"power"_s;
         }));
+    }
+
+    void iconDialogAnswersThePageOnlyWithAChoice_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a pictogram clicked: its icon") << u"pictogram"_s << true;
+        QTest::newRow("Esc: none") << u"escape"_s << false;
+        QTest::newRow("a press beside the dialog: none") << u"barrier"_s << false;
+    }
+
+    void iconDialogAnswersThePageOnlyWithAChoice()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, chosen);
+        test::SceneScreens screens;
+        openDetails(screens, u"201"_s);
+        const QString before = screens.scene(u"201"_s).iconTag();
+        QVERIFY(before != u"power"_s);
+        const auto writesBefore = screens.writesTo(u"scenes/201"_s).size();
+        QVERIFY(screens.waitFor(u"SceneDetailsSettingsButton"_s));
+        screens.click(u"SceneDetailsSettingsButton"_s);
+        QVERIFY(test::runUntil([&] { return sheetOpen(screens); }));
+        screens.click(u"ChangeIconSceneButton"_s);
+        QVERIFY(screens.waitFor(u"SelectSceneIconDialogIconButton_sceneIconPower"_s));
+        auto *dialog = screens.window.host->topRoute();
+        QVERIFY(qobject_cast<presentation::QvDialogRoute *>(dialog) != nullptr);
+
+        if (how == u"pictogram"_s) {
+            screens.click(u"SelectSceneIconDialogIconButton_sceneIconPower"_s);
+        } else if (how == u"escape"_s) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+        }
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(test::runUntil([&] { return screens.window.host->routes().empty(); }));
+        screens.settleWrites();
+        presentation::test::OverlayTestWindow::settle();
+
+        if (chosen) {
+            QVERIFY(test::runUntil([&] {
+                screens.settleWrites();
+                return screens.scene(u"201"_s).iconTag() == u"power"_s;
+            }));
+        } else {
+            QCOMPARE(screens.writesTo(u"scenes/201"_s).size(), writesBefore);
+            QCOMPARE(screens.scene(u"201"_s).iconTag(), before);
+        }
     }
 
     void groupAssignment_data()

@@ -133,11 +133,13 @@ private Q_SLOTS:
 
         const auto &l10n = *texts;
         std::optional<presentation::test::Started<std::optional<int>>> open;
+        // The alert ends with a bool.
+        std::optional<presentation::test::Started<std::optional<bool>>> openAlert;
         QWidget *overlay = nullptr;
         switch (scene) {
         case Scene::page: break;
         case Scene::alert:
-            open.emplace(showQvDialog<int>(page, [&l10n] {
+            openAlert.emplace(showQvDialog<bool>(page, [&l10n] {
                 // Member by member: g++ 12 -O3 misreads a designated initializer here.
                 QvAlertDialogOptions options;
                 options.title = l10n.dialog_save_reminder_title();
@@ -205,7 +207,7 @@ private Q_SLOTS:
             break;
         }
         }
-        if (open) {
+        if (open || openAlert) {
             overlay = host->topRoute()->panel();
         }
         presentation::test::OverlayTestWindow::settle();

@@ -1,3 +1,4 @@
+#include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
@@ -240,6 +241,27 @@ private Q_SLOTS:
         QVERIFY(opened.done());
         QCOMPARE(ui.host->depth(), 0);
         QTEST(received, "received");
+    }
+
+    void aValueOfAnotherTypeIsNoResult()
+    {
+        // A control that ends the sheet with another type than its opener
+        // awaits: the opener gets none, and the log names the mismatch.
+        QStringList written;
+        auto previous = core::QvLogger::instance().setSink(
+            [&written](const QString &line) { written << line; });
+        OverlayTestWindow ui;
+        auto *content = new QvFilledButton(QStringLiteral("Seven"));
+        content->setOnPressed(
+            [content] { QvSideSheet::closeWithResult(QStringLiteral("7"), content); });
+        Started<std::optional<int>> shown(QvSideSheet::right<int>(ui.page, content));
+        QTest::mouseClick(content, Qt::LeftButton);
+        OverlayTestWindow::settle();
+        core::QvLogger::instance().setSink(previous);
+        QVERIFY(shown.done());
+        QCOMPARE(shown.value(), std::optional<int>());
+        QCOMPARE(ui.host->depth(), 0);
+        QCOMPARE(written.filter(QStringLiteral("that its opener does not await")).size(), 1);
     }
 
     void bottomSheetForMenu_data()

@@ -41,6 +41,8 @@ class AcceptanceProtocolDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     AcceptanceProtocolDialog(const l10n::AppLocalizations &texts,
                              std::shared_ptr<application::AcceptanceProtocolCubit> protocol,
                              AcceptanceProtocolEntries entries);

@@ -37,10 +37,11 @@ inline QvDialogOptions<bool> notDismissible()
 
 /// Shows the dialog `builder` makes; once it has closed, `afterwards` runs
 /// while `context` still exists.
-inline QCoro::Task<> showThen(QPointer<QWidget> context, QvDialogBuilder builder,
-                              QvDialogOptions<bool> options, std::function<void()> afterwards = {})
+template<typename T, typename Builder>
+QCoro::Task<> showThen(QPointer<QWidget> context, Builder builder, QvDialogOptions<T> options,
+                       std::function<void()> afterwards = {})
 {
-    auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+    auto showing = showQvDialog<T>(context, std::move(builder), std::move(options));
     co_await showing;
     if (context && afterwards) {
         afterwards();
@@ -49,11 +50,11 @@ inline QCoro::Task<> showThen(QPointer<QWidget> context, QvDialogBuilder builder
 
 /// Shows the dialog `builder` makes, then closes `holder`, which was made
 /// for this opening only.
-template<typename Holder>
-QCoro::Task<> showThenClose(QPointer<QWidget> context, QvDialogBuilder builder,
-                            QvDialogOptions<bool> options, std::shared_ptr<Holder> holder)
+template<typename T, typename Builder, typename Holder>
+QCoro::Task<> showThenClose(QPointer<QWidget> context, Builder builder, QvDialogOptions<T> options,
+                            std::shared_ptr<Holder> holder)
 {
-    auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
+    auto showing = showQvDialog<T>(context, std::move(builder), std::move(options));
     co_await showing;
     auto closing = holder->close();
     co_await closing;

@@ -31,6 +31,8 @@ class CreateUserDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     CreateUserDialog(const l10n::AppLocalizations &texts,
                      std::shared_ptr<application::UserManagementCubit> userManagement);
 

@@ -259,7 +259,7 @@ void NetworkSettingsPage::backButtonPressed()
                          dialog->setObjectName(QStringLiteral("NetworkSettingsSaveReminderDialog"));
                          return dialog;
                      },
-                     withoutLoader<bool>()),
+                     withoutLoader<SaveReminderAction>()),
                  QStringLiteral("Network settings save reminder"));
 }
 

@@ -153,7 +153,7 @@ void UserManagementDetailsPage::changePassword()
                      [texts, userManagement, user] {
                          return new ChangePasswordDialog(*texts, userManagement, user, false);
                      },
-                     {},
+                     QvDialogOptions<bool>{},
                      [container] {
                          if (container) {
                              container->setIgnoreCommunicationError(false);

@@ -120,9 +120,9 @@ void UserManagementOverviewPage::addUser()
     const l10n::AppLocalizations *texts = m_frame.texts;
     auto userManagement = m_userManagement;
     core::detach(
-        showThen(this,
-                 [texts, userManagement] { return new CreateUserDialog(*texts, userManagement); },
-                 {}),
+        showThen(
+            this, [texts, userManagement] { return new CreateUserDialog(*texts, userManagement); },
+            QvDialogOptions<bool>{}),
         QStringLiteral("Creating a user"));
 }
 

@@ -23,6 +23,8 @@ class WifiPasswordDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = QString;
+
     WifiPasswordDialog(const l10n::AppLocalizations &texts, const QString &ssid);
 
     /// Whether a window of `width` holds both buttons in one row.

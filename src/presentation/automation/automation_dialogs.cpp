@@ -36,7 +36,7 @@ QCoro::Task<> showAutomationNamingDialog(QPointer<QWidget> context,
     std::optional<QString> retry;
     while (context) {
         auto typed = std::make_shared<std::optional<QString>>();
-        QvDialogBuilder builder = [&texts, request, validator, retry] {
+        auto builder = [&texts, request, validator, retry] {
             return new QvValueDialog<QString>(
                 texts, request.title, request.text,
                 [&texts, validator, retry](QvValueDialog<QString> &holder) {
@@ -79,9 +79,7 @@ QCoro::Task<> showDeleteConfirmation(QPointer<QWidget> context, const l10n::AppL
                                      std::function<QCoro::Task<>()> deletion,
                                      std::function<void()> leave)
 {
-    QvDialogBuilder builder = [&texts, title, text] {
-        return makeQvConfirmationDialog(texts, title, text);
-    };
+    auto builder = [&texts, title, text] { return makeQvConfirmationDialog(texts, title, text); };
     QvDialogOptions<bool> options;
     options.onConfirm = [deletion] { return startDeletion(deletion); };
     auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));
@@ -110,7 +108,7 @@ QCoro::Task<> showWriteFailure(QPointer<QWidget> context, const l10n::AppLocaliz
     if (!context) {
         co_return;
     }
-    QvDialogBuilder builder = [&texts] {
+    auto builder = [&texts] {
         auto *dialog = new QvAlertDialog(
             texts, QvAlertDialogOptions{.title = texts.error_dialog_title_unknown_error(),
                                         .text = texts.error_dialog_info_unknown_error(),

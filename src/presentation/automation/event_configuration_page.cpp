@@ -104,7 +104,7 @@ QCoro::Task<> pickTimeFor(QPointer<QWidget> page, const l10n::AppLocalizations *
     if (editor->setSelectedTime(*picked, type)) {
         co_return;
     }
-    QvDialogBuilder builder = [texts] {
+    auto builder = [texts] {
         auto *hint =
             new QvHintDialog(*texts, texts->simple_text_constant_notice(),
                              texts->event_configuration_time_hint(), false, QStringLiteral("OK"));
@@ -130,7 +130,7 @@ QCoro::Task<> saveFor(QPointer<QWidget> page, const l10n::AppLocalizations *text
                       std::shared_ptr<EventConfigurationCubit> editor)
 {
     if (editor->state().timeAlreadyInUse()) {
-        QvDialogBuilder builder = [texts] {
+        auto builder = [texts] {
             auto *alert = new QvAlertDialog(
                 *texts, QvAlertDialogOptions{
                             .title = texts->simple_text_constant_caution(),

@@ -171,7 +171,7 @@ QCoro::Task<> LocationDialogContent::determine(bool force)
 QCoro::Task<bool> showLocationDialog(QPointer<QWidget> context, const l10n::AppLocalizations &texts,
                                      std::shared_ptr<application::LocationDialogCubit> cubit)
 {
-    QvDialogBuilder builder = [&texts, cubit] {
+    auto builder = [&texts, cubit] {
         auto *dialog = new QvValueDialog<domain::LocationCoords>(
             texts, texts.event_configuration_astro_positioning_title(),
             texts.event_configuration_astro_positioning_subtitle(),

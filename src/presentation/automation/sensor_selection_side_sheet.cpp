@@ -47,7 +47,7 @@ void SensorSelectionSideSheet::followFilter(const application::StructureFilterSt
 {
     // A floor that can be drawn chooses its sensor on the plan instead.
     if (state.canDrawFloorPlan()) {
-        QvSideSheet::closeWithResult({}, this);
+        QvSideSheet::close(this);
         return;
     }
     refreshList();

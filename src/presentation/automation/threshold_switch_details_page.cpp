@@ -68,7 +68,7 @@ QCoro::Task<> deleteSwitch(std::shared_ptr<ThresholdSwitchDetailsCubit> details)
 QCoro::Task<> showErrorDialogTurnOnOffValue(QPointer<QWidget> context,
                                             const l10n::AppLocalizations *texts)
 {
-    QvDialogBuilder builder = [texts] {
+    auto builder = [texts] {
         auto *alert = new QvAlertDialog(
             *texts,
             QvAlertDialogOptions{

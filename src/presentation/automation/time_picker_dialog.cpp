@@ -30,7 +30,7 @@ QCoro::Task<std::optional<domain::Time>> showTimePicker(QPointer<QWidget> contex
                                                         const l10n::AppLocalizations &texts,
                                                         QString title, domain::Time initial)
 {
-    QvDialogBuilder builder = [&texts, title, initial] {
+    auto builder = [&texts, title, initial] {
         auto *dialog = new QvValueDialog<domain::Time>(
             texts, title, {},
             [initial](QvValueDialog<domain::Time> &holder) {

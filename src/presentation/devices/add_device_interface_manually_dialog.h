@@ -27,6 +27,8 @@ class AddDeviceInterfaceManuallyDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     AddDeviceInterfaceManuallyDialog(
         std::shared_ptr<application::DeviceInterfaceManagementBloc> commands,
         const l10n::AppLocalizations &texts, QWidget *parent = nullptr);

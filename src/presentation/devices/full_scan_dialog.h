@@ -30,6 +30,8 @@ class FullScanDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     FullScanDialog(domain::DeviceInterface deviceInterface,
                    std::shared_ptr<application::DeviceInterfaceManagementBloc> commands,
                    std::shared_ptr<application::GetDeviceInterfaceCubit> interfaces,

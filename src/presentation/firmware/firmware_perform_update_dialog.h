@@ -32,6 +32,8 @@ class FirmwarePerformUpdateDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     FirmwarePerformUpdateDialog(const l10n::AppLocalizations &texts,
                                 std::shared_ptr<application::FirmwareUpdateCubit> update,
                                 core::Clock &clock, std::function<void()> disconnect);

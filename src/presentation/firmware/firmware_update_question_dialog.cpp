@@ -42,7 +42,7 @@ FirmwareUpdateQuestionDialog::FirmwareUpdateQuestionDialog(
 
     auto *left = new QvDialogCancelButton(
         texts, mandatory ? texts.simple_text_constant_cancel() : texts.simple_text_constant_skip(),
-        false);
+        qvClosingWith(false));
     left->setObjectName(QStringLiteral("UpdateLeftButton"));
     auto *right = new QvTonalButton(texts.simple_text_constant_update(),
                                     [this] { closeWithResult(true, this); });

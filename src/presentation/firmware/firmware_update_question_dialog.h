@@ -19,6 +19,8 @@ class FirmwareUpdateQuestionDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     FirmwareUpdateQuestionDialog(const l10n::AppLocalizations &texts, bool mandatory,
                                  const domain::FirmwareVersion &currentVersion,
                                  const domain::FirmwareVersion &updateVersion);

@@ -13,7 +13,8 @@ MandatoryFirmwareUpdateNotAvailableDialog::MandatoryFirmwareUpdateNotAvailableDi
     })
 {
     setAllowsBackNavigation(false);
-    auto *confirm = new QvDialogConfirmButton(texts, texts.simple_text_constant_confirm(), true);
+    auto *confirm =
+        new QvDialogConfirmButton(texts, texts.simple_text_constant_confirm(), qvClosingWith(true));
     confirm->setObjectName(QStringLiteral("FirmwareUpdateImpossibleButton"));
     setContent(new QvDialogButtons(nullptr, {QvDialogButtons::flexibleSpace, confirm}));
 }

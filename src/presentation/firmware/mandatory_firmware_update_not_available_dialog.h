@@ -18,6 +18,8 @@ class MandatoryFirmwareUpdateNotAvailableDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     MandatoryFirmwareUpdateNotAvailableDialog(const l10n::AppLocalizations &texts,
                                               const domain::FirmwareVersion &mandatoryVersion);
 };

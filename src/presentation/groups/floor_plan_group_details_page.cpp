@@ -41,7 +41,7 @@ QCoro::Task<> chooseGroupColor(QPointer<QWidget> context, const l10n::AppLocaliz
                                std::shared_ptr<application::GroupManagementCubit> management,
                                domain::Group group)
 {
-    QvDialogBuilder builder = [texts] {
+    auto builder = [texts] {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, int(40 * Insets::scale()), 0, 0);
@@ -59,7 +59,7 @@ QCoro::Task<> chooseGroupColor(QPointer<QWidget> context, const l10n::AppLocaliz
                 QPointer<QvColorDot> target(dot);
                 dot->setTapAction([target, color] {
                     if (target) {
-                        QvOverlayHost::popRouteOf(target, std::any(color));
+                        QvOverlayHost::popRouteOf(target, color);
                     }
                 });
                 row->addWidget(dot);

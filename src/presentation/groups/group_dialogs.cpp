@@ -123,7 +123,7 @@ showDeleteGroupDialog(QPointer<QWidget> context, const l10n::AppLocalizations &t
 {
     const qint64 count = qint64(groups.size());
     const l10n::AppLocalizations *shownTexts = &texts;
-    QvDialogBuilder builder = [shownTexts, count] {
+    auto builder = [shownTexts, count] {
         return makeQvConfirmationDialog(*shownTexts, shownTexts->delete_group_dialog_title(count),
                                         shownTexts->delete_group_dialog_text(count));
     };

@@ -177,7 +177,7 @@ AssignSwitchDialog::show(QPointer<QWidget> context,
                          const l10n::AppLocalizations &texts)
 {
     const l10n::AppLocalizations *shownTexts = &texts;
-    QvDialogBuilder builder = [events, logicalDevices, shownTexts] {
+    auto builder = [events, logicalDevices, shownTexts] {
         return new AssignSwitchDialog(events, logicalDevices, *shownTexts);
     };
     QvDialogOptions<BasicSwitch> options;

@@ -39,6 +39,8 @@ class AssignSwitchDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = domain::BasicSwitch;
+
     AssignSwitchDialog(std::shared_ptr<application::EventManagementCubit> events,
                        std::shared_ptr<application::GetLogicalDevicesCubit> logicalDevices,
                        const l10n::AppLocalizations &texts);

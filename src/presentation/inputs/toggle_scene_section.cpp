@@ -172,9 +172,7 @@ QCoro::Task<bool> ToggleSceneSection::showConfigurationIncompleteDialog(
     question.buttonData = {texts.simple_text_constant_understood(), std::nullopt};
     question.secondButtonData = QvButtonData<bool>{texts.simple_text_constant_adjust(), true};
     const l10n::AppLocalizations *shownTexts = &texts;
-    QvDialogBuilder builder = [shownTexts, question] {
-        return new QvAlertDialog(*shownTexts, question);
-    };
+    auto builder = [shownTexts, question] { return new QvAlertDialog(*shownTexts, question); };
     QvDialogOptions<bool> options;
     options.barrierDismissible = false;
     options.showLoaderOverlay = false;

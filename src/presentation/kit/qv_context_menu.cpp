@@ -196,9 +196,9 @@ QvContextMenu *QvContextMenu::withMenuList(const std::vector<QvContextMenuList> 
 QCoro::Task<> QvContextMenu::right(QPointer<QWidget> context, std::vector<QvContextMenuList> lists,
                                    QString footerText, std::vector<QWidget *> otherWidgets)
 {
-    auto showing =
-        QvSideSheet::right<bool>(context, withMenuList(lists, footerText, std::move(otherWidgets)));
-    co_await showing;
+    return QvOverlayHost::open(std::move(context),
+                               new QvSideSheetRoute(new QvSideSheet(
+                                   withMenuList(lists, footerText, std::move(otherWidgets)))));
 }
 
 } // namespace orbilume::presentation

@@ -120,7 +120,7 @@ void SceneSingleSelectionSideSheet::tap(const domain::LightScene &scene)
         m_selection->clearSelection();
     }
     m_selection->toggleSelection(scene);
-    QvSideSheet::closeWithResult({}, this);
+    QvSideSheet::close(this);
 }
 
 } // namespace orbilume::presentation

@@ -166,7 +166,7 @@ std::optional<core::OrderedSet<QString>> AssignGroupsPage::tapped(const QString 
 void AssignGroupsPage::toggleList()
 {
     if (m_sheet) {
-        QvSideSheet::closeWithResult({}, m_sheet);
+        QvSideSheet::close(m_sheet);
         return;
     }
     QPointer<AssignGroupsPage> self(this);
@@ -195,13 +195,9 @@ showGroupsAssignment(QPointer<QWidget> context, SceneScreenSources sources,
         co_await closing;
         co_return chosen;
     }
-    auto showing =
-        QvPageRoute::show(context, new AssignGroupsPage(sources, std::move(request), texts));
-    const std::any result = co_await showing;
-    if (const auto *ids = std::any_cast<core::OrderedSet<QString>>(&result)) {
-        co_return *ids;
-    }
-    co_return std::nullopt;
+    auto showing = QvPageRoute::show<core::OrderedSet<QString>>(
+        context, new AssignGroupsPage(sources, std::move(request), texts));
+    co_return co_await showing;
 }
 
 } // namespace orbilume::presentation

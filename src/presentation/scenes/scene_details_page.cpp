@@ -384,7 +384,7 @@ void SceneDetailsPage::addGroups()
 void SceneDetailsPage::toggleSideSheet()
 {
     if (m_sheet) {
-        QvSideSheet::closeWithResult({}, m_sheet);
+        QvSideSheet::close(m_sheet);
         return;
     }
     QPointer<SceneDetailsPage> self(this);
@@ -470,20 +470,20 @@ void SceneDetailsPage::openMenu()
                       AppIcons::deleteBin,
                       [](SceneDetailsPage &page) {
                           QPointer<SceneDetailsPage> shown(&page);
-                          core::detach(deleteAndLeave(
-                                           &page, &page.m_texts, page.m_sources.management,
-                                           page.m_scene,
-                                           [shown] {
-                                               if (!shown) {
-                                                   return;
-                                               }
-                                               if (shown->m_sheet) {
-                                                   QvSideSheet::closeWithResult({}, shown->m_sheet);
-                                               }
-                                               if (StackRouter *router = StackRouter::of(shown)) {
-                                                   router->pop();
-                                               }
-                                           }),
+                          core::detach(deleteAndLeave(&page, &page.m_texts,
+                                                      page.m_sources.management, page.m_scene,
+                                                      [shown] {
+                                                          if (!shown) {
+                                                              return;
+                                                          }
+                                                          if (shown->m_sheet) {
+                                                              QvSideSheet::close(shown->m_sheet);
+                                                          }
+                                                          if (StackRouter *router =
+                                                                  StackRouter::of(shown)) {
+                                                              router->pop();
+                                                          }
+                                                      }),
                                        QStringLiteral("Delete scene"));
                       }),
             },
@@ -506,7 +506,7 @@ void SceneDetailsPage::hideEvent(QHideEvent *event)
 {
     // Another page covers this one: an open group sheet closes, which writes its choice.
     if (m_sheet) {
-        QvSideSheet::closeWithResult({}, m_sheet);
+        QvSideSheet::close(m_sheet);
     }
     QWidget::hideEvent(event);
 }

@@ -41,6 +41,8 @@ class CreateSceneDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = CreatedScenes;
+
     CreateSceneDialog(const l10n::AppLocalizations &texts,
                       std::shared_ptr<application::SceneManagementCubit> management,
                       std::shared_ptr<application::GetScenesCubit> scenes, bool isPhone);
@@ -100,6 +102,8 @@ class SelectSceneIconDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = AppIcons;
+
     SelectSceneIconDialog(const l10n::AppLocalizations &texts, std::vector<AppIcons> icons);
 
     /// The pictograms a user may give a scene, in declaration order.

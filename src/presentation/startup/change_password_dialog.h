@@ -33,6 +33,8 @@ class ChangePasswordDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     ChangePasswordDialog(const l10n::AppLocalizations &texts,
                          std::shared_ptr<application::UserManagementCubit> userManagement,
                          domain::User user, bool forced);

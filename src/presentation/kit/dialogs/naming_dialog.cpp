@@ -40,7 +40,7 @@ QCoro::Task<std::optional<QString>> showNamingDialog(QPointer<QWidget> context,
                                                      NamingDialogRequest request,
                                                      std::function<QCoro::Task<>(QString)> onResult)
 {
-    QvDialogBuilder builder = [&texts, request] {
+    auto builder = [&texts, request] {
         return new QvValueDialog<QString>(
             texts, request.title, request.text,
             [&texts, request](QvValueDialog<QString> &holder) {

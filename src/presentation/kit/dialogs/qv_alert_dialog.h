@@ -25,6 +25,8 @@ class QvAlertDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     QvAlertDialog(const l10n::AppLocalizations &texts, QvAlertDialogOptions options);
 };
 

@@ -117,12 +117,7 @@ void QvBaseDialog::setTitle(const QString &title)
 
 void QvBaseDialog::close(const QWidget *inside)
 {
-    closeWithResult({}, inside);
-}
-
-void QvBaseDialog::closeWithResult(std::any result, const QWidget *inside)
-{
-    QvOverlayHost::popRouteOf(inside, std::move(result));
+    QvOverlayHost::popRouteOf(inside);
 }
 
 void QvBaseDialog::adaptToWindow(QSize window)

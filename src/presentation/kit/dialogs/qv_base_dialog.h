@@ -1,10 +1,10 @@
 #pragma once
 
 #include "presentation/kit/app_icons.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 
 #include <QWidget>
 
-#include <any>
 #include <optional>
 
 class QScrollArea;
@@ -44,8 +44,13 @@ public:
 
     /// Ends the route of the dialog that holds `inside`, without a result.
     static void close(const QWidget *inside);
-    /// Ends the route of the dialog that holds `inside` with `result`.
-    static void closeWithResult(std::any result, const QWidget *inside);
+    /// Ends the route of the dialog that holds `inside` with `value`, which
+    /// its opener awaits as a T.
+    template<typename T>
+    static void closeWithResult(T value, const QWidget *inside)
+    {
+        QvOverlayHost::popRouteOf(inside, std::move(value));
+    }
 
     /// Whether back navigation (Esc) may end the dialog; true by default.
     bool allowsBackNavigation() const { return m_allowsBackNavigation; }

@@ -10,32 +10,37 @@
 namespace orbilume::presentation {
 
 QvDialogConfirmButton::QvDialogConfirmButton(const l10n::AppLocalizations &texts,
-                                             std::optional<QString> text, std::any value,
+                                             std::optional<QString> text, QvDialogClose close,
                                              QWidget *parent)
     : QvFilledButton(text.value_or(texts.simple_text_constant_confirm()), {}, false, false, parent)
 {
     setObjectName(QStringLiteral("QvDialogConfirm"));
-    setValue(std::move(value));
+    setClose(std::move(close));
 }
 
-void QvDialogConfirmButton::setValue(std::any value)
+void QvDialogConfirmButton::setClose(QvDialogClose close)
 {
-    m_value = std::move(value);
     // Without an action the button is disabled: a null value cannot be confirmed.
-    if (m_value.has_value()) {
-        setOnPressed([this] { QvBaseDialog::closeWithResult(m_value, this); });
+    if (close) {
+        setOnPressed([this, close = std::move(close)] { close(this); });
     } else {
         setOnPressed({});
     }
 }
 
 QvDialogCancelButton::QvDialogCancelButton(const l10n::AppLocalizations &texts,
-                                           std::optional<QString> text, std::any value,
+                                           std::optional<QString> text, QvDialogClose close,
                                            QWidget *parent)
     : QvOutlineButton(text.value_or(texts.simple_text_constant_cancel()), {}, false, false, parent)
 {
     setObjectName(QStringLiteral("QvDialogCancel"));
-    setOnPressed([this, value = std::move(value)] { QvBaseDialog::closeWithResult(value, this); });
+    setOnPressed([this, close = std::move(close)] {
+        if (close) {
+            close(this);
+        } else {
+            QvBaseDialog::close(this);
+        }
+    });
 }
 
 QvDialogButtons::QvDialogButtons(QWidget *content, std::vector<QWidget *> buttons, QWidget *parent)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
 
 #include <QWidget>
 
-#include <any>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,55 +26,64 @@ struct QvButtonData
     QvButtonData setValue(std::optional<T> v) const { return {text, std::move(v)}; }
 };
 
-namespace detail {
+/// What a dialog button does when pressed, given the button: it ends the
+/// dialog that holds it.
+using QvDialogClose = std::function<void(const QWidget *button)>;
+
+/// Ends the dialog with `value`, which its opener awaits as a T.
 template<typename T>
-std::any toAny(const std::optional<T> &value)
+QvDialogClose qvClosingWith(T value)
 {
-    return value ? std::any(*value) : std::any();
+    return [value = std::move(value)](const QWidget *button) {
+        QvOverlayHost::popRouteOf(button, value);
+    };
 }
-} // namespace detail
+
+/// Ends the dialog with `value`; none: no way to close (a disabled confirm).
+template<typename T>
+QvDialogClose qvClosingWith(std::optional<T> value)
+{
+    return value ? qvClosingWith(*std::move(value)) : QvDialogClose();
+}
 
 /// The filled confirm button (key "QvDialogConfirm"), labelled with its
-/// text or "Confirm". It is enabled only while it holds a value, and a press
-/// closes its dialog with that value.
+/// text or "Confirm". It is enabled only while it can close its dialog with
+/// a value (`setClose`), and a press does that.
 class QvDialogConfirmButton : public QvFilledButton
 {
     Q_OBJECT
 
 public:
     QvDialogConfirmButton(const l10n::AppLocalizations &texts, std::optional<QString> text,
-                          std::any value, QWidget *parent = nullptr);
+                          QvDialogClose close, QWidget *parent = nullptr);
 
     template<typename T>
     static QvDialogConfirmButton *from(const l10n::AppLocalizations &texts,
                                        const QvButtonData<T> &data)
     {
-        return new QvDialogConfirmButton(texts, data.text, detail::toAny(data.value));
+        return new QvDialogConfirmButton(texts, data.text, qvClosingWith(data.value));
     }
 
-    const std::any &value() const { return m_value; }
-    void setValue(std::any value);
-
-private:
-    std::any m_value;
+    /// Empty: the button is disabled.
+    void setClose(QvDialogClose close);
 };
 
 /// The outline cancel button (key "QvDialogCancel"), labelled with its text
-/// or "Cancel"; always enabled, it closes its dialog with its value
-/// (normally none).
+/// or "Cancel"; always enabled, it closes its dialog as `close` does, by
+/// default without a result.
 class QvDialogCancelButton : public QvOutlineButton
 {
     Q_OBJECT
 
 public:
     QvDialogCancelButton(const l10n::AppLocalizations &texts, std::optional<QString> text = {},
-                         std::any value = {}, QWidget *parent = nullptr);
+                         QvDialogClose close = {}, QWidget *parent = nullptr);
 
     template<typename T>
     static QvDialogCancelButton *from(const l10n::AppLocalizations &texts,
                                       const QvButtonData<T> &data)
     {
-        return new QvDialogCancelButton(texts, data.text, detail::toAny(data.value));
+        return new QvDialogCancelButton(texts, data.text, qvClosingWith(data.value));
     }
 };
 

@@ -18,6 +18,8 @@ class QvHintDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     QvHintDialog(const l10n::AppLocalizations &texts, const QString &title, const QString &text,
                  bool showDontShowAgain, std::optional<QString> closeButtonText = std::nullopt);
 

@@ -14,13 +14,13 @@ void QvValueDialogBase::setValueContent(QWidget *content)
     setContent(new QvDialogButtons(content, {m_cancel, QvDialogButtons::flexibleSpace, m_confirm}));
 }
 
-void QvValueDialogBase::setHeldValue(std::any value)
+void QvValueDialogBase::setConfirmClose(QvDialogClose close)
 {
-    m_confirm->setValue(std::move(value));
+    m_confirm->setClose(std::move(close));
 }
 
-QvBaseDialog *makeQvConfirmationDialog(const l10n::AppLocalizations &texts, const QString &title,
-                                       const QString &text)
+QvValueDialog<bool> *makeQvConfirmationDialog(const l10n::AppLocalizations &texts,
+                                              const QString &title, const QString &text)
 {
     return new QvValueDialog<bool>(texts, title, text, {}, QvButtonData<bool>{{}, true});
 }

@@ -24,7 +24,8 @@ protected:
 
     /// Lays out `content` (may be null) above the buttons.
     void setValueContent(QWidget *content);
-    void setHeldValue(std::any value);
+    /// How the confirm button closes the dialog; empty while no value is held.
+    void setConfirmClose(QvDialogClose close);
 
 private:
     QvDialogCancelButton *m_cancel;
@@ -38,6 +39,7 @@ template<typename T>
 class QvValueDialog : public QvValueDialogBase
 {
 public:
+    using Result = T;
     using ContentBuilder = std::function<QWidget *(QvValueDialog<T> &holder)>;
 
     QvValueDialog(const l10n::AppLocalizations &texts, const QString &title, const QString &text,
@@ -54,7 +56,7 @@ public:
     void setValue(std::optional<T> value)
     {
         m_value = std::move(value);
-        setHeldValue(detail::toAny(m_value));
+        setConfirmClose(qvClosingWith(m_value));
     }
 
 private:
@@ -62,7 +64,7 @@ private:
 };
 
 /// "Cancel" and "Confirm": true on confirm, none on cancel.
-QvBaseDialog *makeQvConfirmationDialog(const l10n::AppLocalizations &texts, const QString &title,
-                                       const QString &text);
+QvValueDialog<bool> *makeQvConfirmationDialog(const l10n::AppLocalizations &texts,
+                                              const QString &title, const QString &text);
 
 } // namespace orbilume::presentation

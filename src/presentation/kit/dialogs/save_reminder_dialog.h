@@ -24,6 +24,8 @@ class SaveReminderDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = SaveReminderAction;
+
     SaveReminderDialog(const l10n::AppLocalizations &texts, std::function<void()> onSave,
                        std::function<void()> onCancel = {});
 };

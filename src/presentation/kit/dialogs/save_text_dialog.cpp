@@ -78,9 +78,7 @@ QCoro::Task<> SaveTextDialog::show(QPointer<QWidget> context, SaveTextDialogRequ
                                    const l10n::AppLocalizations &texts)
 {
     const l10n::AppLocalizations *shownTexts = &texts;
-    QvDialogBuilder builder = [request, shownTexts] {
-        return new SaveTextDialog(request, *shownTexts);
-    };
+    auto builder = [request, shownTexts] { return new SaveTextDialog(request, *shownTexts); };
     QvDialogOptions<bool> options;
     options.showLoaderOverlay = false;
     auto showing = showQvDialog<bool>(context, std::move(builder), std::move(options));

@@ -7,20 +7,23 @@ void logDialog(const QString &what, const QString &label)
     core::QvLogger::instance().logData(QStringLiteral(">>> %1 %2").arg(what, label));
 }
 
-QCoro::Task<std::any> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
-                                  bool barrierDismissible)
+QvDialogRoute *dialogRoute(const QPointer<QWidget> &context, QvBaseDialog *dialog,
+                           bool barrierDismissible)
 {
     QvOverlayHost *host = QvOverlayHost::of(context);
     if (host == nullptr) {
         delete dialog;
-        co_return std::any();
+        return nullptr;
     }
     host->hideLoader();
-    auto *route = new QvDialogRoute(dialog, {.barrierDismissible = barrierDismissible,
-                                             .backDismissible = dialog->allowsBackNavigation()});
-    auto ending = host->push(route);
-    const std::any result = co_await ending;
-    co_return result;
+    return new QvDialogRoute(dialog, {.barrierDismissible = barrierDismissible,
+                                      .backDismissible = dialog->allowsBackNavigation()});
+}
+
+QCoro::Task<> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog, bool barrierDismissible)
+{
+    QvDialogRoute *route = dialogRoute(context, dialog, barrierDismissible);
+    return QvOverlayHost::open(route ? std::move(context) : QPointer<QWidget>(), route);
 }
 
 } // namespace orbilume::presentation::detail

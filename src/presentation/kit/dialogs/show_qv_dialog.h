@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QCoro/QCoroTask>
 
-#include <any>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace orbilume::presentation {
 
@@ -38,22 +38,37 @@ struct QvDialogOptions
 
 namespace detail {
 
-/// The dialog's result as T; a value of another type counts as none.
-template<typename T>
-std::optional<T> resultAs(const std::any &result)
-{
-    if (const T *value = std::any_cast<T>(&result)) {
-        return *value;
-    }
-    return std::nullopt;
-}
-
 void logDialog(const QString &what, const QString &label);
 
-/// Shows `dialog` on the host of `context`'s window and waits for its end.
-/// The result is empty when there is no host or the dialog ended without one.
-QCoro::Task<std::any> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
-                                  bool barrierDismissible);
+/// The route of `dialog` over `context`'s window, with the loading overlay
+/// hidden; null (and the dialog deleted) when the window has no host.
+QvDialogRoute *dialogRoute(const QPointer<QWidget> &context, QvBaseDialog *dialog,
+                           bool barrierDismissible);
+
+/// Shows `dialog` on the host of `context`'s window and returns the T it
+/// ends with; none when there is no host or it ended without a value.
+template<typename T>
+QCoro::Task<std::optional<T>> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog,
+                                          bool barrierDismissible)
+{
+    QvDialogRoute *route = dialogRoute(context, dialog, barrierDismissible);
+    return QvOverlayHost::open<T>(route ? std::move(context) : QPointer<QWidget>(), route);
+}
+
+/// `awaitDialog` for a dialog that ends without a value (a waiting dialog).
+QCoro::Task<> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialog, bool barrierDismissible);
+
+/// Whether what `Builder` makes may be awaited as a T: a dialog class that
+/// names the type it ends with (`using Result = ...`) only as that type.
+template<typename T, typename Builder>
+constexpr bool endsAs()
+{
+    using Dialog = std::remove_pointer_t<std::invoke_result_t<Builder &>>;
+    if constexpr (requires { typename Dialog::Result; }) {
+        return std::is_same_v<typename Dialog::Result, T>;
+    }
+    return true;
+}
 
 } // namespace detail
 
@@ -63,16 +78,17 @@ QCoro::Task<std::any> awaitDialog(QPointer<QWidget> context, QvBaseDialog *dialo
 /// dialog is open the loading overlay is hidden. Afterwards, only while
 /// `context` still exists, the matching callback runs under the loading
 /// overlay: onConfirm or else onResult with a result, onCancel without one.
-template<typename T>
-QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, QvDialogBuilder builder,
+/// A dialog class that names its `Result` is awaited only as that type.
+template<typename T, typename Builder = QvDialogBuilder>
+QCoro::Task<std::optional<T>> showQvDialog(QPointer<QWidget> context, Builder builder,
                                            QvDialogOptions<T> options = {})
 {
+    static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
     if (!options.logLabel.isEmpty()) {
         detail::logDialog(QStringLiteral("open"), options.logLabel);
     }
-    auto showing = detail::awaitDialog(context, builder(), options.barrierDismissible);
-    const std::any raw = co_await showing;
-    const std::optional<T> result = detail::resultAs<T>(raw);
+    auto showing = detail::awaitDialog<T>(context, builder(), options.barrierDismissible);
+    const std::optional<T> result = co_await showing;
 
     std::exception_ptr failure;
     if (context) {
@@ -114,21 +130,18 @@ class QvDialogs
 public:
     /// A plain dialog that a press beside it closes (a hint, a reminder):
     /// no log lines, no callbacks and no loading overlay of its own.
-    template<typename T>
-    static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context,
-                                                   QvDialogBuilder builder)
+    template<typename T, typename Builder = QvDialogBuilder>
+    static QCoro::Task<std::optional<T>> showPlain(QPointer<QWidget> context, Builder builder)
     {
-        auto showing = detail::awaitDialog(context, builder(), true);
-        const std::any raw = co_await showing;
-        co_return detail::resultAs<T>(raw);
+        static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
+        return detail::awaitDialog<T>(std::move(context), builder(), true);
     }
 
-    template<typename T>
-    QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QvDialogBuilder builder)
+    template<typename T, typename Builder = QvDialogBuilder>
+    QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, Builder builder)
     {
-        auto showing = detail::awaitDialog(context, builder(), false);
-        const std::any raw = co_await showing;
-        co_return detail::resultAs<T>(raw);
+        static_assert(detail::endsAs<T, Builder>(), "the dialog ends with another type");
+        return detail::awaitDialog<T>(std::move(context), builder(), false);
     }
 };
 

@@ -105,7 +105,7 @@ QvBottomSheetForMenu::QvBottomSheetForMenu(const l10n::AppLocalizations &texts,
         if (onCancel) {
             onCancel();
         } else {
-            QvSideSheet::closeWithResult({}, cancel);
+            QvOverlayHost::popRouteOf(cancel);
         }
     });
 
@@ -131,13 +131,7 @@ void QvBottomSheetForMenu::setActionSpacing(int spacing)
 
 QCoro::Task<> QvBottomSheet::showModal(QPointer<QWidget> context, QvBottomSheet *sheet)
 {
-    QvOverlayHost *host = context ? QvOverlayHost::of(context) : nullptr;
-    if (host == nullptr) {
-        delete sheet;
-        co_return;
-    }
-    auto ending = host->push(new QvBottomSheetRoute(sheet));
-    co_await ending;
+    return QvOverlayHost::open(std::move(context), new QvBottomSheetRoute(sheet));
 }
 
 QvBottomSheetRoute::QvBottomSheetRoute(QvBottomSheet *sheet, QWidget *parent)

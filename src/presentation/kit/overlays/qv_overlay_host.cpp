@@ -77,7 +77,18 @@ QvOverlayHost *QvOverlayHost::of(const QWidget *widget)
     return widget->window()->findChild<QvOverlayHost *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-core::Completer<std::any>::Waiting QvOverlayHost::push(QvRoute *route)
+QCoro::Task<> QvOverlayHost::open(QPointer<QWidget> context, QvRoute *route)
+{
+    QvOverlayHost *host = context ? of(context) : nullptr;
+    if (host == nullptr) {
+        delete route;
+        co_return;
+    }
+    auto ending = host->push(route);
+    co_await ending;
+}
+
+core::Completer<>::Waiting QvOverlayHost::push(QvRoute *route)
 {
     rememberPageFocus();
     route->setFocusBefore(QApplication::focusWidget());
@@ -119,16 +130,16 @@ std::vector<QvRoute *> QvOverlayHost::routes() const
     return open;
 }
 
-bool QvOverlayHost::pop(std::any result)
+bool QvOverlayHost::pop()
 {
-    return popRoute(topRoute(), std::move(result));
+    return popRoute(topRoute());
 }
 
-bool QvOverlayHost::popRouteOf(const QWidget *inside, std::any result)
+bool QvOverlayHost::popRouteOf(const QWidget *inside)
 {
     QvRoute *route = QvRoute::containing(inside);
     QvOverlayHost *host = of(route);
-    return host != nullptr && host->popRoute(route, std::move(result));
+    return host != nullptr && host->popRoute(route);
 }
 
 bool QvOverlayHost::maybePop()
@@ -144,20 +155,20 @@ void QvOverlayHost::popUntilFirst()
     }
 }
 
-bool QvOverlayHost::popRoute(QvRoute *route, std::any result)
+bool QvOverlayHost::popRoute(QvRoute *route)
 {
     const auto it = std::find(m_routes.begin(), m_routes.end(), route);
     if (route == nullptr || it == m_routes.end()) {
         return false;
     }
     m_routes.erase(it);
-    removeRoute(route, std::move(result));
+    removeRoute(route);
     return true;
 }
 
-void QvOverlayHost::removeRoute(QvRoute *route, std::any result)
+void QvOverlayHost::removeRoute(QvRoute *route)
 {
-    route->end(std::move(result));
+    route->end();
     route->hide();
     // The pop often comes from a control inside the route, whose handler
     // still runs: the route goes once the event loop is back.

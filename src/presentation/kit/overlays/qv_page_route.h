@@ -1,11 +1,12 @@
 #pragma once
 
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-#include <any>
+#include <optional>
 
 namespace orbilume::presentation {
 
@@ -19,8 +20,12 @@ class QvPageRoute : public QvRoute
 public:
     explicit QvPageRoute(QWidget *page, QWidget *parent = nullptr);
 
-    /// Shows `page` over `context`'s window and returns what it ends with.
-    static QCoro::Task<std::any> show(QPointer<QWidget> context, QWidget *page);
+    /// Shows `page` over `context`'s window and returns the T it ends with.
+    template<typename T>
+    static QCoro::Task<std::optional<T>> show(QPointer<QWidget> context, QWidget *page)
+    {
+        return QvOverlayHost::open<T>(std::move(context), new QvPageRoute(page));
+    }
 
 protected:
     QRect panelGeometry(QRect area) const override { return area; }

@@ -1,5 +1,7 @@
 #include "presentation/kit/overlays/qv_route.h"
 
+#include "core/qv_logger.h"
+
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,14 +27,24 @@ QvRoute::QvRoute(QWidget *panel, Options options, QWidget *parent)
 
 QvRoute::~QvRoute()
 {
-    end({});
+    end();
 }
 
-void QvRoute::end(std::any result)
+void QvRoute::end()
 {
     if (!m_completion.isCompleted()) {
-        m_completion.complete(std::move(result));
+        m_completion.complete();
     }
+}
+
+void QvRoute::reportUnawaitedResult(const std::type_info &type) const
+{
+    // A programming fault: the control and the opener disagree on the type.
+    core::QvLogger::instance().logData(
+        QStringLiteral("The route %1 was offered a result of type %2 that its opener does not "
+                       "await")
+            .arg(objectName(), QString::fromLatin1(type.name())),
+        core::LogLevel::warning);
 }
 
 QvRoute *QvRoute::containing(const QWidget *widget)

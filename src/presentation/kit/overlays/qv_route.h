@@ -1,20 +1,24 @@
 #pragma once
 
 #include "core/completer.h"
+#include "presentation/kit/overlays/qv_route_result.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
-#include <any>
+#include <memory>
+#include <typeinfo>
 
 namespace orbilume::presentation {
 
 /// One entry of the overlay host: a barrier over the whole window with a
-/// panel on it (a dialog, a side sheet). The route ends once, with a result
-/// or without one (an empty `std::any`); whoever awaits `completion()` gets
-/// it. A route destroyed before it ended (its host went away) ends without a
-/// result, so an awaiting coroutine always resumes.
+/// panel on it (a dialog, a side sheet). The route ends once; whoever awaits
+/// `completion()` resumes then. Its opener may hand it a typed result slot
+/// (`QvOverlayHost::open`), which a control inside fills before it ends the
+/// route; every other end (the barrier, Esc, a route destroyed because its
+/// host went away) leaves the slot empty, so an awaiting coroutine always
+/// resumes, with a value or with none.
 class QvRoute : public QWidget
 {
     Q_OBJECT
@@ -37,10 +41,27 @@ public:
     bool isBackDismissible() const { return m_options.backDismissible; }
     bool hasEnded() const { return m_completion.isCompleted(); }
 
-    /// The result to await as a named local (empty: no result).
-    core::Completer<std::any>::Waiting completion() const { return m_completion.wait(); }
+    /// The end to await as a named local.
+    core::Completer<>::Waiting completion() const { return m_completion.wait(); }
     /// Ends the route; a second end is ignored.
-    void end(std::any result);
+    void end();
+
+    /// Where a control's result goes; set by the opener before the route shows.
+    void setResultSlot(std::shared_ptr<QvRouteResultSlot> slot) { m_result = std::move(slot); }
+    /// Puts `value` into the result slot while the route is open; a value of
+    /// another type than the opener awaits is reported and dropped.
+    template<typename T>
+    void offerResult(T value)
+    {
+        if (hasEnded()) {
+            return;
+        }
+        if (auto *typed = dynamic_cast<QvRouteResult<T> *>(m_result.get())) {
+            typed->set(std::move(value));
+        } else {
+            reportUnawaitedResult(typeid(T));
+        }
+    }
 
     /// The route that holds `widget`, or null.
     static QvRoute *containing(const QWidget *widget);
@@ -70,11 +91,13 @@ protected:
 
 private:
     QList<QWidget *> focusableControls() const;
+    void reportUnawaitedResult(const std::type_info &type) const;
 
     QWidget *m_panel;
     Options m_options;
     QPointer<QWidget> m_focusBefore;
-    core::Completer<std::any> m_completion;
+    core::Completer<> m_completion;
+    std::shared_ptr<QvRouteResultSlot> m_result;
 };
 
 } // namespace orbilume::presentation

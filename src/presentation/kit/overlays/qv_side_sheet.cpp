@@ -24,8 +24,7 @@ constexpr int kCloseIconSize = 24;
 QvSideSheet::QvSideSheet(QWidget *content, QWidget *header, QWidget *parent)
     : QWidget(parent)
     , m_close(new QvIconButton(
-          AppIcons::close, [this] { closeWithResult({}, this); }, kCloseIconSize, std::nullopt,
-          true, this))
+          AppIcons::close, [this] { close(this); }, kCloseIconSize, std::nullopt, true, this))
 {
     setObjectName(QStringLiteral("QvSideSheet"));
     auto *column = new QVBoxLayout(this);
@@ -69,9 +68,9 @@ int QvSideSheet::responsiveSideSheetWidth(QSize window)
     return qRound(window.width() * (QvResponsive::isTablet(window) ? 0.5 : 0.8));
 }
 
-void QvSideSheet::closeWithResult(std::any result, const QWidget *inside)
+void QvSideSheet::close(const QWidget *inside)
 {
-    QvOverlayHost::popRouteOf(inside, std::move(result));
+    QvOverlayHost::popRouteOf(inside);
 }
 
 int QvSideSheet::closeControlReach()
@@ -162,22 +161,5 @@ void QvSideSheetRoute::showEvent(QShowEvent *event)
         m_slide->start();
     }
 }
-
-namespace detail {
-
-QCoro::Task<std::any> awaitSideSheet(QPointer<QWidget> context, QWidget *content, QWidget *header)
-{
-    auto *sheet = new QvSideSheet(content, header);
-    QvOverlayHost *host = QvOverlayHost::of(context);
-    if (host == nullptr) {
-        delete sheet;
-        co_return std::any();
-    }
-    auto ending = host->push(new QvSideSheetRoute(sheet));
-    const std::any result = co_await ending;
-    co_return result;
-}
-
-} // namespace detail
 
 } // namespace orbilume::presentation

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QCoro/QCoroTask>
 
-#include <any>
 #include <functional>
 #include <optional>
 
@@ -36,8 +35,14 @@ public:
     static QCoro::Task<std::optional<T>> right(QPointer<QWidget> context, QWidget *content,
                                                QWidget *header = nullptr);
 
-    /// Ends the side sheet (or any overlay) that holds `inside` with `result`.
-    static void closeWithResult(std::any result, const QWidget *inside);
+    /// Ends the side sheet (or any overlay) that holds `inside` without a value.
+    static void close(const QWidget *inside);
+    /// Ends the side sheet (or any overlay) that holds `inside` with `value`.
+    template<typename T>
+    static void closeWithResult(T value, const QWidget *inside)
+    {
+        QvOverlayHost::popRouteOf(inside, std::move(value));
+    }
 
     /// How far a heading's text keeps from the sheet's right edge, so that
     /// it never runs under the close control.
@@ -77,18 +82,12 @@ private:
     QVariantAnimation *m_slide;
 };
 
-namespace detail {
-QCoro::Task<std::any> awaitSideSheet(QPointer<QWidget> context, QWidget *content, QWidget *header);
-}
-
 template<typename T>
 QCoro::Task<std::optional<T>> QvSideSheet::right(QPointer<QWidget> context, QWidget *content,
                                                  QWidget *header)
 {
-    auto showing = detail::awaitSideSheet(context, content, header);
-    const std::any raw = co_await showing;
-    const T *value = std::any_cast<T>(&raw);
-    co_return value ? std::optional<T>(*value) : std::nullopt;
+    return QvOverlayHost::open<T>(std::move(context),
+                                  new QvSideSheetRoute(new QvSideSheet(content, header)));
 }
 
 /// Opens a side sheet and hands a result to `callback`, only when there is

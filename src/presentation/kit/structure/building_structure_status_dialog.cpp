@@ -162,7 +162,7 @@ BuildingStructureStatusDialog::BuildingStructureStatusDialog(
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     row->addWidget(
-        new QvDialogConfirmButton(texts, texts.simple_text_constant_close(), std::any(false)));
+        new QvDialogConfirmButton(texts, texts.simple_text_constant_close(), qvClosingWith(false)));
     column->addWidget(bar, 2);
     setContent(content);
 }

@@ -27,6 +27,8 @@ class BuildingStructureStatusDialog : public QvBaseDialog
     Q_OBJECT
 
 public:
+    using Result = bool;
+
     BuildingStructureStatusDialog(const l10n::AppLocalizations &texts,
                                   std::shared_ptr<const domain::ImportResult> result,
                                   QWidget *parent = nullptr);

@@ -160,7 +160,7 @@ bool QvStructureFilterSideSheet::event(QEvent *event)
                      QStringLiteral("switching the floor plan"));
         event->accept();
         if (m_closeOnFloorPlanChange) {
-            QvSideSheet::closeWithResult({}, this);
+            QvSideSheet::close(this);
         }
         return true;
     }
@@ -190,7 +190,7 @@ void QvStructureFilterSideSheet::render()
                     return;
                 }
                 auto open = self->m_sources.openGroup;
-                QvSideSheet::closeWithResult({}, self);
+                QvSideSheet::close(self);
                 open(group);
             },
             *m_sources.texts);
