@@ -2,6 +2,7 @@
 
 #include "api_utils.h"
 #include "download_file_writer.h"
+#include "reply_watch.h"
 #include "secret_mask.h"
 #include "signed_file_body.h"
 
@@ -38,8 +39,6 @@ const QString kCommunicationSection = u"rest_communication"_s;
 const QString kCallerSection = u"restCaller"_s;
 const QString kAdministrator = u"administrator"_s;
 constexpr auto kJsonContentType = "application/json; charset=utf-8";
-/// What a reply holds of its body before the event loop takes it out.
-constexpr qint64 kReplyBufferBytes = 64 * 1024;
 
 QString bodyPart(const QString &body)
 {
@@ -77,16 +76,6 @@ QString decodeUtf8(const QByteArray &bytes)
         throw std::runtime_error(kNoUtf8);
     }
     return std::move(*text);
-}
-
-/// Errors of the connection rather than answers: a status that came with one
-/// belongs to an answer that broke off.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code > 0 && code < 200) || error == QNetworkReply::ContentReSendError
-           || error == QNetworkReply::ProtocolUnknownError
-           || error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -309,198 +298,18 @@ QCoro::Task<RestCaller::TryOutcome> RestCaller::sendOnce(std::shared_ptr<HttpCli
         bodyDevice ? client->send(method, url, std::move(bodyDevice), contentType)
                    : client->send(method, url, body, contentType, resendable));
     QNetworkReply *raw = reply.get();
-    // The frame holds the clock, not this caller, so that a try ends safely
-    // after the caller was released. The clock lives as long as the registry
-    // the caller serves: once that is gone, no timer is started on it.
-    core::Clock *clock = &m_clock;
-    const WorkToken working = workToken();
-    // Why the try was given up; empty while it runs.
-    QString abortReason;
-    // Aborting finishes the reply at once; do it from the event loop, not
-    // from inside a timer callback or a signal of the reply.
-    auto abortWith = [raw, &abortReason](const QString &reason) {
-        if (abortReason.isEmpty()) {
-            abortReason = reason;
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
-        }
-    };
-
-    core::Timer openTimer;
-    core::Timer budgetTimer;
-    core::Timer stallTimer;
-    bool sent = false;
-    bool headersReceived = false;
-    auto restartStall = [&] {
-        if (!working) {
-            abortWith(u"the caller was released"_s);
-            return;
-        }
-        stallTimer = clock->startTimer(
-            bounds.stall, [&] { abortWith(u"no progress for %1 ms"_s.arg(bounds.stall.count())); });
-    };
-    auto markSent = [&] {
-        if (sent) {
-            return;
-        }
-        sent = true;
-        openTimer.cancel();
-    };
-    auto checkSize = [&](qint64 bytes) {
-        if (bytes > bounds.maxBytes) {
-            abortWith(u"answer larger than %1 bytes"_s.arg(bounds.maxBytes));
-        }
-    };
-
-    // Qt reports a request without body as sent only when it has no body
-    // device; a write always has one. Such a write is out once its connection
-    // is encrypted, or at once when it goes out on a kept-alive connection.
-    bool connecting = false;
-    bool encrypted = false;
-    const bool signalsSent = method == "GET" || hasBody;
-    if (bounds.open) {
-        openTimer = clock->startTimer(*bounds.open, [&] {
-            if (!signalsSent && (!connecting || encrypted)) {
-                markSent();
-            } else {
-                abortWith(u"not sent within %1 ms"_s.arg(bounds.open->count()));
-            }
-        });
-    }
-    if (bounds.budget) {
-        budgetTimer = clock->startTimer(*bounds.budget, [&] {
-            abortWith(u"no complete answer within the request's time budget"_s);
-        });
-    }
-    if (bounds.stallBeforeStatus) {
-        restartStall();
-    }
-    // The last tenth of each direction that was reported.
-    int reportedUp = 0;
-    int reportedDown = 0;
-    auto reportProgress = [&](const char *direction, int &reported, qint64 done, qint64 total) {
-        if (bounds.progressName.isEmpty() || total <= 0) {
-            return;
-        }
-        const int tenth = int(std::clamp<qint64>(done * 10 / total, 0, 10));
-        if (tenth > reported) {
-            reported = tenth;
-            QvLogger::instance().logData(
-                u"%1: %2 %3 %"_s.arg(bounds.progressName, QLatin1String(direction)).arg(tenth * 10),
-                LogLevel::verbose);
-        }
-    };
-    // The body is taken out of the reply as it arrives, and the reply holds
-    // little of it at a time: the network thread waits for the event loop to
-    // take what it has instead of gathering a second copy of a large answer.
-    // A download goes on to its file writer, which takes no more while too
-    // much waits to be written, so that the memory stays flat.
-    QByteArray received;
-    raw->setReadBufferSize(kReplyBufferBytes);
-    auto takeBody = [&] {
-        if (!writer) {
-            received.append(raw->readAll());
-            return;
-        }
-        while (raw->bytesAvailable() > 0 && writer->hasRoom()) {
-            writer->append(raw->read(kReplyBufferBytes));
-        }
-    };
-    if (writer) {
-        // The writer caught up: progress, although no byte came meanwhile.
-        writer->setRoomCallback([&] {
-            restartStall();
-            takeBody();
-        });
-    }
-    QList<QMetaObject::Connection> connections;
-    connections << QObject::connect(raw, &QNetworkReply::readyRead, raw, takeBody);
-    connections << QObject::connect(raw, &QNetworkReply::requestSent, raw, markSent);
-    connections << QObject::connect(raw, &QNetworkReply::socketStartedConnecting, raw,
-                                    [&] { connecting = true; });
-    connections << QObject::connect(raw, &QNetworkReply::encrypted, raw, [&] {
-        encrypted = true;
-        if (!signalsSent) {
-            markSent();
-        }
-    });
-    connections << QObject::connect(raw, &QNetworkReply::uploadProgress, raw,
-                                    [&](qint64 done, qint64 total) {
-                                        if (bounds.stallBeforeStatus) {
-                                            restartStall();
-                                        }
-                                        reportProgress("sent", reportedUp, done, total);
-                                        if (done == total) {
-                                            markSent();
-                                        }
-                                    });
-    connections << QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
-        // An answer proves that the request was out.
-        markSent();
-        headersReceived = true;
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) {
-            const qint64 announced = length.toLongLong();
-            checkSize(announced);
-            if (!writer && announced > 0 && announced <= bounds.maxBytes) {
-                received.reserve(qsizetype(announced));
-            }
-        }
-        restartStall();
-    });
-    connections << QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                                    [&](qint64 done, qint64 total) {
-                                        checkSize(std::max(done, raw->bytesAvailable()));
-                                        reportProgress("received", reportedDown, done, total);
-                                        if (headersReceived || bounds.stallBeforeStatus) {
-                                            restartStall();
-                                        }
-                                    });
-
-    if (!raw->isFinished()) {
-        co_await raw;
-    }
-    for (const auto &connection : connections) {
-        QObject::disconnect(connection);
-    }
-    if (writer) {
-        writer->setRoomCallback({});
-    }
-    openTimer.cancel();
-    budgetTimer.cancel();
-    stallTimer.cancel();
-
     TryOutcome outcome;
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && abortReason.isEmpty() && !isTransportError(raw->error())) {
-        Answer answer;
-        answer.statusCode = status.toInt();
-        if (writer) {
-            // What the finished reply still holds, at most its buffer.
-            writer->append(raw->readAll());
-        } else {
-            received.append(raw->readAll());
-            answer.body = std::move(received);
+    {
+        // Qt reports a request without body as sent only when it has no
+        // body device; a write always has one.
+        const bool reportsSent = method == "GET" || hasBody;
+        ReplyWatch watch(
+            raw, std::move(bounds), m_clock, [working = workToken()] { return bool(working); },
+            std::move(writer), reportsSent);
+        if (!raw->isFinished()) {
+            co_await raw;
         }
-        if (raw->hasRawHeader("changecounter")) {
-            bool ok = false;
-            const qint64 counter = raw->rawHeader("changecounter").trimmed().toLongLong(&ok);
-            if (ok) {
-                answer.changeCounter = counter;
-            }
-        }
-        if (raw->hasRawHeader("lastchangeby")) {
-            answer.lastChangedBy = QString::fromUtf8(raw->rawHeader("lastchangeby"));
-        }
-        if (writer) {
-            answer.headers = raw->rawHeaderPairs();
-        }
-        outcome.answer = std::move(answer);
-    } else {
-        outcome.error = raw->error();
-        outcome.errorText = abortReason.isEmpty() ? raw->errorString() : abortReason;
-        // The HTTP stack refuses to resend only a request it has sent.
-        outcome.sent =
-            sent || status.isValid() || raw->error() == QNetworkReply::ContentReSendError;
+        outcome = watch.finish();
     }
     // Leave the reply's own signal emission before the reply is deleted.
     co_await core::skipFrame();

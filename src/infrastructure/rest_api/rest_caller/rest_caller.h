@@ -3,6 +3,7 @@
 #include "communication_monitor.h"
 #include "http_client_provider.h"
 #include "i_rest_caller.h"
+#include "reply_watch.h"
 
 #include "core/async_mutex.h"
 #include "core/lifetime.h"
@@ -93,38 +94,9 @@ public:
     static QString joinQuery(const QString &path, const QStringList &parameters);
 
 private:
-    struct Answer
-    {
-        int statusCode = 0;
-        QByteArray body;
-        std::optional<qint64> changeCounter;
-        std::optional<QString> lastChangedBy;
-        QList<std::pair<QByteArray, QByteArray>> headers;
-    };
-    struct TryOutcome
-    {
-        std::optional<Answer> answer;
-        QNetworkReply::NetworkError error = QNetworkReply::NoError;
-        QString errorText;
-        /// Whether the request may have reached the gateway.
-        bool sent = false;
-    };
-    /// The bounds of one try.
-    struct TryBounds
-    {
-        /// Until the request is out (connecting included).
-        std::optional<core::Milliseconds> open;
-        /// What is left of the request's budget when the try starts: the
-        /// try is given up when it runs out.
-        std::optional<core::Milliseconds> budget;
-        /// The longest pause between answer bytes (and, for transfers, also
-        /// between uploaded bytes and before the status).
-        core::Milliseconds stall;
-        bool stallBeforeStatus = false;
-        qint64 maxBytes = 0;
-        /// When set, progress is logged under this name in steps of 10 %.
-        QString progressName;
-    };
+    using Answer = RestAnswer;
+    using TryOutcome = RestTryOutcome;
+    using TryBounds = RestTryBounds;
 
     /// What a request works for: this caller and the registry it serves. A
     /// caller that outlives its registry (a waiting frame still holds it)
