@@ -19,6 +19,7 @@
 #include "domain/scenes/light_scene_create_service.h"
 
 #include <QMenu>
+#include <QScrollArea>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -119,6 +120,28 @@ private Q_SLOTS:
         screens.click(u"SceneTile_1"_s);
         QCOMPARE(screens.router->routeNames().last(), u"SceneDetailsRoute"_s);
         QVERIFY(screens.waitFor(u"SceneDetailsRoutePage"_s));
+    }
+
+    void aPressedSceneStaysInViewWhenTheSheetOpens()
+    {
+        // In a small window the sheet took the place of the scene pressed at
+        // the bottom, so the installer lost sight of what they had selected.
+        test::SceneScreens screens(test::sceneSite(), QSize(640, 480));
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        auto *scroll = screens.find<QScrollArea>(u"SceneOverviewScrollable"_s);
+        QVERIFY(scroll != nullptr);
+        const auto inView = [&](const QString &name) {
+            QWidget *tile = screens.find(name);
+            const QRect shown(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(inView(u"SceneTile_1"_s));
+
+        screens.click(u"SceneTile_1"_s, Qt::RightButton);
+        QVERIFY(screens.waitFor(u"SceneOverviewActionsBottomSheet"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(inView(u"SceneTile_1"_s));
+        QCOMPARE(scenesTab(screens)->selection()->selection().size(), 1);
     }
 
     void defaultScenes_data()
