@@ -20,6 +20,7 @@
 
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -142,6 +143,25 @@ private Q_SLOTS:
         presentation::test::OverlayTestWindow::settle();
         QVERIFY(inView(u"SceneTile_1"_s));
         QCOMPARE(scenesTab(screens)->selection()->selection().size(), 1);
+
+        // Back up with the wheel to the first scene and tap it: the list
+        // stays where the installer scrolled it, also through a new layout
+        // (a larger window, a theme switch), which pulled it back to the
+        // scene of the long press.
+        const QPoint inside = scroll->viewport()->rect().center();
+        for (int turn = 0; turn < 10 && scroll->verticalScrollBar()->value() > 0; ++turn) {
+            QWheelEvent wheel(inside, scroll->viewport()->mapToGlobal(inside), {}, {0, 120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+            presentation::test::OverlayTestWindow::settle();
+        }
+        QVERIFY(inView(u"SceneTile_0"_s));
+        screens.click(u"SceneTile_0"_s);
+        QCOMPARE(scenesTab(screens)->selection()->selection().size(), 2);
+        QVERIFY(inView(u"SceneTile_0"_s));
+        screens.window.root->resize(640, 490);
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(inView(u"SceneTile_0"_s));
     }
 
     void defaultScenes_data()

@@ -254,7 +254,7 @@ void ScenesOverviewTab::longPress(const LightScene &scene, int index)
             m_onSelectionMode(true);
         }
         // The sheet takes the foot of the tab: whenever the list gets a new
-        // height while selecting, the pressed scene is scrolled back into view.
+        // height, the pressed scene is scrolled back into view until the next tap.
         m_pressedIndex = index;
     }
     m_selection->setSelection({scene});
@@ -273,6 +273,8 @@ void ScenesOverviewTab::keepInView(int index)
 
 void ScenesOverviewTab::toggle(const LightScene &scene)
 {
+    // The installer has moved on from the scene of the long press.
+    m_pressedIndex.reset();
     m_selection->toggleSelection(scene);
     if (!m_selection->hasSelection()) {
         leaveSelectionMode();

@@ -71,7 +71,7 @@ private:
     std::vector<application::SceneState> m_displayed;
     QWidget *m_slot;
     QvScrollArea *m_scroll = nullptr;
-    /// The tile whose long press opened the sheet, kept in view while selecting.
+    /// The tile whose long press opened the sheet, kept in view until the next tap.
     std::optional<int> m_pressedIndex;
     QPointer<SceneOverviewActionsBottomSheet> m_sheet;
     core::Subscription m_sceneStates;
