@@ -19,6 +19,8 @@
 #include "domain/scenes/light_scene_create_service.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -119,6 +121,47 @@ private Q_SLOTS:
         screens.click(u"SceneTile_1"_s);
         QCOMPARE(screens.router->routeNames().last(), u"SceneDetailsRoute"_s);
         QVERIFY(screens.waitFor(u"SceneDetailsRoutePage"_s));
+    }
+
+    void aPressedSceneStaysInViewWhenTheSheetOpens()
+    {
+        // In a small window the sheet took the place of the scene pressed at
+        // the bottom, so the installer lost sight of what they had selected.
+        test::SceneScreens screens(test::sceneSite(), QSize(640, 480));
+        QVERIFY(test::runUntil([&] { return tilesReady(screens); }));
+        auto *scroll = screens.find<QScrollArea>(u"SceneOverviewScrollable"_s);
+        QVERIFY(scroll != nullptr);
+        const auto inView = [&](const QString &name) {
+            QWidget *tile = screens.find(name);
+            const QRect shown(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(inView(u"SceneTile_1"_s));
+
+        screens.click(u"SceneTile_1"_s, Qt::RightButton);
+        QVERIFY(screens.waitFor(u"SceneOverviewActionsBottomSheet"_s));
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(inView(u"SceneTile_1"_s));
+        QCOMPARE(scenesTab(screens)->selection()->selection().size(), 1);
+
+        // Back up with the wheel to the first scene and tap it: the list
+        // stays where the installer scrolled it, also through a new layout
+        // (a larger window, a theme switch), which pulled it back to the
+        // scene of the long press.
+        const QPoint inside = scroll->viewport()->rect().center();
+        for (int turn = 0; turn < 10 && scroll->verticalScrollBar()->value() > 0; ++turn) {
+            QWheelEvent wheel(inside, scroll->viewport()->mapToGlobal(inside), {}, {0, 120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+            presentation::test::OverlayTestWindow::settle();
+        }
+        QVERIFY(inView(u"SceneTile_0"_s));
+        screens.click(u"SceneTile_0"_s);
+        QCOMPARE(scenesTab(screens)->selection()->selection().size(), 2);
+        QVERIFY(inView(u"SceneTile_0"_s));
+        screens.window.root->resize(640, 490);
+        presentation::test::OverlayTestWindow::settle();
+        QVERIFY(inView(u"SceneTile_0"_s));
     }
 
     void defaultScenes_data()

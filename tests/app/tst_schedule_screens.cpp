@@ -16,6 +16,8 @@
 #include "presentation/kit/qv_text_input_field.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 using namespace orbilume;
@@ -93,8 +95,9 @@ struct DetailsPage : test::ScreenSession
 
 struct EditorPage : test::ScreenSession
 {
-    explicit EditorPage(std::optional<int> entryIndex, bool sitePosition = true)
-        : test::ScreenSession(test::automationSite(), sitePosition)
+    explicit EditorPage(std::optional<int> entryIndex, bool sitePosition = true,
+                        QSize size = QSize(1280, 900))
+        : test::ScreenSession(test::automationSite(), sitePosition, size)
         , schedule(officeHours(session))
     {
         std::optional<ScheduleEntry> entry;
@@ -282,6 +285,36 @@ private Q_SLOTS:
         QVERIFY(test::runUntil([&] { return page.find(u"SaveButtonDisabled"_s) != nullptr; }));
         QCOMPARE(page.scheduleWrites().size(), 1);
         QCOMPARE(page.editor->state().schedule.entries().size(), 3);
+    }
+
+    void aFormThatFitsDoesNotScroll_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("640 x 480") << QSize(640, 480) << true;
+        QTest::newRow("narrow: more rows") << QSize(330, 480) << false;
+    }
+
+    // The fixed-time form fits a 640 x 480 window, yet its page showed a
+    // scroll bar: the weekday chips asked for the height of one chip per
+    // row. Where they wrap, the page still makes room for every row.
+    void aFormThatFitsDoesNotScroll()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, fits);
+        EditorPage page(1, true, size);
+        QVERIFY(page.session.loggedIn());
+        QVERIFY(page.find(u"AbsoluteTimeConfig"_s) != nullptr);
+        presentation::test::OverlayTestWindow::settle();
+        auto *scroll = page.page->findChild<QScrollArea *>();
+        QVERIFY(scroll != nullptr);
+        QWidget *sunday = page.find(u"WeekdayChip_sun"_s);
+        QVERIFY(sunday != nullptr);
+        const QRect shown(sunday->mapTo(scroll->widget(), QPoint()), sunday->size());
+        QVERIFY(scroll->widget()->rect().contains(shown));
+        if (fits) {
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        }
     }
 
     void pageReleasedWhileSaving()

@@ -25,6 +25,7 @@
 #include "presentation/kit/scene_single_selection_side_sheet.h"
 #include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/kit/structure/building_structure_status_model.h"
+#include "presentation/kit/structure/filter_and_groups_side_sheet.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/structure/structure_selection_tree.h"
 #include "presentation/support/overlay_test_window.h"
@@ -178,9 +179,14 @@ QStringList shownRows(const QAbstractItemModel &model)
 /// sources of the filter's sheets.
 struct FilterSite
 {
-    FilterSite() { test::flushEvents(); }
+    explicit FilterSite(std::vector<domain::Building> stored = {test::building(
+                            u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})})
+        : site(std::move(stored))
+    {
+        test::flushEvents();
+    }
 
-    Site site{{test::building(u"B"_s, {test::floor(u"F1"_s, {test::room(u"R1"_s)})})}};
+    Site site;
     std::shared_ptr<test::FakeLightSceneRepository> scenes =
         std::make_shared<test::FakeLightSceneRepository>();
     std::shared_ptr<application::StructureNotifier> notifier =
@@ -875,6 +881,65 @@ private Q_SLOTS:
         delete sheet;
         test::flushEvents();
         test::runTask(site.filter->close());
+    }
+
+    // The inputs page's sheet (the groups under their rooms) scrolls above
+    // its reset in a small window: wheel turns bring "Groups without a room"
+    // fully into view, and nothing of the list lies behind the button.
+    void theGroupsSheetScrollsAboveItsReset()
+    {
+        std::vector<domain::Room> rooms;
+        for (int i = 1; i <= 10; ++i) {
+            rooms.push_back(test::room(u"R%1"_s.arg(i)));
+        }
+        FilterSite site({test::building(u"B"_s, {test::floor(u"F1"_s, rooms)})});
+        presentation::StructureFilterSources sources = site.sources;
+        sources.openGroup = [](const domain::Group &) {};
+        sources.makeSheetHolder =
+            [make = site.sources.makeSheetHolder](application::FilterParams params) {
+                params.isFloorPlanVisible = true;
+                return make(std::move(params));
+            };
+        pt::OverlayTestWindow window(QSize(640, 480));
+        presentation::openStructureFilter(window.page, sources, true, true, false);
+        QVERIFY(test::runUntil([&] {
+            return window.topPanel() != nullptr
+                   && window.topPanel()->findChild<presentation::FilterAndGroupsSideSheet *>()
+                          != nullptr;
+        }));
+        pt::OverlayTestWindow::settle();
+        QWidget *panel = window.topPanel();
+        auto *scroll = panel->findChild<presentation::FilterAndGroupsSideSheet *>()
+                           ->findChild<QScrollArea *>();
+        auto *reset = panel->findChild<QWidget *>(u"ResetFilterButton"_s);
+        QVERIFY(scroll != nullptr && reset != nullptr);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        const QWidget *top = window.window.get();
+        const int viewportEnd =
+            scroll->viewport()->mapTo(top, QPoint(0, scroll->viewport()->height())).y();
+        const int resetTop = reset->mapTo(top, QPoint()).y();
+        QVERIFY2(viewportEnd <= resetTop, qPrintable(u"%1 > %2"_s.arg(viewportEnd).arg(resetTop)));
+
+        presentation::QvLabel *heading = nullptr;
+        for (auto *label : scroll->findChildren<presentation::QvLabel *>()) {
+            if (label->text() == english()->structure_filter_groups_without_room()) {
+                heading = label;
+            }
+        }
+        QVERIFY(heading != nullptr);
+        const QPoint inside = scroll->viewport()->rect().center();
+        for (int turn = 0; turn < 40; ++turn) {
+            QWheelEvent wheel(inside, scroll->viewport()->mapToGlobal(inside), {}, {0, -120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+            pt::OverlayTestWindow::settle();
+        }
+        QCOMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+        const QRect shown(heading->mapTo(scroll->viewport(), QPoint()), heading->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(u"heading at %1..%2 of %3"_s.arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(scroll->viewport()->height())));
     }
 
     void theSceneSheetKeepsOneSceneSelected()

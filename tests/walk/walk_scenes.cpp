@@ -84,6 +84,8 @@ void walkScenes(ProgramWalk &walk, WalkedProgram &program)
     });
     walk.step(u"scenes-selection-sheet"_s, u"SceneOverviewActionsBottomSheet"_s, [&] {
         rightClick(program, u"SceneTile_0"_s);
+        // Above the sheet of a small window, the second scene is scrolled to.
+        program.scrollTo(u"SceneTile_1"_s);
         program.click(u"SceneTile_1"_s);
     });
     program.click(u"BottomSheetCancelButton"_s);

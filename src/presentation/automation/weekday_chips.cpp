@@ -58,13 +58,15 @@ public:
         }
         return {width, place(width, false)};
     }
+    /// The widest chip on one row: the height follows the width given
+    /// (heightForWidth), so a scroll area does not reserve a row per chip.
     QSize minimumSizeHint() const override
     {
-        int widest = 0;
+        QSize widest;
         for (const QWidget *chip : m_chips) {
-            widest = std::max(widest, chip->sizeHint().width());
+            widest = widest.expandedTo(chip->sizeHint());
         }
-        return {widest, place(widest, false)};
+        return widest;
     }
 
 protected:

@@ -24,6 +24,7 @@
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -100,12 +101,17 @@ ScenesOverviewTab::ScenesOverviewTab(SceneScreenSources sources,
     keepPagePadding(content, QMargins(0, Insets::px(Insets::xxl()), 0, 0));
     column->addWidget(m_slot);
     column->addStretch();
-    auto *scroll = new QvScrollArea(content);
-    scroll->setObjectName(QStringLiteral("SceneOverviewScrollable"));
+    m_scroll = new QvScrollArea(content);
+    m_scroll->setObjectName(QStringLiteral("SceneOverviewScrollable"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_pressedIndex) {
+            keepInView(*m_pressedIndex);
+        }
+    });
 
     m_sceneStates = follow(this, m_sources.scenes->stream(), &ScenesOverviewTab::followScenes);
     m_groupStates = follow(this, m_sources.groups->stream(), &ScenesOverviewTab::render);
@@ -205,9 +211,9 @@ void ScenesOverviewTab::render()
                                                    }
                                                },
                                            .onLongPress =
-                                               [self, scene] {
+                                               [self, scene, index] {
                                                    if (self) {
-                                                       self->longPress(scene);
+                                                       self->longPress(scene, index);
                                                    }
                                                },
                                        },
@@ -232,7 +238,7 @@ void ScenesOverviewTab::tap(const LightScene &scene)
     }
 }
 
-void ScenesOverviewTab::longPress(const LightScene &scene)
+void ScenesOverviewTab::longPress(const LightScene &scene, int index)
 {
     if (m_selection->hasSelection()) {
         toggle(scene);
@@ -247,12 +253,28 @@ void ScenesOverviewTab::longPress(const LightScene &scene)
         if (m_onSelectionMode) {
             m_onSelectionMode(true);
         }
+        // The sheet takes the foot of the tab: whenever the list gets a new
+        // height, the pressed scene is scrolled back into view until the next tap.
+        m_pressedIndex = index;
     }
     m_selection->setSelection({scene});
 }
 
+void ScenesOverviewTab::keepInView(int index)
+{
+    auto *grid = m_slot->findChild<QvGridView *>();
+    if (grid == nullptr || index >= grid->itemCount()) {
+        return;
+    }
+    const QRect cell = grid->cellRect(index);
+    const QPoint centre = grid->mapTo(m_scroll->widget(), cell.center());
+    m_scroll->ensureVisible(centre.x(), centre.y(), 0, cell.height() / 2 + 1);
+}
+
 void ScenesOverviewTab::toggle(const LightScene &scene)
 {
+    // The installer has moved on from the scene of the long press.
+    m_pressedIndex.reset();
     m_selection->toggleSelection(scene);
     if (!m_selection->hasSelection()) {
         leaveSelectionMode();
@@ -261,6 +283,7 @@ void ScenesOverviewTab::toggle(const LightScene &scene)
 
 void ScenesOverviewTab::leaveSelectionMode()
 {
+    m_pressedIndex.reset();
     m_selection->clearSelection();
     if (m_sheet) {
         m_sheet->hide();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbilume::l10n {
@@ -18,6 +19,7 @@ class AppLocalizations;
 
 namespace orbilume::presentation {
 
+class QvScrollArea;
 class SceneOverviewActionsBottomSheet;
 
 /// The scenes tab of the scenes page: one tile per scene the structure
@@ -53,7 +55,9 @@ private:
     void followScenes();
     void render();
     void tap(const domain::LightScene &scene);
-    void longPress(const domain::LightScene &scene);
+    void longPress(const domain::LightScene &scene, int index);
+    /// Scrolls the tile at `index` fully into the visible part of the list.
+    void keepInView(int index);
     void toggle(const domain::LightScene &scene);
     void leaveSelectionMode();
     void deleteSelected();
@@ -66,6 +70,9 @@ private:
     std::shared_ptr<application::SelectedScenesCubit> m_selection;
     std::vector<application::SceneState> m_displayed;
     QWidget *m_slot;
+    QvScrollArea *m_scroll = nullptr;
+    /// The tile whose long press opened the sheet, kept in view until the next tap.
+    std::optional<int> m_pressedIndex;
     QPointer<SceneOverviewActionsBottomSheet> m_sheet;
     core::Subscription m_sceneStates;
     core::Subscription m_groupStates;
