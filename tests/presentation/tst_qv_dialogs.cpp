@@ -22,6 +22,7 @@ using namespace orbilume;
 using namespace orbilume::presentation;
 using presentation::test::OverlayTestWindow;
 using presentation::test::Started;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -493,6 +494,80 @@ private Q_SLOTS:
         QVERIFY(third.done());
         QCOMPARE(QApplication::focusWidget(), nullptr);
         QCOMPARE(cancels, withCallback ? 2 : 0);
+    }
+
+    void aDialogWithoutTitleKeepsNoRoomForOne_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("retitle"); // setTitle(retitled) after opening
+        QTest::addColumn<QString>("retitled");
+        QTest::addColumn<QString>("subtitle");
+        for (const QSize window : {QSize(1280, 900), QSize(640, 480)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(window.width()).arg(window.height());
+            const auto row = [&size](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + size));
+            };
+            row("titled") << window << u"Update"_s << false << QString() << QString();
+            row("untitled") << window << QString() << false << QString() << QString();
+            row("untitled with a text") << window << QString() << false << QString() << u"Ready."_s;
+            row("title taken away") << window << u"Update"_s << true << QString() << QString();
+            row("title given later") << window << QString() << true << u"Update"_s << u"Ready."_s;
+        }
+    }
+
+    void aDialogWithoutTitleKeepsNoRoomForOne()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, title);
+        QFETCH(bool, retitle);
+        QFETCH(QString, retitled);
+        QFETCH(QString, subtitle);
+        OverlayTestWindow ui(window);
+        QvDialogBuilder builder = [&] {
+            auto *body = new QWidget;
+            body->setObjectName(u"Body"_s);
+            body->setFixedHeight(50);
+            return new QvBaseDialog({.title = title, .text = subtitle, .content = body});
+        };
+        Started<std::optional<bool>> open(showQvDialog<bool>(ui.page, builder));
+        OverlayTestWindow::settle();
+        auto *dialog = ui.find<QvBaseDialog>(u"QvDialog"_s);
+        QVERIFY(dialog != nullptr);
+        if (retitle) {
+            dialog->setTitle(retitled);
+            OverlayTestWindow::settle();
+        }
+        const QString shown = retitle ? retitled : title;
+        const auto *titleLabel = ui.find<QWidget>(u"QvDialogTitle"_s);
+        const auto *body = ui.find<QWidget>(u"Body"_s);
+        const auto *text = ui.find<QWidget>(u"QvDialogSubitle"_s);
+        const auto top = [dialog](const QWidget *w) { return w->mapTo(dialog, QPoint()).y(); };
+        const auto bottom = [&top](const QWidget *w) { return top(w) + w->height(); };
+        // The content spans the width inside the padding, so its left edge
+        // is the padding that the first line should also have above it.
+        const int padding = body->mapTo(dialog, QPoint()).x();
+        QVERIFY(padding > 0);
+        const QWidget *first = !shown.isEmpty() ? titleLabel : (text ? text : body);
+        QCOMPARE(top(first), padding);
+        QCOMPARE(titleLabel->isVisible(), !shown.isEmpty());
+        // Every line keeps the same gap to the next one.
+        const QWidget *afterTitle = text ? text : body;
+        if (!shown.isEmpty()) {
+            QVERIFY(top(afterTitle) > bottom(titleLabel));
+        }
+        if (text != nullptr) {
+            const int gapAfterText = top(body) - bottom(text);
+            QVERIFY(gapAfterText > 0);
+            if (!shown.isEmpty()) {
+                QCOMPARE(top(text) - bottom(titleLabel), gapAfterText);
+            }
+        }
+        // Nothing below the content but the padding.
+        QCOMPARE(dialog->height() - bottom(body), padding);
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(open.done());
     }
 
     void selectionDialog_data()

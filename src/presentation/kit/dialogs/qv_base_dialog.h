@@ -51,7 +51,8 @@ public:
     bool allowsBackNavigation() const { return m_allowsBackNavigation; }
 
     QWidget *content() const { return m_content; }
-    /// Replaces the title (a dialog that follows a state renames itself).
+    /// Replaces the title (a dialog that follows a state renames itself);
+    /// an empty title takes no room.
     void setTitle(const QString &title);
     /// Puts `content` in place of the current content (which is deleted).
     void setContent(QWidget *content);
@@ -72,6 +73,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyGaps();
+
     QvBaseDialogOptions m_options;
     bool m_allowsBackNavigation = true;
     QScrollArea *m_scroll = nullptr;
@@ -81,6 +84,7 @@ private:
     QvLabel *m_subtitle = nullptr;
     QWidget *m_content = nullptr;
     std::optional<QSize> m_window;
+    int m_gap = 0;
 };
 
 } // namespace orbilume::presentation
