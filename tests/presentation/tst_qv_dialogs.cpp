@@ -715,6 +715,57 @@ private Q_SLOTS:
         QTEST(openDuringCallback.value(), "openDuringCallback");
     }
 
+    void saveReminderKeepsTheDialogSpacing_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x900") << QSize(1280, 900);
+        QTest::newRow("640x480") << QSize(640, 480);
+    }
+
+    // Text to buttons as in an alert with two buttons; the buttons at the
+    // two ends of the row.
+    void saveReminderKeepsTheDialogSpacing()
+    {
+        QFETCH(QSize, window);
+        const auto &texts = *m_texts;
+        const auto gapBelowText = [window](const QvDialogBuilder &builder, const QString &first,
+                                           const QString &last) {
+            OverlayTestWindow ui(window);
+            Started<std::optional<bool>> open(showQvDialog<bool>(ui.page, builder));
+            OverlayTestWindow::settle();
+            auto *dialog = ui.find<QvBaseDialog>(u"QvDialog"_s);
+            const auto *text = ui.find<QWidget>(u"QvDialogSubitle"_s);
+            const auto *left = ui.find<QWidget>(first);
+            const auto *right = ui.find<QWidget>(last);
+            const int gap = left->mapTo(dialog, QPoint()).y()
+                            - (text->mapTo(dialog, QPoint()).y() + text->height());
+            const int leftMargin = left->mapTo(dialog, QPoint()).x();
+            const int rightMargin =
+                dialog->width() - right->mapTo(dialog, QPoint()).x() - right->width();
+            ui.pressEscape();
+            OverlayTestWindow::settle();
+            return std::tuple{gap, leftMargin, rightMargin, open.done()};
+        };
+        const auto reminder =
+            gapBelowText([&texts] { return new SaveReminderDialog(texts, {}, {}); },
+                         u"SaveReminderDialogCancelButton"_s, u"SaveReminderDialogSaveButton"_s);
+        const auto alert = gapBelowText(
+            [&texts] {
+                QvAlertDialogOptions options{.title = texts.dialog_save_reminder_title(),
+                                             .text = texts.dialog_save_reminder_text(),
+                                             .icon = std::nullopt,
+                                             .content = nullptr,
+                                             .buttonData = {u"Discard"_s, false},
+                                             .secondButtonData = QvButtonData<bool>{u"Save"_s, {}}};
+                return new QvAlertDialog(texts, options);
+            },
+            u"QvDialogCancel"_s, u"QvDialogConfirm"_s);
+        QCOMPARE(std::get<0>(reminder), std::get<0>(alert));
+        QCOMPARE(std::get<1>(reminder), std::get<1>(alert));
+        QCOMPARE(std::get<2>(reminder), std::get<2>(alert));
+        QVERIFY(std::get<3>(reminder) && std::get<3>(alert));
+    }
+
 private:
     std::unique_ptr<l10n::AppLocalizations> m_texts;
 };
