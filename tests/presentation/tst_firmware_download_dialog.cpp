@@ -4,11 +4,13 @@
 #include "domain/orbilume_system/orbilume_firmware_download_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/firmware/firmware_download_dialog.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_loading_indicator.h"
 #include "presentation/support/screen_window.h"
+#include "presentation/support/screenshot_rows.h"
 #include "support/domain/fake_firmware_ports.h"
 #include "support/run_task.h"
 
@@ -60,7 +62,9 @@ public:
 struct OpenedDialog
 {
     explicit OpenedDialog(const FirmwareVersion &wifi,
-                          const std::optional<FirmwareVersion> &premium = std::nullopt)
+                          const std::optional<FirmwareVersion> &premium = std::nullopt,
+                          QSize size = QSize(1280, 900))
+        : window(size)
     {
         storage->wifi.version = wifi;
         if (premium) {
@@ -102,6 +106,8 @@ class TstFirmwareDownloadDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { ThemeManager::instance().setMode(ThemeMode::light); }
+
     void tableProgressAndBack()
     {
         OpenedDialog dialog(FirmwareVersion::parse(u"1.15.2-rc7"_s, FirmwareEdition::wifi),
@@ -165,6 +171,55 @@ private Q_SLOTS:
         dialog.press(u"DeleteDownloadsButton"_s);
         QCOMPARE(dialog.storage->deletions, (QStringList{u"wifi"_s, u"premium"_s}));
         QVERIFY(window.find<QWidget>(u"PremiumDownloadButton"_s));
+        dialog.press(u"BackButton"_s);
+        QCOMPARE(window.host->depth(), 0);
+    }
+
+    // The table, a finished and a failed download in both themes and sizes,
+    // written to the screenshot folder. The outcome views have no dialog
+    // title: no more room above their icon than below their buttons.
+    void screenshots_data() { pt::addScreenshotRows(); }
+
+    void screenshots()
+    {
+        QFETCH(ThemeMode, mode);
+        QFETCH(QSize, size);
+        ThemeManager::instance().setMode(mode);
+        OpenedDialog dialog(FirmwareVersion::parse(u"1.15.2-rc7"_s, FirmwareEdition::wifi),
+                            std::nullopt, size);
+        QVERIFY(dialog.shown);
+        auto &window = dialog.window;
+        const QString folder = QStringLiteral(KIT_SCREENSHOT_DIR);
+        QVERIFY(window.saveScreenshot(folder, u"firmware_download_table"_s));
+
+        const auto paddingAboveAndBelow = [&window](const QString &buttonKey) {
+            auto *panel = window.host->topRoute()->panel();
+            const auto *icon = panel->findChild<QvAppIcon *>();
+            const auto *button = window.find<QWidget>(buttonKey);
+            const int above = icon->mapTo(panel, QPoint()).y();
+            const int below =
+                panel->height() - button->mapTo(panel, QPoint()).y() - button->height();
+            return std::pair{above, below};
+        };
+        dialog.press(u"WifiDownloadButton"_s);
+        dialog.remote->percent.add(100);
+        OpenedDialog::settle();
+        const auto finished = paddingAboveAndBelow(u"DownloadFinishedCloseButton"_s);
+        QVERIFY2(
+            finished.first <= finished.second,
+            qPrintable(
+                QStringLiteral("%1 above, %2 below").arg(finished.first).arg(finished.second)));
+        QVERIFY(window.saveScreenshot(folder, u"firmware_download_finished"_s));
+
+        dialog.press(u"DownloadFinishedCloseButton"_s);
+        dialog.remote->fails = true;
+        dialog.press(u"WifiDownloadButton"_s);
+        const auto failed = paddingAboveAndBelow(u"RetryDownloadButton"_s);
+        QVERIFY2(
+            failed.first <= failed.second,
+            qPrintable(QStringLiteral("%1 above, %2 below").arg(failed.first).arg(failed.second)));
+        QVERIFY(window.saveScreenshot(folder, u"firmware_download_failed"_s));
+        dialog.press(u"DownloadFailedCloseButton"_s);
         dialog.press(u"BackButton"_s);
         QCOMPARE(window.host->depth(), 0);
     }

@@ -257,6 +257,27 @@ private Q_SLOTS:
         QCOMPARE(sent.last(), u"192.0.."_s);
     }
 
+    // The client's address block stands off from the network list above it
+    // by more than the list stands off from the role choice.
+    void clientAddressesStandApartFromTheNetworkList()
+    {
+        Fixture f(wifiDr(true));
+        QVERIFY(f.ui.find<QWidget>(u"NetworkSettingsClientMode"_s)->isVisible());
+        QWidget *page = f.router;
+        const auto top = [page](const QWidget *w) { return w->mapTo(page, QPoint()).y(); };
+        const auto bottom = [&top](const QWidget *w) { return top(w) + w->height(); };
+        const QList<NetworkListItem *> items = page->findChildren<NetworkListItem *>();
+        QCOMPARE(items.size(), 2);
+        const QWidget *role = f.ui.find<QWidget>(u"NetworkSettingsClientMode"_s)->parentWidget();
+        const QWidget *addresses =
+            f.ui.find<QWidget>(u"WifiClientAddressModeDhcp"_s)->parentWidget()->parentWidget();
+        const int aboveList = top(items.first()) - bottom(role);
+        const int belowList = top(addresses) - bottom(items.last());
+        QVERIFY2(belowList > aboveList,
+                 qPrintable(
+                     QStringLiteral("%1 above the list, %2 below").arg(aboveList).arg(belowList)));
+    }
+
     void signalIcons_data()
     {
         QTest::addColumn<int>("quality");

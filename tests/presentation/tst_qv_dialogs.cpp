@@ -22,6 +22,7 @@ using namespace orbilume;
 using namespace orbilume::presentation;
 using presentation::test::OverlayTestWindow;
 using presentation::test::Started;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -495,6 +496,80 @@ private Q_SLOTS:
         QCOMPARE(cancels, withCallback ? 2 : 0);
     }
 
+    void aDialogWithoutTitleKeepsNoRoomForOne_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("retitle"); // setTitle(retitled) after opening
+        QTest::addColumn<QString>("retitled");
+        QTest::addColumn<QString>("subtitle");
+        for (const QSize window : {QSize(1280, 900), QSize(640, 480)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(window.width()).arg(window.height());
+            const auto row = [&size](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + size));
+            };
+            row("titled") << window << u"Update"_s << false << QString() << QString();
+            row("untitled") << window << QString() << false << QString() << QString();
+            row("untitled with a text") << window << QString() << false << QString() << u"Ready."_s;
+            row("title taken away") << window << u"Update"_s << true << QString() << QString();
+            row("title given later") << window << QString() << true << u"Update"_s << u"Ready."_s;
+        }
+    }
+
+    void aDialogWithoutTitleKeepsNoRoomForOne()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, title);
+        QFETCH(bool, retitle);
+        QFETCH(QString, retitled);
+        QFETCH(QString, subtitle);
+        OverlayTestWindow ui(window);
+        QvDialogBuilder builder = [&] {
+            auto *body = new QWidget;
+            body->setObjectName(u"Body"_s);
+            body->setFixedHeight(50);
+            return new QvBaseDialog({.title = title, .text = subtitle, .content = body});
+        };
+        Started<std::optional<bool>> open(showQvDialog<bool>(ui.page, builder));
+        OverlayTestWindow::settle();
+        auto *dialog = ui.find<QvBaseDialog>(u"QvDialog"_s);
+        QVERIFY(dialog != nullptr);
+        if (retitle) {
+            dialog->setTitle(retitled);
+            OverlayTestWindow::settle();
+        }
+        const QString shown = retitle ? retitled : title;
+        const auto *titleLabel = ui.find<QWidget>(u"QvDialogTitle"_s);
+        const auto *body = ui.find<QWidget>(u"Body"_s);
+        const auto *text = ui.find<QWidget>(u"QvDialogSubitle"_s);
+        const auto top = [dialog](const QWidget *w) { return w->mapTo(dialog, QPoint()).y(); };
+        const auto bottom = [&top](const QWidget *w) { return top(w) + w->height(); };
+        // The content spans the width inside the padding, so its left edge
+        // is the padding that the first line should also have above it.
+        const int padding = body->mapTo(dialog, QPoint()).x();
+        QVERIFY(padding > 0);
+        const QWidget *first = !shown.isEmpty() ? titleLabel : (text ? text : body);
+        QCOMPARE(top(first), padding);
+        QCOMPARE(titleLabel->isVisible(), !shown.isEmpty());
+        // Every line keeps the same gap to the next one.
+        const QWidget *afterTitle = text ? text : body;
+        if (!shown.isEmpty()) {
+            QVERIFY(top(afterTitle) > bottom(titleLabel));
+        }
+        if (text != nullptr) {
+            const int gapAfterText = top(body) - bottom(text);
+            QVERIFY(gapAfterText > 0);
+            if (!shown.isEmpty()) {
+                QCOMPARE(top(text) - bottom(titleLabel), gapAfterText);
+            }
+        }
+        // Nothing below the content but the padding.
+        QCOMPARE(dialog->height() - bottom(body), padding);
+        ui.pressEscape();
+        OverlayTestWindow::settle();
+        QVERIFY(open.done());
+    }
+
     void selectionDialog_data()
     {
         QTest::addColumn<std::optional<int>>("preselected");
@@ -638,6 +713,57 @@ private Q_SLOTS:
         OverlayTestWindow::settle();
         QCOMPARE(int(shown.value().value()), expected);
         QTEST(openDuringCallback.value(), "openDuringCallback");
+    }
+
+    void saveReminderKeepsTheDialogSpacing_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x900") << QSize(1280, 900);
+        QTest::newRow("640x480") << QSize(640, 480);
+    }
+
+    // Text to buttons as in an alert with two buttons; the buttons at the
+    // two ends of the row.
+    void saveReminderKeepsTheDialogSpacing()
+    {
+        QFETCH(QSize, window);
+        const auto &texts = *m_texts;
+        const auto gapBelowText = [window](const QvDialogBuilder &builder, const QString &first,
+                                           const QString &last) {
+            OverlayTestWindow ui(window);
+            Started<std::optional<bool>> open(showQvDialog<bool>(ui.page, builder));
+            OverlayTestWindow::settle();
+            auto *dialog = ui.find<QvBaseDialog>(u"QvDialog"_s);
+            const auto *text = ui.find<QWidget>(u"QvDialogSubitle"_s);
+            const auto *left = ui.find<QWidget>(first);
+            const auto *right = ui.find<QWidget>(last);
+            const int gap = left->mapTo(dialog, QPoint()).y()
+                            - (text->mapTo(dialog, QPoint()).y() + text->height());
+            const int leftMargin = left->mapTo(dialog, QPoint()).x();
+            const int rightMargin =
+                dialog->width() - right->mapTo(dialog, QPoint()).x() - right->width();
+            ui.pressEscape();
+            OverlayTestWindow::settle();
+            return std::tuple{gap, leftMargin, rightMargin, open.done()};
+        };
+        const auto reminder =
+            gapBelowText([&texts] { return new SaveReminderDialog(texts, {}, {}); },
+                         u"SaveReminderDialogCancelButton"_s, u"SaveReminderDialogSaveButton"_s);
+        const auto alert = gapBelowText(
+            [&texts] {
+                QvAlertDialogOptions options{.title = texts.dialog_save_reminder_title(),
+                                             .text = texts.dialog_save_reminder_text(),
+                                             .icon = std::nullopt,
+                                             .content = nullptr,
+                                             .buttonData = {u"Discard"_s, false},
+                                             .secondButtonData = QvButtonData<bool>{u"Save"_s, {}}};
+                return new QvAlertDialog(texts, options);
+            },
+            u"QvDialogCancel"_s, u"QvDialogConfirm"_s);
+        QCOMPARE(std::get<0>(reminder), std::get<0>(alert));
+        QCOMPARE(std::get<1>(reminder), std::get<1>(alert));
+        QCOMPARE(std::get<2>(reminder), std::get<2>(alert));
+        QVERIFY(std::get<3>(reminder) && std::get<3>(alert));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "presentation/kit/overlays/qv_route.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_themes.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 #include "support/fake_clock.h"
 
@@ -80,6 +81,31 @@ private Q_SLOTS:
         if (edged.border) {
             QVERIFY(contrast(*edged.border, surface) >= 3);
         }
+    }
+
+    // The grey body text of the information tiles (backups, empty lists)
+    // stood at about 3:1 on the tile's own grey.
+    void infoTileTextsAreReadableOnTheTile_data()
+    {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::newRow("light") << ThemeMode::light;
+        QTest::newRow("dark") << ThemeMode::dark;
+    }
+
+    void infoTileTextsAreReadableOnTheTile()
+    {
+        QFETCH(ThemeMode, mode);
+        ThemeManager::instance().setMode(mode);
+        const QColor card = *BoxDecorations::qvInfoTile(qvTheme()).fill;
+        QvInfoTile tile({.title = QStringLiteral("Create backup"),
+                         .text = QStringLiteral("Saves the configuration of the gateway.")});
+        const QColor title =
+            tile.findChild<QvLabel *>(QStringLiteral("QvInfoTileTitle"))->style().color;
+        const QColor text =
+            tile.findChild<QvLabel *>(QStringLiteral("QvInfoTileText"))->style().color;
+        ThemeManager::instance().setMode(ThemeMode::light);
+        QVERIFY2(contrast(title, card) >= 4.5, qPrintable(QString::number(contrast(title, card))));
+        QVERIFY2(contrast(text, card) >= 4.5, qPrintable(QString::number(contrast(text, card))));
     }
 
     void explicitChoiceSetsTheApplicationPalette_data()

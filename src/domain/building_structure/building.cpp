@@ -75,6 +75,13 @@ int Building::compareTo(const Building &other) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+std::vector<Building> Building::sortedByName(std::vector<Building> buildings)
+{
+    std::stable_sort(buildings.begin(), buildings.end(),
+                     [](const Building &a, const Building &b) { return a.compareTo(b) < 0; });
+    return buildings;
+}
+
 bool Building::isShallowEqualTo(const Building &other) const
 {
     return std::tie(m_id, m_number, m_name, m_author, m_description)

@@ -38,6 +38,8 @@ public:
 
     /// The names' texts code unit by code unit (case-sensitive).
     int compareTo(const Building &other) const;
+    /// The buildings by `compareTo`; equal names keep their given order.
+    static std::vector<Building> sortedByName(std::vector<Building> buildings);
     /// Id, number, name, author and description; not the floors.
     bool isShallowEqualTo(const Building &other) const;
 

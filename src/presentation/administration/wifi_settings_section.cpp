@@ -181,6 +181,8 @@ QWidget *WifiSettingsSection::roleWidgets(const NetworkSettingsState &state)
     column->addWidget(qvDivider());
     column->addWidget(networkList(state));
     column->addWidget(qvDivider());
+    // The client's addresses are a block of their own, not the list's end.
+    column->addSpacing(Insets::px(Insets::xl()));
     column->addWidget(new AddressModeWidget(
         m_texts, d.wifiAddressMode,
         [holder](AddressMode mode) { holder->setWifiAddressMode(mode); },

@@ -127,7 +127,9 @@ QvInfoTile::QvInfoTile(QvInfoTileOptions options, QWidget *parent)
     const int gap = Insets::px(Insets::lg());
     auto *title = new QvLabel(options.title, texts.infoTileTitle);
     title->setObjectName(QStringLiteral("QvInfoTileTitle"));
-    QvTextStyle textStyle = texts.infoTileText;
+    // The grey of the text style stands at about 3:1 on the tile's own grey:
+    // the tile writes its text in the colour of its title.
+    QvTextStyle textStyle = texts.infoTileText.withColor(texts.infoTileTitle.color);
     textStyle.lineHeight = 1.5;
     auto *text = new QvLabel(options.text, textStyle);
     text->setObjectName(QStringLiteral("QvInfoTileText"));

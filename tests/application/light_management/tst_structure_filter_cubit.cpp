@@ -1,4 +1,5 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/light_management/structure_notifier.h"
 
 #include "domain/building_structure/structure_group_relations.h"
@@ -322,6 +323,61 @@ private Q_SLOTS:
         test::flushEvents();
         QCOMPARE(session.filter->state().selectedStructureId, u"R1"_s);
         QVERIFY(session.filter->state().isFloorPlanVisible);
+    }
+
+    void buildingsGoByNameNotByTheGatewaysOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("withoutGeometry");
+        QTest::addColumn<QString>("shownFloor");
+        QTest::addColumn<QStringList>("listed");
+
+        // The gateway lists the buildings 31, 35, 401, 5 (its ids as text).
+        QTest::newRow("names in another order than the ids")
+            << QStringList{u"Warehouse"_s, u"Office"_s, u"Lab"_s, u"Annex"_s} << QString()
+            << u"F5"_s << QStringList{u"5"_s, u"401"_s, u"35"_s, u"31"_s};
+        QTest::newRow("first by name without geometry: the next one with")
+            << QStringList{u"Warehouse"_s, u"Office"_s, u"Lab"_s, u"Annex"_s} << u"5"_s << u"F401"_s
+            << QStringList{u"5"_s, u"401"_s, u"35"_s, u"31"_s};
+        QTest::newRow("upper case before lower case")
+            << QStringList{u"b"_s, u"a"_s, u"B"_s, u"A"_s} << QString() << u"F5"_s
+            << QStringList{u"5"_s, u"401"_s, u"35"_s, u"31"_s};
+        QTest::newRow("equal names keep the gateway's order")
+            << QStringList{u"Site"_s, u"Site"_s, u"Site"_s, u"Site"_s} << QString() << u"F31"_s
+            << QStringList{u"31"_s, u"35"_s, u"401"_s, u"5"_s};
+    }
+
+    void buildingsGoByNameNotByTheGatewaysOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, withoutGeometry);
+        QFETCH(QString, shownFloor);
+        QFETCH(QStringList, listed);
+        Session session(true, false);
+        std::vector<domain::Building> buildings;
+        const QStringList ids{u"31"_s, u"35"_s, u"401"_s, u"5"_s};
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QString &id = ids[i];
+            buildings.emplace_back(
+                id, QString(), domain::Name::withoutValidation(names[i]), QString(), QString(),
+                std::vector<domain::Floor>{test::floor(
+                    u"F"_s + id, {placedRoom(u"R"_s + id, u"l"_s + id, id != withoutGeometry)})});
+        }
+        session.buildings->store(buildings);
+        test::flushEvents();
+
+        // After login the floor plan opens on the first building as listed.
+        QCOMPARE(session.filter->state().selectedStructureId, shownFloor);
+        QCOMPARE(session.structure->floorId(), shownFloor);
+
+        const application::StructureFilterSideSheetCubit sheet(
+            session.buildings, session.groups, session.structure, session.relations,
+            application::FilterParams{.selectedStructureId = shownFloor});
+        QStringList sheetIds;
+        for (const auto &entry : sheet.state().structureStates()) {
+            sheetIds.append(entry.id);
+        }
+        QCOMPARE(sheetIds, listed);
     }
 
     void withoutPremiumTheListShows()

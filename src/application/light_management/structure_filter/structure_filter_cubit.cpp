@@ -367,7 +367,9 @@ bool StructureFilterCubit::anyBuildingHasGeometry() const
 
 std::optional<domain::Floor> StructureFilterCubit::firstFloorWithGeometry() const
 {
-    for (const domain::Building &building : m_buildings->values()) {
+    // The buildings in the order the filter and the structure overview list
+    // them, not in the order the gateway happens to list them.
+    for (const domain::Building &building : domain::Building::sortedByName(m_buildings->values())) {
         for (const domain::Floor &floor : building.floors()) {
             if (floor.hasGeometry()) {
                 return floor;

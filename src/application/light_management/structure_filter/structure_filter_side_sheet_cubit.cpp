@@ -45,8 +45,8 @@ StructureFilterSideSheetCubit::StructureFilterSideSheetCubit(
     std::shared_ptr<domain::GroupRepository> groups, std::shared_ptr<StructureNotifier> structure,
     std::shared_ptr<domain::StructureGroupRelations> relations, FilterParams params)
     : core::StateHolder<StructureFilteredSideSheetState>(StructureFilteredSideSheetState{
-        buildings->values(), relations->roomIdToGroupIds(), params.selectedStructureId,
-        params.isGroupsPage, params.isFloorPlanVisible})
+        domain::Building::sortedByName(buildings->values()), relations->roomIdToGroupIds(),
+        params.selectedStructureId, params.isGroupsPage, params.isFloorPlanVisible})
     , m_buildings(std::move(buildings))
     , m_groups(std::move(groups))
     , m_structure(std::move(structure))

@@ -46,6 +46,8 @@ QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
     }
     m_title->setObjectName(QStringLiteral("QvDialogTitle"));
     m_title->setAlignment(alignment | Qt::AlignVCenter);
+    // A dialog without a title keeps no line and no gap for one.
+    m_title->setHidden(m_options.title.isEmpty());
     if (m_options.showCloseButton) {
         auto *row = new QHBoxLayout;
         row->addWidget(m_title, 1);
@@ -112,7 +114,8 @@ void QvBaseDialog::setContent(QWidget *content)
 void QvBaseDialog::setTitle(const QString &title)
 {
     m_title->setText(title);
-    updateGeometry();
+    m_title->setHidden(title.isEmpty());
+    applyGaps();
 }
 
 void QvBaseDialog::close(const QWidget *inside)
@@ -136,16 +139,22 @@ void QvBaseDialog::adaptToWindow(QSize window)
         subtitle.lineHeight = 1.5;
         m_subtitle->setStyle(subtitle);
     }
-    // The gaps G follow the title and the subtitle.
-    const int g = gap(window);
-    for (int i = 0; i < m_column->count(); ++i) {
-        QLayoutItem *item = m_column->itemAt(i);
-        const bool afterText = i > 0
-                               && (m_column->itemAt(i - 1)->widget() == m_title
-                                   || m_column->itemAt(i - 1)->widget() == m_subtitle
-                                   || m_column->itemAt(i - 1)->layout() != nullptr);
-        if (auto *spacer = item->spacerItem(); spacer != nullptr && afterText) {
-            spacer->changeSize(0, g, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gap = gap(window);
+    applyGaps();
+}
+
+void QvBaseDialog::applyGaps()
+{
+    // The gaps G follow the title (none after a hidden one), the row of the
+    // title with the close button, and the subtitle.
+    for (int i = 1; i < m_column->count(); ++i) {
+        QLayoutItem *before = m_column->itemAt(i - 1);
+        const bool afterTitle = before->widget() == m_title;
+        const bool afterText =
+            afterTitle || before->widget() == m_subtitle || before->layout() != nullptr;
+        if (auto *spacer = m_column->itemAt(i)->spacerItem(); spacer != nullptr && afterText) {
+            const int height = afterTitle && m_title->isHidden() ? 0 : m_gap;
+            spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
         }
     }
     m_column->invalidate();
@@ -154,7 +163,10 @@ void QvBaseDialog::adaptToWindow(QSize window)
 
 int QvBaseDialog::heightForWidth(int width) const
 {
-    return m_column->totalHeightForWidth(width);
+    // Without a wrapping text (no title, no subtitle) the column has no
+    // height for a width of its own.
+    return m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                         : m_column->totalSizeHint().height();
 }
 
 QSize QvBaseDialog::sizeHint() const

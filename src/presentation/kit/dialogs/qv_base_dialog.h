@@ -56,7 +56,8 @@ public:
     bool allowsBackNavigation() const { return m_allowsBackNavigation; }
 
     QWidget *content() const { return m_content; }
-    /// Replaces the title (a dialog that follows a state renames itself).
+    /// Replaces the title (a dialog that follows a state renames itself);
+    /// an empty title takes no room.
     void setTitle(const QString &title);
     /// Puts `content` in place of the current content (which is deleted).
     void setContent(QWidget *content);
@@ -77,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyGaps();
+
     QvBaseDialogOptions m_options;
     bool m_allowsBackNavigation = true;
     QScrollArea *m_scroll = nullptr;
@@ -86,6 +89,7 @@ private:
     QvLabel *m_subtitle = nullptr;
     QWidget *m_content = nullptr;
     std::optional<QSize> m_window;
+    int m_gap = 0;
 };
 
 } // namespace orbilume::presentation

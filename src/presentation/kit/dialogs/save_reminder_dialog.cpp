@@ -1,10 +1,8 @@
 #include "presentation/kit/dialogs/save_reminder_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/dialogs/qv_dialog_buttons.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_responsive.h"
-
-#include <QHBoxLayout>
 
 namespace orbilume::presentation {
 
@@ -13,10 +11,6 @@ SaveReminderDialog::SaveReminderDialog(const l10n::AppLocalizations &texts,
     : QvBaseDialog(
         {.title = texts.dialog_save_reminder_title(), .text = texts.dialog_save_reminder_text()})
 {
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Insets::px(Insets::xs()));
     auto *discard = new QvOutlineButton(texts.simple_text_constant_discard(), [this, onCancel] {
         // The dialog may be gone once onCancel runs: nothing after it touches it.
         closeWithResult(SaveReminderAction::cancel, this);
@@ -32,10 +26,8 @@ SaveReminderDialog::SaveReminderDialog(const l10n::AppLocalizations &texts,
         closeWithResult(SaveReminderAction::save, this);
     });
     save->setObjectName(QStringLiteral("SaveReminderDialogSaveButton"));
-    layout->addWidget(discard);
-    layout->addStretch(1);
-    layout->addWidget(save);
-    setContent(row);
+    // The buttons stand as far below the text as in every other dialog.
+    setContent(new QvDialogButtons(nullptr, {discard, QvDialogButtons::flexibleSpace, save}));
 }
 
 } // namespace orbilume::presentation
