@@ -773,6 +773,25 @@ private Q_SLOTS:
         page->setSearchText({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+
+        // The arrow beside the count folds the lines in use away and back;
+        // the count stays.
+        const auto clickFold = [page] {
+            auto *fold = page->findChild<QWidget *>(u"DeviceInterfacesInUseToggle"_s);
+            QVERIFY(fold != nullptr);
+            QTest::mouseClick(fold, Qt::LeftButton, {}, fold->rect().center());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto hallShown = [page] {
+            const auto *tile = page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall);
+            return tile != nullptr && tile->isVisible();
+        };
+        QVERIFY(session.settle(hallShown));
+        clickFold();
+        QVERIFY(!hallShown());
+        QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+        clickFold();
+        QVERIFY(session.settle(hallShown));
     }
 
     // The delete sheet leaves the page usable: a second line joins the
