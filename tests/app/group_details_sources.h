@@ -37,6 +37,7 @@ groupDetailsSources(Session &session, const app::SessionContext &context, const 
         .page = context.sources(),
         .errorDialogs = &context.errorDialogs(),
         .filter = std::move(filter),
+        .clock = &session.clock,
     };
 }
 

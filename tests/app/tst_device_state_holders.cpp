@@ -499,6 +499,45 @@ private Q_SLOTS:
         }));
     }
 
+    // "Search all" starts a partial search on each given line that is
+    // connected and not searching already. The second line of the site is
+    // not connected.
+    void searchAllSkipsTheLinesAlreadySearching_data()
+    {
+        QTest::addColumn<QStringList>("searching");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("none searching") << QStringList() << QStringList{kHall};
+        QTest::newRow("first searching") << QStringList{kHall} << QStringList();
+    }
+    void searchAllSkipsTheLinesAlreadySearching()
+    {
+        QFETCH(QStringList, searching);
+        QFETCH(QStringList, started);
+        Session session;
+        auto lines = session.registry.get<GetDeviceInterfaceCubit>();
+        QVERIFY(session.settle([&] { return lines->state().isLoaded(); }));
+        auto bloc = session.registry.get<DeviceInterfaceManagementBloc>();
+        std::vector<DeviceInterface> given;
+        for (const QString &id : {kHall, kHall2}) {
+            DeviceInterface line = entryOf(lines->state(), id)->deviceInterface;
+            const bool active = searching.contains(id);
+            given.push_back(
+                line.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                              line.scanInformation().copyWith(active, active ? 0 : 100)));
+        }
+        QVERIFY(given.back().connectionState()
+                != domain::DeviceInterfaceConnectionState::connected);
+        session.standIn->clearRequestLog();
+
+        test::runTask(bloc->startAllScans(given, domain::InterfaceScanType::partial));
+
+        const QStringList puts = session.requests(u"PUT"_s);
+        QCOMPARE(puts.size(), started.size());
+        for (qsizetype i = 0; i < started.size(); ++i) {
+            QVERIFY2(puts.at(i).contains(started.at(i).section(u'_', -1)), qPrintable(puts.at(i)));
+        }
+    }
+
     void lightCommandsAreDebouncedIntoOneBroadcast()
     {
         Session session;
@@ -773,6 +812,25 @@ private Q_SLOTS:
         page->setSearchText({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+
+        // The arrow beside the count folds the lines in use away and back;
+        // the count stays.
+        const auto clickFold = [page] {
+            auto *fold = page->findChild<QWidget *>(u"DeviceInterfacesInUseToggle"_s);
+            QVERIFY(fold != nullptr);
+            QTest::mouseClick(fold, Qt::LeftButton, {}, fold->rect().center());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto hallShown = [page] {
+            const auto *tile = page->findChild<QWidget *>(u"QvDeviceInterfaceTile_"_s + kHall);
+            return tile != nullptr && tile->isVisible();
+        };
+        QVERIFY(session.settle(hallShown));
+        clickFold();
+        QVERIFY(!hallShown());
+        QVERIFY(title(u"DeviceInterfacesInUseTitle"_s).endsWith(u"(2)"_s));
+        clickFold();
+        QVERIFY(session.settle(hallShown));
     }
 
     // The delete sheet leaves the page usable: a second line joins the

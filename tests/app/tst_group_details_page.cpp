@@ -25,6 +25,8 @@
 #include "presentation/groups/group_details_page.h"
 #include "presentation/groups/group_dialogs.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/box_decorations.h"
+#include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_input_box.h"
@@ -32,6 +34,7 @@
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/theme_manager.h"
 
 #include <QAbstractButton>
 #include "presentation/shell/app_routes.h"
@@ -60,6 +63,41 @@ class TestGroupDetailsPage : public QObject
              {{"id", "12"}, {"type", "dimmablelight"}, {"name", "Spot 2"}}});
         return site;
     }
+
+    /// A session logged in to the site and preloaded, with the screens'
+    /// context.
+    struct LoggedIn
+    {
+        test::Session session{site()};
+        bool ready = session.loggedIn() && (session.preload(), true);
+        presentation::AppStateHolders holders{session.registry};
+        app::SessionContext context{session.registry, holders, {}};
+    };
+
+    /// ... with the details page of "Hall" shown and its lights drawn.
+    struct HallShown : LoggedIn
+    {
+        std::shared_ptr<application::GetGroupLightsCubit> lights =
+            session.get<application::GetGroupLightsCubit>();
+        std::unique_ptr<presentation::GroupDetailsPage> page =
+            ready ? hallPage(session, context, lights) : nullptr;
+        bool drawn = page && test::runUntil([this] {
+                         return page->findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr;
+                     });
+
+        /// Clicks the page's widget `name` once it is there.
+        void tap(const QString &name)
+        {
+            QWidget *target = nullptr;
+            QVERIFY2(test::runUntil([&] {
+                         target = page->findChild<QWidget *>(name);
+                         return target != nullptr;
+                     }),
+                     qPrintable(name));
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            test::flushEvents();
+        }
+    };
 
     /// The floor-plan details' sheet holder of the session's group Hall.
     static std::shared_ptr<application::FloorPlanDetailsSheetCubit>
@@ -167,31 +205,21 @@ private Q_SLOTS:
     // and leaving the page stops those still selected.
     void selectedLightMovesToTheTappedGroup()
     {
-        test::Session session(site());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
-        auto lights = session.get<application::GetGroupLightsCubit>();
-        auto page = hallPage(session, context, lights);
-        QVERIFY(test::runUntil(
-            [&] { return page->findChild<QWidget *>(u"luminaire_num_1"_s) != nullptr; }));
-        const auto tap = [&](const QString &name) {
-            QWidget *target = page->findChild<QWidget *>(name);
-            QVERIFY2(target != nullptr, qPrintable(name));
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-            test::flushEvents();
-        };
+        HallShown in;
+        QVERIFY(in.drawn);
+        test::Session &session = in.session;
+        auto &lights = in.lights;
+        auto &page = in.page;
         const auto blinks = [&](const QStringList &expected) {
             return test::runUntil([&] { return blinking(session) == expected; },
                                   std::chrono::seconds(5));
         };
 
-        tap(u"luminaire_num_0"_s);
+        in.tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
-        tap(u"luminaire_num_1"_s);
+        in.tap(u"luminaire_num_1"_s);
         QVERIFY2(blinks({u"11"_s, u"12"_s}), qPrintable(blinking(session).join(u',')));
-        tap(u"luminaire_num_0"_s);
+        in.tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"12"_s}), qPrintable(blinking(session).join(u',')));
 
         QWidget *office = nullptr;
@@ -217,10 +245,70 @@ private Q_SLOTS:
         }));
         QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
 
-        tap(u"luminaire_num_0"_s);
+        in.tap(u"luminaire_num_0"_s);
         QVERIFY2(blinks({u"11"_s}), qPrintable(blinking(session).join(u',')));
         page.reset();
         QVERIFY2(blinks({}), qPrintable(blinking(session).join(u',')));
+    }
+
+    // A tap on a target group while the lights are being read moves
+    // nothing. A tap that moves lights flashes the tile's border from the
+    // success colour to its resting colour in one second of the clock,
+    // through the reload the move causes; then the tile is a plain target again.
+    void targetTileIgnoresTapsWhileBusyAndFlashesAfterAMove()
+    {
+        HallShown in;
+        QVERIFY(in.drawn);
+        test::Session &session = in.session;
+        auto &lights = in.lights;
+        auto &page = in.page;
+        const auto border = [&] {
+            QWidget *tile = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            auto *frame = tile ? tile->findChild<presentation::QvAssignTile *>() : nullptr;
+            return frame ? frame->borderColor() : QColor();
+        };
+        const auto office = [&] {
+            return session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds();
+        };
+        const presentation::QvColorTween success =
+            presentation::QvAnimationColors::assignSucceedAnimationColors(
+                presentation::qvTheme().colorScheme);
+        in.tap(u"luminaire_num_0"_s);
+        QVERIFY(test::runUntil([&] {
+            QWidget *tile = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            return tile != nullptr && tile->isEnabled();
+        }));
+        const QColor selected = border();
+
+        // Busy: the lights are being read again.
+        core::detach(lights->loadGroupLights(u"101"_s), u"Reload"_s);
+        QVERIFY(std::holds_alternative<application::GetLightsLoading>(lights->state()));
+        in.tap(u"AssignGroupTile_0"_s);
+        QVERIFY(test::runUntil(
+            [&] { return std::holds_alternative<application::GetLightsLoaded>(lights->state()); }));
+        test::flushEvents();
+        // A handled tap would have cleared the selection, and so disabled
+        // the targets, and flashed this one.
+        QVERIFY(page->findChild<QWidget *>(u"AssignGroupTile_0"_s)->isEnabled());
+        QCOMPARE(border(), selected);
+        QVERIFY(office().isEmpty());
+
+        in.tap(u"AssignGroupTile_0"_s);
+        QVERIFY(test::runUntil([&] {
+            const auto *loaded = std::get_if<application::GetLightsLoaded>(&lights->state());
+            return !office().isEmpty() && loaded != nullptr && loaded->allLightsCount() == 1;
+        }));
+        test::flushEvents();
+        QCOMPARE(border(), success.begin);
+        session.clock.advance(std::chrono::milliseconds(500));
+        const QColor halfway = border();
+        QVERIFY2(halfway != success.begin && halfway != success.end, qPrintable(halfway.name()));
+        session.clock.advance(std::chrono::milliseconds(500));
+        QCOMPARE(border(), success.end);
+
+        // The flash is over: a new selection shows the plain enabled border.
+        in.tap(u"luminaire_num_0"_s);
+        QVERIFY(test::runUntil([&] { return border() == selected; }, std::chrono::seconds(5)));
     }
 
     // The structure filter narrows the lights shown; a filter that leaves
@@ -323,11 +411,10 @@ private Q_SLOTS:
 
     void pageLeavesWhenItsGroupIsDeletedElsewhere()
     {
-        test::Session session(site());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
+        LoggedIn in;
+        QVERIFY(in.ready);
+        test::Session &session = in.session;
+        app::SessionContext &context = in.context;
         auto builders = std::make_shared<presentation::RouteBuilders>();
         builders->add(presentation::InputOverviewRoute::name(),
                       [](const presentation::PageRouteInfo &) { return new QWidget; });
@@ -351,6 +438,7 @@ private Q_SLOTS:
                         .management = shared->get<application::GroupManagementCubit>(),
                         .page = pageContext->sources(),
                         .errorDialogs = &pageContext->errorDialogs(),
+                        .clock = shared->get<core::Clock>().get(),
                     },
                     *shared->get<l10n::AppLocalizations>());
             });
@@ -383,11 +471,10 @@ private Q_SLOTS:
 
     void floorPlanSheetSwitchesToDeviceSelection()
     {
-        test::Session session(site());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
+        LoggedIn in;
+        QVERIFY(in.ready);
+        test::Session &session = in.session;
+        app::SessionContext &context = in.context;
         auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());
@@ -416,11 +503,10 @@ private Q_SLOTS:
 
     void floorPlanSheetIsPulledUpByItsHandle()
     {
-        test::Session session(site());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
+        LoggedIn in;
+        QVERIFY(in.ready);
+        test::Session &session = in.session;
+        app::SessionContext &context = in.context;
         auto sheet = hallSheet(session);
         presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
                                                      *session.get<l10n::AppLocalizations>());

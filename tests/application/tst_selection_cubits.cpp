@@ -1,8 +1,10 @@
 #include "application/devices/identify_event.h"
+#include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "core/event_bus.h"
+#include "support/domain/fake_group_repository.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -29,6 +31,12 @@ QStringList idsOf(const core::OrderedSet<Light> &lights)
         ids.append(each.id() + u':' + each.name().text());
     }
     return ids;
+}
+
+domain::Group group(const QString &id)
+{
+    return domain::Group(
+        domain::Group::Fields{.id = id, .name = domain::GroupName::withoutValidation(id)});
 }
 
 /// A selection holder over three lights a, b and c, fed with the bus.
@@ -89,6 +97,37 @@ private Q_SLOTS:
 
     // Light and motion sensors share one selection: a changed copy of a
     // sensor is taken out by its id, and a sensor of the other kind stays.
+    // The groups a screen marks read-only stay as they are whatever the user
+    // toggles; the others toggle. A later init adds read-only groups and
+    // keeps the earlier ones; ids the repository does not hold are skipped.
+    void readOnlyGroupsIgnoreToggles()
+    {
+        auto repository = std::make_shared<test::FakeGroupRepository>();
+        repository->setGroups({group(u"a"_s), group(u"b"_s), group(u"c"_s)});
+        SelectedGroupsCubit cubit(repository);
+        const auto selected = [&cubit] {
+            QStringList ids;
+            for (const domain::Group &each : cubit.selection()) {
+                ids.append(each.id());
+            }
+            return ids;
+        };
+
+        cubit.init({u"a"_s, u"gone"_s}, {u"a"_s});
+        QCOMPARE(selected(), QStringList{u"a"_s});
+        cubit.toggleSelection(group(u"a"_s));
+        cubit.toggleSelection(group(u"b"_s));
+        QCOMPARE(selected(), (QStringList{u"a"_s, u"b"_s}));
+
+        cubit.init({u"a"_s}, {u"c"_s});
+        cubit.toggleSelection(group(u"c"_s));
+        cubit.toggleSelection(group(u"a"_s));
+        QCOMPARE(selected(), QStringList{u"a"_s});
+        cubit.toggleSelection(group(u"b"_s));
+        cubit.toggleSelection(group(u"b"_s));
+        QCOMPARE(selected(), QStringList{u"a"_s});
+    }
+
     void sensorsOfBothKindsAreSelectedByValueAndRemovedById()
     {
         const domain::LightSensor daylight(u"s1"_s, Name::withoutValidation(u"Window"_s),

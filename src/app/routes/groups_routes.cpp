@@ -64,6 +64,7 @@ QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
         .filter = session.structureFilterSources(),
+        .clock = registry.get<core::Clock>().get(),
     };
     auto *page = new GroupDetailsPage(sources, *texts);
     closeWith(page, sources.selection);

@@ -25,6 +25,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_device_interface_tile.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
@@ -346,7 +347,8 @@ void DeviceInterfaceOverviewPage::render()
         m_content->addSpacing(Insets::px(Insets::xl()));
     }
 
-    // In use: "Search all DALI lines", the count and the grid.
+    // In use: "Search all DALI lines" at the right, then the count over the
+    // grid, which the count's arrow folds away and back.
     const bool allScanning = std::all_of(used.begin(), used.end(), [](const auto &entry) {
         return entry.deviceInterface.scanInformation().active;
     });
@@ -360,16 +362,26 @@ void DeviceInterfaceOverviewPage::render()
     });
     searchAll->setObjectName(QStringLiteral("SearchAllDaliLines"));
     searchAll->setLoading(loading || used.empty() || allScanning);
+    m_content->addWidget(searchAll, 0, Qt::AlignRight);
+    m_content->addSpacing(Insets::px(Insets::xs()));
     auto *usedRow = new QHBoxLayout;
     auto *usedTitle = new QvLabel(counted(m_texts.simple_text_constant_in_use(), used.size()),
                                   qvTheme().texts.sectionHeader);
     usedTitle->setObjectName(QStringLiteral("DeviceInterfacesInUseTitle"));
     usedRow->addWidget(usedTitle);
     usedRow->addStretch();
-    usedRow->addWidget(searchAll);
+    auto *fold =
+        new QvIconButton(m_usedExpanded ? AppIcons::arrowUp2 : AppIcons::arrowDown2, [this] {
+            m_usedExpanded = !m_usedExpanded;
+            render();
+        });
+    fold->setObjectName(QStringLiteral("DeviceInterfacesInUseToggle"));
+    usedRow->addWidget(fold);
     m_content->addLayout(usedRow);
     m_content->addSpacing(Insets::px(Insets::med()));
-    m_content->addWidget(grid(used, true));
+    QWidget *usedGrid = grid(used, true);
+    usedGrid->setVisible(m_usedExpanded);
+    m_content->addWidget(usedGrid);
     m_content->addSpacing(Insets::px(Insets::xxl()));
 
     // Available: the count, "Add all" and the grid.

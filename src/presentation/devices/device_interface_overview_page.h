@@ -107,6 +107,8 @@ private:
     core::OrderedSet<application::DeviceInterfaceState> m_lastAvailable;
     bool m_loading = true;
     bool m_hasLoaded = false;
+    /// The in-use part shows its grid; its title's arrow folds it away.
+    bool m_usedExpanded = true;
     QvAppBarActionButton *m_update = nullptr;
     QVBoxLayout *m_content = nullptr;
     QPointer<QvGridView> m_usedGrid;

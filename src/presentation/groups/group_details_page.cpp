@@ -27,6 +27,7 @@
 #include "presentation/kit/qv_select_all_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_wrap.h"
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/utils/follow.h"
@@ -35,6 +36,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "presentation/utils/widget_utils.h"
@@ -65,22 +67,52 @@ QCoro::Task<> identify(std::shared_ptr<application::IdentifyDevicesCubit> identi
     co_await identifying;
 }
 
+/// How long a tapped target group's border flashes, and the step of its
+/// colour.
+constexpr core::Milliseconds kFlashDuration{1000};
+constexpr core::Milliseconds kFlashFrame{40};
+
+/// A running border flash: its colours, from `started` on `clock`.
+struct Flash
+{
+    QvColorTween colors;
+    core::Milliseconds started;
+    core::Clock *clock;
+};
+
+QColor between(const QvColorTween &colors, double t)
+{
+    const auto mix = [t](float from, float to) { return from + (to - from) * float(t); };
+    return QColor::fromRgbF(mix(colors.begin.redF(), colors.end.redF()),
+                            mix(colors.begin.greenF(), colors.end.greenF()),
+                            mix(colors.begin.blueF(), colors.end.blueF()),
+                            mix(colors.begin.alphaF(), colors.end.alphaF()));
+}
+
 /// A group lights can be moved to; a click moves them while it is enabled.
+/// With a flash, its border runs from the flash's first colour to its last.
 class TargetTile : public QWidget
 {
 public:
-    TargetTile(const application::GroupState &entry, bool enabled, std::function<void()> onTap)
+    TargetTile(const application::GroupState &entry, bool enabled, std::optional<Flash> flash,
+               std::function<void()> onTap)
         : m_enabled(enabled && !entry.isUpdating)
         , m_onTap(std::move(onTap))
+        , m_flash(std::move(flash))
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QvAssignTile(entry.name.text(), AssignTileType::group,
-                                           entry.group ? entry.group->numberOfAssignedLights() : 0,
-                                           enabled ? qvTheme().colors.selectedBorder
-                                                   : qvTheme().colors.tileBorder,
-                                           entry.isUpdating));
+        const QColor resting =
+            enabled ? qvTheme().colors.selectedBorder
+                    : QvAnimationColors::assignSucceedAnimationColors(qvTheme().colorScheme).end;
+        m_tile = new QvAssignTile(entry.name.text(), AssignTileType::group,
+                                  entry.group ? entry.group->numberOfAssignedLights() : 0, resting,
+                                  entry.isUpdating);
+        layout->addWidget(m_tile);
         setEnabled(m_enabled);
+        if (m_flash) {
+            paintFlash();
+        }
     }
 
 protected:
@@ -92,8 +124,22 @@ protected:
     }
 
 private:
+    void paintFlash()
+    {
+        const core::Milliseconds elapsed = m_flash->clock->monotonic() - m_flash->started;
+        const double t =
+            std::clamp(double(elapsed.count()) / double(kFlashDuration.count()), 0.0, 1.0);
+        m_tile->setBorderColor(between(m_flash->colors, t));
+        if (t < 1.0) {
+            m_frame = m_flash->clock->startTimer(kFlashFrame, [this] { paintFlash(); });
+        }
+    }
+
     bool m_enabled;
     std::function<void()> m_onTap;
+    std::optional<Flash> m_flash;
+    QvAssignTile *m_tile;
+    core::Timer m_frame;
 };
 
 } // namespace
@@ -409,6 +455,7 @@ void GroupDetailsPage::toggleKind(std::size_t kind)
 
 void GroupDetailsPage::renderTargets()
 {
+    followFeedback();
     const application::GetGroupsState &state = m_sources.groups->state();
     if (state.status == GetGroupsStatus::error) {
         // The old content goes later: its grid must not be filled meanwhile.
@@ -455,7 +502,9 @@ void GroupDetailsPage::renderTargets()
     std::vector<ShownTarget> shown;
     shown.reserve(others.size());
     for (const application::GroupState &entry : others) {
-        shown.push_back(ShownTarget{.entry = entry, .enabled = enabled});
+        const bool isTarget = m_target && entry.group->id() == *m_target;
+        shown.push_back(ShownTarget{
+            .entry = entry, .enabled = enabled, .feedback = isTarget ? m_feedback : std::nullopt});
     }
     if (!m_targetsGrid) {
         const auto [content, column] = newContent();
@@ -476,7 +525,16 @@ QWidget *GroupDetailsPage::targetTile(const ShownTarget &shown, int index)
 {
     QPointer<GroupDetailsPage> self(this);
     const application::GroupState entry = shown.entry;
-    auto *tile = new TargetTile(entry, shown.enabled, [self, entry] {
+    std::optional<Flash> flash;
+    if (shown.feedback) {
+        const QvColorScheme &scheme = qvTheme().colorScheme;
+        flash = Flash{.colors = shown.feedback->failed
+                                    ? QvAnimationColors::assignFailedAnimationColors(scheme)
+                                    : QvAnimationColors::assignSucceedAnimationColors(scheme),
+                      .started = shown.feedback->started,
+                      .clock = m_sources.clock};
+    }
+    auto *tile = new TargetTile(entry, shown.enabled, flash, [self, entry] {
         if (self && entry.group) {
             self->moveSelectionTo(*entry.group);
         }
@@ -485,18 +543,50 @@ QWidget *GroupDetailsPage::targetTile(const ShownTarget &shown, int index)
     return tile;
 }
 
-void GroupDetailsPage::moveSelectionTo(const Group &target)
+bool GroupDetailsPage::isBusy() const
 {
-    const Lights lights = m_sources.selection->selection();
-    if (lights.isEmpty()) {
+    return std::holds_alternative<application::GetLightsLoading>(m_sources.lights->state())
+           || m_sources.groups->state().status != GetGroupsStatus::groupStatesAvailable;
+}
+
+void GroupDetailsPage::followFeedback()
+{
+    if (!m_target) {
         return;
     }
-    core::detach(m_sources.moving->moveLightsToGroup(m_sources.group, target, lights),
-                 QStringLiteral("Move lights"));
-    core::detach(identify(m_sources.identify, {}, lights), QStringLiteral("Moved lights"));
+    const application::GetLightsState &state = m_sources.lights->state();
+    const bool failed = std::holds_alternative<application::GetLightsFailure>(state);
+    if (!failed && !std::holds_alternative<GetLightsLoaded>(state)) {
+        return;
+    }
+    if (m_feedback && m_feedback->failed == failed) {
+        return;
+    }
+    m_feedback = TargetFeedback{.failed = failed, .started = m_sources.clock->monotonic()};
+    m_feedbackEnd = m_sources.clock->startTimer(kFlashDuration, [this] {
+        m_target.reset();
+        m_feedback.reset();
+        renderTargets();
+    });
+}
+
+void GroupDetailsPage::moveSelectionTo(const Group &target)
+{
+    if (isBusy()) {
+        return;
+    }
+    m_target = target.id();
+    m_feedback.reset();
+    const Lights lights = m_sources.selection->selection();
+    if (!lights.isEmpty()) {
+        core::detach(m_sources.moving->moveLightsToGroup(m_sources.group, target, lights),
+                     QStringLiteral("Move lights"));
+        core::detach(identify(m_sources.identify, {}, lights), QStringLiteral("Moved lights"));
+    }
     if (!m_sources.selection->autoplay()) {
         m_sources.selection->clearSelection();
     }
+    renderTargets();
 }
 
 void GroupDetailsPage::followGroupList()

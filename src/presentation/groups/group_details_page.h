@@ -2,6 +2,7 @@
 
 #include "domain/groups/group.h"
 
+#include "core/clock.h"
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/devices/logical_device.h"
@@ -55,6 +56,8 @@ struct GroupDetailsSources
     /// Filters the shown lights, with its button in the app bar; none: every
     /// light is shown.
     StructureFilterSources filter = {};
+    /// Times the feedback of the tapped target group.
+    core::Clock *clock = nullptr;
 };
 
 /// A group's lights by kind, to be selected (one by one, per kind, or by
@@ -71,11 +74,23 @@ public:
     ~GroupDetailsPage() override;
 
 private:
+    /// The border flash of the last tapped target group: success while the
+    /// lights are loaded, failure when their reload failed.
+    struct TargetFeedback
+    {
+        bool failed = false;
+        /// The clock's monotonic reading when the flash began.
+        core::Milliseconds started{0};
+
+        bool operator==(const TargetFeedback &) const = default;
+    };
+
     /// What a target tile shows.
     struct ShownTarget
     {
         application::GroupState entry;
         bool enabled = false;
+        std::optional<TargetFeedback> feedback;
 
         bool operator==(const ShownTarget &) const = default;
     };
@@ -124,6 +139,12 @@ private:
     /// Makes the selection blink and stops the lights it no longer holds.
     void followSelection();
     void followGroupList();
+    /// Starts the flash of the tapped group that the lights state calls
+    /// for, unless that one runs already.
+    void followFeedback();
+    /// The lights are being read or the group list is not at hand: taps on
+    /// target groups are ignored.
+    bool isBusy() const;
     void moveSelectionTo(const domain::Group &target);
     void openMenu();
     void leave();
@@ -144,6 +165,10 @@ private:
     QPointer<QvGridView> m_targetsGrid;
     QvGridItems<ShownTarget> m_targetItems;
     class QvAutoplayButtons *m_autoplay;
+    /// The id of the target group tapped last, until its flash ends.
+    std::optional<QString> m_target;
+    std::optional<TargetFeedback> m_feedback;
+    core::Timer m_feedbackEnd;
     core::Subscription m_lightStates;
     core::Subscription m_selectionStates;
     core::Subscription m_groupStates;

@@ -60,6 +60,7 @@ public:
                  bool isLoading, QWidget *parent = nullptr);
 
     void setBorderColor(QColor color);
+    QColor borderColor() const { return m_borderColor; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
