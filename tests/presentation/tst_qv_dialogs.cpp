@@ -69,6 +69,28 @@ QCoro::Task<> waitFor(core::Completer<> gate)
     co_await waiting;
 }
 
+/// Counts the widgets that are shown as windows of their own.
+class WindowShowSpy : public QObject
+{
+public:
+    explicit WindowShowSpy(int &count)
+        : m_count(count)
+    {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isWindow()) {
+                ++m_count;
+            }
+        }
+        return false;
+    }
+
+private:
+    int &m_count;
+};
+
 void click(QWidget *button)
 {
     QVERIFY(button != nullptr);
@@ -524,6 +546,11 @@ private Q_SLOTS:
         QFETCH(QString, retitled);
         QFETCH(QString, subtitle);
         OverlayTestWindow ui(window);
+        // The dialog's parts never show as windows of their own, not even
+        // while it is being built.
+        int windowsShown = 0;
+        WindowShowSpy spy(windowsShown);
+        qApp->installEventFilter(&spy);
         QvDialogBuilder builder = [&] {
             auto *body = new QWidget;
             body->setObjectName(u"Body"_s);
@@ -532,6 +559,8 @@ private Q_SLOTS:
         };
         Started<std::optional<bool>> open(showQvDialog<bool>(ui.page, builder));
         OverlayTestWindow::settle();
+        qApp->removeEventFilter(&spy);
+        QCOMPARE(windowsShown, 0);
         auto *dialog = ui.find<QvBaseDialog>(u"QvDialog"_s);
         QVERIFY(dialog != nullptr);
         if (retitle) {

@@ -46,8 +46,11 @@ QvBaseDialog::QvBaseDialog(QvBaseDialogOptions options, QWidget *parent)
     }
     m_title->setObjectName(QStringLiteral("QvDialogTitle"));
     m_title->setAlignment(alignment | Qt::AlignVCenter);
-    // A dialog without a title keeps no line and no gap for one.
-    m_title->setHidden(m_options.title.isEmpty());
+    // A dialog without a title keeps no line and no gap for one. Only hidden
+    // here: shown while it has no parent yet, the label would be a window.
+    if (m_options.title.isEmpty()) {
+        m_title->hide();
+    }
     if (m_options.showCloseButton) {
         auto *row = new QHBoxLayout;
         row->addWidget(m_title, 1);
