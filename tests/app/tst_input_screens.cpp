@@ -15,7 +15,7 @@
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
-#include "application/selection/selection_cubits.h"
+#include "application/selection/selected_output_cubit.h"
 #include "l10n/app_localizations.h"
 #include "domain/groups/group_repository.h"
 #include "presentation/inputs/assign_switch_dialog.h"
@@ -25,6 +25,7 @@
 #include "presentation/kit/selection/group_selection_side_sheet.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_app_bar.h"
+#include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_label.h"
@@ -149,10 +150,11 @@ struct Screens
             .assignment = context->inputAssignment(),
             .groups = session.get<application::GetGroupsCubit>(),
             .scenes = session.get<application::GetScenesCubit>(),
-            .makeGroupSelection =
-                [shared] { return shared->get<application::SelectedGroupsCubit>(); },
-            .makeSceneSelection =
-                [shared] { return shared->get<application::SelectedScenesCubit>(); },
+            .makeOutputSelection =
+                [this, shared] {
+                    outputs = shared->get<application::SelectedOutputCubit>();
+                    return outputs;
+                },
             .makeToggleObserver =
                 [shared] { return shared->get<application::ToggleSceneObserverCubit>(); },
         };
@@ -195,6 +197,8 @@ struct Screens
     std::shared_ptr<application::EventManagementCubit> events =
         session.get<application::EventManagementCubit>();
     std::shared_ptr<application::GetPhysicalDevicesCubit> physical;
+    /// The output selection the configuration panel made last.
+    std::shared_ptr<application::SelectedOutputCubit> outputs;
     QWidget window;
     QvOverlayHost *host = nullptr;
     std::unique_ptr<QWidget> content;
@@ -203,6 +207,8 @@ struct Screens
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(orbilume::domain::SwitchFunction)
 
 class TestInputScreens : public QObject
 {
@@ -383,6 +389,75 @@ private Q_SLOTS:
                 [&] { return screens.find(u"SceneSelectionSideSheet"_s) != nullptr; }));
             QVERIFY(assignment->state().configurationIsComplete());
         }
+    }
+
+    void outputPickersAssignWhatIsClicked_data()
+    {
+        QTest::addColumn<domain::SwitchFunction>("function");
+        QTest::addColumn<QString>("opener");
+        // A sensor's outputs are groups; any group may take them.
+        QTest::newRow("groups of a sensor")
+            << domain::SwitchFunction::inactive << u"AddOutputButton"_s;
+        QTest::newRow("scenes of a scene pushbutton")
+            << domain::SwitchFunction::scene << u"AddOutputButton"_s;
+        QTest::newRow("first scene of a toggle pushbutton")
+            << domain::SwitchFunction::toggleScene << u"ToggleSceneFirstSlot"_s;
+    }
+    void outputPickersAssignWhatIsClicked()
+    {
+        QFETCH(domain::SwitchFunction, function);
+        QFETCH(QString, opener);
+        const bool sensor = function == domain::SwitchFunction::inactive;
+        Screens screens;
+        auto assignment = screens.context->inputAssignment();
+        if (sensor) {
+            screens.showDetails(
+                *test::runTask(screens.context->holder<application::GetPhysicalDevicesCubit>()
+                                   ->getPhysicalDeviceByLogicalDeviceId(u"21"_s)));
+        } else {
+            screens.showDetails(screens.coupler());
+            QVERIFY(
+                screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+            test::runTask(assignment->updateSwitchFunction(function));
+        }
+        QVERIFY(screens.settle([&] {
+            QWidget *open = screens.find(opener);
+            return open != nullptr && open->isVisible();
+        }));
+
+        QTest::mouseClick(screens.find(opener), Qt::LeftButton);
+        QVERIFY(screens.settle([&] {
+            auto *tile = screens.find(u"SelectedOutputTile_0"_s);
+            return tile && tile->isVisible();
+        }));
+        QTest::mouseClick(screens.find(u"SelectedOutputTile_0"_s), Qt::LeftButton);
+        // The tile shows the pick the holder took.
+        QVERIFY(screens.settle([&] {
+            return screens.find<QvSelectOutputTile>(u"SelectedOutputTile_0"_s)->isSelected();
+        }));
+        QCOMPARE(screens.outputs->selection().size(), 1);
+        const QString picked = screens.outputs->selection().toVector().front().id();
+        QTest::mouseClick(screens.find(u"SideSheetCloseButton"_s), Qt::LeftButton);
+
+        const auto assigned = [&]() -> QStringList {
+            const auto &state = assignment->state();
+            QStringList ids;
+            if (sensor) {
+                for (const domain::Group &group : state.assignedGroups) {
+                    ids.append(group.id());
+                }
+            } else if (function == domain::SwitchFunction::scene) {
+                for (const domain::LightScene &scene : state.assignedScenes) {
+                    ids.append(scene.id());
+                }
+            } else if (const auto first =
+                           state.outputScenes.value(domain::OutputSceneSetting::firstScene)
+                               .value_or(std::nullopt)) {
+                ids.append(first->id());
+            }
+            return ids;
+        };
+        QVERIFY(screens.settle([&] { return assigned() == QStringList{picked}; }));
     }
 
     void selectAllClearsAlsoTheGroupsNotListed()

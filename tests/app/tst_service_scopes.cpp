@@ -101,6 +101,7 @@
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
+#include "application/selection/selected_output_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "application/gateway/orbilume_configuration_reset_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
@@ -339,7 +340,6 @@ const std::vector<NotBuilt> &notBuiltYet()
 {
     using namespace orbilume;
     static const std::vector<NotBuilt> list = {
-        {u"SelectedOutputCubit"_s},
         {u"DxfParser"_s, registered<infrastructure::DxfParser>()},
     };
     return list;
@@ -549,7 +549,7 @@ std::vector<NamedRegistration> namedRegistrations()
             {"SelectedDeviceInterfacesCubit", found<SelectedDeviceInterfacesCubit>()},
             {"SelectedInputsCubit", found<SelectedInputsCubit>()},
             {"SelectedLightsCubit", found<SelectedLightsCubit>()},
-            {"SelectedOutputCubit", none},
+            {"SelectedOutputCubit", found<SelectedOutputCubit>()},
             {"SelectedScenesCubit", found<SelectedScenesCubit>()},
             {"SessionInformation", foundNew<domain::SessionInformation>()},
             {"Share", found<Share>()},
@@ -937,6 +937,8 @@ private Q_SLOTS:
         QTest::newRow("input selection") << lookup<application::SelectedInputsCubit>();
         QTest::newRow("sensor selection") << lookup<application::SelectedSensorsCubit>();
         QTest::newRow("scene selection") << lookup<application::SelectedScenesCubit>();
+        QTest::newRow("output selection, new each time")
+            << distinctEachTime<application::SelectedOutputCubit>();
         QTest::newRow("interface selection")
             << lookup<application::SelectedDeviceInterfacesCubit>();
         QTest::newRow("group lights, new each time")

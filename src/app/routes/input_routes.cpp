@@ -22,7 +22,7 @@
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
-#include "application/selection/selection_cubits.h"
+#include "application/selection/selected_output_cubit.h"
 #include "core/detach.h"
 #include "core/event_loop.h"
 #include "core/service_registry.h"
@@ -90,10 +90,8 @@ InputConfigurationSources configurationSources(ServiceRegistry &registry,
         .groups = session.holder<application::GetGroupsCubit>(),
         .scenes = session.holder<application::GetScenesCubit>(),
         .structureFilter = session.structureFilter(),
-        .makeGroupSelection =
-            [services] { return services->get<application::SelectedGroupsCubit>(); },
-        .makeSceneSelection =
-            [services] { return services->get<application::SelectedScenesCubit>(); },
+        .makeOutputSelection =
+            [services] { return services->get<application::SelectedOutputCubit>(); },
         .makeToggleObserver =
             [services] { return services->get<application::ToggleSceneObserverCubit>(); },
         .createGroup =

@@ -3,6 +3,7 @@
 #include "selected_groups_cubit.h"
 #include "selected_inputs_cubit.h"
 #include "selected_lights_cubit.h"
+#include "selected_output_cubit.h"
 #include "selection_cubits.h"
 
 #include "core/event_bus.h"
@@ -28,6 +29,8 @@ void registerSelectionStateHolders(ServiceRegistry &registry)
         [](ServiceRegistry &) { return std::make_shared<SelectedSensorsCubit>(); });
     registry.registerFactory<SelectedScenesCubit>(
         [](ServiceRegistry &) { return std::make_shared<SelectedScenesCubit>(); });
+    registry.registerFactory<SelectedOutputCubit>(
+        [](ServiceRegistry &) { return std::make_shared<SelectedOutputCubit>(); });
     registry.registerFactory<SelectedDeviceInterfacesCubit>(
         [](ServiceRegistry &) { return std::make_shared<SelectedDeviceInterfacesCubit>(); });
 }

@@ -4,8 +4,7 @@
 #include "toggle_scene_section.h"
 
 #include "application/light_management/input_management/input_assignment_cubit.h"
-#include "application/selection/selected_groups_cubit.h"
-#include "application/selection/selection_cubits.h"
+#include "application/selection/selected_output_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/selection/group_selection_side_sheet.h"
@@ -38,17 +37,18 @@ using domain::SwitchFunction;
 
 namespace {
 
-/// Opens the picker; however it is closed, the selection becomes the new
-/// set of outputs.
-template<typename Selection>
-QCoro::Task<> chooseOutputs(QPointer<QWidget> context, std::shared_ptr<Selection> selection,
+/// Opens the picker of `Entity` outputs; however it is closed, the selected
+/// ones become the new set of outputs.
+template<typename Entity>
+QCoro::Task<> chooseOutputs(QPointer<QWidget> context,
+                            std::shared_ptr<application::SelectedOutputCubit> selection,
                             std::shared_ptr<application::InputAssignmentCubit> assignment,
                             QWidget *content, QWidget *header)
 {
     auto showing = QvSideSheet::right<bool>(context, content, header);
     co_await showing;
     if (context) {
-        auto updating = assignment->updateOutputs(selection->selection().toVector());
+        auto updating = assignment->updateOutputs(selection->selected<Entity>());
         co_await updating;
     }
 }
@@ -97,8 +97,7 @@ InputConfiguration::InputConfiguration(InputConfigurationSources sources,
     : QWidget(parent)
     , m_sources(std::move(sources))
     , m_texts(texts)
-    , m_groupSelection(m_sources.makeGroupSelection())
-    , m_sceneSelection(m_sources.makeSceneSelection())
+    , m_selection(m_sources.makeOutputSelection())
     , m_slot(makeSlot())
 {
     setObjectName(QStringLiteral("InputDetailsInputConfiguration"));
@@ -111,11 +110,8 @@ InputConfiguration::InputConfiguration(InputConfigurationSources sources,
 
 InputConfiguration::~InputConfiguration()
 {
-    if (m_groupSelection) {
-        core::detachClose(m_groupSelection, QStringLiteral("Close section holder"));
-    }
-    if (m_sceneSelection) {
-        core::detachClose(m_sceneSelection, QStringLiteral("Close section holder"));
+    if (m_selection) {
+        core::detachClose(m_selection, QStringLiteral("Close section holder"));
     }
 }
 
@@ -330,18 +326,19 @@ void InputConfiguration::openOutputSheet()
     const BasicSwitch *pushbutton =
         m_shown.selected ? m_shown.selected->as<BasicSwitch>() : nullptr;
     if (pushbutton && pushbutton->switchFunction() == SwitchFunction::scene) {
-        m_sceneSelection->setSelection(core::OrderedSet<LightScene>(m_shown.scenes));
+        m_selection->setSelection(core::OrderedSet<application::Output>(m_shown.scenes));
         auto *content = new SceneSelectionSideSheet(
             SceneSelectionSideSheetSources{
-                .selection = m_sceneSelection,
+                .selection = m_selection,
                 .scenes = m_sources.scenes,
                 .filter = m_sources.structureFilter,
                 .onCreateScene = m_sources.createScene,
             },
             m_texts);
         auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_select_deselect_scenes());
-        core::detach(chooseOutputs(this, m_sceneSelection, m_sources.assignment, content, header),
-                     QStringLiteral("Scene choice"));
+        core::detach(
+            chooseOutputs<LightScene>(this, m_selection, m_sources.assignment, content, header),
+            QStringLiteral("Scene choice"));
         return;
     }
     // The offered groups: the possible ones, then those assigned already.
@@ -356,10 +353,10 @@ void InputConfiguration::openOutputSheet()
             }
         }
     }
-    m_groupSelection->setSelection(core::OrderedSet<Group>(m_shown.groups));
+    m_selection->setSelection(core::OrderedSet<application::Output>(m_shown.groups));
     auto *content = new GroupSelectionSideSheet(
         GroupSelectionSideSheetSources{
-            .selection = m_groupSelection,
+            .selection = m_selection,
             .groups = m_sources.groups,
             .filter = m_sources.structureFilter,
             .offered = core::OrderedSet<Group>(offered),
@@ -367,7 +364,7 @@ void InputConfiguration::openOutputSheet()
         },
         m_texts);
     auto *header = new QvSideSheetHeader(m_texts.simple_text_constant_select_deselect_groups());
-    core::detach(chooseOutputs(this, m_groupSelection, m_sources.assignment, content, header),
+    core::detach(chooseOutputs<Group>(this, m_selection, m_sources.assignment, content, header),
                  QStringLiteral("Group choice"));
 }
 

@@ -54,8 +54,7 @@ private:
     Shown m_shown;
     bool m_rendered = false;
     bool m_shownOnce = false;
-    std::shared_ptr<application::SelectedGroupsCubit> m_groupSelection;
-    std::shared_ptr<application::SelectedScenesCubit> m_sceneSelection;
+    std::shared_ptr<application::SelectedOutputCubit> m_selection;
     QWidget *m_slot;
     core::Subscription m_states;
 };

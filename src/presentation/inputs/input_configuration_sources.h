@@ -7,8 +7,7 @@ namespace orbilume::application {
 class GetGroupsCubit;
 class GetScenesCubit;
 class InputAssignmentCubit;
-class SelectedGroupsCubit;
-class SelectedScenesCubit;
+class SelectedOutputCubit;
 class StructureFilterCubit;
 class ToggleSceneObserverCubit;
 } // namespace orbilume::application
@@ -25,8 +24,7 @@ struct InputConfigurationSources
     std::shared_ptr<application::GetScenesCubit> scenes = {};
     /// None: the pickers list everything.
     std::shared_ptr<application::StructureFilterCubit> structureFilter = {};
-    std::function<std::shared_ptr<application::SelectedGroupsCubit>()> makeGroupSelection = {};
-    std::function<std::shared_ptr<application::SelectedScenesCubit>()> makeSceneSelection = {};
+    std::function<std::shared_ptr<application::SelectedOutputCubit>()> makeOutputSelection = {};
     std::function<std::shared_ptr<application::ToggleSceneObserverCubit>()> makeToggleObserver = {};
     /// Where the pickers' create buttons lead.
     std::function<void()> createGroup = {};

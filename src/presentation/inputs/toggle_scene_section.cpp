@@ -4,7 +4,7 @@
 
 #include "application/light_management/input_management/input_assignment_cubit.h"
 #include "application/light_management/input_management/toggle_scene_observer_cubit.h"
-#include "application/selection/selection_cubits.h"
+#include "application/selection/selected_output_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
@@ -28,7 +28,7 @@ using domain::OutputSceneSetting;
 namespace {
 
 QCoro::Task<> chooseSlotScene(QPointer<QWidget> context,
-                              std::shared_ptr<application::SelectedScenesCubit> selection,
+                              std::shared_ptr<application::SelectedOutputCubit> selection,
                               std::shared_ptr<application::InputAssignmentCubit> assignment,
                               QWidget *content, QWidget *header, OutputSceneSetting setting)
 {
@@ -38,7 +38,7 @@ QCoro::Task<> chooseSlotScene(QPointer<QWidget> context,
         co_return;
     }
     core::OrderedSet<QString> ids;
-    for (const domain::LightScene &scene : selection->selection()) {
+    for (const domain::LightScene &scene : selection->selected<domain::LightScene>()) {
         ids.insert(scene.id());
         break;
     }
@@ -55,7 +55,7 @@ ToggleSceneSection::ToggleSceneSection(InputConfigurationSources sources,
     , m_sources(std::move(sources))
     , m_slots(std::move(slots))
     , m_texts(texts)
-    , m_selection(m_sources.makeSceneSelection())
+    , m_selection(m_sources.makeOutputSelection())
     , m_observer(m_sources.makeToggleObserver())
 {
     setObjectName(QStringLiteral("ToggleSceneSection"));
@@ -142,7 +142,7 @@ void ToggleSceneSection::openSlot(OutputSceneSetting setting, bool preselect)
 {
     const std::optional<domain::LightScene> current = m_slots.value(setting).value_or(std::nullopt);
     if (preselect && current) {
-        m_selection->setSelection({*current});
+        m_selection->setSelection({application::Output(*current)});
     } else {
         m_selection->clearSelection();
     }

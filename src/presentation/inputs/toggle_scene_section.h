@@ -56,7 +56,7 @@ private:
     InputConfigurationSources m_sources;
     application::OutputSceneSlots m_slots;
     const l10n::AppLocalizations &m_texts;
-    std::shared_ptr<application::SelectedScenesCubit> m_selection;
+    std::shared_ptr<application::SelectedOutputCubit> m_selection;
     std::shared_ptr<application::ToggleSceneObserverCubit> m_observer;
     core::Subscription m_observerStates;
 };

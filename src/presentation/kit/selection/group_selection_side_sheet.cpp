@@ -2,7 +2,6 @@
 
 #include "application/groups/get_groups_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
-#include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_assign_tile.h"
@@ -38,8 +37,12 @@ GroupSelectionSideSheet::GroupSelectionSideSheet(GroupSelectionSideSheetSources 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot, 1);
     m_groupStates = follow(this, m_sources.groups->stream(), &GroupSelectionSideSheet::render);
-    m_selectionStates =
-        follow(this, m_sources.selection->stream(), &GroupSelectionSideSheet::renderSelection);
+    QPointer<GroupSelectionSideSheet> self(this);
+    m_selectionStates = m_sources.selection.listen([self] {
+        if (self) {
+            self->renderSelection();
+        }
+    });
     if (m_sources.filter) {
         m_filterStates = follow(this, m_sources.filter->stream(), &GroupSelectionSideSheet::render);
     }
@@ -115,11 +118,11 @@ void GroupSelectionSideSheet::buildList()
         const auto &selection = self->m_sources.selection;
         const bool every = std::all_of(
             self->m_listed.begin(), self->m_listed.end(),
-            [&selection](const Group &group) { return selection->isSelected(group.id()); });
+            [&selection](const Group &group) { return selection.isSelected(group.id()); });
         if (every) {
-            selection->clearSelection();
+            selection.clear();
         } else {
-            selection->select(core::OrderedSet<Group>(self->m_listed));
+            selection.select(self->m_listed);
         }
     };
     m_selectAll = new QvSelectAllButton(
@@ -132,8 +135,8 @@ void GroupSelectionSideSheet::buildList()
         [groups, selection, texts](int index) -> QWidget * {
             const Group &group = groups.at(std::size_t(index));
             auto *tile = new QvSelectOutputTile(
-                &group, nullptr, [selection, group] { selection->toggleSelection(group); }, false,
-                selection->isSelected(group.id()), *texts);
+                &group, nullptr, [selection, group] { selection.toggle(group); }, false,
+                selection.isSelected(group.id()), *texts);
             tile->setObjectName(QStringLiteral("SelectedOutputTile_%1").arg(index));
             return tile;
         },
@@ -164,7 +167,7 @@ void GroupSelectionSideSheet::renderSelection()
     const auto &selection = m_sources.selection;
     bool every = true;
     for (std::size_t i = 0; i < m_listed.size(); ++i) {
-        const bool selected = selection->isSelected(m_listed[i].id());
+        const bool selected = selection.isSelected(m_listed[i].id());
         every = every && selected;
         if (auto *tile = qobject_cast<QvSelectOutputTile *>(m_list->item(int(i)))) {
             tile->setSelected(selected);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picker_selection.h"
+
 #include "core/subscription.h"
 #include "domain/groups/group.h"
 
@@ -14,7 +16,6 @@ class AppLocalizations;
 }
 namespace orbilume::application {
 class GetGroupsCubit;
-class SelectedGroupsCubit;
 class StructureFilterCubit;
 } // namespace orbilume::application
 
@@ -24,7 +25,7 @@ namespace orbilume::presentation {
 struct GroupSelectionSideSheetSources
 {
     /// The caller's selection; the picker only toggles it.
-    std::shared_ptr<application::SelectedGroupsCubit> selection;
+    PickerSelection<domain::Group> selection;
     std::shared_ptr<application::GetGroupsCubit> groups;
     /// None: every offered item is listed.
     std::shared_ptr<application::StructureFilterCubit> filter = {};

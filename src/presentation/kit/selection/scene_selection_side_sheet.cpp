@@ -2,7 +2,6 @@
 
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
-#include "application/selection/selection_cubits.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
@@ -38,8 +37,12 @@ SceneSelectionSideSheet::SceneSelectionSideSheet(SceneSelectionSideSheetSources 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot, 1);
     m_sceneStates = follow(this, m_sources.scenes->stream(), &SceneSelectionSideSheet::render);
-    m_selectionStates =
-        follow(this, m_sources.selection->stream(), &SceneSelectionSideSheet::renderSelection);
+    QPointer<SceneSelectionSideSheet> self(this);
+    m_selectionStates = m_sources.selection.listen([self] {
+        if (self) {
+            self->renderSelection();
+        }
+    });
     if (m_sources.filter) {
         m_filterStates = follow(this, m_sources.filter->stream(), &SceneSelectionSideSheet::render);
     }
@@ -123,7 +126,7 @@ void SceneSelectionSideSheet::render()
                         self->tap(scene);
                     }
                 },
-                false, selection->isSelected(scene.id()), *texts);
+                false, selection.isSelected(scene.id()), *texts);
             tile->setObjectName(QStringLiteral("SelectedOutputTile_%1").arg(index));
             return tile;
         },
@@ -145,7 +148,7 @@ void SceneSelectionSideSheet::renderSelection()
     }
     for (std::size_t i = 0; i < m_listed.size(); ++i) {
         if (auto *tile = qobject_cast<QvSelectOutputTile *>(m_list->item(int(i)))) {
-            tile->setSelected(m_sources.selection->isSelected(m_listed[i].id()));
+            tile->setSelected(m_sources.selection.isSelected(m_listed[i].id()));
         }
     }
 }
@@ -153,16 +156,16 @@ void SceneSelectionSideSheet::renderSelection()
 void SceneSelectionSideSheet::tap(const LightScene &scene)
 {
     const auto &selection = m_sources.selection;
-    if (selection->isSelected(scene.id())) {
-        selection->toggleSelection(scene);
+    if (selection.isSelected(scene.id())) {
+        selection.toggle(scene);
         return;
     }
     if (m_sources.singleSelection) {
-        selection->setSelection({scene});
+        selection.replace(scene);
         return;
     }
     core::OrderedSet<QString> taken;
-    for (const LightScene &picked : selection->selection()) {
+    for (const LightScene &picked : selection.picked()) {
         taken.insertAll(groupsOf(picked, m_offered));
     }
     const core::OrderedSet<QString> wanted = groupsOf(scene, m_offered);
@@ -175,7 +178,7 @@ void SceneSelectionSideSheet::tap(const LightScene &scene)
                      QStringLiteral("Scene choice notice"));
         return;
     }
-    selection->toggleSelection(scene);
+    selection.toggle(scene);
 }
 
 } // namespace orbilume::presentation

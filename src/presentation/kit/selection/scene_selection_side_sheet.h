@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picker_selection.h"
+
 #include "core/subscription.h"
 #include "domain/scenes/light_scene.h"
 
@@ -14,7 +16,6 @@ class AppLocalizations;
 }
 namespace orbilume::application {
 class GetScenesCubit;
-class SelectedScenesCubit;
 class StructureFilterCubit;
 } // namespace orbilume::application
 
@@ -24,7 +25,7 @@ namespace orbilume::presentation {
 struct SceneSelectionSideSheetSources
 {
     /// The caller's selection; the picker only toggles it.
-    std::shared_ptr<application::SelectedScenesCubit> selection;
+    PickerSelection<domain::LightScene> selection;
     std::shared_ptr<application::GetScenesCubit> scenes;
     /// None: every offered item is listed.
     std::shared_ptr<application::StructureFilterCubit> filter = {};
