@@ -50,6 +50,8 @@ QString typeName(DxfEntityType type)
     case DxfEntityType::text: return QStringLiteral("text");
     case DxfEntityType::polyline: return QStringLiteral("polyline");
     case DxfEntityType::other: return QStringLiteral("other");
+    case DxfEntityType::attribute: return QStringLiteral("attribute");
+    case DxfEntityType::sequenceEnd: return QStringLiteral("sequence-end");
     default: return QStringLiteral("kind %1").arg(static_cast<int>(type));
     }
 }
@@ -158,7 +160,7 @@ private Q_SLOTS:
                               .pair(5, QStringLiteral("2"))
                               .pair(0, QStringLiteral("ATTRIB"))
                               .pair(5, QStringLiteral("3")))
-            << QStringLiteral("point#1 insert#2 other#3");
+            << QStringLiteral("point#1 insert#2 attribute#3");
         QTest::newRow("a lower-case name joins the element before")
             << inEntities(element("POINT", "1")
                               .pair(0, QStringLiteral("line"))
@@ -174,13 +176,13 @@ private Q_SLOTS:
                               .pair(0, QStringLiteral("POINT"))
                               .pair(5, QStringLiteral("3")))
             << QStringLiteral("point#1");
-        QTest::newRow("the old POLYLINE and its vertices are plain elements")
+        QTest::newRow("the old POLYLINE and its vertices are plain elements, its end is one")
             << inEntities(element("POLYLINE", "1")
                               .pair(0, QStringLiteral("VERTEX"))
                               .pair(5, QStringLiteral("2"))
                               .pair(0, QStringLiteral("SEQEND"))
                               .pair(5, QStringLiteral("3")))
-            << QStringLiteral("other#1 other#2 other#3");
+            << QStringLiteral("other#1 other#2 sequence-end#3");
     }
 
     void entities()

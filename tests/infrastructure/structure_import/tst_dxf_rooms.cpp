@@ -5,6 +5,7 @@
 #include "infrastructure/structure_import/poly_checker.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -192,6 +193,17 @@ private Q_SLOTS:
                     .attrib(QStringLiteral("A1"), QStringLiteral("ROOMNAME"),
                             QStringLiteral("Late"));
             }) << QStringLiteral("Own h0 c4:");
+        QTest::newRow("attributes another element owns are the insert's up to its end") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                d.insert(QStringLiteral("L1"), kRoom, 5, 5)
+                    .attrib(QStringLiteral("1F"), QStringLiteral("ROOMNAME"),
+                            QStringLiteral("Hall"))
+                    .attrib(QStringLiteral("1F"), QStringLiteral("ROOMHEIGHT"), QStringLiteral("3"))
+                    .seqend(QStringLiteral("1F"))
+                    .attrib(QStringLiteral("1F"), QStringLiteral("ROOMNAME"),
+                            QStringLiteral("Late"));
+            }) << QStringLiteral("Hall h3 c4:");
         // A height that is no number fails the drawing (see the reader's errors).
         QTest::newRow("an empty room height reads 0") << drawing(
             blockHead(QStringLiteral("A1"), kTenSquare), [](DxfWriter &d) {
@@ -206,6 +218,17 @@ private Q_SLOTS:
         QBuffer buffer(&dxf);
         buffer.open(QIODevice::ReadOnly);
         QCOMPARE(summary(DxfParser::parseDevice(buffer).rooms), rooms);
+    }
+
+    // A drawing as a common DXF library writes it: every ATTRIB and SEQEND
+    // names the model space as its owner, and no block record lists its
+    // inserts. The labels still name their rooms.
+    void attributesOwnedByTheModelSpaceNameTheirRooms()
+    {
+        QFile file(QStringLiteral(DXF_FIXTURES "/model_space_attributes.dxf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(summary(DxfParser::parseDevice(file).rooms),
+                 QStringLiteral("Kitchen h2.8 c4: L(2,3) | Office h0 c4: S(7,3)"));
     }
 
     // The candidate search skips taken items and passes whole runs of points

@@ -12,7 +12,7 @@ namespace {
 
 DxfEntityType typeOf(std::string_view name)
 {
-    static constexpr std::array<std::pair<std::string_view, DxfEntityType>, 11> kTypes{{
+    static constexpr std::array<std::pair<std::string_view, DxfEntityType>, 13> kTypes{{
         {"ARC", DxfEntityType::arc},
         {"CIRCLE", DxfEntityType::circle},
         {"ELLIPSE", DxfEntityType::ellipse},
@@ -24,6 +24,8 @@ DxfEntityType typeOf(std::string_view name)
         {"TEXT", DxfEntityType::text},
         {"SPLINE", DxfEntityType::spline},
         {"INSERT", DxfEntityType::insert},
+        {"ATTRIB", DxfEntityType::attribute},
+        {"SEQEND", DxfEntityType::sequenceEnd},
     }};
     for (const auto &[text, type] : kTypes) {
         if (text == name) {
@@ -35,7 +37,8 @@ DxfEntityType typeOf(std::string_view name)
 
 bool hasPoint(DxfEntityType type)
 {
-    return type != DxfEntityType::other && type != DxfEntityType::spline;
+    return type != DxfEntityType::other && type != DxfEntityType::spline
+           && type != DxfEntityType::attribute && type != DxfEntityType::sequenceEnd;
 }
 
 bool isAttributeTag(std::string_view tag)

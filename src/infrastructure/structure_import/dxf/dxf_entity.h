@@ -11,7 +11,9 @@ namespace orbilume::infrastructure {
 class GroupCodeCategories;
 
 /// The kinds of drawing elements the reader tells apart; every other element
-/// (ATTRIB, SEQEND, the old POLYLINE with its VERTEX records, ...) is `other`.
+/// (the old POLYLINE with its VERTEX records, ...) is `other`. ATTRIB and
+/// SEQEND are told apart because an INSERT's attributes follow it up to its
+/// SEQEND.
 enum class DxfEntityType
 {
     other,
@@ -26,6 +28,8 @@ enum class DxfEntityType
     text,
     spline,
     insert,
+    attribute,
+    sequenceEnd,
 };
 
 /// One drawing element with the few values the structure import needs, in

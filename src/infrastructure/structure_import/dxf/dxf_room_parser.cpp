@@ -349,9 +349,18 @@ DxfRoomParser::~DxfRoomParser() = default;
 void DxfRoomParser::add(const DxfEntity &entity)
 {
     const size_t index = m_count++;
+    // The ATTRIBs after a room INSERT, up to its SEQEND, are its own whatever
+    // owner handle the writer gave them (some give the model space's).
+    const bool inSequence =
+        m_sequenceOf
+        && (entity.type == DxfEntityType::attribute || entity.type == DxfEntityType::sequenceEnd);
+    const std::string_view owner = inSequence ? *m_sequenceOf : entity.ownerHandle;
+    if (entity.type != DxfEntityType::attribute) {
+        m_sequenceOf.reset();
+    }
     // Each room INSERT collects the ATTRIBs right after it that it owns.
     for (auto it = m_open.begin(); it != m_open.end();) {
-        if (entity.ownerHandle == it->handle) {
+        if (owner == it->handle) {
             if (!entity.attributeTag.empty()) {
                 if (const auto slot = BlockAttributes::slotOf(entity.attributeTag)) {
                     it->last.at(*slot) = std::pair(it->attributes, entity.attributeText);
@@ -375,6 +384,7 @@ void DxfRoomParser::add(const DxfEntity &entity)
             group->handle = entity.handle;
         }
         group->inserts.push_back({index, {entity.x, entity.y}, group->attributes});
+        m_sequenceOf = entity.handle;
     } else if (isInsertOn(entity, kLuminaireLayer)) {
         m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
     } else if (isInsertOn(entity, kSensorLayer)) {

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -42,6 +44,9 @@ private:
     /// all but the newest share the owner of the last element, so there are
     /// never more than two groups.
     std::vector<OpenGroup> m_open;
+    /// The handle of the room INSERT whose ATTRIBs are being read, up to its
+    /// SEQEND.
+    std::optional<std::string_view> m_sequenceOf;
     std::vector<DxfRoomShape> m_polylineShapes;
     std::vector<DxfRoomShape> m_blockShapes;
     std::vector<DxfRoomMetadata> m_labels;
