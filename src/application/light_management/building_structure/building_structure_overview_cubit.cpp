@@ -8,8 +8,6 @@
 #include "core/stream_listeners.h"
 #include "core/uuid_service.h"
 
-#include <algorithm>
-
 namespace orbilume::application {
 
 namespace {
@@ -53,12 +51,8 @@ BuildingStructureOverviewCubit::~BuildingStructureOverviewCubit()
 
 void BuildingStructureOverviewCubit::onUpdate()
 {
-    std::vector<domain::Building> buildings = m_buildings->values();
-    std::stable_sort(
-        buildings.begin(), buildings.end(),
-        [](const domain::Building &a, const domain::Building &b) { return a.compareTo(b) < 0; });
-    emit(BuildingStructureOverviewState{std::move(buildings), m_relations->roomIdToGroupIds(),
-                                        false});
+    emit(BuildingStructureOverviewState{domain::Building::sortedByName(m_buildings->values()),
+                                        m_relations->roomIdToGroupIds(), false});
 }
 
 void BuildingStructureOverviewCubit::startAdding()
