@@ -1,18 +1,17 @@
 #include "presentation/floor_plan/floor_plan_renderer.h"
 
 #include "presentation/floor_plan/floor_plan_button_menu.h"
+#include "presentation/floor_plan/floor_plan_layers.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 
-#include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/light_management/structure_notifier.h"
 
 #include "core/detach.h"
 #include "core/guarded_call.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -89,6 +88,8 @@ void FloorPlanRenderer::createContent()
     m_cubit = m_sources.makeCubit(FloorPlanRendererState::init(
         m_parameters.callback, m_parameters.renderMode, m_parameters.showErrorBadges,
         m_parameters.currentGroupIds, width(), height(), origin.x()));
+    m_layers = std::make_unique<FloorPlanLayers>(
+        m_sources.clock, kLongPressTimeout, [this](QPointF local) { press(local, true); }, this);
     m_states = follow(this, m_cubit->stream(), &FloorPlanRenderer::onState);
     m_menu->show();
     initContent();
@@ -98,7 +99,7 @@ void FloorPlanRenderer::createContent()
 void FloorPlanRenderer::dropContent()
 {
     m_states.cancel();
-    m_longPress.cancel();
+    m_layers.reset();
     m_pressed = false;
     if (auto cubit = std::exchange(m_cubit, nullptr)) {
         core::detachClose(std::move(cubit), QStringLiteral("Closing a floor-plan view"));
@@ -161,16 +162,6 @@ void FloorPlanRenderer::onState(const FloorPlanRendererState &state)
     update();
 }
 
-QTransform FloorPlanRenderer::planToScreen(const FloorPlanRendererState &state, QSizeF area) const
-{
-    QTransform transform;
-    transform.translate(area.width() / 2 + state.offset.x(), area.height() / 2 + state.offset.y());
-    transform.rotate(90.0 * state.rotation);
-    transform.scale(state.scale, state.scale);
-    transform.translate(-state.size.width() / 2, -state.size.height() / 2);
-    return transform;
-}
-
 void FloorPlanRenderer::render(QPainter &painter, QSizeF size, FloorPlanPainter::Quality quality)
 {
     if (!m_cubit) {
@@ -182,7 +173,8 @@ void FloorPlanRenderer::render(QPainter &painter, QSizeF size, FloorPlanPainter:
     m_labels.beginFrame(progressive ? std::optional<int>(kLabelsPerFrame) : std::nullopt);
     painter.save();
     painter.setClipRect(area);
-    m_painter.paint(painter, planToScreen(state, size), state.rotation, state.scale, area, quality);
+    m_painter.paint(painter, m_layers->planToArea(state, size), state.rotation, state.scale, area,
+                    quality);
 
     if (state.mode != FloorPlanGestureMode::moving && state.labelsVisible) {
         const QPointF centre = area.center();
@@ -274,20 +266,12 @@ void FloorPlanRenderer::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressed = true;
-    m_isTap = event->button() == Qt::LeftButton;
-    m_pressPosition = event->position();
     m_lastPosition = event->scenePosition();
     const application::FloorPlanPointerEvent pointer = pointerEvent(event);
     core::callGuarded(QStringLiteral("Floor-plan pointer"),
                       [this, pointer] { m_cubit->onPointerDown(pointer); });
-    if (m_isTap && m_sources.clock != nullptr) {
-        const QPointF local = m_pressPosition;
-        m_longPress = m_sources.clock->startTimer(kLongPressTimeout, [this, local] {
-            if (m_isTap) {
-                m_isTap = false;
-                press(local, true);
-            }
-        });
+    if (m_layers) {
+        m_layers->gestures().pressed(event->position(), event->button() == Qt::LeftButton);
     }
 }
 
@@ -296,10 +280,7 @@ void FloorPlanRenderer::mouseMoveEvent(QMouseEvent *event)
     if (!m_cubit || !m_pressed) {
         return;
     }
-    if (QLineF(event->position(), m_pressPosition).length() >= QApplication::startDragDistance()) {
-        m_isTap = false;
-        m_longPress.cancel();
-    }
+    m_layers->gestures().moved(event->position());
     const application::FloorPlanPointerEvent pointer = pointerEvent(event);
     m_lastPosition = event->scenePosition();
     core::callGuarded(QStringLiteral("Floor-plan pointer"),
@@ -312,10 +293,8 @@ void FloorPlanRenderer::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = false;
-    m_longPress.cancel();
     const application::FloorPlanPointerEvent pointer = pointerEvent(event);
-    const bool isTap = m_isTap && event->button() == Qt::LeftButton;
-    m_isTap = false;
+    const bool isTap = m_layers->gestures().released(event->button() == Qt::LeftButton);
     core::callGuarded(QStringLiteral("Floor-plan pointer"), [this, pointer, isTap, event] {
         m_cubit->onPointerUp(pointer);
         if (isTap && m_cubit) {
@@ -329,9 +308,8 @@ void FloorPlanRenderer::press(QPointF local, bool isLongPress)
     if (!m_cubit) {
         return;
     }
-    const FloorPlanRendererState &state = m_cubit->state();
     if (const std::optional<application::FloorPlanRenderEvent> hit =
-            application::floorPlanHitTest(state, state.areaToPlan(local), isLongPress)) {
+            m_layers->interaction().hit(m_cubit->state(), local, isLongPress)) {
         m_cubit->select(*hit);
     }
 }

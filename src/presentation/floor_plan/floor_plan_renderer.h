@@ -20,6 +20,7 @@ class StructureNotifier;
 namespace orbilume::presentation {
 
 class FloorPlanButtonMenu;
+class FloorPlanLayers;
 
 /// What a floor-plan view needs from the session: a new state holder for
 /// each time its content appears, the shared structure state and the clock
@@ -35,9 +36,10 @@ struct FloorPlanRendererSources
 
 /// The one floor-plan view every floor-plan screen embeds: rooms, device
 /// positions in their groups' colours, room labels, the selection rectangle
-/// and the button menu, driven by its own state holder. While it is hidden
+/// and the button menu, driven by its own state holder, painted and
+/// hit-tested through the layers of `FloorPlanLayers`. While it is hidden
 /// (covered by another page, or the application inactive) it shows the
-/// product logo and holds no state holder.
+/// product logo and holds neither state holder nor layers.
 class FloorPlanRenderer : public QWidget
 {
     Q_OBJECT
@@ -94,12 +96,13 @@ private:
     void onState(const application::FloorPlanRendererState &state);
     void applyTheme();
     void press(QPointF local, bool isLongPress);
-    QTransform planToScreen(const application::FloorPlanRendererState &state, QSizeF area) const;
     application::FloorPlanPointerEvent pointerEvent(const QMouseEvent *event) const;
 
     FloorPlanRendererSources m_sources;
     Parameters m_parameters;
     std::shared_ptr<application::FloorPlanRendererCubit> m_cubit;
+    /// There while `m_cubit` is.
+    std::unique_ptr<FloorPlanLayers> m_layers;
     core::Subscription m_states;
     FloorPlanButtonMenu *m_menu = nullptr;
     bool m_focused = true;
@@ -114,11 +117,8 @@ private:
     core::OrderedSet<QString> m_paintedHighlight;
 
     // The pointer gesture in progress.
-    QPointF m_pressPosition;
     QPointF m_lastPosition;
     bool m_pressed = false;
-    bool m_isTap = false;
-    core::Timer m_longPress;
 };
 
 } // namespace orbilume::presentation

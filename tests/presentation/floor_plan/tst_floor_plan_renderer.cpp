@@ -1,9 +1,11 @@
 #include "floor_plan_view_fixture.h"
 
+#include "presentation/floor_plan/floor_plan_layers.h"
 #include "presentation/support/screen_window.h"
 
 #include "support/floor_plan/generated_floor.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QTest>
 
@@ -38,6 +40,25 @@ struct View
         const FloorPlanRendererState &state = renderer->cubit()->state();
         const domain::Point centre = state.devicePositions->find(positionId)->centre();
         return state.planToArea(QPointF(centre.x, centre.y)).toPoint();
+    }
+
+    /// A left-button drag from `from` to `to` in one move.
+    void drag(QPoint from, QPoint to) const
+    {
+        QTest::mousePress(renderer, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to),
+                         renderer->mapTo(renderer->window(), QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(renderer, &move);
+        QTest::mouseRelease(renderer, Qt::LeftButton, {}, to);
+    }
+
+    /// One wheel step away from the user at `at`.
+    void wheelStep(QPointF at) const
+    {
+        QWheelEvent wheel(at, renderer->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(renderer, &wheel);
     }
 
     presentation::test::FloorPlanViewFixture fixture;
@@ -99,12 +120,7 @@ private Q_SLOTS:
     {
         View view;
         const QPointF before = view.renderer->cubit()->state().offset;
-        QTest::mousePress(view.renderer, Qt::LeftButton, {}, QPoint(300, 300));
-        QMouseEvent move(QEvent::MouseMove, QPointF(340, 320),
-                         view.renderer->mapTo(view.renderer->window(), QPointF(340, 320)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.renderer, &move);
-        QTest::mouseRelease(view.renderer, Qt::LeftButton, {}, QPoint(340, 320));
+        view.drag(QPoint(300, 300), QPoint(340, 320));
         QVERIFY(view.events.empty());
         QCOMPARE(view.renderer->cubit()->state().offset, before + QPointF(40, 20));
         orbilume::test::flushEvents();
@@ -115,10 +131,7 @@ private Q_SLOTS:
     {
         View view;
         const double before = view.renderer->cubit()->state().scale;
-        QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
-                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
-        QApplication::sendEvent(view.renderer, &wheel);
+        view.wheelStep(QPointF(400, 300));
         QCOMPARE(view.renderer->cubit()->state().scale, before * 1.1);
     }
 
@@ -126,12 +139,7 @@ private Q_SLOTS:
     // labels in batches); once done it shows what a picture at that zoom shows.
     void progressiveFramesEndExact()
     {
-        const auto zoomedIn = [](View &view) {
-            QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
-                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(view.renderer, &wheel);
-        };
+        const auto zoomedIn = [](View &view) { view.wheelStep(QPointF(400, 300)); };
         const auto frame = [](View &view, FloorPlanPainter::Quality quality) {
             QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
@@ -191,10 +199,7 @@ private Q_SLOTS:
     {
         View view(FloorPlanRenderMode::multiSelect, true);
         view.fixture.structure->setSelectedIds({QStringLiteral("room-1/pos-0")});
-        QWheelEvent wheel(QPointF(400, 300), view.renderer->mapToGlobal(QPointF(400, 300)),
-                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
-        QApplication::sendEvent(view.renderer, &wheel);
+        view.wheelStep(QPointF(400, 300));
         QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToRightButton")),
                           Qt::LeftButton);
         orbilume::test::flushEvents();
@@ -229,6 +234,47 @@ private Q_SLOTS:
                          && shown.contains(state.planToArea(box.bottomRight())),
                      qPrintable(id));
         }
+    }
+
+    // The view paints through its layers and hit-tests through the state's
+    // own mapping: the two agree however the plan is zoomed, panned and
+    // turned. The layers exist only while the plan is shown.
+    void layersDrawThePlanWhereTapsFindIt()
+    {
+        View view;
+        const auto layers = [&] {
+            return view.renderer->findChild<FloorPlanLayers *>(
+                QStringLiteral("floorPlanRendererInternal"));
+        };
+        QVERIFY(layers() != nullptr);
+        for (const char *name :
+             {"TransformRenderer", "ScaleRenderer", "InteractionRenderer", "GestureDetector"}) {
+            QVERIFY2(layers()->findChild<QObject *>(QString::fromLatin1(name)) != nullptr, name);
+        }
+        view.wheelStep(QPointF(400, 300));
+        view.drag(QPoint(300, 300), QPoint(370, 330));
+        QVERIFY(view.renderer->cubit()->state().offset != QPointF());
+        for (int turn = 0; turn < 4; ++turn) {
+            const FloorPlanRendererState &state = view.renderer->cubit()->state();
+            const QTransform painted = layers()->planToArea(state, view.renderer->size());
+            for (const auto &[id, room] : *state.rooms) {
+                const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+                for (const QPointF corner : {box.topLeft(), box.bottomRight()}) {
+                    const QPointF drawn = painted.map(corner);
+                    const QPointF found = state.planToArea(corner);
+                    QVERIFY2(QLineF(drawn, found).length() < 1e-6,
+                             qPrintable(QStringLiteral("%1, turn %2").arg(id).arg(turn)));
+                }
+            }
+            QTest::mouseClick(view.window.find<QWidget>(QStringLiteral("RotateToRightButton")),
+                              Qt::LeftButton);
+        }
+
+        view.renderer->hide();
+        QVERIFY(layers() == nullptr);
+        view.renderer->show();
+        orbilume::test::flushEvents();
+        QVERIFY(layers() != nullptr);
     }
 
     void releasedWhileALongPressIsPending()
