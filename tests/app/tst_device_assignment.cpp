@@ -10,18 +10,22 @@
 #include "app/routes/sensors_tab_builder.h"
 #include "app/session_context.h"
 #include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/light_management/device_assignment/edit_device_position.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "domain/building_structure/building_repository.h"
+#include "l10n/app_localizations.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "presentation/device_assignment/device_assignments_page.h"
+#include "presentation/device_assignment/edit_device_position_dialog.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/physical_devices_row.h"
 #include "presentation/kit/qv_device_tile.h"
+#include "presentation/kit/qv_radio_button.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
@@ -376,6 +380,62 @@ private Q_SLOTS:
             return screen.unplacedIn(u"404"_s) == QStringList{u"rest/devices/lights/52"_s};
         }));
         test::flushEvents();
+    }
+
+    // Retyping a position in its dialog: another type is written and takes
+    // the devices off the position; the same type keeps them; Cancel
+    // writes nothing.
+    void retypingAPosition_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("devices");
+        const QStringList placed{u"rest/devices/lights/54"_s};
+        QTest::newRow("another type") << u"SelectionOption_1"_s << u"QvDialogConfirm"_s << true
+                                      << int(domain::DeviceType::basicSensor) << QStringList();
+        QTest::newRow("the same type") << u"SelectionOption_0"_s << u"QvDialogConfirm"_s << true
+                                       << int(domain::DeviceType::light) << placed;
+        QTest::newRow("cancelled") << u"SelectionOption_2"_s << u"QvDialogCancel"_s << false
+                                   << int(domain::DeviceType::light) << placed;
+    }
+    void retypingAPosition()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, button);
+        QFETCH(bool, answered);
+        QFETCH(int, type);
+        QFETCH(QStringList, devices);
+        Screen screen;
+        auto *page = new QWidget;
+        screen.window->show(page);
+        const auto texts = screen.session.get<l10n::AppLocalizations>();
+        screen.session.standIn->clearRequestLog();
+        presentation::test::Started<std::optional<domain::DeviceType>> asking(
+            presentation::showEditDevicePositionDialog(
+                page, texts.get(), screen.session.get<application::EditDevicePosition>(), u"p-11"_s,
+                domain::DeviceType::light));
+        QVERIFY(screen.settle([&] { return screen.find(option) != nullptr; }));
+        auto *choice = qobject_cast<presentation::QvRadioButtonBase *>(screen.find(option));
+        QVERIFY(choice != nullptr);
+        QTest::mouseClick(choice->labelButton(), Qt::LeftButton);
+        test::flushEvents();
+        QVERIFY(screen.click(button));
+        QVERIFY(screen.settle([&] { return asking.done(); }));
+
+        QCOMPARE(asking.value().has_value(), answered);
+        if (answered) {
+            QCOMPARE(int(*asking.value()), type);
+        }
+        const auto position =
+            screen.session.get<domain::BuildingRepository>()->getDevicePositionById(u"p-11"_s);
+        QVERIFY(position.has_value());
+        QCOMPARE(int(position->info().type()), type);
+        QCOMPARE(screen.placedAt(u"p-11"_s), devices);
+        QStringList writes = screen.requests(u"structures/401"_s);
+        writes.removeIf([](const QString &line) { return line.startsWith(u"GET "_s); });
+        QCOMPARE(writes.isEmpty(), !answered);
     }
 
     void theSensorsTabShowsLiveMotion()

@@ -11,6 +11,7 @@
 #include "application/groups/group_management_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
+#include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group_repository.h"
 #include "l10n/app_localizations.h"
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
@@ -18,6 +19,7 @@
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/light_management/structure_notifier.h"
 #include "core/clock.h"
+#include "core/event_bus.h"
 #include "core/detach.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/draggable_details_sheet.h"
@@ -63,6 +65,28 @@ class TestGroupDetailsPage : public QObject
              {{"id", "12"}, {"type", "dimmablelight"}, {"name", "Spot 2"}}});
         return site;
     }
+
+    /// The border shows the flash's first colour, and half a second later
+    /// one between its first and last.
+    static void halfAFlash(test::Session &session, const std::function<QColor()> &border,
+                           const presentation::QvColorTween &flash)
+    {
+        QCOMPARE(border(), flash.begin);
+        session.clock.advance(std::chrono::milliseconds(500));
+        const QColor halfway = border();
+        QVERIFY2(halfway != flash.begin && halfway != flash.end, qPrintable(halfway.name()));
+    }
+
+    /// Group lights whose state the test turns into a failed load.
+    class FailingGroupLights : public application::GetGroupLightsCubit
+    {
+    public:
+        using GetGroupLightsCubit::GetGroupLightsCubit;
+        void failLoad()
+        {
+            emit(application::GetLightsFailure{domain::DomainError::technicalError});
+        }
+    };
 
     /// A session logged in to the site and preloaded, with the screens'
     /// context.
@@ -299,16 +323,73 @@ private Q_SLOTS:
             return !office().isEmpty() && loaded != nullptr && loaded->allLightsCount() == 1;
         }));
         test::flushEvents();
-        QCOMPARE(border(), success.begin);
-        session.clock.advance(std::chrono::milliseconds(500));
-        const QColor halfway = border();
-        QVERIFY2(halfway != success.begin && halfway != success.end, qPrintable(halfway.name()));
+        halfAFlash(session, border, success);
+        QVERIFY(!QTest::currentTestFailed());
         session.clock.advance(std::chrono::milliseconds(500));
         QCOMPARE(border(), success.end);
 
         // The flash is over: a new selection shows the plain enabled border.
         in.tap(u"luminaire_num_0"_s);
         QVERIFY(test::runUntil([&] { return border() == selected; }, std::chrono::seconds(5)));
+    }
+
+    // A move whose lights then fail to load flashes the target in the
+    // failure colours for one second; after that the target is forgotten,
+    // so a later load flashes nothing.
+    void targetTileFlashesTheFailureOfTheLightsLoad()
+    {
+        LoggedIn in;
+        QVERIFY(in.ready);
+        test::Session &session = in.session;
+        auto lights = std::make_shared<FailingGroupLights>(
+            session.get<domain::GroupRepository>(), session.get<domain::LogicalDeviceRepository>(),
+            *session.get<core::EventBus>());
+        auto page = hallPage(session, in.context, lights);
+        QVERIFY(test::runUntil(
+            [&] { return page->findChild<QWidget *>(u"luminaire_num_0"_s) != nullptr; }));
+        const auto tap = [&](const QString &name) {
+            QWidget *target = nullptr;
+            QVERIFY2(test::runUntil([&] {
+                         target = page->findChild<QWidget *>(name);
+                         return target != nullptr && target->isEnabled();
+                     }),
+                     qPrintable(name));
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            test::flushEvents();
+        };
+        const auto border = [&] {
+            QWidget *tile = page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            auto *frame = tile ? tile->findChild<presentation::QvAssignTile *>() : nullptr;
+            return frame ? frame->borderColor() : QColor();
+        };
+        const presentation::QvColorScheme &scheme = presentation::qvTheme().colorScheme;
+        const presentation::QvColorTween failed =
+            presentation::QvAnimationColors::assignFailedAnimationColors(scheme);
+        const presentation::QvColorTween success =
+            presentation::QvAnimationColors::assignSucceedAnimationColors(scheme);
+        const auto office = [&] {
+            return session.get<domain::GroupRepository>()->getById(u"102"_s)->lightIds();
+        };
+        tap(u"luminaire_num_0"_s);
+        tap(u"AssignGroupTile_0"_s);
+        // The move is written and the lights are read again; then a read of
+        // them fails.
+        QVERIFY(test::runUntil([&] {
+            const auto *loaded = std::get_if<application::GetLightsLoaded>(&lights->state());
+            return !office().isEmpty() && loaded != nullptr && loaded->allLightsCount() == 1;
+        }));
+        test::flushEvents();
+        lights->failLoad();
+        test::flushEvents();
+        halfAFlash(session, border, failed);
+        QVERIFY(!QTest::currentTestFailed());
+        session.clock.advance(std::chrono::milliseconds(500));
+        test::flushEvents();
+        QCOMPARE(border(), success.end);
+
+        test::runTask(lights->loadGroupLights(u"101"_s));
+        test::flushEvents();
+        QCOMPARE(border(), success.end);
     }
 
     // The structure filter narrows the lights shown; a filter that leaves

@@ -4,6 +4,8 @@
 
 #include "logged_in_session.h"
 
+#include "app/routes/input_routes.h"
+#include "app/routes/route_context.h"
 #include "app/session_context.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/light_management/device_management/get_logical_devices_cubit.h"
@@ -11,8 +13,10 @@
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "application/light_management/input_management/input_assignment_cubit.h"
 #include "application/light_management/input_management/input_management_cubit.h"
+#include "application/light_management/input_management/input_overview_variables.h"
 #include "application/light_management/input_management/toggle_scene_observer_cubit.h"
 #include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_output_cubit.h"
@@ -32,7 +36,9 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
+#include "presentation/shell/stack_router.h"
 
 #include <QTest>
 
@@ -86,7 +92,7 @@ struct Screens
     Screens()
     {
         session.preload();
-        context = std::make_unique<app::SessionContext>(session.registry, holders,
+        context = std::make_shared<app::SessionContext>(session.registry, holders,
                                                         app::SessionContext::Actions{});
         window.resize(1280, 900);
         host = new QvOverlayHost(&window);
@@ -192,7 +198,7 @@ struct Screens
 
     test::Session session{site()};
     presentation::AppStateHolders holders{session.registry};
-    std::unique_ptr<app::SessionContext> context;
+    std::shared_ptr<app::SessionContext> context;
     std::shared_ptr<const l10n::AppLocalizations> texts = session.get<l10n::AppLocalizations>();
     std::shared_ptr<application::EventManagementCubit> events =
         session.get<application::EventManagementCubit>();
@@ -489,6 +495,64 @@ private Q_SLOTS:
         QVERIFY(screens.settle([&] { return selection->isSelected(u"101"_s); }));
         QVERIFY(!selection->isSelected(u"102"_s));
         test::runTask(groups->close());
+    }
+
+    // Back on the inputs page after a group was created from elsewhere, the
+    // page opens its first tab; otherwise it keeps the tab the user chose.
+    void theInputsPageReturnsToItsFirstTabWhenAsked_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("asked: the groups tab") << true;
+        QTest::newRow("not asked: the chosen tab") << false;
+    }
+    void theInputsPageReturnsToItsFirstTabWhenAsked()
+    {
+        QFETCH(bool, reset);
+        Screens screens;
+        auto builders = std::make_shared<RouteBuilders>();
+        app::addInputRoutes(
+            *builders,
+            app::RouteContext{
+                .registry = &screens.session.registry,
+                .view = nullptr,
+                .session = std::make_shared<std::weak_ptr<app::SessionContext>>(screens.context)});
+        builders->add(u"CoveringRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
+        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
+        router->setParent(&screens.window);
+        router->resize(1280, 800);
+        router->show();
+        // The list view, whatever plan the site has.
+        test::runTask(screens.context->structureFilter()->isFloorPlanVisible(false));
+        router->push(InputOverviewRoute());
+        const auto shown = [&](const char *className) {
+            for (QWidget *tab : screens.window.findChildren<QWidget *>()) {
+                if (tab->inherits(className) && tab->isVisible()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(screens.settle([&] {
+            QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
+            return tab != nullptr && tab->isVisible();
+        }));
+        QVERIFY(shown("orbilume::presentation::OverviewGroupsTab"));
+        QTest::mouseClick(screens.find(u"InputOverviewPageSwitchesTab"_s), Qt::LeftButton);
+        QVERIFY(
+            screens.settle([&] { return shown("orbilume::presentation::OverviewSwitchesTab"); }));
+
+        router->push(PageRouteInfo(u"CoveringRoute"_s));
+        QVERIFY(
+            screens.settle([&] { return !shown("orbilume::presentation::InputOverviewPage"); }));
+        auto variables = screens.session.registry.get<application::InputOverviewVariables>();
+        variables->resetToFirstTab = reset;
+        QVERIFY(router->pop());
+        QVERIFY(screens.settle([&] { return shown("orbilume::presentation::InputOverviewPage"); }));
+        test::flushEvents();
+        QCOMPARE(shown("orbilume::presentation::OverviewGroupsTab"), reset);
+        QCOMPARE(shown("orbilume::presentation::OverviewSwitchesTab"), !reset);
+        QVERIFY(!variables->resetToFirstTab);
+        router.reset();
     }
 
     void aSensorDescriptionIsLimitedTo25Characters()
