@@ -23,10 +23,6 @@
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/app_icons.h"
-#include "presentation/kit/page/qv_page_container.h"
-#include "presentation/kit/qv_app_bar.h"
-#include "presentation/kit/qv_tile.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/devices_page_guard.h"
 #include "presentation/shell/more_page.h"
@@ -34,39 +30,11 @@
 #include "presentation/shell/stack_router.h"
 #include "presentation/shell/setup_view.h"
 
-#include <QVBoxLayout>
-
 namespace orbilume::app {
 
 using namespace presentation;
 
 namespace {
-
-// The scaffold of a tab whose screens do not exist yet: its app bar with
-// the tab's title over an empty state, never a blank area.
-QWidget *emptyTabPage(const l10n::AppLocalizations &texts, const SessionContext &session,
-                      const QString &title)
-{
-    auto *empty = new QvInfoTile(QvInfoTileOptions{
-        .title = title,
-        .text = texts.simple_text_constant_unreachable(),
-        .icon = AppIcons::notAvailable,
-    });
-    empty->setObjectName(QStringLiteral("EmptyTabState"));
-    auto *body = new QWidget;
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(empty);
-    layout->addStretch();
-    auto *page = new QvPageContainer(
-        QvPageContainerOptions{
-            .appBar = new QvAppBar(QvAppBarOptions{.title = title}),
-            .body = body,
-        },
-        session.sources(), session.errorDialogs(), texts);
-    page->setObjectName(QStringLiteral("EmptyTabPage"));
-    return page;
-}
 
 // Logout and reload of the session's error dialogs go to the login holder.
 SessionContext::Actions sessionActions(SetupView *view)
@@ -125,8 +93,6 @@ SessionRootSession openSession(core::ServiceRegistry &registry, SetupView *view,
         .isAdministrator =
             [login] { return login->user() && login->user()->role() == domain::UserRole::admin; },
         .disconnect = [login] { core::detach(login->disconnect(), QStringLiteral("logout")); },
-        .emptyTabPage =
-            [texts, shared](const QString &title) { return emptyTabPage(*texts, *shared, title); },
         .reopen = [services, view, current,
                    startup] { return openSession(*services, view, current, startup); },
     });
