@@ -2,7 +2,7 @@
 // logged in to the stand-in gateway: the steps of an empty Wi-Fi gateway,
 // what a lighting site gives (group colours, scenes and scene groups,
 // sensors' groups, the users masked), the devices per DALI line and a
-// coupler's push buttons, cancelling,
+// coupler's push buttons, cancelling (after each step's read),
 // a second collection while one runs, and the whole creation from the
 // page's state holder to the written file.
 
@@ -295,6 +295,53 @@ private Q_SLOTS:
         // The next collection starts afresh.
         runTask(collector->fetchData());
         QVERIFY(collector->data());
+    }
+
+    void cancelEndsTheCollectionAfterTheReadUnderWay_data()
+    {
+        QTest::addColumn<QString>("cancelDuring");
+        QTest::addColumn<QString>("neverRead");
+        QTest::newRow("sensor list")
+            << u"rest/devices/controls/sensors"_s << u"rest/devices/scenes"_s;
+        QTest::newRow("scene list") << u"rest/devices/scenes"_s << u"rest/devices/lights/groups"_s;
+        QTest::newRow("device count")
+            << u"rest/devices/lights"_s << u"rest/system/network/client"_s;
+        QTest::newRow("network") << u"rest/system/network/client"_s
+                                 << u"rest/system/network/hotspot"_s;
+        QTest::newRow("hardware") << u"rest/system"_s << u"rest/system/network/zeroconf"_s;
+        QTest::newRow("users") << u"rest/system/users"_s << u"rest/mods/dali/interfaces"_s;
+        QTest::newRow("light group")
+            << u"rest/devices/lights/groups/101"_s << u"rest/devices/lights/groups/102"_s;
+        QTest::newRow("push buttons")
+            << u"rest/devices/scenes/scenecallers?showChildren"_s << u"rest/devices/taskmodules"_s;
+    }
+
+    // A cancel that comes while a step's read is under way ends the
+    // collection when that read returns: the next step makes no request.
+    void cancelEndsTheCollectionAfterTheReadUnderWay()
+    {
+        QFETCH(QString, cancelDuring);
+        QFETCH(QString, neverRead);
+        Session session(lightingWithAutomation());
+        QVERIFY(session.loggedIn());
+        const auto collector = fetcher(session);
+        StreamRecorder<int> progress(collector->progress());
+        session.standIn->clearRequestLog();
+        bool cancelled = false;
+        QObject watch;
+        QObject::connect(session.standIn.get(), &tools::GatewayStandIn::requestReceived, &watch,
+                         [&] {
+                             if (!cancelled && session.reads().contains(cancelDuring)) {
+                                 cancelled = true;
+                                 core::detach(collector->cancel(), u"cancel"_s);
+                             }
+                         });
+        runTask(collector->fetchData());
+        flushEvents();
+        QVERIFY(cancelled);
+        QVERIFY(!collector->data());
+        QVERIFY(!session.reads().contains(neverRead));
+        QVERIFY(!progress.values().empty() && progress.values().back() != 100);
     }
 
     void releasedInTheMiddleOfACollection()

@@ -8,6 +8,7 @@
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
@@ -16,6 +17,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/app_routes.h"
+#include "presentation/shell/menubar/menubar_configuration.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/startup/change_password_dialog.h"
@@ -410,6 +412,29 @@ private Q_SLOTS:
         program.standIn->restart(0);
         test::runTask(system->getSystemInformation());
         QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 1; }));
+    }
+
+    // Each tab opens on a page of its own: a tab without a page for its
+    // first route would refuse to open.
+    void everyTabOpensOnItsOwnFirstPage()
+    {
+        Program program;
+        program.openConnectionPage();
+        program.logIn(u"administrator"_s, kAdminPassword);
+        QVERIFY(test::runUntil([&] { return program.shows(u"DashboardPage"_s); }));
+        QVERIFY(test::runUntil([&] { return program.view->overlayHost().depth() == 0; }));
+        auto *root =
+            program.find<presentation::OrbilumeSessionRootPage>(u"OrbilumeSessionRootPage"_s);
+        QVERIFY(root);
+        const auto texts = program.registry.get<l10n::AppLocalizations>();
+        for (const presentation::MenubarItem &item : presentation::MenubarItem::all(*texts)) {
+            const QString tab = presentation::MenubarEntry::pageToRoute(item.pageId);
+            program.click(item.key);
+            QVERIFY2(test::runUntil([&] { return root->activeTab() == tab; }), qPrintable(tab));
+            QCOMPARE(root->tabRouter(tab)->routeNames().size(), 1);
+        }
+        root->openTab(u"MoreTabRouter"_s);
+        QCOMPARE(root->activeTab(), u"MoreTabRouter"_s);
     }
 
     void firstLoginAsksToTrustTheGatewaysCertificate()

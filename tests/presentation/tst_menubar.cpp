@@ -6,7 +6,9 @@
 #include "presentation/kit/qv_label.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/shell/menubar/menubar_tile.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/orbilume_session_root_page.h"
+#include "presentation/shell/route_tree.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/support/session_root_fixture.h"
 #include "support/stream_recorder.h"
@@ -50,6 +52,18 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     return builders;
 }
 
+/// Label pages for the first page of every tab, named "<route name>Page".
+std::shared_ptr<RouteBuilders> tabPages()
+{
+    QStringList routes;
+    for (const RouteEntry &tab : findRoute(OrbilumeSessionRootRoute::name())->children) {
+        if (!tab.isRedirect()) {
+            routes << resolvePath(QStringLiteral("/main/") + tab.effectivePath())->last();
+        }
+    }
+    return labelPages(routes);
+}
+
 /// The argument record of a session page.
 struct SessionPageArgs
 {
@@ -61,9 +75,8 @@ struct SessionPageArgs
 std::unique_ptr<OrbilumeSessionRootPage>
 shownRoot(SessionRootFixture &fixture, const core::EventBus &bus, QSize size = QSize(1280, 900))
 {
-    auto root =
-        std::make_unique<OrbilumeSessionRootPage>(labelPages({QStringLiteral("DashboardRoute")}),
-                                                  bus, nullptr, fixture.sources(), *fixture.texts);
+    auto root = std::make_unique<OrbilumeSessionRootPage>(tabPages(), bus, nullptr,
+                                                          fixture.sources(), *fixture.texts);
     root->resize(size);
     root->show();
     return root;
@@ -73,7 +86,7 @@ shownRoot(SessionRootFixture &fixture, const core::EventBus &bus, QSize size = Q
 
 // The menu bar's tiles for each role, its badge, the switching of pages by
 // tile and by request, the status indicator, and the session root's layouts,
-// empty tabs and back action.
+// tabs and back action.
 class TstMenubar : public QObject
 {
     Q_OBJECT
@@ -293,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(root->findChild<QWidget *>(QStringLiteral("DashboardRoutePage"))->isVisible());
     }
 
-    void tabsWithoutScreensShowTheirScaffold()
+    void aTabOpensOnItsFirstPage()
     {
         SessionRootFixture fixture;
         core::EventBus bus;
@@ -301,7 +314,6 @@ private Q_SLOTS:
         QTest::mouseClick(root->findChild<QWidget *>(QStringLiteral("ScenePageIcon")),
                           Qt::LeftButton);
         QCOMPARE(root->activeTab(), QStringLiteral("ScenesTabRouter"));
-        QCOMPARE(fixture.emptyTabs, QStringList{QStringLiteral("Scenes")});
         QCOMPARE(root->tabRouter(QStringLiteral("ScenesTabRouter"))->routeNames(),
                  QStringList{QStringLiteral("SceneOverviewRoute")});
         QVERIFY(root->tabRouter(QStringLiteral("ScenesTabRouter"))
@@ -362,8 +374,8 @@ private Q_SLOTS:
         QvScaffoldMessenger messenger(&window, fixture.clock);
         auto builders = labelPages({QStringLiteral("ConnectionRoute")});
         builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
-            return new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
-                                               nullptr, fixture.sources(), *fixture.texts);
+            return new OrbilumeSessionRootPage(tabPages(), bus, nullptr, fixture.sources(),
+                                               *fixture.texts);
         });
         auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
         root->resize(window.size());
@@ -417,8 +429,8 @@ private Q_SLOTS:
             };
         };
         builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
-            return new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
-                                               std::move(shared), sources, *fixture.texts);
+            return new OrbilumeSessionRootPage(tabPages(), bus, std::move(shared), sources,
+                                               *fixture.texts);
         });
         auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
         root->resize(window.size());

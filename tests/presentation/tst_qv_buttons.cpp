@@ -90,6 +90,7 @@ private Q_SLOTS:
         QTest::newRow("light tonal active") << light << Variant::tonal << true << true << false << 0xFFCF0000u << 0xFFFFFFFFu;
         QTest::newRow("light tonal active without action") << light << Variant::tonal << false << true << false << 0xFF888888u << 0xFFFFFFFFu;
         QTest::newRow("light outline") << light << Variant::outline << true << false << false << 0xFFFFFFFFu << 0xFF000000u;
+        QTest::newRow("light outline active") << light << Variant::outline << true << true << false << 0xFFFFFFFFu << 0xFF000000u;
         QTest::newRow("light outline without action") << light << Variant::outline << false << false << false << 0xFFFFFFFFu << 0xFFE5E5E5u;
         QTest::newRow("dark filled") << dark << Variant::filled << true << false << false << 0xFFFFFFFFu << 0xFF2C2C2Cu;
         QTest::newRow("dark filled without action") << dark << Variant::filled << false << false << false << 0xFF1B1B1Bu << 0xFF888888u;

@@ -120,126 +120,100 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::fetchData()
     auto locking = m_mutex.lock();
     auto guard = co_await locking;
     alive.ensure();
-    auto collecting = collect();
-    co_await collecting;
+    try {
+        auto collecting = collect();
+        co_await collecting;
+    } catch (const Cancelled &) {
+        // A cancelled collection is no failure: it ends without data.
+    }
+}
+
+void RestAcceptanceProtocolDataFetcher::endIfCancelled() const
+{
+    if (m_cancelled) {
+        throw Cancelled();
+    }
+}
+
+template<typename T>
+QCoro::Task<T> RestAcceptanceProtocolDataFetcher::checked(QCoro::Task<T> running)
+{
+    auto alive = m_lifetime.token();
+    T value = co_await running;
+    alive.ensure();
+    endIfCancelled();
+    co_return value;
+}
+
+int RestAcceptanceProtocolDataFetcher::totalSteps() const
+{
+    // One step per loaded sensor group, light group, logical sensor,
+    // push-button device and listed scene.
+    const int itemSteps = int(m_sensorGroupList.groupCount()) + int(m_groupList.groupCount())
+                          + int(m_sensorList.size()) + m_physicalDeviceCount.switches
+                          + int(m_sceneList.sceneCount());
+    // One step each after the sensor groups, for the network and for the
+    // hardware.
+    constexpr int singleSteps = 3;
+    // Kept back for the parts that make no step, so the bar shows 100 only
+    // once the data is complete.
+    constexpr int heldBack = 3;
+    return itemSteps + singleSteps + heldBack;
 }
 
 QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
 {
-    auto alive = m_lifetime.token();
     const Orbilume orbilume = *m_with.orbilume();
     m_cancelled = false;
     m_data.reset();
     m_done = 0;
     publish();
 
-    auto readingSensors = m_with.logicalDevices->findByType<BasicSensor>();
+    auto readingSensors = checked(m_with.logicalDevices->findByType<BasicSensor>());
     const core::OrderedSet<AnyLogicalDevice> sensors = co_await readingSensors;
-    alive.ensure();
     m_sensorList = sensors.toVector();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto readingScenes = m_with.sceneApi->getSceneList();
+    auto readingScenes = checked(m_with.sceneApi->getSceneList());
     m_sceneList = co_await readingScenes;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto readingGroups = m_with.groupApi->getGroupList();
+    auto readingGroups = checked(m_with.groupApi->getGroupList());
     m_groupList = co_await readingGroups;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto readingSensorGroups = m_with.sensorGroupApi->getSensorGroupList();
+    auto readingSensorGroups = checked(m_with.sensorGroupApi->getSensorGroupList());
     m_sensorGroupList = co_await readingSensorGroups;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
     m_taskModules = m_with.taskModuleApi->values();
     indexNames();
-    auto counting = m_with.physicalDevices->count();
+    auto counting = checked(m_with.physicalDevices->count());
     m_physicalDeviceCount = co_await counting;
-    alive.ensure();
-    m_total = 3 + int(m_sensorList.size()) + m_physicalDeviceCount.switches + 3
-              + int(m_sceneList.sceneCount()) + int(m_groupList.groupCount())
-              + int(m_sensorGroupList.groupCount());
+    m_total = totalSteps();
     publish();
     m_aggregated.clear();
 
-    if (m_cancelled) {
-        co_return;
-    }
     m_sensorGroups.clear();
     for (const dto::SensorGroup &entry : m_sensorGroupList.groups()) {
-        if (m_cancelled) {
-            continue;
-        }
-        auto loading = m_with.sensorGroupApi->getSensorGroup(entry.id());
+        auto loading = checked(m_with.sensorGroupApi->getSensorGroup(entry.id()));
         dto::SensorGroup loaded = co_await loading;
-        alive.ensure();
         m_sensorGroups.push_back(std::move(loaded));
         step();
-    }
-    if (m_cancelled) {
-        co_return;
     }
     step();
 
     AcceptanceProtocolData data;
-    if (m_cancelled) {
-        co_return;
-    }
-    auto network = networkPart(orbilume);
+    auto network = checked(networkPart(orbilume));
     data.network = co_await network;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto hardware = hardwarePart(orbilume);
+    auto hardware = checked(hardwarePart(orbilume));
     data.hardware = co_await hardware;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto users = usersPart(orbilume);
+    auto users = checked(usersPart(orbilume));
     data.users = co_await users;
-    alive.ensure();
-    auto devices = devicesPart();
+    auto devices = checked(devicesPart());
     data.devices = co_await devices;
-    alive.ensure();
-    auto lightGroups = lightGroupPart();
+    auto lightGroups = checked(lightGroupPart());
     data.lightGroups = co_await lightGroups;
-    alive.ensure();
-
-    if (m_cancelled) {
-        co_return;
-    }
     data.sensors = sensorPart();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto switches = pushButtonPart();
+    auto switches = checked(pushButtonPart());
     data.switches = co_await switches;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto scenes = scenePart();
+    auto scenes = checked(scenePart());
     data.scenes = co_await scenes;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return;
-    }
     data.sequences = schedulePart();
-    if (m_cancelled) {
-        co_return;
-    }
-    auto structure = structurePart(data.hardware.isPremium);
+    auto structure = checked(structurePart(data.hardware.isPremium));
     data.buildingStructure = co_await structure;
-    alive.ensure();
     data.thresholdSwitches = thresholdSwitchPart();
 
     m_data = std::move(data);
@@ -250,15 +224,12 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
 QCoro::Task<AcceptanceProtocolNetworkData>
 RestAcceptanceProtocolDataFetcher::networkPart(Orbilume orbilume)
 {
-    auto alive = m_lifetime.token();
     AcceptanceProtocolNetworkData network;
     if (orbilume.isWifi() || orbilume.isWifiDr()) {
-        auto readingClient = m_with.networkApi->getNetworkClient();
+        auto readingClient = checked(m_with.networkApi->getNetworkClient());
         const dto::NetworkClientData client = co_await readingClient;
-        alive.ensure();
-        auto readingHotspot = m_with.networkApi->getNetworkHotspot();
+        auto readingHotspot = checked(m_with.networkApi->getNetworkHotspot());
         const dto::NetworkHotspot hotspot = co_await readingHotspot;
-        alive.ensure();
         step();
         AcceptanceProtocolHotspotData wifi;
         if (client.connected()) {
@@ -276,9 +247,8 @@ RestAcceptanceProtocolDataFetcher::networkPart(Orbilume orbilume)
         network.hotspot = wifi;
         co_return network;
     }
-    auto reading = m_with.networkSettings->getNetworkSettings();
+    auto reading = checked(m_with.networkSettings->getNetworkSettings());
     const NetworkSettings settings = co_await reading;
-    alive.ensure();
     if (!settings.ethernetSettings) {
         co_return network;
     }
@@ -304,13 +274,10 @@ RestAcceptanceProtocolDataFetcher::networkPart(Orbilume orbilume)
 QCoro::Task<AcceptanceProtocolHardwareData>
 RestAcceptanceProtocolDataFetcher::hardwarePart(Orbilume orbilume)
 {
-    auto alive = m_lifetime.token();
-    auto readingSystem = m_with.systemApi->getSystemInformation();
+    auto readingSystem = checked(m_with.systemApi->getSystemInformation());
     const dto::SystemInformation system = co_await readingSystem;
-    alive.ensure();
-    auto readingZeroConf = m_with.systemApi->getZeroConf();
+    auto readingZeroConf = checked(m_with.systemApi->getZeroConf());
     const dto::ZeroConf zeroConf = co_await readingZeroConf;
-    alive.ensure();
     step();
     AcceptanceProtocolHardwareData hardware;
     hardware.isPremium = orbilume.features().contains(OrbilumeFeature::premium);
@@ -331,10 +298,8 @@ RestAcceptanceProtocolDataFetcher::hardwarePart(Orbilume orbilume)
 QCoro::Task<core::OrderedMap<QString, QString>>
 RestAcceptanceProtocolDataFetcher::usersPart(Orbilume orbilume)
 {
-    auto alive = m_lifetime.token();
-    auto reading = m_with.users->findAll();
+    auto reading = checked(m_with.users->findAll());
     const core::OrderedSet<User> users = co_await reading;
-    alive.ensure();
     // No password is ever copied: every user, the logged-in one too, is masked.
     core::OrderedMap<QString, QString> masked;
     for (const User &user : users) {
@@ -346,10 +311,8 @@ RestAcceptanceProtocolDataFetcher::usersPart(Orbilume orbilume)
 
 QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::devicesPart()
 {
-    auto alive = m_lifetime.token();
-    auto reading = m_with.deviceInterfaces->findAll();
+    auto reading = checked(m_with.deviceInterfaces->findAll());
     std::vector<DeviceInterface> interfaces = co_await reading;
-    alive.ensure();
     std::stable_sort(
         interfaces.begin(), interfaces.end(),
         [](const DeviceInterface &a, const DeviceInterface &b) { return a.compareTo(b) < 0; });
@@ -360,12 +323,10 @@ QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::de
     // All devices are read once and sorted by line, each line keeping the
     // devices' order; the virtual lights go with the line of their
     // cold-white channel.
-    auto readingDevices = m_with.physicalDevices->findAll();
+    auto readingDevices = checked(m_with.physicalDevices->findAll());
     const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
-    alive.ensure();
-    auto readingVirtual = m_with.virtualLights->findAll();
+    auto readingVirtual = checked(m_with.virtualLights->findAll());
     const std::vector<VirtualLight> virtualLights = co_await readingVirtual;
-    alive.ensure();
     QHash<QString, core::OrderedSet<AnyPhysicalDevice>> devicesByLine;
     for (const AnyPhysicalDevice &device : all) {
         devicesByLine[device->deviceInterfaceId()].insert(device);
@@ -397,13 +358,11 @@ QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::de
 QCoro::Task<QList<AcceptanceProtocolLightGroupData>>
 RestAcceptanceProtocolDataFetcher::lightGroupPart()
 {
-    auto alive = m_lifetime.token();
     m_groupDetails = {};
     QList<AcceptanceProtocolLightGroupData> groups;
     for (const dto::Group &group : m_groupList.groups()) {
-        auto reading = m_with.groupApi->getGroupInformation(group.id());
+        auto reading = checked(m_with.groupApi->getGroupInformation(group.id()));
         const dto::GroupInformation information = co_await reading;
-        alive.ensure();
         m_groupDetails.set(group.id(), information);
         AcceptanceProtocolLightGroupData row;
         for (const dto::Device &device : information.devices().value_or(QList<dto::Device>())) {
@@ -499,20 +458,11 @@ std::optional<QString> RestAcceptanceProtocolDataFetcher::knownSceneName(const Q
 
 QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetcher::pushButtonPart()
 {
-    auto alive = m_lifetime.token();
     QList<AcceptanceProtocolSwitchData> rows;
-    auto readingDevices = m_with.physicalDevices->findAll();
+    auto readingDevices = checked(m_with.physicalDevices->findAll());
     const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return rows;
-    }
-    auto readingButtons = m_with.logicalDevices->findByType<BasicSwitch>();
+    auto readingButtons = checked(m_with.logicalDevices->findByType<BasicSwitch>());
     const core::OrderedSet<AnyLogicalDevice> buttons = co_await readingButtons;
-    alive.ensure();
-    if (m_cancelled) {
-        co_return rows;
-    }
     // A coupler lists its push buttons in the order of the buttons' list.
     std::vector<const BasicSwitch *> buttonList;
     QHash<QString, std::vector<std::size_t>> buttonPlaces;
@@ -525,9 +475,6 @@ QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetch
     for (const AnyPhysicalDevice &device : all) {
         if (device->type() != DeviceType::basicSwitch) {
             continue;
-        }
-        if (m_cancelled) {
-            co_return rows;
         }
         std::vector<std::size_t> places;
         for (const QString &id : device->logicalDeviceIds()) {
@@ -567,14 +514,12 @@ QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetch
 QCoro::Task<AcceptanceProtocolSceneGroupData>
 RestAcceptanceProtocolDataFetcher::sceneGroupSettings(QString sceneId, QString groupId)
 {
-    auto alive = m_lifetime.token();
     std::shared_ptr<AggregatedGroup> aggregated = m_aggregated[groupId];
     if (!aggregated) {
         // The look-up completes the group's light functions on the gateway
         // when some are missing; it is made once per group and collection.
-        auto lookingUp = m_with.aggregatedGroups->findByGroupId(groupId);
+        auto lookingUp = checked(m_with.aggregatedGroups->findByGroupId(groupId));
         aggregated = co_await lookingUp;
-        alive.ensure();
         m_aggregated[groupId] = aggregated;
     }
     const dto::GroupInformation details =
@@ -658,7 +603,6 @@ RestAcceptanceProtocolDataFetcher::sceneGroupSettings(QString sceneId, QString g
 
 QCoro::Task<QList<AcceptanceProtocolSceneData>> RestAcceptanceProtocolDataFetcher::scenePart()
 {
-    auto alive = m_lifetime.token();
     QList<AcceptanceProtocolSceneData> rows;
     const QList<QString> defaults = m_sceneList.defaultScenes();
     for (const dto::Scene &scene : m_sceneList.scenes()) {
@@ -675,9 +619,6 @@ QCoro::Task<QList<AcceptanceProtocolSceneData>> RestAcceptanceProtocolDataFetche
         if (automationScene) {
             continue;
         }
-        if (m_cancelled) {
-            co_return rows;
-        }
         AcceptanceProtocolSceneData row;
         row.name = scene.name();
         row.isDefault = defaults.contains(scene.id());
@@ -690,12 +631,8 @@ QCoro::Task<QList<AcceptanceProtocolSceneData>> RestAcceptanceProtocolDataFetche
                              [&scene](const auto &entry) { return entry.id() == scene.id(); })) {
                 continue;
             }
-            if (m_cancelled) {
-                co_return rows;
-            }
-            auto reading = sceneGroupSettings(scene.id(), groupId);
+            auto reading = checked(sceneGroupSettings(scene.id(), groupId));
             AcceptanceProtocolSceneGroupData settings = co_await reading;
-            alive.ensure();
             row.groupSettings.append(std::move(settings));
         }
         if (row.isSceneGroup) {
@@ -727,12 +664,10 @@ QList<AcceptanceProtocolSequenceData> RestAcceptanceProtocolDataFetcher::schedul
 QCoro::Task<AcceptanceProtocolBuildingStructureData>
 RestAcceptanceProtocolDataFetcher::structurePart(bool premium)
 {
-    auto alive = m_lifetime.token();
     AcceptanceProtocolBuildingStructureData structure;
     structure.floors = m_with.buildings->getFloorsOf().toVector();
-    auto reading = m_with.physicalDevices->findAll();
+    auto reading = checked(m_with.physicalDevices->findAll());
     const core::OrderedSet<AnyPhysicalDevice> devices = co_await reading;
-    alive.ensure();
     for (const AnyPhysicalDevice &device : devices) {
         const AcceptanceProtocolDeviceData labels =
             protocolDeviceLabels(device->deviceInterfaceId(), device->daliAddress(), premium);

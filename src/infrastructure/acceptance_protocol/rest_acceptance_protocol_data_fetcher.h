@@ -51,9 +51,9 @@ class TaskModuleRestApi;
 /// device counts per DALI line, light groups, sensors, push buttons, scenes
 /// and scene groups, schedules, the building with the devices' labels, and
 /// twilight switches. It reads through the REST APIs and the session's
-/// repositories, one request after another, publishes its progress after
-/// each step and stops at the next check once cancelled. A second collection
-/// started while one runs returns at once.
+/// repositories, one request after another, and publishes its progress after
+/// each step. Once cancelled it ends without data when the read under way
+/// returns. A second collection started while one runs returns at once.
 class RestAcceptanceProtocolDataFetcher final : public domain::AcceptanceProtocolDataFetcher
 {
 public:
@@ -93,8 +93,19 @@ public:
 
 private:
     struct Progress;
+    /// Ends a cancelled collection at its next check; `fetchData` returns
+    /// normally on it.
+    struct Cancelled
+    {
+    };
 
     QCoro::Task<> collect();
+    /// Awaits one step of the collection and checks after it that the
+    /// fetcher lives and the collection is not cancelled.
+    template<typename T>
+    QCoro::Task<T> checked(QCoro::Task<T> running);
+    void endIfCancelled() const;
+    int totalSteps() const;
     void publish();
     void step();
 

@@ -1,38 +1,25 @@
 #include "device_assignments_page.h"
 
-#include "blink_selection.h"
-#include "device_assignment_sheet.h"
-#include "device_interface_side_sheet.h"
+#include "device_assignment_autoplay.h"
+#include "device_assignment_identification.h"
+#include "device_assignment_placement.h"
+#include "device_assignment_sheets.h"
 #include "device_tiles_view.h"
-#include "devices_of_room_section.h"
-#include "edit_device_position_dialog.h"
 
 #include "application/light_management/building_structure/room_details_cubit.h"
 #include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
-#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
-#include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/qv_divider.h"
-#include "presentation/devices/interface_control_bottom_sheet.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/dali_line_text.h"
-#include "presentation/kit/dialogs/qv_selection_dialog.h"
-#include "presentation/kit/dialogs/show_qv_dialog.h"
-#include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/focus_detector.h"
-#include "presentation/kit/overlays/qv_overlay_host.h"
-#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
-#include "presentation/kit/qv_autoplay_buttons.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -45,18 +32,13 @@
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace orbilume::presentation {
 
-using application::AutoplayUpdateIndex;
 using application::DeviceAssignmentsState;
 using domain::AnyPhysicalDevice;
-using domain::DevicePosition;
-using domain::DeviceType;
 using domain::StructureType;
 
 namespace {
@@ -70,26 +52,6 @@ enum class InfoTileType
     noInfoTile,
 };
 
-QCoro::Task<> stopIdentifying(std::shared_ptr<application::IdentifyDevicesCubit> identify)
-{
-    auto stopping = identify->stopIdentifyAllActiveDevices();
-    co_await stopping;
-}
-
-/// Runs a write the user asked for. A refusal of the gateway reaches the
-/// user as the session's error (the page container shows it); here it is
-/// only logged, so that nothing is lost and taps go on working.
-QCoro::Task<> runLogged(QCoro::Task<> work)
-{
-    try {
-        co_await work;
-    } catch (const domain::DomainErrorException &error) {
-        core::QvLogger::instance().logData(QStringLiteral("Device assignment failed: ")
-                                               + QString::fromUtf8(error.what()),
-                                           core::LogLevel::warning);
-    }
-}
-
 } // namespace
 
 DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
@@ -99,6 +61,11 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     , m_texts(texts)
 {
     setObjectName(QStringLiteral("DeviceAssignmentsRoutePage"));
+    m_identification = new DeviceAssignmentIdentification(m_sources.assignments, m_sources.identify,
+                                                          m_sources.events, this);
+    m_sheets = new DeviceAssignmentSheets(m_sources, m_identification, texts, this);
+    m_placement = new DeviceAssignmentPlacement(m_sources.assignments, m_sources.editDevicePosition,
+                                                m_identification, m_sheets, texts, this);
     const QPointer<DeviceAssignmentsPage> self(this);
     auto *filterAction =
         new QvAppBarActionButton(texts.simple_text_constant_filter(), AppIcons::structure, [self] {
@@ -139,7 +106,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
         tablet ? std::optional<QString>(texts.simple_text_constant_dali_lane()) : std::nullopt,
         AppIcons::filter, [self] {
             if (self) {
-                self->openLineChoice();
+                self->m_sheets->openLineChoice();
             }
         });
     lineButton->setObjectName(QStringLiteral("DaliFilterButton"));
@@ -167,20 +134,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     auto *bodyScroll = new QvScrollArea(sections);
     bodyScroll->setObjectName(QStringLiteral("DeviceAssignmentsBody"));
     bodyLayout->addWidget(bodyScroll);
-    auto assignments = m_sources.assignments;
-    m_autoplay = new QvAutoplayButtons(
-        false,
-        QvAutoplayButtons::Actions{
-            .onStart = [assignments] { assignments->setAutoplay(true); },
-            .onPrevious =
-                [assignments] { assignments->updateAutoplayIndex(AutoplayUpdateIndex::prev); },
-            .onPause = [assignments] { assignments->setAutoplay(false); },
-            .onNext =
-                [assignments] { assignments->updateAutoplayIndex(AutoplayUpdateIndex::next); },
-        },
-        m_body);
-    m_autoplay->setObjectName(QStringLiteral("DeviceAssignmentsAutoplay"));
-    m_body->installEventFilter(this);
+    m_autoplay = new DeviceAssignmentAutoplay(m_sources.assignments, m_body);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +166,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     // live events end at the gateway.
     new FocusDetector(this, {}, [self] {
         if (self) {
-            self->loseFocus();
+            self->m_identification->loseFocus();
         }
     });
     renderStructure();
@@ -237,22 +191,14 @@ void DeviceAssignmentsPage::followAssignments()
     renderRooms();
     renderLine();
     renderDevices();
-    followIdentification();
+    m_identification->followSelection();
 }
 
 void DeviceAssignmentsPage::followLines(const application::GetDeviceInterfaceState &state)
 {
     renderLine();
     renderDevices();
-    // The open control sheet works on the newest reading of its line.
-    const auto &selected = m_sources.assignments->state().selectedDeviceInterface;
-    if (m_controlSheet && selected && state.isLoaded()) {
-        for (const auto &entry : state.usedInterfaceStates) {
-            if (entry.deviceInterface.id() == selected->id()) {
-                m_controlSheet->setDeviceInterface(entry.deviceInterface);
-            }
-        }
-    }
+    m_sheets->followLines(state);
 }
 
 void DeviceAssignmentsPage::renderStructure()
@@ -285,7 +231,7 @@ void DeviceAssignmentsPage::renderStructure()
                     if (!self) {
                         return std::nullopt;
                     }
-                    return self->onFloorPlanEvent(event);
+                    return self->m_placement->onFloorPlanEvent(event);
                 },
                 .renderMode = application::FloorPlanRenderMode::normal,
                 .currentGroupIds = {},
@@ -307,15 +253,13 @@ void DeviceAssignmentsPage::renderStructure()
                 options.onTap = [self, room] {
                     // A room takes the devices without the loading overlay.
                     if (self) {
-                        core::detach(runLogged(self->m_sources.assignments->onTapped(
-                                         StructureType::room, room.id())),
-                                     QStringLiteral("device assignment: a room"));
+                        self->m_placement->assignToRoom(room.id());
                     }
                 };
             }
             options.onLongPress = [self, room] {
                 if (self) {
-                    self->openRoomSheet(room);
+                    self->m_sheets->openRoomSheet(room);
                 }
             };
             return new QvRoomTile(room.id(), self->m_sources.roomDetails(), options);
@@ -370,7 +314,7 @@ void DeviceAssignmentsPage::renderLine()
     const QPointer<DeviceAssignmentsPage> self(this);
     auto *control = new QvFilledButton(m_texts.device_management_button_control(), [self] {
         if (self) {
-            self->openControlSheet();
+            self->m_sheets->openControlSheet();
         }
     });
     control->setObjectName(QStringLiteral("DeviceAssignmentsLineControl"));
@@ -381,9 +325,7 @@ void DeviceAssignmentsPage::renderLine()
 void DeviceAssignmentsPage::renderDevices()
 {
     const DeviceAssignmentsState &state = m_sources.assignments->state();
-    m_autoplay->setVisible(state.selectedDeviceInterface.has_value() && state.hasPhysicalDevices());
-    m_autoplay->setActive(state.autoplayActive);
-    m_autoplay->raise();
+    m_autoplay->render(state);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -442,7 +384,7 @@ void DeviceAssignmentsPage::renderDevices()
             }
             auto *select = new QvOutlineButton(m_texts.simple_text_constant_select(), [self] {
                 if (self) {
-                    self->openLineChoice();
+                    self->m_sheets->openLineChoice();
                 }
             });
             select->setObjectName(QStringLiteral("InfoTileButton"));
@@ -457,307 +399,9 @@ void DeviceAssignmentsPage::renderDevices()
     setSlot(m_devicesSlot, content);
 }
 
-void DeviceAssignmentsPage::followIdentification()
-{
-    const DeviceAssignmentsState &state = m_sources.assignments->state();
-    // A page in the background makes nothing blink (it stopped all on leaving).
-    if (state.isFloorPlanDeviceIdentifying || !isVisible()) {
-        return;
-    }
-    // Exactly the selected devices blink; a deselected or placed one stops.
-    core::OrderedSet<AnyPhysicalDevice> shown = state.assignedDevices;
-    shown.insertAll(state.devices());
-    blinkSelection(this, m_sources.identify, shown, state.selectedDevices,
-                   QStringLiteral("device assignment: identify"));
-}
-
-void DeviceAssignmentsPage::openLineChoice()
-{
-    const auto &lines = m_sources.interfaces->state();
-    if (!lines.isLoaded()) {
-        return;
-    }
-    const auto &selected = m_sources.assignments->state().selectedDeviceInterface;
-    auto assignments = m_sources.assignments;
-    auto *sheet = new DeviceInterfaceSideSheet(
-        lines, selected ? selected->id() : QString(),
-        [assignments](domain::DeviceInterface line, bool on) {
-            core::detach(assignments->triggerDaliBroadcast(std::move(line), on),
-                         QStringLiteral("switching a DALI line"));
-        },
-        m_texts);
-    auto identify = m_sources.identify;
-    core::detach(SideSheetHandler::openSideSheet<QString>(
-                     this, sheet,
-                     [identify, assignments](QString id) -> QCoro::Task<> {
-                         core::detach(stopIdentifying(identify),
-                                      QStringLiteral("device assignment: another line"));
-                         auto selecting = assignments->selectDeviceInterface(id);
-                         co_await selecting;
-                     }),
-                 QStringLiteral("device assignment: line choice"));
-}
-
-void DeviceAssignmentsPage::openControlSheet()
-{
-    auto line = m_sources.assignments->state().selectedDeviceInterface;
-    if (!line) {
-        return;
-    }
-    const auto &lines = m_sources.interfaces->state();
-    if (lines.isLoaded()) {
-        for (const auto &entry : lines.usedInterfaceStates) {
-            if (entry.deviceInterface.id() == line->id()) {
-                line = entry.deviceInterface;
-            }
-        }
-    }
-    const QSize window = QvResponsive::windowSize(this);
-    auto *content =
-        new InterfaceControlBottomSheet(*line, *m_sources.commands, *m_sources.clock, m_texts);
-    m_controlSheet = content;
-    auto *sheet = new QvBottomSheet(content, nullptr,
-                                    QvResponsive::bottomSheetHeightForLightControl(window), window);
-    core::detach(QvBottomSheet::showModal(this, sheet),
-                 QStringLiteral("device assignment: line control"));
-}
-
-std::optional<core::OrderedSet<QString>>
-DeviceAssignmentsPage::onFloorPlanEvent(const application::FloorPlanRenderEvent &event)
-{
-    if (event.ids.isEmpty()) {
-        return core::OrderedSet<QString>();
-    }
-    const QString id = event.id();
-    const std::optional<DevicePosition> position = m_sources.assignments->findDevicePosition(id);
-    if (event.isLongPress) {
-        onLongPress(event, position);
-        if (event.selectedIds.contains(id)) {
-            return std::nullopt;
-        }
-    } else if (position && event.structureType == StructureType::devicePosition) {
-        onPositionPressed(*position, event.isSelected());
-    }
-    // Only an occupied position is highlighted; a room tap clears the highlight.
-    if (!position || !position->hasDevices()) {
-        return core::OrderedSet<QString>();
-    }
-    return event.ids;
-}
-
-void DeviceAssignmentsPage::onPositionPressed(const DevicePosition &position, bool isSelected)
-{
-    auto assignments = m_sources.assignments;
-    const DeviceAssignmentsState &state = assignments->state();
-    if (position.hasDevices()) {
-        if (!state.selectedDevices.isEmpty()) {
-            assignments->clearSelectionAfterFloorPlanDeviceTapped();
-        }
-        if (isSelected) {
-            core::detach(stopIdentifying(m_sources.identify),
-                         QStringLiteral("device assignment: stop identify"));
-        } else {
-            switchIdentification(position.id());
-        }
-        return;
-    }
-    if (state.selectedDevices.isEmpty()) {
-        return;
-    }
-    const DeviceType type = state.selectedDevices.first()->type();
-    core::detach(assignRetypingFirst(position, type),
-                 QStringLiteral("device assignment: a position"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::assignRetypingFirst(DevicePosition position, DeviceType type)
-{
-    const QPointer<DeviceAssignmentsPage> self(this);
-    if (type != position.info().type()) {
-        // The position is retyped first; another choice ends here.
-        auto asking = showEditDevicePositionDialog(this, &m_texts, m_sources.editDevicePosition(),
-                                                   position.id(), type);
-        const std::optional<DeviceType> chosen = co_await asking;
-        if (!self || chosen != type) {
-            co_return;
-        }
-    }
-    assignToPosition(position.id());
-}
-
-void DeviceAssignmentsPage::assignToPosition(QString positionId)
-{
-    core::detach(assignUnderLoader(std::move(positionId)), QStringLiteral("device assignment"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::assignUnderLoader(QString positionId)
-{
-    // The holder and the window's overlay finish the work, also once the
-    // page is gone.
-    const auto assignments = m_sources.assignments;
-    const QPointer<QvOverlayHost> host = QvOverlayHost::of(this);
-    if (host) {
-        host->showLoader();
-    }
-    auto assigning = assignments->onTapped(StructureType::devicePosition, std::move(positionId));
-    try {
-        co_await assigning;
-    } catch (...) {
-        // The overlay goes, and the failure travels on to whoever started
-        // the work.
-        if (host) {
-            host->hideLoader();
-        }
-        throw;
-    }
-    if (host) {
-        host->hideLoader();
-    }
-}
-
-void DeviceAssignmentsPage::switchIdentification(const QString &positionId)
-{
-    core::detach(identifyOnly(positionId),
-                 QStringLiteral("device assignment: identify a position"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::identifyOnly(QString positionId)
-{
-    const QPointer<DeviceAssignmentsPage> self(this);
-    const auto identify = m_sources.identify;
-    auto stopping = identify->stopIdentifyAllActiveDevices();
-    co_await stopping;
-    if (!self) {
-        co_return;
-    }
-    const auto devices = m_sources.assignments->getFirstLogicalDeviceOfDevicePosition(positionId);
-    auto starting = identify->identifyLogicalDevices(devices, {});
-    co_await starting;
-}
-
-void DeviceAssignmentsPage::onLongPress(const application::FloorPlanRenderEvent &event,
-                                        const std::optional<DevicePosition> &position)
-{
-    if (event.structureType != StructureType::devicePosition) {
-        askNewPosition(event.id(), event.origin);
-        return;
-    }
-    if (position && position->hasDevices()) {
-        switchIdentification(position->id());
-        m_sources.assignments->clearSelectionAfterFloorPlanDeviceTapped();
-    }
-    openPositionSheet(event.id());
-}
-
-void DeviceAssignmentsPage::askNewPosition(QString roomId, QPointF origin)
-{
-    auto assignments = m_sources.assignments;
-    QvDialogOptions<DeviceType> options;
-    options.onResult = [assignments, roomId, origin](DeviceType type) {
-        return runLogged(assignments->addDevicePosition(roomId, origin, type));
-    };
-    core::detach(showNewPositionChoice(std::move(options)),
-                 QStringLiteral("device assignment: a new position"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::showNewPositionChoice(QvDialogOptions<DeviceType> options)
-{
-    const l10n::AppLocalizations *texts = &m_texts;
-    auto asking = showQvDialog<DeviceType>(
-        this,
-        [texts] {
-            std::vector<QvSelectionOption<DeviceType>> choices;
-            for (const auto &[label, value] : devicePositionTypeOptions(*texts)) {
-                choices.push_back({label, value});
-            }
-            auto *dialog = new QvSelectionDialog<DeviceType>(
-                *texts, texts->device_editor_add_device_position_title(),
-                texts->device_editor_add_device_position_subtitle(), std::move(choices),
-                QvButtonData<DeviceType>{.text = std::nullopt, .value = DeviceType::light});
-            dialog->setObjectName(QStringLiteral("AddDevicePositionDialog"));
-            return dialog;
-        },
-        std::move(options));
-    co_await asking;
-}
-
-void DeviceAssignmentsPage::openPositionSheet(const QString &positionId)
-{
-    auto *sheet = new DeviceAssignmentSheet(m_sources.positionSheet(positionId),
-                                            m_sources.editDevicePosition, m_texts);
-    core::detach(showPositionSheet(sheet), QStringLiteral("device assignment: position sheet"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::showPositionSheet(QWidget *sheet)
-{
-    const QPointer<DeviceAssignmentsPage> self(this);
-    auto showing = SideSheetHandler::openSideSheet<bool>(this, sheet);
-    co_await showing;
-    // However it closed: no highlight, nothing blinking.
-    if (!self) {
-        co_return;
-    }
-    m_sources.assignments->clearFloorPlanSelection();
-    auto stopping = stopIdentifying(m_sources.identify);
-    co_await stopping;
-}
-
-void DeviceAssignmentsPage::openRoomSheet(const domain::Room &room)
-{
-    // A room without devices has nothing to take out.
-    const auto current = room;
-    if (current.deviceIds().isEmpty()) {
-        return;
-    }
-    auto *sheet = new DevicesOfRoomSection(
-        DevicesOfRoomSection::Holders{
-            .removal = m_sources.removeFromRoom(current),
-            .events = m_sources.makeEvents(),
-            .identify = m_sources.identify,
-        },
-        m_texts);
-    core::detach(SideSheetHandler::openSideSheet<bool>(this, sheet),
-                 QStringLiteral("device assignment: room sheet"));
-}
-
-void DeviceAssignmentsPage::loseFocus()
-{
-    core::detach(stopIdentifyingAndEvents(), QStringLiteral("device assignment: focus lost"));
-}
-
-QCoro::Task<> DeviceAssignmentsPage::stopIdentifyingAndEvents()
-{
-    const QPointer<DeviceAssignmentsPage> self(this);
-    const auto identify = m_sources.identify;
-    const auto events = m_sources.events;
-    auto stopping = identify->stopIdentifyAllActiveDevices();
-    co_await stopping;
-    if (!self) {
-        co_return;
-    }
-    auto ending = events->unsubscribeAll();
-    co_await ending;
-}
-
 int DeviceAssignmentsPage::gap(qreal length) const
 {
     return Insets::px(m_halvedGaps ? length / 2 : length);
-}
-
-bool DeviceAssignmentsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_body && event->type() == QEvent::Resize) {
-        placeAutoplay();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DeviceAssignmentsPage::placeAutoplay()
-{
-    const int margin = Insets::px(Insets::xl());
-    const QSize size(5 * 40 + margin, 40 + margin);
-    m_autoplay->setGeometry(
-        QRect(QPoint(m_body->width() - size.width(), m_body->height() - size.height()), size));
-    m_autoplay->raise();
 }
 
 } // namespace orbilume::presentation

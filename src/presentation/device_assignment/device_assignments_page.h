@@ -1,15 +1,10 @@
 #pragma once
 
-#include "application/floor_plan/floor_plan_render_event.h"
-#include "domain/building_structure/device_position.h"
 #include "domain/building_structure/room.h"
-#include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include "core/subscription.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -38,9 +33,11 @@ class RoomDetailsCubit;
 
 namespace orbilume::presentation {
 
-class InterfaceControlBottomSheet;
+class DeviceAssignmentAutoplay;
+class DeviceAssignmentIdentification;
+class DeviceAssignmentPlacement;
+class DeviceAssignmentSheets;
 class PageContainerSources;
-class QvAutoplayButtons;
 class QvConnectionErrorDialogs;
 struct FloorPlanRendererSources;
 
@@ -86,12 +83,6 @@ public:
                           QWidget *parent = nullptr);
     ~DeviceAssignmentsPage() override;
 
-    void openLineChoice();
-    void openControlSheet();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool showsFloorPlan() const;
     void followAssignments();
@@ -100,27 +91,6 @@ private:
     void renderRooms();
     void renderLine();
     void renderDevices();
-    void followIdentification();
-    /// Stops every identification, then ends the live-event subscriptions.
-    void loseFocus();
-    QCoro::Task<> stopIdentifyingAndEvents();
-    std::optional<core::OrderedSet<QString>>
-    onFloorPlanEvent(const application::FloorPlanRenderEvent &event);
-    void onPositionPressed(const domain::DevicePosition &position, bool isSelected);
-    void onLongPress(const application::FloorPlanRenderEvent &event,
-                     const std::optional<domain::DevicePosition> &position);
-    void switchIdentification(const QString &positionId);
-    QCoro::Task<> identifyOnly(QString positionId);
-    /// Assigns the selected devices to the position, under the loading overlay.
-    void assignToPosition(QString positionId);
-    QCoro::Task<> assignUnderLoader(QString positionId);
-    QCoro::Task<> assignRetypingFirst(domain::DevicePosition position, domain::DeviceType type);
-    void openRoomSheet(const domain::Room &room);
-    void openPositionSheet(const QString &positionId);
-    QCoro::Task<> showPositionSheet(QWidget *sheet);
-    void askNewPosition(QString roomId, QPointF origin);
-    QCoro::Task<> showNewPositionChoice(QvDialogOptions<domain::DeviceType> options);
-    void placeAutoplay();
     /// `length` in whole pixels, halved on short windows.
     int gap(qreal length) const;
 
@@ -131,8 +101,10 @@ private:
     QWidget *m_devicesSlot;
     QWidget *m_body;
     QWidget *m_lineButton;
-    QvAutoplayButtons *m_autoplay;
-    QPointer<InterfaceControlBottomSheet> m_controlSheet;
+    DeviceAssignmentIdentification *m_identification;
+    DeviceAssignmentSheets *m_sheets;
+    DeviceAssignmentPlacement *m_placement;
+    DeviceAssignmentAutoplay *m_autoplay;
     /// What the structure part shows now: the plan, or the rooms it was
     /// built from (so a filter change that keeps both builds nothing).
     std::optional<bool> m_showingPlan;

@@ -13,9 +13,68 @@
 
 namespace orbilume::presentation {
 
+/// One style of a variant, as the names of its theme colours and label style.
+struct QvButtonStyleNames
+{
+    QColor QvColorExtension::*text;
+    QColor QvColorExtension::*background;
+    QColor QvColorExtension::*disabledText;
+    QColor QvColorExtension::*disabledBackground;
+    QvTextStyle QvTextExtension::*label;
+};
+
+/// What sets a variant apart: its normal style, its active style with and
+/// without an action, and its border.
+struct QvButtonVariant
+{
+    QvButtonStyleNames normal;
+    QvButtonStyleNames active;
+    QvButtonStyleNames activeWithoutAction;
+    bool outlined = false;
+};
+
+namespace {
+
+using C = QvColorExtension;
+using T = QvTextExtension;
+
+const QvButtonVariant kFilled{
+    .normal = {&C::onButtonFill, &C::buttonFill, &C::onButtonFillDisabled, &C::buttonFillDisabled,
+               &T::filledButtonLabel},
+    .active = {&C::buttonFill, &C::activeButtonFill, &C::onButtonFillDisabled,
+               &C::buttonFillDisabled, &T::filledButtonLabel},
+    .activeWithoutAction = {&C::buttonFillDisabled, &C::onButtonFillDisabled,
+                            &C::onButtonFillDisabled, &C::buttonFillDisabled,
+                            &T::filledButtonLabelNoAction},
+};
+
+const QvButtonVariant kTonal{
+    .normal = {&C::onButtonFill, &C::buttonFill, &C::onButtonFillDisabled, &C::buttonFillDisabled,
+               &T::tonalButtonLabel},
+    .active = {&C::onActiveTonalFill, &C::activeTonalFill, &C::onActiveTonalFillDisabled,
+               &C::activeTonalFillDisabled, &T::activeTonalButtonLabel},
+    .activeWithoutAction = {&C::activeTonalFillDisabled, &C::onActiveTonalFillDisabled,
+                            &C::onActiveTonalFillDisabled, &C::activeTonalFillDisabled,
+                            &T::activeTonalButtonLabelNoAction},
+};
+
+// Its active style is its normal one.
+constexpr QvButtonStyleNames kOutlineStyle{&C::outlineButtonContent, &C::outlineButtonFill,
+                                           &C::outlineButtonContentDisabled,
+                                           &C::outlineButtonFillDisabled, &T::outlineButtonLabel};
+const QvButtonVariant kOutline{
+    .normal = kOutlineStyle,
+    .active = kOutlineStyle,
+    .activeWithoutAction = kOutlineStyle,
+    .outlined = true,
+};
+
+} // namespace
+
 QvButton::QvButton(const QString &text, Action onPressed, bool isLoading, bool isActive,
-                   QWidget *parent)
+                   const QvButtonVariant &variant, QWidget *parent)
     : QAbstractButton(parent)
+    , m_variant(variant)
     , m_onPressed(std::move(onPressed))
     , m_isLoading(isLoading)
     , m_isActive(isActive)
@@ -39,6 +98,7 @@ QvButton::QvButton(const QString &text, Action onPressed, bool isLoading, bool i
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, &QvButton::refresh);
+    refresh();
 }
 
 void QvButton::setOnPressed(Action onPressed)
@@ -61,7 +121,14 @@ void QvButton::setActive(bool isActive)
 
 QvButtonStyle QvButton::currentStyle() const
 {
-    return m_isActive ? activeButtonStyle(qvTheme()) : buttonStyle(qvTheme());
+    // The active rows follow the action the button was given, not its loading.
+    const QvButtonStyleNames &names = !m_isActive   ? m_variant.normal
+                                      : hasAction() ? m_variant.active
+                                                    : m_variant.activeWithoutAction;
+    const QvThemeData &theme = qvTheme();
+    return {theme.colors.*names.text,         theme.colors.*names.background,
+            theme.colors.*names.disabledText, theme.colors.*names.disabledBackground,
+            theme.texts.*names.label,         m_variant.outlined};
 }
 
 QColor QvButton::backgroundColor() const
@@ -146,72 +213,19 @@ void QvButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
-QvButtonStyle QvFilledButton::buttonStyle(const QvThemeData &theme) const
-{
-    const QvColorExtension &c = theme.colors;
-    return {c.onButtonFill,
-            c.buttonFill,
-            c.onButtonFillDisabled,
-            c.buttonFillDisabled,
-            theme.texts.filledButtonLabel,
-            false};
-}
+QvFilledButton::QvFilledButton(const QString &text, Action onPressed, bool isLoading, bool isActive,
+                               QWidget *parent)
+    : QvButton(text, std::move(onPressed), isLoading, isActive, kFilled, parent)
+{}
 
-QvButtonStyle QvFilledButton::activeButtonStyle(const QvThemeData &theme) const
-{
-    const QvColorExtension &c = theme.colors;
-    if (hasAction()) {
-        return {c.buttonFill,
-                c.activeButtonFill,
-                c.onButtonFillDisabled,
-                c.buttonFillDisabled,
-                theme.texts.filledButtonLabel,
-                false};
-    }
-    return {c.buttonFillDisabled,
-            c.onButtonFillDisabled,
-            c.onButtonFillDisabled,
-            c.buttonFillDisabled,
-            theme.texts.filledButtonLabelNoAction,
-            false};
-}
+QvTonalButton::QvTonalButton(const QString &text, Action onPressed, bool isLoading, bool isActive,
+                             QWidget *parent)
+    : QvButton(text, std::move(onPressed), isLoading, isActive, kTonal, parent)
+{}
 
-QvButtonStyle QvTonalButton::buttonStyle(const QvThemeData &theme) const
-{
-    const QvColorExtension &c = theme.colors;
-    return {c.onButtonFill,
-            c.buttonFill,
-            c.onButtonFillDisabled,
-            c.buttonFillDisabled,
-            theme.texts.tonalButtonLabel,
-            false};
-}
-
-QvButtonStyle QvTonalButton::activeButtonStyle(const QvThemeData &theme) const
-{
-    const QvColorExtension &c = theme.colors;
-    if (hasAction()) {
-        return {c.onActiveTonalFill,
-                c.activeTonalFill,
-                c.onActiveTonalFillDisabled,
-                c.activeTonalFillDisabled,
-                theme.texts.activeTonalButtonLabel,
-                false};
-    }
-    return {c.activeTonalFillDisabled,
-            c.onActiveTonalFillDisabled,
-            c.onActiveTonalFillDisabled,
-            c.activeTonalFillDisabled,
-            theme.texts.activeTonalButtonLabelNoAction,
-            false};
-}
-
-QvButtonStyle QvOutlineButton::buttonStyle(const QvThemeData &theme) const
-{
-    const QvColorExtension &c = theme.colors;
-    return {c.outlineButtonContent,         c.outlineButtonFill,
-            c.outlineButtonContentDisabled, c.outlineButtonFillDisabled,
-            theme.texts.outlineButtonLabel, true};
-}
+QvOutlineButton::QvOutlineButton(const QString &text, Action onPressed, bool isLoading,
+                                 bool isActive, QWidget *parent)
+    : QvButton(text, std::move(onPressed), isLoading, isActive, kOutline, parent)
+{}
 
 } // namespace orbilume::presentation

@@ -10,7 +10,7 @@ namespace orbilume::presentation {
 
 class QvLabel;
 class QvShimmer;
-struct QvThemeData;
+struct QvButtonVariant;
 
 /// The colours and label style of one button style.
 struct QvButtonStyle
@@ -51,12 +51,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    QvButton(const QString &text, Action onPressed, bool isLoading, bool isActive, QWidget *parent);
-
-    virtual QvButtonStyle buttonStyle(const QvThemeData &theme) const = 0;
-    /// Takes state and theme again; every variant calls it once it is made.
-    void refresh();
-    virtual QvButtonStyle activeButtonStyle(const QvThemeData &theme) const = 0;
+    QvButton(const QString &text, Action onPressed, bool isLoading, bool isActive,
+             const QvButtonVariant &variant, QWidget *parent);
 
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -66,7 +62,10 @@ protected:
 
 private:
     QMargins padding() const;
+    /// Takes state and theme again.
+    void refresh();
 
+    const QvButtonVariant &m_variant;
     Action m_onPressed;
     bool m_isLoading;
     bool m_isActive;
@@ -81,15 +80,7 @@ class QvFilledButton : public QvButton
 
 public:
     explicit QvFilledButton(const QString &text, Action onPressed = {}, bool isLoading = false,
-                            bool isActive = false, QWidget *parent = nullptr)
-        : QvButton(text, std::move(onPressed), isLoading, isActive, parent)
-    {
-        refresh();
-    }
-
-protected:
-    QvButtonStyle buttonStyle(const QvThemeData &theme) const override;
-    QvButtonStyle activeButtonStyle(const QvThemeData &theme) const override;
+                            bool isActive = false, QWidget *parent = nullptr);
 };
 
 /// Secondary actions; its active style is the one red call to action of a screen.
@@ -99,15 +90,7 @@ class QvTonalButton : public QvButton
 
 public:
     explicit QvTonalButton(const QString &text, Action onPressed = {}, bool isLoading = false,
-                           bool isActive = false, QWidget *parent = nullptr)
-        : QvButton(text, std::move(onPressed), isLoading, isActive, parent)
-    {
-        refresh();
-    }
-
-protected:
-    QvButtonStyle buttonStyle(const QvThemeData &theme) const override;
-    QvButtonStyle activeButtonStyle(const QvThemeData &theme) const override;
+                           bool isActive = false, QWidget *parent = nullptr);
 };
 
 /// Cancel buttons and the create buttons of empty lists.
@@ -117,18 +100,7 @@ class QvOutlineButton : public QvButton
 
 public:
     explicit QvOutlineButton(const QString &text, Action onPressed = {}, bool isLoading = false,
-                             bool isActive = false, QWidget *parent = nullptr)
-        : QvButton(text, std::move(onPressed), isLoading, isActive, parent)
-    {
-        refresh();
-    }
-
-protected:
-    QvButtonStyle buttonStyle(const QvThemeData &theme) const override;
-    QvButtonStyle activeButtonStyle(const QvThemeData &theme) const override
-    {
-        return buttonStyle(theme);
-    }
+                             bool isActive = false, QWidget *parent = nullptr);
 };
 
 } // namespace orbilume::presentation

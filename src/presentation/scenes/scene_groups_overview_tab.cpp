@@ -3,6 +3,7 @@
 #include "scene_failure_notice.h"
 #include "scene_group_dialogs.h"
 #include "scene_overview_actions_bottom_sheet.h"
+#include "scene_overview_grid.h"
 #include "scene_tile.h"
 
 #include "application/light_management/scenes/scene_groups_overview_cubit.h"
@@ -11,18 +12,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_grid_view.h"
-#include "presentation/kit/qv_page_padding.h"
-#include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/utils/close_with.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
-
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -89,15 +84,7 @@ SceneGroupsOverviewTab::SceneGroupsOverviewTab(SceneScreenSources sources,
 {
     setObjectName(QStringLiteral("SceneGroupsOverviewTab"));
     closeWith(this, m_holder);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    keepPagePadding(content, QMargins(0, Insets::px(Insets::xxl()), 0, 0));
-    column->addWidget(m_slot);
-    column->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new QvScrollArea(content), 1);
+    fillOverviewTab(this, m_slot);
 
     m_states = follow(this, m_holder->stream(), &SceneGroupsOverviewTab::followSceneGroups);
     m_filterStates =
@@ -170,7 +157,7 @@ void SceneGroupsOverviewTab::render()
     }
     const auto holder = m_holder;
     const l10n::AppLocalizations *texts = &m_texts;
-    auto *grid = new QvGridView(
+    auto *grid = sceneTileGrid(
         [self, shown, holder, texts](int index) -> QWidget * {
             const SceneGroup sceneGroup = shown.at(std::size_t(index));
             const auto &state = holder->state();
@@ -202,8 +189,7 @@ void SceneGroupsOverviewTab::render()
             tile->setObjectName(QStringLiteral("SceneGroupTile_%1").arg(index));
             return tile;
         },
-        int(shown.size()), QvResponsive::sceneTileHeight(),
-        QvGridViewOptions{.tileWidth = QvGridViewTileWidth::triple, .lazy = true});
+        int(shown.size()));
     grid->setObjectName(QStringLiteral("SceneGroupsOverviewGrid"));
     setSlot(m_slot, grid);
 }

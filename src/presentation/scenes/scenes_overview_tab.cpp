@@ -2,6 +2,7 @@
 
 #include "scene_dialogs.h"
 #include "scene_overview_actions_bottom_sheet.h"
+#include "scene_overview_grid.h"
 #include "scene_tile.h"
 
 #include "application/groups/get_groups_cubit.h"
@@ -13,9 +14,6 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
-#include "presentation/kit/qv_grid_view.h"
-#include "presentation/kit/qv_page_padding.h"
-#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/shell/app_routes.h"
@@ -25,7 +23,6 @@
 #include "presentation/utils/widget_utils.h"
 
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -96,17 +93,8 @@ ScenesOverviewTab::ScenesOverviewTab(SceneScreenSources sources,
 {
     setObjectName(QStringLiteral("ScenesOverviewTab"));
     closeWith(this, m_selection);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    keepPagePadding(content, QMargins(0, Insets::px(Insets::xxl()), 0, 0));
-    column->addWidget(m_slot);
-    column->addStretch();
-    m_scroll = new QvScrollArea(content);
+    m_scroll = fillOverviewTab(this, m_slot);
     m_scroll->setObjectName(QStringLiteral("SceneOverviewScrollable"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_scroll, 1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (m_pressedIndex) {
             keepInView(*m_pressedIndex);
@@ -192,7 +180,7 @@ void ScenesOverviewTab::render()
     QPointer<ScenesOverviewTab> self(this);
     const auto selection = m_selection;
     const l10n::AppLocalizations *texts = &m_texts;
-    auto *grid = new QvGridView(
+    auto *grid = sceneTileGrid(
         [self, shown, groups, selection, loading, texts](int index) -> QWidget * {
             const SceneState &entry = shown.at(std::size_t(index));
             const LightScene scene = entry.scene;
@@ -221,8 +209,7 @@ void ScenesOverviewTab::render()
             tile->setObjectName(QStringLiteral("SceneTile_%1").arg(index));
             return tile;
         },
-        int(shown.size()), QvResponsive::sceneTileHeight(),
-        QvGridViewOptions{.tileWidth = QvGridViewTileWidth::triple, .lazy = true});
+        int(shown.size()));
     grid->setObjectName(QStringLiteral("SceneOverviewScenesGrid"));
     setSlot(m_slot, grid);
 }

@@ -176,20 +176,6 @@ void OrbilumeSessionRootPage::showTab(MenubarPageId pageId)
         const std::optional<QStringList> chain =
             resolvePath(QStringLiteral("/main/") + tab->effectivePath());
         router = new StackRouter(tabName, m_builders, m_tabs);
-        QString title;
-        for (const MenubarItem &item : MenubarItem::all(m_texts)) {
-            if (item.pageId == pageId) {
-                title = item.title;
-            }
-        }
-        // Named as the route's own page will be, so the tab reads the same
-        // before and after its screens exist.
-        router->setFallback(
-            [emptyTabPage = m_sources->emptyTabPage, title](const PageRouteInfo &route) {
-                QWidget *page = emptyTabPage(title);
-                page->setObjectName(route.routeName() + QStringLiteral("Page"));
-                return page;
-            });
         m_tabRouters[tabName] = router;
         m_tabs->addWidget(router);
         const auto reopened = m_reopenedTabs.find(tabName);

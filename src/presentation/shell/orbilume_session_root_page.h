@@ -38,9 +38,6 @@ struct SessionRootSources
     std::function<bool()> isAdministrator;
     /// Ends the session (back on the dashboard).
     std::function<void()> disconnect;
-    /// The page scaffold with the tab's title and an empty state, for a tab
-    /// whose screens do not exist yet; it is named "<route name>Page".
-    std::function<QWidget *(const QString &title)> emptyTabPage;
     /// Opens the session's shared objects again on the session scope of a
     /// reload. Without it a reload leaves the session as a logout does.
     std::function<SessionRootSession()> reopen = {};

@@ -63,20 +63,11 @@ QWidget *StackRouter::build(const PageRouteInfo &route, PageRouteInfo &opened)
         throw RouteError(route.routeName().toStdString() + " needs its arguments");
     }
     const PageBuilder *builder = m_builders->builder(route.routeName());
-    if (!builder && m_fallback) {
-        opened = route;
-        return m_fallback(route);
-    }
     if (!builder) {
         throw RouteError("no page for " + route.routeName().toStdString());
     }
     opened = route;
     return (*builder)(route);
-}
-
-void StackRouter::setFallback(PageBuilder fallback)
-{
-    m_fallback = std::move(fallback);
 }
 
 void StackRouter::push(const PageRouteInfo &route)

@@ -57,10 +57,6 @@ public:
     /// The nearest stack that holds `widget`, or null.
     static StackRouter *of(const QWidget *widget);
 
-    /// Builds the pages of routes no page is known for (a tab whose screens
-    /// do not exist yet), instead of refusing them.
-    void setFallback(PageBuilder fallback);
-
     /// Opens `route` on top; its guard may open another route instead.
     void push(const PageRouteInfo &route);
     /// Replaces the top page with `route`; there is no way back to it.
@@ -89,7 +85,6 @@ private:
     QString m_name;
     std::shared_ptr<const RouteBuilders> m_builders;
     std::vector<PageRouteInfo> m_routes;
-    PageBuilder m_fallback;
 };
 
 } // namespace orbilume::presentation

@@ -3,7 +3,6 @@
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "l10n/app_localizations.h"
-#include "presentation/kit/qv_tile.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/support/fake_page_container_sources.h"
 #include "support/fake_clock.h"
@@ -29,8 +28,6 @@ struct SessionRootFixture
     bool administrator = true;
     int disconnects = 0;
     int infoRequests = 0;
-    /// The titles of the empty tab pages built.
-    QStringList emptyTabs;
 
     MenubarSources menubarSources()
     {
@@ -49,13 +46,6 @@ struct SessionRootFixture
             .menubar = menubarSources(),
             .isAdministrator = [this] { return administrator; },
             .disconnect = [this] { ++disconnects; },
-            .emptyTabPage =
-                [this](const QString &title) {
-                    emptyTabs << title;
-                    auto *page = new QvInfoTile(QvInfoTileOptions{.title = title, .text = {}});
-                    page->setObjectName(QStringLiteral("EmptyTabPage"));
-                    return page;
-                },
         };
     }
 };

@@ -124,23 +124,17 @@ void SceneBrightnessCubit::handOver(const SceneBrightnessState &initial,
 
 void SceneBrightnessCubit::updateIsOn(bool isOn)
 {
-    auto next = state();
-    next.isOn = isOn;
-    updateState(next);
+    updateField(&SceneBrightnessState::isOn, isOn);
 }
 
 void SceneBrightnessCubit::updateBrightness(Brightness brightness)
 {
-    auto next = state();
-    next.brightness = brightness;
-    updateState(next);
+    updateField(&SceneBrightnessState::brightness, brightness);
 }
 
 void SceneBrightnessCubit::updateAutomaticBrightness(Brightness brightness)
 {
-    auto next = state();
-    next.automaticBrightness = brightness;
-    updateState(next);
+    updateField(&SceneBrightnessState::automaticBrightness, brightness);
 }
 
 void SceneBrightnessCubit::enableAutomaticBrightness(bool enable)
@@ -159,23 +153,17 @@ void SceneBrightnessCubit::enableAutomaticBrightness(bool enable)
 
 void SceneBrightnessCubit::updateShutOffDelay(int minutes)
 {
-    auto next = state();
-    next.shutOffDelay = minutes;
-    updateState(next);
+    updateField(&SceneBrightnessState::shutOffDelay, minutes);
 }
 
 void SceneBrightnessCubit::updateShutOffDelayOnOff(bool canTurnOff)
 {
-    auto next = state();
-    next.canTurnOffSwitchState = canTurnOff;
-    updateState(next);
+    updateField(&SceneBrightnessState::canTurnOffSwitchState, canTurnOff);
 }
 
 void SceneBrightnessCubit::updateShutOffThreshold(int threshold)
 {
-    auto next = state();
-    next.shutOffThreshold = threshold;
-    updateState(next);
+    updateField(&SceneBrightnessState::shutOffThreshold, threshold);
 }
 
 void SceneBrightnessCubit::updateMinDimLevel(int value)
@@ -207,23 +195,18 @@ void SceneBrightnessCubit::updateAdjustmentSpeed(const QString &speed)
 
 void SceneBrightnessCubit::updateDynamicValueCorrectionOnOff(bool active)
 {
-    auto next = state();
-    next.dynamicCorrectionValueOnOff = active;
-    updateState(next);
+    updateField(&SceneBrightnessState::dynamicCorrectionValueOnOff, active);
 }
 
 void SceneBrightnessCubit::updateDynamicValueCorrectionValue(int tick)
 {
-    auto next = state();
-    next.dynamicCorrectionValue = ExtendedParametersConstants::tickToDynamicCorrectionValue(tick);
-    updateState(next);
+    updateField(&SceneBrightnessState::dynamicCorrectionValue,
+                ExtendedParametersConstants::tickToDynamicCorrectionValue(tick));
 }
 
 void SceneBrightnessCubit::updateBaseTargetValue(int value)
 {
-    auto next = state();
-    next.baseTargetValue = domain::BaseTargetValue(value);
-    updateState(next);
+    updateField(&SceneBrightnessState::baseTargetValue, domain::BaseTargetValue(value));
 }
 
 QCoro::Task<> SceneBrightnessCubit::updateCurrentSensorValue()
@@ -258,16 +241,12 @@ QCoro::Task<> SceneBrightnessCubit::adoptCurrentBaseTargetValue()
 
 void SceneBrightnessCubit::updateHintForMissingInputHasBeenShown()
 {
-    auto next = state();
-    next.hintForMissingInputHasBeenShown = true;
-    publishOnly(next);
+    publishField(&SceneBrightnessState::hintForMissingInputHasBeenShown, true);
 }
 
 void SceneBrightnessCubit::updateHintForMissingDimmableLightsHasBeenShown()
 {
-    auto next = state();
-    next.hintForMissingDimmableLightsHasBeenShown = true;
-    publishOnly(next);
+    publishField(&SceneBrightnessState::hintForMissingDimmableLightsHasBeenShown, true);
 }
 
 } // namespace orbilume::application

@@ -57,16 +57,12 @@ void SceneColorTemperatureCubit::handOver(const SceneColorTemperatureState &init
 
 void SceneColorTemperatureCubit::updateColorTemperatureValue(int kelvin)
 {
-    auto next = state();
-    next.colorTemperatureValue = kelvin;
-    updateState(next);
+    updateField(&SceneColorTemperatureState::colorTemperatureValue, kelvin);
 }
 
 void SceneColorTemperatureCubit::updateUseHclCurve(bool useHclCurve)
 {
-    auto next = state();
-    next.useHclCurve = useHclCurve;
-    updateState(next);
+    updateField(&SceneColorTemperatureState::useHclCurve, useHclCurve);
 }
 
 } // namespace orbilume::application

@@ -53,6 +53,18 @@ protected:
     }
     /// A change the service does not hear of (the hint flags).
     void publishOnly(S next) { this->emit(std::move(next)); }
+    /// A value change of one field of the state.
+    template<typename T, typename V>
+    void updateField(T S::*field, V value)
+    {
+        updateState(withField(field, std::move(value)));
+    }
+    /// A change of one field that the service does not hear of.
+    template<typename T, typename V>
+    void publishField(T S::*field, V value)
+    {
+        publishOnly(withField(field, std::move(value)));
+    }
 
     /// The new value when it differs from the initial one.
     template<typename T>
@@ -64,6 +76,14 @@ protected:
     std::shared_ptr<domain::SceneConfigurationService> m_service;
 
 private:
+    template<typename T, typename V>
+    S withField(T S::*field, V value) const
+    {
+        S next = this->state();
+        next.*field = std::move(value);
+        return next;
+    }
+
     S m_initial;
 };
 

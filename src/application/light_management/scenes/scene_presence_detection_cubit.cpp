@@ -72,72 +72,52 @@ void ScenePresenceDetectionCubit::handOver(const ScenePresenceDetectionState &in
 
 void ScenePresenceDetectionCubit::updateMotionControlActive(bool active)
 {
-    auto next = state();
-    next.motionControlActive = active;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::motionControlActive, active);
 }
 
 void ScenePresenceDetectionCubit::updateMotionControlAutomaticMode(domain::AutomaticMode mode)
 {
-    auto next = state();
-    next.motionControlAutomaticMode = mode;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::motionControlAutomaticMode, mode);
 }
 
 void ScenePresenceDetectionCubit::updateMotionControlShutOffDelayInMinutes(int minutes)
 {
-    auto next = state();
-    next.motionControlShutOffDelayInMinutes = minutes;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::motionControlShutOffDelayInMinutes, minutes);
 }
 
 void ScenePresenceDetectionCubit::updateBaseLightActive(bool active)
 {
-    auto next = state();
-    next.baseLightActive = active;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::baseLightActive, active);
 }
 
 void ScenePresenceDetectionCubit::updateBaseLightBrightness(domain::Brightness brightness)
 {
-    auto next = state();
-    next.baseLightBrightness = brightness;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::baseLightBrightness, brightness);
 }
 
 void ScenePresenceDetectionCubit::updateBaseLightTimeDurationMode(bool timeDurationMode)
 {
-    auto next = state();
-    next.baseLightTimeDurationMode = timeDurationMode;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::baseLightTimeDurationMode, timeDurationMode);
 }
 
 void ScenePresenceDetectionCubit::updateBaseLightFollowUpTimeMinutes(int minutes)
 {
-    auto next = state();
-    next.baseLightFollowUpTimeMinutes = minutes;
-    updateState(next);
+    updateField(&ScenePresenceDetectionState::baseLightFollowUpTimeMinutes, minutes);
 }
 
 void ScenePresenceDetectionCubit::updateHintForMissingPresenceDetectionHasBeenShown()
 {
-    auto next = state();
-    next.hintForMissingPresenceDetectionHasBeenShown = true;
-    publishOnly(next);
+    publishField(&ScenePresenceDetectionState::hintForMissingPresenceDetectionHasBeenShown, true);
 }
 
 void ScenePresenceDetectionCubit::updateHintForMissingDimmableLightsHasBeenShown()
 {
-    auto next = state();
-    next.hintForMissingDimmableLightHasBeenShown = true;
-    publishOnly(next);
+    publishField(&ScenePresenceDetectionState::hintForMissingDimmableLightHasBeenShown, true);
 }
 
 void ScenePresenceDetectionCubit::updateHintForMissingOnOffLightsHasBeenShown()
 {
-    auto next = state();
-    next.hintForMissingOnOffLightHasBeenShown = true;
-    publishOnly(next);
+    publishField(&ScenePresenceDetectionState::hintForMissingOnOffLightHasBeenShown, true);
 }
 
 } // namespace orbilume::application

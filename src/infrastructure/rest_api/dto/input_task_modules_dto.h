@@ -13,10 +13,7 @@ namespace orbilume::infrastructure::dto {
 class AutomaticLightControl : public ITaskModule
 {
 #define ORBILUME_AUTOMATIC_LIGHT_CONTROL_FIELDS(X)                                                 \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(std::optional<QString>, input, "input", Optional)                                            \
     X(bool, tooBright, "tooBright", Required)                                                      \
@@ -27,10 +24,8 @@ class AutomaticLightControl : public ITaskModule
     X(QList<OutputLevelRatio>, outputLevelRatio, "outputLevelRatio", Default)                      \
     X(QString, url, "url", Default)                                                                \
     X(std::optional<qint64>, inputMeasureValue, "inputMeasureValue", Optional)                     \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(AutomaticLightControl, "TaskModule.automaticlightcontrol",
                  ORBILUME_AUTOMATIC_LIGHT_CONTROL_FIELDS)
@@ -45,10 +40,7 @@ class AutomaticLightControl : public ITaskModule
 class MotionSensorControl : public ITaskModule
 {
 #define ORBILUME_MOTION_SENSOR_CONTROL_FIELDS(X)                                                   \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(bool, motionDetected, "motionDetected", Required)                                            \
     X(bool, isMotionControlSwitchedOn, "isMotionControlSwitchedOn", Required)                      \
@@ -57,10 +49,8 @@ class MotionSensorControl : public ITaskModule
     X(QString, url, "url", Default)                                                                \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::MotionSensorControlConverter)      \
     X(std::optional<OrbilumeBaseLight>, baseLight, "baseLight", Optional)                          \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(MotionSensorControl, "TaskModule.motionsensorcontrol",
                  ORBILUME_MOTION_SENSOR_CONTROL_FIELDS)
@@ -75,10 +65,7 @@ class MotionSensorControl : public ITaskModule
 class TouchDim : public ITouchDim
 {
 #define ORBILUME_TOUCH_DIM_FIELDS(X)                                                               \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(OutputMode, outputMode, "outputMode", Required)                                              \
     X(DimMode, dimMode, "dimMode", Default, DimMode::dimNone)                                      \
     X(QString, url, "url", Default)                                                                \
@@ -90,11 +77,9 @@ class TouchDim : public ITouchDim
       DoubleClickAction::doNothing)                                                                \
     X(SwitchMode, switchMode, "switchMode", Default, SwitchMode::switchBoth)                       \
     X(std::optional<QString>, input, "input", Optional)                                            \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
     X(std::optional<qint64>, outputSceneCount, "outputSceneCount", Optional)                       \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(bool, isLinkable, "isLinkable", Default, false)                                              \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(TouchDim, "TaskModule.touchdim", ORBILUME_TOUCH_DIM_FIELDS)
@@ -109,10 +94,7 @@ class ColorTouchDim : public ITouchDim
 {
 #define ORBILUME_COLOR_TOUCH_DIM_FIELDS(X)                                                         \
     X(ColorMode, colorMode, "colorMode", Required)                                                 \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(DimMode, dimMode, "dimMode", Default, DimMode::dimNone)                                      \
     X(QString, url, "url", Default)                                                                \
     X(MinMaxValue, dimSpeed, "dimSpeed", Default)                                                  \
@@ -123,10 +105,8 @@ class ColorTouchDim : public ITouchDim
       DoubleClickAction::doNothing)                                                                \
     X(SwitchMode, switchMode, "switchMode", Default, SwitchMode::switchBoth)                       \
     X(std::optional<QString>, input, "input", Optional)                                            \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(bool, isLinkable, "isLinkable", Default, false)                                              \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(ColorTouchDim, "TaskModule.colortouchdim", ORBILUME_COLOR_TOUCH_DIM_FIELDS)

@@ -13,17 +13,13 @@ namespace orbilume::infrastructure::dto {
 class DefaultTaskModule : public ITaskModule
 {
 #define ORBILUME_DEFAULT_TASK_MODULE_FIELDS(X)                                                     \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
     X(QString, url, "url", Default)                                                                \
     X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
     X(std::optional<qint64>, outputSceneCount, "outputSceneCount", Optional)                       \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(DefaultTaskModule, "TaskModule", ORBILUME_DEFAULT_TASK_MODULE_FIELDS)
 #undef ORBILUME_DEFAULT_TASK_MODULE_FIELDS

@@ -1,8 +1,26 @@
 #pragma once
 
-// What all task-module variants share beyond their fields.
+// What all task-module variants share: the marker classes and the field
+// groups that every kind's field table holds in the same order.
 
 #include "dto_support.h"
+
+/// The fields a task module opens with.
+#define ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                    \
+    X(bool, active, "active", Required)                                                            \
+    X(QString, id, "id", Id)                                                                       \
+    X(QString, name, "name", Required)                                                             \
+    X(TaskModuleType, type, "type", Required)
+
+/// The outputs a task module drives.
+#define ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                      \
+    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
+    X(std::optional<QList<Output>>, outputs, "outputs", Optional)
+
+/// The links of a task module to the others.
+#define ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                        \
+    X(qint64, linksCount, "linksCount", Default, 0)                                                \
+    X(QList<Link>, links, "links", Default)
 
 namespace orbilume::infrastructure::dto {
 

@@ -14,10 +14,7 @@ namespace orbilume::infrastructure::dto {
 class ThresholdControl : public ITaskModule
 {
 #define ORBILUME_THRESHOLD_CONTROL_FIELDS(X)                                                       \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(bool, value, "value", Required)                                                              \
     X(double, hysteresis, "hysteresis", Required)                                                  \
@@ -28,10 +25,8 @@ class ThresholdControl : public ITaskModule
     X(qint64, sceneCount, "sceneCount", Required)                                                  \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::ThresholdControlConverter)         \
     X(QString, url, "url", Default)                                                                \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(ThresholdControl, "TaskModule.thresholdcontrol", ORBILUME_THRESHOLD_CONTROL_FIELDS)
 #undef ORBILUME_THRESHOLD_CONTROL_FIELDS
@@ -43,10 +38,7 @@ class ThresholdControl : public ITaskModule
 class BooleanSequencer : public ITaskModule
 {
 #define ORBILUME_BOOLEAN_SEQUENCER_FIELDS(X)                                                       \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(bool, currentValue, "currentValue", Required)                                                \
     X(qint64, sceneCount, "sceneCount", Required)                                                  \
@@ -56,10 +48,8 @@ class BooleanSequencer : public ITaskModule
     X(qint64, sequenceCurrentIndex, "sequenceCurrentIndex", Default, 0)                            \
     X(QString, url, "url", Default)                                                                \
     X(BooleanSequencerGeneralParameters, generalParameters, "generalParameters", Default)          \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(BooleanSequencer, "TaskModule.booleansequencer", ORBILUME_BOOLEAN_SEQUENCER_FIELDS)
 #undef ORBILUME_BOOLEAN_SEQUENCER_FIELDS
@@ -71,10 +61,7 @@ class BooleanSequencer : public ITaskModule
 class SceneSequencer : public ITaskModule
 {
 #define ORBILUME_SCENE_SEQUENCER_FIELDS(X)                                                         \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(bool, isLinkable, "isLinkable", Required)                                                    \
     X(std::optional<QString>, input, "input", Optional)                                            \
     X(qint64, sceneSequenceCount, "sceneSequenceCount", Required)                                  \
@@ -87,10 +74,8 @@ class SceneSequencer : public ITaskModule
     X(QList<SceneSequence>, sceneSequence, "sceneSequence", Default)                               \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::SceneSequencerConverter)           \
     X(QString, url, "url", Default)                                                                \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(SceneSequencer, "TaskModule.scenesequencer", ORBILUME_SCENE_SEQUENCER_FIELDS)
 #undef ORBILUME_SCENE_SEQUENCER_FIELDS
@@ -102,10 +87,7 @@ class SceneSequencer : public ITaskModule
 class ColorSequencer : public ITaskModule
 {
 #define ORBILUME_COLOR_SEQUENCER_FIELDS(X)                                                         \
-    X(bool, active, "active", Required)                                                            \
-    X(QString, id, "id", Id)                                                                       \
-    X(QString, name, "name", Required)                                                             \
-    X(TaskModuleType, type, "type", Required)                                                      \
+    ORBILUME_TASK_MODULE_IDENTITY_FIELDS(X)                                                        \
     X(QString, url, "url", Default)                                                                \
     X(bool, operateWithoutOutputs, "operateWithoutOutputs", Default, false)                        \
     X(qint64, colorSequenceCount, "colorSequenceCount", Default, -1)                               \
@@ -114,10 +96,8 @@ class ColorSequencer : public ITaskModule
     X(ColorSequencerGeneralParameters, generalParameters, "generalParameters", Default)            \
     X(bool, isLinkable, "isLinkable", Default, false)                                              \
     X(QList<TaskModuleScene>, scenes, "scenes", Custom, detail::ColorSequencerConverter)           \
-    X(std::optional<qint64>, outputCount, "outputCount", Optional)                                 \
-    X(std::optional<QList<Output>>, outputs, "outputs", Optional)                                  \
-    X(qint64, linksCount, "linksCount", Default, 0)                                                \
-    X(QList<Link>, links, "links", Default)                                                        \
+    ORBILUME_TASK_MODULE_OUTPUT_FIELDS(X)                                                          \
+    ORBILUME_TASK_MODULE_LINK_FIELDS(X)                                                            \
     X(QList<QString>, tagList, "tags", Default)
     ORBILUME_DTO(ColorSequencer, "TaskModule.colorsequencer", ORBILUME_COLOR_SEQUENCER_FIELDS)
 #undef ORBILUME_COLOR_SEQUENCER_FIELDS

@@ -1,14 +1,14 @@
 #include "group_selection_side_sheet.h"
 
+#include "select_output_list.h"
+
 #include "application/groups/get_groups_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_select_all_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
@@ -131,30 +131,22 @@ void GroupSelectionSideSheet::buildList()
 
     const std::vector<Group> groups = m_listed;
     const l10n::AppLocalizations *texts = &m_texts;
-    m_list = new QvGridView(
-        [groups, selection, texts](int index) -> QWidget * {
+    m_list = new SelectOutputList(
+        int(groups.size()),
+        [groups, selection, texts](int index) {
             const Group &group = groups.at(std::size_t(index));
-            auto *tile = new QvSelectOutputTile(
+            return new QvSelectOutputTile(
                 &group, nullptr, [selection, group] { selection.toggle(group); }, false,
                 selection.isSelected(group.id()), *texts);
-            tile->setObjectName(QStringLiteral("SelectedOutputTile_%1").arg(index));
-            return tile;
         },
-        int(groups.size()), QvResponsive::scenesOutputSelectionHeight(),
-        QvGridViewOptions{.lazy = true, .columns = 1, .fixedTileHeight = true});
-    m_list->setObjectName(QStringLiteral("GroupChangeGrid"));
+        QStringLiteral("GroupChangeGrid"));
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, Insets::px(Insets::med()));
-    column->addWidget(m_list);
-    column->addStretch();
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Insets::px(Insets::xxs()));
     layout->addWidget(m_selectAll, 0, Qt::AlignRight);
-    layout->addWidget(new QvScrollArea(content), 1);
+    layout->addWidget(m_list, 1);
     setSlot(m_slot, box);
     renderSelection();
 }
@@ -165,15 +157,12 @@ void GroupSelectionSideSheet::renderSelection()
         return;
     }
     const auto &selection = m_sources.selection;
-    bool every = true;
-    for (std::size_t i = 0; i < m_listed.size(); ++i) {
-        const bool selected = selection.isSelected(m_listed[i].id());
-        every = every && selected;
-        if (auto *tile = qobject_cast<QvSelectOutputTile *>(m_list->item(int(i)))) {
-            tile->setSelected(selected);
-        }
-    }
-    m_selectAll->setValue(every);
+    m_list->markSelected([this, &selection](int index) {
+        return selection.isSelected(m_listed[std::size_t(index)].id());
+    });
+    m_selectAll->setValue(
+        std::all_of(m_listed.begin(), m_listed.end(),
+                    [&selection](const Group &group) { return selection.isSelected(group.id()); }));
 }
 
 } // namespace orbilume::presentation

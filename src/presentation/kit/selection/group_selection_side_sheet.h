@@ -63,7 +63,7 @@ private:
     QWidget *m_slot;
     std::vector<domain::Group> m_listed;
     class QvSelectAllButton *m_selectAll = nullptr;
-    class QvGridView *m_list = nullptr;
+    class SelectOutputList *m_list = nullptr;
     core::Subscription m_groupStates;
     core::Subscription m_selectionStates;
     core::Subscription m_filterStates;

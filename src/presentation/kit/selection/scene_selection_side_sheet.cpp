@@ -1,5 +1,7 @@
 #include "scene_selection_side_sheet.h"
 
+#include "select_output_list.h"
+
 #include "application/light_management/scenes/get_scenes_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
@@ -7,9 +9,6 @@
 #include "presentation/kit/dialogs/qv_notice_dialog.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
-#include "presentation/kit/qv_grid_view.h"
-#include "presentation/kit/qv_responsive.h"
-#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
@@ -116,10 +115,11 @@ void SceneSelectionSideSheet::render()
     const auto selection = m_sources.selection;
     const std::vector<LightScene> listed = m_listed;
     const l10n::AppLocalizations *texts = &m_texts;
-    m_list = new QvGridView(
-        [self, listed, selection, texts](int index) -> QWidget * {
+    m_list = new SelectOutputList(
+        int(listed.size()),
+        [self, listed, selection, texts](int index) {
             const LightScene &scene = listed.at(std::size_t(index));
-            auto *tile = new QvSelectOutputTile(
+            return new QvSelectOutputTile(
                 nullptr, &scene,
                 [self, scene] {
                     if (self) {
@@ -127,18 +127,9 @@ void SceneSelectionSideSheet::render()
                     }
                 },
                 false, selection.isSelected(scene.id()), *texts);
-            tile->setObjectName(QStringLiteral("SelectedOutputTile_%1").arg(index));
-            return tile;
         },
-        int(listed.size()), QvResponsive::scenesOutputSelectionHeight(),
-        QvGridViewOptions{.lazy = true, .columns = 1, .fixedTileHeight = true});
-    m_list->setObjectName(QStringLiteral("SceneChangeGrid"));
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, Insets::px(Insets::med()));
-    column->addWidget(m_list);
-    column->addStretch();
-    setSlot(m_slot, new QvScrollArea(content));
+        QStringLiteral("SceneChangeGrid"));
+    setSlot(m_slot, m_list);
 }
 
 void SceneSelectionSideSheet::renderSelection()
@@ -146,11 +137,9 @@ void SceneSelectionSideSheet::renderSelection()
     if (m_list == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < m_listed.size(); ++i) {
-        if (auto *tile = qobject_cast<QvSelectOutputTile *>(m_list->item(int(i)))) {
-            tile->setSelected(m_sources.selection.isSelected(m_listed[i].id()));
-        }
-    }
+    m_list->markSelected([this](int index) {
+        return m_sources.selection.isSelected(m_listed[std::size_t(index)].id());
+    });
 }
 
 void SceneSelectionSideSheet::tap(const LightScene &scene)

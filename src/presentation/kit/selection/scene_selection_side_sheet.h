@@ -67,7 +67,7 @@ private:
     /// Every offered scene (before the filter), for the groups of scene groups.
     std::vector<domain::LightScene> m_offered;
     std::vector<domain::LightScene> m_listed;
-    class QvGridView *m_list = nullptr;
+    class SelectOutputList *m_list = nullptr;
     core::Subscription m_sceneStates;
     core::Subscription m_selectionStates;
     core::Subscription m_filterStates;
