@@ -115,6 +115,23 @@ void indexCells(Index &index)
     std::sort(index.cells.begin(), index.cells.end());
 }
 
+/// Whether the floor's map holds exactly the positions its rooms list, in
+/// the rooms' order, each once.
+bool listsPositionsInRoomOrder(const FloorPlanRooms &floor)
+{
+    auto entry = floor.devicePositions().begin();
+    const auto end = floor.devicePositions().end();
+    for (const auto &[roomId, room] : floor.rooms()) {
+        for (const QString &positionId : room.devicePositions) {
+            if (entry == end || entry->first != positionId) {
+                return false;
+            }
+            ++entry;
+        }
+    }
+    return entry == end;
+}
+
 /// What the attribute rules read of a position's devices and their groups.
 struct PositionFacts
 {
@@ -392,17 +409,26 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     auto index = std::make_shared<SelectionIndex>();
     const FloorPlanPositionMap &floorPositions = floor.devicePositions();
     index->positions.reserve(size_t(floorPositions.size()));
-    FloorPlanPositionMap positions;
+    // A floor whose map lists its positions room by room (as the services
+    // build it) is copied whole, so that no entry is added one at a time
+    // and looked up again; its positions then get their attributes in place.
+    const bool inRoomOrder = listsPositionsInRoomOrder(floor);
+    FloorPlanPositionMap positions = inRoomOrder ? floorPositions : FloorPlanPositionMap();
     for (const auto &[roomId, room] : floor.rooms()) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &positionId : room.devicePositions) {
-            if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
-                FloorPlanDevicePosition attributed = next.withAttributes(*position);
-                if (attributed.isSelectable) {
-                    index->positions.emplace_back(positionId,
-                                                  topLeft + toQPointF(attributed.position));
-                }
-                positions.set(positionId, std::move(attributed));
+            const FloorPlanDevicePosition *attributed = nullptr;
+            if (inRoomOrder) {
+                FloorPlanDevicePosition *position = positions.find(positionId);
+                *position = next.withAttributes(std::move(*position));
+                attributed = position;
+            } else if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
+                positions.set(positionId, next.withAttributes(*position));
+                attributed = positions.find(positionId);
+            }
+            if (attributed != nullptr && attributed->isSelectable) {
+                index->positions.emplace_back(positionId,
+                                              topLeft + toQPointF(attributed->position));
             }
         }
     }

@@ -398,6 +398,63 @@ private Q_SLOTS:
         QVERIFY(!faulty(false));
     }
 
+    // The state lists a floor's positions room by room, each once with its
+    // attributes, however the floor's own map orders or holds them.
+    void positionsFollowTheRooms_data()
+    {
+        QTest::addColumn<QStringList>("roomA");
+        QTest::addColumn<QStringList>("roomB");
+        QTest::addColumn<QStringList>("mapOrder");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList inOrder{u"a1"_s, u"a2"_s, u"b1"_s};
+        QTest::newRow("map in room order")
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s} << inOrder << inOrder;
+        QTest::newRow("map in another order")
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s}
+            << QStringList{u"b1"_s, u"a2"_s, u"a1"_s} << inOrder;
+        QTest::newRow("a position in no room")
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s}
+            << QStringList{u"a1"_s, u"a2"_s, u"b1"_s, u"loose"_s} << inOrder;
+        QTest::newRow("a room lists a missing position")
+            << QStringList{u"a1"_s, u"gone"_s, u"a2"_s} << QStringList{u"b1"_s} << inOrder
+            << inOrder;
+        QTest::newRow("a position in two rooms")
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s, u"a1"_s} << inOrder << inOrder;
+    }
+    void positionsFollowTheRooms()
+    {
+        QFETCH(QStringList, roomA);
+        QFETCH(QStringList, roomB);
+        QFETCH(QStringList, mapOrder);
+        QFETCH(QStringList, expected);
+        FloorPlanPositionMap positions;
+        for (const QString &id : mapOrder) {
+            const double x = 1 + 2 * double(positions.size());
+            positions.set(id, test::planPosition(id, {x, 5}, {0, 0}));
+        }
+        FloorPlanRoomMap rooms;
+        rooms.set(u"A"_s,
+                  test::planRoom(u"A"_s, {0, 0}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, Ids(roomA)));
+        rooms.set(u"B"_s, test::planRoom(u"B"_s, {10, 0}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                         Ids(roomB)));
+
+        // Positions without devices are drawn invisibly for light values;
+        // the floor's own positions do not say so.
+        const FloorPlanRendererState state =
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, false, {}, 800, 600,
+                                         0)
+                .updateRooms(FloorPlanRooms(rooms, positions, {}, {}), StructureState());
+
+        QStringList listed;
+        for (const auto &[id, position] : *state.devicePositions) {
+            listed.append(id);
+            QVERIFY2(position.opacity == QvOpacity::invisible, qPrintable(id));
+        }
+        QCOMPARE(listed, expected);
+        QCOMPARE(qsizetype(state.selectablePositionsNear(QPointF(10, 5), 100).size()),
+                 expected.size());
+    }
+
     void takingOverAFloor()
     {
         StructureState shared;
