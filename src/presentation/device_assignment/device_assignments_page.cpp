@@ -50,6 +50,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 using application::AutoplayUpdateIndex;
@@ -118,12 +120,14 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
     // A phone-sized window lying on its side is short: the vertical gaps
     // are halved there, so that a row of room tiles (or the plan) and a row
-    // of devices still show at once.
+    // of devices still show at once, and the body scrolls as one, with the
+    // rooms and the devices at their full heights.
     const QSize window = QvResponsive::hostWindowSize(this);
-    m_halvedGaps = QvResponsive::isPhone(window) && QvResponsive::isLandscape(window);
+    m_shortWindow = QvResponsive::isPhone(window) && QvResponsive::isLandscape(window);
 
     // The middle band: the title with the line choice, then the chosen line.
     auto *middle = new QWidget;
+    m_middle = middle;
     auto *band = new QVBoxLayout(middle);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
@@ -152,18 +156,19 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
     m_devicesSlot = makeSlot();
     m_devicesSlot->setObjectName(QStringLiteral("DeviceAssignmentsDevices"));
-    auto *devicesScroll = new QvScrollArea(m_devicesSlot);
-
-    // Each part keeps at least one row of its tiles; a window too short for
-    // both scrolls the whole body rather than cutting them.
-    m_structureSlot->setMinimumHeight(QvRoomTile::tileHeight() + Insets::px(Insets::med()));
-    devicesScroll->setMinimumHeight(gap(Insets::xl()) + DeviceTilesView::firstRowHeight()
-                                    + Insets::px(Insets::xs()));
+    QWidget *devices = m_devicesSlot;
+    if (!m_shortWindow) {
+        devices = new QvScrollArea(m_devicesSlot);
+        // Each part keeps at least one row of its tiles; a window too short
+        // for both scrolls the whole body rather than cutting them.
+        devices->setMinimumHeight(gap(Insets::xl()) + DeviceTilesView::firstRowHeight()
+                                  + Insets::px(Insets::xs()));
+    }
     m_body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devicesScroll,
-                                             window.width() > window.height() ? 70 : 60);
+    m_structureShare = window.width() > window.height() ? 70 : 60;
+    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devices, m_structureShare);
     auto *bodyScroll = new QvScrollArea(sections);
     bodyScroll->setObjectName(QStringLiteral("DeviceAssignmentsBody"));
     bodyLayout->addWidget(bodyScroll);
@@ -273,6 +278,7 @@ void DeviceAssignmentsPage::renderStructure()
         column->addWidget(none);
         column->addStretch();
         setSlot(m_structureSlot, holder);
+        fitStructure();
         return;
     }
     if (plan) {
@@ -292,6 +298,7 @@ void DeviceAssignmentsPage::renderStructure()
             });
         renderer->setObjectName(QStringLiteral("floorPlanRenderer"));
         setSlot(m_structureSlot, renderer);
+        fitStructure();
         return;
     }
     m_roomsSelectable = !m_sources.assignments->state().selectedDevices.isEmpty();
@@ -322,7 +329,8 @@ void DeviceAssignmentsPage::renderStructure()
         },
         int(shown.size()), QSize(250, height), Insets::px(Insets::med()), true);
     wrap->setObjectName(QStringLiteral("DeviceAssignmentsRooms"));
-    setSlot(m_structureSlot, new QvScrollArea(wrap));
+    setSlot(m_structureSlot, m_shortWindow ? static_cast<QWidget *>(wrap) : new QvScrollArea(wrap));
+    fitStructure();
 }
 
 void DeviceAssignmentsPage::renderRooms()
@@ -740,15 +748,28 @@ QCoro::Task<> DeviceAssignmentsPage::stopIdentifyingAndEvents()
 
 int DeviceAssignmentsPage::gap(qreal length) const
 {
-    return Insets::px(m_halvedGaps ? length / 2 : length);
+    return Insets::px(m_shortWindow ? length / 2 : length);
 }
 
 bool DeviceAssignmentsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && event->type() == QEvent::Resize) {
         placeAutoplay();
+        fitStructure();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DeviceAssignmentsPage::fitStructure()
+{
+    // In the short window's one scroll area the plan keeps its share of
+    // what the middle band leaves of the body; the devices follow under it.
+    int least = QvRoomTile::tileHeight() + Insets::px(Insets::med());
+    if (m_shortWindow && m_showingPlan == true) {
+        const int free = m_body->height() - m_middle->sizeHint().height();
+        least = std::max(least, free * QvSeparatedSections::effectiveFlex(m_structureShare) / 100);
+    }
+    m_structureSlot->setMinimumHeight(least);
 }
 
 void DeviceAssignmentsPage::placeAutoplay()
