@@ -341,8 +341,12 @@ private Q_SLOTS:
             for (const QString &room : {u"QvRoomTile_403"_s, u"QvRoomTile_404"_s}) {
                 const QWidget *tile = screen.find(room);
                 QVERIFY(tile);
-                QVERIFY(
-                    rooms->rect().contains(QRect(tile->mapTo(rooms, QPoint(0, 0)), tile->size())));
+                const QRect placed(tile->mapTo(rooms, QPoint(0, 0)), tile->size());
+                QVERIFY(rooms->rect().contains(placed));
+                // No empty stretch under the one row pushes the line down.
+                QVERIFY2(rooms->height() - placed.bottom()
+                             <= 2 * presentation::Insets::px(presentation::Insets::med()),
+                         qPrintable(QString::number(rooms->height() - placed.bottom())));
             }
         }
     }

@@ -168,7 +168,10 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_structureShare = window.width() > window.height() ? 70 : 60;
-    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devices, m_structureShare);
+    // Scrolling as one, the rooms keep their height and any room left goes
+    // to the devices at the foot.
+    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devices,
+                                             m_shortWindow ? 0 : m_structureShare);
     auto *bodyScroll = new QvScrollArea(sections);
     bodyScroll->setObjectName(QStringLiteral("DeviceAssignmentsBody"));
     bodyLayout->addWidget(bodyScroll);
