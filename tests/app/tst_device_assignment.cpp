@@ -336,6 +336,13 @@ private Q_SLOTS:
             QVERIFY(renderer);
             QVERIFY2(renderer->height() > body->viewport()->height() / 3,
                      qPrintable(QString::number(renderer->height())));
+            // The plan leaves the first luminaires in view under the band.
+            const QWidget *first = screen.find(u"DeviceTile_"_s + onLine(1));
+            const QRect firstInView(first->mapTo(body->viewport(), QPoint(0, 0)), first->size());
+            QVERIFY2(body->viewport()->rect().contains(firstInView),
+                     qPrintable(u"%1 in %2 high, plan %3"_s.arg(firstInView.bottom())
+                                    .arg(body->viewport()->height())
+                                    .arg(renderer->height())));
         } else {
             const QWidget *rooms = screen.find(u"DeviceAssignmentsStructure"_s);
             for (const QString &room : {u"QvRoomTile_403"_s, u"QvRoomTile_404"_s}) {

@@ -189,6 +189,7 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
         m_body);
     m_autoplay->setObjectName(QStringLiteral("DeviceAssignmentsAutoplay"));
     m_body->installEventFilter(this);
+    m_middle->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -758,6 +759,8 @@ bool DeviceAssignmentsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && event->type() == QEvent::Resize) {
         placeAutoplay();
+    }
+    if ((watched == m_body || watched == m_middle) && event->type() == QEvent::Resize) {
         fitStructure();
     }
     return QWidget::eventFilter(watched, event);
@@ -769,7 +772,8 @@ void DeviceAssignmentsPage::fitStructure()
     // what the middle band leaves of the body; the devices follow under it.
     int least = QvRoomTile::tileHeight() + Insets::px(Insets::med());
     if (m_shortWindow && m_showingPlan == true) {
-        const int free = m_body->height() - m_middle->sizeHint().height();
+        // The band as laid out: its texts wrap, so its height follows the width.
+        const int free = m_body->height() - m_middle->height();
         least = std::max(least, free * QvSeparatedSections::effectiveFlex(m_structureShare) / 100);
     }
     m_structureSlot->setMinimumHeight(least);
