@@ -26,12 +26,15 @@
 #include "presentation/kit/physical_devices_row.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_radio_button.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -57,13 +60,13 @@ struct Screen
     std::unique_ptr<app::SessionContext> context;
     std::unique_ptr<presentation::test::ScreenWindow> window;
 
-    Screen()
+    explicit Screen(QSize size = QSize(1280, 900))
     {
         session.preload();
         holders = std::make_unique<presentation::AppStateHolders>(session.registry);
         context = std::make_unique<app::SessionContext>(session.registry, *holders,
                                                         app::SessionContext::Actions{});
-        window = std::make_unique<presentation::test::ScreenWindow>();
+        window = std::make_unique<presentation::test::ScreenWindow>(size);
     }
 
     ~Screen()
@@ -284,6 +287,79 @@ private Q_SLOTS:
         QVERIFY(screen.settle(
             [&] { return !screen.requests(u"subscriptions?unsubscribe"_s).isEmpty(); }));
         QVERIFY(!screen.requests(uR"("identify":false)"_s).isEmpty());
+    }
+
+    void aShortWindowScrollsInOneArea_data()
+    {
+        QTest::addColumn<bool>("plan");
+        QTest::newRow("rooms") << false;
+        QTest::newRow("plan") << true;
+    }
+
+    // A short window scrolls the page in one area, with the rooms and the
+    // devices at their full heights; the plan keeps its share of the body.
+    void aShortWindowScrollsInOneArea()
+    {
+        QFETCH(bool, plan);
+        const auto resetInsets = qScopeGuard([] { presentation::Insets::resetForTests(); });
+        presentation::Insets::resetForTests();
+        Screen screen(QSize(640, 480));
+        test::runTask(screen.context->structureFilter()->isFloorPlanVisible(plan));
+        screen.openAssignments({.deviceInterfaceSelected = true, .deviceInterfaceId = kLine});
+        QVERIFY(screen.settle([&] { return screen.find(u"DeviceTile_"_s + onLine(3)); }));
+        test::flushEvents();
+
+        QList<QAbstractScrollArea *> shown;
+        for (auto *area : screen.window->root->findChildren<QAbstractScrollArea *>()) {
+            if (area->isVisible()) {
+                shown.append(area);
+            }
+        }
+        for (QAbstractScrollArea *area : shown) {
+            for (QWidget *up = area->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                QVERIFY2(!shown.contains(up),
+                         qPrintable(area->objectName() + u" inside "_s + up->objectName()));
+            }
+        }
+        auto *body =
+            screen.window->root->findChild<QAbstractScrollArea *>(u"DeviceAssignmentsBody"_s);
+        QVERIFY(body && body->isVisible());
+        const QWidget *content =
+            body->viewport()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(content);
+        const auto whole = [content](const QWidget *widget) {
+            return content->rect().contains(
+                QRect(widget->mapTo(content, QPoint(0, 0)), widget->size()));
+        };
+        for (int address : {1, 2, 3}) {
+            const QWidget *tile = screen.find(u"DeviceTile_"_s + onLine(address));
+            QVERIFY(tile && whole(tile));
+        }
+        if (plan) {
+            const QWidget *renderer = screen.find(u"floorPlanRenderer"_s);
+            QVERIFY(renderer);
+            QVERIFY2(renderer->height() > body->viewport()->height() / 3,
+                     qPrintable(QString::number(renderer->height())));
+            // The plan leaves the first luminaires in view under the band.
+            const QWidget *first = screen.find(u"DeviceTile_"_s + onLine(1));
+            const QRect firstInView(first->mapTo(body->viewport(), QPoint(0, 0)), first->size());
+            QVERIFY2(body->viewport()->rect().contains(firstInView),
+                     qPrintable(u"%1 in %2 high, plan %3"_s.arg(firstInView.bottom())
+                                    .arg(body->viewport()->height())
+                                    .arg(renderer->height())));
+        } else {
+            const QWidget *rooms = screen.find(u"DeviceAssignmentsStructure"_s);
+            for (const QString &room : {u"QvRoomTile_403"_s, u"QvRoomTile_404"_s}) {
+                const QWidget *tile = screen.find(room);
+                QVERIFY(tile);
+                const QRect placed(tile->mapTo(rooms, QPoint(0, 0)), tile->size());
+                QVERIFY(rooms->rect().contains(placed));
+                // No empty stretch under the one row pushes the line down.
+                QVERIFY2(rooms->height() - placed.bottom()
+                             <= 2 * presentation::Insets::px(presentation::Insets::med()),
+                         qPrintable(QString::number(rooms->height() - placed.bottom())));
+            }
+        }
     }
 
     // The application leaving the foreground with the screen still shown:

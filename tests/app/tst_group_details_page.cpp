@@ -665,7 +665,9 @@ private Q_SLOTS:
         QVERIFY(planRect.bottom() < sheetRect.top());
         QVERIFY2(planRect.height() >= 120, qPrintable(QString::number(planRect.height())));
         const application::FloorPlanRendererState &state = plan->cubit()->state();
-        QCOMPARE(state.parentSize, QSizeF(plan->size()));
+        // Fitted to the view, or to its part above the plan's button menu.
+        QCOMPARE(state.parentSize.width(), qreal(plan->width()));
+        QVERIFY(state.parentSize.height() <= plan->height());
         const QRectF shown = QRectF(plan->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
         for (const auto &[id, room] : *state.rooms) {
             const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);

@@ -606,6 +606,18 @@ private Q_SLOTS:
             auto *value = screens.find<presentation::QvLabel>(u"ChangedParameterValue"_s);
             return value != nullptr && screens.find(u"ChangedParameterTile"_s) != nullptr;
         }));
+        // The group tile's texts start and end where the table's do.
+        auto *header = screens.find<QWidget>(u"ChangedParameterHeader"_s);
+        QVERIFY(header);
+        auto *parameter = header->findChild<presentation::QvLabel *>(u"ChangedParameterLabel"_s);
+        auto *newValue = header->findChild<presentation::QvLabel *>(u"ChangedParameterValue"_s);
+        auto *names = screens.find<presentation::QvLabel>(u"AdoptSettingsToOtherGroupsNames"_s);
+        QVERIFY(parameter && newValue && names);
+        const auto inWindow = [](const QWidget *widget, int x) {
+            return widget->mapTo(widget->window(), QPoint(x, 0)).x();
+        };
+        QCOMPARE(inWindow(names, 0), inWindow(parameter, 0));
+        QCOMPARE(inWindow(names, names->width()), inWindow(newValue, newValue->width()));
 
         // The saved group stays chosen and cannot be taken out; Office is added.
         screens.click(u"AdoptSettingsToOtherGroupsSelectGroupsButton"_s);

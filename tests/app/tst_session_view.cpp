@@ -35,10 +35,12 @@
 #include "presentation/dashboard/group_section.h"
 #include "presentation/dashboard/scene_section.h"
 #include "presentation/inputs/input_overview_floor_plan.h"
+#include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/qv_stacked_tile.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "domain/devices/physical_device_repository.h"
@@ -261,7 +263,20 @@ private Q_SLOTS:
                 .user = [] { return std::optional<domain::User>(); },
                 .deviceCounts =
                     std::make_shared<app::DeviceCountReader>(session.get<GetDeviceCountCubit>()),
-                .groupSection = [stub] { return stub(u"GroupSectionStub"_s); },
+                .groupSection =
+                    [&session, this] {
+                        return new GroupSection(
+                            GroupSectionSources{
+                                .control =
+                                    LightControlSources{.parameters =
+                                                            session.get<GroupParametersBloc>(),
+                                                        .groups = session.get<GetGroupsCubit>(),
+                                                        .clock = &session.clock},
+                                .brightnessType = session.get<BrightnessTypeCubit>(),
+                                .selection = session.get<SelectedGroupsCubit>(),
+                            },
+                            *m_texts);
+                    },
                 .sceneSection = [stub] { return stub(u"SceneSectionStub"_s); },
                 .platformInfo = session.get<PlatformInfo>(),
                 .menu = {},
@@ -289,13 +304,30 @@ private Q_SLOTS:
             return widget != nullptr && widget->isVisibleTo(window.root.get());
         };
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
-        QVERIFY(shown(u"SceneSectionStub"_s) && !shown(u"GroupSectionStub"_s));
+        QVERIFY(shown(u"SceneSectionStub"_s) && !shown(u"GroupSection"_s));
         QVERIFY(shown(u"QvFilterButton"_s));
 
         orbilume::test::runTask(filter->isFloorPlanVisible(false));
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"DashboardScrollable"_s); }));
-        QVERIFY(shown(u"GroupSectionStub"_s) && shown(u"DeviceSection"_s));
+        QVERIFY(shown(u"GroupSection"_s) && shown(u"DeviceSection"_s));
         presentation::test::OverlayTestWindow::settle();
+        // One right edge: the groups toggle's picture stands under the
+        // gear's, and the sections end where the app bar's actions do.
+        const auto pictureCentre = [&window](const QWidget *button) {
+            const auto *withText = qobject_cast<const QvTextIconButton *>(button);
+            const QWidget *picture =
+                withText ? static_cast<const QWidget *>(withText->iconView()) : button;
+            return picture->mapTo(window.root.get(), picture->rect().center()).x();
+        };
+        const QWidget *gear = window.find<QWidget>(u"DashboardMenuButton"_s);
+        const QWidget *toggle = window.find<QWidget>(u"CollapsibleGroupDashboardItemToggle"_s);
+        QVERIFY(gear && toggle);
+        QCOMPARE(pictureCentre(toggle), pictureCentre(gear));
+        const auto rightEdge = [&window](const QWidget *widget) {
+            return widget->mapTo(window.root.get(), QPoint(widget->width(), 0)).x();
+        };
+        QCOMPARE(rightEdge(window.find<QWidget>(u"SceneSectionStub"_s)), rightEdge(gear));
+        QCOMPARE(rightEdge(window.find<QWidget>(u"GroupSection"_s)), rightEdge(gear));
         QVERIFY2(!window.find<QWidget>(u"FloorPlanStub"_s), "the plan goes with its presentation");
 
         QTest::ignoreMessage(QtDebugMsg, readyMark);

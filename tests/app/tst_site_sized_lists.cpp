@@ -28,6 +28,7 @@
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_device_tile.h"
+#include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
 #include "presentation/inputs/overview_switches_tab.h"
@@ -38,6 +39,7 @@
 
 #include <QContextMenuEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTest>
 #include <QWheelEvent>
@@ -193,6 +195,16 @@ private Q_SLOTS:
         QVERIFY(scroll != nullptr);
         QVERIFY(scrollDownUntil(scroll->viewport(), [&] { return grid->item(59) != nullptr; }));
         QVERIFY(rebuilt(*grid, before).isEmpty());
+
+        // At the end the last row stands clear of the inputs page's add button.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(
+            scrollDownUntil(scroll->viewport(), [&] { return bar->value() == bar->maximum(); }));
+        const QWidget *last = grid->item(59);
+        const int below = scroll->viewport()->height()
+                          - last->mapTo(scroll->viewport(), QPoint(0, last->height())).y();
+        QVERIFY2(below >= presentation::QvFloatingActionButton::clearance(),
+                 qPrintable(QString::number(below)));
     }
 
     void dashboardGroupsBuildWhatIsInViewAndRebuildOnlyTheTappedTile()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QListView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -546,6 +547,54 @@ private Q_SLOTS:
         const QRect connect(screen.connectButton()->mapTo(screen.window->root.get(), QPoint()),
                             screen.connectButton()->size());
         QVERIFY(screen.window->root->rect().contains(connect));
+    }
+
+    void anErrorLineTakesItsRoomWithoutScrolling_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<OrbilumeConnectionState>("state");
+        const auto wrongPassword = OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::none, InputErrorReason::wrong), 0);
+        const auto lockOut = OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::none, InputErrorReason::wrong), 30);
+        const auto wrongAddress = OrbilumeConnectionState::unauthorized(
+            validation(InputErrorReason::wrong, InputErrorReason::none), 0);
+        for (const QSize size : {QSize(1280, 900), QSize(640, 480)}) {
+            const QString at = QStringLiteral(" at %1").arg(size.width());
+            QTest::newRow(qPrintable(QStringLiteral("wrong password") + at))
+                << size << wrongPassword;
+            QTest::newRow(qPrintable(QStringLiteral("lock-out") + at)) << size << lockOut;
+            QTest::newRow(qPrintable(QStringLiteral("wrong address") + at)) << size << wrongAddress;
+        }
+    }
+
+    // The tallest form (with the note under "Remember password") keeps its
+    // place and width when a message comes, and the page does not scroll.
+    void anErrorLineTakesItsRoomWithoutScrolling()
+    {
+        QFETCH(QSize, size);
+        QFETCH(OrbilumeConnectionState, state);
+        auto sources = std::make_shared<pt::FakeLoginSources>();
+        sources->passwordStoreKeeps = false;
+        const Screen screen = open(sources, size);
+        auto *scroll = screen.window->find<QScrollArea>(QStringLiteral("ConnectionPageScrollArea"));
+        QVERIFY(scroll);
+        QWidget *root = screen.window->root.get();
+        const auto across = [&] {
+            const QWidget *form = screen.form();
+            return std::pair(form->mapTo(root, QPoint()).x(), form->width());
+        };
+        const auto before = across();
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+
+        screen.sources->setState(state);
+        pt::OverlayTestWindow::settle();
+        QVERIFY(errorOf(screen.address()) || errorOf(screen.form()->passwordField()));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(across(), before);
+        const QRect connect(screen.connectButton()->mapTo(root, QPoint()),
+                            screen.connectButton()->size());
+        QVERIFY(root->rect().contains(connect));
     }
 
     void screenshots_data()

@@ -40,15 +40,13 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     // The header and the form, centred, scrolling when the window is low.
     auto *inner = new QWidget;
     auto *innerColumn = new QVBoxLayout(inner);
-    // Little room above and below, so that a 640 x 480 window shows the whole form.
-    const int padding = Insets::px(Insets::xl());
-    const int vertical = Insets::px(Insets::sm());
-    innerColumn->setContentsMargins(padding, vertical, padding, vertical);
+    m_innerColumn = innerColumn;
     innerColumn->setSpacing(0);
     innerColumn->addStretch(1);
     innerColumn->addWidget(new ConnectionPageHeader(texts));
     innerColumn->addSpacing(qRound(kHeaderGap * Insets::scale()));
     auto *formRow = new QHBoxLayout;
+    m_formRow = formRow;
     formRow->addStretch(1);
     formRow->addWidget(m_form, 4);
     formRow->addStretch(1);
@@ -67,6 +65,27 @@ ConnectionPage::ConnectionPage(std::shared_ptr<LoginSources> sources,
     // Back on the page, or back in the program: look for gateways again.
     new FocusDetector(this, [this] { m_sources->discoveryStartRequested(); });
     renderWifi(m_sources->wifiState());
+    adaptToWindow();
+}
+
+void ConnectionPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    adaptToWindow();
+}
+
+void ConnectionPage::adaptToWindow()
+{
+    // A phone-sized window gives the form its whole width and no room above
+    // and below, so that the note beside the connect button takes fewer
+    // lines and a message under a field fits without scrolling.
+    const bool phone = QvResponsive::isPhone(this);
+    const int sides = phone ? 0 : 1;
+    m_formRow->setStretch(0, sides);
+    m_formRow->setStretch(2, sides);
+    const int padding = Insets::px(Insets::xl());
+    const int vertical = phone ? 0 : Insets::px(Insets::sm());
+    m_innerColumn->setContentsMargins(padding, vertical, padding, vertical);
 }
 
 void ConnectionPage::react(const application::OrbilumeConnectionState &state)

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -38,6 +39,9 @@ public:
     /// Whether the login form (not the no-network hint) is shown.
     bool showsForm() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 Q_SIGNALS:
     /// The login succeeded: the router shows the session root.
     void sessionRequested();
@@ -48,10 +52,13 @@ private:
     /// What a change of the state starts (the dialog closes, the page goes on).
     void react(const application::OrbilumeConnectionState &state);
     void renderWifi(const application::WifiConnectionState &state);
+    void adaptToWindow();
 
     std::shared_ptr<LoginSources> m_sources;
     const l10n::AppLocalizations &m_texts;
     QVBoxLayout *m_column;
+    QVBoxLayout *m_innerColumn;
+    QHBoxLayout *m_formRow;
     QvAppBar *m_appBar = nullptr;
     QStackedWidget *m_body;
     ManualConnectionPageContent *m_form;

@@ -12,7 +12,7 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_group_tile.h"
-#include "presentation/kit/qv_icon_button.h"
+#include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
@@ -170,8 +170,10 @@ QWidget *GroupSection::caption()
         all->setObjectName(QStringLiteral("QvToggleSwitchAllGroupsOnOff"));
         captionRow->addWidget(all);
     }
-    auto *expand = new QvIconButton(m_expanded ? AppIcons::arrowUp2 : AppIcons::arrowDown2,
-                                    [this] { setExpanded(!m_expanded); });
+    // Framed as the app bar's actions are, so its picture stands under theirs.
+    auto *expand =
+        new QvTextIconButton(std::nullopt, m_expanded ? AppIcons::arrowUp2 : AppIcons::arrowDown2,
+                             [this] { setExpanded(!m_expanded); });
     expand->setObjectName(QStringLiteral("CollapsibleGroupDashboardItemToggle"));
     captionRow->addWidget(expand);
     return caption;

@@ -35,6 +35,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 using application::DeviceAssignmentsState;
@@ -85,12 +87,14 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
     // A phone-sized window lying on its side is short: the vertical gaps
     // are halved there, so that a row of room tiles (or the plan) and a row
-    // of devices still show at once.
+    // of devices still show at once, and the body scrolls as one, with the
+    // rooms and the devices at their full heights.
     const QSize window = QvResponsive::hostWindowSize(this);
-    m_halvedGaps = QvResponsive::isPhone(window) && QvResponsive::isLandscape(window);
+    m_shortWindow = QvResponsive::isPhone(window) && QvResponsive::isLandscape(window);
 
     // The middle band: the title with the line choice, then the chosen line.
     auto *middle = new QWidget;
+    m_middle = middle;
     auto *band = new QVBoxLayout(middle);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
@@ -119,22 +123,28 @@ DeviceAssignmentsPage::DeviceAssignmentsPage(DeviceAssignmentsSources sources,
 
     m_devicesSlot = makeSlot();
     m_devicesSlot->setObjectName(QStringLiteral("DeviceAssignmentsDevices"));
-    auto *devicesScroll = new QvScrollArea(m_devicesSlot);
-
-    // Each part keeps at least one row of its tiles; a window too short for
-    // both scrolls the whole body rather than cutting them.
-    m_structureSlot->setMinimumHeight(QvRoomTile::tileHeight() + Insets::px(Insets::med()));
-    devicesScroll->setMinimumHeight(gap(Insets::xl()) + DeviceTilesView::firstRowHeight()
-                                    + Insets::px(Insets::xs()));
+    QWidget *devices = m_devicesSlot;
+    if (!m_shortWindow) {
+        devices = new QvScrollArea(m_devicesSlot);
+        // Each part keeps at least one row of its tiles; a window too short
+        // for both scrolls the whole body rather than cutting them.
+        devices->setMinimumHeight(gap(Insets::xl()) + DeviceTilesView::firstRowHeight()
+                                  + Insets::px(Insets::xs()));
+    }
     m_body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devicesScroll,
-                                             window.width() > window.height() ? 70 : 60);
+    m_structureShare = window.width() > window.height() ? 70 : 60;
+    // Scrolling as one, the rooms keep their height and any room left goes
+    // to the devices at the foot.
+    auto *sections = new QvSeparatedSections(m_structureSlot, middle, devices,
+                                             m_shortWindow ? 0 : m_structureShare);
     auto *bodyScroll = new QvScrollArea(sections);
     bodyScroll->setObjectName(QStringLiteral("DeviceAssignmentsBody"));
     bodyLayout->addWidget(bodyScroll);
     m_autoplay = new DeviceAssignmentAutoplay(m_sources.assignments, m_body);
+    m_body->installEventFilter(this);
+    m_middle->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -219,6 +229,7 @@ void DeviceAssignmentsPage::renderStructure()
         column->addWidget(none);
         column->addStretch();
         setSlot(m_structureSlot, holder);
+        fitStructure();
         return;
     }
     if (plan) {
@@ -238,6 +249,7 @@ void DeviceAssignmentsPage::renderStructure()
             });
         renderer->setObjectName(QStringLiteral("floorPlanRenderer"));
         setSlot(m_structureSlot, renderer);
+        fitStructure();
         return;
     }
     m_roomsSelectable = !m_sources.assignments->state().selectedDevices.isEmpty();
@@ -266,7 +278,8 @@ void DeviceAssignmentsPage::renderStructure()
         },
         int(shown.size()), QSize(250, height), Insets::px(Insets::med()), true);
     wrap->setObjectName(QStringLiteral("DeviceAssignmentsRooms"));
-    setSlot(m_structureSlot, new QvScrollArea(wrap));
+    setSlot(m_structureSlot, m_shortWindow ? static_cast<QWidget *>(wrap) : new QvScrollArea(wrap));
+    fitStructure();
 }
 
 void DeviceAssignmentsPage::renderRooms()
@@ -401,7 +414,28 @@ void DeviceAssignmentsPage::renderDevices()
 
 int DeviceAssignmentsPage::gap(qreal length) const
 {
-    return Insets::px(m_halvedGaps ? length / 2 : length);
+    return Insets::px(m_shortWindow ? length / 2 : length);
+}
+
+bool DeviceAssignmentsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_body || watched == m_middle) && event->type() == QEvent::Resize) {
+        fitStructure();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeviceAssignmentsPage::fitStructure()
+{
+    // In the short window's one scroll area the plan keeps its share of
+    // what the middle band leaves of the body; the devices follow under it.
+    int least = QvRoomTile::tileHeight() + Insets::px(Insets::med());
+    if (m_shortWindow && m_showingPlan == true) {
+        // The band as laid out: its texts wrap, so its height follows the width.
+        const int free = m_body->height() - m_middle->height();
+        least = std::max(least, free * QvSeparatedSections::effectiveFlex(m_structureShare) / 100);
+    }
+    m_structureSlot->setMinimumHeight(least);
 }
 
 } // namespace orbilume::presentation

@@ -83,6 +83,9 @@ public:
                           QWidget *parent = nullptr);
     ~DeviceAssignmentsPage() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool showsFloorPlan() const;
     void followAssignments();
@@ -91,6 +94,8 @@ private:
     void renderRooms();
     void renderLine();
     void renderDevices();
+    /// The least height of the rooms or the plan.
+    void fitStructure();
     /// `length` in whole pixels, halved on short windows.
     int gap(qreal length) const;
 
@@ -98,6 +103,7 @@ private:
     const l10n::AppLocalizations &m_texts;
     QWidget *m_structureSlot;
     QWidget *m_lineSlot;
+    QWidget *m_middle;
     QWidget *m_devicesSlot;
     QWidget *m_body;
     QWidget *m_lineButton;
@@ -110,7 +116,9 @@ private:
     std::optional<bool> m_showingPlan;
     core::OrderedSet<domain::Room> m_shownRooms;
     bool m_roomsSelectable = false;
-    bool m_halvedGaps = false;
+    bool m_shortWindow = false;
+    /// The hundredths of the free height that the rooms or the plan take.
+    int m_structureShare = 70;
     std::vector<core::Subscription> m_subscriptions;
 };
 

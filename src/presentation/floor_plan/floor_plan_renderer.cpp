@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 using application::FloorPlanGestureMode;
@@ -70,6 +72,11 @@ FloorPlanRenderer::FloorPlanRenderer(FloorPlanRendererSources sources, Parameter
 
 FloorPlanRenderer::~FloorPlanRenderer()
 {
+    for (const QPointer<QWidget> &control : m_floating) {
+        if (control) {
+            control->removeEventFilter(this);
+        }
+    }
     dropContent();
 }
 
@@ -85,9 +92,10 @@ void FloorPlanRenderer::createContent()
         return;
     }
     const QPointF origin = mapTo(window(), QPoint(0, 0));
+    const QSizeF area = fitArea(size());
     m_cubit = m_sources.makeCubit(FloorPlanRendererState::init(
         m_parameters.callback, m_parameters.renderMode, m_parameters.showErrorBadges,
-        m_parameters.currentGroupIds, width(), height(), origin.x()));
+        m_parameters.currentGroupIds, area.width(), area.height(), origin.x()));
     m_layers = std::make_unique<FloorPlanLayers>(
         m_sources.clock, kLongPressTimeout, [this](QPointF local) { press(local, true); }, this);
     m_states = follow(this, m_cubit->stream(), &FloorPlanRenderer::onState);
@@ -116,9 +124,59 @@ void FloorPlanRenderer::dropContent()
 void FloorPlanRenderer::initContent()
 {
     if (m_cubit) {
-        m_cubit->init(m_parameters.currentGroupIds, width(), height(),
+        const QSizeF area = fitArea(size());
+        m_cubit->init(m_parameters.currentGroupIds, area.width(), area.height(),
                       mapTo(window(), QPoint(0, 0)));
     }
+}
+
+void FloorPlanRenderer::keepClearOf(QWidget *control)
+{
+    m_floating.emplace_back(control);
+    control->installEventFilter(this);
+    initContent();
+}
+
+bool FloorPlanRenderer::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange: initContent(); break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSizeF FloorPlanRenderer::fitArea(QSizeF size) const
+{
+    // The band at the foot that the floating controls take, with the menu's
+    // margin above them.
+    int band = 0;
+    const auto takes = [this, &band](const QWidget *control) {
+        if (control == nullptr || control->window() != window()
+            || !control->isVisibleTo(window())) {
+            return;
+        }
+        const QRect over(control->mapTo(window(), QPoint()) - mapTo(window(), QPoint()),
+                         control->size());
+        if (over.intersects(rect())) {
+            band = std::max(band, height() - over.top() + kMenuMargin);
+        }
+    };
+    if (!m_menu->isHidden()) {
+        band = m_menu->sizeHint().height() + 2 * kMenuMargin;
+    }
+    for (const QPointer<QWidget> &control : m_floating) {
+        takes(control.data());
+    }
+    // A view too low for both keeps its whole height, the controls over it.
+    if (band <= 0 || size.height() - band < size.height() / 2) {
+        return size;
+    }
+    return {size.width(), size.height() - band};
 }
 
 void FloorPlanRenderer::setFocused(bool focused)
@@ -169,15 +227,16 @@ void FloorPlanRenderer::render(QPainter &painter, QSizeF size, FloorPlanPainter:
     }
     const FloorPlanRendererState &state = m_cubit->state();
     const QRectF area(QPointF(0, 0), size);
+    const QRectF fitted(QPointF(0, 0), fitArea(size));
     const bool progressive = quality == FloorPlanPainter::Quality::progressive;
     m_labels.beginFrame(progressive ? std::optional<int>(kLabelsPerFrame) : std::nullopt);
     painter.save();
     painter.setClipRect(area);
-    m_painter.paint(painter, m_layers->planToArea(state, size), state.rotation, state.scale, area,
-                    quality);
+    m_painter.paint(painter, m_layers->planToArea(state, fitted.size()), state.rotation,
+                    state.scale, area, quality);
 
     if (state.mode != FloorPlanGestureMode::moving && state.labelsVisible) {
-        const QPointF centre = area.center();
+        const QPointF centre = fitted.center();
         const double inset = 0.1 * state.scale;
         for (const auto &[roomId, room] : *state.rooms) {
             const std::optional<double> roomWidth = state.getRoomWidth(roomId);
@@ -234,7 +293,8 @@ void FloorPlanRenderer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QSize menu = m_menu->sizeHint();
-    m_menu->setGeometry(12, height() - menu.height() - 12, menu.width(), menu.height());
+    m_menu->setGeometry(kMenuMargin, height() - menu.height() - kMenuMargin, menu.width(),
+                        menu.height());
     initContent();
 }
 

@@ -8,10 +8,12 @@
 #include "core/clock.h"
 #include "core/subscription.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orbilume::application {
 class StructureNotifier;
@@ -77,6 +79,9 @@ public:
                 FloorPlanPainter::Quality quality = FloorPlanPainter::Quality::exact);
     /// The last progressive frame left work for the next ones.
     bool hasPendingWork() const;
+    /// Fits the plan clear of `control` as well: a floating control of the
+    /// page over the view (its add button), followed wherever it goes.
+    void keepClearOf(QWidget *control);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -88,8 +93,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The button menu's distance from the view's edges.
+    static constexpr int kMenuMargin = 12;
+
+    /// The part of an area of `size` that the floating controls (the button
+    /// menu, and those the page named) leave free at the foot: the plan is
+    /// fitted into it and centred in it.
+    QSizeF fitArea(QSizeF size) const;
     void createContent();
     void dropContent();
     void initContent();
@@ -105,6 +118,7 @@ private:
     std::unique_ptr<FloorPlanLayers> m_layers;
     core::Subscription m_states;
     FloorPlanButtonMenu *m_menu = nullptr;
+    std::vector<QPointer<QWidget>> m_floating;
     bool m_focused = true;
 
     FloorPlanPainter m_painter;

@@ -15,6 +15,7 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
@@ -46,7 +47,9 @@ OverviewGroupsTab::OverviewGroupsTab(GroupsTabSources sources, const l10n::AppLo
     setObjectName(QStringLiteral("InputOverviewPageGroupsSection"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, int(12 * Insets::scale()), 0, 0);
+    // The inputs page's add button floats over the foot of the list.
+    column->setContentsMargins(0, int(12 * Insets::scale()), 0,
+                               QvFloatingActionButton::clearance());
     column->setSpacing(0);
     column->addWidget(m_unassignedSlot);
     column->addWidget(m_gridSlot);

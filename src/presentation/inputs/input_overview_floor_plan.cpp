@@ -48,6 +48,7 @@ InputOverviewFloorPlan::InputOverviewFloorPlan(InputFloorPlanSources sources,
         }
     });
     fab->setObjectName(QStringLiteral("FloatingActionButton"));
+    renderer->keepClearOf(fab);
     auto *container = new QvPageContainer(
         QvPageContainerOptions{.appBar = appBar, .body = renderer, .floatingActionButton = fab},
         m_sources.page, *m_sources.errorDialogs, texts);

@@ -92,7 +92,9 @@ void QvAppBarTitle::adaptToWindow(QSize window)
 QvAppBarActionButton::QvAppBarActionButton(const QString &label, AppIcons icon,
                                            std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
-    , m_button(new QvTextIconButton(label, icon, std::move(onTap)))
+    // An empty label makes an icon button: no empty text beside the picture.
+    , m_button(new QvTextIconButton(label.isEmpty() ? std::nullopt : std::optional(label), icon,
+                                    std::move(onTap)))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_icon_renderer.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/state_overlay.h"
 
 #include <QPainter>
@@ -13,6 +14,16 @@ namespace {
 constexpr int kDiameter = 56;
 
 } // namespace
+
+int QvFloatingActionButton::margin()
+{
+    return Insets::px(Insets::lg());
+}
+
+int QvFloatingActionButton::clearance()
+{
+    return kSize + 2 * margin();
+}
 
 QvFloatingActionButton::QvFloatingActionButton(std::function<void()> onPressed, QWidget *parent)
     : QAbstractButton(parent)

@@ -16,7 +16,14 @@ public:
 
     static QColor background() { return QColor::fromRgba(0xFFCF0000); }
 
-    QSize sizeHint() const override { return {64, 64}; }
+    static constexpr int kSize = 64;
+
+    QSize sizeHint() const override { return {kSize, kSize}; }
+    /// How far the button stands from the lower and right edges of its page.
+    static int margin();
+    /// The room a list under the button keeps at its end, so that its last
+    /// row scrolls clear of the button.
+    static int clearance();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -61,6 +61,12 @@ protected:
     }
 };
 
+/// How far the table's texts stand in from its edges.
+int tableInset()
+{
+    return Insets::px(Insets::lg());
+}
+
 QWidget *tableRow(const QString &label, const QString &value, const QvTextStyle &labelStyle,
                   const QvTextStyle &valueStyle, const QString &key)
 {
@@ -68,7 +74,7 @@ QWidget *tableRow(const QString &label, const QString &value, const QvTextStyle 
     row->setObjectName(key);
     row->setMinimumHeight(50);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(Insets::px(Insets::lg()), 0, Insets::px(Insets::lg()), 0);
+    layout->setContentsMargins(tableInset(), 0, tableInset(), 0);
     auto *left = new QvLabel(label, labelStyle);
     left->setObjectName(QStringLiteral("ChangedParameterLabel"));
     layout->addWidget(left, 1);
@@ -267,7 +273,11 @@ TransferSceneConfigurationPage::TransferSceneConfigurationPage(
     m_groupNames->setObjectName(QStringLiteral("AdoptSettingsToOtherGroupsNames"));
     m_groupNames->setMaxLines(3);
     tileColumn->addWidget(m_groupNames);
-    auto *tile = new QvTile(tileContent, false, true);
+    // The tile's text starts and ends where the table's does.
+    QMargins tilePadding = QvResponsive::listEntryPadding();
+    tilePadding.setLeft(tableInset());
+    tilePadding.setRight(tableInset());
+    auto *tile = new QvTile(tileContent, false, true, tilePadding);
     tile->setMinimumWidth(0);
     tile->setMaximumWidth(QWIDGETSIZE_MAX);
     tile->layout()->setAlignment(tileContent, Qt::Alignment());

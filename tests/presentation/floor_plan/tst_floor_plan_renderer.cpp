@@ -1,6 +1,8 @@
 #include "floor_plan_view_fixture.h"
 
 #include "presentation/floor_plan/floor_plan_layers.h"
+#include "presentation/floor_plan/floor_plan_button_menu.h"
+#include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/support/screen_window.h"
 
 #include "support/floor_plan/generated_floor.h"
@@ -66,6 +68,19 @@ struct View
     FloorPlanRenderer *renderer = nullptr;
     std::vector<FloorPlanRenderEvent> events;
 };
+
+/// The first room that the view draws (partly) outside `area`, if any.
+std::optional<QString> roomOutside(const FloorPlanRendererState &state, QRectF area)
+{
+    for (const auto &[id, room] : *state.rooms) {
+        const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+        if (!area.contains(state.planToArea(box.topLeft()))
+            || !area.contains(state.planToArea(box.bottomRight()))) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -228,12 +243,50 @@ private Q_SLOTS:
         QCOMPARE(state.parentSize, QSizeF(view.renderer->size()));
         const QRectF shown = QRectF(view.renderer->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
         QVERIFY(!state.rooms->isEmpty());
-        for (const auto &[id, room] : *state.rooms) {
-            const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
-            QVERIFY2(shown.contains(state.planToArea(box.topLeft()))
-                         && shown.contains(state.planToArea(box.bottomRight())),
-                     qPrintable(id));
+        const std::optional<QString> outside = roomOutside(state, shown);
+        QVERIFY2(!outside, qPrintable(outside.value_or(QString())));
+    }
+
+    void theFitLeavesTheFloatingControlsClear_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("withAddButton");
+        QTest::newRow("menu, 800 x 600") << QSize(800, 600) << false;
+        QTest::newRow("menu and add button, 800 x 600") << QSize(800, 600) << true;
+        QTest::newRow("menu, a low strip") << QSize(640, 220) << false;
+        QTest::newRow("menu and add button, a low strip") << QSize(640, 220) << true;
+    }
+
+    // A fitted plan lies wholly above the button menu and the page's add
+    // button, wherever the page places the button.
+    void theFitLeavesTheFloatingControlsClear()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, withAddButton);
+        View view;
+        view.window.root->resize(size);
+        QList<QWidget *> controls{view.window.root->findChild<FloorPlanButtonMenu *>()};
+        if (withAddButton) {
+            auto *add = new QvFloatingActionButton({}, view.window.root.get());
+            view.renderer->keepClearOf(add);
+            add->show();
+            add->setGeometry(size.width() - 80, size.height() - 90, 64, 64);
+            controls.append(add);
         }
+        orbilume::test::flushEvents();
+        const FloorPlanRendererState &state = view.renderer->cubit()->state();
+        QVERIFY(state.isFitted());
+        QRectF free = QRectF(view.renderer->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        QWidget *root = view.window.root.get();
+        for (const QWidget *control : controls) {
+            QVERIFY(control && control->isVisible());
+            const int top =
+                control->mapTo(root, QPoint()).y() - view.renderer->mapTo(root, QPoint()).y();
+            free.setBottom(std::min(free.bottom(), top - 0.5));
+        }
+        QVERIFY(!state.rooms->isEmpty());
+        const std::optional<QString> outside = roomOutside(state, free);
+        QVERIFY2(!outside, qPrintable(outside.value_or(QString())));
     }
 
     // The view paints through its layers and hit-tests through the state's
@@ -256,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(view.renderer->cubit()->state().offset != QPointF());
         for (int turn = 0; turn < 4; ++turn) {
             const FloorPlanRendererState &state = view.renderer->cubit()->state();
-            const QTransform painted = layers()->planToArea(state, view.renderer->size());
+            const QTransform painted = layers()->planToArea(state, state.parentSize);
             for (const auto &[id, room] : *state.rooms) {
                 const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
                 for (const QPointF corner : {box.topLeft(), box.bottomRight()}) {

@@ -11,6 +11,7 @@
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/error_content.h"
@@ -318,7 +319,7 @@ void QvPageContainer::resizeEvent(QResizeEvent *event)
         m_padding.value_or(QvResponsive::pageContainerPadding(window)));
     if (m_floatingActionButton != nullptr) {
         const QSize size = m_floatingActionButton->sizeHint();
-        const int margin = Insets::px(Insets::lg());
+        const int margin = QvFloatingActionButton::margin();
         m_floatingActionButton->setGeometry(width() - size.width() - margin,
                                             height() - size.height() - margin, size.width(),
                                             size.height());
