@@ -30,6 +30,9 @@ ADAPTERS = {
     # subscription the callback returns.
     "src/presentation/groups/group_dialogs.cpp": re.compile(r"listen\(\[onProgress\]"),
     "src/presentation/inputs/input_details_page.cpp": re.compile(r"listen\(\[onProgress\]"),
+    # No widget: a picker's hold on any selection holder, followed through
+    # the `follow` overload beside it.
+    "src/presentation/kit/selection/picker_selection.h": ANY,
 }
 
 LISTEN = re.compile(r"\.listen\s*\(")

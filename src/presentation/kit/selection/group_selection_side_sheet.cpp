@@ -37,12 +37,8 @@ GroupSelectionSideSheet::GroupSelectionSideSheet(GroupSelectionSideSheetSources 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot, 1);
     m_groupStates = follow(this, m_sources.groups->stream(), &GroupSelectionSideSheet::render);
-    QPointer<GroupSelectionSideSheet> self(this);
-    m_selectionStates = m_sources.selection.listen([self] {
-        if (self) {
-            self->renderSelection();
-        }
-    });
+    m_selectionStates =
+        follow(this, m_sources.selection, &GroupSelectionSideSheet::renderSelection);
     if (m_sources.filter) {
         m_filterStates = follow(this, m_sources.filter->stream(), &GroupSelectionSideSheet::render);
     }

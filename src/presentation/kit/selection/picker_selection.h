@@ -3,6 +3,7 @@
 #include "application/selection/selection_cubit.h"
 #include "core/subscription.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -107,5 +108,19 @@ private:
 
     std::shared_ptr<const Access> m_access;
 };
+
+/// Calls `method` of `widget` after every change of the picker's selection
+/// while the widget exists, as `follow` does for a holder's stream.
+template<typename W, typename T, typename C>
+requires std::is_base_of_v<C, W> core::Subscription
+follow(W *widget, const PickerSelection<T> &selection, void (C::*method)())
+{
+    QPointer<W> self(widget);
+    return selection.listen([self, method] {
+        if (self) {
+            (self.data()->*method)();
+        }
+    });
+}
 
 } // namespace orbilume::presentation

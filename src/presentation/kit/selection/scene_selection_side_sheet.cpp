@@ -36,12 +36,8 @@ SceneSelectionSideSheet::SceneSelectionSideSheet(SceneSelectionSideSheetSources 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot, 1);
     m_sceneStates = follow(this, m_sources.scenes->stream(), &SceneSelectionSideSheet::render);
-    QPointer<SceneSelectionSideSheet> self(this);
-    m_selectionStates = m_sources.selection.listen([self] {
-        if (self) {
-            self->renderSelection();
-        }
-    });
+    m_selectionStates =
+        follow(this, m_sources.selection, &SceneSelectionSideSheet::renderSelection);
     if (m_sources.filter) {
         m_filterStates = follow(this, m_sources.filter->stream(), &SceneSelectionSideSheet::render);
     }
