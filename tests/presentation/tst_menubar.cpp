@@ -4,6 +4,7 @@
 #include "domain/orbilume_system/user.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/shell/menubar/menubar_tile.h"
 #include "presentation/shell/orbilume_session_root_page.h"
@@ -49,13 +50,6 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     }
     return builders;
 }
-
-/// The argument record of a session page.
-struct SessionPageArgs
-{
-    static constexpr char routeName[] = "DashboardRoute";
-    QString toString() const { return {}; }
-};
 
 /// The session root on its dashboard, shown in a window of `size`.
 std::unique_ptr<OrbilumeSessionRootPage>
@@ -417,8 +411,9 @@ private Q_SLOTS:
             };
         };
         builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
-            return new OrbilumeSessionRootPage(labelPages({QStringLiteral("DashboardRoute")}), bus,
-                                               std::move(shared), sources, *fixture.texts);
+            return new OrbilumeSessionRootPage(
+                labelPages({QStringLiteral("DashboardRoute"), QStringLiteral("GroupDetailsRoute")}),
+                bus, std::move(shared), sources, *fixture.texts);
         });
         auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
         root->resize(window.size());
@@ -438,8 +433,7 @@ private Q_SLOTS:
         QCOMPARE(automation.size(), 2);
         // A page with an argument record (it may hold the old session's
         // holders) and what stands on it do not come back.
-        session->tabRouter(QStringLiteral("AutomationTabRouter"))
-            ->push(PageRouteInfo::withArgs(SessionPageArgs{}));
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))->push(GroupDetailsRoute());
         session->tabRouter(QStringLiteral("AutomationTabRouter"))
             ->push(PageRouteInfo(QStringLiteral("DashboardRoute")));
         const QPointer<QWidget> page =
