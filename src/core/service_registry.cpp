@@ -14,7 +14,8 @@ struct ServiceRegistry::Registration
     Create create;
     Release release;
     std::shared_ptr<void> instance;
-    std::optional<ParamTypes> paramTypes;
+    // The typed creation function of a factory with parameters.
+    std::shared_ptr<const void> paramFactory;
     // A lazy singleton whose creation is running: asking for it again from
     // inside that creation is a cycle.
     bool creating = false;
@@ -79,11 +80,12 @@ void ServiceRegistry::refuseDuplicate(std::type_index type, const QString &name)
 void ServiceRegistry::addRegistration(std::type_index type, Kind kind, const QString &name,
                                       Create create, Release release,
                                       std::shared_ptr<void> instance,
-                                      std::optional<ParamTypes> paramTypes)
+                                      std::shared_ptr<const void> paramFactory)
 {
     refuseDuplicate(type, name);
-    m_scopes.back()->registrations.push_back(std::make_unique<Registration>(Registration{
-        type, name, kind, std::move(create), std::move(release), std::move(instance), paramTypes}));
+    m_scopes.back()->registrations.push_back(std::make_unique<Registration>(
+        Registration{type, name, kind, std::move(create), std::move(release), std::move(instance),
+                     std::move(paramFactory)}));
 }
 
 ServiceRegistry::Registration *ServiceRegistry::find(std::type_index type,
@@ -125,8 +127,15 @@ ServiceRegistry::singletonsOf(const QString &scopeName) const
     return singletons;
 }
 
+std::shared_ptr<const void> ServiceRegistry::paramFactory(std::type_index type,
+                                                          const QString &name) const
+{
+    const Registration *registration = find(type, name);
+    return registration && registration->kind == Kind::factoryParam ? registration->paramFactory
+                                                                    : nullptr;
+}
+
 std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QString &name,
-                                               const std::any &p1, const std::any &p2,
                                                bool required)
 {
     Registration *registration = find(type, name);
@@ -138,20 +147,11 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
             QStringLiteral("%1 is not registered").arg(describe(type, name)).toStdString());
     }
     switch (registration->kind) {
-    case Kind::factory: return registration->create(*this, p1, p2);
-    case Kind::factoryParam: {
-        const ParamTypes &expected = *registration->paramTypes;
-        const std::type_index first = p1.has_value() ? std::type_index(p1.type()) : typeid(void);
-        const std::type_index second = p2.has_value() ? std::type_index(p2.type()) : typeid(void);
-        if (first != expected.first || second != expected.second) {
-            throw ServiceRegistryError(
-                QStringLiteral("%1 is built with values of the types (%2, %3), not (%4, %5)")
-                    .arg(describe(type, name), typeName(expected.first), typeName(expected.second),
-                         typeName(first), typeName(second))
-                    .toStdString());
-        }
-        return registration->create(*this, p1, p2);
-    }
+    case Kind::factory: return registration->create(*this);
+    case Kind::factoryParam:
+        throw ServiceRegistryError(QStringLiteral("%1 is built with values: look it up with them")
+                                       .arg(describe(type, name))
+                                       .toStdString());
     case Kind::lazySingleton:
         if (!registration->instance) {
             if (registration->creating) {
@@ -163,7 +163,7 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const QStri
             registration->creating = true;
             std::shared_ptr<void> created;
             try {
-                created = registration->create(*this, p1, p2);
+                created = registration->create(*this);
             } catch (...) {
                 if (Registration *same = find(type, name)) {
                     same->creating = false;

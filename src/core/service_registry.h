@@ -1,12 +1,13 @@
 #pragma once
 
 #include "disposable.h"
+#include "factory_params.h"
 #include "lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <any>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,11 @@ class ServiceRegistryError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// P1 and P2 (decayed) are the values T declares as its `FactoryParams`.
+template<typename T, typename P1, typename P2>
+concept DeclaredParams =
+    std::same_as<typename T::FactoryParams, FactoryParams<std::decay_t<P1>, std::decay_t<P2>>>;
 
 /// The service locator: a stack of named scopes of registrations, looked up
 /// by type and optional instance name from the top scope down. An unnamed
@@ -70,31 +76,24 @@ public:
     void registerFactory(std::function<std::shared_ptr<T>(ServiceRegistry &)> create,
                          const QString &name = {})
     {
-        add<T>(Kind::factory, name,
-               [create](ServiceRegistry &registry, const std::any &, const std::any &) {
-                   return std::shared_ptr<void>(create(registry));
-               },
-               {});
+        add<T>(
+            Kind::factory, name,
+            [create](ServiceRegistry &registry) { return std::shared_ptr<void>(create(registry)); },
+            {});
     }
 
-    /// A new object at each lookup, built with one or two values from the
-    /// asker (after the collaborators the creation function looks up).
-    /// The asker passes the values with `getWithParams`, of exactly the
-    /// types P1 and P2 (decayed); other types are refused with an error.
-    template<typename T, typename P1, typename P2 = std::monostate>
+    /// A new object at each lookup, built with the values of the types T
+    /// declares as its `FactoryParams` (after the collaborators the creation
+    /// function looks up); the asker passes them with `getWithParams`. P1 and
+    /// P2, when spelled, must be those types.
+    template<typename T, typename P1 = typename T::FactoryParams::First,
+             typename P2 = typename T::FactoryParams::Second>
     void registerFactoryParam(
         std::type_identity_t<std::function<std::shared_ptr<T>(ServiceRegistry &, P1, P2)>> create,
-        const QString &name = {})
+        const QString &name = {}) requires DeclaredParams<T, P1, P2>
     {
-        using V1 = std::decay_t<P1>;
-        using V2 = std::decay_t<P2>;
-        add<T>(
-            Kind::factoryParam, name,
-            [create](ServiceRegistry &registry, const std::any &p1, const std::any &p2) {
-                return std::shared_ptr<void>(
-                    create(registry, std::any_cast<const V1 &>(p1), std::any_cast<const V2 &>(p2)));
-            },
-            {}, {}, ParamTypes{typeid(V1), typeid(V2)});
+        add<T>(Kind::factoryParam, name, {}, {}, {},
+               std::make_shared<const ParamFactory<T>>(std::move(create)));
     }
 
     /// Built at the first lookup; a failed creation is tried again at the next.
@@ -104,9 +103,7 @@ public:
     {
         add<T>(
             Kind::lazySingleton, name,
-            [create](ServiceRegistry &registry, const std::any &, const std::any &) {
-                return std::shared_ptr<void>(create(registry));
-            },
+            [create](ServiceRegistry &registry) { return std::shared_ptr<void>(create(registry)); },
             releaserFor(std::move(dispose)));
     }
 
@@ -139,24 +136,39 @@ public:
     template<typename T>
     std::shared_ptr<T> get(const QString &name = {})
     {
-        return std::static_pointer_cast<T>(resolve(typeid(T), name, {}, {}, true));
+        return std::static_pointer_cast<T>(resolve(typeid(T), name, true));
     }
 
-    /// A factory-with-parameters product: the values go to the creation
-    /// function after the collaborators it looks up. Their types must be the
-    /// registered ones exactly (pass a `QString`, not a string literal).
-    template<typename T, typename P1, typename P2 = std::monostate>
-    std::shared_ptr<T> getWithParams(P1 p1, P2 p2 = {}, const QString &name = {})
+    /// A factory-with-parameters product: the values, of the types T
+    /// declares as its `FactoryParams`, go to the creation function after
+    /// the collaborators it looks up. Values of other types do not compile.
+    template<typename T, typename P1 = typename T::FactoryParams::First,
+             typename P2 = typename T::FactoryParams::Second>
+    std::shared_ptr<T> getWithParams(std::type_identity_t<P1> p1, std::type_identity_t<P2> p2,
+                                     const QString &name = {}) requires DeclaredParams<T, P1, P2>
     {
-        return std::static_pointer_cast<T>(
-            resolve(typeid(T), name, std::any(std::move(p1)), std::any(std::move(p2)), true));
+        // Held during the creation, which may unregister T.
+        if (const std::shared_ptr<const void> create = paramFactory(typeid(T), name)) {
+            return (*std::static_pointer_cast<const ParamFactory<T>>(create))(*this, std::move(p1),
+                                                                              std::move(p2));
+        }
+        return get<T>(name);
+    }
+
+    /// As above, for a product built from one value (a named lookup passes
+    /// `{}` as the second).
+    template<typename T, typename P1 = typename T::FactoryParams::First>
+    std::shared_ptr<T>
+    getWithParams(std::type_identity_t<P1> p1) requires DeclaredParams<T, P1, std::monostate>
+    {
+        return getWithParams<T, P1, std::monostate>(std::move(p1), {});
     }
 
     /// As `get`, or nothing when no scope holds an unnamed registration of T.
     template<typename T>
     std::shared_ptr<T> getOrNull()
     {
-        return std::static_pointer_cast<T>(resolve(typeid(T), {}, {}, {}, false));
+        return std::static_pointer_cast<T>(resolve(typeid(T), {}, false));
     }
 
     template<typename T>
@@ -196,14 +208,12 @@ public:
     bool hasScope(const QString &name) const;
 
 private:
-    using Create =
-        std::function<std::shared_ptr<void>(ServiceRegistry &, const std::any &, const std::any &)>;
+    using Create = std::function<std::shared_ptr<void>(ServiceRegistry &)>;
     using Release = std::function<QCoro::Task<>(std::shared_ptr<void>)>;
-    struct ParamTypes
-    {
-        std::type_index first;
-        std::type_index second;
-    };
+    /// The creation function of a factory-with-parameters product T.
+    template<typename T>
+    using ParamFactory = std::function<std::shared_ptr<T>(
+        ServiceRegistry &, typename T::FactoryParams::First, typename T::FactoryParams::Second)>;
 
     struct Registration;
     struct Scope;
@@ -235,18 +245,20 @@ private:
 
     template<typename T>
     void add(Kind kind, const QString &name, Create create, Release release,
-             std::shared_ptr<T> instance = {}, std::optional<ParamTypes> paramTypes = {})
+             std::shared_ptr<T> instance = {}, std::shared_ptr<const void> paramFactory = {})
     {
         addRegistration(typeid(T), kind, name, std::move(create), std::move(release),
-                        std::shared_ptr<void>(std::move(instance)), paramTypes);
+                        std::shared_ptr<void>(std::move(instance)), std::move(paramFactory));
     }
 
     void addRegistration(std::type_index type, Kind kind, const QString &name, Create create,
                          Release release, std::shared_ptr<void> instance,
-                         std::optional<ParamTypes> paramTypes);
+                         std::shared_ptr<const void> paramFactory);
     void refuseDuplicate(std::type_index type, const QString &name) const;
-    std::shared_ptr<void> resolve(std::type_index type, const QString &name, const std::any &p1,
-                                  const std::any &p2, bool required);
+    std::shared_ptr<void> resolve(std::type_index type, const QString &name, bool required);
+    /// The `ParamFactory` of the factory-with-parameters registration that
+    /// answers a lookup of `type`, or null when another kind answers it.
+    std::shared_ptr<const void> paramFactory(std::type_index type, const QString &name) const;
     Registration *find(std::type_index type, const QString &name) const;
     std::optional<Answer> answerOf(std::type_index type, const QString &name) const;
     void remove(std::type_index type);

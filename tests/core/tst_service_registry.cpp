@@ -53,6 +53,7 @@ struct DisposableService : Disposable
 
 struct PlainService
 {
+    using FactoryParams = orbilume::core::FactoryParams<QString>;
     QString name;
 };
 
@@ -77,9 +78,17 @@ using PendingWork =
 
 struct Product
 {
+    using FactoryParams = orbilume::core::FactoryParams<int, QString>;
     QString collaborator;
     int first;
     QString second;
+};
+
+/// Whether a lookup of T with values of the types Values compiles.
+template<typename T, typename... Values>
+concept LookedUpWith = requires(ServiceRegistry &registry, Values... values)
+{
+    registry.getWithParams<T>(values...);
 };
 
 } // namespace
@@ -236,15 +245,24 @@ private Q_SLOTS:
                               QStringLiteral("first done")}));
     }
 
-    void parametersOfTheWrongTypeAreRefusedWithAnError()
+    void parametersOfTheWrongTypeDoNotCompile()
     {
+        static_assert(LookedUpWith<Product, int, QString>);
+        // A string literal is not a QString, the values come in their order,
+        // and none is left out.
+        static_assert(!LookedUpWith<Product, int, const char *>);
+        static_assert(!LookedUpWith<Product, QString, int>);
+        static_assert(!LookedUpWith<Product, int>);
+        static_assert(LookedUpWith<PlainService, QString>);
+        static_assert(!LookedUpWith<PlainService, QString, QString>);
+        // A type that declares no values is not built with any.
+        static_assert(!LookedUpWith<Released, int>);
+
         ServiceRegistry registry;
-        registry.registerFactoryParam<Product, int, QString>(
-            [](ServiceRegistry &, int first, QString second) {
-                return std::make_shared<Product>(Product{{}, first, std::move(second)});
-            });
-        // A string literal is not a QString; a missing value is not an int.
-        QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.getWithParams<Product>(7, "b"));
+        registry.registerFactoryParam<Product>([](ServiceRegistry &, int first, QString second) {
+            return std::make_shared<Product>(Product{{}, first, std::move(second)});
+        });
+        // Without its values, a lookup is refused.
         QVERIFY_THROWS_EXCEPTION(ServiceRegistryError, registry.get<Product>());
         QCOMPARE(registry.getWithParams<Product>(7, QStringLiteral("b"))->first, 7);
 

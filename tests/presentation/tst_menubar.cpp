@@ -4,9 +4,9 @@
 #include "domain/orbilume_system/user.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/shell/app_routes.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/shell/menubar/menubar_tile.h"
-#include "presentation/shell/app_routes.h"
 #include "presentation/shell/orbilume_session_root_page.h"
 #include "presentation/shell/route_tree.h"
 #include "presentation/shell/stack_router.h"
@@ -52,10 +52,11 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routes)
     return builders;
 }
 
-/// Label pages for the first page of every tab, named "<route name>Page".
-std::shared_ptr<RouteBuilders> tabPages()
+/// Label pages for the first page of every tab and for `more`, named
+/// "<route name>Page".
+std::shared_ptr<RouteBuilders> tabPages(QStringList more = {})
 {
-    QStringList routes;
+    QStringList routes = std::move(more);
     for (const RouteEntry &tab : findRoute(OrbilumeSessionRootRoute::name())->children) {
         if (!tab.isRedirect()) {
             routes << resolvePath(QStringLiteral("/main/") + tab.effectivePath())->last();
@@ -63,13 +64,6 @@ std::shared_ptr<RouteBuilders> tabPages()
     }
     return labelPages(routes);
 }
-
-/// The argument record of a session page.
-struct SessionPageArgs
-{
-    static constexpr char routeName[] = "DashboardRoute";
-    QString toString() const { return {}; }
-};
 
 /// The session root on its dashboard, shown in a window of `size`.
 std::unique_ptr<OrbilumeSessionRootPage>
@@ -429,8 +423,8 @@ private Q_SLOTS:
             };
         };
         builders->add(QStringLiteral("SessionRoute"), [&](const PageRouteInfo &) {
-            return new OrbilumeSessionRootPage(tabPages(), bus, std::move(shared), sources,
-                                               *fixture.texts);
+            return new OrbilumeSessionRootPage(tabPages({QStringLiteral("GroupDetailsRoute")}), bus,
+                                               std::move(shared), sources, *fixture.texts);
         });
         auto *root = new StackRouter(QStringLiteral("Root"), builders, &window);
         root->resize(window.size());
@@ -450,8 +444,7 @@ private Q_SLOTS:
         QCOMPARE(automation.size(), 2);
         // A page with an argument record (it may hold the old session's
         // holders) and what stands on it do not come back.
-        session->tabRouter(QStringLiteral("AutomationTabRouter"))
-            ->push(PageRouteInfo::withArgs(SessionPageArgs{}));
+        session->tabRouter(QStringLiteral("AutomationTabRouter"))->push(GroupDetailsRoute());
         session->tabRouter(QStringLiteral("AutomationTabRouter"))
             ->push(PageRouteInfo(QStringLiteral("DashboardRoute")));
         const QPointer<QWidget> page =

@@ -40,6 +40,13 @@ std::shared_ptr<RouteBuilders> labelPages(const QStringList &routeNames)
     return builders;
 }
 
+/// Whether the page of Route can be built from a record of the type Args.
+template<typename Route, typename Args>
+concept BuiltFrom = requires(RouteBuilders &builders, QWidget *(*build)(const Args &))
+{
+    builders.add<Route>(build);
+};
+
 domain::Orbilume gateway(domain::OrbilumeFeatures features)
 {
     using namespace domain;
@@ -142,6 +149,24 @@ private Q_SLOTS:
         QVERIFY(args);
         QVERIFY(!args->group);
         QCOMPARE(args->key, u"k"_s);
+    }
+
+    void typedPagesAreBuiltFromTheirOwnRecord()
+    {
+        static_assert(BuiltFrom<GroupDetailsRoute, GroupDetailsRouteArgs>);
+        static_assert(!BuiltFrom<GroupDetailsRoute, FloorPlanGroupDetailsRouteArgs>);
+
+        auto builders = std::make_shared<RouteBuilders>();
+        QStringList keys;
+        builders->add<DeviceAssignmentsRoute>([&keys](const DeviceAssignmentsRouteArgs &args) {
+            keys << args.key;
+            return new QLabel;
+        });
+        StackRouter router(u"AppRouter"_s, builders);
+        router.push(DeviceAssignmentsRoute({.key = u"Assign"_s}));
+        // As the first page of a tab, it opens without a record.
+        router.push(PageRouteInfo(u"DeviceAssignmentsRoute"_s));
+        QCOMPARE(keys, (QStringList{u"Assign"_s, QString()}));
     }
 
     void replacedPagesCannotBeReturnedTo()

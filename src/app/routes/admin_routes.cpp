@@ -90,16 +90,14 @@ void addAdminRoutes(RouteBuilders &builders, const RouteContext &context)
                          frameOf(context), registry->get<application::GetUsersCubit>(),
                          registry->get<application::UserManagementCubit>());
                  });
-    builders.add(QString::fromLatin1(route_names::userManagementDetails),
-                 [context](const PageRouteInfo &route) -> QWidget * {
-                     const auto *args = route.args<UserManagementDetailsRouteArgs>();
-                     if (!isAdministrator(context) || !args) {
-                         return refusedPage(route.routeName());
-                     }
-                     return new UserManagementDetailsPage(frameOf(context), args->user,
-                                                          args->userManagementCubit,
-                                                          args->getUsersCubit);
-                 });
+    builders.add<UserManagementDetailsRoute>(
+        [context](const UserManagementDetailsRouteArgs &args) -> QWidget * {
+            if (!isAdministrator(context)) {
+                return refusedPage(UserManagementDetailsRoute::name());
+            }
+            return new UserManagementDetailsPage(frameOf(context), args.user,
+                                                 args.userManagementCubit, args.getUsersCubit);
+        });
     builders.add(
         NetworkSettingsRoute::name(), [context, registry](const PageRouteInfo &route) -> QWidget * {
             if (!isAdministrator(context)) {

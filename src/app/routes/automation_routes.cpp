@@ -134,16 +134,12 @@ QWidget *automationOverviewPage(ServiceRegistry &registry, const SessionContext 
 }
 
 QWidget *scheduleDetailsPage(ServiceRegistry &registry, const SessionContext &session,
-                             const PageRouteInfo &route)
+                             const ScheduleDetailsRouteArgs &args)
 {
-    const auto *args = route.args<ScheduleDetailsRouteArgs>();
-    if (args == nullptr) {
-        return nullptr;
-    }
     const auto texts = registry.get<l10n::AppLocalizations>();
     ScheduleDetailsSources sources{
         .details = registry.getWithParams<application::ScheduleDetailsCubit, domain::Schedule>(
-            args->schedule),
+            args.schedule),
         .page = session.sources(),
         .errorDialogs = &session.errorDialogs(),
     };
@@ -154,15 +150,11 @@ QWidget *scheduleDetailsPage(ServiceRegistry &registry, const SessionContext &se
 }
 
 QWidget *eventConfigurationPage(ServiceRegistry &registry, const SessionContext &session,
-                                const PageRouteInfo &route)
+                                const EventConfigurationRouteArgs &args)
 {
-    const auto *args = route.args<EventConfigurationRouteArgs>();
-    if (args == nullptr) {
-        return nullptr;
-    }
     const auto texts = registry.get<l10n::AppLocalizations>();
     EventConfigurationSources sources =
-        eventConfigurationSources(registry, session, args->schedule, args->entry);
+        eventConfigurationSources(registry, session, args.schedule, args.entry);
     auto editor = sources.editor;
     auto *page = new EventConfigurationPage(std::move(sources), *texts);
     closeWith(page, editor);
@@ -170,16 +162,12 @@ QWidget *eventConfigurationPage(ServiceRegistry &registry, const SessionContext 
 }
 
 QWidget *thresholdSwitchDetailsPage(ServiceRegistry &registry, const SessionContext &session,
-                                    const PageRouteInfo &route)
+                                    const ThresholdSwitchDetailsRouteArgs &args)
 {
-    const auto *args = route.args<ThresholdSwitchDetailsRouteArgs>();
-    if (args == nullptr) {
-        return nullptr;
-    }
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto details =
         registry.getWithParams<application::ThresholdSwitchDetailsCubit, domain::ThresholdSwitch>(
-            args->thresholdSwitch);
+            args.thresholdSwitch);
     auto navigation = session.navigation();
     ThresholdSwitchDetailsSources sources{
         .sensorSelection = sensorSelectionSources(registry, session, details),
@@ -197,14 +185,13 @@ QWidget *thresholdSwitchDetailsPage(ServiceRegistry &registry, const SessionCont
 }
 
 QWidget *sensorSelectionFloorPlanPage(ServiceRegistry &registry, const SessionContext &session,
-                                      const PageRouteInfo &route)
+                                      const SensorSelectionFloorPlanRouteArgs &args)
 {
-    const auto *args = route.args<SensorSelectionFloorPlanRouteArgs>();
-    if (args == nullptr || !args->detailsCubit) {
+    if (!args.detailsCubit) {
         return nullptr;
     }
     const auto texts = registry.get<l10n::AppLocalizations>();
-    SensorSelectionSources sources = sensorSelectionSources(registry, session, args->detailsCubit);
+    SensorSelectionSources sources = sensorSelectionSources(registry, session, args.detailsCubit);
     return new SensorSelectionFloorPlanPage(std::move(sources), session.sources(),
                                             session.errorDialogs(), *texts);
 }
@@ -217,19 +204,20 @@ void addAutomationRoutes(RouteBuilders &builders, const RouteContext &context)
     builders.add(AutomationOverviewRoute::name(), [registry, context](const PageRouteInfo &) {
         return automationOverviewPage(*registry, context.currentSession());
     });
-    builders.add(ScheduleDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
-        return scheduleDetailsPage(*registry, context.currentSession(), route);
+    builders.add<ScheduleDetailsRoute>([registry, context](const ScheduleDetailsRouteArgs &args) {
+        return scheduleDetailsPage(*registry, context.currentSession(), args);
     });
-    builders.add(EventConfigurationRoute::name(), [registry, context](const PageRouteInfo &route) {
-        return eventConfigurationPage(*registry, context.currentSession(), route);
-    });
-    builders.add(ThresholdSwitchDetailsRoute::name(),
-                 [registry, context](const PageRouteInfo &route) {
-                     return thresholdSwitchDetailsPage(*registry, context.currentSession(), route);
-                 });
-    builders.add(
-        SensorSelectionFloorPlanRoute::name(), [registry, context](const PageRouteInfo &route) {
-            return sensorSelectionFloorPlanPage(*registry, context.currentSession(), route);
+    builders.add<EventConfigurationRoute>(
+        [registry, context](const EventConfigurationRouteArgs &args) {
+            return eventConfigurationPage(*registry, context.currentSession(), args);
+        });
+    builders.add<ThresholdSwitchDetailsRoute>(
+        [registry, context](const ThresholdSwitchDetailsRouteArgs &args) {
+            return thresholdSwitchDetailsPage(*registry, context.currentSession(), args);
+        });
+    builders.add<SensorSelectionFloorPlanRoute>(
+        [registry, context](const SensorSelectionFloorPlanRouteArgs &args) {
+            return sensorSelectionFloorPlanPage(*registry, context.currentSession(), args);
         });
 }
 

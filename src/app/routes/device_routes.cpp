@@ -129,14 +129,13 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
             *page = overview;
             return overview;
         });
-    builders.add(
-        DeviceInterfaceDetailsRoute::name(), [context](const PageRouteInfo &route) -> QWidget * {
+    builders.add<DeviceInterfaceDetailsRoute>(
+        [context](const DeviceInterfaceDetailsRouteArgs &args) -> QWidget * {
             core::ServiceRegistry &registry = *context.registry;
             const auto texts = registry.get<l10n::AppLocalizations>();
-            const auto *args = route.args<DeviceInterfaceDetailsRouteArgs>();
             std::optional<domain::AnyPhysicalDevice> device;
-            if (args && args->selectedPhysicalDevice) {
-                device = domain::AnyPhysicalDevice(*args->selectedPhysicalDevice);
+            if (args.selectedPhysicalDevice) {
+                device = domain::AnyPhysicalDevice(*args.selectedPhysicalDevice);
             }
             auto page = std::make_shared<QPointer<QWidget>>();
             DeviceInterfaceDetailsPage::Navigation navigation{
@@ -172,17 +171,14 @@ void addDeviceRoutes(RouteBuilders &builders, const RouteContext &context)
                     registry.get<application::DeleteDevicesCubit>(),
                     registry.get<core::Clock>().get(),
                 },
-                isPremium(registry), args ? args->selectedInterface : std::nullopt, device,
-                std::move(navigation), frameOf(context.currentSession(), *texts), *texts);
+                isPremium(registry), args.selectedInterface, device, std::move(navigation),
+                frameOf(context.currentSession(), *texts), *texts);
             *page = details;
             return details;
         });
-    builders.add(DeviceAssignmentsRoute::name(),
-                 [context](const PageRouteInfo &route) -> QWidget * {
-                     const auto *args = route.args<DeviceAssignmentsRouteArgs>();
-                     return buildDeviceAssignmentsPage(*context.registry, context.currentSession(),
-                                                       args ? *args : DeviceAssignmentsRouteArgs{});
-                 });
+    builders.add<DeviceAssignmentsRoute>([context](const DeviceAssignmentsRouteArgs &args) {
+        return buildDeviceAssignmentsPage(*context.registry, context.currentSession(), args);
+    });
 }
 
 } // namespace orbilume::app

@@ -35,11 +35,10 @@ using core::ServiceRegistry;
 namespace {
 
 QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
-                          const PageRouteInfo &route)
+                          const GroupDetailsRouteArgs &args)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
-    const auto *args = route.args<GroupDetailsRouteArgs>();
-    const std::optional<domain::Group> group = args ? args->group : std::nullopt;
+    const std::optional<domain::Group> group = args.group;
     std::shared_ptr<application::GetLightsCubit> lights;
     std::function<QCoro::Task<>()> load;
     if (group) {
@@ -72,17 +71,13 @@ QWidget *groupDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
 }
 
 QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionContext &session,
-                                   const PageRouteInfo &route)
+                                   const FloorPlanGroupDetailsRouteArgs &args)
 {
     const auto texts = registry.get<l10n::AppLocalizations>();
-    const auto *args = route.args<FloorPlanGroupDetailsRouteArgs>();
-    if (args == nullptr) {
-        return nullptr;
-    }
     ServiceRegistry *services = &registry;
     FloorPlanGroupDetailsSources sources{
         .sheet = registry.getWithParams<application::FloorPlanDetailsSheetCubit, domain::Group>(
-            args->group),
+            args.group),
         .management = session.holder<application::GroupManagementCubit>(),
         .moving = session.holder<application::GroupLightsManagementCubit>(),
         .groups = session.holder<application::GetGroupsCubit>(),
@@ -105,13 +100,13 @@ QWidget *floorPlanGroupDetailsPage(ServiceRegistry &registry, const SessionConte
 void addGroupsRoutes(RouteBuilders &builders, const RouteContext &context)
 {
     ServiceRegistry *registry = context.registry;
-    builders.add(GroupDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
-        return groupDetailsPage(*registry, context.currentSession(), route);
+    builders.add<GroupDetailsRoute>([registry, context](const GroupDetailsRouteArgs &args) {
+        return groupDetailsPage(*registry, context.currentSession(), args);
     });
-    builders.add(FloorPlanGroupDetailsRoute::name(),
-                 [registry, context](const PageRouteInfo &route) {
-                     return floorPlanGroupDetailsPage(*registry, context.currentSession(), route);
-                 });
+    builders.add<FloorPlanGroupDetailsRoute>(
+        [registry, context](const FloorPlanGroupDetailsRouteArgs &args) {
+            return floorPlanGroupDetailsPage(*registry, context.currentSession(), args);
+        });
 }
 
 } // namespace orbilume::app

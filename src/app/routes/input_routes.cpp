@@ -228,18 +228,17 @@ QWidget *inputOverviewPage(ServiceRegistry &registry, const SessionContext &sess
 }
 
 QWidget *inputDetailsPage(ServiceRegistry &registry, const SessionContext &session,
-                          const PageRouteInfo &route)
+                          const InputDetailsRouteArgs &args)
 {
-    const auto *args = route.args<InputDetailsRouteArgs>();
-    if (args == nullptr || !args->eventManagementCubit) {
+    if (!args.eventManagementCubit) {
         return nullptr;
     }
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto holder = std::make_shared<QPointer<QWidget>>();
     InputDetailsSources sources{
-        .device = args->physicalDevice,
-        .events = args->eventManagementCubit,
-        .preselected = args->selectedDevice,
+        .device = args.physicalDevice,
+        .events = args.eventManagementCubit,
+        .preselected = args.selectedDevice,
         .management = session.inputManagement(),
         .physicalDevices = session.holder<application::GetPhysicalDevicesCubit>(),
         .configuration = configurationSources(registry, session, holder),
@@ -258,17 +257,16 @@ QWidget *inputDetailsPage(ServiceRegistry &registry, const SessionContext &sessi
 }
 
 QWidget *inputSettingsPage(ServiceRegistry &registry, const SessionContext &session,
-                           const PageRouteInfo &route)
+                           const InputSettingsRouteArgs &args)
 {
-    const auto *args = route.args<InputSettingsRouteArgs>();
-    if (args == nullptr || !args->logicalDevice) {
+    if (!args.logicalDevice) {
         return nullptr;
     }
     const auto texts = registry.get<l10n::AppLocalizations>();
     auto holder = std::make_shared<QPointer<QWidget>>();
     InputConfigurationSources configuration = configurationSources(registry, session, holder);
     auto *page = new InputSettingsPage(
-        InputsPresentation(*texts).createInputDeviceName(**args->logicalDevice),
+        InputsPresentation(*texts).createInputDeviceName(**args.logicalDevice),
         std::move(configuration), session.sources(), session.errorDialogs(), *texts);
     *holder = page;
     return page;
@@ -282,11 +280,11 @@ void addInputRoutes(RouteBuilders &builders, const RouteContext &context)
     builders.add(InputOverviewRoute::name(), [registry, context](const PageRouteInfo &) {
         return inputOverviewPage(*registry, context.currentSession());
     });
-    builders.add(InputDetailsRoute::name(), [registry, context](const PageRouteInfo &route) {
-        return inputDetailsPage(*registry, context.currentSession(), route);
+    builders.add<InputDetailsRoute>([registry, context](const InputDetailsRouteArgs &args) {
+        return inputDetailsPage(*registry, context.currentSession(), args);
     });
-    builders.add(InputSettingsRoute::name(), [registry, context](const PageRouteInfo &route) {
-        return inputSettingsPage(*registry, context.currentSession(), route);
+    builders.add<InputSettingsRoute>([registry, context](const InputSettingsRouteArgs &args) {
+        return inputSettingsPage(*registry, context.currentSession(), args);
     });
 }
 

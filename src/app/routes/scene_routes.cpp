@@ -119,16 +119,11 @@ SceneScreenSources sourcesFor(ServiceRegistry &registry, const SessionContext &s
 template<typename Args, typename Build>
 void addPage(RouteBuilders &builders, const RouteContext &context, Build build)
 {
-    builders.add(TypedRoute<Args>::name(),
-                 [context, build](const PageRouteInfo &route) -> QWidget * {
-                     const auto *args = route.args<Args>();
-                     if (args == nullptr) {
-                         return nullptr;
-                     }
-                     ServiceRegistry &registry = *context.registry;
-                     const auto texts = registry.get<l10n::AppLocalizations>();
-                     return build(sourcesFor(registry, context.currentSession()), *args, *texts);
-                 });
+    builders.add<TypedRoute<Args>>([context, build](const Args &args) -> QWidget * {
+        ServiceRegistry &registry = *context.registry;
+        const auto texts = registry.get<l10n::AppLocalizations>();
+        return build(sourcesFor(registry, context.currentSession()), args, *texts);
+    });
 }
 
 } // namespace

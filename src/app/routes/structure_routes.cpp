@@ -86,12 +86,11 @@ QWidget *structureOverviewPage(const RouteContext &context, const RouteBuilders 
     return container;
 }
 
-QWidget *structureImportPage(const RouteContext &context, const PageRouteInfo &route)
+QWidget *structureImportPage(const RouteContext &context, const StructureImportRouteArgs &args)
 {
     const SessionContext &session = context.currentSession();
     core::ServiceRegistry &registry = *context.registry;
     auto texts = registry.get<l10n::AppLocalizations>();
-    const StructureImportRouteArgs &args = *route.args<StructureImportRouteArgs>();
     auto review =
         registry.getWithParams<application::BuildingStructureCustomizationCubit,
                                std::shared_ptr<const domain::ImportResult>,
@@ -129,8 +128,8 @@ void addStructureRoutes(RouteBuilders &builders, const RouteContext &context)
     builders.add(StructureOverviewRoute::name(), [context, all](const PageRouteInfo &) {
         return structureOverviewPage(context, *all);
     });
-    builders.add(StructureImportRoute::name(), [context](const PageRouteInfo &route) {
-        return structureImportPage(context, route);
+    builders.add<StructureImportRoute>([context](const StructureImportRouteArgs &args) {
+        return structureImportPage(context, args);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "floor_plan_renderer_state.h"
 
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 
 #include <Qt>
@@ -46,6 +47,8 @@ struct FloorPlanScrollEvent
 class FloorPlanRendererCubit : public core::StateHolder<FloorPlanRendererState>
 {
 public:
+    using FactoryParams = core::FactoryParams<FloorPlanRendererState>;
+
     FloorPlanRendererCubit(std::shared_ptr<FloorPlanService> service,
                            std::shared_ptr<StructureNotifier> structure,
                            FloorPlanRendererState initial);

@@ -3,6 +3,7 @@
 #include "floor_plan_details_sheet_state.h"
 
 #include "application/floor_plan/floor_plan_render_event.h"
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ class StructureNotifier;
 class FloorPlanDetailsSheetCubit : public core::StateHolder<FloorPlanDetailsSheetState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::Group>;
+
     struct Collaborators
     {
         std::shared_ptr<domain::PhysicalDeviceRepository> physicalDevices;

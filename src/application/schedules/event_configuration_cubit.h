@@ -4,6 +4,7 @@
 #include "domain/schedules/schedule.h"
 #include "domain/site_location/location_info.h"
 
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
@@ -74,6 +75,9 @@ struct EventConfigurationState
 class EventConfigurationCubit : public core::StateHolder<EventConfigurationState>
 {
 public:
+    using FactoryParams =
+        core::FactoryParams<domain::Schedule, std::optional<domain::ScheduleEntry>>;
+
     EventConfigurationCubit(std::shared_ptr<domain::LightSceneRepository> sceneRepository,
                             std::shared_ptr<domain::ScheduleRepository> scheduleRepository,
                             std::shared_ptr<domain::LocationService> locationService,

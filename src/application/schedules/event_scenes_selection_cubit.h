@@ -2,6 +2,7 @@
 
 #include "domain/scenes/light_scene.h"
 
+#include "core/factory_params.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
 
@@ -35,6 +36,8 @@ struct EventScenesSelectionState
 class EventScenesSelectionCubit : public core::StateHolder<EventScenesSelectionState>
 {
 public:
+    using FactoryParams = core::FactoryParams<std::optional<domain::LightScene>>;
+
     EventScenesSelectionCubit(std::shared_ptr<domain::LightSceneRepository> sceneRepository,
                               std::optional<domain::LightScene> selectedScene);
 

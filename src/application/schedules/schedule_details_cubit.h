@@ -2,6 +2,7 @@
 
 #include "domain/schedules/schedule.h"
 
+#include "core/factory_params.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
 
@@ -34,6 +35,8 @@ struct ScheduleDetailsState
 class ScheduleDetailsCubit : public core::StateHolder<ScheduleDetailsState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::Schedule>;
+
     ScheduleDetailsCubit(std::shared_ptr<domain::ScheduleRepository> scheduleRepository,
                          std::shared_ptr<domain::LightSceneRepository> sceneRepository,
                          std::shared_ptr<core::EventBus> eventBus, domain::Schedule schedule);

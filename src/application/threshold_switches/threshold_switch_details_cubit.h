@@ -6,6 +6,7 @@
 #include "domain/scenes/light_scene.h"
 #include "domain/threshold_switches/threshold_switch.h"
 
+#include "core/factory_params.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
 
@@ -60,6 +61,8 @@ struct ThresholdSwitchDetailsState
 class ThresholdSwitchDetailsCubit : public core::StateHolder<ThresholdSwitchDetailsState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::ThresholdSwitch>;
+
     ThresholdSwitchDetailsCubit(std::shared_ptr<domain::ThresholdSwitchRepository> repository,
                                 std::shared_ptr<domain::LogicalDeviceRepository> logicalDevices,
                                 std::shared_ptr<domain::ThresholdSwitchAdapter> adapter,

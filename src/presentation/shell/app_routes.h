@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace orbilume::application {
 class EventManagementCubit;
@@ -239,6 +240,34 @@ struct SensorSelectionFloorPlanRouteArgs
     QString key = {};
     QString toString() const;
 };
+
+/// The argument record of every route that takes one.
+struct RouteArgs
+    : std::variant<UserManagementDetailsRouteArgs, StructureImportRouteArgs, GroupDetailsRouteArgs,
+                   DeviceAssignmentsRouteArgs, DeviceInterfaceDetailsRouteArgs,
+                   FloorPlanGroupDetailsRouteArgs, InputDetailsRouteArgs, InputSettingsRouteArgs,
+                   SceneDetailsRouteArgs, SceneGroupDetailsRouteArgs, SceneConfigurationRouteArgs,
+                   TransferSceneConfigurationRouteArgs, ScheduleDetailsRouteArgs,
+                   EventConfigurationRouteArgs, ThresholdSwitchDetailsRouteArgs,
+                   SensorSelectionFloorPlanRouteArgs>
+{
+    using variant::variant;
+};
+
+template<typename Args>
+PageRouteInfo PageRouteInfo::withArgs(Args args)
+{
+    PageRouteInfo route(QString::fromLatin1(Args::routeName));
+    route.m_argsText = args.toString();
+    route.m_args = std::make_shared<const RouteArgs>(std::move(args));
+    return route;
+}
+
+template<typename Args>
+const Args *PageRouteInfo::args() const
+{
+    return m_args ? std::get_if<Args>(m_args.get()) : nullptr;
+}
 
 using UserManagementDetailsRoute = TypedRoute<UserManagementDetailsRouteArgs>;
 using StructureImportRoute = TypedRoute<StructureImportRouteArgs>;

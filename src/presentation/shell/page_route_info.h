@@ -2,11 +2,14 @@
 
 #include <QString>
 
-#include <any>
-#include <type_traits>
+#include <memory>
 #include <utility>
 
 namespace orbilume::presentation {
+
+/// The argument record of a route: one of the program's `...RouteArgs`
+/// types, listed in app_routes.h.
+struct RouteArgs;
 
 /// A route value: what callers push or navigate to. It names its route and
 /// carries the route's typed argument record, if the route takes one.
@@ -19,30 +22,22 @@ public:
 
     /// A route with the argument record `args` (a `...RouteArgs` type).
     template<typename Args>
-    static PageRouteInfo withArgs(Args args)
-    {
-        PageRouteInfo route(QString::fromLatin1(Args::routeName));
-        route.m_argsText = args.toString();
-        route.m_args = std::move(args);
-        return route;
-    }
+    static PageRouteInfo withArgs(Args args);
 
     const QString &routeName() const { return m_routeName; }
-    bool hasArgs() const { return m_args.has_value(); }
+    bool hasArgs() const { return m_args != nullptr; }
     /// The record's text form; empty for a route without arguments.
     const QString &argsText() const { return m_argsText; }
 
     /// The argument record of type Args, or null when the route carries none
-    /// (or another type).
+    /// (or another route's). A type that is no route's record does not compile.
     template<typename Args>
-    const Args *args() const
-    {
-        return std::any_cast<Args>(&m_args);
-    }
+    const Args *args() const;
 
 private:
     QString m_routeName;
-    std::any m_args;
+    // Shared by the copies of the route; no one changes it.
+    std::shared_ptr<const RouteArgs> m_args;
     QString m_argsText;
 };
 

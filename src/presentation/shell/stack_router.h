@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace orbilume::presentation {
@@ -33,6 +34,24 @@ class RouteBuilders
 {
 public:
     void add(const QString &routeName, PageBuilder builder);
+    /// The page of the route `Route` (a `TypedRoute`), built from its own
+    /// argument record. A route that may open without one (the first page of
+    /// a tab) gets an empty record.
+    template<typename Route>
+    void add(std::function<QWidget *(const typename Route::ArgsType &args)> builder)
+    {
+        using Args = typename Route::ArgsType;
+        add(Route::name(), [builder = std::move(builder)](const PageRouteInfo &route) -> QWidget * {
+            if (const Args *args = route.args<Args>()) {
+                return builder(*args);
+            }
+            if constexpr (std::is_default_constructible_v<Args>) {
+                return builder(Args{});
+            } else {
+                throw RouteError(Route::name().toStdString() + " needs its arguments");
+            }
+        });
+    }
     void addGuard(const QString &routeName, RouteGuard guard);
 
     const PageBuilder *builder(const QString &routeName) const;

@@ -5,6 +5,7 @@
 #include "domain/building_structure/building.h"
 #include "domain/structure_import/import_result.h"
 
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
@@ -85,6 +86,9 @@ class BuildingStructureCustomizationCubit
     : public core::StateHolder<BuildingStructureCustomizationState>
 {
 public:
+    using FactoryParams = core::FactoryParams<std::shared_ptr<const domain::ImportResult>,
+                                              std::shared_ptr<const domain::Building>>;
+
     /// Looks the target up by the imported building's name once.
     BuildingStructureCustomizationCubit(std::shared_ptr<domain::BuildingRepository> buildings,
                                         std::shared_ptr<const domain::ImportResult> result,

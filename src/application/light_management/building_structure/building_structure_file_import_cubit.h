@@ -3,6 +3,7 @@
 #include "building_structure_file_import_state.h"
 
 #include "core/completer.h"
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
@@ -28,6 +29,8 @@ class FilePicker;
 class BuildingStructureFileImportCubit : public core::StateHolder<BuildingStructureFileImportState>
 {
 public:
+    using FactoryParams = core::FactoryParams<std::shared_ptr<domain::BuildingRepository>>;
+
     BuildingStructureFileImportCubit(std::shared_ptr<domain::FileImportTaskScanner> scanner,
                                      std::shared_ptr<FilePicker> picker,
                                      std::shared_ptr<domain::BuildingRepository> buildings);

@@ -2,6 +2,7 @@
 
 #include <utility> // before the core headers, which use std::exchange
 
+#include "core/factory_params.h"
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
 #include "domain/building_structure/building.h"
@@ -45,6 +46,8 @@ struct DeviceAssignmentSheetState
 class DeviceAssignmentSheetCubit : public core::StateHolder<DeviceAssignmentSheetState>
 {
 public:
+    using FactoryParams = core::FactoryParams<QString>;
+
     DeviceAssignmentSheetCubit(std::shared_ptr<domain::BuildingRepository> buildings,
                                std::shared_ptr<domain::PhysicalDeviceRepository> physicalDevices,
                                std::shared_ptr<domain::VirtualLightRepository> virtualLights,

@@ -2,6 +2,7 @@
 
 #include <utility> // before the core headers, which use std::exchange
 
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/building_structure/room.h"
 #include "domain/devices/basic_switch.h"
@@ -43,6 +44,8 @@ struct RemoveFromRoomState
 class RemoveFromRoomCubit : public core::StateHolder<RemoveFromRoomState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::Room>;
+
     RemoveFromRoomCubit(std::shared_ptr<domain::PhysicalDeviceRepository> physicalDevices,
                         std::shared_ptr<domain::VirtualLightRepository> virtualLights,
                         std::shared_ptr<domain::LogicalDeviceRepository> logicalDevices,

@@ -2,6 +2,7 @@
 
 #include "assign_groups_state.h"
 
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/groups/group_repository.h"
@@ -17,6 +18,8 @@ class StructureNotifier;
 class AssignGroupsCubit : public core::StateHolder<AssignGroupsState>
 {
 public:
+    using FactoryParams = core::FactoryParams<AssignGroupsState>;
+
     /// Publishes the initial state, then highlights its device positions on
     /// the shared floor-plan state.
     AssignGroupsCubit(std::shared_ptr<StructureNotifier> structureNotifier,

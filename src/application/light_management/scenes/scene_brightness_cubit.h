@@ -2,6 +2,7 @@
 
 #include "scene_configuration_tab_cubit.h"
 
+#include "core/factory_params.h"
 #include "domain/light_management/brightness.h"
 #include "domain/light_management/sensor_parameters.h"
 
@@ -41,6 +42,8 @@ struct SceneBrightnessState
 class SceneBrightnessCubit : public SceneConfigurationTabCubit<SceneBrightnessState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::LightScene, domain::Group>;
+
     SceneBrightnessCubit(std::shared_ptr<domain::SceneConfigurationService> service,
                          const core::EventBus &bus, const domain::LightScene &scene,
                          const domain::Group &group);

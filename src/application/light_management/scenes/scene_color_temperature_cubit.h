@@ -2,6 +2,8 @@
 
 #include "scene_configuration_tab_cubit.h"
 
+#include "core/factory_params.h"
+
 namespace orbilume::application {
 
 /// The colour-temperature tab of one group in one scene.
@@ -21,6 +23,8 @@ struct SceneColorTemperatureState
 class SceneColorTemperatureCubit : public SceneConfigurationTabCubit<SceneColorTemperatureState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::LightScene, domain::Group>;
+
     SceneColorTemperatureCubit(std::shared_ptr<domain::SceneConfigurationService> service,
                                const core::EventBus &bus, const domain::LightScene &scene,
                                const domain::Group &group);

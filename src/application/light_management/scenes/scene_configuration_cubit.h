@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/event_bus.h"
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/scene_configuration/scene_configuration_service.h"
 
@@ -25,6 +26,8 @@ struct SceneConfigurationState
 class SceneConfigurationCubit : public core::StateHolder<SceneConfigurationState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::LightScene, domain::Group>;
+
     /// Drops the pending edits of an earlier page.
     SceneConfigurationCubit(std::shared_ptr<domain::SceneConfigurationService> service,
                             core::EventBus &bus, domain::LightScene scene, domain::Group group);

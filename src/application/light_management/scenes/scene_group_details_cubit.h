@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/event_bus.h"
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/scenes/light_scene_repository.h"
 
@@ -25,6 +26,8 @@ struct SceneGroupDetailsState
 class SceneGroupDetailsCubit : public core::StateHolder<SceneGroupDetailsState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::SceneGroup>;
+
     /// Publishes the scene group at once, then its scenes once read.
     SceneGroupDetailsCubit(std::shared_ptr<domain::LightSceneRepository> repository,
                            std::shared_ptr<domain::LightSceneAdapter> adapter, core::EventBus &bus,

@@ -2,6 +2,7 @@
 
 #include "scene_configuration_tab_cubit.h"
 
+#include "core/factory_params.h"
 #include "domain/light_management/brightness.h"
 #include "domain/light_management/light_function.h"
 
@@ -31,6 +32,8 @@ struct ScenePresenceDetectionState
 class ScenePresenceDetectionCubit : public SceneConfigurationTabCubit<ScenePresenceDetectionState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::LightScene, domain::Group>;
+
     ScenePresenceDetectionCubit(std::shared_ptr<domain::SceneConfigurationService> service,
                                 const core::EventBus &bus, const domain::LightScene &scene,
                                 const domain::Group &group);

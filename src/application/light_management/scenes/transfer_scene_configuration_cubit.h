@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/event_bus.h"
+#include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/groups/group_repository.h"
 #include "domain/scene_configuration/scene_configuration_service.h"
@@ -30,6 +31,8 @@ struct TransferSceneConfigurationState
 class TransferSceneConfigurationCubit : public core::StateHolder<TransferSceneConfigurationState>
 {
 public:
+    using FactoryParams = core::FactoryParams<domain::LightScene, domain::Group>;
+
     /// Made with the configuration page, so that it hears the page's saves.
     TransferSceneConfigurationCubit(std::shared_ptr<domain::SceneConfigurationService> service,
                                     std::shared_ptr<domain::GroupRepository> groupRepository,

@@ -4,6 +4,7 @@
 
 #include "domain/groups/group.h"
 
+#include "core/factory_params.h"
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
 
@@ -46,6 +47,8 @@ struct StructureFilteredSideSheetState
 class StructureFilterSideSheetCubit : public core::StateHolder<StructureFilteredSideSheetState>
 {
 public:
+    using FactoryParams = core::FactoryParams<FilterParams>;
+
     StructureFilterSideSheetCubit(std::shared_ptr<domain::BuildingRepository> buildings,
                                   std::shared_ptr<domain::GroupRepository> groups,
                                   std::shared_ptr<StructureNotifier> structure,

@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QString>
 
-#include <any>
-#include <typeinfo>
+#include <memory>
+#include <typeindex>
 #include <unordered_map>
 
 namespace orbilume::infrastructure::dto {
@@ -37,14 +37,14 @@ public:
             return object;
         }
         const std::size_t key = object.hashValue(typeid(T).hash_code());
-        const auto [first, last] = pool->m_objects.equal_range(key);
-        for (auto held = first; held != last; ++held) {
-            if (const T *candidate = std::any_cast<T>(&held->second);
-                candidate && *candidate == object) {
-                return *candidate;
+        std::unordered_multimap<std::size_t, T> &held = pool->objectsOf<T>();
+        const auto [first, last] = held.equal_range(key);
+        for (auto candidate = first; candidate != last; ++candidate) {
+            if (candidate->second == object) {
+                return candidate->second;
             }
         }
-        pool->m_objects.emplace(key, object);
+        held.emplace(key, object);
         return object;
     }
 
@@ -52,8 +52,30 @@ private:
     /// The pool open on this thread, or none.
     static ValuePool *open();
 
+    /// The held data objects of one type, by hash.
+    struct Objects
+    {
+        virtual ~Objects() = default;
+    };
+    template<typename T>
+    struct ObjectsOf : Objects
+    {
+        std::unordered_multimap<std::size_t, T> byHash;
+    };
+
+    template<typename T>
+    std::unordered_multimap<std::size_t, T> &objectsOf()
+    {
+        std::unique_ptr<Objects> &slot = m_objects[typeid(T)];
+        if (!slot) {
+            slot = std::make_unique<ObjectsOf<T>>();
+        }
+        // The slot of T holds T's objects only.
+        return static_cast<ObjectsOf<T> &>(*slot).byHash;
+    }
+
     QSet<QString> m_texts;
-    std::unordered_multimap<std::size_t, std::any> m_objects;
+    std::unordered_map<std::type_index, std::unique_ptr<Objects>> m_objects;
     bool m_installed = false;
 };
 
