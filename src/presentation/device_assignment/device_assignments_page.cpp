@@ -9,8 +9,8 @@
 
 #include "application/light_management/building_structure/room_details_cubit.h"
 #include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
-#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment/remove_from_room_cubit.h"
 #include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
