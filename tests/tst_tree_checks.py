@@ -10,6 +10,7 @@ import unittest
 from pathlib import Path
 
 import tst_folder_targets
+import tst_layer_includes
 
 LIBRARY = "add_library({name}\n    {sources}\n)\n"
 
@@ -74,6 +75,43 @@ FOLDER_TARGET_CASES = [
     ),
 ]
 
+# (case, files of the tree, the folders a reported loop names, how many loops)
+FOLDER_LOOP_CASES = [
+    (
+        "two folders include each other",
+        {
+            "src/presentation/kit/bar.cpp": '#include "presentation/shell/router.h"\n',
+            "src/presentation/shell/router.h": '#include "presentation/kit/label.h"\n',
+            "src/presentation/kit/label.h": "",
+        },
+        ["src/presentation/kit -> src/presentation/shell", "src/presentation/shell -> src/presentation/kit"],
+        1,
+    ),
+    (
+        "a loop through a third folder, found through a relative include",
+        {
+            "src/application/devices/lights.cpp": '#include "../groups/updates.h"\n',
+            "src/application/groups/updates.h": '#include "application/scenes/scene.h"\n',
+            "src/application/scenes/scene.h": '#include "application/devices/identify.h"\n',
+            "src/application/devices/identify.h": "",
+        },
+        ["src/application/devices -> src/application/groups", "src/application/scenes -> src/application/devices"],
+        1,
+    ),
+    (
+        "one way only, within a folder, and across layers",
+        {
+            "src/presentation/kit/bar.cpp": '#include "presentation/utils/text.h"\n#include "presentation/kit/label.h"\n',
+            "src/presentation/kit/label.h": '#include "application/groups/state.h"\n',
+            "src/presentation/utils/text.h": "",
+            "src/application/groups/state.h": "",
+        },
+        [],
+        0,
+    ),
+]
+
+
 def make_tree(root: Path, files):
     for name, text in files.items():
         path = root / name
@@ -95,6 +133,19 @@ class TreeChecks(unittest.TestCase):
                 self.assertEqual(len(problems), count, problems)
                 for problem in problems:
                     self.assertIn(expected, problem)
+
+    def test_folders_of_a_layer_never_include_each_other(self):
+        for case, files, edges, count in FOLDER_LOOP_CASES:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                root = Path(folder).resolve()
+                make_tree(root, files)
+                includes = {}
+                for file in sorted(root.rglob("*.*")):
+                    self.assertEqual(tst_layer_includes.violations(root, file, includes), [])
+                loops = tst_layer_includes.folder_loops(includes)
+                self.assertEqual(len(loops), count, loops)
+                for edge in edges:
+                    self.assertIn(edge, loops[0])
 
 
 if __name__ == "__main__":
