@@ -7,6 +7,10 @@ no client code at all. The link lines of the CMake targets enforce the same
 order for symbols; this check also catches a header-only include that would
 compile through a transitive include path.
 
+Within a layer, the folders below it (its features and helpers) include
+each other one way only: a loop of folders is one feature cut in two, or a
+helper that reaches up into what uses it.
+
 Usage: tst_layer_includes.py <source root> [<file> ...]
 Without files it checks every C++ file under src/, tools/gateway_stand_in/
 and tools/portal_stand_in/.
@@ -52,6 +56,16 @@ FORBIDDEN_LIBRARY_HEADERS = {
     CORE: (re.compile(r"^nlohmann/json\.hpp$"), ".h"),
 }
 
+# Folder loops known and not yet broken, each as the set of its folders.
+KNOWN_LOOPS = [
+    # The transport reads files it signs; the files read their JSON with the
+    # transport's parser.
+    {"src/infrastructure/files", "src/infrastructure/rest_api"},
+    # The connection reads the firmware version; the firmware update reads
+    # the connection's status.
+    {"src/infrastructure/firmware_update", "src/infrastructure/orbilume_connection"},
+]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp"}
 
@@ -84,13 +98,26 @@ def resolve(root: Path, including: Path, name: str):
     return None
 
 
-def violations(root: Path, file: Path):
+def folder_of(path: str):
+    """The folder right below its layer that the path lies in, if any."""
+    layer = layer_of(path)
+    if layer is None:
+        return None
+    rest = path[len(layer) + 1 :].split("/")
+    return f"{layer}/{rest[0]}" if len(rest) > 1 else None
+
+
+def violations(root: Path, file: Path, folder_includes=None):
+    """The forbidden includes of the file; with folder_includes, also notes
+    there every include from one folder of a layer into another:
+    (from folder, to folder) -> the first place it happens."""
     relative = file.relative_to(root).as_posix()
     layer = layer_of(relative)
     if layer is None:
         return []
     allowed = ALLOWED[layer]
     library_rule = FORBIDDEN_LIBRARY_HEADERS.get(layer)
+    own_folder = folder_of(relative)
     found = []
     for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
         match = INCLUDE.match(line)
@@ -107,10 +134,65 @@ def violations(root: Path, file: Path):
         target = resolve(root, file, name)
         if target is None:
             continue
+        target_folder = folder_of(target)
+        if (
+            folder_includes is not None
+            and own_folder
+            and target_folder
+            and target_folder != own_folder
+            and layer_of(target) == layer
+        ):
+            folder_includes.setdefault((own_folder, target_folder), f'{where}: "{name}"')
         if target.startswith("src/") or target.startswith("tools/"):
             if not any(target == a or target.startswith(a + "/") for a in allowed):
                 target_layer = layer_of(target) or target
                 found.append(f'{where}: {layer} must not include "{name}" ({target_layer})')
+    return found
+
+
+def folder_loops(folder_includes):
+    """One line per loop of folders (a strongly connected set of more than
+    one) that KNOWN_LOOPS does not list, naming the includes that close it."""
+    graph = {}
+    for source, target in folder_includes:
+        graph.setdefault(source, set()).add(target)
+        graph.setdefault(target, set())
+    index, low, stack, on_stack, loops = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for successor in sorted(graph[node]):
+            if successor not in index:
+                visit(successor)
+                low[node] = min(low[node], low[successor])
+            elif successor in on_stack:
+                low[node] = min(low[node], index[successor])
+        if low[node] == index[node]:
+            members = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                members.add(member)
+                if member == node:
+                    break
+            if len(members) > 1:
+                loops.append(members)
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    found = []
+    for members in loops:
+        if members in KNOWN_LOOPS:
+            continue
+        edges = [
+            f"{source} -> {target} ({where})"
+            for (source, target), where in sorted(folder_includes.items())
+            if source in members and target in members
+        ]
+        found.append("folders include each other: " + "; ".join(edges))
     return found
 
 
@@ -128,10 +210,12 @@ def main(argv):
             for f in sorted((root / folder).rglob("*"))
             if f.suffix in SOURCE_SUFFIXES and f.is_file()
         ]
-    problems = [p for f in files for p in violations(root, f)]
+    folder_includes = {}
+    problems = [p for f in files for p in violations(root, f, folder_includes)]
+    problems += folder_loops(folder_includes)
     for problem in problems:
         print(problem)
-    print(f"{len(files)} files checked, {len(problems)} forbidden includes")
+    print(f"{len(files)} files checked, {len(problems)} forbidden includes or folder loops")
     return 1 if problems else 0
 
 

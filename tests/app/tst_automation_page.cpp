@@ -13,7 +13,7 @@
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "support/stream_recorder.h"
 
 using namespace orbilume;

@@ -8,7 +8,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
-#include "application/groups/group_update_states.h"
+#include "application/utils/group_update_states.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group_repository.h"
 #include "support/stream_recorder.h"

@@ -27,7 +27,7 @@
 #include "presentation/scenes/tab_brightness.h"
 #include "presentation/scenes/tab_color_temperature.h"
 #include "presentation/scenes/tab_presence_detection.h"
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
-#include "application/groups/group_update_states.h"
+#include "application/utils/group_update_states.h"
 #include "application/light_management/scenes/scene_management_cubit.h"
 #include "core/event_bus.h"
 #include "domain/groups/group_service.h"

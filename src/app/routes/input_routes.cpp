@@ -32,7 +32,7 @@
 #include "presentation/inputs/input_details_page.h"
 #include "presentation/inputs/input_overview_base.h"
 #include "presentation/inputs/input_overview_floor_plan.h"
-#include "presentation/inputs/input_overview_page.h"
+#include "presentation/input_overview/input_overview_page.h"
 #include "presentation/inputs/inputs_presentation.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/shell/app_routes.h"

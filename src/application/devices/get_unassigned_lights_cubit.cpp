@@ -1,6 +1,6 @@
 #include "get_unassigned_lights_cubit.h"
 
-#include "application/groups/group_update_states.h"
+#include "application/utils/group_update_states.h"
 #include "core/detach.h"
 
 namespace orbilume::application {

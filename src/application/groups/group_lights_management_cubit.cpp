@@ -1,6 +1,6 @@
 #include "group_lights_management_cubit.h"
 
-#include "group_update_states.h"
+#include "application/utils/group_update_states.h"
 
 #include "domain/groups/group_service.h"
 

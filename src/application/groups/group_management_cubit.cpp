@@ -1,6 +1,6 @@
 #include "group_management_cubit.h"
 
-#include "group_update_states.h"
+#include "application/utils/group_update_states.h"
 
 #include "domain/groups/group_repository.h"
 

@@ -13,7 +13,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 
 #include <QVBoxLayout>
 

@@ -3,7 +3,7 @@
 #include "blink_selection.h"
 #include "device_tiles_view.h"
 
-#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_assignment/remove_from_room_cubit.h"
 #include "application/light_management/device_management/identify_devices_cubit.h"
 #include "application/light_management/event_management/event_management_cubit.h"
 #include "core/detach.h"

@@ -1,7 +1,7 @@
 #include "presentation/kit/qv_app_bar.h"
 
+#include "presentation/kit/page/qv_page_stack.h"
 #include "presentation/kit/qv_icon_button.h"
-#include "presentation/shell/stack_router.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_text_icon_button.h"
@@ -131,10 +131,10 @@ QvAppBar::QvAppBar(QvAppBarOptions options, QWidget *parent)
     if (options.showBackButton) {
         m_leading = HSpace::make(0);
         row->addItem(m_leading);
-        // Without its own action the arrow pops the page through its router.
+        // Without its own action the arrow pops the page from its stack.
         auto onBack = options.onBack ? options.onBack : [this] {
-            if (StackRouter *router = StackRouter::of(this)) {
-                router->pop();
+            if (QvPageStack *stack = QvPageStack::of(this)) {
+                stack->pop();
             }
         };
         m_back =

@@ -14,7 +14,7 @@
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 

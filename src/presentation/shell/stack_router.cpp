@@ -41,13 +41,7 @@ StackRouter::StackRouter(QString name, std::shared_ptr<const RouteBuilders> buil
 
 StackRouter *StackRouter::of(const QWidget *widget)
 {
-    for (QWidget *current = widget ? widget->parentWidget() : nullptr; current;
-         current = current->parentWidget()) {
-        if (auto *router = qobject_cast<StackRouter *>(current)) {
-            return router;
-        }
-    }
-    return nullptr;
+    return dynamic_cast<StackRouter *>(QvPageStack::of(widget));
 }
 
 QWidget *StackRouter::build(const PageRouteInfo &route, PageRouteInfo &opened)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_route_info.h"
+#include "presentation/kit/page/qv_page_stack.h"
 
 #include <QStackedWidget>
 
@@ -64,7 +65,7 @@ private:
 
 /// A navigation stack of pages: the root stack, or the stack of one tab.
 /// Only the top page is shown; pages below keep their state.
-class StackRouter : public QStackedWidget
+class StackRouter : public QStackedWidget, public QvPageStack
 {
     Q_OBJECT
 
@@ -81,7 +82,7 @@ public:
     /// Replaces the top page with `route`; there is no way back to it.
     void replace(const PageRouteInfo &route);
     /// Removes the top page unless it is the last; answers whether it did.
-    bool pop();
+    bool pop() override;
     /// Back to the bottom page.
     void popUntilRoot();
 

@@ -1,7 +1,5 @@
 #include "widget_utils.h"
 
-#include "presentation/kit/theme_manager.h"
-
 #include <QFrame>
 #include <QVBoxLayout>
 

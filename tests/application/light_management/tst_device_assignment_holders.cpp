@@ -6,8 +6,8 @@
 
 #include "application/light_management/building_structure/room_details_cubit.h"
 #include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
-#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment/remove_from_room_cubit.h"
 #include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/light_management/structure_notifier.h"
 

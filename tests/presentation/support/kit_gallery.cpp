@@ -31,7 +31,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/space.h"
 #include "presentation/kit/theme_manager.h"
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 
 #include "domain/light_management/light_function.h"
 #include "domain/scenes/light_scene.h"

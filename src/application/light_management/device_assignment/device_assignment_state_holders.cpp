@@ -3,8 +3,8 @@
 #include "device_assignments_cubit.h"
 #include "edit_device_position.h"
 
-#include "application/light_management/device_assignment_sheet/device_assignment_sheet_cubit.h"
-#include "application/light_management/device_assignment_sheet/remove_from_room_cubit.h"
+#include "application/light_management/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/light_management/device_assignment/remove_from_room_cubit.h"
 #include "application/light_management/structure_notifier.h"
 
 #include "core/service_registry.h"

@@ -1,4 +1,4 @@
-#include "presentation/utils/mandatory_update_wrapper.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_label.h"
