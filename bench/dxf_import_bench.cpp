@@ -12,8 +12,8 @@
 #include "support/domain/fake_building_repository.h"
 #include "support/platform/fake_file_picker.h"
 
-#include "application/light_management/building_structure/building_structure_customization_cubit.h"
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/building_structure/building_structure_customization_cubit.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "presentation/building_structure/import_structure_process.h"
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"

@@ -11,7 +11,7 @@
 
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/floor_plan/floor_plan_service.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "support/floor_plan/generated_floor.h"
 

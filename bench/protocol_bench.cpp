@@ -20,7 +20,7 @@
 
 #include "app/logged_in_session.h"
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "domain/documents/acceptance_protocol_creator.h"
 #include "domain/documents/acceptance_protocol_data_fetcher.h"
 #include "infrastructure/acceptance_protocol/pdf_display_list.h"

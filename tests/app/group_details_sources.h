@@ -7,7 +7,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "domain/groups/group_repository.h"
 #include "presentation/groups/group_details_page.h"

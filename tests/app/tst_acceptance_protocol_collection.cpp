@@ -8,7 +8,7 @@
 
 #include "logged_in_session.h"
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "application/utils/qv_group_colors.h"
 #include "domain/documents/acceptance_protocol_data_fetcher.h"
 #include "core/detach.h"

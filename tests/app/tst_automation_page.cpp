@@ -6,7 +6,7 @@
 
 #include "automation_screens.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "presentation/automation/automation_overview_page.h"

@@ -4,9 +4,9 @@
 
 #include "logged_in_session.h"
 
-#include "application/light_management/input_management/input_assignment_cubit.h"
-#include "application/light_management/input_management/input_management_cubit.h"
-#include "application/light_management/input_management/toggle_scene_observer_cubit.h"
+#include "application/input_management/input_assignment_cubit.h"
+#include "application/input_management/input_management_cubit.h"
+#include "application/input_management/toggle_scene_observer_cubit.h"
 #include "application/utils/update_state.h"
 #include "core/event_bus.h"
 #include "domain/devices/logical_device_repository.h"

@@ -6,12 +6,12 @@
 
 #include "scene_screens_fixture.h"
 
-#include "application/light_management/scenes/scene_brightness_cubit.h"
-#include "application/light_management/scenes/scene_color_temperature_cubit.h"
-#include "application/light_management/scenes/scene_configuration_cubit.h"
-#include "application/light_management/scenes/scene_preferences.h"
-#include "application/light_management/scenes/scene_presence_detection_cubit.h"
-#include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
+#include "application/scenes/scene_brightness_cubit.h"
+#include "application/scenes/scene_color_temperature_cubit.h"
+#include "application/scenes/scene_configuration_cubit.h"
+#include "application/scenes/scene_preferences.h"
+#include "application/scenes/scene_presence_detection_cubit.h"
+#include "application/scenes/transfer_scene_configuration_cubit.h"
 #include "domain/orbilume_system/firmware_version.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_dropdown_button.h"

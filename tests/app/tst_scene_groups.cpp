@@ -5,9 +5,9 @@
 
 #include "scene_screens_fixture.h"
 
-#include "application/light_management/scenes/scene_group_details_cubit.h"
-#include "application/light_management/scenes/scene_group_update_states.h"
-#include "application/light_management/scenes/scene_groups_overview_cubit.h"
+#include "application/scenes/scene_group_details_cubit.h"
+#include "application/scenes/scene_group_update_states.h"
+#include "application/scenes/scene_groups_overview_cubit.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"

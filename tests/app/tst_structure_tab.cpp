@@ -5,9 +5,9 @@
 
 #include "logged_in_session.h"
 
-#include "application/light_management/building_structure/building_structure_customization_cubit.h"
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
-#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/building_structure/building_structure_customization_cubit.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
+#include "application/building_structure/building_structure_overview_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "domain/building_structure/building_repository.h"
 #include "infrastructure/structure_import/plan_generator.h"

@@ -10,8 +10,8 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/threshold_switches/sensor_selection_sheet_cubit.h"
 
-#include "application/light_management/device_management/get_physical_devices_cubit.h"
-#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/device_management/get_physical_devices_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/automation/sensor_selection_floor_plan_page.h"

@@ -3,7 +3,7 @@
 // and starting again, the failure state, sharing the written file, and the
 // holder released in the middle of a creation.
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 
 #include "support/domain/fake_acceptance_protocol.h"
 #include "support/log_capture.h"

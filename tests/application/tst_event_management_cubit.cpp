@@ -3,7 +3,7 @@
 // listener ending every subscription, keeping the screen awake while the
 // program is in the background, and releases in the middle of its work.
 
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_event_manager.h"

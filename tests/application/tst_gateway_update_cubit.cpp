@@ -1,4 +1,4 @@
-#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/device_interfaces_management/gateway_update_cubit.h"
 #include "application/utils/update_state.h"
 #include "core/broadcast_channel.h"
 #include "core/event_bus.h"

@@ -9,7 +9,7 @@
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
 #include "application/utils/group_update_states.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "core/event_bus.h"
 #include "domain/groups/group_service.h"
 #include "support/domain/device_samples.h"

@@ -1,6 +1,6 @@
 // The identify holder over in-memory devices on the virtual clock.
 
-#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
 #include "support/domain/device_samples.h"

@@ -2,7 +2,7 @@
 // a type or an optics change chooses, the order of the offered devices,
 // and the floor-plan highlight that follows the choice.
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/threshold_switches/sensor_selection_sheet_cubit.h"
 
 #include "support/domain/device_samples.h"

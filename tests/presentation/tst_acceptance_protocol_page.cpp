@@ -3,7 +3,7 @@
 // the mandatory fields, the 749/750 layout, the dialog's progress, Cancel,
 // Share, a failed creation, and the page left while a creation runs.
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/acceptance_protocol/acceptance_protocol_page.h"
 #include "presentation/kit/dialogs/qv_connection_error_dialogs.h"

@@ -2,7 +2,7 @@
 // the real line commands; the interface adapter records the broadcasts and
 // time is virtual.
 
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "core/event_bus.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "l10n/app_localizations.h"

@@ -10,7 +10,7 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/service_registry.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"

@@ -14,7 +14,7 @@
 #include "walked_program.h"
 
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_loading_indicator.h"

@@ -10,8 +10,8 @@
 #include "walked_program.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/assign_groups_to_scene_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "built_in_sites.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group_repository.h"

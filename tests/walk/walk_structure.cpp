@@ -10,8 +10,8 @@
 
 #include "stand_in_process.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "infrastructure/structure_import/plan_generator.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 #include "acceptance_protocol_module.h"
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "application/platform_interfaces/share.h"
 #include "application/utils/qv_group_colors.h"

@@ -1,6 +1,6 @@
 #include "automation_module.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/platform_interfaces/position_source.h"
 #include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/event_scenes_selection_cubit.h"

@@ -2,7 +2,7 @@
 
 #include "application/backup/backup_export_cubit.h"
 #include "application/backup/backup_import_cubit.h"
-#include "application/light_management/scenes/bus_update_announcer.h"
+#include "application/scenes/bus_update_announcer.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "application/templates/template_cubit.h"
 #include "application/utils/save_to_file.h"

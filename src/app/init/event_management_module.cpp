@@ -1,6 +1,6 @@
 #include "event_management_module.h"
 
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "application/platform_interfaces/app_lifecycle.h"
 #include "application/platform_interfaces/keep_screen_awake.h"
 #include "core/clock.h"

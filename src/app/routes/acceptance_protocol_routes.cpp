@@ -3,7 +3,7 @@
 #include "app/routes/admin_routes.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
-#include "application/light_management/acceptance_protocol/acceptance_protocol_cubit.h"
+#include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "core/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/acceptance_protocol/acceptance_protocol_page.h"

@@ -12,7 +12,7 @@
 #include "application/firmware/firmware_download_cubit.h"
 #include "application/firmware/firmware_licenses_cubit.h"
 #include "application/import_preview/import_preview_cubit.h"
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "application/quickguide/quickguide.h"

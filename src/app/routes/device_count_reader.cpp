@@ -1,6 +1,6 @@
 #include "device_count_reader.h"
 
-#include "application/light_management/device_management/get_device_count_cubit.h"
+#include "application/device_management/get_device_count_cubit.h"
 #include "core/detach.h"
 
 namespace orbilume::app {

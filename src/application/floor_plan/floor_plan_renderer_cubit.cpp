@@ -2,7 +2,7 @@
 
 #include "floor_plan_service.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "core/stream_listeners.h"
 

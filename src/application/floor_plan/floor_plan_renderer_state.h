@@ -3,7 +3,7 @@
 #include "floor_plan_render_event.h"
 #include "floor_plan_rooms.h"
 
-#include "application/light_management/structure_state.h"
+#include "application/building_structure/structure_state.h"
 
 #include "core/shared_value.h"
 

@@ -1,6 +1,6 @@
 #include "logged_in_floor_plan_service.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/utils/qv_group_colors.h"
 
 #include "domain/building_structure/building_repository.h"

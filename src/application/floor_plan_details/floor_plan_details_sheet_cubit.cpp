@@ -1,6 +1,6 @@
 #include "floor_plan_details_sheet_cubit.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 #include "core/detach.h"
 #include "core/event_loop.h"
 #include "core/state_listeners.h"

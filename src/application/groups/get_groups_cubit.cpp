@@ -1,6 +1,6 @@
 #include "get_groups_cubit.h"
 
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "core/detach.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/groups/group_repository.h"

@@ -9,7 +9,7 @@
 
 #include "application/devices/get_unassigned_lights_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/platform_interfaces/preferences.h"
 #include "core/clock.h"
 #include "core/event_bus.h"

@@ -1,6 +1,6 @@
 #include "sensor_selection_sheet_cubit.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "domain/building_structure/building_repository.h"
 #include "domain/devices/logical_device_repository.h"

@@ -118,7 +118,7 @@ protected:
 // A scene group is a scene: its update states are subtypes of the scene
 // states, so subscribers of scene updates receive them too, while
 // subscribers of scene-group updates receive only these. Defined in
-// application/light_management/scenes/scene_group_update_states.h; declared
+// application/scenes/scene_group_update_states.h; declared
 // here so that no file can use the general template for them by mistake.
 template<>
 class UpdateInProgress<domain::SceneGroup>;

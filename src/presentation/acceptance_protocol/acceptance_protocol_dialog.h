@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/acceptance_protocol/acceptance_protocol_state.h"
+#include "application/acceptance_protocol/acceptance_protocol_state.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
 #include "core/subscription.h"

@@ -1,6 +1,6 @@
 #include "automation_overview_page.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "l10n/app_localizations.h"

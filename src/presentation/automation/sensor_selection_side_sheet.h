@@ -2,7 +2,7 @@
 
 #include "sensor_selection_sources.h"
 
-#include "application/light_management/structure_filter/structure_filter_state.h"
+#include "application/structure_filter/structure_filter_state.h"
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>

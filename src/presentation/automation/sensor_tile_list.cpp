@@ -2,9 +2,9 @@
 
 #include "sensor_selection_tile.h"
 
-#include "application/light_management/device_management/get_logical_devices_cubit.h"
-#include "application/light_management/device_management/get_physical_devices_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/device_management/get_logical_devices_cubit.h"
+#include "application/device_management/get_physical_devices_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/threshold_switches/sensor_selection_sheet_cubit.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/kit/qv_responsive.h"

@@ -5,8 +5,8 @@
 #include "sensor_selection_side_sheet.h"
 #include "page_window.h"
 
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "core/detach.h"

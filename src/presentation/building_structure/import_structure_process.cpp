@@ -2,7 +2,7 @@
 
 #include "import_structure_notification.h"
 
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"

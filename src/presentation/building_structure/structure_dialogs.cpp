@@ -1,6 +1,6 @@
 #include "structure_dialogs.h"
 
-#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/building_structure/building_structure_overview_cubit.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 

@@ -1,6 +1,6 @@
 #include "structure_import_page.h"
 
-#include "application/light_management/building_structure/building_structure_customization_cubit.h"
+#include "application/building_structure/building_structure_customization_cubit.h"
 #include "presentation/dashboard/device_section.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/qv_button.h"

@@ -3,7 +3,7 @@
 #include "import_structure_notification.h"
 #include "structure_dialogs.h"
 
-#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/building_structure/building_structure_overview_cubit.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/building_structure/building_structure_overview_state.h"
+#include "application/building_structure/building_structure_overview_state.h"
 
 #include "core/clock.h"
 #include "core/subscription.h"

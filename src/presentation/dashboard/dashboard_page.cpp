@@ -1,7 +1,7 @@
 #include "dashboard_page.h"
 
 #include "application/gateway/get_orbilume_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "core/detach.h"
 #include "core/stopwatch_printer.h"

@@ -3,9 +3,9 @@
 #include "dashboard_item.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"

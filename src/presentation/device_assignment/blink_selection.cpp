@@ -1,6 +1,6 @@
 #include "blink_selection.h"
 
-#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
 #include "core/detach.h"
 #include "presentation/utils/widget_utils.h"
 

@@ -1,6 +1,6 @@
 #include "device_assignment_autoplay.h"
 
-#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
 #include "presentation/kit/qv_responsive.h"
 
 #include <QEvent>

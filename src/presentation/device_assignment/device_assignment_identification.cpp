@@ -2,9 +2,9 @@
 
 #include "blink_selection.h"
 
-#include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "core/detach.h"
 
 #include <QPointer>

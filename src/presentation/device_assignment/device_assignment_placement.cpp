@@ -4,7 +4,7 @@
 #include "device_assignment_sheets.h"
 #include "edit_device_position_dialog.h"
 
-#include "application/light_management/device_assignment/device_assignments_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
 #include "core/detach.h"
 #include "core/qv_logger.h"
 #include "domain/domain_error.h"

@@ -2,8 +2,8 @@
 
 #include "edit_device_position_dialog.h"
 
-#include "application/light_management/device_assignment/edit_device_position.h"
-#include "application/light_management/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/device_assignment/edit_device_position.h"
+#include "application/device_assignment/device_assignment_sheet_cubit.h"
 #include "core/detach.h"
 #include "domain/domain_error.h"
 #include "l10n/app_localizations.h"

@@ -5,8 +5,8 @@
 #include "device_interface_side_sheet.h"
 #include "devices_of_room_section.h"
 
-#include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
+#include "application/device_interfaces_management/get_device_interface_cubit.h"
 #include "core/detach.h"
 #include "presentation/devices/interface_control_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"

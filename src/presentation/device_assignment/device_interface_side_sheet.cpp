@@ -1,6 +1,6 @@
 #include "device_interface_side_sheet.h"
 
-#include "application/light_management/device_interfaces_management/device_interface_filter.h"
+#include "application/device_interfaces_management/device_interface_filter.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_device_interface_tile.h"

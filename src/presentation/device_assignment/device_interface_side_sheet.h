@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/device_interfaces_management/get_device_interface_state.h"
+#include "application/device_interfaces_management/get_device_interface_state.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "device_tiles_view.h"
 
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_device_tile.h"

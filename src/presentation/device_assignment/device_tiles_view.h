@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/event_management/event_management_state.h"
+#include "application/event_management/event_management_state.h"
 #include "domain/devices/basic_switch.h"
 #include "domain/devices/physical_device.h"
 #include "domain/events/domain_event.h"

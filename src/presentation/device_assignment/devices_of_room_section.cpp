@@ -3,9 +3,9 @@
 #include "blink_selection.h"
 #include "device_tiles_view.h"
 
-#include "application/light_management/device_assignment/remove_from_room_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/device_assignment/remove_from_room_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"

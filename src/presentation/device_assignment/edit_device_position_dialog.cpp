@@ -1,6 +1,6 @@
 #include "edit_device_position_dialog.h"
 
-#include "application/light_management/device_assignment/edit_device_position.h"
+#include "application/device_assignment/edit_device_position.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"

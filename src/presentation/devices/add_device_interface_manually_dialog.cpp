@@ -1,6 +1,6 @@
 #include "add_device_interface_manually_dialog.h"
 
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "core/detach.h"
 #include "domain/connectivity/mac.h"
 #include "domain/orbilume_system/credentials.h"

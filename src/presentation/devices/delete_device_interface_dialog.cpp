@@ -1,6 +1,6 @@
 #include "delete_device_interface_dialog.h"
 
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"

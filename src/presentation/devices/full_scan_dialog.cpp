@@ -1,7 +1,7 @@
 #include "full_scan_dialog.h"
 
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
-#include "application/light_management/device_interfaces_management/get_device_interface_cubit.h"
+#include "application/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/device_interfaces_management/get_device_interface_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"

@@ -1,6 +1,6 @@
 #include "gateway_update_dialog.h"
 
-#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
+#include "application/device_interfaces_management/gateway_update_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_button.h"

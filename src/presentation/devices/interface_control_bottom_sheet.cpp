@@ -1,6 +1,6 @@
 #include "interface_control_bottom_sheet.h"
 
-#include "application/light_management/device_interfaces_management/device_interface_management_bloc.h"
+#include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_toggle_switch.h"

@@ -7,7 +7,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "core/detach.h"
 #include "core/guarded_call.h"

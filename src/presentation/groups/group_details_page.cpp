@@ -4,10 +4,10 @@
 
 #include "application/devices/get_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

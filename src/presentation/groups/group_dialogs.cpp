@@ -2,7 +2,7 @@
 
 #include "application/groups/group_management_cubit.h"
 #include "core/detach.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "domain/name.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"

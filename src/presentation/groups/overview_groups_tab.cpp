@@ -7,7 +7,7 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

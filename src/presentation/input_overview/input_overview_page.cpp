@@ -1,7 +1,7 @@
 #include "input_overview_page.h"
 
-#include "application/light_management/input_management/input_overview_variables.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/input_management/input_overview_variables.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/focus_detector.h"
 #include "presentation/kit/page/qv_page_container.h"

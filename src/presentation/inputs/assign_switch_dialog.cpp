@@ -2,8 +2,8 @@
 
 #include "pressed_pushbuttons.h"
 
-#include "application/light_management/device_management/get_logical_devices_cubit.h"
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/device_management/get_logical_devices_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"

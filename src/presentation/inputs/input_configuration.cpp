@@ -3,7 +3,7 @@
 #include "assigned_output_tile.h"
 #include "toggle_scene_section.h"
 
-#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/input_management/input_assignment_cubit.h"
 #include "application/selection/selected_output_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 #include "input_overview_base.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 

@@ -1,8 +1,8 @@
 #include "input_overview_floor_plan.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/device_management/get_physical_devices_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/device_management/get_physical_devices_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/page/qv_page_container.h"

@@ -2,11 +2,11 @@
 
 #include "sensor_tile.h"
 
-#include "application/light_management/device_management/get_logical_devices_cubit.h"
-#include "application/light_management/device_management/get_physical_devices_cubit.h"
-#include "application/light_management/device_management/identify_devices_cubit.h"
-#include "application/light_management/event_management/event_management_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/device_management/get_logical_devices_cubit.h"
+#include "application/device_management/get_physical_devices_cubit.h"
+#include "application/device_management/identify_devices_cubit.h"
+#include "application/event_management/event_management_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "core/detach.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/event_management/event_management_state.h"
+#include "application/event_management/event_management_state.h"
 #include "core/ordered_set.h"
 
 #include <QString>

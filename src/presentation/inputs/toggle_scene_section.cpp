@@ -2,8 +2,8 @@
 
 #include "assigned_output_tile.h"
 
-#include "application/light_management/input_management/input_assignment_cubit.h"
-#include "application/light_management/input_management/toggle_scene_observer_cubit.h"
+#include "application/input_management/input_assignment_cubit.h"
+#include "application/input_management/toggle_scene_observer_cubit.h"
 #include "application/selection/selected_output_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

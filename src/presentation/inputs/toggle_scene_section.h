@@ -2,7 +2,7 @@
 
 #include "input_configuration_sources.h"
 
-#include "application/light_management/input_management/input_assignment_state.h"
+#include "application/input_management/input_assignment_state.h"
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>

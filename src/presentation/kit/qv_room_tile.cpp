@@ -9,7 +9,7 @@
 #include "qv_tile.h"
 #include "theme_manager.h"
 
-#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/building_structure/room_details_cubit.h"
 #include "core/detach.h"
 
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "presentation/kit/scene_single_selection_side_sheet.h"
 
-#include "application/light_management/scenes/get_scenes_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_assign_tile.h"

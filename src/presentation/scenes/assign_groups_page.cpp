@@ -1,9 +1,9 @@
 #include "assign_groups_page.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/assign_groups_cubit.h"
-#include "application/light_management/scenes/assigned_groups_handler.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/assign_groups_cubit.h"
+#include "application/scenes/assigned_groups_handler.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

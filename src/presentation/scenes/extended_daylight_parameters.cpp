@@ -2,8 +2,8 @@
 
 #include "scene_configuration_widgets.h"
 
-#include "application/light_management/scenes/extended_parameters_constants.h"
-#include "application/light_management/scenes/scene_brightness_cubit.h"
+#include "application/scenes/extended_parameters_constants.h"
+#include "application/scenes/scene_brightness_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_app_icon.h"

@@ -2,7 +2,7 @@
 
 #include "scene_screen_sources.h"
 
-#include "application/light_management/scenes/assign_groups_to_scene_cubit.h"
+#include "application/scenes/assign_groups_to_scene_cubit.h"
 #include "core/subscription.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "scene_dialogs.h"
 
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"

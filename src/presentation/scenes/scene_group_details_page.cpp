@@ -3,7 +3,7 @@
 #include "scene_failure_notice.h"
 #include "scene_group_dialogs.h"
 
-#include "application/light_management/scenes/scene_group_details_cubit.h"
+#include "application/scenes/scene_group_details_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

@@ -6,8 +6,8 @@
 #include "scene_overview_grid.h"
 #include "scene_tile.h"
 
-#include "application/light_management/scenes/scene_groups_overview_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/scene_groups_overview_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_notice_dialog.h"

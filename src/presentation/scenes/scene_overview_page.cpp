@@ -3,7 +3,7 @@
 #include "scene_groups_overview_tab.h"
 #include "scenes_overview_tab.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"

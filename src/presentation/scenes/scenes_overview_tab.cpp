@@ -6,9 +6,9 @@
 #include "scene_tile.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selection_cubits.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

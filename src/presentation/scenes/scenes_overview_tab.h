@@ -2,7 +2,7 @@
 
 #include "scene_screen_sources.h"
 
-#include "application/light_management/scenes/get_scenes_state.h"
+#include "application/scenes/get_scenes_state.h"
 #include "core/subscription.h"
 
 #include <QPointer>

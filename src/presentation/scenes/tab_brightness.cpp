@@ -3,8 +3,8 @@
 #include "extended_daylight_parameters.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/scene_brightness_cubit.h"
-#include "application/light_management/scenes/scene_preferences.h"
+#include "application/scenes/scene_brightness_cubit.h"
+#include "application/scenes/scene_preferences.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_button.h"

@@ -3,8 +3,8 @@
 #include "hcl_curve_picture.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/scene_color_temperature_cubit.h"
-#include "application/light_management/scenes/scene_preferences.h"
+#include "application/scenes/scene_color_temperature_cubit.h"
+#include "application/scenes/scene_preferences.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"

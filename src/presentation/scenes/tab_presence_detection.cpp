@@ -1,8 +1,8 @@
 #include "tab_presence_detection.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/scenes/scene_preferences.h"
-#include "application/light_management/scenes/scene_presence_detection_cubit.h"
+#include "application/scenes/scene_preferences.h"
+#include "application/scenes/scene_presence_detection_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_dropdown_button.h"

@@ -3,9 +3,9 @@
 #include "assign_groups_page.h"
 #include "extended_daylight_parameters.h"
 
-#include "application/light_management/scenes/extended_parameters_constants.h"
-#include "application/light_management/scenes/scene_configuration_cubit.h"
-#include "application/light_management/scenes/transfer_scene_configuration_cubit.h"
+#include "application/scenes/extended_parameters_constants.h"
+#include "application/scenes/scene_configuration_cubit.h"
+#include "application/scenes/transfer_scene_configuration_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/page/qv_page_container.h"

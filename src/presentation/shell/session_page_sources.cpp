@@ -2,7 +2,7 @@
 
 #include "application/connectivity/wifi_connection_cubit.h"
 #include "application/gateway/connected_orbilume_info_cubit.h"
-#include "application/light_management/input_management/input_assignment_cubit.h"
+#include "application/input_management/input_assignment_cubit.h"
 #include "application/session/session_health_cubit.h"
 
 namespace orbilume::presentation {

@@ -1,6 +1,6 @@
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/floor_plan/floor_plan_service.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "floor_plan_samples.h"
 

@@ -1,6 +1,6 @@
 #include "application/floor_plan/floor_plan_render_event.h"
 #include "application/floor_plan/logged_in_floor_plan_service.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "floor_plan_samples.h"
 

@@ -1,5 +1,5 @@
-#include "application/light_management/building_structure/building_structure_customization_cubit.h"
-#include "application/light_management/building_structure/building_structure_file_import_cubit.h"
+#include "application/building_structure/building_structure_customization_cubit.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
 
 #include "support/domain/fake_building_repository.h"

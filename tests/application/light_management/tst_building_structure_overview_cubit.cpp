@@ -1,4 +1,4 @@
-#include "application/light_management/building_structure/building_structure_overview_cubit.h"
+#include "application/building_structure/building_structure_overview_cubit.h"
 
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"

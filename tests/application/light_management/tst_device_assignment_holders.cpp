@@ -4,12 +4,12 @@
 // and a failed write, the coordinates of a new position, the position and
 // room sheets, the structure sheet's geometry answers and the room details.
 
-#include "application/light_management/building_structure/room_details_cubit.h"
-#include "application/light_management/device_assignment/device_assignments_cubit.h"
-#include "application/light_management/device_assignment/device_assignment_sheet_cubit.h"
-#include "application/light_management/device_assignment/remove_from_room_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/room_details_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
+#include "application/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/device_assignment/remove_from_room_cubit.h"
+#include "application/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/device_interfaces/device_interface_repository.h"

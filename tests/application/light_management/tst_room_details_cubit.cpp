@@ -1,7 +1,7 @@
 // The details of one room over in-memory repositories: the logical devices
 // at its positions and the physical devices they make, per type.
 
-#include "application/light_management/building_structure/room_details_cubit.h"
+#include "application/building_structure/room_details_cubit.h"
 #include "domain/devices/virtual_light_repository.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"

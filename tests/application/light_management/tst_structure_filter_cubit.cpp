@@ -1,6 +1,6 @@
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "domain/building_structure/structure_group_relations.h"
 

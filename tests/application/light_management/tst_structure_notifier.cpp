@@ -1,4 +1,4 @@
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"

@@ -3,7 +3,7 @@
 // Scenes, scene groups and groups for the scene state holder tests, and a
 // scene repository whose reads and writes a test can hold back.
 
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "application/utils/update_state.h"
 #include "core/completer.h"
 #include "domain/groups/group.h"

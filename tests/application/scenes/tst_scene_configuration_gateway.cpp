@@ -2,13 +2,13 @@
 // the real scene-configuration service and the gateway repositories against
 // the lighting stand-in: the writes that reach the gateway.
 
-#include "application/light_management/scenes/bus_update_announcer.h"
-#include "application/light_management/scenes/scene_brightness_cubit.h"
-#include "application/light_management/scenes/scene_color_temperature_cubit.h"
-#include "application/light_management/scenes/scene_configuration_cubit.h"
-#include "application/light_management/scenes/scene_presence_detection_cubit.h"
-#include "infrastructure/light_management/groups/rest_group_adapter.h"
-#include "infrastructure/light_management/groups/rest_group_repository.h"
+#include "application/scenes/bus_update_announcer.h"
+#include "application/scenes/scene_brightness_cubit.h"
+#include "application/scenes/scene_color_temperature_cubit.h"
+#include "application/scenes/scene_configuration_cubit.h"
+#include "application/scenes/scene_presence_detection_cubit.h"
+#include "infrastructure/groups/rest_group_adapter.h"
+#include "infrastructure/groups/rest_group_repository.h"
 #include "infrastructure/light_management/light_management_gateway.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_logical_device_repository.h"

@@ -5,9 +5,9 @@
 
 #include "scene_test_samples.h"
 
-#include "application/light_management/scenes/scene_group_details_cubit.h"
-#include "application/light_management/scenes/scene_group_update_states.h"
-#include "application/light_management/scenes/scene_groups_overview_cubit.h"
+#include "application/scenes/scene_group_details_cubit.h"
+#include "application/scenes/scene_group_update_states.h"
+#include "application/scenes/scene_groups_overview_cubit.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

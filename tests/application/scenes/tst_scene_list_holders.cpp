@@ -6,9 +6,9 @@
 
 #include "scene_test_samples.h"
 
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/scenes/scene_group_update_states.h"
-#include "application/light_management/scenes/scene_management_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/scenes/scene_group_update_states.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "domain/scenes/light_scene_create_service.h"
 #include "support/failure_name.h"
 #include "support/fake_clock.h"

@@ -6,7 +6,7 @@
 
 #include "event_fixture.h"
 
-#include "application/light_management/event_management/event_management_cubit.h"
+#include "application/event_management/event_management_cubit.h"
 #include "support/platform/fake_app_lifecycle.h"
 #include "support/platform/recording_keep_screen_awake.h"
 

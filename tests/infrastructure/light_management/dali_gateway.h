@@ -5,7 +5,7 @@
 // a third available, three interfaces in the firmware-update list), with the
 // APIs, caches and pollers of the DALI interfaces over it.
 
-#include "infrastructure/light_management/device_interfaces/rest_device_scan_streamer.h"
+#include "infrastructure/device_interfaces/rest_device_scan_streamer.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"

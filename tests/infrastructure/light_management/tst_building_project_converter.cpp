@@ -1,4 +1,4 @@
-#include "infrastructure/light_management/building_structure/building_project_converter.h"
+#include "infrastructure/building_structure/building_project_converter.h"
 
 #include "domain/domain_error.h"
 #include "support/domain/device_samples.h"

@@ -3,8 +3,8 @@
 // object (the sanitizer build turns such an access into a failure) and the
 // awaiting caller gets `ObjectReleasedError`.
 
-#include "infrastructure/light_management/groups/rest_group_repository.h"
-#include "infrastructure/light_management/scenes/rest_light_scene_adapter.h"
+#include "infrastructure/groups/rest_group_repository.h"
+#include "infrastructure/scenes/rest_light_scene_adapter.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 

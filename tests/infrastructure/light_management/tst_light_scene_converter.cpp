@@ -2,7 +2,7 @@
 // scene memory and its task modules' memories to light functions (and the
 // filter by group), and from light functions to the memories written.
 
-#include "infrastructure/light_management/scenes/light_scene_converter.h"
+#include "infrastructure/scenes/light_scene_converter.h"
 
 #include <nlohmann/json.hpp>
 

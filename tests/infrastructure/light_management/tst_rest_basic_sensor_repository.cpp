@@ -2,7 +2,7 @@
 // motion sensors, the extended information's 404 (dropped) and 401 (kept),
 // and the user description kept per technology URL and written as a tag.
 
-#include "infrastructure/light_management/inputs/rest_basic_sensor_repository.h"
+#include "infrastructure/inputs/rest_basic_sensor_repository.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 

@@ -2,7 +2,7 @@
 // read from callers, own modules and the broadcast module, and the request
 // sequences with which a changed pushbutton is written back.
 
-#include "infrastructure/light_management/inputs/rest_basic_switch_repository.h"
+#include "infrastructure/inputs/rest_basic_switch_repository.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 

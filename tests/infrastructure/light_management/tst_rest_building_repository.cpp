@@ -2,7 +2,7 @@
 // becomes exactly the batch of its differences, followed by one read of the
 // project; a failed batch leaves the store as it was.
 
-#include "infrastructure/light_management/building_structure/rest_building_repository.h"
+#include "infrastructure/building_structure/rest_building_repository.h"
 
 #include "infrastructure/rest_api/lighting_gateway.h"
 

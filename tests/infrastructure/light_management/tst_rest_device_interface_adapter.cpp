@@ -2,7 +2,7 @@
 // lanes taken into and out of use, bus power (402 is no error), the
 // broadcast light of a line, and the firmware update followed to its end.
 
-#include "infrastructure/light_management/device_interfaces/rest_device_interface_adapter.h"
+#include "infrastructure/device_interfaces/rest_device_interface_adapter.h"
 
 #include "dali_gateway.h"
 

@@ -2,7 +2,7 @@
 // edition, Ethernet lanes in use and available on the premium edition, the
 // line light state of the broadcast light, and the reads that must fail.
 
-#include "infrastructure/light_management/device_interfaces/rest_device_interface_repository.h"
+#include "infrastructure/device_interfaces/rest_device_interface_repository.h"
 
 #include "dali_gateway.h"
 

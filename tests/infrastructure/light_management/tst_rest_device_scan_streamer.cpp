@@ -4,7 +4,7 @@
 // the detailed poller reads the line's own bus scan. Released pollers send
 // nothing more.
 
-#include "infrastructure/light_management/device_interfaces/rest_device_scan_streamer.h"
+#include "infrastructure/device_interfaces/rest_device_scan_streamer.h"
 
 #include "dali_gateway.h"
 

@@ -2,7 +2,7 @@
 // posting the complete table, stored types keep their numbers and new ones
 // are numbered above the highest.
 
-#include "infrastructure/light_management/devices/rest_device_type_info_repository.h"
+#include "infrastructure/devices/rest_device_type_info_repository.h"
 
 #include "infrastructure/rest_api/lighting_gateway.h"
 

@@ -3,7 +3,7 @@
 // the 2 s ticks report how many are done; scripted update lists pin the
 // counting rules.
 
-#include "infrastructure/light_management/device_interfaces/rest_gateway_update_progress_streamer.h"
+#include "infrastructure/device_interfaces/rest_gateway_update_progress_streamer.h"
 
 #include "dali_gateway.h"
 

@@ -4,8 +4,8 @@
 
 #include "light_management_gateway.h"
 
-#include "infrastructure/light_management/groups/rest_group_adapter.h"
-#include "infrastructure/light_management/groups/rest_group_repository.h"
+#include "infrastructure/groups/rest_group_adapter.h"
+#include "infrastructure/groups/rest_group_repository.h"
 
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_logical_device_repository.h"

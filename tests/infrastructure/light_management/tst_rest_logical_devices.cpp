@@ -2,9 +2,9 @@
 // kinds for sensors and pushbuttons, and the logical-device adapter: identify
 // sends one request per light or sensor, none for a pushbutton.
 
-#include "infrastructure/light_management/devices/rest_light_repository.h"
-#include "infrastructure/light_management/devices/rest_logical_device_adapter.h"
-#include "infrastructure/light_management/devices/rest_logical_device_repository.h"
+#include "infrastructure/devices/rest_light_repository.h"
+#include "infrastructure/devices/rest_logical_device_adapter.h"
+#include "infrastructure/devices/rest_logical_device_repository.h"
 
 #include "device_gateway.h"
 

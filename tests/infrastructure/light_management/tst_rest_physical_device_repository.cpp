@@ -2,7 +2,7 @@
 // share a technology URL (sensors: an extended device id) form one device,
 // named after and carrying the DALI state of the member with the smallest id.
 
-#include "infrastructure/light_management/devices/rest_physical_device_repository.h"
+#include "infrastructure/devices/rest_physical_device_repository.h"
 
 #include "device_gateway.h"
 

@@ -3,8 +3,8 @@
 // request sequences of create, rename, activation and delete, all against
 // the stand-in.
 
-#include "infrastructure/light_management/schedules/rest_schedule_repository.h"
-#include "infrastructure/light_management/schedules/schedule_conversion.h"
+#include "infrastructure/schedules/rest_schedule_repository.h"
+#include "infrastructure/schedules/schedule_conversion.h"
 
 #include "request_steps.h"
 

@@ -3,8 +3,8 @@
 // input sensor of the adapter, and the live light value through the
 // adapter's own light-sensor group.
 
-#include "infrastructure/light_management/threshold_switches/rest_threshold_switch_adapter.h"
-#include "infrastructure/light_management/threshold_switches/rest_threshold_switch_repository.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_adapter.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_repository.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 
 #include "request_steps.h"

@@ -2,7 +2,7 @@
 // flagged virtual whose details carry both channels become tunable-white
 // lights; a failed read answers no lights.
 
-#include "infrastructure/light_management/devices/rest_virtual_lights_repository.h"
+#include "infrastructure/devices/rest_virtual_lights_repository.h"
 
 #include "device_gateway.h"
 

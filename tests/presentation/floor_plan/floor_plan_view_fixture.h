@@ -3,7 +3,7 @@
 #include "presentation/floor_plan/floor_plan_renderer.h"
 
 #include "application/floor_plan/floor_plan_service.h"
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "support/fake_clock.h"
 

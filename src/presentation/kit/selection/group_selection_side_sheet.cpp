@@ -3,7 +3,7 @@
 #include "select_output_list.h"
 
 #include "application/groups/get_groups_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_assign_tile.h"

@@ -2,8 +2,8 @@
 
 #include "select_output_list.h"
 
-#include "application/light_management/scenes/get_scenes_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_notice_dialog.h"

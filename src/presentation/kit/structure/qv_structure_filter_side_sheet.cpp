@@ -4,8 +4,8 @@
 #include "presentation/kit/control_callback.h"
 #include "structure_selection_tree.h"
 
-#include "application/light_management/structure_filter/structure_filter_cubit.h"
-#include "application/light_management/structure_filter/structure_filter_side_sheet_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
+#include "application/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/utils/qv_opacity.h"
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"

@@ -5,8 +5,8 @@
 #include "menubar_tile.h"
 #include "status_indicator.h"
 
-#include "application/light_management/device_interfaces_management/gateway_update_cubit.h"
-#include "application/light_management/device_management/get_physical_devices_cubit.h"
+#include "application/device_interfaces_management/gateway_update_cubit.h"
+#include "application/device_management/get_physical_devices_cubit.h"
 #include "application/session/communication_busy_idle_cubit.h"
 #include "core/detach.h"
 #include "presentation/kit/qv_app_icon.h"

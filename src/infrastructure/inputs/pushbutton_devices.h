@@ -2,7 +2,7 @@
 
 #include "rest_basic_switch_repository.h"
 
-#include "infrastructure/light_management/devices/logical_device_reader.h"
+#include "infrastructure/devices/logical_device_reader.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "group_pushbuttons.h"
 
-#include "infrastructure/light_management/scenes/rest_light_scene_repository.h"
+#include "infrastructure/scenes/rest_light_scene_repository.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"

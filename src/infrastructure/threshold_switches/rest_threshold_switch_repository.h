@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/light_management/schedules/start_stop_scenes.h"
+#include "infrastructure/schedules/start_stop_scenes.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 

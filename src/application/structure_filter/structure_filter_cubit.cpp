@@ -1,6 +1,6 @@
 #include "structure_filter_cubit.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "domain/building_structure/building_repository.h"
 #include "domain/building_structure/structure_group_relations.h"

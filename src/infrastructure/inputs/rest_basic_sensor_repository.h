@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/light_management/devices/logical_device_reader.h"
+#include "infrastructure/devices/logical_device_reader.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/light_management/building_structure/structure_entity_state.h"
+#include "application/building_structure/structure_entity_state.h"
 
 #include "domain/groups/group.h"
 

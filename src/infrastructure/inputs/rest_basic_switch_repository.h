@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/light_management/groups/group_pushbuttons.h"
+#include "infrastructure/groups/group_pushbuttons.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"

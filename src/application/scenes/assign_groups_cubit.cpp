@@ -1,6 +1,6 @@
 #include "assign_groups_cubit.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 namespace orbilume::application {
 

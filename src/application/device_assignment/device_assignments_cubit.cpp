@@ -1,6 +1,6 @@
 #include "device_assignments_cubit.h"
 
-#include "application/light_management/structure_notifier.h"
+#include "application/building_structure/structure_notifier.h"
 
 #include "core/detach.h"
 #include "core/stream_listeners.h"
