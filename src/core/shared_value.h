@@ -15,7 +15,7 @@ public:
     SharedValue()
         : m_value(std::make_shared<T>())
     {}
-    SharedValue(T value) // NOLINT(google-explicit-constructor): stands for its value
+    SharedValue(T value) // not explicit: it stands for its value
         : m_value(std::make_shared<T>(std::move(value)))
     {}
 

@@ -16,7 +16,7 @@ class ValueHandle
 {
 public:
     template<std::derived_from<Base> T>
-    ValueHandle(T value) // NOLINT(google-explicit-constructor): a handle stands for its value
+    ValueHandle(T value) // not explicit: a handle stands for its value
         : m_value(std::make_shared<const T>(std::move(value)))
     {}
 

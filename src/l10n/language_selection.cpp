@@ -53,7 +53,7 @@ QString normalizedLanguageCode(QStringView locale)
     qsizetype end = 0;
     while (end < locale.size() && locale[end] != u'-' && locale[end] != u'_')
         ++end;
-    const QString code = locale.left(end).toString().toLower();
+    QString code = locale.left(end).toString().toLower();
     for (const auto &[deprecated, preferred] : kDeprecatedLanguages) {
         if (code == deprecated)
             return preferred.toString();

@@ -38,6 +38,7 @@ void registerAssetsModule(ServiceRegistry &registry, const QString &assetsFolder
     // One constant curve: every lookup gets the same object.
     const auto hclCurve = std::make_shared<infrastructure::HclDefaultCurve>(defaultHclCurveText);
     registry.registerFactory<infrastructure::HclDefaultCurve>(
+        // NOLINTNEXTLINE(performance-no-automatic-move): every call hands out the one curve
         [hclCurve](ServiceRegistry &) { return hclCurve; });
     registry.registerSingleton<AssetBundle>(std::make_shared<AssetBundle>(assetsFolder));
     registry.registerFactory<application::ChangelogAdapter>([](ServiceRegistry &r) {

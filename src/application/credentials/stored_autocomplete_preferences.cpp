@@ -16,7 +16,7 @@ QStringList optionsOf(const QString &text)
 {
     QStringList options;
     const QJsonValue list = QJsonDocument::fromJson(text.toUtf8()).object().value(u"options"_s);
-    for (const QJsonValue &option : list.toArray()) {
+    for (const auto &option : list.toArray()) {
         if (option.isString()) {
             options.append(option.toString());
         }

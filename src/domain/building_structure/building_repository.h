@@ -93,17 +93,17 @@ std::optional<T> BuildingRepository::getStructure(const QString &id) const
     }
     // Depth first in stored order, keeping the nearest `T` on the path.
     for (const Building &building : values()) {
-        const std::optional<T> inBuilding = keep<T>(building, std::optional<T>());
+        std::optional<T> inBuilding = keep<T>(building, std::optional<T>());
         if (building.id() == id) {
             return inBuilding;
         }
         for (const Floor &floor : building.floors()) {
-            const std::optional<T> inFloor = keep<T>(floor, inBuilding);
+            std::optional<T> inFloor = keep<T>(floor, inBuilding);
             if (floor.id() == id) {
                 return inFloor;
             }
             for (const Room &room : floor.rooms()) {
-                const std::optional<T> inRoom = keep<T>(room, inFloor);
+                std::optional<T> inRoom = keep<T>(room, inFloor);
                 if (room.id() == id) {
                     return inRoom;
                 }

@@ -26,7 +26,7 @@ Name PhysicalDevice::shownName(const QString &storedName)
 
 QString PhysicalDevice::productDescription() const
 {
-    const QString manufacturer = m_fields.manufacturer.value_or(QString());
+    QString manufacturer = m_fields.manufacturer.value_or(QString());
     if (!m_fields.productName) {
         return manufacturer;
     }

@@ -40,10 +40,10 @@ public:
         bool operator==(const AbsoluteTime &) const = default;
     };
 
-    ScheduleEvent(Astro astro) // NOLINT(google-explicit-constructor): a case is an event
+    ScheduleEvent(Astro astro) // not explicit: a case is an event
         : m_case(std::move(astro))
     {}
-    ScheduleEvent(AbsoluteTime absoluteTime) // NOLINT(google-explicit-constructor)
+    ScheduleEvent(AbsoluteTime absoluteTime) // likewise
         : m_case(std::move(absoluteTime))
     {}
 

@@ -52,7 +52,7 @@ void PdfObjectWriter::stream(int number, const QByteArray &entries, const QByteA
 bool PdfObjectWriter::finish(int catalog, int info)
 {
     const qint64 table = m_offset;
-    QByteArray xref = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1))
+    QByteArray xref = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1)
                       + "\n0000000000 65535 f \n";
     for (const qint64 offset : m_offsets) {
         if (offset < 0) {
@@ -62,7 +62,7 @@ bool PdfObjectWriter::finish(int catalog, int info)
         xref += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     }
     write(xref);
-    write("trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + " /Root "
+    write("trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
           + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info)
           + " 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
     return !m_failed;

@@ -30,7 +30,7 @@ QString DocumentsFirmwareFilesHelper::getDownloadDirectory(domain::FirmwareEditi
 QString
 DocumentsFirmwareFilesHelper::getDownloadDirectoryPath(domain::FirmwareEdition edition) const
 {
-    const QString directory = getDownloadDirectory(edition);
+    QString directory = getDownloadDirectory(edition);
     QDir().mkpath(directory);
     return directory;
 }

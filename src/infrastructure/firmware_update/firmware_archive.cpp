@@ -28,7 +28,7 @@ QString confinedName(archive_entry *entry)
     if (raw == nullptr) {
         raw = archive_entry_pathname(entry);
     }
-    const QString name = QString::fromUtf8(raw != nullptr ? raw : "");
+    QString name = QString::fromUtf8(raw != nullptr ? raw : "");
     if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(u'/')
         || name.contains(u'\\') || name.contains(QChar(0))) {
         fail(QStringLiteral("Archive entry outside the target: ") + name);

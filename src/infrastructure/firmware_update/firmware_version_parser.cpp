@@ -15,7 +15,7 @@ using domain::FirmwareVersion;
 FirmwareVersion FirmwareVersionParser::fromFirmwareStrings(FirmwareEdition edition,
                                                            const QString &text)
 {
-    const FirmwareVersion version = FirmwareVersion::parse(text, edition);
+    FirmwareVersion version = FirmwareVersion::parse(text, edition);
     QvLogger::instance().logData(u"Parsed firmware version: "_s + version.toString(),
                                  LogLevel::verbose, u"firmware update"_s);
     return version;
@@ -28,7 +28,7 @@ FirmwareVersionParser::fromSystemInformation(const dto::SystemInformation &infor
                                                                          : FirmwareEdition::wifi;
     const auto &system = information.operatingSystem();
     const QString text = system ? system->version().value_or(QString()) : QString();
-    const FirmwareVersion version = FirmwareVersion::parse(text, edition);
+    FirmwareVersion version = FirmwareVersion::parse(text, edition);
     QvLogger::instance().logData(u"Extracted firmware version: "_s + version.toString(),
                                  LogLevel::verbose, u"firmware update"_s);
     return version;

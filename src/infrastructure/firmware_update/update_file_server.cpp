@@ -30,7 +30,7 @@ void UpdateFileServer::start(QHostAddress allowedPeer, std::function<void(quint1
     }
     m_thread = new QThread(this);
     m_thread->setObjectName(u"Firmware file server"_s);
-    m_worker = new UpdateFileServerWorker(m_files, m_settings, std::move(allowedPeer));
+    m_worker = new UpdateFileServerWorker(m_files, m_settings, allowedPeer);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     // Queued into this thread: the owner's side changes only here.

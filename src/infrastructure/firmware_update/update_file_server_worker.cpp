@@ -73,7 +73,7 @@ UpdateFileServerWorker::UpdateFileServerWorker(DocumentsFirmwareFilesHelper file
                                                QHostAddress allowedPeer)
     : m_files(std::move(files))
     , m_settings(std::move(settings))
-    , m_allowedPeer(std::move(allowedPeer))
+    , m_allowedPeer(allowedPeer)
 {}
 
 UpdateFileServerWorker::~UpdateFileServerWorker()

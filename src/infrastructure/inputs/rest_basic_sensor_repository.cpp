@@ -119,7 +119,7 @@ RestBasicSensorRepository::read(std::optional<core::OrderedSet<QString>> ids)
     for (auto &converting : conversions) {
         std::optional<domain::AnyLogicalDevice> sensor = co_await converting;
         if (sensor) {
-            result.insert(std::move(*sensor));
+            result.insert(*sensor);
         }
     }
     co_return result;

@@ -132,7 +132,7 @@ RestBasicSwitchRepository::read(std::optional<core::OrderedSet<QString>> ids)
                                                              : std::move(named->second));
         BasicSwitch pushbutton = co_await reading;
         alive.ensure();
-        result.insert(std::move(pushbutton));
+        result.insert(pushbutton);
     }
     co_return result;
 }

@@ -73,7 +73,9 @@ public:
     {
         const QStringList chosen = selectedFiles();
         if (chosen.size() == 1 && QFileInfo(chosen.front()).isDir()) {
-            QDialog::accept();
+            // The folder itself is the choice: the file dialog's own accept
+            // would open it instead.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

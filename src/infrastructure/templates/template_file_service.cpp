@@ -139,7 +139,7 @@ QString TemplateFileService::findName(const QString &name, const std::vector<Bui
         return name;
     }
     for (std::size_t i = 0; i < buildings.size(); ++i) {
-        const QString candidate = name + QStringLiteral(" Copy ") + QString::number(i);
+        QString candidate = name + QStringLiteral(" Copy ") + QString::number(i);
         if (!taken(candidate)) {
             return candidate;
         }

@@ -57,7 +57,7 @@ QCoro::Task<> RestThresholdSwitchRepository::reload()
         State next;
         for (const dto::TaskModule &module : m_taskModules->values()) {
             if (auto converted = fromTaskModule(module)) {
-                next.insert(std::move(*converted));
+                next.insert(*converted);
             }
         }
         setRepositoryState(std::move(next));

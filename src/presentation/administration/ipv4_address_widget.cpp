@@ -67,7 +67,7 @@ void IPv4AddressWidget::submitted(int index)
     }
     partChanged(index, field->text());
     if (field->lineEdit()->hasFocus() && index < 3) {
-        m_fields.at(static_cast<size_t>(index + 1))->lineEdit()->setFocus(Qt::TabFocusReason);
+        m_fields.at(static_cast<size_t>(index) + 1)->lineEdit()->setFocus(Qt::TabFocusReason);
     }
 }
 

@@ -31,8 +31,6 @@
 
 namespace orbilume::presentation {
 
-using application::FloorPlanDetailsSheetState;
-
 namespace {
 
 /// The colour dialog: the twelve palette colours in two rows; a tap

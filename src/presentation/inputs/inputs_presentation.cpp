@@ -124,7 +124,7 @@ QString InputProductDescription::getProductDescriptionForUI(const l10n::AppLocal
                                                             const domain::PhysicalDevice *device,
                                                             bool isSwitch)
 {
-    const QString description = device ? device->productDescription() : QString();
+    QString description = device ? device->productDescription() : QString();
     if (!description.isEmpty()) {
         if (description == QStringLiteral("QUENTA LMS OrbiLume DALI KT7")) {
             return QStringLiteral("OrbiLume DALI KT7");

@@ -39,7 +39,7 @@ QPalette ThemeManager::readPlatformPalette()
     // A default palette hands the application back to the platform's own.
     const QPalette applied = QGuiApplication::palette();
     QApplication::setPalette(QPalette());
-    const QPalette platform = QGuiApplication::palette();
+    QPalette platform = QGuiApplication::palette();
     QApplication::setPalette(applied);
     return platform;
 }

@@ -27,7 +27,7 @@ class ShowChildrenMap final : public dto::ResourceMap
 public:
     ShowChildrenMap() = default;
     /// The members of `map`; anything but an object is an empty map.
-    ShowChildrenMap(const Json &map); // NOLINT(google-explicit-constructor): a map is its JSON
+    ShowChildrenMap(const Json &map); // not explicit: a map is its JSON
 
     ShowChildrenMap(ShowChildrenMap &&) noexcept = default;
     ShowChildrenMap &operator=(ShowChildrenMap &&) noexcept = default;
