@@ -8,26 +8,23 @@
 //
 // dxf_import_bench [rooms]   (default 5000 rooms with 20,000 devices)
 
-#include "infrastructure/structure_import/plan_generator.h"
-#include "support/domain/fake_building_repository.h"
-#include "support/platform/fake_file_picker.h"
-
 #include "application/building_structure/building_structure_customization_cubit.h"
 #include "application/building_structure/building_structure_file_import_cubit.h"
-#include "presentation/building_structure/import_structure_process.h"
-#include "presentation/building_structure/structure_import_page.h"
-#include "presentation/kit/overlays/qv_overlay_host.h"
-
+#include "core/uuid_service.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf/group_code_categories.h"
 #include "infrastructure/structure_import/dxf_building_structure_importer.h"
-
+#include "infrastructure/structure_import/plan_generator.h"
 #include "l10n/app_localizations.h"
-
-#include "core/uuid_service.h"
+#include "presentation/building_structure/import_structure_process.h"
+#include "presentation/building_structure/structure_import_page.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
+#include "support/domain/fake_building_repository.h"
+#include "support/platform/fake_file_picker.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -35,7 +32,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QCoro/QCoroTask>
 
 #include <cstdio>
 

@@ -7,12 +7,10 @@
 //
 // floor_plan_bench [rooms positions frames]   (default 500 2000 200)
 
-#include "presentation/floor_plan/floor_plan_renderer.h"
-
+#include "application/building_structure/structure_notifier.h"
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/floor_plan/floor_plan_service.h"
-#include "application/building_structure/structure_notifier.h"
-
+#include "presentation/floor_plan/floor_plan_renderer.h"
 #include "support/floor_plan/generated_floor.h"
 
 #include <QApplication>

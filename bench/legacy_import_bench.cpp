@@ -8,11 +8,10 @@
 #include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/migrations/migration_data.h"
 #include "infrastructure/migrations/structure_migration_import_service.h"
+#include "infrastructure/rest_api/gateway_fixture.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-
-#include "infrastructure/rest_api/gateway_fixture.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

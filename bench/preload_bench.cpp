@@ -18,8 +18,12 @@
 // preload_bench --session <host> <fingerprint>   (one measured session)
 
 #include "process_memory.h"
+#include "resource_tree.h"
 #include "site_generator.h"
 
+#include "core/clock.h"
+#include "core/memory_shared_preferences.h"
+#include "core/service_registry.h"
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
@@ -33,12 +37,6 @@
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/rest_caller.h"
-
-#include "resource_tree.h"
-
-#include "core/clock.h"
-#include "core/memory_shared_preferences.h"
-#include "core/service_registry.h"
 #include "support/platform/fake_platform_info.h"
 #include "support/run_task.h"
 

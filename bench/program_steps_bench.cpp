@@ -23,17 +23,16 @@
 // program_steps_bench scale --first-login FILE
 //                               (the child: logs in once, writes the site)
 
+#include "gateway_stand_in.h"
 #include "process_memory.h"
 #include "site_generator.h"
 
-#include "app/app_test_environment.h"
-
 #include "app/app_shell.h"
+#include "app/app_test_environment.h"
 #include "app/environment.h"
 #include "app/main_window.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
-#include "gateway_stand_in.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
@@ -46,8 +45,8 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>

@@ -19,7 +19,6 @@
 #include "site_generator.h"
 
 #include "app/logged_in_session.h"
-
 #include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "domain/documents/acceptance_protocol_creator.h"
 #include "domain/documents/acceptance_protocol_data_fetcher.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QByteArray>
 #include <QCollator>
 #include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace orbilume::core {
 

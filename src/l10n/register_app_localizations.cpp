@@ -1,8 +1,7 @@
 #include "l10n/register_app_localizations.h"
 
-#include "l10n/app_localizations.h"
-
 #include "core/service_registry.h"
+#include "l10n/app_localizations.h"
 
 namespace orbilume::l10n {
 

@@ -3,11 +3,11 @@
 #include "logged_in_session.h"
 
 #include "app/session_context.h"
+#include "application/device_management/identify_devices_cubit.h"
 #include "application/groups/get_group_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
-#include "application/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "domain/groups/group_repository.h"
 #include "presentation/groups/group_details_page.h"

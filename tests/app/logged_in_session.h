@@ -4,13 +4,14 @@
 // its own loopback address: the session scope exactly as the program builds
 // it, for tests of the session's holders against the stand-in's request log.
 
-#include "app/environment.h"
 #include "app_test_environment.h"
+#include "built_in_sites.h"
+#include "gateway_stand_in.h"
+
+#include "app/environment.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/startup/data_preloading_cubit.h"
-#include "built_in_sites.h"
 #include "core/service_registry.h"
-#include "gateway_stand_in.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 #include "support/fake_clock.h"

@@ -3,9 +3,10 @@
 // The program's own window on the connection page, without any gateway,
 // driven as a person works it.
 
+#include "app_test_environment.h"
+
 #include "app/app_shell.h"
 #include "app/main_window.h"
-#include "app_test_environment.h"
 #include "application/platform_interfaces/file_picker.h"
 #include "core/service_registry.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"

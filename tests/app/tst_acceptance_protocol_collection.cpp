@@ -10,9 +10,9 @@
 
 #include "application/acceptance_protocol/acceptance_protocol_cubit.h"
 #include "application/utils/qv_group_colors.h"
-#include "domain/documents/acceptance_protocol_data_fetcher.h"
 #include "core/detach.h"
 #include "core/lifetime.h"
+#include "domain/documents/acceptance_protocol_data_fetcher.h"
 #include "support/stream_recorder.h"
 
 #include <QDir>

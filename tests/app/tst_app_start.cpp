@@ -1,13 +1,14 @@
+#include "app_test_environment.h"
+
 #include "app/environment.h"
 #include "app/main_window.h"
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/memory_shared_preferences.h"
-#include "domain/orbilume_system/connection_constants.h"
 #include "core/service_registry.h"
 #include "core/shared_preferences_store.h"
 #include "core/uuid_service.h"
-#include "app_test_environment.h"
+#include "domain/orbilume_system/connection_constants.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 

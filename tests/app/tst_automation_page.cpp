@@ -6,14 +6,14 @@
 
 #include "automation_screens.h"
 
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "presentation/automation/automation_overview_page.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_input_field.h"
-#include "presentation/kit/mandatory_update_wrapper.h"
 #include "support/stream_recorder.h"
 
 using namespace orbilume;

@@ -9,10 +9,10 @@
 #include "application/input_management/toggle_scene_observer_cubit.h"
 #include "application/utils/update_state.h"
 #include "core/event_bus.h"
+#include "core/lifetime.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group_repository.h"
 #include "domain/scenes/light_scene_repository.h"
-#include "core/lifetime.h"
 #include "support/stream_recorder.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
+#include "app_test_environment.h"
+
 #include "app/app_shell.h"
 #include "app/main_window.h"
-#include "app_test_environment.h"
 #include "core/service_registry.h"
 #include "infrastructure/files/asset_bundle.h"
 #include "presentation/shell/setup_view.h"

@@ -13,6 +13,7 @@
 #include "application/scenes/scene_presence_detection_cubit.h"
 #include "application/scenes/transfer_scene_configuration_cubit.h"
 #include "domain/orbilume_system/firmware_version.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_dropdown_button.h"
 #include "presentation/kit/qv_label.h"
@@ -27,13 +28,12 @@
 #include "presentation/scenes/tab_brightness.h"
 #include "presentation/scenes/tab_color_temperature.h"
 #include "presentation/scenes/tab_presence_detection.h"
-#include "presentation/kit/mandatory_update_wrapper.h"
-
-#include <functional>
 
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSlider>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(orbilume::domain::BrightnessType)
 

@@ -6,8 +6,8 @@
 #include "scene_screens_fixture.h"
 
 #include "application/input_management/input_overview_variables.h"
-#include "application/scenes/assign_groups_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
+#include "application/scenes/assign_groups_cubit.h"
 #include "application/scenes/scene_management_cubit.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "presentation/kit/overlays/qv_dialog_route.h"

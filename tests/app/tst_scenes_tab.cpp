@@ -5,7 +5,10 @@
 
 #include "scene_screens_fixture.h"
 
+#include "application/selection/selection_cubits.h"
 #include "application/structure_filter/structure_filter_cubit.h"
+#include "application/utils/update_state.h"
+#include "domain/scenes/light_scene_create_service.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_dropdown_button.h"
@@ -14,9 +17,6 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/scenes/scene_overview_page.h"
 #include "presentation/scenes/scenes_overview_tab.h"
-#include "application/selection/selection_cubits.h"
-#include "application/utils/update_state.h"
-#include "domain/scenes/light_scene_create_service.h"
 
 #include <QMenu>
 #include <QScrollArea>

@@ -6,7 +6,6 @@
 #include "automation_screens.h"
 
 #include "app/routes/automation_routes.h"
-
 #include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
 #include "presentation/automation/event_configuration_page.h"

@@ -6,32 +6,32 @@
 #include "logged_in_session.h"
 #include "site_generator.h"
 
-#include "application/devices/get_unassigned_lights_cubit.h"
-#include "application/groups/brightness_type_cubit.h"
-#include "application/groups/get_groups_cubit.h"
-#include "application/groups/group_management_cubit.h"
-#include "application/groups/group_parameters_bloc.h"
 #include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/device_interfaces_management/gateway_update_cubit.h"
 #include "application/device_interfaces_management/get_device_interface_cubit.h"
 #include "application/device_management/get_logical_devices_cubit.h"
 #include "application/device_management/get_physical_devices_cubit.h"
 #include "application/device_management/identify_devices_cubit.h"
+#include "application/devices/get_unassigned_lights_cubit.h"
 #include "application/event_management/event_management_cubit.h"
-#include "application/structure_filter/structure_filter_cubit.h"
+#include "application/groups/brightness_type_cubit.h"
+#include "application/groups/get_groups_cubit.h"
+#include "application/groups/group_management_cubit.h"
+#include "application/groups/group_parameters_bloc.h"
+#include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
-#include "application/selection/selected_groups_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
 #include "presentation/devices/device_interface_overview_page.h"
+#include "presentation/groups/overview_groups_tab.h"
+#include "presentation/inputs/overview_sensors_tab.h"
+#include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_floating_action_button.h"
-#include "presentation/groups/overview_groups_tab.h"
-#include "presentation/inputs/overview_sensors_tab.h"
-#include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/qv_grid_view.h"
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/shell/app_state_holders.h"
@@ -40,8 +40,8 @@
 #include <QContextMenuEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 using namespace orbilume;

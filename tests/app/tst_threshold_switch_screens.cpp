@@ -7,19 +7,18 @@
 #include "automation_screens.h"
 
 #include "app/routes/automation_routes.h"
-#include "application/groups/get_groups_cubit.h"
-#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
-
 #include "application/device_management/get_physical_devices_cubit.h"
+#include "application/groups/get_groups_cubit.h"
 #include "application/scenes/get_scenes_cubit.h"
 #include "application/selection/selection_cubits.h"
+#include "application/threshold_switches/sensor_selection_sheet_cubit.h"
 #include "application/threshold_switches/threshold_switch_details_cubit.h"
 #include "presentation/automation/sensor_selection_floor_plan_page.h"
 #include "presentation/automation/sensor_selection_tile.h"
 #include "presentation/automation/threshold_switch_details_page.h"
-#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 

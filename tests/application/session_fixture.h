@@ -9,8 +9,10 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "application/session/scope_service.h"
+#include "core/event_bus.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "infrastructure/orbilume_connection/firmware_update_status_read.h"
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
 #include "infrastructure/repositories/rest_user_repository.h"
@@ -20,9 +22,6 @@
 #include "support/domain/fake_secure_storage.h"
 #include "support/platform/fake_platform_info.h"
 #include "support/platform/fake_preferences.h"
-
-#include "core/event_bus.h"
-#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 
 #include <stdexcept>
 

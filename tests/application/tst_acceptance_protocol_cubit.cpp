@@ -4,14 +4,12 @@
 // holder released in the middle of a creation.
 
 #include "application/acceptance_protocol/acceptance_protocol_cubit.h"
-
+#include "core/detach.h"
 #include "support/domain/fake_acceptance_protocol.h"
 #include "support/log_capture.h"
 #include "support/platform/fake_share.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/detach.h"
 
 #include <QTest>
 

@@ -1,5 +1,4 @@
 #include "application/session/startup/configuration_migration_cubit.h"
-
 #include "domain/documents/structure_migration_exception.h"
 #include "infrastructure/repositories/rest_gateway_session_reader.h"
 #include "infrastructure/rest_api/gateway_fixture.h"

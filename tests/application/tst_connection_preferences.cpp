@@ -1,7 +1,6 @@
 #include "application/credentials/connection_preferences.h"
 #include "application/credentials/stored_autocomplete_preferences.h"
 #include "application/platform_interfaces/preference_keys.h"
-
 #include "support/domain/fake_secure_storage.h"
 #include "support/failure_name.h"
 #include "support/platform/fake_preferences.h"

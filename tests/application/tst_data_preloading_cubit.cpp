@@ -1,16 +1,15 @@
-#include "application/session/startup/data_preloading_cubit.h"
+#include "session_fixture.h"
 
+#include "application/session/startup/data_preloading_cubit.h"
+#include "core/completer.h"
 #include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
-#include "session_fixture.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/stream_recorder.h"
-
-#include "core/completer.h"
 
 #include <QTest>
 

@@ -4,9 +4,7 @@
 
 #include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/event_scenes_selection_cubit.h"
-
 #include "domain/domain_error.h"
-
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_schedule_repository.h"

@@ -4,7 +4,6 @@
 // program is in the background, and releases in the middle of its work.
 
 #include "application/event_management/event_management_cubit.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_event_manager.h"
 #include "support/fake_clock.h"

@@ -1,8 +1,8 @@
 // The floor-plan sheet of a group over in-memory repositories: taps and
 // rectangles on the plan, ticked sensor functions, and applying.
 
-#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/building_structure/structure_notifier.h"
+#include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "domain/devices/virtual_light_repository.h"
 #include "domain/groups/group_service.h"
 #include "support/domain/device_samples.h"

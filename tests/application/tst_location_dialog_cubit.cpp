@@ -3,15 +3,13 @@
 // with sunrise or sunset events.
 
 #include "application/site_location/location_dialog_cubit.h"
-
+#include "core/lifetime.h"
+#include "domain/domain_error.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_schedule_repository.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_position_source.h"
 #include "support/run_task.h"
-
-#include "core/lifetime.h"
-#include "domain/domain_error.h"
 
 #include <QTest>
 

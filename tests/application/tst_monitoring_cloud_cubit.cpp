@@ -2,12 +2,11 @@
 // answers, and the connected gateway the activation registers.
 
 #include "application/monitoring_cloud/monitoring_cloud_cubit.h"
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
 #include "support/domain/fake_monitoring_cloud_access_adapter.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/service_registry.h"
-#include "domain/orbilume_system/orbilume.h"
 
 #include <QTest>
 

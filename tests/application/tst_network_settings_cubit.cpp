@@ -3,12 +3,11 @@
 // the checks the page relies on, and the hotspot list refresh.
 
 #include "application/network/network_settings_cubit.h"
-
 #include "core/event_bus.h"
 #include "domain/domain_error.h"
 #include "support/domain/scripted_network_settings_adapter.h"
-#include "support/fake_clock.h"
 #include "support/failure_name.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QTest>

@@ -3,18 +3,14 @@
 // removing one event.
 
 #include "application/schedules/schedule_details_cubit.h"
-
 #include "application/utils/update_state.h"
-
+#include "core/event_bus.h"
 #include "domain/domain_error.h"
-
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/fake_schedule_repository.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/event_bus.h"
 
 #include <QTest>
 

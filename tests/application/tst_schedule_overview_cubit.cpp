@@ -3,16 +3,13 @@
 // announce on the event bus.
 
 #include "application/schedules/schedule_overview_cubit.h"
-
 #include "application/utils/update_state.h"
-
+#include "core/event_bus.h"
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/fake_schedule_repository.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/event_bus.h"
 
 #include <QTest>
 

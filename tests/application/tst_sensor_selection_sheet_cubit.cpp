@@ -4,7 +4,6 @@
 
 #include "application/building_structure/structure_notifier.h"
 #include "application/threshold_switches/sensor_selection_sheet_cubit.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_logical_device_repository.h"

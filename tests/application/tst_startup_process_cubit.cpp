@@ -1,5 +1,4 @@
 #include "application/session/startup/startup_process_cubit.h"
-
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"
 

@@ -1,5 +1,5 @@
-#include "application/utils/save_to_file.h"
 #include "application/platform_interfaces/file_picker.h"
+#include "application/utils/save_to_file.h"
 #include "application/utils/update_state_holder.h"
 #include "core/event_listeners.h"
 #include "support/fake_clock.h"

@@ -1,11 +1,9 @@
+#include "core/id_extensions.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
-
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/run_task.h"
-
-#include "core/id_extensions.h"
 
 #include <QRegularExpression>
 #include <QTest>

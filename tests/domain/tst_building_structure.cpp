@@ -1,6 +1,5 @@
 #include "domain/building_structure/building.h"
 #include "domain/domain_error.h"
-
 #include "support/domain/structure_samples.h"
 
 #include <QTest>

@@ -1,10 +1,8 @@
 #include "domain/devices/basic_switch.h"
+#include "domain/devices/basic_switch_service.h"
 #include "domain/devices/physical_device.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/domain_error.h"
-
-#include "domain/devices/basic_switch_service.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_logical_device_adapter.h"
 #include "support/domain/fake_logical_device_repository.h"

@@ -1,6 +1,5 @@
 #include "domain/orbilume_system/firmware_ports.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
-
 #include "infrastructure/orbilume_connection/rest_orbilume_management_adapter.h"
 #include "infrastructure/rest_api/gateway_fixture.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"

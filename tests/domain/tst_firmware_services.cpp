@@ -1,7 +1,6 @@
 #include "domain/orbilume_system/orbilume_firmware_download_service.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
-
 #include "support/domain/fake_firmware_ports.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"
 #include "support/failure_name.h"

@@ -1,7 +1,6 @@
 #include "domain/domain_error.h"
 #include "domain/groups/group.h"
 #include "domain/groups/group_service.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_logical_device_repository.h"

@@ -1,5 +1,4 @@
 #include "domain/orbilume_system/orbilume_initial_repo_loader.h"
-
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_logical_device_repository.h"

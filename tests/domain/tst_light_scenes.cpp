@@ -2,7 +2,6 @@
 #include "domain/groups/group.h"
 #include "domain/scenes/light_scene.h"
 #include "domain/scenes/light_scene_create_service.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/run_task.h"

@@ -1,13 +1,12 @@
+#include "core/broadcast_channel.h"
+#include "core/completer.h"
+#include "core/event_loop.h"
+#include "core/lifetime.h"
 #include "domain/orbilume_system/connection_constants.h"
 #include "domain/orbilume_system/firmware_version.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/orbilume_connection_service.h"
 #include "support/run_task.h"
-
-#include "core/broadcast_channel.h"
-#include "core/completer.h"
-#include "core/event_loop.h"
-#include "core/lifetime.h"
 
 #include <QTest>
 

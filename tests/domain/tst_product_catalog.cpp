@@ -1,7 +1,6 @@
 #include "domain/domain_error.h"
 #include "domain/product_catalog/product_catalog.h"
 #include "domain/product_catalog/product_table.h"
-
 #include "support/domain/fake_device_type_info_repository.h"
 #include "support/run_task.h"
 

@@ -1,5 +1,4 @@
 #include "domain/scene_configuration/scene_configuration_service.h"
-
 #include "support/domain/fake_group_adapter.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_light_scene_repository.h"

@@ -1,6 +1,5 @@
 #include "domain/domain_error.h"
 #include "domain/schedules/schedule_repository.h"
-
 #include "support/domain/fake_schedule_repository.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"

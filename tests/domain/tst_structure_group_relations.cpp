@@ -1,5 +1,4 @@
 #include "domain/building_structure/structure_group_relations.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"

@@ -1,5 +1,4 @@
 #include "domain/threshold_switches/threshold_switch_repository.h"
-
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/run_task.h"
 

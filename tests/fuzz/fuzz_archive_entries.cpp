@@ -5,10 +5,9 @@
 
 #include "fuzz_check.h"
 
+#include "core/qv_logger.h"
 #include "infrastructure/structure_import/archive_entries.h"
 #include "infrastructure/structure_import/dxf/dxf_import_error.h"
-
-#include "core/qv_logger.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,11 @@
 
 #include "fuzz_check.h"
 
+#include "core/qv_logger.h"
+#include "core/string_extensions.h"
 #include "infrastructure/backup/rest_back_up_configuration_adapter.h"
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
 #include "infrastructure/rest_api/rest_caller/json_object_parser.h"
-
-#include "core/qv_logger.h"
-#include "core/string_extensions.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,16 +6,14 @@
 
 #include "fuzz_check.h"
 
-#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
 #include "core/qv_logger.h"
-
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QCoreApplication>
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>

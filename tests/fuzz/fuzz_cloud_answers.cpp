@@ -12,10 +12,10 @@
 #include "infrastructure/cloud_portal/oauth2_rest_caller.h"
 #include "infrastructure/monitoring_cloud/json_helper.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QDateTime>
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>

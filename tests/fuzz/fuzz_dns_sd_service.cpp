@@ -4,14 +4,13 @@
 
 #include "fuzz_check.h"
 
-#include "infrastructure/orbilume_connection/orbilume_service_parser.h"
-
 #include "core/qv_logger.h"
-
-#include <fuzzer/FuzzedDataProvider.h>
+#include "infrastructure/orbilume_connection/orbilume_service_parser.h"
 
 #include <QByteArray>
 #include <QHostAddress>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <cstddef>

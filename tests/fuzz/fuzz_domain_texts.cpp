@@ -10,9 +10,9 @@
 #include "domain/natural_compare.h"
 #include "domain/text_rules.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <QString>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <cstddef>

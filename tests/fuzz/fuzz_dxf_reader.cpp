@@ -4,10 +4,9 @@
 
 #include "fuzz_check.h"
 
+#include "core/qv_logger.h"
 #include "infrastructure/structure_import/dxf/dxf_import_error.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
-
-#include "core/qv_logger.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -10,10 +10,10 @@
 #include "infrastructure/event_management/event_message_decoder.h"
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QString>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>

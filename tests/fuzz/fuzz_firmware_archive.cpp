@@ -5,9 +5,8 @@
 
 #include "fuzz_check.h"
 
-#include "infrastructure/firmware_update/firmware_archive.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/firmware_update/firmware_archive.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,9 +3,8 @@
 
 #include "fuzz_json_file.h"
 
-#include "infrastructure/migrations/migration_data.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/migrations/migration_data.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@
 
 #include "infrastructure/rest_api/rest_caller/secret_mask.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,18 +4,18 @@
 // refused by the signature check, so it never reaches the routes.
 
 #include "fuzz_check.h"
-
 #include "gateway_stand_in.h"
 #include "gateway_state.h"
 #include "request_signature.h"
 #include "route_request.h"
-#include "routes/gateway_routes.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "routes/gateway_routes.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <cstddef>

@@ -3,9 +3,8 @@
 
 #include "fuzz_json_file.h"
 
-#include "infrastructure/templates/template_dto.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/templates/template_dto.h"
 
 #include <cstddef>
 #include <cstdint>

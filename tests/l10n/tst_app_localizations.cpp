@@ -1,11 +1,10 @@
+#include "core/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_data_p.h"
 #include "l10n/language_selection.h"
 #include "l10n/locale_source.h"
 #include "l10n/localization_scope.h"
 #include "l10n/register_app_localizations.h"
-
-#include "core/service_registry.h"
 
 #include <QCoreApplication>
 #include <QEvent>

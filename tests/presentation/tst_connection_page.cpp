@@ -18,11 +18,11 @@
 #include "support/log_capture.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTest>
 

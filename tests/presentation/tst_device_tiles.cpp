@@ -5,14 +5,14 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/physical_devices_row.h"
 #include "presentation/kit/qv_device_interface_tile.h"
-#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_device_tile.h"
+#include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
-#include "presentation/kit/theme_manager.h"
 #include "presentation/kit/qv_wrap.h"
+#include "presentation/kit/theme_manager.h"
 #include "support/domain/device_samples.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "l10n/app_localizations.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/utils/error_content.h"
-#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/utils/resetting_bloc_provider.h"
 #include "presentation/utils/url_launcher.h"
 

@@ -1,7 +1,7 @@
 // The names and pictures of input devices as the input screens show them.
 
-#include "l10n/app_localizations.h"
 #include "domain/product_catalog/product_catalog.h"
+#include "l10n/app_localizations.h"
 #include "presentation/inputs/inputs_presentation.h"
 
 #include <QTest>

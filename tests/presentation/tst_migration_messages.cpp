@@ -1,6 +1,5 @@
-#include "presentation/startup/migration_messages.h"
-
 #include "l10n/app_localizations.h"
+#include "presentation/startup/migration_messages.h"
 
 #include <QTest>
 

@@ -7,8 +7,8 @@
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
 #include "presentation/connection/monitoring_cloud_entry.h"
-#include "support/domain/fake_monitoring_cloud_access_adapter.h"
 #include "presentation/support/overlay_test_window.h"
+#include "support/domain/fake_monitoring_cloud_access_adapter.h"
 
 using namespace Qt::StringLiterals;
 using namespace orbilume;

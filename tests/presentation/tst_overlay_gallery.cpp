@@ -15,8 +15,8 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/support/overlay_gallery.h"
-#include "presentation/support/screenshot_rows.h"
 #include "presentation/support/overlay_test_window.h"
+#include "presentation/support/screenshot_rows.h"
 #include "support/fake_clock.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The context menu's list: what separates its items, the ink of a tap, and
 // entries that are disabled.
 
-#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/theme_manager.h"
 

@@ -17,9 +17,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace orbilume::presentation;
 

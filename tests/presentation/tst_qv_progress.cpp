@@ -4,10 +4,10 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QFontMetricsF>
 #include <QTest>
 #include <QVBoxLayout>
 

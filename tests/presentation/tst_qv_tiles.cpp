@@ -3,12 +3,11 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_device_tile.h"
-#include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_group_tile.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
-
 #include "support/domain/device_samples.h"
 
 #include <QAbstractButton>

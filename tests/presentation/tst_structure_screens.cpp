@@ -1,11 +1,14 @@
 #include "application/building_structure/building_structure_customization_cubit.h"
 #include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/building_structure/building_structure_overview_cubit.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/scenes/get_scenes_cubit.h"
+#include "application/selection/selection_cubits.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "application/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/building_structure/structure_notifier.h"
-#include "application/selection/selection_cubits.h"
+#include "core/completer.h"
+#include "core/event_bus.h"
+#include "core/uuid_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/groups/group.h"
@@ -15,13 +18,13 @@
 #include "presentation/building_structure/structure_import_page.h"
 #include "presentation/building_structure/structure_overview_page.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
-#include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_context_menu.h"
-#include "presentation/kit/qv_scroll_bar.h"
+#include "presentation/kit/qv_headers.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_lazy_column.h"
 #include "presentation/kit/qv_loading_indicator.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/scene_single_selection_side_sheet.h"
 #include "presentation/kit/structure/building_structure_status_dialog.h"
 #include "presentation/kit/structure/building_structure_status_model.h"
@@ -37,15 +40,11 @@
 #include "support/platform/fake_file_picker.h"
 #include "support/run_task.h"
 
-#include "core/completer.h"
-#include "core/event_bus.h"
-#include "core/uuid_service.h"
-
-#include <QTest>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeView>
-#include <QLabel>
 #include <QTreeWidget>
 
 using namespace orbilume;

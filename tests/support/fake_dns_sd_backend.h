@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/completer.h"
 #include "infrastructure/orbilume_connection/dns_sd_backend.h"
 
 #include <exception>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::test {

@@ -4,10 +4,9 @@
 // and a download that writes a fake archive, reports 42 % and waits until
 // the test lets it finish. Never real firmware.
 
-#include "support/firmware_samples.h"
-
 #include "core/completer.h"
 #include "infrastructure/firmware_update/firmware_portal_api.h"
+#include "support/firmware_samples.h"
 
 #include <QFile>
 

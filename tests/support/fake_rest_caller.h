@@ -5,10 +5,9 @@
 // monitor, time-outs) and every file download, and can hold the next request
 // or download back until the test lets it go.
 
+#include "core/completer.h"
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
-
-#include "core/completer.h"
 
 #include <QFile>
 #include <QStringList>

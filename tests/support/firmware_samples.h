@@ -11,7 +11,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-
 #include <nlohmann/json.hpp>
 
 #include <utility>

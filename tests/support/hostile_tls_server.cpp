@@ -1,7 +1,6 @@
 #include "hostile_tls_server.h"
 
 #include "peer_connection.h"
-
 #include "self_signed_certificate.h"
 
 #include <QCryptographicHash>

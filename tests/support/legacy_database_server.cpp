@@ -8,9 +8,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 

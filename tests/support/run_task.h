@@ -3,9 +3,9 @@
 #include "fake_clock.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QTimer>
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <exception>

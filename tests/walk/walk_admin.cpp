@@ -7,9 +7,9 @@
 #include "walk_failure.h"
 #include "walked_program.h"
 
+#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
-#include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_text_input_form_field.h"
 
 #include <QTest>

@@ -20,8 +20,8 @@
 #include "support/run_task.h"
 
 #include <QLineEdit>
-#include <QTest>
 #include <QSpinBox>
+#include <QTest>
 #include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;

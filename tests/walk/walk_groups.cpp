@@ -1,5 +1,4 @@
 #include "area_walks.h"
-
 #include "program_walk.h"
 #include "walked_program.h"
 

@@ -1,12 +1,11 @@
 #include "area_walks.h"
-
+#include "built_in_sites.h"
 #include "program_walk.h"
 #include "stand_in_process.h"
 #include "walk_failure.h"
 #include "walked_program.h"
 
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
-#include "built_in_sites.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/groups/draggable_details_sheet.h"
 #include "presentation/inputs/switch_tile.h"

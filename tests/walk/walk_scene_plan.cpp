@@ -4,6 +4,7 @@
 // parameters open (the gateway's firmware offers them).
 
 #include "area_walks.h"
+#include "built_in_sites.h"
 #include "program_walk.h"
 #include "stand_in_process.h"
 #include "walk_failure.h"
@@ -12,7 +13,6 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/scenes/assign_groups_to_scene_cubit.h"
 #include "application/structure_filter/structure_filter_cubit.h"
-#include "built_in_sites.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/groups/group_repository.h"
 #include "domain/groups/group_service.h"

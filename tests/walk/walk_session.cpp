@@ -1,5 +1,4 @@
 #include "area_walks.h"
-
 #include "program_walk.h"
 #include "walk_failure.h"
 #include "walked_program.h"

@@ -5,14 +5,13 @@
 
 #include "area_walks.h"
 #include "program_walk.h"
+#include "stand_in_process.h"
 #include "walk_failure.h"
 #include "walked_program.h"
 
-#include "stand_in_process.h"
-
+#include "application/platform_interfaces/file_picker.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "application/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/platform_interfaces/file_picker.h"
 #include "infrastructure/structure_import/plan_generator.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"

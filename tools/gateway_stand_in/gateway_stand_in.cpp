@@ -3,6 +3,7 @@
 #include "built_in_sites.h"
 #include "request_signature.h"
 #include "route_request.h"
+
 #include "routes/gateway_routes.h"
 
 #include <QCryptographicHash>

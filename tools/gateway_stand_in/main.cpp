@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <utility>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,6 @@
 #include "router.h"
 
 #include "json_depth.h"
-
 #include "route_request.h"
 
 using namespace Qt::StringLiterals;

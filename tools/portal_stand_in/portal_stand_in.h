@@ -1,8 +1,7 @@
 #pragma once
 
-#include "oauth_authority.h"
-
 #include "http_transport.h"
+#include "oauth_authority.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -4,6 +4,8 @@
 #include "application/platform_interfaces/platform_info.h"
 #include "application/platform_interfaces/share.h"
 #include "application/utils/qv_group_colors.h"
+#include "core/clock.h"
+#include "core/service_registry.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/devices/logical_device_repository.h"
@@ -25,9 +27,6 @@
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 #include "l10n/app_localizations.h"
-
-#include "core/clock.h"
-#include "core/service_registry.h"
 
 namespace orbilume::app {
 

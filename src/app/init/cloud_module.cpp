@@ -2,8 +2,8 @@
 
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/monitoring_cloud/monitoring_cloud_cubit.h"
-#include "application/quickguide/quickguide.h"
 #include "application/platform_interfaces/deep_link_listener.h"
+#include "application/quickguide/quickguide.h"
 #include "core/clock.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"

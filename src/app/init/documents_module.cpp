@@ -2,8 +2,8 @@
 
 #include "application/backup/backup_export_cubit.h"
 #include "application/backup/backup_import_cubit.h"
-#include "application/scenes/bus_update_announcer.h"
 #include "application/platform_interfaces/file_picker.h"
+#include "application/scenes/bus_update_announcer.h"
 #include "application/templates/template_cubit.h"
 #include "application/utils/save_to_file.h"
 #include "core/clock.h"

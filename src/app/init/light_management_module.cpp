@@ -1,7 +1,7 @@
 #include "light_management_module.h"
 
-#include "application/floor_plan/logged_in_floor_plan_service.h"
 #include "application/building_structure/structure_notifier.h"
+#include "application/floor_plan/logged_in_floor_plan_service.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "core/uuid_service.h"
@@ -27,11 +27,6 @@
 #include "infrastructure/inputs/pushbutton_devices.h"
 #include "infrastructure/inputs/rest_basic_sensor_repository.h"
 #include "infrastructure/inputs/rest_basic_switch_repository.h"
-#include "infrastructure/scenes/rest_light_scene_adapter.h"
-#include "infrastructure/scenes/rest_light_scene_repository.h"
-#include "infrastructure/schedules/rest_schedule_repository.h"
-#include "infrastructure/threshold_switches/rest_threshold_switch_adapter.h"
-#include "infrastructure/threshold_switches/rest_threshold_switch_repository.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/hcl_default_curve.h"
@@ -43,10 +38,15 @@
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
+#include "infrastructure/scenes/rest_light_scene_adapter.h"
+#include "infrastructure/scenes/rest_light_scene_repository.h"
+#include "infrastructure/schedules/rest_schedule_repository.h"
 #include "infrastructure/site_location/rest_location_service.h"
 #include "infrastructure/site_location/time_zone_service.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_adapter.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_repository.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,6 @@
 #include "scene_module.h"
 
+#include "application/building_structure/structure_notifier.h"
 #include "application/scenes/assign_groups_cubit.h"
 #include "application/scenes/assign_groups_to_scene_cubit.h"
 #include "application/scenes/assigned_groups_handler.h"
@@ -14,7 +15,6 @@
 #include "application/scenes/scene_management_cubit.h"
 #include "application/scenes/scene_presence_detection_cubit.h"
 #include "application/scenes/transfer_scene_configuration_cubit.h"
-#include "application/building_structure/structure_notifier.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 #include "domain/building_structure/building_repository.h"

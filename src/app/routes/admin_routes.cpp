@@ -22,10 +22,10 @@
 #include "presentation/administration/user_management_details_page.h"
 #include "presentation/administration/user_management_overview_page.h"
 #include "presentation/backups/backups_page.h"
-#include "presentation/templates/template_page.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/setup_view.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/templates/template_page.h"
 
 #include <QTimer>
 

@@ -1,14 +1,13 @@
 #include "automation_routes.h"
 
 #include "app/routes/floor_plan_sources.h"
-#include "presentation/utils/close_with.h"
 #include "app/routes/route_context.h"
 #include "app/session_context.h"
-#include "application/groups/get_groups_cubit.h"
 #include "application/device_management/get_logical_devices_cubit.h"
 #include "application/device_management/get_physical_devices_cubit.h"
-#include "application/scenes/get_scenes_cubit.h"
+#include "application/groups/get_groups_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
+#include "application/scenes/get_scenes_cubit.h"
 #include "application/schedules/event_configuration_cubit.h"
 #include "application/schedules/event_scenes_selection_cubit.h"
 #include "application/schedules/schedule_details_cubit.h"
@@ -30,6 +29,7 @@
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/stack_router.h"
+#include "presentation/utils/close_with.h"
 
 #include <QPointer>
 

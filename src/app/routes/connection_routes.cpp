@@ -2,6 +2,7 @@
 
 #include "app/routes/floor_plan_sources.h"
 #include "app/routes/route_context.h"
+#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/changelog/changelog_cubit.h"
 #include "application/cloud_portal/qv_one_connection_cubit.h"
 #include "application/connectivity/wifi_connection_cubit.h"
@@ -12,7 +13,6 @@
 #include "application/firmware/firmware_download_cubit.h"
 #include "application/firmware/firmware_licenses_cubit.h"
 #include "application/import_preview/import_preview_cubit.h"
-#include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/permissions/permission_rationale_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
 #include "application/quickguide/quickguide.h"

@@ -1,7 +1,7 @@
 #include "floor_plan_sources.h"
 
-#include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "application/building_structure/structure_notifier.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
 #include "core/clock.h"
 #include "core/service_registry.h"
 

@@ -2,10 +2,9 @@
 
 #include "acceptance_protocol_state.h"
 
+#include "core/state_holder.h"
 #include "domain/documents/acceptance_protocol_creator.h"
 #include "domain/documents/acceptance_protocol_data_fetcher.h"
-
-#include "core/state_holder.h"
 
 #include <QRect>
 

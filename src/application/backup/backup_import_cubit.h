@@ -1,13 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class BackupConfigurationAdapter;

@@ -2,11 +2,10 @@
 
 #include "structure_entity_state.h"
 
-#include "domain/building_structure/building.h"
-#include "domain/structure_import/import_result.h"
-
 #include "core/factory_params.h"
 #include "core/state_holder.h"
+#include "domain/building_structure/building.h"
+#include "domain/structure_import/import_result.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,6 @@
 #include "building_structure_file_import_cubit.h"
 
 #include "application/platform_interfaces/file_picker.h"
-
 #include "domain/building_structure/building_repository.h"
 
 namespace orbilume::application {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "domain/building_structure/building.h"
 #include "domain/structure_import/file_import_task_scanner.h"
-
-#include "core/ordered_set.h"
 
 #include <memory>
 

@@ -1,12 +1,11 @@
 #include "building_structure_overview_cubit.h"
 
+#include "core/stream_listeners.h"
+#include "core/uuid_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/groups/group_repository.h"
-
-#include "core/stream_listeners.h"
-#include "core/uuid_service.h"
 
 namespace orbilume::application {
 

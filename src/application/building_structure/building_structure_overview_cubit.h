@@ -2,9 +2,8 @@
 
 #include "building_structure_overview_state.h"
 
-#include "domain/groups/group.h"
-
 #include "core/state_holder.h"
+#include "domain/groups/group.h"
 
 #include <QCoro/QCoroTask>
 

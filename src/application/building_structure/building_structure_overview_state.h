@@ -1,9 +1,8 @@
 #pragma once
 
-#include "domain/building_structure/building.h"
-
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
+#include "domain/building_structure/building.h"
 
 #include <vector>
 

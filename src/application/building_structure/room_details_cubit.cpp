@@ -1,13 +1,12 @@
 #include "room_details_cubit.h"
 
+#include "core/detach.h"
+#include "core/state_listeners.h"
+#include "core/stream_listeners.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/devices/virtual_light_repository.h"
-
-#include "core/detach.h"
-#include "core/state_listeners.h"
-#include "core/stream_listeners.h"
 
 namespace orbilume::application {
 

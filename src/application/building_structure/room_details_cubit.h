@@ -1,10 +1,9 @@
 #pragma once
 
-#include "domain/building_structure/room.h"
-#include "domain/devices/logical_device.h"
-
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
+#include "domain/building_structure/room.h"
+#include "domain/devices/logical_device.h"
 
 #include <QCoro/QCoroTask>
 

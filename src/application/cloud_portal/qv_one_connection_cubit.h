@@ -2,8 +2,6 @@
 
 #include "qv_one_connection_state.h"
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/clock.h"
 #include "core/state_holder.h"
 #include "core/subscription.h"
@@ -12,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class QvOneConnectionAdapter;

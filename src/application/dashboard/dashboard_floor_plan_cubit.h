@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/devices/physical_device.h"
 #include "domain/groups/group.h"
@@ -9,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <variant>
 
 namespace orbilume::domain {

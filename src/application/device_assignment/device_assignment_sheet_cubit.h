@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/factory_params.h"
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
@@ -10,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class BuildingRepository;

@@ -3,10 +3,9 @@
 #include "device_assignments_cubit.h"
 #include "edit_device_position.h"
 
+#include "application/building_structure/structure_notifier.h"
 #include "application/device_assignment/device_assignment_sheet_cubit.h"
 #include "application/device_assignment/remove_from_room_cubit.h"
-#include "application/building_structure/structure_notifier.h"
-
 #include "core/service_registry.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/device_interfaces/device_interface_adapter.h"

@@ -1,7 +1,6 @@
 #include "device_assignments_cubit.h"
 
 #include "application/building_structure/structure_notifier.h"
-
 #include "core/detach.h"
 #include "core/stream_listeners.h"
 #include "domain/building_structure/building_repository.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "device_assignments_state.h"
 
 #include "core/state_holder.h"
@@ -11,6 +9,7 @@
 #include <QPointF>
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class BuildingRepository;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "application/selection/selected_lights_cubit.h" // AutoplayUpdateIndex
+#include "core/ordered_set.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/basic_switch.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
-
-#include "core/ordered_set.h"
 
 #include <optional>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/factory_params.h"
 #include "core/state_holder.h"
 #include "domain/building_structure/room.h"
@@ -9,6 +7,7 @@
 #include "domain/devices/physical_device.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class BuildingRepository;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/utils/update_state_holder.h"
 #include "core/debounce_sequential.h"
 #include "domain/device_interfaces/device_interface.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::core {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "gateway_update_state.h"
 
 #include "core/state_holder.h"
 
 #include <functional>
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class EventBus;

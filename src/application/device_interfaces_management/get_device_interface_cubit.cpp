@@ -4,10 +4,10 @@
 #include "core/event_bus.h"
 #include "core/event_listeners.h"
 #include "domain/building_structure/building_repository.h"
-#include "domain/devices/physical_device_repository.h"
-#include "domain/devices/virtual_light_repository.h"
 #include "domain/device_interfaces/device_interface_adapter.h"
 #include "domain/device_interfaces/device_interface_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/devices/virtual_light_repository.h"
 #include "domain/groups/group.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "get_device_interface_state.h"
 
 #include "application/utils/update_state.h"
@@ -10,6 +8,7 @@
 #include "core/state_holder.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::core {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/utils/update_state_holder.h"
 #include "core/clock.h"
 #include "domain/devices/physical_device.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class Clock;

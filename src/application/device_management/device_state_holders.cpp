@@ -8,7 +8,6 @@
 #include "application/device_management/get_logical_devices_cubit.h"
 #include "application/device_management/get_physical_devices_cubit.h"
 #include "application/device_management/identify_devices_cubit.h"
-
 #include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"

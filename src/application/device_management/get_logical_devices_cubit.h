@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "device_list_states.h"
 
 #include "core/state_holder.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class EventBus;

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
+#include "application/devices/identify_event.h"
 #include "core/async_mutex.h"
 #include "core/clock.h"
 #include "core/disposable.h"
 #include "core/event_bus.h"
 #include "core/ordered_map.h"
-#include "application/devices/identify_event.h"
 #include "core/state_holder.h"
 #include "domain/devices/physical_device.h"
 #include "domain/domain_error.h"
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class LogicalDeviceAdapter;

@@ -2,14 +2,13 @@
 
 #include "orbilume_discovery_state.h"
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/clock.h"
 #include "core/state_holder.h"
 #include "core/subscription.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

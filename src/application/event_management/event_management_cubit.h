@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "event_management_state.h"
 
 #include "application/platform_interfaces/app_lifecycle.h"
@@ -13,6 +11,7 @@
 #include "core/subscription.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::application {

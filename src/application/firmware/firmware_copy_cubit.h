@@ -1,10 +1,9 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <variant>
 
 namespace orbilume::domain {

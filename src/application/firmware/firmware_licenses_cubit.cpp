@@ -1,7 +1,6 @@
 #include "firmware_licenses_cubit.h"
 
 #include "application/platform_interfaces/firmware_licenses_adapter.h"
-
 #include "application/platform_interfaces/share.h"
 
 namespace orbilume::application {

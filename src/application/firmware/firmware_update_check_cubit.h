@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/firmware_version.h"
@@ -9,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class OrbilumeFirmwareUpdateService;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/building_structure/structure_entity.h"
-
 #include "core/ordered_set.h"
+#include "domain/building_structure/structure_entity.h"
 
 #include <QPointF>
 

@@ -3,7 +3,6 @@
 #include "floor_plan_service.h"
 
 #include "application/building_structure/structure_notifier.h"
-
 #include "core/stream_listeners.h"
 
 namespace orbilume::application {

@@ -4,7 +4,6 @@
 #include "floor_plan_rooms.h"
 
 #include "application/building_structure/structure_state.h"
-
 #include "core/shared_value.h"
 
 #include <QPointF>

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "application/utils/qv_opacity.h"
-
-#include "domain/building_structure/point.h"
-#include "domain/devices/device_enums.h"
-
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
 #include "core/shared_value.h"
+#include "domain/building_structure/point.h"
+#include "domain/devices/device_enums.h"
 
 #include <QRectF>
 

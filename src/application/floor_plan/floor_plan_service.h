@@ -2,9 +2,8 @@
 
 #include "floor_plan_rooms.h"
 
-#include "domain/building_structure/room.h"
-
 #include "core/value_state_notifier.h"
+#include "domain/building_structure/room.h"
 
 namespace orbilume::application {
 

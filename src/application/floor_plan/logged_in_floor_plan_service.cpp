@@ -2,14 +2,12 @@
 
 #include "application/building_structure/structure_notifier.h"
 #include "application/utils/qv_group_colors.h"
-
+#include "core/detach.h"
+#include "core/stream_listeners.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/groups/group_repository.h"
-
-#include "core/detach.h"
-#include "core/stream_listeners.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "get_orbilume_state.h"
 
 #include "core/state_holder.h"
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class BusEvent;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/orbilume_system/orbilume_management_service.h"
 
 #include <exception>
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

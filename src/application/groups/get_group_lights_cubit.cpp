@@ -1,7 +1,6 @@
 #include "get_group_lights_cubit.h"
 
 #include "application/utils/group_update_states.h"
-
 #include "core/detach.h"
 
 namespace orbilume::application {

@@ -1,7 +1,6 @@
 #include "group_lights_management_cubit.h"
 
 #include "application/utils/group_update_states.h"
-
 #include "domain/groups/group_service.h"
 
 namespace orbilume::application {

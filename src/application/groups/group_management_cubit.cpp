@@ -1,7 +1,6 @@
 #include "group_management_cubit.h"
 
 #include "application/utils/group_update_states.h"
-
 #include "domain/groups/group_repository.h"
 
 namespace orbilume::application {

@@ -7,9 +7,9 @@
 #include "group_management_cubit.h"
 #include "group_parameters_bloc.h"
 
+#include "application/building_structure/structure_notifier.h"
 #include "application/devices/get_unassigned_lights_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
-#include "application/building_structure/structure_notifier.h"
 #include "application/platform_interfaces/preferences.h"
 #include "core/clock.h"
 #include "core/event_bus.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "input_assignment_state.h"
 
 #include "core/state_holder.h"
@@ -9,6 +7,7 @@
 #include "domain/scenes/output_light_scene.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class EventBus;

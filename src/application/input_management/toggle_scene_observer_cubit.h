@@ -1,10 +1,10 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "toggle_scene_observer.h"
 
 #include "core/state_holder.h"
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

@@ -2,12 +2,11 @@
 
 #include "monitoring_cloud_state.h"
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/monitoring_cloud/monitoring_state.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class ServiceRegistry;

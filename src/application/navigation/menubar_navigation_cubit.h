@@ -1,13 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <array>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

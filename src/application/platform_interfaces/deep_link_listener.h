@@ -1,13 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <functional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

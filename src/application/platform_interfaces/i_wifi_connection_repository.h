@@ -2,11 +2,11 @@
 
 #include "wifi_connectivity_status.h"
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/stream.h"
 
 #include <QCoro/QCoroTask>
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/stream.h"
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

@@ -1,12 +1,11 @@
 #include "event_configuration_cubit.h"
 
-#include "domain/scenes/light_scene_repository.h"
-#include "domain/schedules/schedule_repository.h"
-#include "domain/site_location/location_service.h"
-
 #include "core/detach.h"
 #include "core/id_map_update_listeners.h"
 #include "core/stream_listeners.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/site_location/location_service.h"
 
 namespace orbilume::application {
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/factory_params.h"
+#include "core/state_holder.h"
 #include "domain/scenes/light_scene.h"
 #include "domain/schedules/schedule.h"
 #include "domain/site_location/location_info.h"
-
-#include "core/factory_params.h"
-#include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,7 @@
 #include "event_scenes_selection_cubit.h"
 
-#include "domain/scenes/light_scene_repository.h"
-
 #include "core/detach.h"
+#include "domain/scenes/light_scene_repository.h"
 
 namespace orbilume::application {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "domain/scenes/light_scene.h"
-
 #include "core/factory_params.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,12 +2,10 @@
 
 #include "application/schedules/start_stop_scenes_announcement.h"
 #include "application/utils/update_state.h"
-
-#include "domain/scenes/light_scene_repository.h"
-#include "domain/schedules/schedule_repository.h"
-
 #include "core/event_bus.h"
 #include "core/id_map_update_listeners.h"
+#include "domain/scenes/light_scene_repository.h"
+#include "domain/schedules/schedule_repository.h"
 
 namespace orbilume::application {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "domain/schedules/schedule.h"
-
 #include "core/factory_params.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
+#include "domain/schedules/schedule.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/scenes/light_scene.h"
-#include "domain/schedules/schedule.h"
-
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
+#include "domain/scenes/light_scene.h"
+#include "domain/schedules/schedule.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,12 +1,10 @@
 #include "start_stop_scenes_announcement.h"
 
 #include "application/utils/update_state.h"
-
+#include "core/event_bus.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
-
-#include "core/event_bus.h"
 
 namespace orbilume::application {
 

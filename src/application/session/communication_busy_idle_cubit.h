@@ -1,13 +1,13 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-#include <vector>
-
 #include "application/platform_interfaces/communication_activity.h"
 #include "core/clock.h"
 #include "core/state_holder.h"
 #include "core/stream.h"
 #include "core/subscription.h"
+
+#include <utility> // before the core headers, which use std::exchange
+#include <vector>
 
 namespace orbilume::application {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/session/orbilume_connection_state.h"
 #include "core/clock.h"
 #include "core/state_holder.h"
@@ -13,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::core {
 class EventBus;

@@ -1,13 +1,11 @@
 #include "location_dialog_cubit.h"
 
 #include "application/platform_interfaces/position_source.h"
-
-#include "domain/schedules/schedule_repository.h"
-#include "domain/site_location/location_service.h"
-
 #include "core/ordered_set.h"
 #include "core/qv_logger.h"
 #include "core/stream_listeners.h"
+#include "domain/schedules/schedule_repository.h"
+#include "domain/site_location/location_service.h"
 
 namespace orbilume::application {
 

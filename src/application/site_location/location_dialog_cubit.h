@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/site_location/location_info.h"
-
 #include "core/state_holder.h"
+#include "domain/site_location/location_info.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,13 +1,11 @@
 #include "structure_filter_cubit.h"
 
 #include "application/building_structure/structure_notifier.h"
-
+#include "core/detach.h"
+#include "core/stream_listeners.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/scenes/light_scene_repository.h"
-
-#include "core/detach.h"
-#include "core/stream_listeners.h"
 
 #include <algorithm>
 

@@ -3,12 +3,10 @@
 #include "structure_filter_state.h"
 
 #include "application/devices/get_lights_state.h"
-
+#include "core/state_holder.h"
 #include "domain/devices/physical_device.h"
 #include "domain/groups/group.h"
 #include "domain/schedules/schedule.h"
-
-#include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,6 @@
 #include "structure_filter_side_sheet_cubit.h"
 
 #include "application/building_structure/structure_notifier.h"
-
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/groups/group_repository.h"
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "application/building_structure/structure_entity_state.h"
-
-#include "domain/groups/group.h"
-
 #include "core/factory_params.h"
 #include "core/ordered_map.h"
 #include "core/state_holder.h"
+#include "domain/groups/group.h"
 
 #include <memory>
 

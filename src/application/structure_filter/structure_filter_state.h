@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "domain/building_structure/room.h"
 #include "domain/scenes/light_scene.h"
-
-#include "core/ordered_set.h"
 
 #include <QString>
 

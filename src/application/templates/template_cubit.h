@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/clock.h"
 #include "core/state_holder.h"
 
@@ -9,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class TemplateService;

@@ -1,12 +1,10 @@
 #include "sensor_selection_sheet_cubit.h"
 
 #include "application/building_structure/structure_notifier.h"
-
-#include "domain/building_structure/building_repository.h"
-#include "domain/devices/logical_device_repository.h"
-
 #include "core/id_map_update.h"
 #include "core/stream_listeners.h"
+#include "domain/building_structure/building_repository.h"
+#include "domain/devices/logical_device_repository.h"
 
 #include <algorithm>
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/ordered_map.h"
+#include "core/state_holder.h"
 #include "domain/devices/device_enums.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
-
-#include "core/ordered_map.h"
-#include "core/state_holder.h"
 
 #include <memory>
 #include <optional>

@@ -2,18 +2,16 @@
 
 #include "application/schedules/start_stop_scenes_announcement.h"
 #include "application/utils/update_state.h"
-
+#include "core/async_mutex.h"
+#include "core/detach.h"
+#include "core/event_bus.h"
+#include "core/state_listeners.h"
 #include "domain/devices/logical_device_repository.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/domain_error.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
-
-#include "core/async_mutex.h"
-#include "core/detach.h"
-#include "core/event_bus.h"
-#include "core/state_listeners.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/factory_params.h"
+#include "core/ordered_set.h"
+#include "core/state_holder.h"
 #include "domain/devices/device_enums.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "domain/scenes/light_scene.h"
 #include "domain/threshold_switches/threshold_switch.h"
-
-#include "core/factory_params.h"
-#include "core/ordered_set.h"
-#include "core/state_holder.h"
 
 #include <QCoro/QCoroTask>
 

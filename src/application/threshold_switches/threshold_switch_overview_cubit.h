@@ -1,9 +1,8 @@
 #pragma once
 
-#include "domain/threshold_switches/threshold_switch.h"
-
 #include "core/ordered_set.h"
 #include "core/state_holder.h"
+#include "domain/threshold_switches/threshold_switch.h"
 
 #include <QCoro/QCoroTask>
 

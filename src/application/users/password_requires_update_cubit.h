@@ -1,12 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/orbilume_system/gateway_session_reader.h"
 #include "domain/orbilume_system/user.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

@@ -1,9 +1,8 @@
 #include "building.h"
 
-#include "domain/domain_error.h"
-
 #include "core/collection_extensions.h"
 #include "core/id_extensions.h"
+#include "domain/domain_error.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,9 +2,8 @@
 
 #include "building.h"
 
-#include "domain/repositories/reactive_repository.h"
-
 #include "core/ordered_map.h"
+#include "domain/repositories/reactive_repository.h"
 
 #include <type_traits>
 #include <variant>

@@ -3,9 +3,8 @@
 #include "point.h"
 #include "structure_entity.h"
 
-#include "domain/devices/device_type_info.h"
-
 #include "core/ordered_set.h"
+#include "domain/devices/device_type_info.h"
 
 #include <vector>
 

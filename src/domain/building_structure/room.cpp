@@ -1,8 +1,7 @@
 #include "room.h"
 
-#include "domain/domain_error.h"
-
 #include "core/id_extensions.h"
+#include "domain/domain_error.h"
 
 #include <algorithm>
 #include <tuple>

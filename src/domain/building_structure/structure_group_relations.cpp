@@ -2,10 +2,9 @@
 
 #include "building_repository.h"
 
-#include "domain/groups/group_repository.h"
-
 #include "core/state_listeners.h"
 #include "core/stream_listeners.h"
+#include "domain/groups/group_repository.h"
 
 namespace orbilume::domain {
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/ordered_map.h"
+#include "core/ordered_set.h"
 #include "domain/building_structure/floor.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/device_enums.h"
 #include "domain/schedules/schedule.h"
-
-#include "core/ordered_map.h"
-#include "core/ordered_set.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/ordered_map.h"
+#include "core/ordered_set.h"
 #include "domain/devices/logical_device.h"
 #include "domain/entity.h"
 #include "domain/light_management/brightness.h"
 #include "domain/light_management/light_function.h"
-
-#include "core/ordered_map.h"
-#include "core/ordered_set.h"
 
 #include <vector>
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "domain/domain_error.h"
-
 #include "core/id_map_notifier.h"
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
+#include "domain/domain_error.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/domain_error.h"
-
 #include "core/broadcast_channel.h"
 #include "core/disposable_state_notifier.h"
 #include "core/id_map_update.h"
 #include "core/ordered_set.h"
+#include "domain/domain_error.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,11 +3,10 @@
 #include "scene_configurations.h"
 #include "transfer_scene_configuration.h"
 
-#include "domain/groups/group.h"
-#include "domain/scenes/light_scene.h"
-
 #include "core/lifetime.h"
 #include "core/value_state_notifier.h"
+#include "domain/groups/group.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QCoro/QCoroTask>
 

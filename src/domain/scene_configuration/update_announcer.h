@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "domain/groups/group.h"
 #include "domain/scenes/light_scene.h"
-
-#include "core/ordered_set.h"
 
 namespace orbilume::domain {
 

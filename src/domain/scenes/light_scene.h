@@ -1,10 +1,9 @@
 #pragma once
 
-#include "domain/entity.h"
-#include "domain/light_management/light_function.h"
-
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
+#include "domain/entity.h"
+#include "domain/light_management/light_function.h"
 
 #include <optional>
 #include <vector>

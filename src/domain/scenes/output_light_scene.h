@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "domain/devices/device_enums.h"
 #include "domain/entity.h"
-
-#include "core/ordered_set.h"
 
 namespace orbilume::domain {
 

@@ -6,10 +6,9 @@
 #include "protocol_version.h"
 
 #include "application/platform_interfaces/platform_info.h"
-#include "l10n/app_localizations.h"
-
 #include "core/clock.h"
 #include "core/event_loop.h"
+#include "l10n/app_localizations.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>

@@ -2,9 +2,8 @@
 
 #include "protocol_assets.h"
 
-#include "domain/documents/acceptance_protocol_creator.h"
-
 #include "core/lifetime.h"
+#include "domain/documents/acceptance_protocol_creator.h"
 
 #include <QDateTime>
 

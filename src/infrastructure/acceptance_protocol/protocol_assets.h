@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pdf_fonts.h"
 #include "pdf_document_canvas.h"
+#include "pdf_fonts.h"
 
 #include <QString>
 

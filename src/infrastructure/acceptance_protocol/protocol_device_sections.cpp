@@ -3,7 +3,6 @@
 #include "protocol_tables.h"
 
 #include "domain/device_interfaces/device_interface_enums.h"
-
 #include "l10n/app_localizations.h"
 
 namespace orbilume::infrastructure {

@@ -2,15 +2,7 @@
 
 #include "protocol_device_labels.h"
 
-#include "infrastructure/mappings/aggregated_group_mapping.h"
-#include "infrastructure/rest_api/dto/tag.h"
-#include "infrastructure/rest_api/rest_api/group_rest_api.h"
-#include "infrastructure/rest_api/rest_api/network_rest_api.h"
-#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
-#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
+#include "core/current_value_stream.h"
 #include "domain/building_structure/building_repository.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/devices/basic_switch.h"
@@ -23,8 +15,14 @@
 #include "domain/schedules/schedule_repository.h"
 #include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
-
-#include "core/current_value_stream.h"
+#include "infrastructure/mappings/aggregated_group_mapping.h"
+#include "infrastructure/rest_api/dto/tag.h"
+#include "infrastructure/rest_api/rest_api/group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "domain/documents/acceptance_protocol_data_fetcher.h"
-
-#include "infrastructure/rest_api/dto/group_dto.h"
-#include "infrastructure/rest_api/dto/scene_dto.h"
-#include "infrastructure/rest_api/dto/sensor_group_dto.h"
-#include "infrastructure/rest_api/dto/task_module_dto.h"
-
-#include "domain/devices/logical_device.h"
-#include "domain/devices/physical_device.h"
-
 #include "core/async_mutex.h"
 #include "core/broadcast_channel.h"
 #include "core/lifetime.h"
 #include "core/ordered_map.h"
+#include "domain/devices/logical_device.h"
+#include "domain/devices/physical_device.h"
+#include "domain/documents/acceptance_protocol_data_fetcher.h"
+#include "infrastructure/rest_api/dto/group_dto.h"
+#include "infrastructure/rest_api/dto/scene_dto.h"
+#include "infrastructure/rest_api/dto/sensor_group_dto.h"
+#include "infrastructure/rest_api/dto/task_module_dto.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/rest_api/dto/structure_dto.h"
-
 #include "domain/building_structure/building.h"
+#include "infrastructure/rest_api/dto/structure_dto.h"
 
 #include <memory>
 #include <optional>

@@ -2,12 +2,10 @@
 
 #include "building_project_converter.h"
 
+#include "core/lifetime.h"
+#include "domain/building_structure/building_repository.h"
 #include "infrastructure/repositories/rest_repository_mixin.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-
-#include "domain/building_structure/building_repository.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "domain/stored_credentials/oauth_tokens.h"
 #include "infrastructure/rest_api/rest_caller/qv_response.h"
 #include "infrastructure/rest_api/rest_caller/request_type.h"
-
-#include "domain/stored_credentials/oauth_tokens.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "oauth2_rest_caller.h"
 
-#include "dto/portal_dto.h"
 #include "pkce.h"
 
 #include "core/detach.h"
 #include "core/qv_logger.h"
+#include "dto/portal_dto.h"
 
 #include <QDir>
 #include <QFile>

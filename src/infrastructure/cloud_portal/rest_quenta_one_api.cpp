@@ -1,10 +1,10 @@
 #include "rest_quenta_one_api.h"
 
-#include "dto/portal_dto.h"
 #include "oauth2_caller.h"
 
 #include "core/qv_logger.h"
 #include "domain/stored_credentials/qv_one_error.h"
+#include "dto/portal_dto.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,8 @@
 #include "quenta_one_api.h"
 #include "rest_quenta_one_uri.h"
 
-#include "infrastructure/firmware_update/firmware_portal_api.h"
-
 #include "core/lifetime.h"
+#include "infrastructure/firmware_update/firmware_portal_api.h"
 
 #include <memory>
 

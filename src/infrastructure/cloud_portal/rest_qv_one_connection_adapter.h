@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/stored_credentials/qv_one_connection_adapter.h"
-
 #include "core/lifetime.h"
+#include "domain/stored_credentials/qv_one_connection_adapter.h"
 
 #include <memory>
 

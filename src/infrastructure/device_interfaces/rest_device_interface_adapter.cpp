@@ -2,17 +2,15 @@
 
 #include "line_broadcast_light.h"
 
+#include "core/clock.h"
+#include "core/detach.h"
+#include "domain/domain_error.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/domain_error.h"
-
-#include "core/clock.h"
-#include "core/detach.h"
 
 #include <algorithm>
 

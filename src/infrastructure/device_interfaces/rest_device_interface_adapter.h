@@ -3,13 +3,11 @@
 #include "rest_device_scan_streamer.h"
 #include "rest_gateway_update_progress_streamer.h"
 
-#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
-
-#include "domain/device_interfaces/device_interface_adapter.h"
-
 #include "core/broadcast_channel.h"
 #include "core/lifetime.h"
 #include "core/subscription.h"
+#include "domain/device_interfaces/device_interface_adapter.h"
+#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 
 #include <map>
 #include <memory>

@@ -2,13 +2,11 @@
 
 #include "rest_device_scan_information_adapter.h"
 
-#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
-#include "infrastructure/rest_api/rest_api/device_rest_api.h"
-
+#include "core/lifetime.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
-
-#include "core/lifetime.h"
+#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
+#include "infrastructure/rest_api/rest_api/device_rest_api.h"
 
 #include <memory>
 #include <optional>

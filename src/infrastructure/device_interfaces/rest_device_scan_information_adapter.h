@@ -1,11 +1,9 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
-
-#include "domain/device_interfaces/device_interface.h"
-
 #include "core/ordered_map.h"
 #include "core/ordered_set.h"
+#include "domain/device_interfaces/device_interface.h"
+#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,14 +2,12 @@
 
 #include "close_channel.h"
 
+#include "core/detach.h"
+#include "core/qv_logger.h"
+#include "domain/domain_error.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/domain_error.h"
-
-#include "core/detach.h"
-#include "core/qv_logger.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,12 +3,11 @@
 #include "periodic_timer.h"
 #include "rest_device_scan_information_adapter.h"
 
-#include "domain/device_interfaces/device_interface.h"
-
 #include "core/broadcast_channel.h"
 #include "core/lifetime.h"
 #include "core/ordered_map.h"
 #include "core/stream.h"
+#include "domain/device_interfaces/device_interface.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,14 +2,12 @@
 
 #include "periodic_timer.h"
 
-#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
-
-#include "domain/device_interfaces/device_interface.h"
-
 #include "core/broadcast_channel.h"
 #include "core/lifetime.h"
 #include "core/ordered_map.h"
 #include "core/stream.h"
+#include "domain/device_interfaces/device_interface.h"
+#include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 
 #include <QCoro/QCoroTask>
 

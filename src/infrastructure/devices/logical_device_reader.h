@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/devices/logical_device.h"
-
 #include "core/ordered_set.h"
+#include "domain/devices/logical_device.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/devices/device_type_info_repository.h"
 #include "infrastructure/repositories/rest_repository_mixin.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
-
-#include "domain/devices/device_type_info_repository.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 #include <optional>

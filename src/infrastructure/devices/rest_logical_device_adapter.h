@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/devices/logical_device_adapter.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
-
-#include "domain/devices/logical_device_adapter.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -2,9 +2,8 @@
 
 #include "logical_device_reader.h"
 
-#include "domain/devices/logical_device_repository.h"
-
 #include "core/lifetime.h"
+#include "domain/devices/logical_device_repository.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
-
-#include "domain/devices/physical_device_repository.h"
-
 #include "core/lifetime.h"
+#include "domain/devices/physical_device_repository.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 
 #include <memory>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/files/asset_bundle.h"
-
 #include "domain/orbilume_system/firmware_version.h"
+#include "infrastructure/files/asset_bundle.h"
 
 #include <QStringList>
 

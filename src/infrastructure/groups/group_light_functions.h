@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/mappings/aggregated_group.h"
-
 #include "domain/groups/group.h"
+#include "infrastructure/mappings/aggregated_group.h"
 
 namespace orbilume::infrastructure {
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/devices/basic_switch.h"
-
 #include "core/ordered_set.h"
+#include "domain/devices/basic_switch.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "infrastructure/mappings/aggregated_group_mapping.h"
-#include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
-
+#include "core/lifetime.h"
 #include "domain/groups/group_adapter.h"
 #include "domain/groups/group_repository.h"
-
-#include "core/lifetime.h"
+#include "infrastructure/mappings/aggregated_group_mapping.h"
+#include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 
 #include <memory>
 

@@ -2,17 +2,15 @@
 
 #include "group_pushbuttons.h"
 
-#include "infrastructure/scenes/rest_light_scene_repository.h"
+#include "core/lifetime.h"
+#include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
+#include "domain/groups/group_repository.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/devices/logical_device_repository.h"
-#include "domain/devices/physical_device_repository.h"
-#include "domain/groups/group_repository.h"
-
-#include "core/lifetime.h"
+#include "infrastructure/scenes/rest_light_scene_repository.h"
 
 #include <memory>
 #include <unordered_map>

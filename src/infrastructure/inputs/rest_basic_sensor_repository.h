@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
+#include "domain/devices/logical_device.h"
+#include "domain/update_mixin.h"
 #include "infrastructure/devices/logical_device_reader.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
-
-#include "domain/devices/logical_device.h"
-#include "domain/update_mixin.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
+#include "domain/devices/basic_switch.h"
+#include "domain/update_mixin.h"
 #include "infrastructure/groups/group_pushbuttons.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
-
-#include "domain/devices/basic_switch.h"
-#include "domain/update_mixin.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,7 @@
 #include "aggregated_group.h"
 
-#include "infrastructure/rest_api/dto/input_task_modules_dto.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/rest_api/dto/input_task_modules_dto.h"
 
 #include <stdexcept>
 

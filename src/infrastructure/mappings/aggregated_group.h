@@ -3,12 +3,11 @@
 #include "hcl_default_curve.h"
 #include "task_module_mapping.h"
 
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/input_task_modules_dto.h"
 #include "infrastructure/rest_api/dto/threshold_sequencer_task_modules_dto.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/devices/basic_switch.h"
 #include "infrastructure/rest_api/dto/scene_dto.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
-
-#include "domain/devices/basic_switch.h"
-
-#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/devices/basic_switch.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
 #include "infrastructure/rest_api/dto/task_module_enums.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
-#include "domain/devices/basic_switch.h"
-
-#include "core/lifetime.h"
-
 #include <QCoro/QCoroTask>
 
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace orbilume::infrastructure {

@@ -1,8 +1,7 @@
 #include "basic_lighting_migration.h"
 
-#include "domain/light_management/brightness.h"
-
 #include "core/qv_logger.h"
+#include "domain/light_management/brightness.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/documents/base_migration.h"
-
 #include "core/lifetime.h"
+#include "domain/documents/base_migration.h"
+#include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
 
 #include <memory>
 

@@ -1,8 +1,7 @@
 #include "hcl_migration.h"
 
-#include "infrastructure/rest_api/rest_api/resource_paths.h"
-
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/documents/base_migration.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/documents/base_migration.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/documents/base_migration.h"
 #include "domain/documents/structure_database_migration.h"
 #include "domain/orbilume_system/firmware_ports.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 #include <vector>

@@ -3,11 +3,10 @@
 #include "structure_migration_export_service.h"
 #include "structure_migration_import_service.h"
 
+#include "core/qv_logger.h"
 #include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
-
-#include "core/qv_logger.h"
 
 using namespace Qt::StringLiterals;
 

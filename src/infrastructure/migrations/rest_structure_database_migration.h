@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/documents/structure_database_migration.h"
 #include "domain/orbilume_system/orbilume.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -4,12 +4,11 @@
 #include "structure_migration_failure.h"
 #include "structures_parsing_util.h"
 
-#include "infrastructure/rest_api/rest_api/device_rest_api.h"
-
 #include "core/qv_logger.h"
 #include "domain/documents/structure_migration_exception.h"
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
+#include "infrastructure/rest_api/rest_api/device_rest_api.h"
 
 using namespace Qt::StringLiterals;
 

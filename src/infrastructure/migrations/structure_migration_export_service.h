@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "infrastructure/migrations/legacy_database/structure_my_sql_client_adapter.h"
 #include "infrastructure/rest_api/dto/device_type_info_dto.h"
 #include "infrastructure/rest_api/dto/light_dto.h"
 #include "infrastructure/rest_api/dto/sensor_dto.h"
 #include "infrastructure/rest_api/dto/switch_dto.h"
-
-#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,15 +2,14 @@
 
 #include "structure_migration_failure.h"
 
+#include "core/ordered_set.h"
+#include "core/qv_logger.h"
+#include "domain/documents/structure_migration_exception.h"
 #include "infrastructure/file_storage/file_storage_service.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_caller/json_object_parser.h"
-
-#include "core/ordered_set.h"
-#include "core/qv_logger.h"
-#include "domain/documents/structure_migration_exception.h"
 
 #include <QFile>
 #include <QScopeGuard>

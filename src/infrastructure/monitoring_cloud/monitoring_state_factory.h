@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dto/connectivity_response.h"
-
 #include "domain/monitoring_cloud/monitoring_state.h"
+#include "dto/connectivity_response.h"
 
 #include <QString>
 

@@ -4,12 +4,12 @@
 
 #include "core/qv_logger.h"
 
+#include <QHash>
+
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
 #include <avahi-common/malloc.h>
-
-#include <QHash>
 
 #include <unordered_set>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/guarded_call.h"
 #include "core/ordered_map.h"
 
@@ -16,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::infrastructure {
 

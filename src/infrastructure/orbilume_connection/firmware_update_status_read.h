@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-
 #include "domain/orbilume_system/firmware.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
 
 #include <QCoro/QCoroTask>
 

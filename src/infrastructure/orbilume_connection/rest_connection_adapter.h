@@ -1,16 +1,15 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/network_rest_api.h"
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-#include "infrastructure/rest_api/rest_caller/communication_monitor.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
-
 #include "application/platform_interfaces/platform_info.h"
 #include "core/broadcast_channel.h"
 #include "core/clock.h"
 #include "core/lifetime.h"
 #include "core/subscription.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
+#include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/communication_monitor.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
 #include <memory>
 #include <optional>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/broadcast_channel.h"
 #include "core/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QUrl>
+
+#include <utility> // before the core headers, which use std::exchange
 
 class QLocalServer;
 

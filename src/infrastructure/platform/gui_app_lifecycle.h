@@ -1,11 +1,11 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/platform_interfaces/app_lifecycle.h"
 #include "core/broadcast_channel.h"
 
 #include <QMetaObject>
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::infrastructure {
 

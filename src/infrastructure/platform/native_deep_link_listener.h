@@ -1,12 +1,10 @@
 #pragma once
 
 #include "application/platform_interfaces/deep_link_listener.h"
-
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/stream.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::infrastructure {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/platform_interfaces/file_picker.h"
-
 #include "core/lifetime.h"
 
 #include <memory>

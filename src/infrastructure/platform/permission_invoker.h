@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/platform_interfaces/permission_rationale_adapter.h"
-
 #include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>

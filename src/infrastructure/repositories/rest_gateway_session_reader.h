@@ -1,9 +1,8 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-
 #include "core/lifetime.h"
 #include "domain/orbilume_system/gateway_session_reader.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
 
 #include <memory>
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/reactive_rest_api.h"
-
 #include "core/id_map_update.h"
 #include "core/stream_listeners.h"
+#include "infrastructure/rest_api/rest_api/reactive_rest_api.h"
 
 #include <functional>
 #include <optional>

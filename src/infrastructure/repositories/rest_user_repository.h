@@ -1,10 +1,9 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-
 #include "core/lifetime.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
 #include "domain/orbilume_system/user_repository.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
 
 #include <memory>
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "domain/scenes/light_scene.h"
 #include "infrastructure/rest_api/dto/group_dto.h"
 #include "infrastructure/rest_api/dto/scene_dto.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
-
-#include "domain/scenes/light_scene.h"
 
 #include <optional>
 #include <vector>

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/clock.h"
+#include "core/lifetime.h"
+#include "domain/scenes/light_scene_repository.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/scenes/light_scene_repository.h"
-
-#include "core/clock.h"
-#include "core/lifetime.h"
 
 #include <memory>
 

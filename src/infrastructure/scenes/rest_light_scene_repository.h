@@ -2,14 +2,12 @@
 
 #include "light_scene_converter.h"
 
+#include "core/lifetime.h"
+#include "domain/scenes/light_scene_repository.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/scenes/light_scene_repository.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

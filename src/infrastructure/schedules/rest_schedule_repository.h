@@ -2,13 +2,11 @@
 
 #include "start_stop_scenes.h"
 
+#include "core/lifetime.h"
+#include "domain/schedules/schedule_repository.h"
 #include "infrastructure/repositories/rest_repository_mixin.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/schedules/schedule_repository.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

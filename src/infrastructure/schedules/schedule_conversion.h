@@ -1,9 +1,8 @@
 #pragma once
 
+#include "domain/schedules/schedule.h"
 #include "infrastructure/rest_api/dto/eventing_dto.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
-
-#include "domain/schedules/schedule.h"
 
 #include <optional>
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,7 @@
 #include "keychain_secret_store.h"
 
-#include <qt6keychain/keychain.h>
-
 #include <QCoro/QCoroSignal>
+#include <qt6keychain/keychain.h>
 
 #include <memory>
 

@@ -2,9 +2,8 @@
 
 #include "secret_store.h"
 
-#include "domain/stored_credentials/secure_storage.h"
-
 #include "core/lifetime.h"
+#include "domain/stored_credentials/secure_storage.h"
 
 #include <functional>
 #include <memory>

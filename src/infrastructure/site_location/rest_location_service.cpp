@@ -1,8 +1,7 @@
 #include "rest_location_service.h"
 
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-
 #include "domain/site_location/location_info_factory.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
 
 namespace orbilume::infrastructure {
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "domain/site_location/location_service.h"
 #include "domain/site_location/timezone_service.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -1,19 +1,19 @@
 #include "dxf_building_structure_importer.h"
 
 #include "archive_entries.h"
-#include "dxf/dxf_import_error.h"
-#include "dxf/dxf_parser.h"
 
 #include "core/string_extensions.h"
 #include "core/uuid_service.h"
+#include "dxf/dxf_import_error.h"
+#include "dxf/dxf_parser.h"
 #include "infrastructure/files/regular_file.h"
 
 #include <QBuffer>
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 #include <filesystem>

@@ -3,12 +3,12 @@
 // What a template's scene does with one group: the six kinds of light
 // function, told apart by "runtimeType", which is written last.
 
+#include "template_automatic_brightness.h"
+#include "template_automatic_color_temperature.h"
+#include "template_fixed_brightness.h"
+#include "template_fixed_color_temperature.h"
 #include "template_on_off.h"
 #include "template_presence_detection.h"
-#include "template_fixed_brightness.h"
-#include "template_automatic_brightness.h"
-#include "template_fixed_color_temperature.h"
-#include "template_automatic_color_temperature.h"
 
 #include "domain/light_management/light_function.h"
 

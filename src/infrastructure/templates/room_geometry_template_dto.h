@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/rest_api/dto/structure_dto.h"
-
 #include "domain/building_structure/room_geometry.h"
+#include "infrastructure/rest_api/dto/structure_dto.h"
 
 namespace orbilume::infrastructure {
 

@@ -3,12 +3,11 @@
 // The JSON strings of the domain enumerations a template file holds, as
 // tables the data-object mechanism finds by argument-dependent lookup.
 
-#include "infrastructure/rest_api/dto/dto_support.h"
-
 #include "domain/devices/device_enums.h"
 #include "domain/light_management/light_function.h"
 #include "domain/light_management/sensor_parameters.h"
 #include "domain/schedules/weekday.h"
+#include "infrastructure/rest_api/dto/dto_support.h"
 
 namespace orbilume::domain {
 

@@ -2,14 +2,13 @@
 
 #include "template_dto.h"
 
-#include "infrastructure/files/file_handler.h"
-
 #include "domain/building_structure/building_repository.h"
 #include "domain/groups/group_repository.h"
 #include "domain/scene_configuration/update_announcer.h"
 #include "domain/scenes/light_scene_repository.h"
 #include "domain/schedules/schedule_repository.h"
 #include "domain/threshold_switches/threshold_switch_repository.h"
+#include "infrastructure/files/file_handler.h"
 
 #include <nlohmann/json.hpp>
 

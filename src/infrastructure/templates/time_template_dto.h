@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/rest_api/dto/dto_support.h"
-
 #include "domain/time_of_day.h"
+#include "infrastructure/rest_api/dto/dto_support.h"
 
 namespace orbilume::infrastructure {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/threshold_switches/threshold_switch_adapter.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/threshold_switches/threshold_switch_adapter.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

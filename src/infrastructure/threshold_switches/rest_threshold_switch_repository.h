@@ -1,12 +1,10 @@
 #pragma once
 
-#include "infrastructure/schedules/start_stop_scenes.h"
+#include "core/lifetime.h"
+#include "domain/threshold_switches/threshold_switch_repository.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "domain/threshold_switches/threshold_switch_repository.h"
-
-#include "core/lifetime.h"
+#include "infrastructure/schedules/start_stop_scenes.h"
 
 #include <memory>
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "application/acceptance_protocol/acceptance_protocol_state.h"
-#include "presentation/kit/dialogs/qv_base_dialog.h"
-
 #include "core/subscription.h"
+#include "presentation/kit/dialogs/qv_base_dialog.h"
 
 #include <memory>
 

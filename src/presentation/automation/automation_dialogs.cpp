@@ -1,15 +1,14 @@
 #include "automation_dialogs.h"
 
+#include "core/detach.h"
+#include "core/lifetime.h"
+#include "core/qv_logger.h"
 #include "domain/name.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
-
-#include "core/detach.h"
-#include "core/lifetime.h"
-#include "core/qv_logger.h"
 
 #include <memory>
 

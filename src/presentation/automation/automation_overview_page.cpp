@@ -1,7 +1,7 @@
 #include "automation_overview_page.h"
 
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/page/qv_page_container.h"

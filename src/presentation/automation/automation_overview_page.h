@@ -3,9 +3,8 @@
 #include "schedule_overview_tab.h"
 #include "threshold_switch_overview_tab.h"
 
-#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
-
 #include "core/subscription.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/schedules/event_configuration_cubit.h"
-
 #include "core/subscription.h"
 
 #include <QWidget>

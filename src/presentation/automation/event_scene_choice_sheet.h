@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/scenes/light_scene.h"
-
 #include "core/subscription.h"
+#include "domain/scenes/light_scene.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

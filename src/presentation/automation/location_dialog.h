@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/site_location/location_coords.h"
 #include "core/subscription.h"
+#include "domain/site_location/location_coords.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
-#include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>

@@ -6,8 +6,8 @@
 #include "schedule_tile.h"
 #include "tile_wrap.h"
 
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/schedules/schedule_overview_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/qv_button.h"

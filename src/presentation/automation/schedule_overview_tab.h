@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/schedules/schedule.h"
-
 #include "core/subscription.h"
+#include "domain/schedules/schedule.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

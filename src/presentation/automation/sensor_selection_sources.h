@@ -1,9 +1,8 @@
 #pragma once
 
+#include "domain/devices/physical_device.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
-
-#include "domain/devices/physical_device.h"
 
 #include <functional>
 #include <memory>

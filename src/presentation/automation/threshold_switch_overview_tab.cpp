@@ -8,12 +8,12 @@
 #include "application/threshold_switches/threshold_switch_overview_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
-#include "presentation/kit/mandatory_update_wrapper.h"
 
 #include <QVBoxLayout>
 

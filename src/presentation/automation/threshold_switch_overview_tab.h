@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "domain/orbilume_system/firmware_version.h"
 #include "domain/threshold_switches/threshold_switch.h"
-
-#include "core/subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -6,9 +6,9 @@
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_app_bar.h"
-#include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
 
 #include <QFileInfo>

@@ -3,16 +3,14 @@
 #include "import_structure_notification.h"
 
 #include "application/building_structure/building_structure_file_import_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_progress_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/utils/follow.h"
-
-#include "l10n/app_localizations.h"
-
-#include "core/detach.h"
 
 #include <QVBoxLayout>
 

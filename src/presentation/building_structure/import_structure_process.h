@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/building_structure/building_structure_file_import_state.h"
-
 #include "core/subscription.h"
 
 #include <QObject>

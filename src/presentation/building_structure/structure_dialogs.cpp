@@ -1,12 +1,10 @@
 #include "structure_dialogs.h"
 
 #include "application/building_structure/building_structure_overview_cubit.h"
+#include "domain/name.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/naming_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
-
-#include "l10n/app_localizations.h"
-
-#include "domain/name.h"
 
 namespace orbilume::presentation {
 

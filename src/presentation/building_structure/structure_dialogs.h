@@ -2,9 +2,9 @@
 
 #include "application/building_structure/building_structure_overview_state.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
-#include <QCoro/QCoroTask>
 
 #include <memory>
 

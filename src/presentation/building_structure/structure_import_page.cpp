@@ -1,6 +1,8 @@
 #include "structure_import_page.h"
 
 #include "application/building_structure/building_structure_customization_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
 #include "presentation/dashboard/device_section.h"
 #include "presentation/kit/box_decorations.h"
 #include "presentation/kit/qv_button.h"
@@ -10,10 +12,6 @@
 #include "presentation/kit/structure/structure_selection_tree.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
-
-#include "l10n/app_localizations.h"
-
-#include "core/detach.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

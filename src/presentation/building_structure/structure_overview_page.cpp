@@ -4,6 +4,8 @@
 #include "structure_dialogs.h"
 
 #include "application/building_structure/building_structure_overview_cubit.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
@@ -17,15 +19,11 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 
-#include "l10n/app_localizations.h"
-
-#include "core/detach.h"
-
 #include <QApplication>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>

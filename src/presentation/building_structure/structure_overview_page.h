@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/building_structure/building_structure_overview_state.h"
-
 #include "core/clock.h"
 #include "core/subscription.h"
 

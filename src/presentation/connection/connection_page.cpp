@@ -4,11 +4,11 @@
 #include "presentation/connection/connection_page_header.h"
 #include "presentation/connection/login_sources.h"
 #include "presentation/connection/manual_connection_page_content.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_icon_button.h"
-#include "presentation/kit/focus_detector.h"
 #include "presentation/utils/follow.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "presentation/kit/qv_context_menu.h"
 
 #include <QCoro/QCoroTask>
-
 #include <QPointer>
 
 #include <functional>

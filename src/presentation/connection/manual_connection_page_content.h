@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/session/orbilume_connection_state.h"
-#include "presentation/connection/certificate_question.h"
 #include "core/subscription.h"
+#include "presentation/connection/certificate_question.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -2,12 +2,10 @@
 
 #include "light_control_bottom_sheet.h"
 
+#include "application/dashboard/dashboard_floor_plan_cubit.h"
 #include "presentation/floor_plan/floor_plan_renderer.h"
 
-#include "application/dashboard/dashboard_floor_plan_cubit.h"
-
 #include <QCoro/QCoroTask>
-
 #include <QWidget>
 
 #include <functional>

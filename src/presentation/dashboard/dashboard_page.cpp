@@ -1,8 +1,8 @@
 #include "dashboard_page.h"
 
 #include "application/gateway/get_orbilume_cubit.h"
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/platform_interfaces/platform_info.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "core/stopwatch_printer.h"
 #include "l10n/app_localizations.h"

@@ -3,11 +3,10 @@
 #include "dashboard_menu.h"
 #include "device_section.h"
 
-#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
-
 #include "core/subscription.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/user.h"
+#include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/subscription.h"
 #include "core/stream.h"
+#include "core/subscription.h"
 #include "domain/devices/physical_device.h"
 #include "presentation/kit/app_icons.h"
 

@@ -9,7 +9,6 @@
 #include "presentation/kit/qv_grid_items.h"
 
 #include <QCoro/QCoroTask>
-
 #include <QWidget>
 
 #include <functional>

@@ -6,7 +6,6 @@
 #include "domain/light_management/brightness.h"
 
 #include <QCoro/QCoroTask>
-
 #include <QPointer>
 #include <QWidget>
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "domain/building_structure/room.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
-
-#include "core/subscription.h"
 
 #include <QWidget>
 

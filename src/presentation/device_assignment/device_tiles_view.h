@@ -1,11 +1,10 @@
 #pragma once
 
 #include "application/event_management/event_management_state.h"
+#include "core/subscription.h"
 #include "domain/devices/basic_switch.h"
 #include "domain/devices/physical_device.h"
 #include "domain/events/domain_event.h"
-
-#include "core/subscription.h"
 
 #include <QWidget>
 

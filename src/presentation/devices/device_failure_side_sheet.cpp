@@ -1,13 +1,12 @@
 #include "device_failure_side_sheet.h"
 
+#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
-
-#include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,9 +1,10 @@
 #include "device_interface_details_page.h"
 
-#include "interface_control_bottom_sheet.h"
 #include "delete_device_interface_dialog.h"
 #include "device_failure_side_sheet.h"
+#include "drop_result.h"
 #include "full_scan_dialog.h"
+#include "interface_control_bottom_sheet.h"
 
 #include "application/device_interfaces_management/device_interface_management_bloc.h"
 #include "application/device_interfaces_management/get_device_interface_cubit.h"
@@ -11,16 +12,15 @@
 #include "application/device_management/get_logical_devices_cubit.h"
 #include "application/device_management/get_physical_devices_cubit.h"
 #include "core/detach.h"
-#include "drop_result.h"
 #include "core/qv_logger.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/bus_scan_progress_indicator.h"
 #include "presentation/kit/dali_line_text.h"
-#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/dialogs/qv_alert_dialog.h"
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/qv_value_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
@@ -30,21 +30,20 @@
 #include "presentation/kit/qv_context_menu.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_label.h"
-#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_wrap.h"
 #include "presentation/kit/theme_manager.h"
-
-#include <QGraphicsOpacityEffect>
-#include <QTimer>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace orbilume::presentation {
 

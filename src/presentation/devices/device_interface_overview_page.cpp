@@ -2,6 +2,7 @@
 
 #include "add_device_interface_manually_dialog.h"
 #include "delete_device_interface_dialog.h"
+#include "drop_result.h"
 #include "gateway_update_dialog.h"
 
 #include "application/device_interfaces_management/device_interface_filter.h"
@@ -11,7 +12,6 @@
 #include "application/device_management/get_physical_devices_cubit.h"
 #include "application/navigation/menubar_navigation_cubit.h"
 #include "core/detach.h"
-#include "drop_result.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
@@ -19,24 +19,24 @@
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_button.h"
+#include "presentation/kit/qv_device_interface_tile.h"
 #include "presentation/kit/qv_grid_view.h"
+#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_mac_filter_input_field.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
-#include "presentation/kit/qv_device_interface_tile.h"
-#include "presentation/kit/qv_icon_button.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
+#include "presentation/utils/follow.h"
+#include "presentation/utils/widget_utils.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "presentation/utils/follow.h"
-#include "presentation/utils/widget_utils.h"
+#include <algorithm>
 
 namespace orbilume::presentation {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ordered_set.h"
 #include "application/device_interfaces_management/get_device_interface_state.h"
+#include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
 #include "domain/devices/physical_device.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/floor_plan/floor_plan_renderer_state.h"
-
 #include "core/clock.h"
 
 #include <QObject>

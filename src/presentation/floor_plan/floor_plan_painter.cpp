@@ -1,8 +1,8 @@
 #include "presentation/floor_plan/floor_plan_painter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintDevice>
 
 #include <algorithm>
 #include <cmath>

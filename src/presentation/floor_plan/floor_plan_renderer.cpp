@@ -1,16 +1,14 @@
 #include "presentation/floor_plan/floor_plan_renderer.h"
 
+#include "application/building_structure/structure_notifier.h"
+#include "core/detach.h"
+#include "core/guarded_call.h"
 #include "presentation/floor_plan/floor_plan_button_menu.h"
 #include "presentation/floor_plan/floor_plan_layers.h"
 #include "presentation/kit/qv_icon_renderer.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
-
-#include "application/building_structure/structure_notifier.h"
-
-#include "core/detach.h"
-#include "core/guarded_call.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

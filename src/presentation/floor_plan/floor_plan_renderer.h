@@ -1,12 +1,10 @@
 #pragma once
 
-#include "presentation/floor_plan/floor_plan_label_layout.h"
-#include "presentation/floor_plan/floor_plan_painter.h"
-
 #include "application/floor_plan/floor_plan_renderer_cubit.h"
-
 #include "core/clock.h"
 #include "core/subscription.h"
+#include "presentation/floor_plan/floor_plan_label_layout.h"
+#include "presentation/floor_plan/floor_plan_painter.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "draggable_details_sheet.h"
 
+#include "application/device_management/identify_devices_cubit.h"
 #include "application/floor_plan_details/floor_plan_details_sheet_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
-#include "application/device_management/identify_devices_cubit.h"
 #include "application/utils/qv_group_colors.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

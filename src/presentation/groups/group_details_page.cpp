@@ -2,20 +2,21 @@
 
 #include "group_dialogs.h"
 
+#include "application/device_management/identify_devices_cubit.h"
 #include "application/devices/get_lights_cubit.h"
 #include "application/groups/get_groups_cubit.h"
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/groups/group_lights_management_cubit.h"
 #include "application/groups/group_management_cubit.h"
-#include "application/device_management/identify_devices_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/box_decorations.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/page/qv_page_container.h"
 #include "presentation/kit/qv_app_bar.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_autoplay_buttons.h"
-#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_check_box.h"
 #include "presentation/kit/qv_context_menu.h"
@@ -27,10 +28,10 @@
 #include "presentation/kit/qv_select_all_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_wrap.h"
-#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/shell/stack_router.h"
 #include "presentation/utils/follow.h"
+#include "presentation/utils/widget_utils.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -38,8 +39,6 @@
 
 #include <algorithm>
 #include <utility>
-
-#include "presentation/utils/widget_utils.h"
 
 namespace orbilume::presentation {
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "domain/groups/group.h"
-
+#include "application/devices/get_lights_state.h"
+#include "application/groups/group_state.h"
 #include "core/clock.h"
 #include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/devices/logical_device.h"
-#include "application/devices/get_lights_state.h"
-#include "application/groups/group_state.h"
+#include "domain/groups/group.h"
 #include "presentation/kit/qv_device_tile.h"
 #include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"

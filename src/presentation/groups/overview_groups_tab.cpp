@@ -7,8 +7,8 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
-#include "application/structure_filter/structure_filter_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
+#include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/box_decorations.h"
@@ -24,10 +24,9 @@
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
+#include "presentation/utils/widget_utils.h"
 
 #include <QVBoxLayout>
-
-#include "presentation/utils/widget_utils.h"
 
 namespace orbilume::presentation {
 

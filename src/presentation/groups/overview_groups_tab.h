@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/groups/get_groups_state.h"
-
 #include "core/subscription.h"
 #include "presentation/kit/qv_grid_items.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "presentation/floor_plan/floor_plan_renderer.h"
-
 #include "core/subscription.h"
 #include "domain/structure_import/import_result.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
 
 #include <QWidget>
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_switches_tab.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
-
-#include "core/subscription.h"
 
 #include <QWidget>
 

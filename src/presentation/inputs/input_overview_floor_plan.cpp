@@ -1,7 +1,7 @@
 #include "input_overview_floor_plan.h"
 
-#include "application/groups/get_groups_cubit.h"
 #include "application/device_management/get_physical_devices_cubit.h"
+#include "application/groups/get_groups_cubit.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"

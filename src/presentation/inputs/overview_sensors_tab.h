@@ -1,12 +1,11 @@
 #pragma once
 
 #include "application/event_management/event_management_state.h"
+#include "core/ordered_map.h"
+#include "core/subscription.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "domain/events/domain_event.h"
-
-#include "core/ordered_map.h"
-#include "core/subscription.h"
 #include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/theme_manager.h"
 

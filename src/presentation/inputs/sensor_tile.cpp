@@ -1,8 +1,8 @@
 #include "sensor_tile.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_divider.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"

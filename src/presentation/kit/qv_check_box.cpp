@@ -7,8 +7,8 @@
 #include "presentation/kit/theme_manager.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace orbilume::presentation {
 

@@ -1,10 +1,9 @@
 #include "qv_device_interface_tile.h"
 
+#include "box_decorations.h"
 #include "bus_scan_progress_indicator.h"
 #include "dali_line_text.h"
-#include "box_decorations.h"
 #include "physical_devices_row.h"
-#include "presentation/kit/control_callback.h"
 #include "qv_app_icon.h"
 #include "qv_button.h"
 #include "qv_icon_renderer.h"
@@ -17,6 +16,7 @@
 
 #include "application/utils/qv_opacity.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "qv_device_tile.h"
 
-#include "presentation/kit/control_callback.h"
 #include "qv_shimmer.h"
 #include "qv_status_badge.h"
 #include "qv_tile.h"
 #include "theme_manager.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
-
-#include "core/ordered_set.h"
 
 #include <QWidget>
 

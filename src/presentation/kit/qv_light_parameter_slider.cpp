@@ -1,13 +1,12 @@
 #include "presentation/kit/qv_light_parameter_slider.h"
 
+#include "application/utils/qv_opacity.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/theme_manager.h"
-
-#include "application/utils/qv_opacity.h"
 
 #include <QMouseEvent>
 #include <QSlider>

@@ -2,8 +2,6 @@
 
 #include "box_decorations.h"
 #include "physical_devices_row.h"
-#include "presentation/kit/control_callback.h"
-#include "presentation/utils/follow.h"
 #include "qv_label.h"
 #include "qv_responsive.h"
 #include "qv_tile.h"
@@ -11,6 +9,8 @@
 
 #include "application/building_structure/room_details_cubit.h"
 #include "core/detach.h"
+#include "presentation/kit/control_callback.h"
+#include "presentation/utils/follow.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

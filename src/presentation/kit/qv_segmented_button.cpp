@@ -5,8 +5,8 @@
 #include "presentation/kit/state_overlay.h"
 #include "presentation/kit/theme_manager.h"
 
-#include <QEvent>
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 

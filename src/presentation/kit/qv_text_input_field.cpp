@@ -4,6 +4,7 @@
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_suffix_button.h"
+
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -2,6 +2,7 @@
 
 #include "application/scenes/get_scenes_cubit.h"
 #include "application/selection/selection_cubits.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_assign_tile.h"
 #include "presentation/kit/qv_button.h"
@@ -9,8 +10,6 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/utils/follow.h"
-
-#include "l10n/app_localizations.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/clock.h"
 #include "presentation/kit/qv_theme_data.h"
 
 #include <QObject>
 #include <QPalette>
-
-#include "core/clock.h"
 
 #include <optional>
 

@@ -7,6 +7,7 @@
 #include "application/scenes/scene_preferences.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
@@ -14,7 +15,6 @@
 #include "presentation/kit/qv_shimmer.h"
 #include "presentation/kit/qv_toggle_switch.h"
 #include "presentation/kit/theme_manager.h"
-#include "presentation/kit/mandatory_update_wrapper.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
 

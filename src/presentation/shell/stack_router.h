@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_route_info.h"
+
 #include "presentation/kit/page/qv_page_stack.h"
 
 #include <QStackedWidget>

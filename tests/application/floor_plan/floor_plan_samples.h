@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/floor_plan/floor_plan_rooms.h"
-
 #include "domain/building_structure/room.h"
 
 #include <initializer_list>

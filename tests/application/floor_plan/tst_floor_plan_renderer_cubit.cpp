@@ -1,9 +1,8 @@
-#include "application/floor_plan/floor_plan_renderer_cubit.h"
-#include "application/floor_plan/floor_plan_service.h"
-#include "application/building_structure/structure_notifier.h"
-
 #include "floor_plan_samples.h"
 
+#include "application/building_structure/structure_notifier.h"
+#include "application/floor_plan/floor_plan_renderer_cubit.h"
+#include "application/floor_plan/floor_plan_service.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

@@ -1,7 +1,7 @@
+#include "floor_plan_samples.h"
+
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/floor_plan/floor_plan_renderer_state.h"
-
-#include "floor_plan_samples.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "application/floor_plan/floor_plan_render_event.h"
-#include "application/floor_plan/logged_in_floor_plan_service.h"
-#include "application/building_structure/structure_notifier.h"
-
 #include "floor_plan_samples.h"
 
+#include "application/building_structure/structure_notifier.h"
+#include "application/floor_plan/floor_plan_render_event.h"
+#include "application/floor_plan/logged_in_floor_plan_service.h"
+#include "core/completer.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
@@ -13,8 +13,6 @@
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/stream_recorder.h"
-
-#include "core/completer.h"
 
 #include <QTest>
 

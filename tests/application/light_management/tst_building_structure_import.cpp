@@ -1,16 +1,14 @@
 #include "application/building_structure/building_structure_customization_cubit.h"
 #include "application/building_structure/building_structure_file_import_cubit.h"
 #include "application/platform_interfaces/file_picker.h"
-
+#include "core/completer.h"
+#include "core/detach.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/completer.h"
-#include "core/detach.h"
 
 #include <QTest>
 

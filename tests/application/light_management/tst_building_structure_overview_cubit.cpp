@@ -1,16 +1,13 @@
 #include "application/building_structure/building_structure_overview_cubit.h"
-
+#include "core/uuid_service.h"
 #include "domain/building_structure/building_factory.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/domain_error.h"
-
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
-
-#include "core/uuid_service.h"
 
 #include <QTest>
 

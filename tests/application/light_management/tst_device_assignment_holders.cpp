@@ -5,17 +5,15 @@
 // room sheets, the structure sheet's geometry answers and the room details.
 
 #include "application/building_structure/room_details_cubit.h"
-#include "application/device_assignment/device_assignments_cubit.h"
+#include "application/building_structure/structure_notifier.h"
 #include "application/device_assignment/device_assignment_sheet_cubit.h"
+#include "application/device_assignment/device_assignments_cubit.h"
 #include "application/device_assignment/remove_from_room_cubit.h"
 #include "application/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/building_structure/structure_notifier.h"
-
+#include "core/completer.h"
 #include "domain/building_structure/structure_group_relations.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/devices/virtual_light_repository.h"
-
-#include "core/completer.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"

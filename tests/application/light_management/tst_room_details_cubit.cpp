@@ -2,6 +2,7 @@
 // at its positions and the physical devices they make, per type.
 
 #include "application/building_structure/room_details_cubit.h"
+#include "core/completer.h"
 #include "domain/devices/virtual_light_repository.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
@@ -10,8 +11,6 @@
 #include "support/domain/structure_samples.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-
-#include "core/completer.h"
 
 #include <QTest>
 

@@ -1,9 +1,8 @@
+#include "application/building_structure/structure_notifier.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "application/structure_filter/structure_filter_side_sheet_cubit.h"
-#include "application/building_structure/structure_notifier.h"
-
+#include "core/completer.h"
 #include "domain/building_structure/structure_group_relations.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
@@ -12,8 +11,6 @@
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-
-#include "core/completer.h"
 
 #include <QTest>
 

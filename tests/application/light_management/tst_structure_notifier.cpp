@@ -1,5 +1,4 @@
 #include "application/building_structure/structure_notifier.h"
-
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"
 

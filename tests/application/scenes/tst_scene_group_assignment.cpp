@@ -4,10 +4,10 @@
 
 #include "scene_test_samples.h"
 
+#include "application/building_structure/structure_notifier.h"
 #include "application/scenes/assign_groups_cubit.h"
 #include "application/scenes/assign_groups_to_scene_cubit.h"
 #include "application/scenes/assigned_groups_handler.h"
-#include "application/building_structure/structure_notifier.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/structure_samples.h"

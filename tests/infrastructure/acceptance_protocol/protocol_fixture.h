@@ -3,14 +3,13 @@
 // A small site as the acceptance protocol sees it, the report's assets from
 // the source tree, and the report laid out into a display list.
 
+#include "domain/building_structure/floor.h"
+#include "domain/documents/acceptance_protocol_data.h"
 #include "infrastructure/acceptance_protocol/pdf_display_list.h"
 #include "infrastructure/acceptance_protocol/pdf_fonts.h"
 #include "infrastructure/acceptance_protocol/protocol_assets.h"
 #include "infrastructure/acceptance_protocol/protocol_context.h"
 #include "infrastructure/acceptance_protocol/protocol_document.h"
-
-#include "domain/building_structure/floor.h"
-#include "domain/documents/acceptance_protocol_data.h"
 #include "l10n/app_localizations.h"
 
 #include <QStringList>

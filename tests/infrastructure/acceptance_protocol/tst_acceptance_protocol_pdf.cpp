@@ -7,12 +7,11 @@
 
 #include "protocol_fixture.h"
 
+#include "core/lifetime.h"
 #include "infrastructure/acceptance_protocol/acceptance_protocol_pdf_creator.h"
 #include "infrastructure/acceptance_protocol/pdf_document_canvas.h"
 #include "infrastructure/acceptance_protocol/pdf_object_writer.h"
 #include "infrastructure/acceptance_protocol/protocol_version.h"
-
-#include "core/lifetime.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_platform_info.h"
 #include "support/run_task.h"

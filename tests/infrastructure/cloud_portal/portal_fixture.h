@@ -3,13 +3,12 @@
 // The portal stand-in on a loopback address of its own and the program's
 // portal client pointed at it, for the tests of the portal's client side.
 
+#include "portal_stand_in.h"
+
+#include "infrastructure/cloud_portal/oauth2_rest_caller.h"
 #include "support/fake_clock.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
-
-#include "infrastructure/cloud_portal/oauth2_rest_caller.h"
-
-#include "portal_stand_in.h"
 
 #include <QTemporaryDir>
 #include <QTest>

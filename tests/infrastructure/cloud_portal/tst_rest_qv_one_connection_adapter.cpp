@@ -5,11 +5,10 @@
 
 #include "portal_fixture.h"
 
-#include "support/domain/fake_secure_storage.h"
-
 #include "domain/stored_credentials/qv_one_error.h"
 #include "infrastructure/cloud_portal/rest_quenta_one_api.h"
 #include "infrastructure/cloud_portal/rest_qv_one_connection_adapter.h"
+#include "support/domain/fake_secure_storage.h"
 
 using namespace Qt::StringLiterals;
 using namespace orbilume;

@@ -5,14 +5,13 @@
 // positions, two groups, scenes with every kind of light function, a start
 // scene of a schedule, a scene group, a schedule and a threshold switch.
 
+#include "infrastructure/templates/template_file_service.h"
 #include "support/domain/fake_building_repository.h"
 #include "support/domain/fake_group_repository.h"
 #include "support/domain/fake_light_scene_repository.h"
 #include "support/domain/fake_schedule_repository.h"
 #include "support/domain/fake_threshold_switch_repository.h"
 #include "support/domain/fake_update_announcer.h"
-
-#include "infrastructure/templates/template_file_service.h"
 
 #include <memory>
 

@@ -1,5 +1,4 @@
 #include "../light_management/dali_gateway.h"
-
 #include "domain/documents/backup_exception.h"
 #include "infrastructure/backup/file_system_util.h"
 #include "infrastructure/backup/rest_back_up_configuration_adapter.h"
@@ -15,8 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 

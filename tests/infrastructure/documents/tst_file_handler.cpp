@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
-
 #include <sys/stat.h>
 
 using namespace orbilume;

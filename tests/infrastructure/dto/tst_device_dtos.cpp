@@ -1,11 +1,11 @@
+#include "dto_json_helpers.h"
+
 #include "infrastructure/rest_api/dto/dali_ethernet_dto.h"
 #include "infrastructure/rest_api/dto/dali_interface_dto.h"
 #include "infrastructure/rest_api/dto/device_scan_dto.h"
 #include "infrastructure/rest_api/dto/sensor_dto.h"
 #include "infrastructure/rest_api/dto/sensor_group_dto.h"
 #include "infrastructure/rest_api/dto/switch_dto.h"
-
-#include "dto_json_helpers.h"
 
 #include <QTest>
 

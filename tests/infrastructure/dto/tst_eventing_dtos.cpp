@@ -1,7 +1,7 @@
+#include "dto_json_helpers.h"
+
 #include "infrastructure/rest_api/dto/eventing_dto.h"
 #include "infrastructure/rest_api/dto/sequence_dto.h"
-
-#include "dto_json_helpers.h"
 
 #include <QTest>
 

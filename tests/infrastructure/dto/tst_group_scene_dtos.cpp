@@ -1,9 +1,9 @@
+#include "dto_json_helpers.h"
+
 #include "infrastructure/rest_api/dto/group_dto.h"
 #include "infrastructure/rest_api/dto/light_parameter_dto.h"
 #include "infrastructure/rest_api/dto/scene_dto.h"
 #include "infrastructure/rest_api/dto/tag.h"
-
-#include "dto_json_helpers.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "infrastructure/rest_api/dto/structure_dto.h"
-
 #include "dto_json_helpers.h"
+
+#include "infrastructure/rest_api/dto/structure_dto.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
+#include "dto_json_helpers.h"
+
 #include "infrastructure/rest_api/dto/system_information_dto.h"
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
 #include "infrastructure/rest_api/dto/user_dto.h"
 #include "infrastructure/rest_api/dto/wifi_dto.h"
 #include "infrastructure/rest_api/dto/wired_network_dto.h"
 #include "infrastructure/rest_api/dto/zero_conf_dto.h"
-
-#include "dto_json_helpers.h"
 
 #include <QTest>
 

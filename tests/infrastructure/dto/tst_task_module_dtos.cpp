@@ -1,14 +1,13 @@
-#include "infrastructure/rest_api/dto/sensor_parameters_json.h"
-#include "infrastructure/rest_api/dto/task_module_dto.h"
-#include "infrastructure/rest_api/dto/task_module_enums.h"
-#include "infrastructure/rest_api/dto/task_module_list_dto.h"
-#include "infrastructure/rest_api/dto/task_module_values_dto.h"
-
 #include "dto_json_helpers.h"
 
 #include "domain/devices/device_enums.h"
 #include "domain/domain_error.h"
 #include "domain/light_management/light_function.h"
+#include "infrastructure/rest_api/dto/sensor_parameters_json.h"
+#include "infrastructure/rest_api/dto/task_module_dto.h"
+#include "infrastructure/rest_api/dto/task_module_enums.h"
+#include "infrastructure/rest_api/dto/task_module_list_dto.h"
+#include "infrastructure/rest_api/dto/task_module_values_dto.h"
 
 #include <QTest>
 

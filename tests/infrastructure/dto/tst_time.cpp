@@ -2,9 +2,9 @@
 #include "infrastructure/rest_api/dto/dto_support.h"
 #include "infrastructure/rest_api/dto/time_json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 using orbilume::domain::Time;
 using namespace orbilume::infrastructure::dto;

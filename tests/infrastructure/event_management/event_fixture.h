@@ -4,16 +4,14 @@
 // sensor 22, pushbutton 31) and an event manager pointed at it, recording
 // the events it publishes and the socket losses it reports.
 
+#include "domain/orbilume_system/orbilume.h"
 #include "infrastructure/event_management/event_manager.h"
 #include "infrastructure/event_management/qv_web_socket.h"
 #include "infrastructure/rest_api/gateway_fixture.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/eventing_rest_api.h"
-
 #include "support/domain/device_samples.h"
 #include "support/stream_recorder.h"
-
-#include "domain/orbilume_system/orbilume.h"
 
 #include <algorithm>
 #include <functional>

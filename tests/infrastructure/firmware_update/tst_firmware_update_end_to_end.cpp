@@ -1,6 +1,4 @@
 #include "../rest_api/gateway_fixture.h"
-#include "support/firmware_samples.h"
-
 #include "application/firmware/firmware_update_cubit.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "domain/orbilume_system/orbilume_firmware_update_service.h"
@@ -11,6 +9,7 @@
 #include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "support/domain/fake_firmware_ports.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"
+#include "support/firmware_samples.h"
 #include "support/stream_recorder.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,6 @@
-#include "support/firmware_samples.h"
-
 #include "infrastructure/firmware_update/documents_local_firmware_storage.h"
 #include "infrastructure/firmware_update/firmware_archive.h"
+#include "support/firmware_samples.h"
 #include "support/run_task.h"
 
 #include <QFileInfo>

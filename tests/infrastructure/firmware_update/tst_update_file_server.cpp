@@ -1,8 +1,7 @@
-#include "support/firmware_samples.h"
-
 #include "infrastructure/firmware_update/file_server_request.h"
 #include "infrastructure/firmware_update/gzip_compress.h"
 #include "infrastructure/firmware_update/update_file_server.h"
+#include "support/firmware_samples.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
 

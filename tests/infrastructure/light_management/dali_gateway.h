@@ -13,7 +13,6 @@
 #include "infrastructure/rest_api/lighting_gateway.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
 #include "support/run_task.h"
 
 #include <QStringList>

@@ -3,10 +3,9 @@
 // The lighting site's stand-in with the caching device API over it, for the
 // device repositories' tests.
 
+#include "core/qv_logger.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/lighting_gateway.h"
-
-#include "core/qv_logger.h"
 
 #include <QStringList>
 

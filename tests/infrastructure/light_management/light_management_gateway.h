@@ -3,11 +3,11 @@
 // The lighting stand-in with the caching APIs, the mappings and the light
 // scene repository over it, and its log of writes.
 
-#include "infrastructure/scenes/rest_light_scene_repository.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/lighting_gateway.h"
+#include "infrastructure/scenes/rest_light_scene_repository.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
-#include "infrastructure/building_structure/building_project_converter.h"
-
 #include "domain/domain_error.h"
+#include "infrastructure/building_structure/building_project_converter.h"
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_device_type_info_repository.h"
 #include "support/domain/fake_logical_device_repository.h"

@@ -4,10 +4,9 @@
 // awaiting caller gets `ObjectReleasedError`.
 
 #include "infrastructure/groups/rest_group_repository.h"
-#include "infrastructure/scenes/rest_light_scene_adapter.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
-
+#include "infrastructure/scenes/rest_light_scene_adapter.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"
 #include "support/failure_name.h"

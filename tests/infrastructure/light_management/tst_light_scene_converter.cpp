@@ -4,9 +4,9 @@
 
 #include "infrastructure/scenes/light_scene_converter.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;

@@ -2,15 +2,14 @@
 // motion sensors, the extended information's 404 (dropped) and 401 (kept),
 // and the user description kept per technology URL and written as a tag.
 
+#include "request_steps.h"
+
 #include "infrastructure/inputs/rest_basic_sensor_repository.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-
-#include "request_steps.h"
-
 #include "support/failure_name.h"
-#include "support/stream_recorder.h"
 #include "support/run_task.h"
+#include "support/stream_recorder.h"
 
 #include <QTest>
 

@@ -2,12 +2,11 @@
 // read from callers, own modules and the broadcast module, and the request
 // sequences with which a changed pushbutton is written back.
 
+#include "request_steps.h"
+
 #include "infrastructure/inputs/rest_basic_switch_repository.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-
-#include "request_steps.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

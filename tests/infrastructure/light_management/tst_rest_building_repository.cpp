@@ -3,9 +3,7 @@
 // project; a failed batch leaves the store as it was.
 
 #include "infrastructure/building_structure/rest_building_repository.h"
-
 #include "infrastructure/rest_api/lighting_gateway.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_device_type_info_repository.h"
 #include "support/domain/fake_logical_device_repository.h"

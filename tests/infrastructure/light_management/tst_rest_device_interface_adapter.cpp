@@ -2,10 +2,9 @@
 // lanes taken into and out of use, bus power (402 is no error), the
 // broadcast light of a line, and the firmware update followed to its end.
 
-#include "infrastructure/device_interfaces/rest_device_interface_adapter.h"
-
 #include "dali_gateway.h"
 
+#include "infrastructure/device_interfaces/rest_device_interface_adapter.h"
 #include "support/failure_name.h"
 #include "support/stream_recorder.h"
 

@@ -2,10 +2,9 @@
 // edition, Ethernet lanes in use and available on the premium edition, the
 // line light state of the broadcast light, and the reads that must fail.
 
-#include "infrastructure/device_interfaces/rest_device_interface_repository.h"
-
 #include "dali_gateway.h"
 
+#include "infrastructure/device_interfaces/rest_device_interface_repository.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"
 #include "support/failure_name.h"
 

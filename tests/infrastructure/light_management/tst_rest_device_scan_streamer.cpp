@@ -4,10 +4,9 @@
 // the detailed poller reads the line's own bus scan. Released pollers send
 // nothing more.
 
-#include "infrastructure/device_interfaces/rest_device_scan_streamer.h"
-
 #include "dali_gateway.h"
 
+#include "infrastructure/device_interfaces/rest_device_scan_streamer.h"
 #include "support/stream_recorder.h"
 
 #include <QTest>

@@ -3,9 +3,7 @@
 // are numbered above the highest.
 
 #include "infrastructure/devices/rest_device_type_info_repository.h"
-
 #include "infrastructure/rest_api/lighting_gateway.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -3,10 +3,9 @@
 // the 2 s ticks report how many are done; scripted update lists pin the
 // counting rules.
 
-#include "infrastructure/device_interfaces/rest_gateway_update_progress_streamer.h"
-
 #include "dali_gateway.h"
 
+#include "infrastructure/device_interfaces/rest_gateway_update_progress_streamer.h"
 #include "support/failure_name.h"
 #include "support/stream_recorder.h"
 

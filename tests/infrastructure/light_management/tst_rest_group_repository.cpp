@@ -6,7 +6,6 @@
 
 #include "infrastructure/groups/rest_group_adapter.h"
 #include "infrastructure/groups/rest_group_repository.h"
-
 #include "support/domain/device_samples.h"
 #include "support/domain/fake_logical_device_repository.h"
 #include "support/domain/fake_physical_device_repository.h"

@@ -6,7 +6,6 @@
 #include "light_management_gateway.h"
 
 #include "infrastructure/scenes/rest_light_scene_adapter.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

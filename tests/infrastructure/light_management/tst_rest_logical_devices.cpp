@@ -2,12 +2,11 @@
 // kinds for sensors and pushbuttons, and the logical-device adapter: identify
 // sends one request per light or sensor, none for a pushbutton.
 
+#include "device_gateway.h"
+
 #include "infrastructure/devices/rest_light_repository.h"
 #include "infrastructure/devices/rest_logical_device_adapter.h"
 #include "infrastructure/devices/rest_logical_device_repository.h"
-
-#include "device_gateway.h"
-
 #include "support/domain/device_samples.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"

@@ -2,10 +2,9 @@
 // share a technology URL (sensors: an extended device id) form one device,
 // named after and carrying the DALI state of the member with the smallest id.
 
-#include "infrastructure/devices/rest_physical_device_repository.h"
-
 #include "device_gateway.h"
 
+#include "infrastructure/devices/rest_physical_device_repository.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

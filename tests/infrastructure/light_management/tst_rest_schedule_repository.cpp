@@ -3,11 +3,10 @@
 // request sequences of create, rename, activation and delete, all against
 // the stand-in.
 
-#include "infrastructure/schedules/rest_schedule_repository.h"
-#include "infrastructure/schedules/schedule_conversion.h"
-
 #include "request_steps.h"
 
+#include "infrastructure/schedules/rest_schedule_repository.h"
+#include "infrastructure/schedules/schedule_conversion.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -3,12 +3,11 @@
 // input sensor of the adapter, and the live light value through the
 // adapter's own light-sensor group.
 
-#include "infrastructure/threshold_switches/rest_threshold_switch_adapter.h"
-#include "infrastructure/threshold_switches/rest_threshold_switch_repository.h"
-#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-
 #include "request_steps.h"
 
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_adapter.h"
+#include "infrastructure/threshold_switches/rest_threshold_switch_repository.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -2,10 +2,9 @@
 // flagged virtual whose details carry both channels become tunable-white
 // lights; a failed read answers no lights.
 
-#include "infrastructure/devices/rest_virtual_lights_repository.h"
-
 #include "device_gateway.h"
 
+#include "infrastructure/devices/rest_virtual_lights_repository.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -2,9 +2,7 @@
 // light functions writes, and that look-ups run one at a time.
 
 #include "infrastructure/mappings/aggregated_group_mapping.h"
-
 #include "infrastructure/rest_api/lighting_gateway.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

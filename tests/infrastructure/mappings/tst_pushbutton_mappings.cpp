@@ -5,9 +5,7 @@
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/mappings/task_module_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
-
 #include "infrastructure/rest_api/lighting_gateway.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

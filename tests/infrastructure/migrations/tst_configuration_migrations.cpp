@@ -2,14 +2,12 @@
 // scripted migrations; the group-colour, HCL and base-light migrations
 // against the stand-in, with the writes they send.
 
+#include "../light_management/light_management_gateway.h"
+#include "core/completer.h"
 #include "infrastructure/migrations/basic_lighting_migration.h"
 #include "infrastructure/migrations/group_color_migration.h"
-#include "infrastructure/migrations/rest_configuration_migration_adapter.h"
 #include "infrastructure/migrations/hcl_migration.h"
-
-#include "../light_management/light_management_gateway.h"
-
-#include "core/completer.h"
+#include "infrastructure/migrations/rest_configuration_migration_adapter.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -3,12 +3,10 @@
 // registration), with the secure store in memory.
 
 #include "infrastructure/cloud_portal/portal_fixture.h"
+#include "infrastructure/monitoring_cloud/rest_monitoring_cloud_access_adapter.h"
 #include "infrastructure/rest_api/gateway_fixture.h"
-
 #include "support/domain/fake_secure_storage.h"
 #include "support/stream_recorder.h"
-
-#include "infrastructure/monitoring_cloud/rest_monitoring_cloud_access_adapter.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,4 @@
 #include "infrastructure/orbilume_connection/firmware_update_status_read.h"
-
 #include "infrastructure/rest_api/gateway_fixture.h"
 
 #include <QTest>

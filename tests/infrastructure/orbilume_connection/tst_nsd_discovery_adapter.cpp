@@ -1,7 +1,6 @@
-#include "infrastructure/orbilume_connection/nsd_discovery_adapter.h"
-
-#include "infrastructure/orbilume_connection/orbilume_service_parser.h"
 #include "domain/domain_error.h"
+#include "infrastructure/orbilume_connection/nsd_discovery_adapter.h"
+#include "infrastructure/orbilume_connection/orbilume_service_parser.h"
 #include "support/fake_dns_sd_backend.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

@@ -1,12 +1,10 @@
 #include "infrastructure/orbilume_connection/qt_avahi_poll.h"
-
 #include "support/fake_clock.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 #include <avahi-common/watch.h>
-
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>

@@ -1,11 +1,8 @@
+#include "core/lifetime.h"
 #include "infrastructure/orbilume_connection/rest_connection_adapter.h"
-
 #include "infrastructure/rest_api/gateway_fixture.h"
-
 #include "support/platform/fake_platform_info.h"
 #include "support/stream_recorder.h"
-
-#include "core/lifetime.h"
 
 #include <QDeadlineTimer>
 #include <QTest>

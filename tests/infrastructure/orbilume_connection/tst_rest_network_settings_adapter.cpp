@@ -2,9 +2,8 @@
 // gateway variant reads, what each write sends (the stand-in's request log
 // is the oracle), and the prefix conversions.
 
-#include "infrastructure/orbilume_connection/rest_network_settings_adapter.h"
-
 #include "domain/orbilume_system/connection_constants.h"
+#include "infrastructure/orbilume_connection/rest_network_settings_adapter.h"
 #include "infrastructure/rest_api/dto/wifi_dto.h"
 #include "infrastructure/rest_api/dto/wired_network_dto.h"
 #include "infrastructure/rest_api/gateway_fixture.h"

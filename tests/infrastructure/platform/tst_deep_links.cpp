@@ -1,7 +1,6 @@
+#include "core/broadcast_channel.h"
 #include "infrastructure/platform/app_links_helper.h"
 #include "infrastructure/platform/native_deep_link_listener.h"
-
-#include "core/broadcast_channel.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 

@@ -1,3 +1,5 @@
+#include "application/platform_interfaces/preference_keys.h"
+#include "core/lifetime.h"
 #include "infrastructure/platform/file_share.h"
 #include "infrastructure/platform/native_file_picker.h"
 #include "infrastructure/platform/native_permission_adapter.h"
@@ -6,14 +8,10 @@
 #include "infrastructure/platform/permission_platform.h"
 #include "infrastructure/platform/settings_shared_preferences.h"
 #include "infrastructure/platform/shared_prefs.h"
-
-#include "application/platform_interfaces/preference_keys.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_permission_platform.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-
-#include "core/lifetime.h"
 
 #include <QApplication>
 #include <QDir>

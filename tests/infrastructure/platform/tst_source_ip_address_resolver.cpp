@@ -1,11 +1,9 @@
-#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
-
+#include "core/lifetime.h"
 #include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
+#include "infrastructure/platform/wifi_connection/source_ip_address_resolver.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_socket_connection_tester.h"
 #include "support/run_task.h"
-
-#include "core/lifetime.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

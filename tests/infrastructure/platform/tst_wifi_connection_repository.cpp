@@ -1,6 +1,5 @@
-#include "infrastructure/platform/wifi_connection/wifi_connection_repository.h"
-
 #include "infrastructure/platform/permission_invoker.h"
+#include "infrastructure/platform/wifi_connection/wifi_connection_repository.h"
 #include "support/fake_clock.h"
 #include "support/platform/fake_connectivity.h"
 #include "support/platform/fake_permission_platform.h"

@@ -1,5 +1,4 @@
 #include "infrastructure/repositories/rest_gateway_session_reader.h"
-
 #include "infrastructure/rest_api/gateway_fixture.h"
 
 #include <QTest>

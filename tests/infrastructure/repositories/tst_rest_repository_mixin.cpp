@@ -1,11 +1,9 @@
 // A repository that mirrors a reactive REST API: its start from the API's
 // content and its following of the API's change sets.
 
+#include "domain/repositories/reactive_repository.h"
 #include "infrastructure/repositories/rest_repository_mixin.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-
-#include "domain/repositories/reactive_repository.h"
-
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

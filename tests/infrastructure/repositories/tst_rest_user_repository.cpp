@@ -1,9 +1,7 @@
-#include "infrastructure/repositories/rest_user_repository.h"
-
-#include "infrastructure/orbilume_connection/rest_connection_adapter.h"
-#include "infrastructure/rest_api/gateway_fixture.h"
-
 #include "domain/orbilume_system/user_recreation_error.h"
+#include "infrastructure/orbilume_connection/rest_connection_adapter.h"
+#include "infrastructure/repositories/rest_user_repository.h"
+#include "infrastructure/rest_api/gateway_fixture.h"
 #include "support/platform/fake_platform_info.h"
 
 #include <QTest>

@@ -4,16 +4,15 @@
 // system and network APIs pointed at it. Shared by the REST API and the
 // connection adapter tests.
 
-#include "infrastructure/rest_api/rest_api/network_rest_api.h"
-#include "infrastructure/rest_api/rest_api/system_rest_api.h"
-#include "infrastructure/rest_api/rest_caller/rest_caller.h"
-#include "support/loopback_host.h"
-
 #include "gateway_stand_in.h"
 
 #include "core/memory_shared_preferences.h"
 #include "core/service_registry.h"
+#include "infrastructure/rest_api/rest_api/network_rest_api.h"
+#include "infrastructure/rest_api/rest_api/system_rest_api.h"
+#include "infrastructure/rest_api/rest_caller/rest_caller.h"
 #include "support/fake_clock.h"
+#include "support/loopback_host.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

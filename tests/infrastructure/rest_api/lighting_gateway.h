@@ -4,9 +4,8 @@
 // 102 "Office", scenes 201 and 202, sensor group 301, project 401 with floor
 // 402 and room 403, device type 1), and its request log as text.
 
-#include "gateway_fixture.h"
-
 #include "built_in_sites.h"
+#include "gateway_fixture.h"
 
 #include <QStringList>
 

@@ -1,11 +1,10 @@
 // The caching device API in front of the raw one, against the stand-in:
 // how many requests reach the gateway.
 
-#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
-#include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
-
 #include "lighting_gateway.h"
 
+#include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
+#include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

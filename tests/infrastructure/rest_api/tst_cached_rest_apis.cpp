@@ -1,14 +1,13 @@
 // The caching group, scene and sensor-group APIs in front of the raw ones,
 // against the stand-in: how many requests reach the gateway.
 
+#include "lighting_gateway.h"
+
 #include "infrastructure/rest_api/cached_rest_api/cached_group_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_scene_rest_api.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_sensor_group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
 #include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
-
-#include "lighting_gateway.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

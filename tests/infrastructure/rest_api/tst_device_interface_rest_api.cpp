@@ -1,9 +1,7 @@
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
-
 #include "support/failure_name.h"
-#include "support/fake_rest_caller.h"
-
 #include "support/fake_clock.h"
+#include "support/fake_rest_caller.h"
 #include "support/run_task.h"
 
 #include <QTest>

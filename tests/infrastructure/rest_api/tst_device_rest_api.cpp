@@ -1,7 +1,6 @@
-#include "infrastructure/rest_api/rest_api/device_rest_api.h"
-
 #include "gateway_fixture.h"
 
+#include "infrastructure/rest_api/rest_api/device_rest_api.h"
 #include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"

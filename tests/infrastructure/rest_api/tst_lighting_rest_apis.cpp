@@ -1,12 +1,11 @@
 // The group, scene and sensor-group APIs against the stand-in: what each
 // operation sends, and that the gateway's state follows.
 
+#include "lighting_gateway.h"
+
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/scenes_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-
-#include "lighting_gateway.h"
-
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

@@ -3,10 +3,9 @@
 #include "infrastructure/rest_api/rest_api/show_children_configuration_loader.h"
 
 // Only for the data object of this test.
-#include "infrastructure/rest_api/dto/dto_support_impl.h"
-
 #include "gateway_fixture.h"
 
+#include "infrastructure/rest_api/dto/dto_support_impl.h"
 #include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"

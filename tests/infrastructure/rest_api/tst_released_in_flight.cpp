@@ -3,6 +3,9 @@
 // build turns any such access into a failure), and the awaiting caller gets
 // a clear failure or nothing.
 
+#include "gateway_fixture.h"
+
+#include "core/service_registry.h"
 #include "infrastructure/mappings/aggregated_group_mapping.h"
 #include "infrastructure/mappings/caller_mapping.h"
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
@@ -24,10 +27,6 @@
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/rest_api/rest_api/system_rest_api.h"
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
-#include "gateway_fixture.h"
-
-#include "core/service_registry.h"
 #include "support/failure_name.h"
 #include "support/fake_clock.h"
 #include "support/fake_rest_caller.h"

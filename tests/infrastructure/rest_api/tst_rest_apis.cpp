@@ -1,8 +1,7 @@
-#include "infrastructure/rest_api/rest_api/resource_paths.h"
-#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
 #include "gateway_fixture.h"
 
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
+#include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 #include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/stream_recorder.h"

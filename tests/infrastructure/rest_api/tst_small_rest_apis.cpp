@@ -1,13 +1,11 @@
+#include "core/service_registry.h"
+#include "domain/orbilume_system/orbilume.h"
 #include "infrastructure/rest_api/rest_api/eventing_rest_api.h"
 #include "infrastructure/rest_api/rest_api/file_storage_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
-
 #include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"
-
-#include "core/service_registry.h"
-#include "domain/orbilume_system/orbilume.h"
 
 #include <QDir>
 #include <QFile>

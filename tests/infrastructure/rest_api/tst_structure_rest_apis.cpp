@@ -2,11 +2,10 @@
 // messages of the structure edits with their bodies, the re-read that
 // follows, and the device-type table.
 
-#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
-#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
-
 #include "lighting_gateway.h"
 
+#include "infrastructure/rest_api/rest_api/rest_device_type_info_api.h"
+#include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "support/failure_name.h"
 #include "support/run_task.h"
 

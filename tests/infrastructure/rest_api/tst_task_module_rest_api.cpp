@@ -1,5 +1,4 @@
 #include "infrastructure/rest_api/rest_api/task_module_rest_api.h"
-
 #include "support/failure_name.h"
 #include "support/fake_rest_caller.h"
 #include "support/run_task.h"

@@ -1,11 +1,10 @@
+#include "core/guarded_call.h"
+#include "core/qv_logger.h"
 #include "infrastructure/rest_api/rest_caller/api_utils.h"
 #include "infrastructure/rest_api/rest_caller/batched_request.h"
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
 #include "infrastructure/rest_api/rest_caller/json_object_parser.h"
 #include "infrastructure/rest_api/rest_caller/secret_mask.h"
-
-#include "core/guarded_call.h"
-#include "core/qv_logger.h"
 #include "support/failure_name.h"
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"

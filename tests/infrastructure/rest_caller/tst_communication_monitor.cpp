@@ -1,5 +1,4 @@
 #include "infrastructure/rest_api/rest_caller/communication_monitor.h"
-
 #include "support/fake_clock.h"
 #include "support/stream_recorder.h"
 

@@ -1,13 +1,11 @@
-#include "infrastructure/rest_api/rest_caller/download_file_writer.h"
-#include "infrastructure/rest_api/rest_caller/rest_caller.h"
-
-#include "infrastructure/rest_api/gateway_fixture.h"
-
 #include "core/detach.h"
 #include "core/memory_shared_preferences.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "infrastructure/rest_api/gateway_fixture.h"
+#include "infrastructure/rest_api/rest_caller/download_file_writer.h"
+#include "infrastructure/rest_api/rest_caller/rest_caller.h"
 #include "support/failure_name.h"
 #include "support/fake_clock.h"
 #include "support/hostile_tls_server.h"
@@ -21,9 +19,9 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
-#include <QTest>
 
 using namespace orbilume;
 using namespace std::chrono_literals;

@@ -1,5 +1,4 @@
 #include "infrastructure/secure_store/keychain_secret_store.h"
-
 #include "support/run_task.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,5 @@
 #include "infrastructure/secure_store/qv_stored_credentials.h"
 #include "infrastructure/secure_store/stored_records_json.h"
-
 #include "support/failure_name.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"

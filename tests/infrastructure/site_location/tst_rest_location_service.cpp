@@ -1,15 +1,11 @@
 // The site location against the stand-in: what is read and written, what is
 // published, and a service released while its request is on its way.
 
-#include "infrastructure/site_location/rest_location_service.h"
-
 #include "../rest_api/lighting_gateway.h"
-
+#include "core/lifetime.h"
 #include "domain/domain_error.h"
 #include "domain/site_location/location_info_factory.h"
-
-#include "core/lifetime.h"
-
+#include "infrastructure/site_location/rest_location_service.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"

@@ -1,14 +1,12 @@
 #include "dxf_writer.h"
 #include "plan_generator.h"
 
-#include "support/run_task.h"
-
+#include "core/uuid_service.h"
 #include "infrastructure/structure_import/archive_entries.h"
 #include "infrastructure/structure_import/dxf/dxf_import_error.h"
 #include "infrastructure/structure_import/dxf/dxf_parser.h"
 #include "infrastructure/structure_import/dxf_building_structure_importer.h"
-
-#include "core/uuid_service.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QElapsedTimer>

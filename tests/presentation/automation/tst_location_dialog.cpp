@@ -2,18 +2,16 @@
 // which entries enable confirm and show the polar hint, the automatic
 // determination, and what confirming and cancelling store and return.
 
-#include "presentation/automation/location_dialog.h"
-
 #include "application/site_location/location_dialog_cubit.h"
 #include "l10n/app_localizations.h"
+#include "presentation/automation/location_dialog.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
-#include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_app_icon.h"
+#include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/support/overlay_test_window.h"
-
 #include "support/domain/fake_location_service.h"
 #include "support/domain/fake_schedule_repository.h"
 #include "support/fake_clock.h"

@@ -1,8 +1,7 @@
 // How an event of a schedule writes its weekdays and its time.
 
-#include "presentation/automation/schedule_event_texts.h"
-
 #include "l10n/app_localizations.h"
+#include "presentation/automation/schedule_event_texts.h"
 
 #include <QTest>
 

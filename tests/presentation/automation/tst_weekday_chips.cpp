@@ -1,9 +1,8 @@
 // The weekday chips of the event editor: how they wrap and what a click on
 // one reports.
 
-#include "presentation/automation/weekday_chips.h"
-
 #include "l10n/app_localizations.h"
+#include "presentation/automation/weekday_chips.h"
 
 #include <QTest>
 

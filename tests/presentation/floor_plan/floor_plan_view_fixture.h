@@ -1,10 +1,8 @@
 #pragma once
 
-#include "presentation/floor_plan/floor_plan_renderer.h"
-
-#include "application/floor_plan/floor_plan_service.h"
 #include "application/building_structure/structure_notifier.h"
-
+#include "application/floor_plan/floor_plan_service.h"
+#include "presentation/floor_plan/floor_plan_renderer.h"
 #include "support/fake_clock.h"
 
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include "presentation/support/screen_window.h"
 #include "presentation/support/screenshot_rows.h"
-
 #include "support/floor_plan/generated_floor.h"
 
 #include <QTest>

@@ -1,10 +1,9 @@
 #include "floor_plan_view_fixture.h"
 
-#include "presentation/floor_plan/floor_plan_layers.h"
 #include "presentation/floor_plan/floor_plan_button_menu.h"
+#include "presentation/floor_plan/floor_plan_layers.h"
 #include "presentation/kit/qv_floating_action_button.h"
 #include "presentation/support/screen_window.h"
-
 #include "support/floor_plan/generated_floor.h"
 
 #include <QLineF>

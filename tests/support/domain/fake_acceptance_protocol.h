@@ -3,13 +3,12 @@
 // A scripted data collector and report writer for the acceptance protocol's
 // state holder and screens.
 
-#include "domain/documents/acceptance_protocol_creator.h"
-#include "domain/documents/acceptance_protocol_data_fetcher.h"
-
 #include "core/broadcast_channel.h"
 #include "core/completer.h"
 #include "core/current_value_stream.h"
 #include "core/event_loop.h"
+#include "domain/documents/acceptance_protocol_creator.h"
+#include "domain/documents/acceptance_protocol_data_fetcher.h"
 
 #include <stdexcept>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/firmware_ports.h"
 
-#include <optional>
-
 #include <QStringList>
+
+#include <optional>
 
 namespace orbilume::test {
 

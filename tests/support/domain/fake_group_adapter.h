@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/groups/group_adapter.h"
-
 #include "core/completer.h"
+#include "domain/groups/group_adapter.h"
 
 #include <QStringList>
 

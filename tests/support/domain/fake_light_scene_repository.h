@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/scenes/light_scene_repository.h"
-
 #include "core/id_extensions.h"
+#include "domain/scenes/light_scene_repository.h"
 
 #include <stdexcept>
 #include <vector>

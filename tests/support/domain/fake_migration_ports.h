@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/completer.h"
 #include "domain/documents/structure_database_migration.h"
 #include "domain/orbilume_system/firmware_ports.h"
-
-#include "core/completer.h"
 
 #include <QStringList>
 

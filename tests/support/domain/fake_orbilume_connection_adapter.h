@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/broadcast_channel.h"
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
-
-#include "core/broadcast_channel.h"
 
 namespace orbilume::test {
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/broadcast_channel.h"
 #include "infrastructure/platform/wifi_connection/connectivity_service.h"
 
 #include <stdexcept>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::test {
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/platform/permission_platform.h"
-
 #include "core/completer.h"
+#include "infrastructure/platform/permission_platform.h"
 
 #include <optional>
 #include <stdexcept>

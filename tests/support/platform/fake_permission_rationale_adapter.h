@@ -1,10 +1,9 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/platform_interfaces/permission_rationale_adapter.h"
 #include "core/broadcast_channel.h"
 
+#include <utility> // before the core headers, which use std::exchange
 #include <vector>
 
 namespace orbilume::test {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/platform_interfaces/position_source.h"
-
 #include "core/completer.h"
 
 #include <stdexcept>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
-
 #include "core/completer.h"
+#include "infrastructure/platform/wifi_connection/socket_connection_tester.h"
 
 #include <QStringList>
 

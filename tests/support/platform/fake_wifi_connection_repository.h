@@ -1,9 +1,9 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "application/platform_interfaces/i_wifi_connection_repository.h"
 #include "core/broadcast_channel.h"
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::test {
 

@@ -1,9 +1,8 @@
 #include "device_routes.h"
 
-#include "subscription_routes.h"
-
 #include "gateway_state.h"
 #include "route_request.h"
+#include "subscription_routes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,8 @@
 #include "light_sensor_group_routes.h"
 
-#include "task_module_routes.h"
-
 #include "gateway_state.h"
 #include "route_request.h"
+#include "task_module_routes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,6 @@
 #include "task_module_routes.h"
 
 #include "collection_routes.h"
-
 #include "gateway_state.h"
 #include "route_request.h"
 

@@ -1,6 +1,7 @@
 #include "built_in_sites.h"
 #include "gateway_state.h"
 #include "route_request.h"
+
 #include "routes/gateway_routes.h"
 
 #include <QTest>

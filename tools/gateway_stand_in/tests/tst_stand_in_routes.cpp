@@ -3,6 +3,7 @@
 #include "gateway_state.h"
 #include "resource_tree.h"
 #include "route_request.h"
+
 #include "routes/gateway_routes.h"
 
 #include <QSet>

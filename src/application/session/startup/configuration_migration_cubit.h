@@ -1,13 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "configuration_migration_state.h"
 
 #include "core/state_holder.h"
 #include "domain/orbilume_system/user.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class ConfigurationMigrationAdapter;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/orbilume_system/user.h"
 
 #include <memory>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::domain {
 class OrbilumeInitialConfigurationLoader;

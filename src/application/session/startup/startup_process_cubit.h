@@ -1,12 +1,12 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/state_holder.h"
 #include "domain/orbilume_system/firmware.h"
 
 #include <QList>
 #include <QString>
+
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::application {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility> // before the core headers, which use std::exchange
-
 #include "core/stream.h"
 
 #include <QCoro/QCoroTask>
@@ -9,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility> // before the core headers, which use std::exchange
 
 namespace orbilume::infrastructure {
 

@@ -1,8 +1,7 @@
 #include "network_manager_connectivity.h"
 
-#include "infrastructure/platform/signal_wait.h"
-
 #include "core/detach.h"
+#include "infrastructure/platform/signal_wait.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

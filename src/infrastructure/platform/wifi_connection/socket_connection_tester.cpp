@@ -1,8 +1,7 @@
 #include "socket_connection_tester.h"
 
-#include "infrastructure/platform/signal_wait.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/platform/signal_wait.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -1,9 +1,8 @@
 #include "wifi_connection_repository.h"
 
-#include "infrastructure/platform/permission_invoker.h"
-
 #include "core/detach.h"
 #include "core/qv_logger.h"
+#include "infrastructure/platform/permission_invoker.h"
 
 #include <exception>
 

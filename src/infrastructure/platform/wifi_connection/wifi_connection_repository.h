@@ -3,7 +3,6 @@
 #include "connectivity_service.h"
 
 #include "application/platform_interfaces/i_wifi_connection_repository.h"
-
 #include "core/broadcast_channel.h"
 
 #include <memory>

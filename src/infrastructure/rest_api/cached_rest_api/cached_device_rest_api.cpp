@@ -3,7 +3,6 @@
 #include "flat_map.h"
 
 #include "infrastructure/rest_api/dto/value_pool.h"
-
 #include "infrastructure/rest_api/rest_api/resource_paths.h"
 
 #include <QScopeGuard>

@@ -3,10 +3,9 @@
 #include "multiple_dto_cache.h"
 #include "single_dto_cache.h"
 
+#include "core/lifetime.h"
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/i_cachable_api.h"
-
-#include "core/lifetime.h"
 
 #include <memory>
 

@@ -3,11 +3,10 @@
 #include "multiple_dto_cache.h"
 #include "single_dto_cache.h"
 
-#include "infrastructure/rest_api/rest_api/i_cachable_api.h"
-#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
-
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/rest_api/i_cachable_api.h"
+#include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 
 #include <memory>
 

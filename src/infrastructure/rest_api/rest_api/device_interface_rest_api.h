@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "core/ordered_map.h"
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/dali_ethernet_dto.h"
 #include "infrastructure/rest_api/dto/dali_interface_dto.h"
 #include "infrastructure/rest_api/dto/device_scan_dto.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_map.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

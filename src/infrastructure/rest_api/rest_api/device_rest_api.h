@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/dali_interface_dto.h"
 #include "infrastructure/rest_api/dto/light_dto.h"
 #include "infrastructure/rest_api/dto/light_parameter_dto.h"
@@ -7,8 +8,6 @@
 #include "infrastructure/rest_api/dto/switch_dto.h"
 #include "infrastructure/rest_api/dto/tag.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/documents/temporary_download_file.h"
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
 #include "infrastructure/rest_api/rest_api/private_temporary_files.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "core/lifetime.h"
-#include "domain/documents/temporary_download_file.h"
 
 #include <QCoro/QCoroTask>
 

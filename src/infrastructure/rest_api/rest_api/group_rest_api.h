@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/ordered_map.h"
+#include "core/ordered_set.h"
+#include "domain/groups/group.h"
 #include "infrastructure/rest_api/dto/group_dto.h"
 #include "infrastructure/rest_api/dto/light_parameter_dto.h"
 #include "infrastructure/rest_api/dto/tag.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "domain/groups/group.h"
-
-#include "core/ordered_map.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

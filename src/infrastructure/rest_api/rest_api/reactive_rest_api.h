@@ -4,12 +4,11 @@
 #include "resource_paths.h"
 #include "rest_endpoint.h"
 
-#include "infrastructure/rest_api/rest_caller/batched_request.h"
-
 #include "core/event_loop.h"
 #include "core/id_map_notifier.h"
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/rest_caller/batched_request.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

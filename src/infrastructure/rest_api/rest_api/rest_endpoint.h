@@ -1,10 +1,9 @@
 #pragma once
 
-#include "infrastructure/rest_api/rest_caller/batched_request.h"
-#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
-
 #include "core/lifetime.h"
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/rest_caller/batched_request.h"
+#include "infrastructure/rest_api/rest_caller/i_rest_caller.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
 #include "infrastructure/rest_api/rest_api/show_children_map.h"
-
-#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/scene_dto.h"
 #include "infrastructure/rest_api/dto/tag.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,15 +1,13 @@
 #include "show_children_configuration_loader.h"
 
-#include "infrastructure/rest_api/dto/value_pool.h"
-
 #include "core/event_loop.h"
 #include "core/stopwatch_printer.h"
+#include "infrastructure/rest_api/dto/value_pool.h"
 
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QDebug>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>

@@ -3,9 +3,8 @@
 #include "i_cachable_api.h"
 #include "rest_show_children_api.h"
 
-#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
-
 #include "core/lifetime.h"
+#include "domain/orbilume_system/orbilume_initial_configuration_loader.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>

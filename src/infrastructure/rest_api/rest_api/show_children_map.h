@@ -8,10 +8,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <vector>
 
 namespace orbilume::infrastructure {

@@ -2,9 +2,8 @@
 
 #include "reactive_rest_api.h"
 
-#include "infrastructure/rest_api/dto/structure_dto.h"
-
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/dto/structure_dto.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/lifetime.h"
+#include "domain/orbilume_system/connection_error.h"
 #include "infrastructure/rest_api/dto/system_information_dto.h"
 #include "infrastructure/rest_api/dto/system_maintenance_dto.h"
 #include "infrastructure/rest_api/dto/user_dto.h"
 #include "infrastructure/rest_api/dto/zero_conf_dto.h"
 #include "infrastructure/rest_api/rest_api/rest_endpoint.h"
-
-#include "domain/orbilume_system/connection_error.h"
-
-#include "core/lifetime.h"
 
 #include <QCoro/QCoroTask>
 

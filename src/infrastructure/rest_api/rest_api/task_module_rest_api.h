@@ -2,12 +2,11 @@
 
 #include "reactive_rest_api.h"
 
+#include "core/lifetime.h"
+#include "core/ordered_set.h"
 #include "infrastructure/rest_api/dto/tag.h"
 #include "infrastructure/rest_api/dto/task_module_dto.h"
 #include "infrastructure/rest_api/dto/task_module_scenes_dto.h"
-
-#include "core/lifetime.h"
-#include "core/ordered_set.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -3,15 +3,14 @@
 #include "json_object_parser.h"
 #include "qv_response.h"
 
-#include "infrastructure/rest_api/dto/dto_support.h"
-
 #include "domain/domain_error.h"
 #include "domain/orbilume_system/communication_error.h"
-
-#include <nlohmann/json.hpp>
+#include "infrastructure/rest_api/dto/dto_support.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <type_traits>

@@ -5,9 +5,8 @@
 
 #include "request_type.h"
 
-#include "infrastructure/rest_api/dto/dto_support.h"
-
 #include "core/ordered_set.h"
+#include "infrastructure/rest_api/dto/dto_support.h"
 
 #include <QList>
 #include <QString>

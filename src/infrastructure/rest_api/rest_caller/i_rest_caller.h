@@ -11,8 +11,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>

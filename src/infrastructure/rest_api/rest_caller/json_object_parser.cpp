@@ -2,9 +2,9 @@
 
 #include "api_utils.h"
 
-#include <string>
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>

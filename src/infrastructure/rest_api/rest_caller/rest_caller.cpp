@@ -6,15 +6,14 @@
 #include "secret_mask.h"
 #include "signed_file_body.h"
 
-#include "infrastructure/files/regular_file.h"
-#include "infrastructure/rest_api/rest_api/resource_paths.h"
-
 #include "core/detach.h"
 #include "core/event_loop.h"
 #include "core/qv_logger.h"
 #include "core/service_registry.h"
 #include "domain/orbilume_system/connection_constants.h"
 #include "domain/orbilume_system/orbilume.h"
+#include "infrastructure/files/regular_file.h"
+#include "infrastructure/rest_api/rest_api/resource_paths.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>

@@ -1,8 +1,7 @@
 #include "signed_file_body.h"
 
-#include "infrastructure/files/regular_file.h"
-
 #include "core/qv_logger.h"
+#include "infrastructure/files/regular_file.h"
 
 #include <QFile>
 #include <QMessageAuthenticationCode>

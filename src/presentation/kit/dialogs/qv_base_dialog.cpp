@@ -1,5 +1,6 @@
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
+#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
 #include "presentation/kit/qv_app_icon.h"
@@ -7,7 +8,6 @@
 #include "presentation/kit/qv_primary_svg_icon_button.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_area.h"
-#include "presentation/kit/box_decorations.h"
 #include "presentation/kit/theme_manager.h"
 
 #include <QEvent>

@@ -5,8 +5,8 @@
 #include "presentation/kit/overlays/qv_dialog_route.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
 
-#include <QPointer>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <exception>
 #include <functional>

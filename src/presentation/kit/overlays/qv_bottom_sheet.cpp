@@ -1,9 +1,8 @@
 #include "presentation/kit/overlays/qv_bottom_sheet.h"
 
-#include "presentation/kit/overlays/qv_overlay_host.h"
-
 #include "l10n/app_localizations.h"
 #include "presentation/kit/box_decorations.h"
+#include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_responsive.h"

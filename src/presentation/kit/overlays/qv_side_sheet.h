@@ -3,8 +3,8 @@
 #include "presentation/kit/overlays/qv_overlay_host.h"
 #include "presentation/kit/overlays/qv_route.h"
 
-#include <QPointer>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
 #include <optional>

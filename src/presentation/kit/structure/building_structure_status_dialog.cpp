@@ -2,14 +2,13 @@
 
 #include "building_structure_status_model.h"
 
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_dialog_buttons.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/theme_manager.h"
-
-#include "core/detach.h"
-#include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

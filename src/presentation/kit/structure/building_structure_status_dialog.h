@@ -1,11 +1,10 @@
 #pragma once
 
+#include "domain/structure_import/import_result.h"
 #include "presentation/kit/dialogs/qv_base_dialog.h"
 
-#include "domain/structure_import/import_result.h"
-
-#include <QPointer>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <memory>
 

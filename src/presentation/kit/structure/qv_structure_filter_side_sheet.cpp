@@ -1,12 +1,14 @@
 #include "qv_structure_filter_side_sheet.h"
 
 #include "filter_and_groups_side_sheet.h"
-#include "presentation/kit/control_callback.h"
 #include "structure_selection_tree.h"
 
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "application/structure_filter/structure_filter_side_sheet_cubit.h"
 #include "application/utils/qv_opacity.h"
+#include "core/detach.h"
+#include "l10n/app_localizations.h"
+#include "presentation/kit/control_callback.h"
 #include "presentation/kit/floor_plan_toggle_button.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/qv_button.h"
@@ -19,10 +21,6 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/utils/follow.h"
 #include "presentation/utils/widget_utils.h"
-
-#include "l10n/app_localizations.h"
-
-#include "core/detach.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "presentation/kit/qv_text_icon_button.h"
-
 #include "core/subscription.h"
 #include "domain/groups/group.h"
+#include "presentation/kit/qv_text_icon_button.h"
 
 #include <QPointer>
 #include <QWidget>

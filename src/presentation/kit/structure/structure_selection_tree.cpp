@@ -1,12 +1,11 @@
 #include "structure_selection_tree.h"
 
+#include "l10n/app_localizations.h"
 #include "presentation/kit/control_callback.h"
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_text_style.h"
 #include "presentation/kit/theme_manager.h"
-
-#include "l10n/app_localizations.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

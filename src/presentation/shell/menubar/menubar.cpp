@@ -1,7 +1,5 @@
 #include "menubar.h"
 
-#include "core/detach.h"
-
 #include "menubar_tile.h"
 #include "status_indicator.h"
 

@@ -4,9 +4,11 @@
 // of the check, the export to the golden JSON with the statements the server
 // saw, the step each missing table fails, and the import.
 
+#include "../../rest_api/gateway_fixture.h"
+#include "domain/documents/structure_migration_exception.h"
 #include "infrastructure/file_storage/file_storage_service.h"
-#include "infrastructure/migrations/legacy_database_password.h"
 #include "infrastructure/migrations/legacy_database/structure_my_sql_client_adapter.h"
+#include "infrastructure/migrations/legacy_database_password.h"
 #include "infrastructure/migrations/rest_structure_database_migration.h"
 #include "infrastructure/migrations/structure_migration_export_service.h"
 #include "infrastructure/migrations/structure_migration_import_service.h"
@@ -16,10 +18,6 @@
 #include "infrastructure/rest_api/rest_api/structure_migration_rest_api.h"
 #include "infrastructure/rest_api/rest_api/structure_rest_api.h"
 #include "infrastructure/secure_store/memory_secret_store.h"
-
-#include "../../rest_api/gateway_fixture.h"
-
-#include "domain/documents/structure_migration_exception.h"
 #include "support/domain/fake_orbilume_connection_adapter.h"
 #include "support/failure_name.h"
 #include "support/legacy_database_server.h"
@@ -30,7 +28,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTcpServer>
-
 #include <QTest>
 
 #include <future>
