@@ -252,8 +252,11 @@ void walkDeletions(ProgramWalk &walk, WalkedProgram &program, StandInProcess &ga
             },
     });
     program.advanceClock(10s);
-    // Lights are deleted with "rest/devices/lights?deviceId=N".
-    gateway.command(u"refuse rest/devices/lights"_s);
+    // Lights are deleted with "rest/devices/lights?deviceId=N". Only the
+    // deletion is refused: the page reads the lights again in the background
+    // as the gateway settles, and a refused read raises the session's error
+    // dialog, as it should, before the page's own notice.
+    gateway.command(u"refuse DELETE rest/devices/lights"_s);
     walk.step(WalkStep{
         .name = u"devices-delete-refused"_s,
         .shows = u"QvDialogTitle"_s,
