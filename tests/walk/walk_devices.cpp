@@ -95,7 +95,7 @@ void askToDelete(WalkedProgram &program, const QString &tile)
     // After a deletion the line's devices are read more than once, as the
     // gateway settles (time passes while it answers): the tile comes back.
     program.waitFor(u"the device's tile"_s, [&] {
-        program.advanceClock(500ms);
+        program.passTime(500ms);
         return program.visible(tile) != nullptr;
     });
     program.click(tile);
@@ -147,12 +147,14 @@ void walkDemoLine(ProgramWalk &walk, WalkedProgram &program)
                 // it found.
                 for (int poll = 0; poll < 4 && !program.visible(u"DaliSearchFinishedSnackBar"_s);
                      ++poll) {
-                    program.advanceClock(3s);
+                    program.passTime(3s);
                 }
             },
     });
-    // The notice goes by itself; the next pages are drawn without it.
-    program.advanceClock(10s);
+    // The notice goes by itself; the next pages are drawn without it. The
+    // writes of the search are saved meanwhile: time passes as the gateway
+    // answers.
+    program.passTime(10s);
 }
 
 void walkAssignment(ProgramWalk &walk, WalkedProgram &program)
@@ -244,16 +246,19 @@ void walkDeletions(ProgramWalk &walk, WalkedProgram &program, StandInProcess &ga
                 // The groups and structures are read once the gateway has
                 // settled after the deletion: time passes while it answers.
                 if (program.visible(u"DeviceDeletedSnackBar"_s) == nullptr) {
-                    program.advanceClock(500ms);
+                    program.passTime(500ms);
                 }
                 return program.visible(lights) != nullptr
                        && program.visible(tileOnLine(3)) == nullptr
                        && program.visible(u"DeviceDeletedSnackBar"_s) != nullptr;
             },
     });
-    program.advanceClock(10s);
-    // Lights are deleted with "rest/devices/lights?deviceId=N".
-    gateway.command(u"refuse rest/devices/lights"_s);
+    program.passTime(10s);
+    // Lights are deleted with "rest/devices/lights?deviceId=N". Only the
+    // deletion is refused: the page reads the lights again in the background
+    // as the gateway settles, and a refused read raises the session's error
+    // dialog, as it should, before the page's own notice.
+    gateway.command(u"refuse DELETE rest/devices/lights"_s);
     walk.step(WalkStep{
         .name = u"devices-delete-refused"_s,
         .shows = u"QvDialogTitle"_s,

@@ -14,6 +14,7 @@
 #include "application/platform_interfaces/file_picker.h"
 #include "application/session/orbilume_connection_cubit.h"
 #include "core/detach.h"
+#include "infrastructure/rest_api/rest_caller/rest_caller.h"
 #include "domain/orbilume_system/gateway_certificate_check.h"
 #include "domain/orbilume_system/orbilume.h"
 #include "l10n/app_localizations.h"
@@ -206,6 +207,25 @@ void WalkedProgram::publishNetwork(application::WifiConnectivityStatus status)
 void WalkedProgram::advanceClock(core::Milliseconds duration)
 {
     m_clock.advance(duration);
+}
+
+void WalkedProgram::passTime(core::Milliseconds duration)
+{
+    constexpr core::Milliseconds kStep{500};
+    const auto caller = std::dynamic_pointer_cast<infrastructure::RestCaller>(
+        m_registry.get<infrastructure::IRestCaller>());
+    if (!caller) {
+        throw WalkFailure(QStringLiteral("the program has no REST caller of its own"));
+    }
+    const auto answered = [&] {
+        waitFor(QStringLiteral("the answers to the requests in flight"),
+                [&] { return !caller->hasRequestInFlight(); });
+    };
+    for (core::Milliseconds left = duration; left > core::Milliseconds(0); left -= kStep) {
+        answered();
+        advanceClock(std::min(left, kStep));
+    }
+    answered();
 }
 
 void WalkedProgram::waitAdvancingClock(const QString &what, core::Milliseconds step,

@@ -77,6 +77,11 @@ public:
     void publishNetwork(application::WifiConnectivityStatus status);
     /// Moves the program's virtual time on, firing the timers that fall due.
     void advanceClock(core::Milliseconds duration);
+    /// Moves the virtual time on by `duration` as the gateway sees it pass:
+    /// in steps shorter than any request's time-out, each once the requests
+    /// sent meanwhile are answered. One long jump would time out a request
+    /// that the gateway answers at once in real time.
+    void passTime(core::Milliseconds duration);
     /// Runs the event loop until `done`, moving the virtual time on by
     /// `step` each time `wallTime` has passed on the wall clock, for flows
     /// that wait on the program's clock and on real traffic at once.

@@ -50,11 +50,16 @@ QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line
         standIn.dropEventSockets();
         return u"event sockets dropped"_s;
     } else if (command == u"refuse"_s && words.size() >= 2) {
+        // An upper-case first word names the only method refused.
+        const bool method = words.at(1).isUpper() && words.size() >= 3;
+        const QString path = words.at(method ? 2 : 1);
+        const QString what = method ? words.at(1) + u' ' + path : path;
         bool ok = true;
-        const int status = words.size() >= 3 ? words.at(2).toInt(&ok) : 500;
+        const int status = words.size() >= (method ? 4 : 3) ? words.last().toInt(&ok) : 500;
         if (ok && status >= 400 && status <= 599) {
-            standIn.setStatusOverride(words.at(1), status);
-            return u"refusing %1 with %2"_s.arg(words.at(1)).arg(status);
+            standIn.setStatusOverride(path, status, {},
+                                      method ? words.at(1).toLatin1() : QByteArray());
+            return u"refusing %1 with %2"_s.arg(what).arg(status);
         }
     } else if (command == u"accept"_s) {
         standIn.clearStatusOverrides();
@@ -62,7 +67,7 @@ QString runCommand(orbilume::tools::GatewayStandIn &standIn, const QString &line
     }
     if (sent < 0) {
         return u"commands: press SWITCH [STATE] | motion SENSOR [on|off] | measure SENSOR VALUE | "
-               "lampfailure LIGHT [on|off] | drop | refuse PATH [STATUS] | accept"_s;
+               "lampfailure LIGHT [on|off] | drop | refuse [METHOD] PATH [STATUS] | accept"_s;
     }
     return u"pushed %1 message(s)"_s.arg(sent);
 }

@@ -86,6 +86,9 @@ public:
     void setMacAddressFilter(const QString &macAddress) override;
     void resetClient() override;
     void cancelSaveTimer() override;
+    /// Whether a request or the save holds the queue: sent and not yet
+    /// answered (or failed), or about to be sent.
+    bool hasRequestInFlight() const { return m_lock->isLocked(); }
 
     const ApiUtils &apiUtils() const override { return *m_apiUtils; }
 
