@@ -47,6 +47,7 @@ DxfEntity parseEntity(const GroupCodeCategories &categories, GroupCodeCategories
 {
     DxfEntity entity;
     entity.type = typeOf(categories.rawValue(range.begin));
+    entity.isAttribute = categories.rawValue(range.begin) == "ATTRIB";
     const bool withPoint = hasPoint(entity.type);
     const bool withVertices = entity.type == DxfEntityType::polyline;
     qsizetype handle = GroupCodeCategories::kMissing;
@@ -90,7 +91,9 @@ DxfEntity parseEntity(const GroupCodeCategories &categories, GroupCodeCategories
     entity.handle = categories.rawValue(handle);
     entity.layer = categories.rawValue(layer);
     entity.ownerHandle = categories.rawValue(owner);
-    if (isAttributeTag(categories.rawValue(tag))) {
+    if (entity.type == DxfEntityType::insert) {
+        entity.blockName = categories.rawValue(tag);
+    } else if (isAttributeTag(categories.rawValue(tag))) {
         entity.attributeTag = categories.rawValue(tag);
         entity.attributeText = categories.rawValue(text);
     }

@@ -44,6 +44,11 @@ struct DxfEntity
     /// "ROOMHEIGHT" or "MOUNTINGHEIGHT"); empty tag for none.
     std::string_view attributeTag;
     std::string_view attributeText;
+    /// An ATTRIB element: it belongs to the INSERT it follows, whichever
+    /// owner handle the writer gave it.
+    bool isAttribute = false;
+    /// The name of the block an INSERT places (its code 2).
+    std::string_view blockName;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
