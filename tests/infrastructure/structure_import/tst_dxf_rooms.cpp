@@ -112,6 +112,14 @@ private Q_SLOTS:
                            label(d, QStringLiteral("L1"), 50, 5, QStringLiteral("Office"));
                        })
             << QString();
+        // R12 files may carry neither handles nor owners.
+        QTest::newRow("labels without handle or owner keep their own names") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                d.polyline(QStringLiteral("P2"), kRoom, {{20, 0}, {30, 0}, {30, 10}, {20, 10}});
+                label(d, QString(), 5, 5, QStringLiteral("Office"));
+                label(d, QString(), 25, 5, QStringLiteral("Kitchen"));
+            }) << QStringLiteral("Office h0 c4: | Kitchen h0 c4:");
         QTest::newRow("a polyline with two vertices is still an outline") << drawing(
             {}, [](DxfWriter &d) {
                 d.polyline(QStringLiteral("P1"), kRoom, {{0, 0}, {10, 10}});

@@ -354,10 +354,12 @@ void DxfRoomParser::add(const DxfEntity &entity)
 {
     const size_t index = m_count++;
     // Each room INSERT collects the ATTRIBs right after it that it owns;
-    // an ATTRIB with another owner belongs to the newest INSERT, as the
-    // attributes of an INSERT follow it in the file.
+    // an ATTRIB with another owner or none belongs to the newest INSERT, as
+    // the attributes of an INSERT follow it in the file. An element without
+    // owner (R12) is owned by no INSERT, not even one without a handle.
+    const bool owned = !entity.ownerHandle.empty();
     for (auto it = m_open.begin(); it != m_open.end();) {
-        if (entity.ownerHandle == it->handle
+        if ((owned && entity.ownerHandle == it->handle)
             || (entity.isAttribute && std::next(it) == m_open.end())) {
             if (!entity.attributeTag.empty()) {
                 if (const auto slot = BlockAttributes::slotOf(entity.attributeTag)) {
