@@ -97,30 +97,36 @@ QStringList namesOf(const domain::FileImportTaskScanner::Tasks &tasks)
     return names;
 }
 
+/// A device position given in millimetres, in metres and without id.
+domain::DevicePosition mmPosition(double x, double y, double z, DeviceType type)
+{
+    const double f = 0.001;
+    return domain::DevicePosition(QString(), {x * f, y * f}, {}, z * f,
+                                  domain::DeviceTypeInfo::generic(type));
+}
+
+/// A room given in millimetres, in metres and without ids.
+domain::Room mmRoom(const QString &name, std::vector<domain::Point> corners, double height,
+                    core::OrderedSet<domain::DevicePosition> positions)
+{
+    for (domain::Point &corner : corners) {
+        corner = {corner.x * 0.001, corner.y * 0.001};
+    }
+    return domain::Room(QString(), domain::Name::withoutValidation(name),
+                        domain::RoomGeometry(std::move(corners), height * 0.001, {}, {}), 0,
+                        std::move(positions));
+}
+
 /// The rooms of the fixture in metres, ids left out.
 std::vector<domain::Room> fixtureRooms()
 {
-    using domain::DevicePosition;
-    using domain::DeviceTypeInfo;
-    using domain::Room;
-    using domain::RoomGeometry;
-    const double f = 0.001;
-    const auto position = [f](double x, double y, double z, DeviceType type) {
-        return DevicePosition(QString(), {x * f, y * f}, {}, z * f, DeviceTypeInfo::generic(type));
-    };
     // By name: the drawing lists Office 1 first.
     return {
-        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Meeting")),
-             RoomGeometry(
-                 {{14000 * f, 0}, {14000 * f, 3000 * f}, {10000 * f, 3000 * f}, {10000 * f, 0}},
-                 3000 * f, {}, {}),
-             0, {position(12000, 1500, 2600, DeviceType::light)}),
-        Room(QString(), domain::Name::withoutValidation(QStringLiteral("Office 1")),
-             RoomGeometry({{0, 0}, {5000 * f, 0}, {5000 * f, 4000 * f}, {0, 4000 * f}}, 2800 * f,
-                          {}, {}),
-             0,
-             {position(3000, 1000, 2800, DeviceType::basicSensor),
-              position(2000, 2000, 2500, DeviceType::light)}),
+        mmRoom(QStringLiteral("Meeting"), {{14000, 0}, {14000, 3000}, {10000, 3000}, {10000, 0}},
+               3000, {mmPosition(12000, 1500, 2600, DeviceType::light)}),
+        mmRoom(QStringLiteral("Office 1"), {{0, 0}, {5000, 0}, {5000, 4000}, {0, 4000}}, 2800,
+               {mmPosition(3000, 1000, 2800, DeviceType::basicSensor),
+                mmPosition(2000, 2000, 2500, DeviceType::light)}),
     };
 }
 
@@ -383,6 +389,27 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), 10);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         QVERIFY(!ids.contains(QString()));
+    }
+
+    // A drawing written by ezdxf (fixtures/make_ezdxf_fixtures.py): the
+    // rooms of its polylines and of its block, named and scaled from
+    // millimetres; the outline without a name gives no room.
+    void ezdxfDrawingImportsInMetres()
+    {
+        const auto task = onlyTask(QStringLiteral(DXF_FIXTURES "/ezdxf_floor.dxf"));
+        QVERIFY(task);
+        const ImportResult result = runTask(task->run());
+        const std::vector<domain::Room> expected{
+            mmRoom(QStringLiteral("Kitchen"), {{6000, 0}, {9000, 0}, {9000, 4000}, {6000, 4000}}, 0,
+                   {mmPosition(8000, 3000, 2500, DeviceType::light)}),
+            mmRoom(QStringLiteral("Office"), {{0, 0}, {5000, 0}, {5000, 4000}, {0, 4000}}, 2800,
+                   {mmPosition(4000, 3000, 2800, DeviceType::basicSensor),
+                    mmPosition(1000, 1000, 2600, DeviceType::light)}),
+            mmRoom(QStringLiteral("Store"),
+                   {{9000, 5000}, {9000, 7000}, {6000, 7000}, {6000, 5000}}, 2400,
+                   {mmPosition(7500, 6000, 2400, DeviceType::basicSensor)}),
+        };
+        QCOMPARE(withoutIds(result.rooms), expected);
     }
 
     // The rooms came as the drawing lists its outlines, polylines before

@@ -14,7 +14,10 @@
 
 using namespace orbilume::infrastructure;
 using orbilume::domain::DeviceType;
+using orbilume::domain::LinearDimensionUnit;
 using orbilume::test::DxfWriter;
+
+Q_DECLARE_METATYPE(LinearDimensionUnit)
 
 namespace {
 
@@ -110,6 +113,14 @@ private Q_SLOTS:
                            label(d, QStringLiteral("L1"), 50, 5, QStringLiteral("Office"));
                        })
             << QString();
+        // R12 files may carry neither handles nor owners.
+        QTest::newRow("labels without handle or owner keep their own names") << drawing(
+            {}, [](DxfWriter &d) {
+                d.polyline(QStringLiteral("P1"), kRoom, kTenSquare);
+                d.polyline(QStringLiteral("P2"), kRoom, {{20, 0}, {30, 0}, {30, 10}, {20, 10}});
+                label(d, QString(), 5, 5, QStringLiteral("Office"));
+                label(d, QString(), 25, 5, QStringLiteral("Kitchen"));
+            }) << QStringLiteral("Office h0 c4: | Kitchen h0 c4:");
         QTest::newRow("a polyline with two vertices is still an outline") << drawing(
             {}, [](DxfWriter &d) {
                 d.polyline(QStringLiteral("P1"), kRoom, {{0, 0}, {10, 10}});
@@ -229,6 +240,50 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(summary(DxfParser::parseDevice(file).rooms),
                  QStringLiteral("Kitchen h2.8 c4: L(2,3) | Office h0 c4: S(7,3)"));
+    }
+
+    // Drawings written by ezdxf (fixtures/make_ezdxf_fixtures.py): its
+    // ATTRIBs are owned by the model space, not by their INSERT, its block
+    // records list no INSERT, and R12 files carry no owners at all.
+    void ezdxfDrawings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<LinearDimensionUnit>("unit");
+        QTest::addColumn<QString>("rooms");
+        QTest::addColumn<QString>("corners");
+
+        QTest::newRow("polyline and block rooms, a nameless outline, texts")
+            << QStringLiteral("ezdxf_floor.dxf") << LinearDimensionUnit::millimeters
+            << QStringLiteral("Office h2800 c4: S(4000,3000) L(1000,1000) | Kitchen h0 c4: "
+                              "L(8000,3000) | Store h2400 c4: S(7500,6000)")
+            << QStringLiteral("(0,0)(5000,0)(5000,4000)(0,4000) | "
+                              "(6000,0)(9000,0)(9000,4000)(6000,4000) | "
+                              "(9000,5000)(9000,7000)(6000,7000)(6000,5000)");
+        QTest::newRow("R12 block rooms, one named by a label inside")
+            << QStringLiteral("ezdxf_blocks_r12.dxf") << LinearDimensionUnit::unitless
+            << QStringLiteral("Store 1 h2400 c4: L(1500,1000) | Archive h2600 c4: S(5500,500)")
+            << QStringLiteral("(3000,0)(3000,2000)(0,2000)(0,0) | "
+                              "(7000,0)(7000,2000)(4000,2000)(4000,0)");
+    }
+
+    void ezdxfDrawings()
+    {
+        QFETCH(QString, file);
+        QFETCH(LinearDimensionUnit, unit);
+        QFETCH(QString, rooms);
+        QFETCH(QString, corners);
+        const DxfProject project = DxfParser::parsePath(QStringLiteral(DXF_FIXTURES "/") + file);
+        QCOMPARE(project.header.unit, unit);
+        QCOMPARE(summary(project.rooms), rooms);
+        QStringList outlines;
+        for (const DxfRoom &room : project.rooms) {
+            QString text;
+            for (const orbilume::domain::Point &corner : room.corners) {
+                text += QStringLiteral("(%1,%2)").arg(corner.x).arg(corner.y);
+            }
+            outlines.append(text);
+        }
+        QCOMPARE(outlines.join(QStringLiteral(" | ")), corners);
     }
 
     // The candidate search skips taken items and passes whole runs of points

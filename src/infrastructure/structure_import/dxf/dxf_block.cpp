@@ -48,6 +48,7 @@ DxfBlock parseBlock(const GroupCodeCategories &categories, Range range)
 {
     DxfBlock block;
     block.ownerHandle = categories.findValue(330, range);
+    block.name = categories.findValue(2, range);
     for (qsizetype pair = range.begin; pair < range.end; ++pair) {
         if (!categories.is(pair, 0, "LINE")) {
             continue;
@@ -65,7 +66,8 @@ DxfBlock parseBlock(const GroupCodeCategories &categories, Range range)
     return block;
 }
 
-/// The block definitions, from each "BLOCK" to its "AcDbBlockEnd" marker.
+/// The block definitions, from each "BLOCK" to its "ENDBLK" (R12 files have
+/// no "AcDbBlockEnd" marker).
 std::vector<DxfBlock> blockDefinitions(const GroupCodeCategories &categories)
 {
     std::vector<DxfBlock> blocks;
@@ -74,8 +76,7 @@ std::vector<DxfBlock> blockDefinitions(const GroupCodeCategories &categories)
     for (qsizetype pair = section.begin; pair < section.end; ++pair) {
         if (categories.is(pair, 0, "BLOCK")) {
             start = pair;
-        } else if (start != GroupCodeCategories::kMissing
-                   && categories.is(pair, 100, "AcDbBlockEnd")) {
+        } else if (start != GroupCodeCategories::kMissing && categories.is(pair, 0, "ENDBLK")) {
             blocks.push_back(parseBlock(categories, {start, pair + 1}));
             start = GroupCodeCategories::kMissing;
         }
@@ -103,6 +104,17 @@ QHash<QString, DxfBlock> DxfBlock::parseByInsertHandle(const GroupCodeCategories
                                  + record.handle.toStdString() + "\".");
         }
         result.insert(record.insertHandle, blocks[static_cast<size_t>(*found)]);
+    }
+    return result;
+}
+
+QHash<QString, DxfBlock> DxfBlock::parseByName(const GroupCodeCategories &categories)
+{
+    QHash<QString, DxfBlock> result;
+    for (DxfBlock &block : blockDefinitions(categories)) {
+        if (!block.name.isEmpty() && !result.contains(block.name)) {
+            result.insert(block.name, std::move(block));
+        }
     }
     return result;
 }

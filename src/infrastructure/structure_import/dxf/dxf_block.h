@@ -24,12 +24,16 @@ struct DxfBlock
 
     /// The handle of the block's record in the "BLOCK_RECORD" table.
     QString ownerHandle;
+    /// The block's name (its code 2), by which INSERTs place it.
+    QString name;
     std::vector<Point3> lineEnds;
 
     /// The blocks by the handle of the INSERT that references them. A block
     /// record names only its first referencing INSERT, so only that one gets
     /// an entry. Throws `DxfImportError` for a block record without a block.
     static QHash<QString, DxfBlock> parseByInsertHandle(const GroupCodeCategories &categories);
+    /// The named blocks by their name; of two with one name the first.
+    static QHash<QString, DxfBlock> parseByName(const GroupCodeCategories &categories);
 };
 
 } // namespace orbilume::infrastructure

@@ -93,7 +93,9 @@ DxfEntity parseEntity(const GroupCodeCategories &categories, GroupCodeCategories
     entity.handle = categories.rawValue(handle);
     entity.layer = categories.rawValue(layer);
     entity.ownerHandle = categories.rawValue(owner);
-    if (isAttributeTag(categories.rawValue(tag))) {
+    if (entity.type == DxfEntityType::insert) {
+        entity.blockName = categories.rawValue(tag);
+    } else if (isAttributeTag(categories.rawValue(tag))) {
         entity.attributeTag = categories.rawValue(tag);
         entity.attributeText = categories.rawValue(text);
     }

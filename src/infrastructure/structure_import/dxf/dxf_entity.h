@@ -48,6 +48,8 @@ struct DxfEntity
     /// "ROOMHEIGHT" or "MOUNTINGHEIGHT"); empty tag for none.
     std::string_view attributeTag;
     std::string_view attributeText;
+    /// The name of the block an INSERT places (its code 2).
+    std::string_view blockName;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;

@@ -72,7 +72,7 @@ DxfProject DxfParser::parse(const GroupCodeCategories &categories)
     DxfProject project;
     project.header = DxfHeader::parse(categories);
     const auto blocks = DxfBlock::parseByInsertHandle(categories);
-    DxfRoomParser rooms(blocks);
+    DxfRoomParser rooms(blocks, DxfBlock::parseByName(categories));
     DxfEntity::forEach(categories, [&rooms](const DxfEntity &entity) { rooms.add(entity); });
     project.rooms = rooms.finish();
     return project;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <optional>
 
@@ -322,6 +323,7 @@ struct DxfRoomParser::OpenInsert
 {
     size_t index = 0;
     domain::Point pos;
+    std::string_view blockName;
     /// The number of the group's attributes when it opened: only later ones
     /// are its own.
     size_t firstAttribute = 0;
@@ -340,8 +342,10 @@ struct DxfRoomParser::OpenGroup
         last;
 };
 
-DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks)
+DxfRoomParser::DxfRoomParser(const QHash<QString, DxfBlock> &blocks,
+                             QHash<QString, DxfBlock> blocksByName)
     : m_blocks(blocks)
+    , m_blocksByName(std::move(blocksByName))
 {}
 
 DxfRoomParser::~DxfRoomParser() = default;
@@ -350,17 +354,21 @@ void DxfRoomParser::add(const DxfEntity &entity)
 {
     const size_t index = m_count++;
     // The ATTRIBs after a room INSERT, up to its SEQEND, are its own whatever
-    // owner handle the writer gave them (some give the model space's).
+    // owner handle the writer gave them (some give the model space's, R12
+    // gives none). Any other element is owned only through its own owner
+    // handle: one without (R12) is owned by no INSERT, not even one
+    // without a handle.
     const bool inSequence =
         m_sequenceOf
         && (entity.type == DxfEntityType::attribute || entity.type == DxfEntityType::sequenceEnd);
     const std::string_view owner = inSequence ? *m_sequenceOf : entity.ownerHandle;
+    const bool owned = inSequence || !entity.ownerHandle.empty();
     if (entity.type != DxfEntityType::attribute) {
         m_sequenceOf.reset();
     }
     // Each room INSERT collects the ATTRIBs right after it that it owns.
     for (auto it = m_open.begin(); it != m_open.end();) {
-        if (owner == it->handle) {
+        if (owned && owner == it->handle) {
             if (!entity.attributeTag.empty()) {
                 if (const auto slot = BlockAttributes::slotOf(entity.attributeTag)) {
                     it->last.at(*slot) = std::pair(it->attributes, entity.attributeText);
@@ -383,7 +391,8 @@ void DxfRoomParser::add(const DxfEntity &entity)
             group = m_open.emplace(m_open.end());
             group->handle = entity.handle;
         }
-        group->inserts.push_back({index, {entity.x, entity.y}, group->attributes});
+        group->inserts.push_back(
+            {index, {entity.x, entity.y}, entity.blockName, group->attributes});
         m_sequenceOf = entity.handle;
     } else if (isInsertOn(entity, kLuminaireLayer)) {
         m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
@@ -406,11 +415,13 @@ void DxfRoomParser::close(const OpenGroup &group)
                                 attributes.height(), insert.pos});
             continue;
         }
-        const auto found = m_blocks.constFind(toQString(group.handle));
-        DxfRoomShape shape{
-            insert.index,
-            cornersOf(found == m_blocks.cend() ? nullptr : &*found, insert.pos.x, insert.pos.y),
-            attributes.getStringValue(kLabel), attributes.height()};
+        const auto byHandle = m_blocks.constFind(toQString(group.handle));
+        const auto byName = m_blocksByName.constFind(toQString(insert.blockName));
+        const DxfBlock *block = byHandle != m_blocks.cend()       ? &*byHandle
+                                : byName != m_blocksByName.cend() ? &*byName
+                                                                  : nullptr;
+        DxfRoomShape shape{insert.index, cornersOf(block, insert.pos.x, insert.pos.y),
+                           attributes.getStringValue(kLabel), attributes.height()};
         if (shape.corners.size() >= 3) {
             m_blockShapes.push_back(std::move(shape));
         }

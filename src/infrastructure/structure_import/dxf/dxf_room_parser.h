@@ -19,7 +19,10 @@ namespace orbilume::infrastructure {
 class DxfRoomParser
 {
 public:
-    explicit DxfRoomParser(const QHash<QString, DxfBlock> &blocks);
+    /// An INSERT's outline is the block listed for its handle, else the
+    /// block its name places.
+    explicit DxfRoomParser(const QHash<QString, DxfBlock> &blocks,
+                           QHash<QString, DxfBlock> blocksByName = {});
     ~DxfRoomParser();
     DxfRoomParser(const DxfRoomParser &) = delete;
     DxfRoomParser &operator=(const DxfRoomParser &) = delete;
@@ -39,6 +42,7 @@ private:
     void close(const OpenGroup &group);
 
     const QHash<QString, DxfBlock> &m_blocks;
+    QHash<QString, DxfBlock> m_blocksByName;
     size_t m_count = 0;
     /// The INSERTs still collecting attributes, grouped by their handle:
     /// all but the newest share the owner of the last element, so there are
