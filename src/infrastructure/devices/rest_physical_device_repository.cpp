@@ -296,10 +296,17 @@ RestPhysicalDeviceRepository::physicalSwitches(QList<dto::Switch> switches,
     Groups<dto::Switch> groups;
     for (const dto::Switch &button : std::as_const(switches)) {
         auto reading = m_api->getSwitchDetails(button.id());
-        const dto::Switch details = co_await reading;
+        std::optional<dto::Switch> details;
+        try {
+            details = co_await reading;
+        } catch (...) {
+            if (!dto::warnIfUndecodable(button.id(), std::current_exception())) {
+                throw;
+            }
+        }
         alive.ensure();
-        if (details.technologyInfo() && !details.technologyInfo()->url().isEmpty()) {
-            addMember(groups, details.technologyInfo()->url(), details);
+        if (details && details->technologyInfo() && !details->technologyInfo()->url().isEmpty()) {
+            addMember(groups, details->technologyInfo()->url(), *details);
         }
     }
     co_return switchDevices(std::move(groups), dali);

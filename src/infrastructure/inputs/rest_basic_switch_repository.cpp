@@ -126,13 +126,25 @@ RestBasicSwitchRepository::read(std::optional<core::OrderedSet<QString>> ids)
     auto findingCallers = m_callers->getSwitchCallersBySwitchId();
     CallerMapping::SwitchCallers callers = co_await findingCallers;
     alive.ensure();
+    // Of several pushbuttons one that does not decode is left out; a read of
+    // one alone fails with its error.
+    const bool leavesOutUndecodable = !ids || ids->size() > 1;
     for (const QString &id : wanted) {
         const auto named = callers.find(id);
         auto reading = readSwitch(id, named == callers.end() ? std::vector<dto::SwitchCaller>()
                                                              : std::move(named->second));
-        BasicSwitch pushbutton = co_await reading;
+        std::optional<BasicSwitch> pushbutton;
+        try {
+            pushbutton = co_await reading;
+        } catch (...) {
+            if (!leavesOutUndecodable || !dto::warnIfUndecodable(id, std::current_exception())) {
+                throw;
+            }
+        }
         alive.ensure();
-        result.insert(pushbutton);
+        if (pushbutton) {
+            result.insert(*pushbutton);
+        }
     }
     co_return result;
 }
@@ -204,7 +216,14 @@ QCoro::Task<RestBasicSwitchRepository::Switches> RestBasicSwitchRepository::getB
     core::OrderedSet<QString> ids;
     for (const dto::Switch &entry : list.devices()) {
         auto testing = isInBroadcastMode(entry.id());
-        const bool broadcast = co_await testing;
+        bool broadcast = false;
+        try {
+            broadcast = co_await testing;
+        } catch (...) {
+            if (!dto::warnIfUndecodable(entry.id(), std::current_exception())) {
+                throw;
+            }
+        }
         alive.ensure();
         if (broadcast) {
             ids.insert(entry.id());

@@ -38,6 +38,8 @@ public:
                               std::shared_ptr<CallerMapping> callers,
                               std::shared_ptr<AggregatedGroupMapping> aggregatedGroups);
 
+    /// A pushbutton whose document does not decode is left out with a
+    /// warning, unless it is the one id asked for: that read fails.
     QCoro::Task<Switches> findAll();
     QCoro::Task<Switches> findByIds(core::OrderedSet<QString> ids) override;
     /// The pushbuttons in broadcast connection mode.

@@ -8,6 +8,7 @@
 #include "infrastructure/rest_api/rest_api/group_rest_api.h"
 #include "infrastructure/rest_api/rest_api/sensor_group_rest_api.h"
 #include "support/failure_name.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -463,6 +464,46 @@ private Q_SLOTS:
         QCOMPARE(test::stepsWith(site.gateway, u"POST rest/devices/scenes/scenecallers {"_s).size(),
                  1);
         QCOMPARE(describe(site.read(u"32"_s)), u"scene groups= scenes= out= both onOff"_s);
+    }
+
+    void aSwitchThatDoesNotDecodeFailsOnlyItself_data()
+    {
+        QTest::addColumn<bool>("inTheList");
+        QTest::addColumn<QString>("readAlone");
+        // Only a switch the list still names is read alone.
+        QTest::newRow("in the list and its details") << true << u"none"_s;
+        QTest::newRow("in its details only") << false << u"JsonArgumentError"_s;
+    }
+    void aSwitchThatDoesNotDecodeFailsOnlyItself()
+    {
+        QFETCH(bool, inTheList);
+        QFETCH(QString, readAlone);
+        SwitchSite site;
+        QVERIFY(site.gateway.started);
+        Json wobbling = pushbutton("33", false);
+        wobbling["buttonState"] = "Wobbling";
+        site.gateway.standIn->setResource(kSwitches,
+                                          Json{{"deviceCount", 3},
+                                               {"devices",
+                                                {pushbutton("31", false), pushbutton("32", true),
+                                                 inTheList ? wobbling : pushbutton("33", false)}}});
+        site.gateway.standIn->setResource(kSwitches + u"/33"_s, wobbling);
+        site.seed({}, {});
+        test::LogCapture log;
+
+        const auto all = runTask(site.repository->findAll());
+
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.first().id(), u"31"_s);
+        QCOMPARE(all.last().id(), u"32"_s);
+        const QStringList warnings = log.lines.filter(u"33"_s);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(u"Wobbling"_s), qPrintable(warnings.first()));
+        QCOMPARE(runTask(site.repository->getBroadcastSwitches()).size(), 1);
+
+        QCOMPARE(test::failureOf(site.repository->findByIds({u"33"_s})), readAlone);
+        DeviceRestApi devices(site.gateway.caller, site.gateway.apiUtils);
+        QCOMPARE(test::failureOf(devices.getSwitchDetails(u"33"_s)), u"JsonArgumentError"_s);
     }
 
     void releasedWhileReadingIsSafe()

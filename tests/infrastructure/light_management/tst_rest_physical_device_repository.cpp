@@ -183,6 +183,19 @@ private Q_SLOTS:
         QCOMPARE(gateway.log(), QStringList());
     }
 
+    void aSwitchWhoseDetailsDoNotDecodeIsLeftOut()
+    {
+        PhysicalGateway gateway;
+        QVERIFY(gateway.started);
+        Json right = *gateway.standIn->resource(kSwitches + u"/33"_s);
+        right["buttonState"] = "Wobbling";
+        gateway.standIn->setResource(kSwitches + u"/33"_s, right);
+
+        QCOMPARE(describe(runTask(gateway.repository->findAll())),
+                 (QStringList{kLuminaire, kOtherLight, kEye, kLux, kButton,
+                              u"W-1  basicSwitch 32 1 external ok - -/-/- -"_s}));
+    }
+
     void findByIdsBuildsFromTheGivenDevicesOnly()
     {
         PhysicalGateway gateway;

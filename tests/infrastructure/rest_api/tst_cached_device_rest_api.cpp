@@ -6,6 +6,7 @@
 #include "infrastructure/rest_api/cached_rest_api/cached_device_rest_api.h"
 #include "infrastructure/rest_api/rest_api/rest_show_children_api.h"
 #include "support/failure_name.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -188,6 +189,51 @@ private Q_SLOTS:
         gateway.clearLog();
         runTask(api->getLightList());
         QCOMPARE(gateway.requests(), QStringList{u"GET rest/devices/lights"_s});
+    }
+
+    void aSwitchThatDoesNotDecodeIsLeftOutOfTheFill_data()
+    {
+        QTest::addColumn<bool>("inTheList");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("in the list and its details") << true << 1;
+        QTest::newRow("in its details only") << false << 2;
+    }
+    void aSwitchThatDoesNotDecodeIsLeftOutOfTheFill()
+    {
+        QFETCH(bool, inTheList);
+        QFETCH(int, listed);
+        test::LightingGateway gateway;
+        QVERIFY(gateway.started);
+        const Json door = *gateway.standIn->resource(u"rest/devices/controls/switches/31"_s);
+        const Json wobbling{{"id", "32"},
+                            {"type", "pushbutton"},
+                            {"url", "rest/devices/controls/switches/32"},
+                            {"buttonState", "Wobbling"}};
+        Json entry = wobbling;
+        if (!inTheList) {
+            entry.erase("buttonState");
+        }
+        gateway.standIn->setResource(u"rest/devices/controls/switches"_s,
+                                     Json{{"deviceCount", 2}, {"devices", {door, entry}}});
+        gateway.standIn->setResource(u"rest/devices/controls/switches/32"_s, wobbling);
+        const auto api = cachedApi(gateway);
+        test::LogCapture log;
+
+        fill(gateway, *api);
+
+        const QStringList warnings = log.lines.filter(u"\"32\""_s);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(u"Wobbling"_s), qPrintable(warnings.first()));
+        gateway.clearLog();
+        for (const auto &[name, read] : reads()) {
+            if (name != u"light on/off" && name != u"light level") {
+                runTask(read(*api));
+            }
+        }
+        QCOMPARE(runTask(api->getSwitchList()).devices().size(), listed);
+        QVERIFY(gateway.log().isEmpty());
+        QCOMPARE(test::failureOf(api->getSwitchDetails(u"32"_s)), u"JsonArgumentError"_s);
+        QCOMPARE(gateway.requests(), QStringList{u"GET rest/devices/controls/switches/32"_s});
     }
 
     void aFailedReadStaysUntilInvalidated()

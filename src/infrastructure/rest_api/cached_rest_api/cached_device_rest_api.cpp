@@ -279,8 +279,16 @@ ICachableApi::Commit CachedDeviceRestApi::readShowChildren(const ShowChildrenMap
         dto::SwitchList::fromJson(requiredEntry(map, paths::uri(paths::kSwitches)));
     std::vector<std::pair<QString, dto::Switch>> switchDetails;
     for (const dto::Switch &pushbutton : switches.devices()) {
-        switchDetails.emplace_back(pushbutton.id(),
-                                   dto::Switch::fromJson(requiredEntry(map, pushbutton.url())));
+        // A switch whose details do not decode is left out of the fill, not
+        // the site: its own read asks the gateway and fails with the error.
+        try {
+            switchDetails.emplace_back(pushbutton.id(),
+                                       dto::Switch::fromJson(requiredEntry(map, pushbutton.url())));
+        } catch (...) {
+            if (!dto::warnIfUndecodable(pushbutton.id(), std::current_exception())) {
+                throw;
+            }
+        }
     }
 
     DaliRead dali = readingDali.result();

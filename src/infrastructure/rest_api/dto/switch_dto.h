@@ -6,6 +6,8 @@
 
 #include "domain/devices/device_enums.h"
 
+#include <exception>
+
 namespace orbilume::infrastructure::dto {
 
 /// The last state of a pushbutton as the gateway reports it.
@@ -77,12 +79,29 @@ class Switch : public IDevice
     std::optional<QString> interfaceId() const override;
 };
 
+/// Whether `failure` is a decoding error of the switch `id`, one that leaves
+/// only that switch out of a list; when it is, logs one warning that names
+/// the switch and what did not decode.
+bool warnIfUndecodable(const QString &id, const std::exception_ptr &failure);
+
+namespace detail {
+
+/// The "devices" of a switch list: a switch that does not decode is left out
+/// with a warning; absent or null gives none.
+struct SwitchListConverter
+{
+    static QList<Switch> decode(const Json *value, std::string_view key);
+    static std::optional<Json> encode(const QList<Switch> &devices);
+};
+
+} // namespace detail
+
 /// The answer of "rest/devices/controls/switches".
 class SwitchList
 {
 #define ORBILUME_SWITCH_LIST_FIELDS(X)                                                             \
     X(qint64, deviceCount, "deviceCount", Required)                                                \
-    X(QList<Switch>, devices, "devices", Default)                                                  \
+    X(QList<Switch>, devices, "devices", Custom, detail::SwitchListConverter)                      \
     X(std::optional<EventSupport>, eventSupport, "eventSupport", Optional)
     ORBILUME_DTO(SwitchList, "SwitchList", ORBILUME_SWITCH_LIST_FIELDS)
 #undef ORBILUME_SWITCH_LIST_FIELDS
