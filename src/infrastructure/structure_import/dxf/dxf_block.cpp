@@ -113,7 +113,7 @@ QHash<QString, DxfBlock> DxfBlock::parseByName(const GroupCodeCategories &catego
     QHash<QString, DxfBlock> result;
     for (DxfBlock &block : blockDefinitions(categories)) {
         if (!block.name.isEmpty() && !result.contains(block.name)) {
-            result.insert(block.name, std::move(block));
+            result.emplace(block.name, std::move(block));
         }
     }
     return result;
