@@ -41,7 +41,6 @@ namespace orbilume::presentation {
 
 using application::DeviceAssignmentsState;
 using domain::AnyPhysicalDevice;
-using domain::StructureType;
 
 namespace {
 
