@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace orbilume::walk {
 
 StandInProcess::StandInProcess(Options options)
@@ -36,6 +40,9 @@ StandInProcess::StandInProcess(Options options)
         arguments.append(QStringLiteral("--legacy-structure-database"));
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that ends abruptly takes its stand-in with it; left running, it
+    // would keep the test's output open and CTest waiting.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(QStringLiteral(WALK_STAND_IN_PROGRAM), arguments);
 
     // "listening https://ADDRESS:PORT sha256=FINGERPRINT" once it is ready.
