@@ -9,6 +9,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import tst_awaiter_rule
 import tst_folder_targets
 import tst_layer_includes
 
@@ -111,6 +112,27 @@ FOLDER_LOOP_CASES = [
     ),
 ]
 
+# (case, a coroutine's body, how many awaits break the rule)
+AWAITER_CASES = [
+    (
+        "named locals, alone in their statements",
+        "auto task = api.read(id);\nconst auto value =\n    co_await task;\nco_await std::move(task);\n"
+        "co_await *pending;\nco_await core::skipFrame();\nco_return co_await reading;\n",
+        0,
+    ),
+    ("a task awaited as it is made", "const auto value = co_await api.read(id);\n", 1),
+    ("an awaiter built inline", "co_await LockAwaiter{state.get()};\n", 1),
+    ("in a condition", "if (!co_await waiting) {\n}\nwhile (co_await more) {\n}\n", 2),
+    ("in an argument", "guards.push_back(co_await locking);\n", 1),
+    ("beside || and ?:", "const bool b = first || co_await second;\nx = c ? co_await a : 0;\n", 2),
+    ("a comparison is no assignment", "const bool same = value == co_await other;\n", 1),
+    (
+        "comments, strings and the operator's declaration",
+        "// co_await api.read(id);\nlog(\"co_await f()\");\nauto operator co_await() &;\n",
+        0,
+    ),
+]
+
 
 def make_tree(root: Path, files):
     for name, text in files.items():
@@ -146,6 +168,14 @@ class TreeChecks(unittest.TestCase):
                 self.assertEqual(len(loops), count, loops)
                 for edge in edges:
                     self.assertIn(edge, loops[0])
+
+    def test_every_await_takes_a_named_local_alone_in_its_statement(self):
+        for case, body, count in AWAITER_CASES:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                root = Path(folder).resolve()
+                make_tree(root, {"src/core/reader.cpp": "QCoro::Task<> read()\n{\n" + body + "}\n"})
+                problems = tst_awaiter_rule.violations(root, root / "src/core/reader.cpp")
+                self.assertEqual(len(problems), count, problems)
 
 
 if __name__ == "__main__":

@@ -52,7 +52,8 @@ QCoro::Task<AsyncMutex::Guard> AsyncMutex::lock()
 {
     // The frame's own reference keeps the state alive while waiting.
     auto state = m_state;
-    co_await LockAwaiter{state.get()};
+    LockAwaiter waiting{state.get()};
+    co_await waiting;
     co_return Guard(state);
 }
 

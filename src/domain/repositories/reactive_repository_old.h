@@ -132,7 +132,8 @@ public:
     /// Closes the update stream, then cancels the own subscriptions.
     QCoro::Task<> onDispose() override
     {
-        co_await m_updates.close();
+        auto closing = m_updates.close();
+        co_await closing;
         this->dispose();
     }
 

@@ -42,7 +42,8 @@ QCoro::Task<domain::LocationCoords> awaitPosition(std::shared_ptr<QGeoPositionIn
             // The clock bounds the wait; the source's own limit only backs it up.
             source->requestUpdate(int(GeoPositionReader::kPositionTimeout.count()));
         });
-    if (!co_await waiting) {
+    const bool reported = co_await waiting;
+    if (!reported) {
         throw std::runtime_error("The positioning service reported no position");
     }
     co_return **found;

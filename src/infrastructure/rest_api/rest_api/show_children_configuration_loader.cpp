@@ -64,7 +64,8 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
         for (const ApiPtr &api : locked) {
             if (core::AsyncMutex *lock = api ? api->fillLock() : nullptr) {
                 auto locking = lock->lock();
-                fillGuards.push_back(co_await locking);
+                auto guard = co_await locking;
+                fillGuards.push_back(std::move(guard));
                 if (!alive) {
                     co_return;
                 }
@@ -76,7 +77,8 @@ QCoro::Task<> ShowChildrenConfigurationLoader::loadConfiguration()
     std::exception_ptr failure;
     try {
         auto loading = m_showChildrenApi->getShowChildren();
-        map = std::make_shared<const ShowChildrenMap>(co_await loading);
+        auto loaded = co_await loading;
+        map = std::make_shared<const ShowChildrenMap>(std::move(loaded));
     } catch (...) {
         failure = std::current_exception();
     }
