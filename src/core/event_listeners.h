@@ -20,11 +20,12 @@ std::function<void()> listenToEvent(Listeners &listeners, const EventBus &bus,
             throw std::logic_error("listenToEvent: useCache needs events that compare by value");
         }
     }
-    auto last = std::make_shared<std::shared_ptr<const T>>();
+    // The last event heard, kept only when equal ones are to be skipped.
+    auto last = useCache ? std::make_shared<std::shared_ptr<const T>>() : nullptr;
     auto subscription = std::make_shared<Subscription>(
-        bus.on<T>().listen([onEvent, useCache, last](const std::shared_ptr<const T> &event) {
+        bus.on<T>().listen([onEvent, last](const std::shared_ptr<const T> &event) {
             if constexpr (std::equality_comparable<T>) {
-                if (useCache) {
+                if (last) {
                     if (*last && **last == *event) {
                         return;
                     }
@@ -35,7 +36,9 @@ std::function<void()> listenToEvent(Listeners &listeners, const EventBus &bus,
         }));
     return listeners.addDisposer([subscription, last] {
         subscription->cancel();
-        last->reset();
+        if (last) {
+            last->reset();
+        }
     });
 }
 

@@ -55,7 +55,7 @@ private Q_SLOTS:
 
     void siteWithoutPosition()
     {
-        QCOMPARE(LocationCoords(0, 0), LocationInfo{}.coords);
+        QCOMPARE((LocationCoords{0, 0}), LocationInfo{}.coords);
         QCOMPARE(LocationCoords::none(), (LocationCoords{0, 0}));
         QVERIFY(!(LocationCoords{0, 0.0001} == LocationInfo{}.coords));
         QCOMPARE(LocationInfo{}.toString(),

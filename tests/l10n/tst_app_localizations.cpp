@@ -202,7 +202,8 @@ void TestAppLocalizations::lookupMakesTheTableOfTheLanguageCode()
 
     const auto made = lookupAppLocalizations(locale);
     QCOMPARE(made->localeName(), localeName);
-    const QString actualType = QString::fromLatin1(typeid(*made).name());
+    const auto &localizations = *made;
+    const QString actualType = QString::fromLatin1(typeid(localizations).name());
     QVERIFY2(actualType.contains(type), qPrintable(actualType));
 }
 

@@ -1,6 +1,7 @@
 #include "firmware_download_cubit.h"
 
 #include "core/detach.h"
+#include "core/subscription.h"
 #include "domain/orbilume_system/firmware.h"
 #include "domain/orbilume_system/orbilume_firmware_download_service.h"
 
@@ -34,19 +35,22 @@ FirmwareDownloadCubit::FirmwareDownloadCubit(
     auto alive = lifetime().token();
     // 100 ends the download; the portal reports it when the data is in and
     // again once it is unpacked, which publishes nothing new.
-    m_progress = m_service->progress().listen([this, alive](const int &percent) {
-        if (!alive) {
-            return;
-        }
-        if (percent >= 100) {
-            emit(FirmwareDownloadState::of(Kind::downloadFinished));
-        } else {
-            FirmwareDownloadState state = FirmwareDownloadState::of(Kind::downloading);
-            state.progress = percent;
-            emit(state);
-        }
-    });
-    listeners().addDisposer([this] { m_progress.cancel(); });
+    auto progress = std::make_shared<core::Subscription>(
+        m_service->progress().listen([this, alive](const int &percent) {
+            if (!alive) {
+                return;
+            }
+            if (percent >= 100) {
+                emit(FirmwareDownloadState::of(Kind::downloadFinished));
+            } else {
+                FirmwareDownloadState state = FirmwareDownloadState::of(Kind::downloading);
+                state.progress = percent;
+                emit(state);
+            }
+        }));
+    // The subscription is the listeners' own: they end it on close and when
+    // the holder goes, after this class's members are gone.
+    listeners().addDisposer([progress] { progress->cancel(); });
 }
 
 QCoro::Task<> FirmwareDownloadCubit::getAllAvailableVersions()

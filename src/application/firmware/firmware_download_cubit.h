@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/state_holder.h"
-#include "core/subscription.h"
 #include "domain/orbilume_system/firmware_version.h"
 
 #include <functional>
@@ -85,7 +84,6 @@ private:
     /// Counts the downloads started and cancelled: a failure of a download
     /// that is no longer the current one is not shown.
     quint64 m_downloadRun = 0;
-    core::Subscription m_progress;
 };
 
 } // namespace orbilume::application

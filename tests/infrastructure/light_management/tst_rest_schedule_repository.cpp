@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 using namespace orbilume;
 using namespace Qt::StringLiterals;
 using namespace infrastructure;
@@ -84,7 +86,9 @@ Json step(int index, const char *sceneId)
             {"url", "rest/devices/scenes/" + id}};
 }
 
-Json sequencer(Json events, Json sequence, bool relative = false)
+// Lists, not Json: a braced list of one element would make a Json copy of
+// it with one compiler and an array with another.
+Json sequencer(std::vector<Json> events, std::vector<Json> sequence, bool relative = false)
 {
     return {{"active", true},
             {"id", "9"},
