@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -203,6 +204,13 @@ QStringList roomNames(const domain::Floor &floor)
     return names;
 }
 
+/// A drawing written by ezdxf, from the structure import's fixtures.
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(DXF_FIXTURES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestStructureTab : public QObject
@@ -270,6 +278,17 @@ private Q_SLOTS:
             << u"The file could not be read"_s;
         QTest::newRow("an empty drawing has no rooms")
             << QByteArray() << u"warningItemTitle"_s << u"No rooms could be found."_s;
+        // What a drawing without rooms lacks: the layer's name only when
+        // its room layers hold nothing.
+        QTest::newRow("rooms on a layer of another name")
+            << fixture(u"ezdxf_wrong_layer.dxf"_s) << u"warningItemSubtitle"_s
+            << u"Is the layer named correctly?"_s;
+        QTest::newRow("outlines and a label that do not pair")
+            << fixture(u"ezdxf_no_rooms.dxf"_s) << u"warningItemSubtitle"_s
+            << u"No room label inside the outline (2)\nNo room outline around the label (1)"_s;
+        QTest::newRow("a room layer of texts and lines")
+            << fixture(u"ezdxf_texts_only.dxf"_s) << u"warningItemSubtitle"_s
+            << u"The room layers hold no room outline and no room label."_s;
     }
 
     void theLimitsOfADrawingAreToldInTheTexts()

@@ -146,7 +146,8 @@ QModelIndex reportEntry(const QAbstractItemModel &model, std::initializer_list<i
 }
 
 /// A drawing of one room at offset (1.5, 2), 2.8 high, with a luminaire,
-/// a switch and a sensor; the author is missing.
+/// a switch and a sensor, and an outline without a label that gave no room;
+/// the author is missing.
 std::shared_ptr<const domain::ImportResult> reportedDrawing()
 {
     domain::ProjectMetaData meta;
@@ -158,8 +159,10 @@ std::shared_ptr<const domain::ImportResult> reportedDrawing()
                             {test::position(u"p1"_s, {1.25, 1}, {}, domain::DeviceType::light),
                              test::position(u"p2"_s, {2, 1}, {}, domain::DeviceType::basicSwitch),
                              test::position(u"p3"_s, {3, 1}, {}, domain::DeviceType::basicSensor)});
+    const domain::LeftOutRoom unnamed{
+        {}, u"qv_OBP_Room"_s, {0, 5}, u"5A"_s, domain::LeftOutRoom::Reason::noLabel};
     return std::make_shared<const domain::ImportResult>(
-        domain::ImportResult{u"plan.dxf"_s, meta, {room}});
+        domain::ImportResult{u"plan.dxf"_s, meta, {room}, {unnamed}, 12});
 }
 
 /// The selection tree's rows of the first entry's children, with the first entry.
@@ -600,7 +603,7 @@ private Q_SLOTS:
         auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
             site.buildings,
             std::make_shared<const domain::ImportResult>(
-                domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}}),
+                domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}, {}, 0}),
             std::make_shared<const domain::Building>(imported));
         pt::OverlayTestWindow window;
         auto *page = new presentation::StructureImportPage(
@@ -656,7 +659,7 @@ private Q_SLOTS:
         auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
             site.buildings,
             std::make_shared<const domain::ImportResult>(
-                domain::ImportResult{u"plan.dxf"_s, {}, rooms}),
+                domain::ImportResult{u"plan.dxf"_s, {}, rooms, {}, 0}),
             std::make_shared<const domain::Building>(imported));
         pt::OverlayTestWindow window(QSize(640, 480));
         auto *page = new presentation::StructureImportPage(
@@ -722,6 +725,14 @@ private Q_SLOTS:
         QTest::newRow("a switch is named a sensor")
             << std::vector{1, 0, 4, 1, 3} << u"Type"_s << u"Sensor"_s;
         QTest::newRow("a sensor") << std::vector{1, 0, 4, 2, 3} << u"Type"_s << u"Sensor"_s;
+        QTest::newRow("why a room was left out")
+            << std::vector{2, 0, 0} << u"Reason"_s << u"No room label inside the outline"_s;
+        QTest::newRow("the layer of a room left out")
+            << std::vector{2, 0, 1} << u"Layer"_s << u"qv_OBP_Room"_s;
+        QTest::newRow("where a room left out lies")
+            << std::vector{2, 0, 2} << u"Position"_s << u"x: 0.00 \t y: 5.00"_s;
+        QTest::newRow("the handle of a room left out")
+            << std::vector{2, 0, 3} << u"Handle"_s << u"5A"_s;
     }
 
     void theStatusReportListsWhatTheDrawingHolds()
@@ -765,6 +776,18 @@ private Q_SLOTS:
         QVERIFY(list->isExpanded(metadata));
         QVERIFY(list->isExpanded(rooms));
         QVERIFY(!list->isExpanded(hall));
+        // The rooms left out follow, open; one without a name is known by
+        // where it lies.
+        const QModelIndex leftOut = reportEntry(model, {2});
+        QCOMPARE(leftOut.data().toString(), u"Rooms left out"_s);
+        QCOMPARE(leftOut.data(Model::keyRole).toString(), u"LeftOutRoomsSection"_s);
+        QVERIFY(list->isExpanded(leftOut));
+        QCOMPARE(reportEntry(model, {2, 0}).data().toString(),
+                 u"qv_OBP_Room, x: 0.00 \t y: 5.00"_s);
+        // A drawing that left nothing out has no such section.
+        auto complete = std::make_shared<domain::ImportResult>(*reportedDrawing());
+        complete->leftOutRooms.clear();
+        QCOMPARE(Model(complete, *texts).rowCount(), 2);
         // A tap opens a room.
         list->scrollTo(hall);
         pt::OverlayTestWindow::settle();
