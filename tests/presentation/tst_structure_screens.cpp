@@ -165,6 +165,77 @@ std::shared_ptr<const domain::ImportResult> reportedDrawing()
         domain::ImportResult{u"plan.dxf"_s, meta, {room}, {unnamed}, 12});
 }
 
+/// A row of the report as painted: where its value starts and the colour
+/// of its mark.
+struct PaintedRow
+{
+    QString title;
+    int valueX = -1;
+    bool red = false;
+    bool green = false;
+};
+
+/// Every row of the open report, each scrolled into view and read from the
+/// painted list: the value starts at the first ink after a gap wider than
+/// a space, past the title.
+std::vector<PaintedRow> paintedRows(QTreeView &list)
+{
+    std::vector<PaintedRow> rows;
+    std::vector<QModelIndex> pending{list.model()->index(0, 0), list.model()->index(1, 0),
+                                     list.model()->index(2, 0)};
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        if (!index.isValid()) {
+            continue;
+        }
+        for (int row = list.model()->rowCount(index) - 1; row >= 0; --row) {
+            pending.push_back(list.model()->index(row, 0, index));
+        }
+        if (index.data(Model::sectionRole).toBool()) {
+            continue;
+        }
+        list.scrollTo(index);
+        pt::OverlayTestWindow::settle();
+        const QRect area = list.visualRect(index);
+        const QImage image =
+            list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = image.pixelColor(area.right() - 2, area.top() + 3);
+        const auto ink = [&](int x) {
+            for (int y = area.top() + 2; y < area.bottom() - 2; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                        + std::abs(c.blue() - background.blue())
+                    > 120) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        PaintedRow painted{index.data().toString()};
+        bool titleSeen = false;
+        int blank = 0;
+        for (int x = area.left(); x < area.right() && painted.valueX < 0; ++x) {
+            if (!ink(x)) {
+                ++blank;
+            } else if (!titleSeen || blank < 10) {
+                titleSeen = true;
+                blank = 0;
+            } else {
+                painted.valueX = x;
+            }
+        }
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, area.center().y()) & 0xFFFFFF;
+            painted.red = painted.red || pixel == 0xF44336;
+            painted.green = painted.green || pixel == 0x4CAF50;
+        }
+        rows.push_back(painted);
+    }
+    return rows;
+}
+
 /// The selection tree's rows of the first entry's children, with the first entry.
 QStringList shownRows(const QAbstractItemModel &model)
 {
@@ -794,6 +865,44 @@ private Q_SLOTS:
         QVERIFY(list->viewport()->rect().contains(list->visualRect(hall).center()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hall).center());
         QVERIFY(list->isExpanded(hall));
+    }
+
+    // The values of all rows start at one x, whatever the depth of the row
+    // and its mark ("OK", "Not set", "Left out" on tablets); a missing value
+    // and the reason a room was left out are marked red, the others green.
+    void theReportsValuesStandInOneColumn_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet, with the marks' texts") << QSize(1280, 900);
+        QTest::newRow("phone") << QSize(500, 800);
+    }
+
+    void theReportsValuesStandInOneColumn()
+    {
+        QFETCH(QSize, window);
+        pt::OverlayTestWindow shown(window);
+        const auto texts = english();
+        auto *dialog =
+            new presentation::BuildingStructureStatusDialog(*texts, reportedDrawing(), shown.page);
+        dialog->resize(std::min(window.width(), 600), 600);
+        dialog->show();
+        QTreeView *list = dialog->list();
+        list->expandAll();
+        pt::OverlayTestWindow::settle();
+        const std::vector<PaintedRow> rows = paintedRows(*list);
+        QCOMPARE(rows.size(), std::size_t(7 + 3 + 3 + 3 * 4 + 4));
+        for (const PaintedRow &row : rows) {
+            QVERIFY2(row.valueX >= 0, qPrintable(row.title));
+            QVERIFY2(std::abs(row.valueX - rows.front().valueX) <= 2,
+                     qPrintable(row.title + u": "_s + QString::number(row.valueX) + u" against "_s
+                                + QString::number(rows.front().valueX)));
+            const bool missingOrLeftOut = row.title == u"Project number"_s
+                                          || row.title == u"Author"_s || row.title == u"Floor"_s
+                                          || row.title == u"Description"_s
+                                          || row.title == u"Reason"_s;
+            QVERIFY2(row.red == missingOrLeftOut && row.green != missingOrLeftOut,
+                     qPrintable(row.title));
+        }
     }
 
     void theSelectionTreeReportsTapsAndFollowsTicks()

@@ -17,6 +17,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 namespace {
@@ -28,7 +30,8 @@ constexpr int kStatusDot = 16;
 
 /// A section's title, or a row's title, value and status mark, each above
 /// a thin line. On tablet-sized windows the mark is followed by "OK", "Not
-/// set" or, for the reason a room was left out, "Left out".
+/// set" or, for the reason a room was left out, "Left out". The values of
+/// all rows, whatever their depth and mark, start at one x.
 class StatusRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -72,16 +75,25 @@ public:
         const QFont font = QvTextStyles::regular14().font();
         painter->setFont(font);
         const QFontMetrics metrics(font);
-        const QString mark = leftOut ? m_leftOut : present ? QStringLiteral("OK") : m_notSet;
-        const int markWidth = tablet ? pad + metrics.horizontalAdvance(mark) : 0;
+        const QString ok = QStringLiteral("OK");
+        const QString mark = leftOut ? m_leftOut : present ? ok : m_notSet;
+        // Every row keeps room for the widest mark, so the columns stay in line.
+        const int markWidth = tablet ? pad
+                                           + std::max({metrics.horizontalAdvance(ok),
+                                                       metrics.horizontalAdvance(m_notSet),
+                                                       metrics.horizontalAdvance(m_leftOut)})
+                                     : 0;
         const int right = area.right() - pad - markWidth;
         const QRect dot(right - kStatusDot, area.center().y() - kStatusDot / 2, kStatusDot,
                         kStatusDot);
-        const int textWidth = dot.left() - pad - area.left() - pad / 2;
-        const int titleWidth = textWidth * 2 / 5;
-        const QRect titleRect(area.left() + pad / 2, area.top(), titleWidth, area.height());
-        const QRect valueRect(titleRect.right() + pad, area.top(), textWidth - titleWidth - pad,
-                              area.height());
+        // The columns are laid out over the whole width, not the row's
+        // indented part: the value column starts at the same x in every row.
+        const int textLeft = pad / 2;
+        const int textRight = dot.left() - pad;
+        const int valueLeft = textLeft + (textRight - textLeft) * 2 / 5 + pad;
+        const int titleLeft = area.left() + pad / 2;
+        const QRect titleRect(titleLeft, area.top(), valueLeft - pad - titleLeft, area.height());
+        const QRect valueRect(valueLeft, area.top(), textRight - valueLeft, area.height());
         painter->setPen(ink);
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(title, Qt::ElideRight, titleRect.width()));
