@@ -18,12 +18,16 @@
 #include "presentation/kit/qv_button.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_radio_button.h"
+#include "presentation/kit/structure/building_structure_status_dialog.h"
+#include "presentation/kit/structure/building_structure_status_model.h"
 #include "presentation/support/overlay_test_window.h"
 #include "support/platform/fake_file_picker.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace orbilume;
@@ -145,10 +149,16 @@ struct Tab
     /// A drawing of `rooms` rooms on the floor "Level 1", picked in the file dialog.
     void pickDrawing(int rooms)
     {
-        const QString file = drawings.filePath(u"plan-%1.dxf"_s.arg(rooms));
+        pickFile(u"plan-%1.dxf"_s.arg(rooms), test::generatePlan(rooms));
+    }
+
+    /// A file `name` holding `content`, picked in the file dialog.
+    void pickFile(const QString &name, const QByteArray &content)
+    {
+        const QString file = drawings.filePath(name);
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(test::generatePlan(rooms));
+        out.write(content);
         out.close();
         picker->openResult = {file};
     }
@@ -201,6 +211,13 @@ QStringList roomNames(const domain::Floor &floor)
         names.append(room.name().text());
     }
     return names;
+}
+
+/// A drawing written by ezdxf, from the structure import's fixtures.
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(DXF_FIXTURES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -270,6 +287,17 @@ private Q_SLOTS:
             << u"The file could not be read"_s;
         QTest::newRow("an empty drawing has no rooms")
             << QByteArray() << u"warningItemTitle"_s << u"No rooms could be found."_s;
+        // What a drawing without rooms lacks: the layer's name only when
+        // its room layers hold nothing.
+        QTest::newRow("rooms on a layer of another name")
+            << fixture(u"ezdxf_wrong_layer.dxf"_s) << u"warningItemSubtitle"_s
+            << u"Is the layer named correctly?"_s;
+        QTest::newRow("outlines and a label that do not pair")
+            << fixture(u"ezdxf_no_rooms.dxf"_s) << u"warningItemSubtitle"_s
+            << u"No room label inside the outline (2)\nNo room outline around the label (1)"_s;
+        QTest::newRow("a room layer of texts and lines")
+            << fixture(u"ezdxf_texts_only.dxf"_s) << u"warningItemSubtitle"_s
+            << u"The room layers hold no room outline and no room label."_s;
     }
 
     void theLimitsOfADrawingAreToldInTheTexts()
@@ -278,12 +306,7 @@ private Q_SLOTS:
         QFETCH(QString, shows);
         QFETCH(QString, text);
         Tab tab;
-        const QString file = tab.drawings.filePath(u"limit.dxf"_s);
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        out.close();
-        tab.picker->openResult = {file};
+        tab.pickFile(u"limit.dxf"_s, content);
         tab.page->openEntityMenu(u"401"_s);
         pt::OverlayTestWindow::settle();
         QTest::mouseClick(tab.window.find<QWidget>(u"ImportMenuEntry"_s), Qt::LeftButton);
@@ -293,6 +316,41 @@ private Q_SLOTS:
         }));
         QCOMPARE(tab.window.find<presentation::QvLabel>(shows)->text(), text);
         QVERIFY(tab.review == nullptr);
+    }
+
+    // The report lists every length in metres, as the drawing was
+    // converted, so its unit row reads "Metres" for a drawing in
+    // millimetres as for one in metres.
+    void theReportNamesTheUnitOfTheLengthsItLists_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("millimetres") << QByteArray("4") << u"x: 5.00 \t y: 0.00"_s;
+        QTest::newRow("metres") << QByteArray("6") << u"x: 5000.00 \t y: 0.00"_s;
+    }
+
+    void theReportNamesTheUnitOfTheLengthsItLists()
+    {
+        QFETCH(QByteArray, unit);
+        QFETCH(QString, corner);
+        Tab tab;
+        QByteArray plan = test::generatePlan(1);
+        const QByteArray millimetres("$INSUNITS\n70\n4\n");
+        QVERIFY(plan.contains(millimetres));
+        plan.replace(millimetres, "$INSUNITS\n70\n" + unit + '\n');
+        tab.pickFile(u"plan.dxf"_s, plan);
+        QVERIFY(tab.importInto(u"401"_s));
+        auto *report = new presentation::BuildingStructureStatusDialog(*tab.texts, tab.reviewed,
+                                                                       tab.window.page);
+        const QAbstractItemModel &model = *report->list()->model();
+        using Model = presentation::BuildingStructureStatusModel;
+        const QModelIndex unitRow = model.index(3, 0, model.index(0, 0));
+        QCOMPARE(unitRow.data().toString(), u"Unit"_s);
+        QCOMPARE(unitRow.data(Model::valueRole).toString(), u"Metres"_s);
+        const QModelIndex room = model.index(0, 0, model.index(1, 0));
+        const QModelIndex corners = model.index(3, 0, room);
+        QCOMPARE(corners.data(Model::keyRole).toString(), u"CornersSection"_s);
+        QCOMPARE(model.index(1, 0, corners).data(Model::valueRole).toString(), corner);
     }
 
     void aFolderOfTwoDrawingsOffersTheChoice()

@@ -521,7 +521,7 @@ void TestAppLocalizations::compiledTablesMatchTheCatalogue()
     QFile file(QStringLiteral(L10N_DATA_DIR "/keys.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray catalogue = QJsonDocument::fromJson(file.readAll()).array();
-    QCOMPARE(catalogue.size(), 756);
+    QCOMPARE(catalogue.size(), 768);
 
     const auto compiled = detail::keyCatalogue();
     QCOMPARE(qsizetype(compiled.size()), catalogue.size());

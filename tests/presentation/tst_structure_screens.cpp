@@ -146,7 +146,8 @@ QModelIndex reportEntry(const QAbstractItemModel &model, std::initializer_list<i
 }
 
 /// A drawing of one room at offset (1.5, 2), 2.8 high, with a luminaire,
-/// a switch and a sensor; the author is missing.
+/// a switch and a sensor, and an outline without a label that gave no room;
+/// the author is missing.
 std::shared_ptr<const domain::ImportResult> reportedDrawing()
 {
     domain::ProjectMetaData meta;
@@ -158,8 +159,81 @@ std::shared_ptr<const domain::ImportResult> reportedDrawing()
                             {test::position(u"p1"_s, {1.25, 1}, {}, domain::DeviceType::light),
                              test::position(u"p2"_s, {2, 1}, {}, domain::DeviceType::basicSwitch),
                              test::position(u"p3"_s, {3, 1}, {}, domain::DeviceType::basicSensor)});
+    const domain::LeftOutRoom unnamed{
+        {}, u"qv_OBP_Room"_s, {0, 5}, u"5A"_s, domain::LeftOutRoom::Reason::noLabel};
     return std::make_shared<const domain::ImportResult>(
-        domain::ImportResult{u"plan.dxf"_s, meta, {room}});
+        domain::ImportResult{u"plan.dxf"_s, meta, {room}, {unnamed}, 12});
+}
+
+/// A row of the report as painted: where its value starts and the colour
+/// of its mark.
+struct PaintedRow
+{
+    QString title;
+    int valueX = -1;
+    bool red = false;
+    bool green = false;
+};
+
+/// Every row of the open report, each scrolled into view and read from the
+/// painted list: the value starts at the first ink after a gap wider than
+/// a space, past the title.
+std::vector<PaintedRow> paintedRows(QTreeView &list)
+{
+    std::vector<PaintedRow> rows;
+    std::vector<QModelIndex> pending{list.model()->index(0, 0), list.model()->index(1, 0),
+                                     list.model()->index(2, 0)};
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        if (!index.isValid()) {
+            continue;
+        }
+        for (int row = list.model()->rowCount(index) - 1; row >= 0; --row) {
+            pending.push_back(list.model()->index(row, 0, index));
+        }
+        if (index.data(Model::sectionRole).toBool()) {
+            continue;
+        }
+        list.scrollTo(index);
+        pt::OverlayTestWindow::settle();
+        const QRect area = list.visualRect(index);
+        const QImage image =
+            list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = image.pixelColor(area.right() - 2, area.top() + 3);
+        const auto ink = [&](int x) {
+            for (int y = area.top() + 2; y < area.bottom() - 2; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                        + std::abs(c.blue() - background.blue())
+                    > 120) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        PaintedRow painted{index.data().toString()};
+        bool titleSeen = false;
+        int blank = 0;
+        for (int x = area.left(); x < area.right() && painted.valueX < 0; ++x) {
+            if (!ink(x)) {
+                ++blank;
+            } else if (!titleSeen || blank < 10) {
+                titleSeen = true;
+                blank = 0;
+            } else {
+                painted.valueX = x;
+            }
+        }
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, area.center().y()) & 0xFFFFFF;
+            painted.red = painted.red || pixel == 0xF44336;
+            painted.green = painted.green || pixel == 0x4CAF50;
+        }
+        rows.push_back(painted);
+    }
+    return rows;
 }
 
 /// The selection tree's rows of the first entry's children, with the first entry.
@@ -600,7 +674,7 @@ private Q_SLOTS:
         auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
             site.buildings,
             std::make_shared<const domain::ImportResult>(
-                domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}}),
+                domain::ImportResult{u"plan.dxf"_s, {}, {withLight, withSensor}, {}, 0}),
             std::make_shared<const domain::Building>(imported));
         pt::OverlayTestWindow window;
         auto *page = new presentation::StructureImportPage(
@@ -656,7 +730,7 @@ private Q_SLOTS:
         auto review = std::make_shared<application::BuildingStructureCustomizationCubit>(
             site.buildings,
             std::make_shared<const domain::ImportResult>(
-                domain::ImportResult{u"plan.dxf"_s, {}, rooms}),
+                domain::ImportResult{u"plan.dxf"_s, {}, rooms, {}, 0}),
             std::make_shared<const domain::Building>(imported));
         pt::OverlayTestWindow window(QSize(640, 480));
         auto *page = new presentation::StructureImportPage(
@@ -722,6 +796,14 @@ private Q_SLOTS:
         QTest::newRow("a switch is named a sensor")
             << std::vector{1, 0, 4, 1, 3} << u"Type"_s << u"Sensor"_s;
         QTest::newRow("a sensor") << std::vector{1, 0, 4, 2, 3} << u"Type"_s << u"Sensor"_s;
+        QTest::newRow("why a room was left out")
+            << std::vector{2, 0, 0} << u"Reason"_s << u"No room label inside the outline"_s;
+        QTest::newRow("the layer of a room left out")
+            << std::vector{2, 0, 1} << u"Layer"_s << u"qv_OBP_Room"_s;
+        QTest::newRow("where a room left out lies")
+            << std::vector{2, 0, 2} << u"Position"_s << u"x: 0.00 \t y: 5.00"_s;
+        QTest::newRow("the handle of a room left out")
+            << std::vector{2, 0, 3} << u"Handle"_s << u"5A"_s;
     }
 
     void theStatusReportListsWhatTheDrawingHolds()
@@ -765,12 +847,62 @@ private Q_SLOTS:
         QVERIFY(list->isExpanded(metadata));
         QVERIFY(list->isExpanded(rooms));
         QVERIFY(!list->isExpanded(hall));
+        // The rooms left out follow, open; one without a name is known by
+        // where it lies.
+        const QModelIndex leftOut = reportEntry(model, {2});
+        QCOMPARE(leftOut.data().toString(), u"Rooms left out"_s);
+        QCOMPARE(leftOut.data(Model::keyRole).toString(), u"LeftOutRoomsSection"_s);
+        QVERIFY(list->isExpanded(leftOut));
+        QCOMPARE(reportEntry(model, {2, 0}).data().toString(),
+                 u"qv_OBP_Room, x: 0.00 \t y: 5.00"_s);
+        // A drawing that left nothing out has no such section.
+        auto complete = std::make_shared<domain::ImportResult>(*reportedDrawing());
+        complete->leftOutRooms.clear();
+        QCOMPARE(Model(complete, *texts).rowCount(), 2);
         // A tap opens a room.
         list->scrollTo(hall);
         pt::OverlayTestWindow::settle();
         QVERIFY(list->viewport()->rect().contains(list->visualRect(hall).center()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hall).center());
         QVERIFY(list->isExpanded(hall));
+    }
+
+    // The values of all rows start at one x, whatever the depth of the row
+    // and its mark ("OK", "Not set", "Left out" on tablets); a missing value
+    // and the reason a room was left out are marked red, the others green.
+    void theReportsValuesStandInOneColumn_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet, with the marks' texts") << QSize(1280, 900);
+        QTest::newRow("phone") << QSize(500, 800);
+    }
+
+    void theReportsValuesStandInOneColumn()
+    {
+        QFETCH(QSize, window);
+        pt::OverlayTestWindow shown(window);
+        const auto texts = english();
+        auto *dialog =
+            new presentation::BuildingStructureStatusDialog(*texts, reportedDrawing(), shown.page);
+        dialog->resize(std::min(window.width(), 600), 600);
+        dialog->show();
+        QTreeView *list = dialog->list();
+        list->expandAll();
+        pt::OverlayTestWindow::settle();
+        const std::vector<PaintedRow> rows = paintedRows(*list);
+        QCOMPARE(rows.size(), std::size_t(7 + 3 + 3 + 3 * 4 + 4));
+        for (const PaintedRow &row : rows) {
+            QVERIFY2(row.valueX >= 0, qPrintable(row.title));
+            QVERIFY2(std::abs(row.valueX - rows.front().valueX) <= 2,
+                     qPrintable(row.title + u": "_s + QString::number(row.valueX) + u" against "_s
+                                + QString::number(rows.front().valueX)));
+            const bool missingOrLeftOut = row.title == u"Project number"_s
+                                          || row.title == u"Author"_s || row.title == u"Floor"_s
+                                          || row.title == u"Description"_s
+                                          || row.title == u"Reason"_s;
+            QVERIFY2(row.red == missingOrLeftOut && row.green != missingOrLeftOut,
+                     qPrintable(row.title));
+        }
     }
 
     void theSelectionTreeReportsTapsAndFollowsTicks()

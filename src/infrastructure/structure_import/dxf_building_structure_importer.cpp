@@ -213,7 +213,12 @@ ImportResult toImportResult(const QString &source, const DxfProject &project,
                      [&order](const domain::Room &room, const domain::Room &other) {
                          return order.compare(room.name().text(), other.name().text()) < 0;
                      });
-    return ImportResult{source, metadata, std::move(rooms)};
+    std::vector<domain::LeftOutRoom> leftOut = project.leftOutRooms;
+    for (domain::LeftOutRoom &room : leftOut) {
+        room.position = {room.position.x * f, room.position.y * f};
+    }
+    return ImportResult{source, metadata, std::move(rooms), std::move(leftOut),
+                        project.roomLayerElements};
 }
 
 void throwIfCancelled(const ImportTask::CancelFlag &cancelled)

@@ -10,6 +10,7 @@
 #include "presentation/kit/dialogs/qv_selection_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 #include "presentation/kit/qv_label.h"
+#include "presentation/kit/structure/left_out_room_text.h"
 #include "presentation/utils/follow.h"
 
 #include <QVBoxLayout>
@@ -170,7 +171,8 @@ ImportStructureProcess::showSuccess(application::BuildingStructureFileImportStat
     QPointer<ImportStructureProcess> self(this);
     if (!state.warnings.isEmpty()) {
         std::shared_ptr<const l10n::AppLocalizations> texts = m_texts;
-        auto showing = showQvDialog<bool>(m_page, [texts, warnings = state.warnings] {
+        auto showing = showQvDialog<bool>(m_page, [texts, warnings = state.warnings,
+                                                   result = state.result] {
             auto *items = new QWidget;
             auto *column = new QVBoxLayout(items);
             column->setContentsMargins(0, 0, 0, 0);
@@ -184,8 +186,10 @@ ImportStructureProcess::showSuccess(application::BuildingStructureFileImportStat
                 auto *title = new QvLabel(texts->structure_import_warning_no_rooms_title(),
                                           QvTextStyles::semiBold16());
                 title->setObjectName(QStringLiteral("warningItemTitle"));
-                auto *subtitle = new QvLabel(texts->structure_import_warning_no_rooms_subtitle(),
-                                             QvTextStyles::regular14());
+                auto *subtitle =
+                    new QvLabel(result ? noRoomsExplanation(*result, *texts)
+                                       : texts->structure_import_warning_no_rooms_subtitle(),
+                                QvTextStyles::regular14());
                 subtitle->setObjectName(QStringLiteral("warningItemSubtitle"));
                 lines->addWidget(title);
                 lines->addSpacing(8);

@@ -43,7 +43,7 @@ domain::ImportResult drawing(std::vector<domain::Room> rooms)
     meta.projectNumber = u"42"_s;
     meta.projectName = u" Site "_s;
     meta.floorName = u" EG "_s;
-    return domain::ImportResult{u"plan.dxf"_s, meta, std::move(rooms)};
+    return domain::ImportResult{u"plan.dxf"_s, meta, std::move(rooms), {}, 0};
 }
 
 /// Every path becomes one task per name listed for it; a task reads

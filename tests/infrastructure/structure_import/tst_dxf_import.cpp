@@ -410,6 +410,19 @@ private Q_SLOTS:
                    {mmPosition(7500, 6000, 2400, DeviceType::basicSensor)}),
         };
         QCOMPARE(withoutIds(result.rooms), expected);
+        // The rooms that give none are placed in metres too.
+        using Reason = domain::LeftOutRoom::Reason;
+        const QString layer = QStringLiteral("qv_OBP_Room");
+        const std::vector<domain::LeftOutRoom> leftOut{
+            {QString(), layer, {0.0, 5.0}, QStringLiteral("56"), Reason::noLabel},
+            {QStringLiteral("Nowhere"),
+             layer,
+             {20.0, 20.0},
+             QStringLiteral("61"),
+             Reason::noOutline},
+        };
+        QCOMPARE(result.leftOutRooms, leftOut);
+        QVERIFY(result.roomLayerElements > 0);
     }
 
     // The rooms came as the drawing lists its outlines, polylines before

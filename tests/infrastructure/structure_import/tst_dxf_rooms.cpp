@@ -43,6 +43,30 @@ QString summary(const std::vector<DxfRoom> &rooms)
     return parts.join(QStringLiteral(" | "));
 }
 
+/// "<reason> '<name>' <layer> (x,y) #<handle>" per room left out, joined by " | ".
+QString summary(const std::vector<orbilume::domain::LeftOutRoom> &rooms)
+{
+    using Reason = orbilume::domain::LeftOutRoom::Reason;
+    QStringList parts;
+    for (const auto &room : rooms) {
+        const char *reason = "";
+        switch (room.reason) {
+        case Reason::noLabel: reason = "no label"; break;
+        case Reason::emptyName: reason = "empty name"; break;
+        case Reason::noOutline: reason = "no outline"; break;
+        case Reason::outlineNamedByAnotherLabel: reason = "named by another"; break;
+        case Reason::missingBlock: reason = "missing block"; break;
+        case Reason::tooFewCorners: reason = "too few corners"; break;
+        }
+        parts.append(QStringLiteral("%1 '%2' %3 (%4,%5) #%6")
+                         .arg(QLatin1String(reason), room.name, room.layer)
+                         .arg(room.position.x)
+                         .arg(room.position.y)
+                         .arg(room.handle));
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
 /// A room label: an INSERT with its ROOMNAME and ROOMHEIGHT attributes.
 DxfWriter &label(DxfWriter &dxf, const QString &handle, double x, double y, const QString &name,
                  const QString &height = QString(), const QString &layer = kRoom)
@@ -284,6 +308,53 @@ private Q_SLOTS:
             outlines.append(text);
         }
         QCOMPARE(outlines.join(QStringLiteral(" | ")), corners);
+    }
+
+    // Every outline and label of the room layers that gives no room is
+    // named, with what identifies it and why, in file order; a drawing whose
+    // rooms lie on another layer has nothing on the room layers.
+    void roomsGivingNoneAreNamedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("rooms");
+        QTest::addColumn<QString>("leftOut");
+        QTest::addColumn<bool>("roomLayerUsed");
+
+        QTest::newRow("one of each kind")
+            << QStringLiteral("ezdxf_left_out.dxf")
+            << QStringLiteral("Office h2800 c4: | Lab annex h3000 c4:")
+            << QStringLiteral("no label '' qv_OBP_Room (6000,0) #51 | "
+                              "empty name '' qv_OBP_Room (0,5000) #52 | "
+                              "named by another 'Lab' qv_OBP_Room (7000,6000) #58 | "
+                              "no outline 'Nowhere' qv_OBP_Room (20000,20000) #60 | "
+                              "missing block 'Archive' qv_OBP_Room (10000,0) #64 | "
+                              "too few corners 'Slit' qv_OBP_Room (10000,5000) #67")
+            << true;
+        QTest::newRow("an unlabelled outline among rooms, texts, a label far off")
+            << QStringLiteral("ezdxf_floor.dxf")
+            << QStringLiteral("Office h2800 c4: S(4000,3000) L(1000,1000) | Kitchen h0 c4: "
+                              "L(8000,3000) | Store h2400 c4: S(7500,6000)")
+            << QStringLiteral("no label '' qv_OBP_Room (0,5000) #56 | "
+                              "no outline 'Nowhere' qv_OBP_Room (20000,20000) #61")
+            << true;
+        QTest::newRow("R12, every room imported")
+            << QStringLiteral("ezdxf_blocks_r12.dxf")
+            << QStringLiteral("Store 1 h2400 c4: L(1500,1000) | Archive h2600 c4: S(5500,500)")
+            << QString() << true;
+        QTest::newRow("rooms on a layer of another name")
+            << QStringLiteral("ezdxf_wrong_layer.dxf") << QString() << QString() << false;
+    }
+
+    void roomsGivingNoneAreNamedWithTheirReason()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, rooms);
+        QFETCH(QString, leftOut);
+        QFETCH(bool, roomLayerUsed);
+        const DxfProject project = DxfParser::parsePath(QStringLiteral(DXF_FIXTURES "/") + file);
+        QCOMPARE(summary(project.rooms), rooms);
+        QCOMPARE(summary(project.leftOutRooms), leftOut);
+        QCOMPARE(project.roomLayerElements > 0, roomLayerUsed);
     }
 
     // The candidate search skips taken items and passes whole runs of points

@@ -75,6 +75,8 @@ DxfProject DxfParser::parse(const GroupCodeCategories &categories)
     DxfRoomParser rooms(blocks, DxfBlock::parseByName(categories));
     DxfEntity::forEach(categories, [&rooms](const DxfEntity &entity) { rooms.add(entity); });
     project.rooms = rooms.finish();
+    project.leftOutRooms = rooms.leftOutRooms();
+    project.roomLayerElements = rooms.roomLayerElements();
     return project;
 }
 

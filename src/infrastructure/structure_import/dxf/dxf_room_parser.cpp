@@ -94,6 +94,22 @@ std::vector<domain::Point> cornersOf(const DxfBlock *block, double x, double y)
     return corners;
 }
 
+/// Whether `point` lies inside one of the outlines.
+bool insideAny(domain::Point point, const std::vector<DxfRoomShape> &shapes)
+{
+    return std::any_of(shapes.begin(), shapes.end(), [point](const DxfRoomShape &shape) {
+        const auto [minX, maxX] = std::minmax_element(
+            shape.corners.begin(), shape.corners.end(),
+            [](const domain::Point &a, const domain::Point &b) { return a.x < b.x; });
+        const auto [minY, maxY] = std::minmax_element(
+            shape.corners.begin(), shape.corners.end(),
+            [](const domain::Point &a, const domain::Point &b) { return a.y < b.y; });
+        return !shape.corners.empty() && point.x >= minX->x && point.x <= maxX->x
+               && point.y >= minY->y && point.y <= maxY->y
+               && PolyChecker::isPointInPolygon(point, shape.corners);
+    });
+}
+
 /// Labels or devices not yet taken by an outline. Taking scans the free
 /// candidates from the last to the first, as the pairing rule says; indexes
 /// sorted by y and by x narrow each scan to the narrower band of the outline,
@@ -146,6 +162,18 @@ public:
             }
         }
         return taken;
+    }
+
+    /// The candidates no outline took, in their first order.
+    std::vector<T> remaining() const
+    {
+        std::vector<T> free;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (!m_taken[i]) {
+                free.push_back(m_items[i]);
+            }
+        }
+        return free;
     }
 
 private:
@@ -324,6 +352,7 @@ struct DxfRoomParser::OpenInsert
     size_t index = 0;
     domain::Point pos;
     std::string_view blockName;
+    std::string_view layer;
     /// The number of the group's attributes when it opened: only later ones
     /// are its own.
     size_t firstAttribute = 0;
@@ -353,6 +382,9 @@ DxfRoomParser::~DxfRoomParser() = default;
 void DxfRoomParser::add(const DxfEntity &entity)
 {
     const size_t index = m_count++;
+    if (entity.layer.starts_with(kRoomLayer)) {
+        ++m_roomLayerElements;
+    }
     // The ATTRIBs after a room INSERT, up to its SEQEND, are its own whatever
     // owner handle the writer gave them (some give the model space's, R12
     // gives none). Any other element is owned only through its own owner
@@ -382,7 +414,8 @@ void DxfRoomParser::add(const DxfEntity &entity)
         }
     }
     if (entity.type == DxfEntityType::polyline && entity.layer.starts_with(kRoomLayer)) {
-        m_polylineShapes.push_back({index, entity.vertices, QString(), 0.0});
+        m_polylineShapes.push_back(
+            {index, entity.vertices, QString(), 0.0, entity.layer, entity.handle});
     } else if (isInsertOn(entity, kRoomLayer)) {
         auto group = std::find_if(m_open.begin(), m_open.end(), [&](const OpenGroup &open) {
             return open.handle == entity.handle;
@@ -392,7 +425,7 @@ void DxfRoomParser::add(const DxfEntity &entity)
             group->handle = entity.handle;
         }
         group->inserts.push_back(
-            {index, {entity.x, entity.y}, entity.blockName, group->attributes});
+            {index, {entity.x, entity.y}, entity.blockName, entity.layer, group->attributes});
         m_sequenceOf = entity.handle;
     } else if (isInsertOn(entity, kLuminaireLayer)) {
         m_luminaires.push_back({entity.x, entity.y, entity.z, domain::DeviceType::light});
@@ -412,7 +445,7 @@ void DxfRoomParser::close(const OpenGroup &group)
         }
         if (attributes.contains(kRoomName)) {
             m_labels.push_back({insert.index, attributes.getStringValue(kRoomName),
-                                attributes.height(), insert.pos});
+                                attributes.height(), insert.pos, insert.layer, group.handle});
             continue;
         }
         const auto byHandle = m_blocks.constFind(toQString(group.handle));
@@ -420,12 +453,26 @@ void DxfRoomParser::close(const OpenGroup &group)
         const DxfBlock *block = byHandle != m_blocks.cend()       ? &*byHandle
                                 : byName != m_blocksByName.cend() ? &*byName
                                                                   : nullptr;
-        DxfRoomShape shape{insert.index, cornersOf(block, insert.pos.x, insert.pos.y),
-                           attributes.getStringValue(kLabel), attributes.height()};
+        DxfRoomShape shape{insert.index,
+                           cornersOf(block, insert.pos.x, insert.pos.y),
+                           attributes.getStringValue(kLabel),
+                           attributes.height(),
+                           insert.layer,
+                           group.handle};
         if (shape.corners.size() >= 3) {
             m_blockShapes.push_back(std::move(shape));
+        } else {
+            leaveOut(insert.index,
+                     {shape.label, toQString(insert.layer), insert.pos, toQString(group.handle),
+                      block == nullptr ? domain::LeftOutRoom::Reason::missingBlock
+                                       : domain::LeftOutRoom::Reason::tooFewCorners});
         }
     }
+}
+
+void DxfRoomParser::leaveOut(size_t index, domain::LeftOutRoom room)
+{
+    m_found.emplace_back(index, std::move(room));
 }
 
 std::vector<DxfRoom> DxfRoomParser::finish()
@@ -450,12 +497,34 @@ std::vector<DxfRoom> DxfRoomParser::finish()
             auto inside = freeDevices.takeInside(shape.corners, false);
             const QString name = label.empty() ? shape.label : label.front().roomName;
             if (name.isEmpty()) {
+                leaveOut(shape.index,
+                         {QString(), toQString(shape.layer),
+                          shape.corners.empty() ? domain::Point{} : shape.corners.front(),
+                          toQString(shape.handle),
+                          label.empty() ? domain::LeftOutRoom::Reason::noLabel
+                                        : domain::LeftOutRoom::Reason::emptyName});
                 continue;
             }
             rooms.push_back({name, label.empty() ? shape.height : label.front().roomHeight,
                              shape.corners, std::move(inside)});
         }
     }
+    for (const DxfRoomMetadata &label : freeLabels.remaining()) {
+        const bool inOutline =
+            insideAny(label.position, m_polylineShapes) || insideAny(label.position, m_blockShapes);
+        leaveOut(label.index,
+                 {label.roomName, toQString(label.layer), label.position, toQString(label.handle),
+                  inOutline ? domain::LeftOutRoom::Reason::outlineNamedByAnotherLabel
+                            : domain::LeftOutRoom::Reason::noOutline});
+    }
+    std::stable_sort(m_found.begin(), m_found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_leftOut.clear();
+    m_leftOut.reserve(m_found.size());
+    for (auto &[index, room] : m_found) {
+        m_leftOut.push_back(std::move(room));
+    }
+    m_found.clear();
     return rooms;
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orbilume::infrastructure {
@@ -35,11 +36,17 @@ public:
     /// An outline without a name gives no room, and the devices it took are
     /// dropped with it.
     std::vector<DxfRoom> finish();
+    /// After `finish`: the outlines and labels that gave no room, each with
+    /// its reason, in file order.
+    const std::vector<domain::LeftOutRoom> &leftOutRooms() const { return m_leftOut; }
+    /// How many elements, of any kind, lie on the room layers.
+    size_t roomLayerElements() const { return m_roomLayerElements; }
 
 private:
     struct OpenInsert;
     struct OpenGroup;
     void close(const OpenGroup &group);
+    void leaveOut(size_t index, domain::LeftOutRoom room);
 
     const QHash<QString, DxfBlock> &m_blocks;
     QHash<QString, DxfBlock> m_blocksByName;
@@ -56,6 +63,10 @@ private:
     std::vector<DxfRoomMetadata> m_labels;
     std::vector<DxfDevice> m_luminaires;
     std::vector<DxfDevice> m_sensors;
+    /// With the file position each was found at, until `finish` sorts them.
+    std::vector<std::pair<size_t, domain::LeftOutRoom>> m_found;
+    std::vector<domain::LeftOutRoom> m_leftOut;
+    size_t m_roomLayerElements = 0;
 };
 
 } // namespace orbilume::infrastructure

@@ -17,6 +17,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orbilume::presentation {
 
 namespace {
@@ -27,14 +29,16 @@ constexpr int kRowHeight = 44;
 constexpr int kStatusDot = 16;
 
 /// A section's title, or a row's title, value and status mark, each above
-/// a thin line. On tablet-sized windows the mark is followed by "OK" or
-/// "Not set".
+/// a thin line. On tablet-sized windows the mark is followed by "OK", "Not
+/// set" or, for the reason a room was left out, "Left out". The values of
+/// all rows, whatever their depth and mark, start at one x.
 class StatusRowDelegate : public QStyledItemDelegate
 {
 public:
-    StatusRowDelegate(QString notSet, QObject *parent)
+    StatusRowDelegate(QString notSet, QString leftOut, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_notSet(std::move(notSet))
+        , m_leftOut(std::move(leftOut))
     {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
@@ -65,21 +69,31 @@ public:
             return;
         }
         const QString value = index.data(Model::valueRole).toString();
-        const bool present = !value.isEmpty();
+        const bool leftOut = index.data(Model::leftOutRole).toBool();
+        const bool present = !value.isEmpty() && !leftOut;
         const bool tablet = QvResponsive::isTablet(option.widget);
         const QFont font = QvTextStyles::regular14().font();
         painter->setFont(font);
         const QFontMetrics metrics(font);
-        const QString mark = present ? QStringLiteral("OK") : m_notSet;
-        const int markWidth = tablet ? pad + metrics.horizontalAdvance(mark) : 0;
+        const QString ok = QStringLiteral("OK");
+        const QString mark = leftOut ? m_leftOut : present ? ok : m_notSet;
+        // Every row keeps room for the widest mark, so the columns stay in line.
+        const int markWidth = tablet ? pad
+                                           + std::max({metrics.horizontalAdvance(ok),
+                                                       metrics.horizontalAdvance(m_notSet),
+                                                       metrics.horizontalAdvance(m_leftOut)})
+                                     : 0;
         const int right = area.right() - pad - markWidth;
         const QRect dot(right - kStatusDot, area.center().y() - kStatusDot / 2, kStatusDot,
                         kStatusDot);
-        const int textWidth = dot.left() - pad - area.left() - pad / 2;
-        const int titleWidth = textWidth * 2 / 5;
-        const QRect titleRect(area.left() + pad / 2, area.top(), titleWidth, area.height());
-        const QRect valueRect(titleRect.right() + pad, area.top(), textWidth - titleWidth - pad,
-                              area.height());
+        // The columns are laid out over the whole width, not the row's
+        // indented part: the value column starts at the same x in every row.
+        const int textLeft = pad / 2;
+        const int textRight = dot.left() - pad;
+        const int valueLeft = textLeft + (textRight - textLeft) * 2 / 5 + pad;
+        const int titleLeft = area.left() + pad / 2;
+        const QRect titleRect(titleLeft, area.top(), valueLeft - pad - titleLeft, area.height());
+        const QRect valueRect(valueLeft, area.top(), textRight - valueLeft, area.height());
         painter->setPen(ink);
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(title, Qt::ElideRight, titleRect.width()));
@@ -100,6 +114,7 @@ public:
 
 private:
     QString m_notSet;
+    QString m_leftOut;
 };
 
 /// The report's content: a gap, the list (ten parts of the height) and the
@@ -133,7 +148,8 @@ BuildingStructureStatusDialog::BuildingStructureStatusDialog(
     m_list->setObjectName(QStringLiteral("ImportStatusDialog"));
     m_list->setModel(new Model(std::move(result), texts, m_list));
     m_list->setItemDelegate(new StatusRowDelegate(
-        texts.impport_building_structure_status_dialog_list_tile_value_not_set(), m_list));
+        texts.impport_building_structure_status_dialog_list_tile_value_not_set(),
+        texts.structure_import_left_out_status(), m_list));
     m_list->setHeaderHidden(true);
     m_list->setVerticalScrollBar(new QvScrollBar(Qt::Vertical));
     m_list->setUniformRowHeights(true);
@@ -151,8 +167,9 @@ BuildingStructureStatusDialog::BuildingStructureStatusDialog(
             m_list->setExpanded(index, !m_list->isExpanded(index));
         }
     });
-    m_list->expand(m_list->model()->index(0, 0));
-    m_list->expand(m_list->model()->index(1, 0));
+    for (int section = 0; section < m_list->model()->rowCount(); ++section) {
+        m_list->expand(m_list->model()->index(section, 0));
+    }
     column->addWidget(m_list, 10);
 
     auto *bar = new QWidget;

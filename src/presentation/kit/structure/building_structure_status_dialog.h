@@ -18,8 +18,9 @@ namespace orbilume::presentation {
 
 /// The "Import status report": the metadata of a read drawing and, room by
 /// room, its height, position, corner points and device positions, each
-/// value with a green mark when present and a red one when missing. The
-/// metadata and the rooms start open, each room closed. The list is a
+/// value with a green mark when present and a red one when missing, then
+/// the rooms that gave none, each with its reason marked red. The sections
+/// start open, each room closed. The list is a
 /// model/view tree, so a drawing of thousands of rooms opens at once.
 class BuildingStructureStatusDialog : public QvBaseDialog
 {

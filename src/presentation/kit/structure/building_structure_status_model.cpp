@@ -1,5 +1,6 @@
 #include "building_structure_status_model.h"
 
+#include "left_out_room_text.h"
 #include "linear_dimension_unit_text.h"
 
 #include "l10n/app_localizations.h"
@@ -14,6 +15,8 @@ constexpr int kRoomRows = 3;
 constexpr int kRoomEntries = kRoomRows + 2;
 /// A device position: its id, point, height and device type.
 constexpr int kPositionRows = 4;
+/// A room left out: its reason, layer, position and handle.
+constexpr int kLeftOutRows = 4;
 
 const domain::DevicePosition &positionAt(const domain::Room &room, int index)
 {
@@ -64,7 +67,8 @@ QModelIndex BuildingStructureStatusModel::index(int row, int column,
         return {};
     }
     if (!parent.isValid()) {
-        return createIndex(row, 0, encode({row == 0 ? Kind::metadata : Kind::rooms}));
+        constexpr Kind sections[] = {Kind::metadata, Kind::rooms, Kind::leftOut};
+        return createIndex(row, 0, encode({sections[row]}));
     }
     const Entry above = decode(parent.internalId());
     switch (above.kind) {
@@ -80,6 +84,8 @@ QModelIndex BuildingStructureStatusModel::index(int row, int column,
     case Kind::positions: return createIndex(row, 0, encode({Kind::position, above.room, row}));
     case Kind::position:
         return createIndex(row, 0, encode({Kind::positionRow, above.room, above.item}));
+    case Kind::leftOut: return createIndex(row, 0, encode({Kind::leftOutRoom, row}));
+    case Kind::leftOutRoom: return createIndex(row, 0, encode({Kind::leftOutRow, above.room}));
     default: return {};
     }
 }
@@ -92,7 +98,8 @@ QModelIndex BuildingStructureStatusModel::parent(const QModelIndex &child) const
     const Entry entry = decode(child.internalId());
     switch (entry.kind) {
     case Kind::metadata:
-    case Kind::rooms: return {};
+    case Kind::rooms:
+    case Kind::leftOut: return {};
     case Kind::metadataRow: return createIndex(0, 0, encode({Kind::metadata}));
     case Kind::room: return createIndex(1, 0, encode({Kind::rooms}));
     case Kind::roomRow:
@@ -103,6 +110,9 @@ QModelIndex BuildingStructureStatusModel::parent(const QModelIndex &child) const
         return createIndex(kRoomRows + 1, 0, encode({Kind::positions, entry.room}));
     case Kind::positionRow:
         return createIndex(entry.item, 0, encode({Kind::position, entry.room, entry.item}));
+    case Kind::leftOutRoom: return createIndex(2, 0, encode({Kind::leftOut}));
+    case Kind::leftOutRow:
+        return createIndex(entry.room, 0, encode({Kind::leftOutRoom, entry.room}));
     }
     return {};
 }
@@ -110,7 +120,7 @@ QModelIndex BuildingStructureStatusModel::parent(const QModelIndex &child) const
 int BuildingStructureStatusModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid()) {
-        return 2;
+        return m_result->leftOutRooms.empty() ? 2 : 3;
     }
     const Entry entry = decode(parent.internalId());
     switch (entry.kind) {
@@ -122,6 +132,8 @@ int BuildingStructureStatusModel::rowCount(const QModelIndex &parent) const
     case Kind::positions:
         return int(m_result->rooms[std::size_t(entry.room)].devicePositions().size());
     case Kind::position: return kPositionRows;
+    case Kind::leftOut: return int(m_result->leftOutRooms.size());
+    case Kind::leftOutRoom: return kLeftOutRows;
     default: return 0;
     }
 }
@@ -139,18 +151,21 @@ QVariant BuildingStructureStatusModel::data(const QModelIndex &index, int role) 
     const Entry entry = decode(index.internalId());
     const bool section = entry.kind == Kind::metadata || entry.kind == Kind::rooms
                          || entry.kind == Kind::room || entry.kind == Kind::corners
-                         || entry.kind == Kind::positions || entry.kind == Kind::position;
+                         || entry.kind == Kind::positions || entry.kind == Kind::position
+                         || entry.kind == Kind::leftOut || entry.kind == Kind::leftOutRoom;
     switch (role) {
     case Qt::DisplayRole: return title(entry, index.row());
     case valueRole: return section ? QVariant() : QVariant(value(entry, index.row()));
     case Qt::ToolTipRole: return section ? QVariant() : QVariant(value(entry, index.row()));
     case sectionRole: return section;
+    case leftOutRole: return entry.kind == Kind::leftOutRow && index.row() == 0;
     case keyRole:
         switch (entry.kind) {
         case Kind::metadata: return QStringLiteral("MetaDataSection");
         case Kind::rooms: return QStringLiteral("RoomsSection");
         case Kind::corners: return QStringLiteral("CornersSection");
         case Kind::positions: return QStringLiteral("DevicePositionSection");
+        case Kind::leftOut: return QStringLiteral("LeftOutRoomsSection");
         default:
             return section ? QStringLiteral("DialogExpansionTile")
                            : QStringLiteral("StatusListTile");
@@ -193,6 +208,19 @@ QString BuildingStructureStatusModel::title(Entry entry, int row) const
             m_texts.simple_text_constant_height(), m_texts.simple_text_constant_device_type(1)};
         return titles[row];
     }
+    case Kind::leftOut: return m_texts.structure_import_left_out_rooms();
+    case Kind::leftOutRoom: {
+        // Without a name, a room is known by where it lies.
+        const domain::LeftOutRoom &room = m_result->leftOutRooms[std::size_t(entry.room)];
+        return room.name.isEmpty() ? room.layer + QStringLiteral(", ") + pointText(room.position)
+                                   : room.name;
+    }
+    case Kind::leftOutRow: {
+        const QString titles[kLeftOutRows] = {
+            m_texts.structure_import_left_out_reason(), m_texts.structure_import_left_out_layer(),
+            m_texts.simple_text_constant_position(1), m_texts.structure_import_left_out_handle()};
+        return titles[row];
+    }
     }
     return {};
 }
@@ -207,6 +235,12 @@ QString BuildingStructureStatusModel::value(Entry entry, int row) const
             meta.floorName,   meta.description,
             meta.version,
         };
+        return values[row];
+    }
+    if (entry.kind == Kind::leftOutRow) {
+        const domain::LeftOutRoom &room = m_result->leftOutRooms[std::size_t(entry.room)];
+        const QString values[kLeftOutRows] = {leftOutReasonText(room.reason, m_texts), room.layer,
+                                              pointText(room.position), room.handle};
         return values[row];
     }
     const domain::Room &room = m_result->rooms[std::size_t(entry.room)];

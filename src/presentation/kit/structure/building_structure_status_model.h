@@ -14,9 +14,10 @@ namespace orbilume::presentation {
 
 /// Everything a read drawing holds, as a tree of sections and rows: the
 /// metadata, then per room its name, height, position, corner points and
-/// device positions. Rows carry a value (`valueRole`), empty when the
-/// drawing left it out. The rows are made as the view asks for them, so a
-/// plan of thousands of rooms costs nothing until a room is opened.
+/// device positions, then, when there are any, the rooms that gave none with
+/// their reason, layer, position and handle. Rows carry a value
+/// (`valueRole`), empty when the drawing left it out. The rows are made as the view asks for them,
+/// so a plan of thousands of rooms costs nothing until a room is opened.
 class BuildingStructureStatusModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -27,11 +28,14 @@ public:
         /// The value of a row (a section has none).
         valueRole = Qt::UserRole + 1,
         /// The object key of the entry: "MetaDataSection", "RoomsSection",
-        /// "CornersSection", "DevicePositionSection", "DialogExpansionTile"
-        /// for other sections, "StatusListTile" for rows.
+        /// "CornersSection", "DevicePositionSection", "LeftOutRoomsSection",
+        /// "DialogExpansionTile" for other sections, "StatusListTile" for rows.
         keyRole,
         /// Whether the entry is a section (it opens to show entries below it).
         sectionRole,
+        /// Whether the row tells why a room was left out: its mark is red
+        /// although it has a value.
+        leftOutRole,
     };
 
     BuildingStructureStatusModel(std::shared_ptr<const domain::ImportResult> result,
@@ -61,6 +65,9 @@ private:
         positions,
         position,
         positionRow,
+        leftOut,
+        leftOutRoom,
+        leftOutRow,
     };
     /// An entry: its kind, the room and the corner or position it belongs to.
     struct Entry
