@@ -35,6 +35,7 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/kit/selection/group_selection_side_sheet.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
@@ -305,6 +306,35 @@ private Q_SLOTS:
         screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
     }
 
+    // The title under the picture has the size of every dialog's own title:
+    // large on a desktop, smaller on a phone.
+    void theAssignDialogTitleIsSetAsADialogTitle_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("size");
+        QTest::newRow("desktop") << QSize(1280, 900) << qvTheme().texts.dialogTitleLarge.size;
+        QTest::newRow("phone") << QSize(640, 480) << qvTheme().texts.dialogTitle.size;
+    }
+    void theAssignDialogTitleIsSetAsADialogTitle()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, size);
+        Screens screens;
+        screens.window.resize(window);
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+        QTest::mouseClick(screens.find(u"SectionWidgetButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] {
+            auto *title = screens.find<QvLabel>(u"AssignSwitchDialogTitle"_s);
+            return title && title->isVisible();
+        }));
+        QCOMPARE(screens.find<QvLabel>(u"AssignSwitchDialogTitle"_s)->style().size, size);
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return !screens.openedInput.isEmpty(); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+    }
+
     void twoHeldButtonsShowTheErrorUntilOneIsLetGo()
     {
         Screens screens;
@@ -552,6 +582,63 @@ private Q_SLOTS:
         QCOMPARE(shown("orbilume::presentation::OverviewGroupsTab"), reset);
         QCOMPARE(shown("orbilume::presentation::OverviewSwitchesTab"), !reset);
         QVERIFY(!variables->resetToFirstTab);
+        router.reset();
+    }
+
+    // Back from a coupler's details the pushbuttons tab hears live presses
+    // again, without the installer switching tabs.
+    void thePushbuttonsTabHearsPressesAgainAfterTheDetails()
+    {
+        Screens screens;
+        auto builders = std::make_shared<RouteBuilders>();
+        app::addInputRoutes(
+            *builders,
+            app::RouteContext{
+                .registry = &screens.session.registry,
+                .view = nullptr,
+                .session = std::make_shared<std::weak_ptr<app::SessionContext>>(screens.context)});
+        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
+        router->setParent(&screens.window);
+        router->resize(1280, 800);
+        router->show();
+        test::runTask(screens.context->structureFilter()->isFloorPlanVisible(false));
+        router->push(InputOverviewRoute());
+        QVERIFY(screens.settle([&] {
+            QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
+            return tab != nullptr && tab->isVisible();
+        }));
+        QTest::mouseClick(screens.find(u"InputOverviewPageSwitchesTab"_s), Qt::LeftButton);
+        const auto subscribed = [&] {
+            return !screens.session.standIn->eventSubscriptions().empty();
+        };
+        QVERIFY(screens.settle([&] {
+            auto *tile = screens.find(u"SwitchTile_0"_s);
+            return tile && tile->isVisible() && subscribed();
+        }));
+
+        QTest::mouseClick(screens.find(u"SwitchTile_0"_s), Qt::LeftButton);
+        const auto detailsShown = [&] {
+            auto *details = screens.window.findChild<InputDetailsPage *>();
+            return details && details->isVisible();
+        };
+        QVERIFY(screens.settle(detailsShown));
+        QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+        QTest::mouseClick(screens.window.findChild<InputDetailsPage *>()->findChild<QWidget *>(
+                              u"AppBarBackButton"_s),
+                          Qt::LeftButton);
+        QVERIFY(!detailsShown());
+        // The popped page goes as it would in the program's event loop, and
+        // its leaving delay passes before the tab's read of the buttons is
+        // answered (a site of many switches).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!screens.window.findChild<InputDetailsPage *>());
+        screens.session.clock.advance(std::chrono::seconds(2));
+        QVERIFY(screens.settle(subscribed));
+
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        QVERIFY(screens.settle([&] { return !screens.marked(0); }));
         router.reset();
     }
 
