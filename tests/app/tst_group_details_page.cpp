@@ -34,6 +34,8 @@
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/theme_manager.h"
@@ -430,6 +432,50 @@ private Q_SLOTS:
         test::flushEvents();
         QVERIFY(!selection->hasSelection());
         QVERIFY(!page.findChild<QWidget *>(u"GroupDetailsAutoplayButtons"_s)->isVisible());
+    }
+
+    // The play button floats in the corner of the whole body, over the
+    // target groups, and takes no room of its own: the two halves are
+    // equally high. A click on it starts autoplay with the first light;
+    // beside it the target tiles still take their clicks.
+    void autoplayFloatsInTheBodysCornerOverBothHalves()
+    {
+        HallShown in;
+        QVERIFY(in.drawn);
+        auto *play = in.page->findChild<QWidget *>(u"AutoplayButton"_s);
+        QVERIFY(play != nullptr && play->isVisible());
+        // The body holds the two halves and the floating controls.
+        const QWidget *body =
+            in.page->findChild<QWidget *>(u"GroupDetailsAutoplayButtons"_s)->parentWidget();
+        const QList<presentation::QvScrollArea *> halves =
+            body->findChildren<presentation::QvScrollArea *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(halves.size(), qsizetype(2));
+        const QWidget *upper = halves[0];
+        const QWidget *lower = halves[1];
+        QVERIFY(qAbs(upper->height() - lower->height()) <= 1);
+        const QRect button(play->mapTo(body, QPoint(0, 0)), play->size());
+        const int margin = presentation::Insets::px(presentation::Insets::xl());
+        QCOMPARE(button.right(), body->width() - 1 - margin);
+        QCOMPARE(button.bottom(), body->height() - 1 - margin);
+        QVERIFY(button.top() > lower->geometry().top());
+
+        QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+        QVERIFY(test::runUntil(
+            [&] { return in.page->findChild<QWidget *>(u"AutoplayPauseButton"_s) != nullptr; }));
+        auto *first = in.page->findChild<presentation::QvLightDeviceTile *>(u"luminaire_num_0"_s);
+        QVERIFY(test::runUntil([&] { return first->isSelected(); }));
+        QWidget *office = nullptr;
+        QVERIFY(test::runUntil([&] {
+            office = in.page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            return office != nullptr && office->isEnabled();
+        }));
+        QTest::mouseClick(office, Qt::LeftButton, {}, office->rect().center());
+        QVERIFY(test::runUntil([&] {
+            return !in.session.get<domain::GroupRepository>()
+                        ->getById(u"102"_s)
+                        ->lightIds()
+                        .isEmpty();
+        }));
     }
 
     void structureFilterNarrowsTheLights()
