@@ -682,6 +682,69 @@ private Q_SLOTS:
         test::runTask(sheet->close());
     }
 
+    // A rectangle dragged over the plan in the device selection marks what
+    // it took in, and the plan keeps showing it while the sheet counts the
+    // pending devices.
+    void aDraggedRectangleKeepsItsPositionsMarked()
+    {
+        nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
+        drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
+        test::Session session(drawn, tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        presentation::AppStateHolders holders(session.registry);
+        app::SessionContext context(session.registry, holders, {});
+        auto filter = context.structureFilter();
+        QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
+        auto sheet = hallSheet(session);
+        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>());
+        page.resize(1280, 900);
+        page.show();
+        auto *plan = page.findChild<presentation::FloorPlanRenderer *>();
+        QVERIFY(test::runUntil([&] {
+            return plan->cubit() != nullptr
+                   && !plan->cubit()->state().selectableDevicePositions().empty();
+        }));
+        auto *trigger = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.trigger"_s);
+        QTest::mouseClick(trigger, Qt::LeftButton, {}, trigger->rect().center());
+        // Dragged once the sheet shows the selection mode, as a person would.
+        QVERIFY(test::runUntil([&] {
+            auto *cancel = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.cancel"_s);
+            return cancel != nullptr && cancel->isVisible();
+        }));
+
+        const application::FloorPlanRendererState &before = plan->cubit()->state();
+        QRectF all;
+        for (const auto &[id, room] : *before.rooms) {
+            const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+            all |= QRectF(before.planToArea(box.topLeft()), before.planToArea(box.bottomRight()))
+                       .normalized();
+        }
+        const auto send = [plan](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, plan->mapTo(plan->window(), at), plan->mapToGlobal(at),
+                              Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(plan, &event);
+        };
+        const QRectF inside = all.adjusted(2, 2, -2, -2);
+        send(QEvent::MouseButtonPress, inside.topLeft(), Qt::LeftButton);
+        send(QEvent::MouseMove, inside.center(), Qt::LeftButton);
+        send(QEvent::MouseMove, inside.bottomRight(), Qt::LeftButton);
+        // A move selects what the rectangle held before it: once more in place.
+        send(QEvent::MouseMove, inside.bottomRight(), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, inside.bottomRight(), Qt::NoButton);
+        auto *apply = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.confirm"_s);
+        QVERIFY(test::runUntil([&] { return apply->isEnabled(); }));
+        test::flushEvents();
+
+        const core::OrderedSet<QString> pending = sheet->state().selectedIds;
+        QVERIFY(!pending.isEmpty());
+        for (const QString &id : pending) {
+            QVERIFY2(plan->cubit()->state().selectedIds.contains(id), qPrintable(id));
+        }
+        test::runTask(sheet->close());
+    }
+
     // In a small window the sheet spans the width: the plan ends above the
     // reduced sheet, gets a useful strip and shows every room whole there.
     void smallWindowFitsThePlanAboveTheSheet()
