@@ -35,8 +35,8 @@
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
-#include "presentation/kit/theme_manager.h"
 #include "presentation/kit/selection/group_selection_side_sheet.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
@@ -623,6 +623,9 @@ private Q_SLOTS:
         };
         QVERIFY(screens.settle(detailsShown));
         QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+        // The tab's read of the buttons is answered after the details'
+        // leaving delay (a site of many switches).
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(300));
         QTest::mouseClick(screens.window.findChild<InputDetailsPage *>()->findChild<QWidget *>(
                               u"AppBarBackButton"_s),
                           Qt::LeftButton);
@@ -634,6 +637,7 @@ private Q_SLOTS:
         QVERIFY(!screens.window.findChild<InputDetailsPage *>());
         screens.session.clock.advance(std::chrono::seconds(2));
         QVERIFY(screens.settle(subscribed));
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(0));
 
         screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
         QVERIFY(screens.settle([&] { return screens.marked(0); }));
