@@ -813,6 +813,11 @@ private Q_SLOTS:
         QCOMPARE(field->box()->errorText(),
                  session.get<l10n::AppLocalizations>()->simple_text_constant_error_name_too_long());
         QVERIFY(!save->hasAction());
+        // Groups may share a name: another group's name is no error.
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), u"Office"_s);
+        QVERIFY(!field->box()->errorText().has_value());
+        QVERIFY(save->hasAction());
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), u"Atrium"_s);
         QVERIFY(save->hasAction());
