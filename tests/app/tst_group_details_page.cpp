@@ -161,6 +161,36 @@ class TestGroupDetailsPage : public QObject
         };
     }
 
+    /// The demo site with its drawn ground floor (Hall, Office, Reception),
+    /// logged in, with the floor-plan details of Hall, shown by `show`.
+    struct HallOnThePlan
+    {
+        static nlohmann::ordered_json drawnSite()
+        {
+            nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
+            drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
+            return drawn;
+        }
+
+        test::Session session{drawnSite(), tools::GatewayVariant::premium};
+        bool ready = session.loggedIn() && (session.preload(), true);
+        presentation::AppStateHolders holders{session.registry};
+        app::SessionContext context{session.registry, holders, {}};
+        bool drawable = ready && test::runUntil([this] {
+                            return context.structureFilter()->state().canDrawFloorPlan();
+                        });
+        std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet = hallSheet(session);
+        presentation::FloorPlanGroupDetailsPage page{sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>()};
+        presentation::FloorPlanRenderer *plan = page.findChild<presentation::FloorPlanRenderer *>();
+
+        void show(QSize size)
+        {
+            page.resize(size);
+            page.show();
+        }
+    };
+
     /// Presses on `widget`, moves `dy` down (up when negative) in two steps
     /// and lets go, at the screen positions a hand would give (the widget
     /// moves along with the sheet; the pointer does not).
@@ -687,21 +717,12 @@ private Q_SLOTS:
     // pending devices.
     void aDraggedRectangleKeepsItsPositionsMarked()
     {
-        nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
-        drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
-        test::Session session(drawn, tools::GatewayVariant::premium);
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
-        auto filter = context.structureFilter();
-        QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
-        auto sheet = hallSheet(session);
-        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
-                                                     *session.get<l10n::AppLocalizations>());
-        page.resize(1280, 900);
-        page.show();
-        auto *plan = page.findChild<presentation::FloorPlanRenderer *>();
+        HallOnThePlan on;
+        QVERIFY(on.drawable);
+        on.show(QSize(1280, 900));
+        auto &page = on.page;
+        auto &sheet = on.sheet;
+        auto *plan = on.plan;
         QVERIFY(test::runUntil([&] {
             return plan->cubit() != nullptr
                    && !plan->cubit()->state().selectableDevicePositions().empty();
@@ -749,22 +770,12 @@ private Q_SLOTS:
     // reduced sheet, gets a useful strip and shows every room whole there.
     void smallWindowFitsThePlanAboveTheSheet()
     {
-        // The demo site with its drawn ground floor: Hall, Office, Reception.
-        nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
-        drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
-        test::Session session(drawn, tools::GatewayVariant::premium);
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
-        auto filter = context.structureFilter();
-        QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
-        auto sheet = hallSheet(session);
-        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
-                                                     *session.get<l10n::AppLocalizations>());
-        page.resize(640, 480);
-        page.show();
-        auto *plan = page.findChild<presentation::FloorPlanRenderer *>();
+        HallOnThePlan on;
+        QVERIFY(on.drawable);
+        on.show(QSize(640, 480));
+        auto &page = on.page;
+        auto &sheet = on.sheet;
+        auto *plan = on.plan;
         QVERIFY(test::runUntil(
             [&] { return plan->cubit() != nullptr && !plan->cubit()->state().rooms->isEmpty(); }));
         auto *panel = page.findChild<presentation::DraggableDetailsSheet *>();

@@ -150,6 +150,31 @@ struct Screens
         test::runTask(physical->getDevices());
     }
 
+    /// The inputs tab's router with the input routes (and `extra` built
+    /// beside them), showing the inputs page in its list view.
+    std::unique_ptr<StackRouter>
+    showInputsPage(const std::function<void(RouteBuilders &)> &extra = {})
+    {
+        auto builders = std::make_shared<RouteBuilders>();
+        app::addInputRoutes(
+            *builders,
+            app::RouteContext{.registry = &session.registry,
+                              .view = nullptr,
+                              .session =
+                                  std::make_shared<std::weak_ptr<app::SessionContext>>(context)});
+        if (extra) {
+            extra(*builders);
+        }
+        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
+        router->setParent(&window);
+        router->resize(1280, 800);
+        router->show();
+        // The list view, whatever plan the site has.
+        test::runTask(context->structureFilter()->isFloorPlanVisible(false));
+        router->push(InputOverviewRoute());
+        return router;
+    }
+
     InputConfigurationSources configuration()
     {
         test::Session *shared = &session;
@@ -539,21 +564,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, reset);
         Screens screens;
-        auto builders = std::make_shared<RouteBuilders>();
-        app::addInputRoutes(
-            *builders,
-            app::RouteContext{
-                .registry = &screens.session.registry,
-                .view = nullptr,
-                .session = std::make_shared<std::weak_ptr<app::SessionContext>>(screens.context)});
-        builders->add(u"CoveringRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
-        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
-        router->setParent(&screens.window);
-        router->resize(1280, 800);
-        router->show();
-        // The list view, whatever plan the site has.
-        test::runTask(screens.context->structureFilter()->isFloorPlanVisible(false));
-        router->push(InputOverviewRoute());
+        auto router = screens.showInputsPage([](RouteBuilders &builders) {
+            builders.add(u"CoveringRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
+        });
         const auto shown = [&](const char *className) {
             for (QWidget *tab : screens.window.findChildren<QWidget *>()) {
                 if (tab->inherits(className) && tab->isVisible()) {
@@ -590,19 +603,7 @@ private Q_SLOTS:
     void thePushbuttonsTabHearsPressesAgainAfterTheDetails()
     {
         Screens screens;
-        auto builders = std::make_shared<RouteBuilders>();
-        app::addInputRoutes(
-            *builders,
-            app::RouteContext{
-                .registry = &screens.session.registry,
-                .view = nullptr,
-                .session = std::make_shared<std::weak_ptr<app::SessionContext>>(screens.context)});
-        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
-        router->setParent(&screens.window);
-        router->resize(1280, 800);
-        router->show();
-        test::runTask(screens.context->structureFilter()->isFloorPlanVisible(false));
-        router->push(InputOverviewRoute());
+        auto router = screens.showInputsPage();
         QVERIFY(screens.settle([&] {
             QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
             return tab != nullptr && tab->isVisible();
