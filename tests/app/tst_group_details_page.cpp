@@ -34,6 +34,8 @@
 #include "presentation/kit/qv_input_box.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
+#include "presentation/kit/qv_responsive.h"
+#include "presentation/kit/qv_scroll_area.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 #include "presentation/kit/theme_manager.h"
@@ -158,6 +160,36 @@ class TestGroupDetailsPage : public QObject
             .errorDialogs = &context.errorDialogs(),
         };
     }
+
+    /// The demo site with its drawn ground floor (Hall, Office, Reception),
+    /// logged in, with the floor-plan details of Hall, shown by `show`.
+    struct HallOnThePlan
+    {
+        static nlohmann::ordered_json drawnSite()
+        {
+            nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
+            drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
+            return drawn;
+        }
+
+        test::Session session{drawnSite(), tools::GatewayVariant::premium};
+        bool ready = session.loggedIn() && (session.preload(), true);
+        presentation::AppStateHolders holders{session.registry};
+        app::SessionContext context{session.registry, holders, {}};
+        bool drawable = ready && test::runUntil([this] {
+                            return context.structureFilter()->state().canDrawFloorPlan();
+                        });
+        std::shared_ptr<application::FloorPlanDetailsSheetCubit> sheet = hallSheet(session);
+        presentation::FloorPlanGroupDetailsPage page{sources(session, context, sheet),
+                                                     *session.get<l10n::AppLocalizations>()};
+        presentation::FloorPlanRenderer *plan = page.findChild<presentation::FloorPlanRenderer *>();
+
+        void show(QSize size)
+        {
+            page.resize(size);
+            page.show();
+        }
+    };
 
     /// Presses on `widget`, moves `dy` down (up when negative) in two steps
     /// and lets go, at the screen positions a hand would give (the widget
@@ -432,6 +464,50 @@ private Q_SLOTS:
         QVERIFY(!page.findChild<QWidget *>(u"GroupDetailsAutoplayButtons"_s)->isVisible());
     }
 
+    // The play button floats in the corner of the whole body, over the
+    // target groups, and takes no room of its own: the two halves are
+    // equally high. A click on it starts autoplay with the first light;
+    // beside it the target tiles still take their clicks.
+    void autoplayFloatsInTheBodysCornerOverBothHalves()
+    {
+        HallShown in;
+        QVERIFY(in.drawn);
+        auto *play = in.page->findChild<QWidget *>(u"AutoplayButton"_s);
+        QVERIFY(play != nullptr && play->isVisible());
+        // The body holds the two halves and the floating controls.
+        const QWidget *body =
+            in.page->findChild<QWidget *>(u"GroupDetailsAutoplayButtons"_s)->parentWidget();
+        const QList<presentation::QvScrollArea *> halves =
+            body->findChildren<presentation::QvScrollArea *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(halves.size(), qsizetype(2));
+        const QWidget *upper = halves[0];
+        const QWidget *lower = halves[1];
+        QVERIFY(qAbs(upper->height() - lower->height()) <= 1);
+        const QRect button(play->mapTo(body, QPoint(0, 0)), play->size());
+        const int margin = presentation::Insets::px(presentation::Insets::xl());
+        QCOMPARE(button.right(), body->width() - 1 - margin);
+        QCOMPARE(button.bottom(), body->height() - 1 - margin);
+        QVERIFY(button.top() > lower->geometry().top());
+
+        QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+        QVERIFY(test::runUntil(
+            [&] { return in.page->findChild<QWidget *>(u"AutoplayPauseButton"_s) != nullptr; }));
+        auto *first = in.page->findChild<presentation::QvLightDeviceTile *>(u"luminaire_num_0"_s);
+        QVERIFY(test::runUntil([&] { return first->isSelected(); }));
+        QWidget *office = nullptr;
+        QVERIFY(test::runUntil([&] {
+            office = in.page->findChild<QWidget *>(u"AssignGroupTile_0"_s);
+            return office != nullptr && office->isEnabled();
+        }));
+        QTest::mouseClick(office, Qt::LeftButton, {}, office->rect().center());
+        QVERIFY(test::runUntil([&] {
+            return !in.session.get<domain::GroupRepository>()
+                        ->getById(u"102"_s)
+                        ->lightIds()
+                        .isEmpty();
+        }));
+    }
+
     void structureFilterNarrowsTheLights()
     {
         nlohmann::ordered_json plan = site();
@@ -636,26 +712,70 @@ private Q_SLOTS:
         test::runTask(sheet->close());
     }
 
+    // A rectangle dragged over the plan in the device selection marks what
+    // it took in, and the plan keeps showing it while the sheet counts the
+    // pending devices.
+    void aDraggedRectangleKeepsItsPositionsMarked()
+    {
+        HallOnThePlan on;
+        QVERIFY(on.drawable);
+        on.show(QSize(1280, 900));
+        auto &page = on.page;
+        auto &sheet = on.sheet;
+        auto *plan = on.plan;
+        QVERIFY(test::runUntil([&] {
+            return plan->cubit() != nullptr
+                   && !plan->cubit()->state().selectableDevicePositions().empty();
+        }));
+        auto *trigger = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.trigger"_s);
+        QTest::mouseClick(trigger, Qt::LeftButton, {}, trigger->rect().center());
+        // Dragged once the sheet shows the selection mode, as a person would.
+        QVERIFY(test::runUntil([&] {
+            auto *cancel = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.cancel"_s);
+            return cancel != nullptr && cancel->isVisible();
+        }));
+
+        const application::FloorPlanRendererState &before = plan->cubit()->state();
+        QRectF all;
+        for (const auto &[id, room] : *before.rooms) {
+            const QRectF box = room.cornerBox().translated(room.offset.x, room.offset.y);
+            all |= QRectF(before.planToArea(box.topLeft()), before.planToArea(box.bottomRight()))
+                       .normalized();
+        }
+        const auto send = [plan](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, plan->mapTo(plan->window(), at), plan->mapToGlobal(at),
+                              Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(plan, &event);
+        };
+        const QRectF inside = all.adjusted(2, 2, -2, -2);
+        send(QEvent::MouseButtonPress, inside.topLeft(), Qt::LeftButton);
+        send(QEvent::MouseMove, inside.center(), Qt::LeftButton);
+        send(QEvent::MouseMove, inside.bottomRight(), Qt::LeftButton);
+        // A move selects what the rectangle held before it: once more in place.
+        send(QEvent::MouseMove, inside.bottomRight(), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, inside.bottomRight(), Qt::NoButton);
+        auto *apply = page.findChild<QWidget *>(u"FloorPlanDetailsSheetKeys.confirm"_s);
+        QVERIFY(test::runUntil([&] { return apply->isEnabled(); }));
+        test::flushEvents();
+
+        const core::OrderedSet<QString> pending = sheet->state().selectedIds;
+        QVERIFY(!pending.isEmpty());
+        for (const QString &id : pending) {
+            QVERIFY2(plan->cubit()->state().selectedIds.contains(id), qPrintable(id));
+        }
+        test::runTask(sheet->close());
+    }
+
     // In a small window the sheet spans the width: the plan ends above the
     // reduced sheet, gets a useful strip and shows every room whole there.
     void smallWindowFitsThePlanAboveTheSheet()
     {
-        // The demo site with its drawn ground floor: Hall, Office, Reception.
-        nlohmann::ordered_json drawn = tools::builtInSite(u"demo"_s);
-        drawn.update(tools::builtInSite(u"demo_floor_plan"_s));
-        test::Session session(drawn, tools::GatewayVariant::premium);
-        QVERIFY(session.loggedIn());
-        session.preload();
-        presentation::AppStateHolders holders(session.registry);
-        app::SessionContext context(session.registry, holders, {});
-        auto filter = context.structureFilter();
-        QVERIFY(test::runUntil([&] { return filter->state().canDrawFloorPlan(); }));
-        auto sheet = hallSheet(session);
-        presentation::FloorPlanGroupDetailsPage page(sources(session, context, sheet),
-                                                     *session.get<l10n::AppLocalizations>());
-        page.resize(640, 480);
-        page.show();
-        auto *plan = page.findChild<presentation::FloorPlanRenderer *>();
+        HallOnThePlan on;
+        QVERIFY(on.drawable);
+        on.show(QSize(640, 480));
+        auto &page = on.page;
+        auto &sheet = on.sheet;
+        auto *plan = on.plan;
         QVERIFY(test::runUntil(
             [&] { return plan->cubit() != nullptr && !plan->cubit()->state().rooms->isEmpty(); }));
         auto *panel = page.findChild<presentation::DraggableDetailsSheet *>();
@@ -704,6 +824,11 @@ private Q_SLOTS:
         QCOMPARE(field->box()->errorText(),
                  session.get<l10n::AppLocalizations>()->simple_text_constant_error_name_too_long());
         QVERIFY(!save->hasAction());
+        // Groups may share a name: another group's name is no error.
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), u"Office"_s);
+        QVERIFY(!field->box()->errorText().has_value());
+        QVERIFY(save->hasAction());
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), u"Atrium"_s);
         QVERIFY(save->hasAction());

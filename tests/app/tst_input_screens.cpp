@@ -36,6 +36,7 @@
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_text_input_field.h"
 #include "presentation/kit/selection/group_selection_side_sheet.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/shell/app_routes.h"
 #include "presentation/shell/app_state_holders.h"
 #include "presentation/shell/stack_router.h"
@@ -147,6 +148,31 @@ struct Screens
         content->resize(1280, 800);
         content->show();
         test::runTask(physical->getDevices());
+    }
+
+    /// The inputs tab's router with the input routes (and `extra` built
+    /// beside them), showing the inputs page in its list view.
+    std::unique_ptr<StackRouter>
+    showInputsPage(const std::function<void(RouteBuilders &)> &extra = {})
+    {
+        auto builders = std::make_shared<RouteBuilders>();
+        app::addInputRoutes(
+            *builders,
+            app::RouteContext{.registry = &session.registry,
+                              .view = nullptr,
+                              .session =
+                                  std::make_shared<std::weak_ptr<app::SessionContext>>(context)});
+        if (extra) {
+            extra(*builders);
+        }
+        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
+        router->setParent(&window);
+        router->resize(1280, 800);
+        router->show();
+        // The list view, whatever plan the site has.
+        test::runTask(context->structureFilter()->isFloorPlanVisible(false));
+        router->push(InputOverviewRoute());
+        return router;
     }
 
     InputConfigurationSources configuration()
@@ -302,6 +328,35 @@ private Q_SLOTS:
         QCOMPARE(screens.openedInput, u"42"_s);
         QCOMPARE(screens.opened, kCoupler);
         QVERIFY(!listsLeft);
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+    }
+
+    // The title under the picture has the size of every dialog's own title:
+    // large on a desktop, smaller on a phone.
+    void theAssignDialogTitleIsSetAsADialogTitle_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("size");
+        QTest::newRow("desktop") << QSize(1280, 900) << qvTheme().texts.dialogTitleLarge.size;
+        QTest::newRow("phone") << QSize(640, 480) << qvTheme().texts.dialogTitle.size;
+    }
+    void theAssignDialogTitleIsSetAsADialogTitle()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, size);
+        Screens screens;
+        screens.window.resize(window);
+        screens.showSwitchesTab();
+        QVERIFY(screens.settle(
+            [&] { return screens.session.standIn->eventSubscriptions().size() > 0; }));
+        QTest::mouseClick(screens.find(u"SectionWidgetButton"_s), Qt::LeftButton);
+        QVERIFY(screens.settle([&] {
+            auto *title = screens.find<QvLabel>(u"AssignSwitchDialogTitle"_s);
+            return title && title->isVisible();
+        }));
+        QCOMPARE(screens.find<QvLabel>(u"AssignSwitchDialogTitle"_s)->style().size, size);
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return !screens.openedInput.isEmpty(); }));
         screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
     }
 
@@ -509,21 +564,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, reset);
         Screens screens;
-        auto builders = std::make_shared<RouteBuilders>();
-        app::addInputRoutes(
-            *builders,
-            app::RouteContext{
-                .registry = &screens.session.registry,
-                .view = nullptr,
-                .session = std::make_shared<std::weak_ptr<app::SessionContext>>(screens.context)});
-        builders->add(u"CoveringRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
-        auto router = std::make_unique<StackRouter>(u"InputsTabRouter"_s, builders);
-        router->setParent(&screens.window);
-        router->resize(1280, 800);
-        router->show();
-        // The list view, whatever plan the site has.
-        test::runTask(screens.context->structureFilter()->isFloorPlanVisible(false));
-        router->push(InputOverviewRoute());
+        auto router = screens.showInputsPage([](RouteBuilders &builders) {
+            builders.add(u"CoveringRoute"_s, [](const PageRouteInfo &) { return new QWidget; });
+        });
         const auto shown = [&](const char *className) {
             for (QWidget *tab : screens.window.findChildren<QWidget *>()) {
                 if (tab->inherits(className) && tab->isVisible()) {
@@ -552,6 +595,55 @@ private Q_SLOTS:
         QCOMPARE(shown("orbilume::presentation::OverviewGroupsTab"), reset);
         QCOMPARE(shown("orbilume::presentation::OverviewSwitchesTab"), !reset);
         QVERIFY(!variables->resetToFirstTab);
+        router.reset();
+    }
+
+    // Back from a coupler's details the pushbuttons tab hears live presses
+    // again, without the installer switching tabs.
+    void thePushbuttonsTabHearsPressesAgainAfterTheDetails()
+    {
+        Screens screens;
+        auto router = screens.showInputsPage();
+        QVERIFY(screens.settle([&] {
+            QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
+            return tab != nullptr && tab->isVisible();
+        }));
+        QTest::mouseClick(screens.find(u"InputOverviewPageSwitchesTab"_s), Qt::LeftButton);
+        const auto subscribed = [&] {
+            return !screens.session.standIn->eventSubscriptions().empty();
+        };
+        QVERIFY(screens.settle([&] {
+            auto *tile = screens.find(u"SwitchTile_0"_s);
+            return tile && tile->isVisible() && subscribed();
+        }));
+
+        QTest::mouseClick(screens.find(u"SwitchTile_0"_s), Qt::LeftButton);
+        const auto detailsShown = [&] {
+            auto *details = screens.window.findChild<InputDetailsPage *>();
+            return details && details->isVisible();
+        };
+        QVERIFY(screens.settle(detailsShown));
+        QVERIFY(screens.settle([&] { return screens.find(u"inputDeviceEntry_1"_s) != nullptr; }));
+        // The tab's read of the buttons is answered after the details'
+        // leaving delay (a site of many switches).
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(300));
+        QTest::mouseClick(screens.window.findChild<InputDetailsPage *>()->findChild<QWidget *>(
+                              u"AppBarBackButton"_s),
+                          Qt::LeftButton);
+        QVERIFY(!detailsShown());
+        // The popped page goes as it would in the program's event loop, and
+        // its leaving delay passes before the tab's read of the buttons is
+        // answered (a site of many switches).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!screens.window.findChild<InputDetailsPage *>());
+        screens.session.clock.advance(std::chrono::seconds(2));
+        QVERIFY(screens.settle(subscribed));
+        screens.session.standIn->setResponseDelay(std::chrono::milliseconds(0));
+
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Released"_s);
+        QVERIFY(screens.settle([&] { return !screens.marked(0); }));
         router.reset();
     }
 

@@ -273,6 +273,11 @@ void walkInputsFloorPlan(ProgramWalk &walk, WalkedProgram &program)
         .action =
             [&] {
                 program.click(u"FloorPlanDetailsSheetKeys.trigger"_s);
+                // Dragged once the sheet shows the selection mode: the mode's
+                // fresh plan selection would otherwise replace the rectangle's.
+                program.waitFor(u"the device selection"_s, [&] {
+                    return program.visible(u"FloorPlanDetailsSheetKeys.cancel"_s) != nullptr;
+                });
                 dragAcrossTheLobby(program, plan);
             },
         .ready =

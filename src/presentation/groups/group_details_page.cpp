@@ -217,7 +217,6 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
                                              },
                                      });
     m_autoplay->setObjectName(QStringLiteral("GroupDetailsAutoplayButtons"));
-    m_autoplay->setFixedHeight(72);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
 
@@ -225,9 +224,10 @@ GroupDetailsPage::GroupDetailsPage(GroupDetailsSources sources, const l10n::AppL
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new QvScrollArea(lights), 1);
-    column->addWidget(m_autoplay);
     column->addWidget(divider);
     column->addWidget(new QvScrollArea(m_targetsSlot), 1);
+    // Over both halves, in the corner of the whole body.
+    m_autoplay->floatOver(body);
 
     auto *container = new QvPageContainer(QvPageContainerOptions{.appBar = appBar, .body = body},
                                           m_sources.page, *m_sources.errorDialogs, m_texts);

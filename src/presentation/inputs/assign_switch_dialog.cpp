@@ -117,6 +117,11 @@ AssignSwitchDialog::AssignSwitchDialog(
     core::detach(m_logicalDevices->getDevices(), QStringLiteral("Pushbuttons of the assignment"));
 }
 
+void AssignSwitchDialog::contentAdaptsTo(QSize window)
+{
+    m_title->setStyle(titleStyle(window));
+}
+
 void AssignSwitchDialog::followEvents(const application::EventManagementState &state)
 {
     if (notePress(state, m_pressedIds)) {

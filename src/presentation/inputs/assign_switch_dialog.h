@@ -55,6 +55,10 @@ public:
 
     bool showsError() const { return m_pressedIds.size() >= 2; }
 
+protected:
+    /// The title under the picture is styled as a dialog's own title.
+    void contentAdaptsTo(QSize window) override;
+
 private:
     /// Pressed pushbuttons are marked while they are held.
     void followEvents(const application::EventManagementState &state);

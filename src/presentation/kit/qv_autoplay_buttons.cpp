@@ -4,6 +4,7 @@
 #include "presentation/kit/qv_responsive.h"
 #include "presentation/kit/theme_manager.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -75,7 +76,36 @@ void QvAutoplayButtons::rebuild()
     outer->setContentsMargins(0, 0, margin, margin);
     outer->addStretch();
     outer->addWidget(m_controls, 0, Qt::AlignRight);
+    place();
     update();
+}
+
+void QvAutoplayButtons::floatOver(QWidget *body)
+{
+    setParent(body);
+    m_body = body;
+    body->installEventFilter(this);
+    place();
+}
+
+bool QvAutoplayButtons::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_body && watched == m_body && event->type() == QEvent::Resize) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QvAutoplayButtons::place()
+{
+    if (!m_body) {
+        return;
+    }
+    const int margin = Insets::px(Insets::xl());
+    const QSize size = m_controls->size() + QSize(margin, margin);
+    setGeometry(
+        QRect(QPoint(m_body->width() - size.width(), m_body->height() - size.height()), size));
+    raise();
 }
 
 void QvAutoplayButtons::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -27,17 +28,23 @@ public:
     QvAutoplayButtons(bool isActive, Actions actions, QWidget *parent = nullptr);
 
     void setActive(bool isActive);
+    /// Floats the controls in the bottom-right corner of `body`, above
+    /// whatever its layout holds, following its size; beside the controls
+    /// the body takes the presses.
+    void floatOver(QWidget *body);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void rebuild();
-    QRect controlsRect() const;
+    void place();
 
     bool m_isActive;
     Actions m_actions;
     QWidget *m_controls = nullptr;
+    QPointer<QWidget> m_body;
 };
 
 } // namespace orbilume::presentation

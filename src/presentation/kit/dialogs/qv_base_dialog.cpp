@@ -136,7 +136,7 @@ void QvBaseDialog::adaptToWindow(QSize window)
     const auto &texts = qvTheme().texts;
     const int padding = Insets::px(phone ? Insets::xxl() : Insets::xxxl());
     m_column->setContentsMargins(padding, padding, padding, padding);
-    m_title->setStyle(phone ? texts.dialogTitle : texts.dialogTitleLarge);
+    m_title->setStyle(titleStyle(window));
     if (m_subtitle != nullptr) {
         QvTextStyle subtitle = texts.body;
         subtitle.lineHeight = 1.5;
@@ -144,6 +144,13 @@ void QvBaseDialog::adaptToWindow(QSize window)
     }
     m_gap = gap(window);
     applyGaps();
+    contentAdaptsTo(window);
+}
+
+const QvTextStyle &QvBaseDialog::titleStyle(QSize window)
+{
+    const auto &texts = qvTheme().texts;
+    return QvResponsive::isPhone(window) ? texts.dialogTitle : texts.dialogTitleLarge;
 }
 
 void QvBaseDialog::applyGaps()

@@ -2,6 +2,7 @@
 
 #include "presentation/kit/app_icons.h"
 #include "presentation/kit/overlays/qv_overlay_host.h"
+#include "presentation/kit/qv_text_style.h"
 
 #include <QWidget>
 
@@ -64,6 +65,8 @@ public:
 
     /// Takes paddings, gaps and text styles for a window of this size.
     void adaptToWindow(QSize window);
+    /// The title style of a dialog in a window of this size.
+    static const QvTextStyle &titleStyle(QSize window);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -71,6 +74,10 @@ public:
 
 protected:
     void setAllowsBackNavigation(bool allowed) { m_allowsBackNavigation = allowed; }
+    /// A dialog whose content has texts of its own restyles them here,
+    /// after the frame has taken the styles for `window` (also on a theme
+    /// change).
+    virtual void contentAdaptsTo(QSize window) { Q_UNUSED(window) }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
