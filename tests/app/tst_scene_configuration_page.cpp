@@ -565,6 +565,40 @@ private Q_SLOTS:
         }
     }
 
+    // The tabs are built again after a save while the transfer page covers
+    // them: their hints wait for the page to be shown again instead of
+    // opening over the transfer page or whatever screen follows.
+    void hintsOfACoveredPageWaitUntilItIsShown()
+    {
+        test::SceneScreens screens;
+        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
+        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+        QVERIFY(switchOnInTheBrightnessTab(screens, page));
+        screens.click(u"SceneConfigurationSaveButton"_s);
+        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        const auto hintOpen = [&] {
+            return screens.find(u"QvHintDialogDontShowAgainCheckbox"_s) != nullptr;
+        };
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return !page->holder()->state().configurationChanged
+                   && !screens.window.host->isLoaderVisible();
+        }));
+        test::flushEvents();
+        QVERIFY2(!hintOpen(), "no hint over the transfer page");
+
+        screens.click(u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return screens.router->routeNames().last() == u"SceneConfigurationRoute"_s; }));
+        test::flushEvents();
+        closeHints(screens);
+        screens.click(u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return screens.router->routeNames().last() != u"SceneConfigurationRoute"_s; }));
+        test::flushEvents();
+        QVERIFY2(!hintOpen(), "no hint once the page is left");
+    }
+
     void releasedWhileSaving()
     {
         test::SceneScreens screens;
