@@ -1029,6 +1029,52 @@ private Q_SLOTS:
         QVERIFY(!window.find<QWidget>(u"GatewayUpdateDialogCancel"_s)->isVisible());
     }
 
+    // On the commissioning line every found device's sheet shows its own DALI
+    // short address, so that two luminaires can be told apart before one is
+    // deleted; the delete question names the address too.
+    void everyFoundDeviceShowsItsShortAddress()
+    {
+        Session session(tools::builtInSite(u"commissioning"_s));
+        auto texts = session.registry.get<l10n::AppLocalizations>();
+        presentation::test::ScreenWindow window;
+        test::FakeClock snackBarClock;
+        showFirstLineDetails(session, window, snackBarClock,
+                             session.registry.get<DeleteDevicesCubit>());
+        QStringList tiles;
+        QVERIFY(session.settle([&] {
+            tiles.clear();
+            for (const QWidget *widget : window.root->findChildren<QWidget *>()) {
+                if (widget->objectName().startsWith(u"DeviceTile_"_s) && widget->isVisible()) {
+                    tiles.append(widget->objectName());
+                }
+            }
+            return tiles.size() == 6; // four luminaires, a sensor, a coupler
+        }));
+        QStringList addresses;
+        for (const QString &tile : std::as_const(tiles)) {
+            click(window.find<QWidget>(tile));
+            const auto *row = window.find<QWidget>(u"DeviceFailureSideSheetAddress"_s);
+            QVERIFY2(row != nullptr, qPrintable(tile));
+            const auto labels = row->findChildren<presentation::QvLabel *>();
+            QCOMPARE(labels.size(), 2);
+            addresses.append(labels.last()->text());
+            QVERIFY2(!addresses.last().isEmpty(), qPrintable(tile));
+            if (addresses.size() == 1) {
+                click(window.find<QWidget>(u"DeviceFailureSideSheetDelete"_s));
+                const auto *question = window.find<presentation::QvLabel>(u"QvDialogSubitle"_s);
+                QVERIFY(question->text().contains(texts->simple_text_constant_dali_short_address()
+                                                  + u' ' + addresses.last()));
+                click(window.find<QWidget>(u"QvDialogCancel"_s));
+            }
+            click(window.find<QWidget>(u"SideSheetCloseButton"_s));
+            QVERIFY(session.settle(
+                [&] { return window.find<QWidget>(u"DeviceFailureSideSheet"_s) == nullptr; }));
+        }
+        addresses.sort();
+        addresses.removeDuplicates();
+        QCOMPARE(addresses.size(), 6);
+    }
+
     // Deleting a device asks first; a deletion the gateway refuses is shown.
     void aDeviceIsDeletedAfterTheQuestion_data()
     {

@@ -152,6 +152,19 @@ bool switchOnInTheBrightnessTab(test::SceneScreens &screens,
     return test::runUntil([&] { return page->holder()->state().configurationChanged; });
 }
 
+/// Hall and Office in scene 201: Hall's configuration switched on and
+/// saved, which leads to the transfer page; null when it does not.
+presentation::SceneConfigurationPage *saveToTheTransferPage(test::SceneScreens &screens)
+{
+    screens.assign(u"201"_s, {u"101"_s, u"102"_s});
+    auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
+    if (!switchOnInTheBrightnessTab(screens, page)) {
+        return nullptr;
+    }
+    screens.click(u"SceneConfigurationSaveButton"_s);
+    return screens.waitFor(u"TransferSceneConfigurationPage"_s) ? page : nullptr;
+}
+
 } // namespace
 
 class TestSceneConfigurationPage : public QObject
@@ -565,6 +578,37 @@ private Q_SLOTS:
         }
     }
 
+    // The tabs are built again after a save while the transfer page covers
+    // them: their hints wait for the page to be shown again instead of
+    // opening over the transfer page or whatever screen follows.
+    void hintsOfACoveredPageWaitUntilItIsShown()
+    {
+        test::SceneScreens screens;
+        auto *page = saveToTheTransferPage(screens);
+        QVERIFY(page != nullptr);
+        const auto hintOpen = [&] {
+            return screens.find(u"QvHintDialogDontShowAgainCheckbox"_s) != nullptr;
+        };
+        QVERIFY(test::runUntil([&] {
+            screens.settleWrites();
+            return !page->holder()->state().configurationChanged
+                   && !screens.window.host->isLoaderVisible();
+        }));
+        test::flushEvents();
+        QVERIFY2(!hintOpen(), "no hint over the transfer page");
+
+        screens.click(u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return screens.router->routeNames().last() == u"SceneConfigurationRoute"_s; }));
+        test::flushEvents();
+        closeHints(screens);
+        screens.click(u"AppBarBackButton"_s);
+        QVERIFY(test::runUntil(
+            [&] { return screens.router->routeNames().last() != u"SceneConfigurationRoute"_s; }));
+        test::flushEvents();
+        QVERIFY2(!hintOpen(), "no hint once the page is left");
+    }
+
     void releasedWhileSaving()
     {
         test::SceneScreens screens;
@@ -597,11 +641,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, saved);
         test::SceneScreens screens;
-        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
-        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
-        QVERIFY(switchOnInTheBrightnessTab(screens, page));
-        screens.click(u"SceneConfigurationSaveButton"_s);
-        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        auto *page = saveToTheTransferPage(screens);
+        QVERIFY(page != nullptr);
         QVERIFY(test::runUntil([&] {
             auto *value = screens.find<presentation::QvLabel>(u"ChangedParameterValue"_s);
             return value != nullptr && screens.find(u"ChangedParameterTile"_s) != nullptr;
@@ -656,11 +697,8 @@ private Q_SLOTS:
     void groupChoiceClosedAfterTheTransferPageWentChangesNothing()
     {
         test::SceneScreens screens;
-        screens.assign(u"201"_s, {u"101"_s, u"102"_s});
-        auto *page = openConfiguration(screens, u"201"_s, u"101"_s);
-        QVERIFY(switchOnInTheBrightnessTab(screens, page));
-        screens.click(u"SceneConfigurationSaveButton"_s);
-        QVERIFY(screens.waitFor(u"TransferSceneConfigurationPage"_s));
+        auto *page = saveToTheTransferPage(screens);
+        QVERIFY(page != nullptr);
         screens.click(u"AdoptSettingsToOtherGroupsSelectGroupsButton"_s);
         QVERIFY(screens.waitFor(u"SelectedOutputTile_1"_s));
         screens.click(u"SelectedOutputTile_1"_s);

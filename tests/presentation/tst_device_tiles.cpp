@@ -40,6 +40,21 @@ domain::DeviceInterface lineInUse()
          .isInUse = true});
 }
 
+/// A line of an Ethernet interface, on its first lane.
+domain::DeviceInterface ethernetLine(bool inUse)
+{
+    return domain::DeviceInterface(
+        {.id = u"line"_s,
+         .name = domain::Name::withoutValidation(u"line"_s),
+         .connectionState = domain::DeviceInterfaceConnectionState::connected,
+         .type = domain::DeviceInterfaceType::daliEthernet,
+         .details =
+             domain::EthernetDeviceInterfaceDetails{
+                 domain::MAC::withoutValidation(u"00:11:22:33:44:AA"_s),
+                 domain::IP::withoutValidation(), domain::DaliLane::lane1},
+         .isInUse = inUse});
+}
+
 domain::AnyPhysicalDevice physical(domain::DeviceType type, const QString &logicalId)
 {
     return domain::PhysicalDevice(
@@ -177,16 +192,7 @@ private Q_SLOTS:
     // In its 200 high cell a line in use shows all it holds, inside its border.
     void aLineTileFitsItsCell()
     {
-        const domain::DeviceInterface line(
-            {.id = u"line"_s,
-             .name = domain::Name::withoutValidation(u"line"_s),
-             .connectionState = domain::DeviceInterfaceConnectionState::connected,
-             .type = domain::DeviceInterfaceType::daliEthernet,
-             .details =
-                 domain::EthernetDeviceInterfaceDetails{
-                     domain::MAC::withoutValidation(u"00:11:22:33:44:AA"_s),
-                     domain::IP::withoutValidation(), domain::DaliLane::lane1},
-             .isInUse = true});
+        const domain::DeviceInterface line = ethernetLine(true);
         // A desktop window: the technology row is padded for it once shown.
         QWidget window;
         window.resize(1280, 900);
@@ -208,6 +214,28 @@ private Q_SLOTS:
         QVERIFY(QRect(2, 2, width - 4, 196).contains(bubble));
         // The content fills the width: the bubble sits at the right end.
         QVERIFY(bubble.right() > width - 2 - 24);
+    }
+
+    // A line not yet in use has no counts: its technology row takes the
+    // height they leave, so that no empty band opens above it.
+    void anAvailableLineTileHasNoEmptyBand()
+    {
+        const domain::DeviceInterface line = ethernetLine(false);
+        QWidget window;
+        window.resize(1280, 900);
+        auto *tile = new QvDeviceInterfaceTile(line, {.onTap = [] {}}, texts(), &window);
+        tile->setFixedSize(qRound(QvResponsive::minDoubleColumnWidth()), 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto *row = tile->findChild<QWidget *>(u"QvDeviceInterfaceTileTechnology"_s);
+        QVERIFY(row);
+        const auto *title = tile->findChild<QWidget *>(u"QvDeviceInterfaceTileTitle"_s);
+        QVERIFY(row && title);
+        const QWidget *information = title->parentWidget();
+        const QRect box(row->mapTo(tile, QPoint(0, 0)), row->size());
+        const int informationEnd = information->mapTo(tile, QPoint(0, information->height())).y();
+        QCOMPARE(box.top(), informationEnd + Insets::px(Insets::xs()));
+        QCOMPARE(box.bottom(), tile->height() - 1 - 2); // inside the tile's border
     }
 
     void deviceTileType_data()

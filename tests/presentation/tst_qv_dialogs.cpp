@@ -673,6 +673,50 @@ private Q_SLOTS:
         QCOMPARE(accepted, std::optional<QString>(QStringLiteral("Hallway")));
     }
 
+    void anErrorLineGrowsTheDialogDownwards_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("desktop") << QSize(1280, 900);
+        QTest::newRow("phone") << QSize(640, 480);
+    }
+
+    void anErrorLineGrowsTheDialogDownwards()
+    {
+        QFETCH(QSize, window);
+        OverlayTestWindow ui(window);
+        NamingDialogRequest request{QStringLiteral("Create"),
+                                    {},
+                                    QStringLiteral("Create"),
+                                    [](const QString &name, const core::OrderedSet<QString> &) {
+                                        return domain::Name::validate(name, 4);
+                                    },
+                                    std::nullopt,
+                                    {}};
+        Started<std::optional<QString>> shown(showNamingDialog(
+            ui.page, *m_texts, request, [](QString) -> QCoro::Task<> { co_return; }));
+        OverlayTestWindow::settle();
+        auto *field = ui.find<QvTextInputField>(QStringLiteral("QvDialogTextField"));
+        const QRect before = ui.topPanel()->geometry();
+
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("Hallway"));
+        OverlayTestWindow::settle();
+        QVERIFY(field->box()->errorText().has_value());
+        const QRect after = ui.topPanel()->geometry();
+        QVERIFY2(after.height() > before.height(), "the error line takes room");
+        QCOMPARE(after.top(), before.top());
+        QVERIFY(QRect(QPoint(), window).contains(after));
+
+        // Mended, the dialog shrinks back to where it was.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        }
+        OverlayTestWindow::settle();
+        QVERIFY(!field->box()->errorText().has_value());
+        QCOMPARE(ui.topPanel()->geometry(), before);
+        ui.host->pop();
+        OverlayTestWindow::settle();
+    }
+
     void alertButtons_data()
     {
         QTest::addColumn<bool>("twoButtons");

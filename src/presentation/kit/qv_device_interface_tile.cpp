@@ -66,8 +66,8 @@ QvDeviceInterfaceTile::QvDeviceInterfaceTile(domain::DeviceInterface line, Optio
     if (!m_line.isInUse()) {
         column->addWidget(networkInformation(texts));
         column->addSpacing(Insets::px(Insets::xs()));
-        column->addStretch();
-        column->addWidget(technologyRow(texts));
+        // The technology row takes the rest of the tile's height.
+        column->addWidget(technologyRow(texts), 1);
     } else {
         auto *top = new QHBoxLayout;
         top->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +197,7 @@ QWidget *QvDeviceInterfaceTile::technologyRow(const l10n::AppLocalizations &text
         decoration.fill = qvTheme().primaryColorLight;
         return decoration;
     });
+    box->setObjectName(QStringLiteral("QvDeviceInterfaceTileTechnology"));
     auto *row = new QHBoxLayout(box);
     m_technologyRow = row;
     padTechnologyRow();

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/kit/dialogs/qv_hint_dialog.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
+#include "presentation/kit/focus_detector.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_line_edit.h"
 #include "presentation/kit/qv_number_input_field.h"
@@ -135,9 +136,26 @@ void scheduleSceneHint(QPointer<QWidget> context, const l10n::AppLocalizations &
                        std::function<void()> after)
 {
     const l10n::AppLocalizations *shownTexts = &texts;
-    onBuildDone(context, [context, shownTexts, title, text, dontShowAgain, after] {
+    auto open = [context, shownTexts, title, text, dontShowAgain, after] {
         core::detach(showSceneHint(context, shownTexts, title, text, dontShowAgain, after),
                      QStringLiteral("Scene configuration hint"));
+    };
+    onBuildDone(context, [context, open] {
+        if (context->isVisible()) {
+            open();
+            return;
+        }
+        // A tab built again while another page covers its own tells when it
+        // is shown again, not over whatever screen is on top; a page that
+        // goes before that tells nothing.
+        auto waiting = std::make_shared<QPointer<FocusDetector>>();
+        *waiting = new FocusDetector(context, [waiting, open] {
+            if (*waiting) {
+                (*waiting)->deleteLater();
+                *waiting = nullptr;
+                open();
+            }
+        });
     });
 }
 

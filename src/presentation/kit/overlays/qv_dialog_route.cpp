@@ -19,9 +19,14 @@ int QvDialogRoute::dialogWidth(QSize window)
     return qRound(QvResponsive::getDialogWidth(window));
 }
 
+int QvDialogRoute::verticalMargin(QSize window)
+{
+    return QvResponsive::isPhone(window) ? 0 : 24;
+}
+
 QRect QvDialogRoute::panelGeometry(QRect area) const
 {
-    const int vertical = QvResponsive::isPhone(area.size()) ? 0 : 24;
+    const int vertical = verticalMargin(area.size());
     const int width = qMin(dialogWidth(area.size()), area.width());
     const int natural = panel()->hasHeightForWidth() ? panel()->heightForWidth(width)
                                                      : panel()->sizeHint().height();
@@ -32,11 +37,25 @@ QRect QvDialogRoute::panelGeometry(QRect area) const
 
 bool QvDialogRoute::event(QEvent *event)
 {
-    // The dialog grows or shrinks with its content (an error text, a choice).
     if (event->type() == QEvent::LayoutRequest) {
-        placePanel();
+        followContent();
     }
     return QvRoute::event(event);
+}
+
+void QvDialogRoute::followContent()
+{
+    // The dialog grows or shrinks with its content (an error text, a choice).
+    // While it is open it keeps its top, so that the field being typed in and
+    // the buttons under the pointer do not jump; only a dialog that would no
+    // longer fit below that top is centred again.
+    QRect placed = panelGeometry(rect());
+    const QRect current = panel()->geometry();
+    if (panel()->isVisible() && current.isValid() && current.width() == placed.width()
+        && current.top() + placed.height() <= rect().height() - verticalMargin(rect().size())) {
+        placed.moveTop(current.top());
+    }
+    panel()->setGeometry(placed);
 }
 
 QvButton *QvDialogRoute::primaryAction() const
