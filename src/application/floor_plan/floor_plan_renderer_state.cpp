@@ -414,14 +414,18 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     // and looked up again; its positions then get their attributes in place.
     const bool inRoomOrder = listsPositionsInRoomOrder(floor);
     FloorPlanPositionMap positions = inRoomOrder ? floorPositions : FloorPlanPositionMap();
+    // In room order the copy's entries come up one after the other: each is
+    // changed in place (only its value: the copy is this function's own),
+    // without looking its key up.
+    auto inOrder = positions.begin();
     for (const auto &[roomId, room] : floor.rooms()) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &positionId : room.devicePositions) {
             const FloorPlanDevicePosition *attributed = nullptr;
             if (inRoomOrder) {
-                FloorPlanDevicePosition *position = positions.find(positionId);
-                *position = next.withAttributes(std::move(*position));
-                attributed = position;
+                auto &position = const_cast<FloorPlanDevicePosition &>((inOrder++)->second);
+                position = next.withAttributes(std::move(position));
+                attributed = &position;
             } else if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
                 positions.set(positionId, next.withAttributes(*position));
                 attributed = positions.find(positionId);
