@@ -14,7 +14,11 @@
 // groups tab inside the inputs page, then the groups tab again after the
 // scenes tab), and the resident memory after the login and after all tabs
 // ("memory WHEN scale S: N MB (the program: M MB)", M without what the
-// stand-in and its site took before the program started).
+// stand-in and its site took before the program started). The logins also
+// print the requests they made ("requests NAME scale S: N (M ms a
+// request)"), and the first login's time to the dashboard (with the
+// migration) is set against the login to the site it left, whose groups
+// have their modules ("ratio first-login to login scale S: R").
 // A step ends once its page shows what it is waiting for and the stand-in
 // has had no request for a quiet spell, which is not counted.
 //
@@ -64,6 +68,10 @@ const QString kAdministrator = u"administrator"_s;
 const QString kPassword = u"Bench-1n!pass"_s;
 /// No request for this long ends a step.
 constexpr qint64 kQuietMs = 300;
+/// How often a step's end is looked for: the look walks the window's
+/// widgets, and at every turn of the event loop it took a tenth of the
+/// first login, whose thousands of requests turn it many times.
+constexpr qint64 kLookMs = 10;
 constexpr qint64 kStepLimitMs = 10 * 60 * 1000;
 
 /// The program in its window on the wall clock, against the stand-in.
@@ -109,6 +117,7 @@ public:
 
     bool started() const { return m_started; }
     qint64 standInKilobytes() const { return m_standInKilobytes; }
+    qint64 requests() const { return m_requests; }
 
     QWidget *visible(const QString &name) const { return test::visibleWidget(*m_window, name); }
 
@@ -123,6 +132,7 @@ public:
         qint64 requests = m_requests;
         qint64 end = -1;
         qint64 lastChange = 0;
+        qint64 lastLook = -kLookMs;
         while (timer.elapsed() < kStepLimitMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const qint64 now = m_requests;
@@ -130,8 +140,11 @@ public:
                 requests = now;
                 lastChange = timer.elapsed();
             }
-            if (end < 0 && done()) {
-                end = timer.elapsed();
+            if (end < 0 && timer.elapsed() - lastLook >= kLookMs) {
+                lastLook = timer.elapsed();
+                if (done()) {
+                    end = lastLook;
+                }
             }
             if (end >= 0 && timer.elapsed() - lastChange >= kQuietMs) {
                 return double(std::max(end, lastChange));
@@ -218,6 +231,13 @@ void printStep(const char *name, double scale, double ms)
     std::fflush(stdout);
 }
 
+void printRequests(const char *name, double scale, qint64 requests, double ms)
+{
+    std::printf("requests %s scale %g: %lld (%.2f ms a request)\n", name, scale,
+                qlonglong(requests), requests > 0 ? ms / double(requests) : 0.0);
+    std::fflush(stdout);
+}
+
 /// The resident memory now, and without the stand-in's share as well.
 void printMemory(const char *when, double scale, const Program &program)
 {
@@ -228,12 +248,13 @@ void printMemory(const char *when, double scale, const Program &program)
 }
 
 /// Connect pressed to the dashboard (or to the migration question, and then
-/// on to the dashboard); false when a step did not end.
-bool logIn(Program &program, const char *step, double scale)
+/// on to the dashboard): the milliseconds of both steps, or nothing when a
+/// step did not end.
+std::optional<double> logIn(Program &program, const char *step, double scale)
 {
     if (!program.started() || !program.openConnectionPage()) {
         std::fprintf(stderr, "the connection page did not open\n");
-        return false;
+        return std::nullopt;
     }
     program.fillLogin();
 
@@ -244,46 +265,67 @@ bool logIn(Program &program, const char *step, double scale)
     const auto migrationQuestion = [&program] {
         return program.visible(u"MigrationBackup"_s) != nullptr;
     };
+    const qint64 before = program.requests();
     const double login =
         program.measure([&] { program.click(u"InsertCredentialsDialogConnectButton"_s); },
                         [&] { return dashboard() || migrationQuestion(); });
     if (login < 0) {
         std::fprintf(stderr, "the login did not reach the dashboard\n");
-        return false;
+        return std::nullopt;
     }
     printStep(step, scale, login);
-    if (migrationQuestion()) {
-        // No backup, then the migration confirmed.
-        program.click(u"QvDialogCancel"_s);
-        program.waitFor([&] { return program.visible(u"QvDialogConfirm"_s) != nullptr; });
-        const double migration =
-            program.measure([&] { program.click(u"QvDialogConfirm"_s); }, dashboard);
-        if (migration < 0) {
-            std::fprintf(stderr, "the migration did not reach the dashboard\n");
-            return false;
-        }
-        printStep("migration", scale, migration);
+    printRequests(step, scale, program.requests() - before, login);
+    if (!migrationQuestion()) {
+        return login;
     }
-    return true;
+    // No backup, then the migration confirmed.
+    program.click(u"QvDialogCancel"_s);
+    program.waitFor([&] { return program.visible(u"QvDialogConfirm"_s) != nullptr; });
+    const qint64 migrating = program.requests();
+    const double migration =
+        program.measure([&] { program.click(u"QvDialogConfirm"_s); }, dashboard);
+    if (migration < 0) {
+        std::fprintf(stderr, "the migration did not reach the dashboard\n");
+        return std::nullopt;
+    }
+    printStep("migration", scale, migration);
+    printRequests("migration", scale, program.requests() - migrating, migration);
+    return login + migration;
 }
 
+/// The first login's milliseconds to the dashboard, as its child process
+/// writes them on its last line.
+constexpr std::string_view kFirstLoginTotal = "first-login total: ";
+
+struct FirstLogin
+{
+    nlohmann::ordered_json site;
+    double ms = 0.0;
+};
+
 /// The first login to the generated site, in a child process, so that its
-/// memory does not count below; the site it leaves, or nothing.
-std::optional<nlohmann::ordered_json> firstLogin(const QString &scale)
+/// memory does not count below: the site it leaves and its time, or nothing.
+/// The child's lines are passed on.
+std::optional<FirstLogin> firstLogin(const QString &scale)
 {
     QTemporaryDir directory;
     const QString file = directory.filePath(u"site.json"_s);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {scale, u"--first-login"_s, file});
-    if (!child.waitForFinished(int(kStepLimitMs)) || child.exitCode() != 0) {
+    const bool finished = child.waitForFinished(int(kStepLimitMs));
+    const std::string output = child.readAllStandardOutput().toStdString();
+    const size_t total = output.rfind(kFirstLoginTotal);
+    std::fputs(output.substr(0, total).c_str(), stdout);
+    if (!finished || child.exitCode() != 0 || total == std::string::npos) {
         return std::nullopt;
     }
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    return nlohmann::ordered_json::parse(written.readAll().toStdString());
+    return FirstLogin{nlohmann::ordered_json::parse(written.readAll().toStdString()),
+                      std::stod(output.substr(total + kFirstLoginTotal.size()))};
 }
 
 } // namespace
@@ -298,25 +340,31 @@ int main(int argc, char *argv[])
         const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
         const nlohmann::ordered_json site = nlohmann::ordered_json::parse(generated.dump());
         Program program(site);
-        if (!logIn(program, "first-login", scale)) {
+        const std::optional<double> ms = logIn(program, "first-login", scale);
+        if (!ms) {
             return 1;
         }
         QFile file(arguments.at(2));
         const std::string text = program.currentSite(site).dump();
-        return file.open(QIODevice::WriteOnly)
-                       && file.write(text.data(), qint64(text.size())) == qint64(text.size())
-                   ? 0
-                   : 1;
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+            return 1;
+        }
+        std::printf("%s%.0f\n", kFirstLoginTotal.data(), *ms);
+        return 0;
     }
-    const std::optional<nlohmann::ordered_json> site = firstLogin(scaleText);
-    if (!site) {
+    std::optional<FirstLogin> first = firstLogin(scaleText);
+    if (!first) {
         std::fprintf(stderr, "the first login did not complete the site\n");
         return 1;
     }
-    Program program(std::move(*site));
-    if (!logIn(program, "login", scale)) {
+    Program program(std::move(first->site));
+    const std::optional<double> login = logIn(program, "login", scale);
+    if (!login) {
         return 1;
     }
+    std::printf("ratio first-login to login scale %g: %.2f (goal: at most 1.5)\n", scale,
+                *login > 0 ? first->ms / *login : 0.0);
     std::printf("memory stand-in scale %g: %.0f MB\n", scale,
                 double(program.standInKilobytes()) / 1024.0);
     printMemory("after-login", scale, program);

@@ -45,10 +45,14 @@ Json channel(const std::string &light, const std::string &type)
     return {{"id", light + "-" + type}, {"type", type}, {"name", type}};
 }
 
+/// The short addresses of one DALI line: 64 for its control gear, and as
+/// many again, apart, for its control devices (sensors and couplers).
+constexpr int kAddressesPerLine = 64;
+
 /// The bus entry of one device on its DALI line.
 Json busEntry(int address, const std::string &serial)
 {
-    return {{"daliAddress", {{"address", address % 64}, {"is24bit", false}}},
+    return {{"daliAddress", {{"address", address}, {"is24bit", false}}},
             {"deviceIsReachable", true},
             {"serialNumber", serial},
             {"GTIN", std::string("4050300") + serial.substr(0, 6)},
@@ -60,6 +64,9 @@ class Generator
 public:
     explicit Generator(const SiteSize &size)
         : m_size(size)
+        , m_lines(lineCount(size))
+        , m_gearAddresses(std::size_t(m_lines), 0)
+        , m_controlAddresses(std::size_t(m_lines), 0)
     {}
 
     Json run()
@@ -78,7 +85,23 @@ public:
     }
 
 private:
-    std::string line(int device) const { return number(1 + device % m_size.daliLines); }
+    /// The lines asked for, or more where their devices would not fit.
+    static int lineCount(const SiteSize &size)
+    {
+        const auto linesFor = [](int devices) {
+            return (devices + kAddressesPerLine - 1) / kAddressesPerLine;
+        };
+        return std::max({size.daliLines, linesFor(size.lightsPerKind * int(kLightKinds.size())),
+                         linesFor(size.sensors + size.buttons)});
+    }
+
+    std::string line(int device) const { return number(1 + device % m_lines); }
+
+    /// The next free short address on the device's line, from `addresses`.
+    int nextAddress(std::vector<int> &addresses, int device)
+    {
+        return addresses[std::size_t(device % m_lines)]++;
+    }
 
     std::string busPath(int device)
     {
@@ -102,12 +125,15 @@ private:
             for (int index = 0; index < m_size.lightsPerKind; ++index, ++device) {
                 const std::string id = number(1000 + device);
                 const std::string url = kLights + std::string("/") + id;
+                const int address = nextAddress(m_gearAddresses, device);
+                const std::string deviceUrl = busPath(device);
+                Json technologyInfo = technology(device, deviceUrl);
+                technologyInfo["deviceId"] = number(address);
                 Json light{{"id", id},
                            {"type", kLightKinds[std::size_t(kind)]},
                            {"name", std::string("Light ") + id},
                            {"url", url},
-                           {"technologyInfo",
-                            technology(device, kInterfaces + std::string("/") + line(device))}};
+                           {"technologyInfo", std::move(technologyInfo)}};
                 list.push_back(light);
                 if (kind == 2) {
                     light["channels"] = {{"coldwhite", channel(id, "coldwhite")},
@@ -122,9 +148,9 @@ private:
                 if (kind >= 2) {
                     m_site[url + "/colorcontrol"] = colorControl(2700 + device % 3800);
                 }
-                Json entry = busEntry(device, std::string("L") + number(700000 + device));
+                Json entry = busEntry(address, std::string("L") + number(700000 + device));
                 entry["publicUrl"] = url;
-                m_site[busPath(device)] = std::move(entry);
+                m_site[deviceUrl] = std::move(entry);
                 m_lightIds.push_back(id);
             }
         }
@@ -159,7 +185,8 @@ private:
                                      {"GTIN", std::string("40503001") + number(index % 10)},
                                      {"deviceIsReachable", true},
                                      {"serialNumber", std::string("S") + number(800000 + index)}};
-            Json entry = busEntry(index, std::string("S") + number(800000 + index));
+            Json entry = busEntry(nextAddress(m_controlAddresses, device),
+                                  std::string("S") + number(800000 + index));
             entry[motion ? "publicMovementSensorUrl" : "publicBrightnessSensorUrl"] = url;
             m_site[busPath(device)] = std::move(entry);
             m_sensorIds.push_back(id);
@@ -173,25 +200,27 @@ private:
         for (int index = 0; index < m_size.buttons; ++index) {
             const std::string id = number(7000 + index);
             const std::string url = kSwitches + std::string("/") + id;
+            // Each button on a coupler of its own, found on its line.
+            const std::string couplerUrl = busPath(index);
             Json button{{"id", id},
                         {"type", "pushbutton"},
                         {"name", std::string("Button ") + id},
-                        {"url", url}};
+                        {"url", url},
+                        {"technologyInfo",
+                         {{"type", "dali"},
+                          {"location", "External"},
+                          {"url", couplerUrl},
+                          {"interfaceId", line(index)}}}};
             list.push_back(button);
             button["buttonState"] = "Released";
-            // Each button on a coupler of its own, found on its line.
-            const std::string couplerUrl = busPath(index);
-            button["technologyInfo"] = {{"type", "dali"},
-                                        {"location", "External"},
-                                        {"url", couplerUrl},
-                                        {"interfaceId", line(index)}};
             button["deviceInformation"] = {
                 {"gtin", "0x03a525f09035"},
                 {"manufacturerName", "QUENTA"},
                 {"serialNumber", std::string("B") + number(900000 + index)},
                 {"productName", "LMS OrbiLume DALI KT7"}};
             m_site[url] = std::move(button);
-            Json entry = busEntry(index, std::string("B") + number(900000 + index));
+            Json entry = busEntry(nextAddress(m_controlAddresses, index),
+                                  std::string("B") + number(900000 + index));
             entry["buttonParameters"] = Json::array({{{"publicUrl", url}}});
             m_site[couplerUrl] = std::move(entry);
             m_buttonIds.push_back(id);
@@ -461,7 +490,7 @@ private:
     void addInterfaces()
     {
         Json instances = Json::array();
-        for (int index = 1; index <= m_size.daliLines; ++index) {
+        for (int index = 1; index <= m_lines; ++index) {
             const std::string url = kInterfaces + std::string("/") + number(index);
             instances.push_back({{"baseTechUrl", url},
                                  {"busShortCircuit", "false"},
@@ -477,7 +506,7 @@ private:
                 {"doubleAddressingDetected", false},
                 {"doubleAddressingDetection", false}};
         }
-        m_site[kInterfaces] = {{"daliInstancesCount", m_size.daliLines},
+        m_site[kInterfaces] = {{"daliInstancesCount", m_lines},
                                {"daliInstancesFoundCount", 0},
                                {"daliInstances", std::move(instances)},
                                {"daliInstancesFound", Json::array()}};
@@ -559,6 +588,10 @@ private:
     }
 
     SiteSize m_size;
+    int m_lines;
+    /// The next free gear and control-device address of each line.
+    std::vector<int> m_gearAddresses;
+    std::vector<int> m_controlAddresses;
     Json m_site = Json::object();
     int m_busEntries = 0;
     std::vector<std::string> m_lightIds;

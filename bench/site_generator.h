@@ -27,9 +27,10 @@ struct SiteSize
 /// A site for the stand-in gateway: a JSON object from resource path to
 /// document, in the shapes the gateway answers and the client decodes. Every
 /// light, sensor and pushbutton sits on one of the DALI lines and has its bus
-/// entry there; groups, scenes, scene callers and task modules refer to them.
-/// The floors' rooms have outlines, and every device a position in one of
-/// them.
+/// entry and a short address of its own there (the lines are more than asked
+/// where their devices would not fit); groups, scenes, scene callers and
+/// task modules refer to them. The floors' rooms have outlines, and every
+/// device a position in one of them.
 nlohmann::json generateSite(const SiteSize &size);
 
 } // namespace orbilume::bench

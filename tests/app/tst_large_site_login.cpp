@@ -6,9 +6,13 @@
 #include "logged_in_session.h"
 #include "site_generator.h"
 
+#include "domain/devices/physical_device_repository.h"
 #include "domain/groups/group_repository.h"
 
 #include <QTest>
+
+#include <set>
+#include <tuple>
 
 using namespace orbilume;
 using namespace Qt::StringLiterals;
@@ -146,6 +150,39 @@ private Q_SLOTS:
         loadWithAnEarlyLookUp(session);
 
         QCOMPARE(functionWrites(*session.standIn), QStringList());
+    }
+
+    // Every light, sensor and coupler of the site is a device of its own,
+    // counted once, on a line that holds it: its short address is free there
+    // among the line's control gear or among its control devices. The site
+    // asks for one line, too few for its 70 lights.
+    void everyDeviceIsOneOnALineThatHoldsIt()
+    {
+        const bench::SiteSize size = bench::SiteSize::scaled(0.05);
+        QCOMPARE(size.daliLines, 1);
+        const nlohmann::json site = bench::generateSite(size);
+        Session session(nlohmann::ordered_json::parse(site.dump()));
+        QVERIFY(session.loggedIn());
+        const auto repository = session.get<domain::PhysicalDeviceRepository>();
+
+        const domain::PhysicalDeviceCount count = test::runTask(repository->count());
+        QCOMPARE(count.lights, size.lightsPerKind * 5);
+        QCOMPARE(count.sensors, size.sensors);
+        QCOMPARE(count.switches, size.buttons);
+
+        const auto devices = test::runTask(repository->findAll());
+        QCOMPARE(devices.size(), qsizetype(count.lights + count.sensors + count.switches));
+        std::set<std::tuple<QString, bool, int>> taken;
+        for (const domain::AnyPhysicalDevice &device : devices) {
+            QVERIFY2(device->daliAddress(), qPrintable(device->id()));
+            const int address = device->daliAddress()->toInt();
+            QVERIFY2(address >= 0 && address < 64, qPrintable(device->id()));
+            const bool gear = device->type() == domain::DeviceType::light;
+            QVERIFY2(taken.emplace(device->deviceInterfaceId(), gear, address).second,
+                     qPrintable(device->id()));
+        }
+        const auto &lines = site.at("rest/mods/dali/interfaces").at("daliInstances");
+        QCOMPARE(int(lines.size()), 2);
     }
 };
 

@@ -311,27 +311,32 @@ FloorPlanDevicePosition
 FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
 {
     // Read in one pass, without collecting the groups: this runs for every
-    // position of a floor taken over.
+    // position of a floor taken over. The devices are looked up only where
+    // a rule below reads their groups or kinds.
     PositionFacts facts;
     facts.hasDevices = !position.devices.isEmpty();
     facts.allEmergency = facts.hasDevices;
     const bool readsOn = renderMode == FloorPlanRenderMode::lightValues;
-    for (const QString &deviceId : position.devices) {
-        const FloorPlanDevice *device = devices->find(deviceId);
-        if (device == nullptr) {
-            facts.allEmergency = false;
-            continue;
-        }
-        facts.hasGroups = facts.hasGroups || !device->groups.isEmpty();
-        for (const QString &groupId : device->groups) {
-            facts.inCurrentGroup = facts.inCurrentGroup || currentGroupIds.contains(groupId);
-            if (readsOn && !facts.anyGroupOn) {
-                const FloorPlanGroup *group = groups->find(groupId);
-                facts.anyGroupOn = group != nullptr && group->isOn;
+    const bool readsDevices =
+        readsOn || renderMode == FloorPlanRenderMode::sceneGroups || !currentGroupIds.isEmpty();
+    if (readsDevices) {
+        for (const QString &deviceId : position.devices) {
+            const FloorPlanDevice *device = devices->find(deviceId);
+            if (device == nullptr) {
+                facts.allEmergency = false;
+                continue;
             }
-        }
-        if (device->lightType != domain::LightType::emergencyLight) {
-            facts.allEmergency = false;
+            facts.hasGroups = facts.hasGroups || !device->groups.isEmpty();
+            for (const QString &groupId : device->groups) {
+                facts.inCurrentGroup = facts.inCurrentGroup || currentGroupIds.contains(groupId);
+                if (readsOn && !facts.anyGroupOn) {
+                    const FloorPlanGroup *group = groups->find(groupId);
+                    facts.anyGroupOn = group != nullptr && group->isOn;
+                }
+            }
+            if (device->lightType != domain::LightType::emergencyLight) {
+                facts.allEmergency = false;
+            }
         }
     }
     const bool isLight = position.plannedType == domain::DeviceType::light;
@@ -414,14 +419,18 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     // and looked up again; its positions then get their attributes in place.
     const bool inRoomOrder = listsPositionsInRoomOrder(floor);
     FloorPlanPositionMap positions = inRoomOrder ? floorPositions : FloorPlanPositionMap();
+    // In room order the copy's entries come up one after the other: each is
+    // changed in place (only its value: the copy is this function's own),
+    // without looking its key up.
+    auto inOrder = positions.begin();
     for (const auto &[roomId, room] : floor.rooms()) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &positionId : room.devicePositions) {
             const FloorPlanDevicePosition *attributed = nullptr;
             if (inRoomOrder) {
-                FloorPlanDevicePosition *position = positions.find(positionId);
-                *position = next.withAttributes(std::move(*position));
-                attributed = position;
+                auto &position = const_cast<FloorPlanDevicePosition &>((inOrder++)->second);
+                position = next.withAttributes(std::move(position));
+                attributed = &position;
             } else if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
                 positions.set(positionId, next.withAttributes(*position));
                 attributed = positions.find(positionId);

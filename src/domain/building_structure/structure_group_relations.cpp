@@ -45,12 +45,16 @@ void StructureGroupRelations::recompute()
     const auto deviceToGroups = m_groupRepository->deviceIdToGroups();
     core::OrderedMap<QString, core::OrderedSet<Group>> roomGroups;
     for (const auto &[deviceId, roomId] : deviceToRoom) {
-        core::OrderedSet<Group> groups =
-            roomGroups.value(roomId).value_or(core::OrderedSet<Group>());
-        if (const core::OrderedSet<Group> *ofDevice = deviceToGroups.find(deviceId)) {
-            groups.insertAll(*ofDevice);
+        // Filled in place: a copy of the room's groups per device cost the
+        // square of a room's size.
+        core::OrderedSet<Group> *groups = roomGroups.find(roomId);
+        if (groups == nullptr) {
+            roomGroups.set(roomId, {});
+            groups = roomGroups.find(roomId);
         }
-        roomGroups.set(roomId, std::move(groups));
+        if (const core::OrderedSet<Group> *ofDevice = deviceToGroups.find(deviceId)) {
+            groups->insertAll(*ofDevice);
+        }
     }
     core::OrderedSet<Group> inSomeRoom;
     for (const auto &[roomId, groups] : roomGroups) {

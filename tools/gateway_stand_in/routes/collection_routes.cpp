@@ -4,6 +4,7 @@
 #include "route_request.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -303,9 +304,16 @@ void CollectionRoutes::refreshEntry(const QString &id, ResourceTree &tree) const
         if (!list.is_array()) {
             list = Json::array();
         }
-        const auto listed = std::find_if(list.begin(), list.end(), [&key](const Json &entry) {
-            return entry.value("id", std::string()) == key;
-        });
+        // From the back, where the entries written last are, and without a
+        // copy of each id: a site's thousands of writes each look here.
+        const auto listedFromBack =
+            std::find_if(list.rbegin(), list.rend(), [&key](const Json &entry) {
+                const auto id = entry.find("id");
+                return id != entry.end() && id->is_string()
+                       && id->get_ref<const std::string &>() == key;
+            });
+        const auto listed =
+            listedFromBack == list.rend() ? list.end() : std::prev(listedFromBack.base());
         if (element) {
             Json entry = Json::object();
             for (const std::string &entryKey : m_shape.entryKeys) {

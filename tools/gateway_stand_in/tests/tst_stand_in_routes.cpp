@@ -426,6 +426,68 @@ private Q_SLOTS:
                  normalized(document));
     }
 
+    void aWriteChangesItsOwnListEntry_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        // The ids and names of the list afterwards.
+        QTest::addColumn<QStringList>("listed");
+        const QByteArray rename = "PUT";
+        const QByteArray remove = "DELETE";
+        const QByteArray callers = "/rest/devices/scenes/scenecallers/";
+        QTest::newRow("rename the first")
+            << rename << callers + "41" << QStringList{u"41 New"_s, u"42 B"_s, u"43 C"_s};
+        QTest::newRow("rename the middle")
+            << rename << callers + "42" << QStringList{u"41 A"_s, u"42 New"_s, u"43 C"_s};
+        QTest::newRow("rename the last")
+            << rename << callers + "43" << QStringList{u"41 A"_s, u"42 B"_s, u"43 New"_s};
+        QTest::newRow("delete the first")
+            << remove << callers + "41" << QStringList{u"42 B"_s, u"43 C"_s};
+        QTest::newRow("delete the middle")
+            << remove << callers + "42" << QStringList{u"41 A"_s, u"43 C"_s};
+        QTest::newRow("delete the last")
+            << remove << callers + "43" << QStringList{u"41 A"_s, u"42 B"_s};
+    }
+
+    // A collection's list follows a write to one of its elements, wherever
+    // the element stands in it, and leaves the other entries alone.
+    void aWriteChangesItsOwnListEntry()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QStringList, listed);
+
+        GatewayState state{ResourceTree(), UserAccounts(u"secret"_s)};
+        Json list = Json::array();
+        for (const auto &[id, name] : {std::pair("41", "A"), {"42", "B"}, {"43", "C"}}) {
+            const std::string url = std::string("rest/devices/scenes/scenecallers/") + id;
+            const Json caller{{"id", id},
+                              {"name", name},
+                              {"url", url},
+                              {"type", "switchcaller"},
+                              {"active", true}};
+            state.tree.set(QString::fromStdString(url), caller);
+            list.push_back(caller);
+        }
+        state.tree.set(u"rest/devices/scenes/scenecallers"_s,
+                       Json{{"callerCount", 3}, {"callers", list}});
+        const Router router = makeGatewayRouter();
+
+        const QByteArray body = method == "PUT" ? QByteArray(R"({"name":"New"})") : QByteArray();
+        const HttpAnswer result = router.answer(
+            RouteRequest::fromTarget(method, target, body, UserAccounts::administrator()), state);
+
+        QCOMPARE(result.status, 200);
+        const Json collection = state.tree.get(u"rest/devices/scenes/scenecallers"_s).value();
+        QStringList entries;
+        for (const Json &entry : collection.at("callers")) {
+            entries.append(QString::fromStdString(entry.at("id").get<std::string>() + ' '
+                                                  + entry.at("name").get<std::string>()));
+        }
+        QCOMPARE(entries, listed);
+        QCOMPARE(collection.at("callerCount").get<qsizetype>(), listed.size());
+    }
+
     // Event subscriptions come in batches; a write that changes a followed
     // value, and a push, make one message per subscribed client; the
     // unsubscribe ends those of the signing user only.
