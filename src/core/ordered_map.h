@@ -135,6 +135,13 @@ public:
     }
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
+    /// Room for `count` entries: adding up to that many moves no entry and
+    /// rebuilds no index.
+    void reserve(size_t count)
+    {
+        m_entries.reserve(count);
+        m_index.reserve(count);
+    }
     bool isEmpty() const { return m_entries.empty(); }
     bool empty() const { return m_entries.empty(); }
     void clear()

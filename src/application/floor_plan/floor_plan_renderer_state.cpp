@@ -419,6 +419,9 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     // and looked up again; its positions then get their attributes in place.
     const bool inRoomOrder = listsPositionsInRoomOrder(floor);
     FloorPlanPositionMap positions = inRoomOrder ? floorPositions : FloorPlanPositionMap();
+    if (!inRoomOrder) {
+        positions.reserve(size_t(floorPositions.size()));
+    }
     // In room order the copy's entries come up one after the other: each is
     // changed in place (only its value: the copy is this function's own),
     // without looking its key up.
