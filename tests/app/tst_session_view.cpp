@@ -39,18 +39,25 @@
 #include "presentation/kit/qv_app_icon.h"
 #include "presentation/kit/qv_label.h"
 #include "presentation/kit/qv_light_parameter_slider.h"
+#include "presentation/kit/qv_scroll_area.h"
+#include "presentation/kit/qv_scroll_bar.h"
 #include "presentation/kit/qv_stacked_tile.h"
 #include "presentation/kit/qv_text_icon_button.h"
 #include "presentation/kit/qv_tile.h"
 #include "presentation/kit/qv_toggle_switch.h"
+#include "presentation/kit/theme_manager.h"
 #include "presentation/shell/menubar/menubar.h"
 #include "presentation/support/fake_page_container_sources.h"
 #include "presentation/support/screen_window.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <span>
@@ -153,6 +160,13 @@ domain::Group hallOf(GetGroupsCubit &groups)
     throw std::runtime_error("no Hall group");
 }
 
+/// The mark each build of the dashboard's plan presentation logs: the time
+/// since the session-start load.
+QRegularExpression readyMark()
+{
+    return QRegularExpression(u"^\\d+ \\(\\+\\d+\\) >>> >>>>>>>>>>>>> dashboard ready$"_s);
+}
+
 } // namespace
 
 class TstSessionView : public QObject
@@ -160,6 +174,63 @@ class TstSessionView : public QObject
     Q_OBJECT
 
     std::unique_ptr<l10n::AppLocalizations> m_texts = l10n::lookupAppLocalizations(u"en");
+
+    /// The dashboard of `session` with stubs for the scene section and the
+    /// plan; each build of the plan counts into `plansBuilt`.
+    DashboardPage *dashboardPage(orbilume::test::Session &session, int &plansBuilt)
+    {
+        auto filter = session.get<StructureFilterCubit>();
+        core::ServiceRegistry *registry = &session.registry;
+        const auto stub = [](const QString &name) {
+            auto *widget = new QWidget;
+            widget->setObjectName(name);
+            return widget;
+        };
+        return new DashboardPage(
+            DashboardSources{
+                .session = std::make_shared<presentation::test::FakePageContainerSources>(),
+                .errorDialogs = session.get<QvConnectionErrorDialogs>().get(),
+                .gateway = *session.get<domain::Orbilume>(),
+                .orbilume = session.get<GetOrbilumeCubit>(),
+                .user = [] { return std::optional<domain::User>(); },
+                .deviceCounts =
+                    std::make_shared<app::DeviceCountReader>(session.get<GetDeviceCountCubit>()),
+                .groupSection =
+                    [&session, this] {
+                        return new GroupSection(
+                            GroupSectionSources{
+                                .control =
+                                    LightControlSources{.parameters =
+                                                            session.get<GroupParametersBloc>(),
+                                                        .groups = session.get<GetGroupsCubit>(),
+                                                        .clock = &session.clock},
+                                .brightnessType = session.get<BrightnessTypeCubit>(),
+                                .selection = session.get<SelectedGroupsCubit>(),
+                            },
+                            *m_texts);
+                    },
+                .sceneSection = [stub] { return stub(u"SceneSectionStub"_s); },
+                .platformInfo = session.get<PlatformInfo>(),
+                .menu = {},
+                .structureFilter =
+                    StructureFilterSources{
+                        .filter = filter,
+                        .makeSheetHolder =
+                            [registry](FilterParams params) {
+                                return registry
+                                    ->getWithParams<StructureFilterSideSheetCubit, FilterParams>(
+                                        std::move(params));
+                            },
+                        .texts = session.get<l10n::AppLocalizations>(),
+                    },
+                .floorPlan =
+                    [&plansBuilt, stub] {
+                        ++plansBuilt;
+                        return stub(u"FloorPlanStub"_s);
+                    },
+            },
+            *m_texts);
+    }
 
 private Q_SLOTS:
     void cleanup()
@@ -240,63 +311,12 @@ private Q_SLOTS:
         QVERIFY(session.loggedIn());
         session.preload();
         auto filter = session.get<StructureFilterCubit>();
-        core::ServiceRegistry *registry = &session.registry;
-        const auto stub = [](const QString &name) {
-            auto *widget = new QWidget;
-            widget->setObjectName(name);
-            return widget;
-        };
         int plansBuilt = 0;
         presentation::test::ScreenWindow window(QSize(1280, 900));
         // Each build of the plan's presentation, and only that, marks the
         // time since the session-start load; a missing mark fails the test.
-        const QRegularExpression readyMark(
-            u"^\\d+ \\(\\+\\d+\\) >>> >>>>>>>>>>>>> dashboard ready$"_s);
-        QTest::ignoreMessage(QtDebugMsg, readyMark);
-        auto *page = new DashboardPage(
-            DashboardSources{
-                .session = std::make_shared<presentation::test::FakePageContainerSources>(),
-                .errorDialogs = session.get<QvConnectionErrorDialogs>().get(),
-                .gateway = *session.get<domain::Orbilume>(),
-                .orbilume = session.get<GetOrbilumeCubit>(),
-                .user = [] { return std::optional<domain::User>(); },
-                .deviceCounts =
-                    std::make_shared<app::DeviceCountReader>(session.get<GetDeviceCountCubit>()),
-                .groupSection =
-                    [&session, this] {
-                        return new GroupSection(
-                            GroupSectionSources{
-                                .control =
-                                    LightControlSources{.parameters =
-                                                            session.get<GroupParametersBloc>(),
-                                                        .groups = session.get<GetGroupsCubit>(),
-                                                        .clock = &session.clock},
-                                .brightnessType = session.get<BrightnessTypeCubit>(),
-                                .selection = session.get<SelectedGroupsCubit>(),
-                            },
-                            *m_texts);
-                    },
-                .sceneSection = [stub] { return stub(u"SceneSectionStub"_s); },
-                .platformInfo = session.get<PlatformInfo>(),
-                .menu = {},
-                .structureFilter =
-                    StructureFilterSources{
-                        .filter = filter,
-                        .makeSheetHolder =
-                            [registry](FilterParams params) {
-                                return registry
-                                    ->getWithParams<StructureFilterSideSheetCubit, FilterParams>(
-                                        std::move(params));
-                            },
-                        .texts = session.get<l10n::AppLocalizations>(),
-                    },
-                .floorPlan =
-                    [&plansBuilt, stub] {
-                        ++plansBuilt;
-                        return stub(u"FloorPlanStub"_s);
-                    },
-            },
-            *m_texts);
+        QTest::ignoreMessage(QtDebugMsg, readyMark());
+        auto *page = dashboardPage(session, plansBuilt);
         QVERIFY(window.show(page));
         const auto shown = [&window](const QString &name) {
             const QWidget *widget = window.find<QWidget>(name);
@@ -329,10 +349,113 @@ private Q_SLOTS:
         QCOMPARE(rightEdge(window.find<QWidget>(u"GroupSection"_s)), rightEdge(gear));
         QVERIFY2(!window.find<QWidget>(u"FloorPlanStub"_s), "the plan goes with its presentation");
 
-        QTest::ignoreMessage(QtDebugMsg, readyMark);
+        QTest::ignoreMessage(QtDebugMsg, readyMark());
         orbilume::test::runTask(filter->isFloorPlanVisible(true));
         QVERIFY(orbilume::test::runUntil([&] { return shown(u"FloorPlanStub"_s); }));
         QCOMPARE(plansBuilt, 2);
+        finish(session);
+    }
+
+    // In a small window the page's scroll bar lies over the content and
+    // takes none of its width: the sections still end where the app bar's
+    // actions do. A wheel turn scrolls and shows the bar, which goes a
+    // moment later; the pointer on its strip brings it back and holds it,
+    // and dragging it scrolls the page.
+    void smallDashboardScrollsUnderABarOverItsContent()
+    {
+        orbilume::test::Session session(floorPlanSite(), tools::GatewayVariant::premium);
+        QVERIFY(session.loggedIn());
+        session.preload();
+        ThemeManager::instance().setAnimationClock(&session.clock);
+        const auto noClock =
+            qScopeGuard([] { ThemeManager::instance().setAnimationClock(nullptr); });
+        auto filter = session.get<StructureFilterCubit>();
+        int plansBuilt = 0;
+        presentation::test::ScreenWindow window(QSize(640, 480));
+        QTest::ignoreMessage(QtDebugMsg, readyMark());
+        QVERIFY(window.show(dashboardPage(session, plansBuilt)));
+        QVERIFY(orbilume::test::runUntil(
+            [&] { return window.find<QWidget>(u"FloorPlanStub"_s) != nullptr; }));
+        orbilume::test::runTask(filter->isFloorPlanVisible(false));
+        const QvScrollArea *scroll = nullptr;
+        QVERIFY(orbilume::test::runUntil([&] {
+            scroll = window.find<QvScrollArea>(u"DashboardScrollable"_s);
+            return scroll != nullptr && scroll->isVisible();
+        }));
+        presentation::test::OverlayTestWindow::settle();
+
+        QWidget *root = window.root.get();
+        const auto inRoot = [root](const QWidget *widget) {
+            return QRect(widget->mapTo(root, QPoint()), widget->size());
+        };
+        const QScrollBar *range = scroll->verticalScrollBar();
+        QVERIFY2(range->maximum() > 0, "the dashboard fits: nothing to scroll");
+        const QRect gear = inRoot(window.find<QWidget>(u"DashboardMenuButton"_s));
+        QCOMPARE(inRoot(scroll->widget()).right(), gear.right());
+        QCOMPARE(inRoot(window.find<QWidget>(u"GroupSection"_s)).right(), gear.right());
+        auto *bar = scroll->findChild<QvScrollBar *>(u"QvScrollAreaBar"_s);
+        QVERIFY(bar != nullptr);
+        QVERIFY(!bar->isVisible());
+
+        // A wheel turn over the groups, delivered as QTest delivers keys: a
+        // spontaneous event to the window, which hands it to the widget under
+        // the pointer, and on up from there.
+        const QPoint over = inRoot(window.find<QWidget>(u"GroupSection"_s)).center();
+        QVERIFY(scroll->widget()->isAncestorOf(root->childAt(over)));
+        QWheelEvent wheel(over, root->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::instance()->notify(root->windowHandle(), &wheel);
+        QCoreApplication::processEvents();
+        QVERIFY(range->value() > 0);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), range->value());
+        // Over the content's right edge, inside the page's column. Its
+        // thumb covers no text of the sections and no control's picture (a
+        // control without a picture of its own draws in its middle: the
+        // middle square of its height).
+        const QRect strip = inRoot(bar);
+        QCOMPARE(strip.right(), gear.right());
+        QVERIFY(inRoot(scroll->viewport()).contains(strip));
+        const QRect thumb = strip.adjusted(QvScrollBar::kMargin, 0, -QvScrollBar::kMargin, 0);
+        for (const QWidget *part : scroll->widget()->findChildren<QWidget *>()) {
+            if (!part->isVisibleTo(root)) {
+                continue;
+            }
+            QRect drawn;
+            if (qobject_cast<const QvLabel *>(part) || qobject_cast<const QLabel *>(part)) {
+                drawn = inRoot(part);
+            } else if (const auto *withPicture = qobject_cast<const QvTextIconButton *>(part)) {
+                drawn = inRoot(withPicture->iconView());
+            } else if (qobject_cast<const QAbstractButton *>(part)) {
+                const QRect box = inRoot(part);
+                drawn = QRect(0, 0, box.height(), box.height());
+                drawn.moveCenter(box.center());
+            }
+            QVERIFY2(!drawn.intersects(thumb), qPrintable(part->objectName()));
+        }
+
+        session.clock.advance(QvScrollArea::kBarLingers);
+        QVERIFY(!bar->isVisible());
+
+        // Scrolled by one wheel turn, the thumb spans the strip's middle.
+        QTest::mouseMove(root, strip.center());
+        QVERIFY(bar->isVisible());
+        session.clock.advance(QvScrollArea::kBarLingers * 2);
+        QVERIFY2(bar->isVisible(), "the bar went from under the pointer");
+
+        const int before = range->value();
+        const QPoint grip = bar->mapFrom(root, strip.center());
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QVERIFY2(bar->isSliderDown(), "the press missed the thumb");
+        QTest::mouseMove(bar, grip + QPoint(0, 30));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 30));
+        QVERIFY(range->value() > before);
+        QCOMPARE(range->value(), bar->value());
+
+        QTest::mouseMove(root, over);
+        session.clock.advance(QvScrollArea::kBarLingers);
+        QVERIFY(!bar->isVisible());
         finish(session);
     }
 

@@ -117,7 +117,7 @@ void walkTheSite(ProgramWalk &walk, WalkedProgram &program, const QString &addre
     walk.step(
         WalkStep{.name = u"dashboard"_s, .shows = u"DeviceSection"_s, .ready = dashboardLoaded});
     // The migration's notice goes by itself before the next tab.
-    program.advanceClock(std::chrono::seconds(10));
+    program.passTime(std::chrono::seconds(10));
     const Tab tabs[] = {
         {u"groups-tab"_s, u"InputsPageIcon"_s, u"GroupPageTile_0"_s},
         {u"sensors-tab"_s, u"InputOverviewPageSensorsTab"_s, u"SensorTile_0"_s},

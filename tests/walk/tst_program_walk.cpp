@@ -95,7 +95,7 @@ void walkTheProgram(ProgramWalk &walk, WalkedProgram &program)
     walk.step(u"no-network"_s, u"WifiNotConnectedTitle"_s, [&] {
         program.publishNetwork(WifiConnectivityStatus::notConnected());
         // A missing network counts once it has been missing for three seconds.
-        program.advanceClock(3s);
+        program.passTime(3s);
     });
     walk.step(u"connection"_s, kConnectButton,
               [&] { program.publishNetwork(WifiConnectivityStatus::connectedWithoutName()); });

@@ -83,7 +83,7 @@ void walkAutomation(ProgramWalk &walk, WalkedProgram &program)
         program.click(u"QvDialogConfirm"_s);
     });
     // The notice goes by itself before the next page.
-    program.advanceClock(10s);
+    program.passTime(10s);
     seedAutomation(program.registry());
 
     walk.step(u"automation-schedules"_s, u"ScheduleTile_0"_s,

@@ -69,7 +69,7 @@ void walkFirmware(ProgramWalk &walk, WalkedProgram &program)
         started.start();
         program.waitFor(u"the connection test to the stand-in"_s,
                         [&] { return started.elapsed() >= 1000; });
-        program.advanceClock(3s);
+        program.passTime(3s);
     });
     walk.step(WalkStep{
         .name = u"firmware-update-completed"_s,

@@ -59,7 +59,7 @@ void walkLegacyStructureMigration(ProgramWalk &walk, WalkedProgram &program)
         .ready = [&] { return program.visible(u"MigrationDoneSnackBar"_s) != nullptr; },
     });
     // The notice goes by itself before the next page.
-    program.advanceClock(10s);
+    program.passTime(10s);
     walk.step(WalkStep{
         .name = u"legacy-migration-structures"_s,
         .shows = u"StructureTree"_s,

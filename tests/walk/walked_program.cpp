@@ -209,17 +209,22 @@ void WalkedProgram::advanceClock(core::Milliseconds duration)
     m_clock.advance(duration);
 }
 
-void WalkedProgram::passTime(core::Milliseconds duration)
+bool WalkedProgram::requestInFlight()
 {
-    constexpr core::Milliseconds kStep{500};
     const auto caller = std::dynamic_pointer_cast<infrastructure::RestCaller>(
         m_registry.get<infrastructure::IRestCaller>());
     if (!caller) {
         throw WalkFailure(QStringLiteral("the program has no REST caller of its own"));
     }
+    return caller->hasRequestInFlight();
+}
+
+void WalkedProgram::passTime(core::Milliseconds duration)
+{
+    constexpr core::Milliseconds kStep{500};
     const auto answered = [&] {
         waitFor(QStringLiteral("the answers to the requests in flight"),
-                [&] { return !caller->hasRequestInFlight(); });
+                [&] { return !requestInFlight(); });
     };
     for (core::Milliseconds left = duration; left > core::Milliseconds(0); left -= kStep) {
         answered();
@@ -235,7 +240,9 @@ void WalkedProgram::waitAdvancingClock(const QString &what, core::Milliseconds s
     QElapsedTimer sinceAdvance;
     sinceAdvance.start();
     waitFor(what, [&] {
-        if (sinceAdvance.elapsed() >= wallTime.count()) {
+        // Time moves on only between requests: a step while one is on its
+        // way could take it past its time-out.
+        if (sinceAdvance.elapsed() >= wallTime.count() && !requestInFlight()) {
             sinceAdvance.restart();
             advanceClock(step);
         }

@@ -83,8 +83,9 @@ public:
     /// that the gateway answers at once in real time.
     void passTime(core::Milliseconds duration);
     /// Runs the event loop until `done`, moving the virtual time on by
-    /// `step` each time `wallTime` has passed on the wall clock, for flows
-    /// that wait on the program's clock and on real traffic at once.
+    /// `step` each time `wallTime` has passed on the wall clock and no
+    /// request is on its way, for flows that wait on the program's clock and
+    /// on real traffic at once.
     void waitAdvancingClock(const QString &what, core::Milliseconds step,
                             std::chrono::milliseconds wallTime, const std::function<bool()> &done);
     /// Logs in with the connection page's form.
@@ -137,6 +138,8 @@ public:
 
 private:
     std::shared_ptr<presentation::LoginSources> loginSources();
+    /// Whether the program's REST caller has a request on its way.
+    bool requestInFlight();
 
     test::FakeClock m_clock;
     QTemporaryDir m_dir;

@@ -38,17 +38,17 @@ void QvScrollBar::applyTheme()
         orientation() == Qt::Vertical ? QStringLiteral("width") : QStringLiteral("height");
     const QString along =
         orientation() == Qt::Vertical ? QStringLiteral("min-height") : QStringLiteral("min-width");
-    setStyleSheet(
-        QStringLiteral("QScrollBar { background: transparent; border: none;"
-                       " %1: %2px; margin: 2px; }"
-                       "QScrollBar::handle { background: %3; border-radius: 3px;"
-                       " %4: 32px; }"
-                       "QScrollBar::handle:hover { background: %5; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { border: none;"
-                       " background: none; width: 0px; height: 0px; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page {"
-                       " background: none; }")
-            .arg(across, QString::number(kExtent), rgba(thumb, 0.3), along, rgba(thumb, 0.5)));
+    setStyleSheet(QStringLiteral("QScrollBar { background: transparent; border: none;"
+                                 " %1: %2px; margin: %6px; }"
+                                 "QScrollBar::handle { background: %3; border-radius: 3px;"
+                                 " %4: 32px; }"
+                                 "QScrollBar::handle:hover { background: %5; }"
+                                 "QScrollBar::add-line, QScrollBar::sub-line { border: none;"
+                                 " background: none; width: 0px; height: 0px; }"
+                                 "QScrollBar::add-page, QScrollBar::sub-page {"
+                                 " background: none; }")
+                      .arg(across, QString::number(kExtent), rgba(thumb, 0.3), along,
+                           rgba(thumb, 0.5), QString::number(kMargin)));
 }
 
 void useQvScrollBars(QAbstractScrollArea *area)

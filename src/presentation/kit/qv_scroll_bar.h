@@ -18,6 +18,8 @@ public:
 
     /// The breadth of the bar, thumb and margins together.
     static constexpr int kExtent = 10;
+    /// The margin around the thumb, on every side.
+    static constexpr int kMargin = 2;
 
 private:
     void applyTheme();

@@ -44,9 +44,11 @@ public:
     /// change of brightness switches the theme.
     void platformPaletteChanged(const QPalette &platformPalette);
 
-    /// The clock that paces the fade; nullptr (the default) makes every
-    /// switch immediate and ends a running fade.
+    /// The clock that paces the fade and the kit's other timed looks (the
+    /// scroll bars going); nullptr (the default) makes every switch
+    /// immediate and ends a running fade.
     void setAnimationClock(core::Clock *clock);
+    core::Clock *animationClock() const { return m_clock; }
 
     static constexpr core::Milliseconds kFadeDuration{200};
 
