@@ -49,17 +49,46 @@ static_assert(loopbackMappingIsDisjoint());
 static_assert(ORBILUME_TEST_INDEX > 0 && ORBILUME_TEST_INDEX <= kMaxTestPrograms,
               "more test programs than the loopback scheme has room for");
 
+namespace detail {
+/// The calls `nextLoopbackHost` has handed out and the last it may hand out.
+struct LoopbackCalls
+{
+    int made = 0;
+    int last = kMaxLoopbackHosts;
+};
+
+inline LoopbackCalls &loopbackCalls()
+{
+    static LoopbackCalls calls;
+    return calls;
+}
+} // namespace detail
+
+/// From here on `nextLoopbackHost` hands out the calls `first` to
+/// `first + count - 1` only, so that one part of a program (a data row run
+/// as a process of its own) takes the same addresses whether it runs alone
+/// or after the others in one process.
+inline void reserveLoopbackHosts(int first, int count)
+{
+    if (first < 1 || count < 1 || first + count - 1 > kMaxLoopbackHosts) {
+        qFatal("loopback calls %d to %d do not fit into 1 to %d", first, first + count - 1,
+               kMaxLoopbackHosts);
+    }
+    detail::loopbackCalls() = {.made = first - 1, .last = first + count - 1};
+}
+
 /// A fresh loopback address at every call (see `loopbackOctets`), so that
 /// the gateway's fixed port stays and test programs running in parallel
 /// never bind the same address.
 inline QString nextLoopbackHost()
 {
-    static int counter = 0;
-    ++counter;
-    if (counter > kMaxLoopbackHosts) {
-        qFatal("a test program asked for more than %d loopback hosts", kMaxLoopbackHosts);
+    detail::LoopbackCalls &calls = detail::loopbackCalls();
+    ++calls.made;
+    if (calls.made > calls.last) {
+        qFatal("a test program asked for loopback call %d, beyond its last, %d", calls.made,
+               calls.last);
     }
-    const LoopbackOctets octets = loopbackOctets(ORBILUME_TEST_INDEX, counter);
+    const LoopbackOctets octets = loopbackOctets(ORBILUME_TEST_INDEX, calls.made);
     return QStringLiteral("127.%1.%2.%3").arg(octets.second).arg(octets.third).arg(octets.fourth);
 }
 

@@ -1,8 +1,46 @@
 #include "contact_sheet.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace orbilume::walk {
+
+namespace {
+
+QString partName(const QString &variant)
+{
+    return variant + QStringLiteral(".sheet.json");
+}
+
+/// The parts of the sheet in the folder, in the order of their columns.
+QList<QJsonObject> readParts(const QDir &folder)
+{
+    QList<QJsonObject> parts;
+    for (const QString &name : folder.entryList({QStringLiteral("*.sheet.json")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            parts.append(QJsonDocument::fromJson(file.readAll()).object());
+        }
+    }
+    std::ranges::stable_sort(parts, {}, [](const QJsonObject &part) {
+        return part.value(QStringLiteral("column")).toInt();
+    });
+    return parts;
+}
+
+bool saveFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) >= 0 && file.commit();
+}
+
+} // namespace
 
 ContactSheet::ContactSheet(QDir folder)
     : m_folder(std::move(folder))
@@ -76,8 +114,63 @@ bool ContactSheet::write() const
     }
     html += QStringLiteral("</table>\n</body></html>\n");
 
-    QSaveFile file(m_folder.filePath(QStringLiteral("index.html")));
-    return file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+    return saveFile(m_folder.filePath(QStringLiteral("index.html")), html.toUtf8());
+}
+
+bool ContactSheet::clearVariant(const QString &variant) const
+{
+    bool cleared = true;
+    const QStringList files = m_folder.entryList(
+        {QStringLiteral("*-%1.png").arg(variant), partName(variant)}, QDir::Files);
+    for (const QString &name : files) {
+        cleared = QFile::remove(m_folder.filePath(name)) && cleared;
+    }
+    return cleared;
+}
+
+bool ContactSheet::writeVariant(const QString &variant, int column) const
+{
+    const auto markOf = [](const auto &marks, const auto &key) {
+        const auto mark = marks.find(key);
+        return mark == marks.end() ? QString() : mark->second;
+    };
+    QJsonArray pictures;
+    for (const QString &step : m_steps) {
+        const auto file = m_files.find({step, variant});
+        if (file == m_files.end()) {
+            continue;
+        }
+        pictures.append(QJsonObject{
+            {QStringLiteral("step"), step},
+            {QStringLiteral("file"), file->second},
+            {QStringLiteral("note"), markOf(m_notes, step)},
+            {QStringLiteral("openedByWalk"), markOf(m_openedByWalk, step)},
+            {QStringLiteral("failure"), markOf(m_failures, std::pair(step, variant))},
+        });
+    }
+    const QJsonObject part{{QStringLiteral("variant"), variant},
+                           {QStringLiteral("column"), column},
+                           {QStringLiteral("pictures"), pictures}};
+
+    // Another variant's process may be writing its part and the sheet just now.
+    QLockFile lock(m_folder.filePath(QStringLiteral("index.lock")));
+    if (!lock.lock()
+        || !saveFile(m_folder.filePath(partName(variant)), QJsonDocument(part).toJson())) {
+        return false;
+    }
+    ContactSheet merged(m_folder);
+    for (const QJsonObject &each : readParts(m_folder)) {
+        const QString name = each.value(QStringLiteral("variant")).toString();
+        for (const QJsonValue &value : each.value(QStringLiteral("pictures")).toArray()) {
+            const QJsonObject picture = value.toObject();
+            merged.add(picture.value(QStringLiteral("step")).toString(), name,
+                       picture.value(QStringLiteral("file")).toString(),
+                       {.note = picture.value(QStringLiteral("note")).toString(),
+                        .openedByWalk = picture.value(QStringLiteral("openedByWalk")).toString(),
+                        .failure = picture.value(QStringLiteral("failure")).toString()});
+        }
+    }
+    return merged.write();
 }
 
 } // namespace orbilume::walk

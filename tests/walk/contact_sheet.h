@@ -37,6 +37,16 @@ public:
     /// Writes "index.html" into the folder; answers whether it could.
     bool write() const;
 
+    /// Removes what an earlier walk left of `variant`: its pictures
+    /// ("*-<variant>.png") and its part of the sheet; answers whether it could.
+    bool clearVariant(const QString &variant) const;
+
+    /// Writes `variant`'s pictures as its part of the sheet, then
+    /// "index.html" from every part in the folder, the variants in the order
+    /// of their `column`: variants walked by processes of their own, at the
+    /// same time, share one sheet. Answers whether it could.
+    bool writeVariant(const QString &variant, int column) const;
+
 private:
     QDir m_folder;
     QStringList m_steps;

@@ -2,8 +2,10 @@
 // program, visited page by page as an installer goes, in both themes at
 // both window sizes. Each step saves the window as
 // "<build>/walk/<step>-<theme>-<size>.png"; "<build>/walk/index.html" shows
-// them all in walk order. A step whose page or control is not on screen
-// fails the walk. A new screen adds its steps to `walkTheProgram`.
+// them all in walk order. CTest runs each variant as a process of its own
+// ("walk:light 1280x900"), all four at the same time; run without arguments
+// the program walks them one after the other. A step whose page or control
+// is not on screen fails the walk. A new screen adds its steps to `walkTheProgram`.
 
 #include "area_walks.h"
 #include "contact_sheet.h"
@@ -21,6 +23,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace orbilume;
 using namespace orbilume::walk;
 using namespace Qt::StringLiterals;
@@ -36,6 +40,10 @@ const QString kAdministratorPassword = u"Stand-1n!pass"_s;
 const QString kFactoryPassword = u"pemartic"_s;
 const QString kController = u"controller"_s;
 const QString kControllerPassword = u"Contr0l-pass"_s;
+
+/// Loopback addresses one variant may take (it takes ten): each variant has
+/// its own, so that variants running side by side never bind one address.
+constexpr int kLoopbackHostsPerVariant = 16;
 
 const QString kConnectButton = u"InsertCredentialsDialogConnectButton"_s;
 const QString kDashboard = u"DeviceSection"_s;
@@ -210,13 +218,7 @@ class TestProgramWalk : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // Pictures of an earlier walk would stand beside this one's.
-        QDir folder = m_sheet.folder();
-        QVERIFY(folder.removeRecursively());
-        QVERIFY(folder.mkpath(u"."_s));
-    }
+    void initTestCase() { QVERIFY(m_sheet.folder().mkpath(u"."_s)); }
 
     void walk_data() { presentation::test::addScreenshotRows(); }
 
@@ -227,22 +229,30 @@ private Q_SLOTS:
         const QString variant = u"%1-%2x%3"_s.arg(mode == ThemeMode::dark ? u"dark"_s : u"light"_s)
                                     .arg(size.width())
                                     .arg(size.height());
+        const auto variants = presentation::test::screenshotVariants();
+        const auto column = std::ranges::find_if(
+            variants, [&](const auto &each) { return each.mode == mode && each.size == size; });
+        QVERIFY(column != variants.end());
+        const int index = int(column - variants.begin());
+        test::reserveLoopbackHosts(index * kLoopbackHostsPerVariant + 1, kLoopbackHostsPerVariant);
+        // Pictures of an earlier walk would stand beside this one's.
+        QVERIFY(m_sheet.clearVariant(variant));
+
+        QString failed;
         try {
             WalkedProgram program(mode, size);
             ProgramWalk walk(program, m_sheet, variant);
             walkTheProgram(walk, program);
-            if (!walk.failedSteps().isEmpty()) {
-                QFAIL(qPrintable(walk.failedSteps().join(u'\n')));
-            }
+            failed = walk.failedSteps().join(u'\n');
         } catch (const std::exception &failure) {
-            QFAIL(failure.what());
+            failed = QString::fromUtf8(failure.what());
         }
-    }
-
-    void cleanupTestCase()
-    {
-        QVERIFY(m_sheet.write());
+        // A failed variant shows on the sheet as well, with its failed pictures.
+        QVERIFY(m_sheet.writeVariant(variant, index));
         qInfo("contact sheet: %s", qPrintable(m_sheet.folder().filePath(u"index.html"_s)));
+        if (!failed.isEmpty()) {
+            QFAIL(qPrintable(failed));
+        }
     }
 
 private:
