@@ -132,6 +132,15 @@ function(orbilume_reuse_precompiled_headers directory)
         endif()
         orbilume_pch_carrier_for(${target} carrier)
         target_precompile_headers(${target} REUSE_FROM ${carrier})
+        # The moc output a target's sources do not include themselves: for a
+        # test program, whose source includes its own, the file is empty, and
+        # reading the shared header would be all its cost.
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
     endforeach()
     get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
