@@ -11,6 +11,7 @@
 #include "presentation/kit/qv_grid_items.h"
 #include "presentation/kit/structure/qv_structure_filter_side_sheet.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
