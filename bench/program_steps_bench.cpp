@@ -6,26 +6,29 @@
 // A generated site is one the program has not seen: its first login gives
 // every group its light functions, thousands of writes that a gateway the
 // program commissioned before never needs again. That first login runs in a
-// child process of its own ("first-login"), which then hands its stand-in's
-// state over; the steps below run on that commissioned site.
-// for the login (connect pressed to the dashboard with its groups, or to the
-// migration question when the gateway asks for one, then "migration" from
-// the confirmation to the dashboard) and the first visit of every tab (the
-// groups tab inside the inputs page, then the groups tab again after the
-// scenes tab), and the resident memory after the login and after all tabs
-// ("memory WHEN scale S: N MB (the program: M MB)", M without what the
-// stand-in and its site took before the program started). The logins also
-// print the requests they made ("requests NAME scale S: N (M ms a
-// request)"), and the first login's time to the dashboard (with the
-// migration) is set against the login to the site it left, whose groups
-// have their modules ("ratio first-login to login scale S: R").
+// child process of its own ("first-login"), followed there by a login to the
+// site as it stood at the migration question ("commissioned-login"): every
+// group with its functions and the migration still to do, as a newer
+// program meets a gateway an older one commissioned. The child then hands
+// the migrated site over; the steps below run on that site.
+// Each login runs from connect pressed to the dashboard with its groups, or
+// to the migration question when the gateway asks for one, and then from the
+// confirmation to the dashboard ("migration"). Then the first visit of every
+// tab (the groups tab inside the inputs page, then the groups tab again
+// after the scenes tab), and the resident memory after the login and after
+// all tabs ("memory WHEN scale S: N MB (the program: M MB)", M without what
+// the stand-in and its site took before the program started). The logins
+// also print the requests they made ("requests NAME scale S: N (M ms a
+// request)"). Both first logins' times to the dashboard (with the migration)
+// are set against the plain login to the migrated site ("ratio
+// commissioned-login to login scale S: R", "ratio first-login to login ...").
 // A step ends once its page shows what it is waiting for and the stand-in
 // has had no request for a quiet spell, which is not counted.
 //
 // program_steps_bench [scale]   (default 1; 1 is the reference site of
 //                                2,000 devices, 300 groups, 200 scenes)
 // program_steps_bench scale --first-login FILE
-//                               (the child: logs in once, writes the site)
+//                               (the child: logs in twice, writes the site)
 
 #include "gateway_stand_in.h"
 #include "process_memory.h"
@@ -247,10 +250,18 @@ void printMemory(const char *when, double scale, const Program &program)
     std::fflush(stdout);
 }
 
+/// The names a login's two steps print under.
+struct LoginSteps
+{
+    const char *login;
+    const char *migration;
+};
+
 /// Connect pressed to the dashboard (or to the migration question, and then
 /// on to the dashboard): the milliseconds of both steps, or nothing when a
-/// step did not end.
-std::optional<double> logIn(Program &program, const char *step, double scale)
+/// step did not end. `atQuestion` runs while the migration question shows.
+std::optional<double> logIn(Program &program, LoginSteps steps, double scale,
+                            const std::function<void()> &atQuestion = {})
 {
     if (!program.started() || !program.openConnectionPage()) {
         std::fprintf(stderr, "the connection page did not open\n");
@@ -273,10 +284,13 @@ std::optional<double> logIn(Program &program, const char *step, double scale)
         std::fprintf(stderr, "the login did not reach the dashboard\n");
         return std::nullopt;
     }
-    printStep(step, scale, login);
-    printRequests(step, scale, program.requests() - before, login);
+    printStep(steps.login, scale, login);
+    printRequests(steps.login, scale, program.requests() - before, login);
     if (!migrationQuestion()) {
         return login;
+    }
+    if (atQuestion) {
+        atQuestion();
     }
     // No backup, then the migration confirmed.
     program.click(u"QvDialogCancel"_s);
@@ -288,24 +302,25 @@ std::optional<double> logIn(Program &program, const char *step, double scale)
         std::fprintf(stderr, "the migration did not reach the dashboard\n");
         return std::nullopt;
     }
-    printStep("migration", scale, migration);
-    printRequests("migration", scale, program.requests() - migrating, migration);
+    printStep(steps.migration, scale, migration);
+    printRequests(steps.migration, scale, program.requests() - migrating, migration);
     return login + migration;
 }
 
-/// The first login's milliseconds to the dashboard, as its child process
-/// writes them on its last line.
-constexpr std::string_view kFirstLoginTotal = "first-login total: ";
+/// The child's last line: the milliseconds of its two logins to the
+/// dashboard, the first login's and the commissioned site's.
+constexpr std::string_view kTotals = "first-login totals: ";
 
 struct FirstLogin
 {
     nlohmann::ordered_json site;
     double ms = 0.0;
+    double commissionedMs = 0.0;
 };
 
 /// The first login to the generated site, in a child process, so that its
-/// memory does not count below: the site it leaves and its time, or nothing.
-/// The child's lines are passed on.
+/// memory does not count below: the site it leaves and its times, or
+/// nothing. The child's lines are passed on.
 std::optional<FirstLogin> firstLogin(const QString &scale)
 {
     QTemporaryDir directory;
@@ -315,17 +330,55 @@ std::optional<FirstLogin> firstLogin(const QString &scale)
     child.start(QCoreApplication::applicationFilePath(), {scale, u"--first-login"_s, file});
     const bool finished = child.waitForFinished(int(kStepLimitMs));
     const std::string output = child.readAllStandardOutput().toStdString();
-    const size_t total = output.rfind(kFirstLoginTotal);
-    std::fputs(output.substr(0, total).c_str(), stdout);
-    if (!finished || child.exitCode() != 0 || total == std::string::npos) {
+    const size_t totals = output.rfind(kTotals);
+    std::fputs(output.substr(0, totals).c_str(), stdout);
+    if (!finished || child.exitCode() != 0 || totals == std::string::npos) {
         return std::nullopt;
     }
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    return FirstLogin{nlohmann::ordered_json::parse(written.readAll().toStdString()),
-                      std::stod(output.substr(total + kFirstLoginTotal.size()))};
+    FirstLogin first{nlohmann::ordered_json::parse(written.readAll().toStdString())};
+    if (std::sscanf(output.c_str() + totals + kTotals.size(), "%lf %lf", &first.ms,
+                    &first.commissionedMs)
+        != 2) {
+        return std::nullopt;
+    }
+    return first;
+}
+
+/// The child: the first login to the generated site, which gives every group
+/// its light functions, then a login to the site as it stood at the migration
+/// question (every group with its functions, the migration still to do), as
+/// a gateway the program commissioned before shows it to a newer program.
+/// Writes the migrated site to `file`.
+int logInFirst(double scale, const QString &file)
+{
+    const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
+    const nlohmann::ordered_json site = nlohmann::ordered_json::parse(generated.dump());
+    std::optional<nlohmann::ordered_json> commissioned;
+    std::optional<double> ms;
+    std::string migrated;
+    {
+        Program program(site);
+        ms = logIn(program, {"first-login", "migration"}, scale,
+                   [&] { commissioned = program.currentSite(site); });
+        migrated = program.currentSite(site).dump();
+    }
+    if (!ms || !commissioned) {
+        return 1;
+    }
+    Program again(*commissioned);
+    const std::optional<double> commissionedMs =
+        logIn(again, {"commissioned-login", "commissioned-migration"}, scale);
+    QFile out(file);
+    if (!commissionedMs || !out.open(QIODevice::WriteOnly)
+        || out.write(migrated.data(), qint64(migrated.size())) != qint64(migrated.size())) {
+        return 1;
+    }
+    std::printf("%s%.0f %.0f\n", kTotals.data(), *ms, *commissionedMs);
+    return 0;
 }
 
 } // namespace
@@ -337,21 +390,7 @@ int main(int argc, char *argv[])
     const QString scaleText = arguments.isEmpty() ? u"1"_s : arguments.first();
     const double scale = scaleText.toDouble();
     if (arguments.size() == 3 && arguments.at(1) == u"--first-login") {
-        const nlohmann::json generated = bench::generateSite(bench::SiteSize::scaled(scale));
-        const nlohmann::ordered_json site = nlohmann::ordered_json::parse(generated.dump());
-        Program program(site);
-        const std::optional<double> ms = logIn(program, "first-login", scale);
-        if (!ms) {
-            return 1;
-        }
-        QFile file(arguments.at(2));
-        const std::string text = program.currentSite(site).dump();
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-            return 1;
-        }
-        std::printf("%s%.0f\n", kFirstLoginTotal.data(), *ms);
-        return 0;
+        return logInFirst(scale, arguments.at(2));
     }
     std::optional<FirstLogin> first = firstLogin(scaleText);
     if (!first) {
@@ -359,12 +398,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     Program program(std::move(first->site));
-    const std::optional<double> login = logIn(program, "login", scale);
-    if (!login) {
+    const std::optional<double> login = logIn(program, {"login", "login-migration"}, scale);
+    if (!login || *login <= 0) {
         return 1;
     }
-    std::printf("ratio first-login to login scale %g: %.2f (goal: at most 1.5)\n", scale,
-                *login > 0 ? first->ms / *login : 0.0);
+    std::printf("ratio commissioned-login to login scale %g: %.2f (goal: at most 1.5)\n", scale,
+                first->commissionedMs / *login);
+    std::printf("ratio first-login to login scale %g: %.2f (a site new to the program)\n", scale,
+                first->ms / *login);
     std::printf("memory stand-in scale %g: %.0f MB\n", scale,
                 double(program.standInKilobytes()) / 1024.0);
     printMemory("after-login", scale, program);
