@@ -16,11 +16,12 @@
 // confirmation to the dashboard ("migration"). Then the first visit of every
 // tab (the groups tab inside the inputs page, then the groups tab again
 // after the scenes tab), and the resident memory after the login and after
-// all tabs ("memory WHEN scale S: N MB (the program: M MB)", M without what
-// the stand-in and its site took before the program started). The logins
-// also print the requests they made ("requests NAME scale S: N (M ms a
-// request)"). Both first logins' times to the dashboard (with the migration)
-// are set against the plain login to the migrated site ("ratio
+// all tabs ("memory WHEN scale S: N MB (the program: M MB, as a process of
+// its own P MB)", M without what the stand-in and its site took before the
+// program started, P with what the process held before it read a site). The
+// logins also print the requests they made ("requests NAME scale S: N (M ms
+// a request)"). Both first logins' times to the dashboard (with the
+// migration) are set against the plain login to the migrated site ("ratio
 // commissioned-login to login scale S: R", "ratio first-login to login ...").
 // A step ends once its page shows what it is waiting for and the stand-in
 // has had no request for a quiet spell, which is not counted.
@@ -241,12 +242,17 @@ void printRequests(const char *name, double scale, qint64 requests, double ms)
     std::fflush(stdout);
 }
 
-/// The resident memory now, and without the stand-in's share as well.
-void printMemory(const char *when, double scale, const Program &program)
+/// The resident memory now, without the stand-in's share, and that with
+/// `baseKilobytes`, what the process held before it read any site (Qt and the
+/// libraries, which the program's own process holds as well).
+void printMemory(const char *when, double scale, const Program &program, qint64 baseKilobytes)
 {
     const qint64 now = bench::statusKilobytes("VmRSS:");
-    std::printf("memory %s scale %g: %.0f MB (the program: %.0f MB)\n", when, scale,
-                double(now) / 1024.0, double(now - program.standInKilobytes()) / 1024.0);
+    const qint64 ownKilobytes = now - program.standInKilobytes();
+    std::printf("memory %s scale %g: %.0f MB (the program: %.0f MB, as a process of its own "
+                "%.0f MB)\n",
+                when, scale, double(now) / 1024.0, double(ownKilobytes) / 1024.0,
+                double(ownKilobytes + baseKilobytes) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -386,6 +392,7 @@ int logInFirst(double scale, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const qint64 baseKilobytes = bench::statusKilobytes("VmRSS:");
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString scaleText = arguments.isEmpty() ? u"1"_s : arguments.first();
     const double scale = scaleText.toDouble();
@@ -408,7 +415,7 @@ int main(int argc, char *argv[])
                 first->ms / *login);
     std::printf("memory stand-in scale %g: %.0f MB\n", scale,
                 double(program.standInKilobytes()) / 1024.0);
-    printMemory("after-login", scale, program);
+    printMemory("after-login", scale, program, baseKilobytes);
 
     struct Tab
     {
@@ -434,6 +441,6 @@ int main(int argc, char *argv[])
         }
         printStep(tab.step, scale, ms);
     }
-    printMemory("after-tabs", scale, program);
+    printMemory("after-tabs", scale, program, baseKilobytes);
     return 0;
 }
