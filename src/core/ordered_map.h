@@ -109,6 +109,13 @@ public:
         return it == m_index.end() ? nullptr : &m_entries[it->second].second;
     }
 
+    /// The place of the key's entry in the order of the map.
+    std::optional<size_t> indexOf(const K &key) const
+    {
+        auto it = m_index.find(key);
+        return it == m_index.end() ? std::nullopt : std::optional<size_t>(it->second);
+    }
+
     std::optional<V> value(const K &key) const
     {
         const V *found = find(key);

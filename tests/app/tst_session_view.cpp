@@ -642,8 +642,8 @@ private Q_SLOTS:
         QVERIFY(orbilume::test::runUntil([&] { return positionShown(u"p-12"_s); }));
         const FloorPlanRendererState &state = renderer->cubit()->state();
         QCOMPARE(state.renderMode, FloorPlanRenderMode::lightValues);
-        QVERIFY2(state.devicePositions->find(u"p-12"_s)->hasError, "the lamp failure's badge");
-        QVERIFY(!state.devicePositions->find(u"p-13"_s)->hasError);
+        QVERIFY2(state.attributesOf(u"p-12"_s)->hasError, "the lamp failure's badge");
+        QVERIFY(!state.attributesOf(u"p-13"_s)->hasError);
         const auto tap = [renderer](const QString &id) {
             const FloorPlanRendererState &now = renderer->cubit()->state();
             const domain::Point centre = now.devicePositions->find(id)->centre();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <vector>
 
 namespace orbilume::application {
@@ -43,17 +45,52 @@ QPointF toQPointF(const domain::Point &point)
     return {point.x, point.y};
 }
 
-/// The box of all rooms' absolute corners.
-QRectF planBox(const FloorPlanRoomMap &rooms)
+/// The box of all rooms' absolute corners, grown room by room while the
+/// rooms are walked for their positions, so that each room's corners are
+/// read once.
+class PlanBox
 {
-    std::vector<QPointF> corners;
-    for (const auto &[id, room] : rooms) {
-        for (const domain::Point &corner : room.corners) {
-            corners.emplace_back(corner.x + room.offset.x, corner.y + room.offset.y);
+public:
+    /// Adds the room's absolute corners; answers the top-left corner of the
+    /// room's own box in plan metres (its offset when it has no corners).
+    QPointF add(const FloorPlanRoom &room)
+    {
+        if (room.corners.empty()) {
+            return toQPointF(room.offset);
         }
+        double roomLeft = room.corners.front().x;
+        double roomTop = room.corners.front().y;
+        for (const domain::Point &corner : room.corners) {
+            roomLeft = std::min(roomLeft, corner.x);
+            roomTop = std::min(roomTop, corner.y);
+            const double x = corner.x + room.offset.x;
+            const double y = corner.y + room.offset.y;
+            if (m_empty) {
+                m_left = m_right = x;
+                m_top = m_bottom = y;
+                m_empty = false;
+            }
+            m_left = std::min(m_left, x);
+            m_right = std::max(m_right, x);
+            m_top = std::min(m_top, y);
+            m_bottom = std::max(m_bottom, y);
+        }
+        return toQPointF(room.offset) + QPointF(roomLeft, roomTop);
     }
-    return core::toBoundingRect(corners);
-}
+
+    QRectF rect() const
+    {
+        return m_empty ? QRectF(0, 0, 0, 0)
+                       : QRectF(QPointF(m_left, m_top), QPointF(m_right, m_bottom));
+    }
+
+private:
+    bool m_empty = true;
+    double m_left = 0;
+    double m_right = 0;
+    double m_top = 0;
+    double m_bottom = 0;
+};
 
 /// One axis of the snap: the shift that keeps 50 pixels of the plan inside.
 double snapAxis(double extent, double area, double offset)
@@ -87,49 +124,35 @@ std::optional<qint64> cellOf(double coordinate)
     return qint64(cell);
 }
 
+/// The cells of one column have the keys from `cellKey(column, -kCellLimit)`
+/// to `cellKey(column, kCellLimit)`.
+constexpr qint64 kColumnKeys = 2 * qint64(kCellLimit) + 1;
+
 qint64 cellKey(qint64 column, qint64 row)
 {
-    return column * (2 * qint64(kCellLimit) + 1) + row;
+    return column * kColumnKeys + row;
 }
 
-/// Fills the tap index of `index` from the positions of its map.
-template<typename Index>
-void indexCells(Index &index)
+qint64 columnOfKey(qint64 key)
 {
-    const FloorPlanPositionMap &positions = *index.devicePositions;
-    index.cells.reserve(size_t(positions.size()));
-    size_t i = 0;
-    for (const auto &[id, position] : positions) {
-        if (position.isSelectable) {
-            const domain::Point centre = position.centre();
-            const std::optional<qint64> column = cellOf(centre.x);
-            const std::optional<qint64> row = cellOf(centre.y);
-            if (column && row) {
-                index.cells.emplace_back(cellKey(*column, *row), i);
-            } else {
-                index.unplaced.push_back(i);
-            }
-        }
-        ++i;
-    }
-    std::sort(index.cells.begin(), index.cells.end());
+    const qint64 shifted = key + qint64(kCellLimit);
+    return shifted / kColumnKeys - (shifted % kColumnKeys < 0 ? 1 : 0);
 }
 
-/// Whether the floor's map holds exactly the positions its rooms list, in
-/// the rooms' order, each once.
-bool listsPositionsInRoomOrder(const FloorPlanRooms &floor)
+/// The floor's positions that its rooms list, room by room, each once.
+FloorPlanPositionMap positionsInRoomOrder(const FloorPlanRooms &floor)
 {
-    auto entry = floor.devicePositions().begin();
-    const auto end = floor.devicePositions().end();
+    FloorPlanPositionMap positions;
+    positions.reserve(size_t(floor.devicePositions().size()));
     for (const auto &[roomId, room] : floor.rooms()) {
         for (const QString &positionId : room.devicePositions) {
-            if (entry == end || entry->first != positionId) {
-                return false;
+            const FloorPlanDevicePosition *position = floor.devicePositions().find(positionId);
+            if (position != nullptr && !positions.contains(positionId)) {
+                positions.set(positionId, *position);
             }
-            ++entry;
         }
     }
-    return entry == end;
+    return positions;
 }
 
 /// What the attribute rules read of a position's devices and their groups.
@@ -181,11 +204,19 @@ QRectF FloorPlanRendererState::selectionRect() const
     return QRectF(initialFocalPoint, initialFocalPoint + selectionOffset).normalized();
 }
 
+std::optional<FloorPlanPositionAttributes>
+FloorPlanRendererState::attributesOf(const QString &id) const
+{
+    const std::optional<size_t> index = devicePositions->indexOf(id);
+    return index ? std::optional(attributesAt(*positionAttributes, *index)) : std::nullopt;
+}
+
 std::vector<FloorPlanDevicePosition> FloorPlanRendererState::selectableDevicePositions() const
 {
     std::vector<FloorPlanDevicePosition> result;
+    size_t i = 0;
     for (const auto &[id, position] : *devicePositions) {
-        if (position.isSelectable) {
+        if (attributesAt(*positionAttributes, i++).isSelectable) {
             result.push_back(position);
         }
     }
@@ -307,8 +338,8 @@ FloorPlanRendererState FloorPlanRendererState::handlePanZoomEnd() const
     return next;
 }
 
-FloorPlanDevicePosition
-FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
+FloorPlanPositionAttributes
+FloorPlanRendererState::attributesFor(const FloorPlanDevicePosition &position) const
 {
     // Read in one pass, without collecting the groups: this runs for every
     // position of a floor taken over. The devices are looked up only where
@@ -395,11 +426,61 @@ FloorPlanRendererState::withAttributes(FloorPlanDevicePosition position) const
                                });
     }
 
-    position.isSelectable = selectable;
-    position.opacity = opacity;
-    position.isFilled = filled;
-    position.hasError = hasError;
-    return position;
+    return {selectable, filled, hasError, opacity};
+}
+
+std::optional<QRectF>
+FloorPlanRendererState::attributeInRoomOrder(FloorPlanAttributeList &attributes,
+                                             SelectionIndex &index) const
+{
+    const FloorPlanPositionMap &positions = *devicePositions;
+    const size_t count = size_t(positions.size());
+    const auto entries = positions.begin();
+    attributes.clear();
+    attributes.reserve(count);
+    index.positions.clear();
+    index.positions.reserve(count);
+    index.cells.clear();
+    index.cells.reserve(count);
+    index.unplaced.clear();
+    // The entries come up one after the other with the rooms' lists: each
+    // is attributed where it is first listed, without looking its key up.
+    // Only a list's position that is not the next entry is looked up: one
+    // listed before, or one not on the plan.
+    PlanBox box;
+    const auto roomsEnd = rooms->end();
+    for (auto roomEntry = rooms->begin(); roomEntry != roomsEnd; ++roomEntry) {
+        const FloorPlanRoom &room = roomEntry->second;
+        // Each room's lists are blocks of their own: the next room's are
+        // fetched while this one is walked.
+        if (const auto next = roomEntry + 1; next != roomsEnd) {
+            __builtin_prefetch(next->second.corners.data());
+            __builtin_prefetch(next->second.devicePositions.toVector().data());
+        }
+        const QPointF topLeft = box.add(room);
+        for (const QString &positionId : room.devicePositions) {
+            size_t at = attributes.size();
+            if (at < count && entries[qsizetype(at)].first == positionId) {
+                const FloorPlanDevicePosition &position = entries[qsizetype(at)].second;
+                attributes.push_back(attributesFor(position));
+                if (attributes.back().isSelectable) {
+                    index.addCell(at, position.centre());
+                }
+            } else if (const std::optional<size_t> found = positions.indexOf(positionId)) {
+                if (*found >= attributes.size()) {
+                    return std::nullopt; // listed ahead of its turn
+                }
+                at = *found;
+            } else {
+                continue;
+            }
+            if (attributes[at].isSelectable) {
+                index.positions.emplace_back(
+                    at, topLeft + toQPointF(entries[qsizetype(at)].second.position));
+            }
+        }
+    }
+    return attributes.size() == count ? std::optional(box.rect()) : std::nullopt;
 }
 
 FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms &floor,
@@ -409,48 +490,25 @@ FloorPlanRendererState FloorPlanRendererState::updateRooms(const FloorPlanRooms 
     next.rooms = floor.sharedRooms();
     next.devices = floor.sharedDevices();
     next.groups = floor.sharedGroups();
-    // The selection index is built in the same pass, once per floor, so
-    // that no gesture waits for it and no position is looked up again.
-    auto index = std::make_shared<SelectionIndex>();
-    const FloorPlanPositionMap &floorPositions = floor.devicePositions();
-    index->positions.reserve(size_t(floorPositions.size()));
     // A floor whose map lists its positions room by room (as the services
-    // build it) is copied whole, so that no entry is added one at a time
-    // and looked up again; its positions then get their attributes in place.
-    const bool inRoomOrder = listsPositionsInRoomOrder(floor);
-    FloorPlanPositionMap positions = inRoomOrder ? floorPositions : FloorPlanPositionMap();
-    if (!inRoomOrder) {
-        positions.reserve(size_t(floorPositions.size()));
+    // build it) is shared as it is; another is first rebuilt in that order,
+    // each position once. The selection index is built in the same pass,
+    // once per floor, so that no gesture waits for it.
+    next.devicePositions = floor.sharedDevicePositions();
+    auto index = std::make_shared<SelectionIndex>();
+    FloorPlanAttributeList attributes;
+    std::optional<QRectF> box = next.attributeInRoomOrder(attributes, *index);
+    if (!box) {
+        next.devicePositions = positionsInRoomOrder(floor);
+        box = next.attributeInRoomOrder(attributes, *index);
     }
-    // In room order the copy's entries come up one after the other: each is
-    // changed in place (only its value: the copy is this function's own),
-    // without looking its key up.
-    auto inOrder = positions.begin();
-    for (const auto &[roomId, room] : floor.rooms()) {
-        const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
-        for (const QString &positionId : room.devicePositions) {
-            const FloorPlanDevicePosition *attributed = nullptr;
-            if (inRoomOrder) {
-                auto &position = const_cast<FloorPlanDevicePosition &>((inOrder++)->second);
-                position = next.withAttributes(std::move(position));
-                attributed = &position;
-            } else if (const FloorPlanDevicePosition *position = floorPositions.find(positionId)) {
-                positions.set(positionId, next.withAttributes(*position));
-                attributed = positions.find(positionId);
-            }
-            if (attributed != nullptr && attributed->isSelectable) {
-                index->positions.emplace_back(positionId,
-                                              topLeft + toQPointF(attributed->position));
-            }
-        }
-    }
-    next.devicePositions = std::move(positions);
+    next.positionAttributes = std::move(attributes);
     index->rooms = next.rooms;
     index->devicePositions = next.devicePositions;
-    indexCells(*index);
+    index->positionAttributes = next.positionAttributes;
+    index->sortCells();
     next.m_selectionIndex = std::move(index);
-    const QRectF box = planBox(floor.rooms());
-    next.size = box.size();
+    next.size = box.value_or(QRectF()).size();
 
     const bool focusChanged = focusedId != structure.focusedId;
     // A shared scale of 0 is a fitted plan: this view fits it to its own area.
@@ -579,8 +637,10 @@ core::OrderedSet<QString> FloorPlanRendererState::findSelectedDevicePositions() 
     // Squared lengths: the diagonal test needs no square roots.
     const double squaredDiagonal = 2 * side * side;
     const bool anySelected = !selectedIds.isEmpty();
+    const auto entries = devicePositions->begin();
     core::OrderedSet<QString> found;
-    for (const auto &[id, point] : selectionIndex().positions) {
+    for (const auto &[i, point] : selectionIndex().positions) {
+        const QString &id = entries[qsizetype(i)].first;
         const QPointF centre = point * scale;
         const QRectF square(centre - QPointF(side, side) / 2.0, QSizeF(side, side));
         const QRectF overlap = square.intersected(r);
@@ -631,26 +691,90 @@ FloorPlanRendererState::selectablePositionsNear(QPointF planPoint, double reach)
     return positions;
 }
 
+void FloorPlanRendererState::SelectionIndex::addCell(size_t i, domain::Point centre)
+{
+    const std::optional<qint64> column = cellOf(centre.x);
+    const std::optional<qint64> row = cellOf(centre.y);
+    if (column && row) {
+        cells.emplace_back(cellKey(*column, *row), i);
+    } else {
+        unplaced.push_back(i);
+    }
+}
+
+void FloorPlanRendererState::SelectionIndex::sortCells()
+{
+    if (cells.empty()) {
+        return;
+    }
+    qint64 left = std::numeric_limits<qint64>::max();
+    qint64 right = std::numeric_limits<qint64>::min();
+    for (const auto &[key, i] : cells) {
+        left = std::min(left, columnOfKey(key));
+        right = std::max(right, columnOfKey(key));
+    }
+    const qint64 columns = right - left + 1;
+    if (columns > 4 * qint64(cells.size()) + 1024) {
+        std::sort(cells.begin(), cells.end());
+        return;
+    }
+    // Counted into their columns first, so that only each column's few
+    // cells are sorted: a large floor then costs no more per position than
+    // a small one. The order is the same.
+    std::vector<quint32> ends(size_t(columns) + 1, 0);
+    for (const auto &[key, i] : cells) {
+        ++ends[size_t(columnOfKey(key) - left) + 1];
+    }
+    std::partial_sum(ends.begin(), ends.end(), ends.begin());
+    std::vector<std::pair<qint64, size_t>> ordered(cells.size());
+    for (const auto &cell : cells) {
+        ordered[ends[size_t(columnOfKey(cell.first) - left)]++] = cell;
+    }
+    // Each column's start has moved on to its end. Positions come room by
+    // room, so a column's cells mostly come in their order already.
+    quint32 begin = 0;
+    for (size_t column = 0; column < size_t(columns); ++column) {
+        const auto from = ordered.begin() + begin;
+        const auto to = ordered.begin() + ends[column];
+        if (!std::is_sorted(from, to)) {
+            std::sort(from, to);
+        }
+        begin = ends[column];
+    }
+    cells = std::move(ordered);
+}
+
 const FloorPlanRendererState::SelectionIndex &FloorPlanRendererState::selectionIndex() const
 {
     if (m_selectionIndex && m_selectionIndex->rooms.isSharedWith(rooms)
-        && m_selectionIndex->devicePositions.isSharedWith(devicePositions)) {
+        && m_selectionIndex->devicePositions.isSharedWith(devicePositions)
+        && m_selectionIndex->positionAttributes.isSharedWith(positionAttributes)) {
         return *m_selectionIndex;
     }
     auto index = std::make_shared<SelectionIndex>();
     index->rooms = rooms;
     index->devicePositions = devicePositions;
+    index->positionAttributes = positionAttributes;
     index->positions.reserve(size_t(devicePositions->size()));
+    const auto entries = devicePositions->begin();
     for (const auto &[roomId, room] : *rooms) {
         const QPointF topLeft = toQPointF(room.offset) + room.cornerBox().topLeft();
         for (const QString &id : room.devicePositions) {
-            const FloorPlanDevicePosition *position = devicePositions->find(id);
-            if (position != nullptr && position->isSelectable) {
-                index->positions.emplace_back(id, topLeft + toQPointF(position->position));
+            const std::optional<size_t> i = devicePositions->indexOf(id);
+            if (i && attributesAt(*positionAttributes, *i).isSelectable) {
+                index->positions.emplace_back(
+                    *i, topLeft + toQPointF(entries[qsizetype(*i)].second.position));
             }
         }
     }
-    indexCells(*index);
+    size_t i = 0;
+    for (const auto &[id, position] : *devicePositions) {
+        if (attributesAt(*positionAttributes, i).isSelectable) {
+            index->addCell(i, position.centre());
+        }
+        ++i;
+    }
+    index->sortCells();
     m_selectionIndex = std::move(index);
     return *m_selectionIndex;
 }
@@ -659,7 +783,9 @@ bool FloorPlanRendererState::operator==(const FloorPlanRendererState &other) con
 {
     return same(parentSize, other.parentSize) && callback == other.callback
            && currentGroupIds == other.currentGroupIds && renderMode == other.renderMode
-           && rooms == other.rooms && devicePositions == other.devicePositions
+           && rooms == other.rooms
+           && sameAttributedPositions(devicePositions, positionAttributes, other.devicePositions,
+                                      other.positionAttributes)
            && devices == other.devices && groups == other.groups && mode == other.mode
            && same(size, other.size) && scale == other.scale && same(offset, other.offset)
            && rotation == other.rotation && selectedIds == other.selectedIds

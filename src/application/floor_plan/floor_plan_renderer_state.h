@@ -48,9 +48,12 @@ public:
     std::shared_ptr<const FloorPlanCallback> callback;
     core::OrderedSet<QString> currentGroupIds;
     FloorPlanRenderMode renderMode = FloorPlanRenderMode::normal;
-    // The floor, shared between states until it changes.
+    // The floor, shared between states until it changes. The positions
+    // are the floor's own map when it lists them room by room; their
+    // attributes for this state's mode are kept beside it, entry by entry.
     core::SharedValue<FloorPlanRoomMap> rooms;
     core::SharedValue<FloorPlanPositionMap> devicePositions;
+    core::SharedValue<FloorPlanAttributeList> positionAttributes;
     core::SharedValue<FloorPlanDeviceMap> devices;
     core::SharedValue<FloorPlanGroupMap> groups;
     FloorPlanGestureMode mode = FloorPlanGestureMode::idle;
@@ -83,6 +86,9 @@ public:
     double fittedScale() const;
 
     // Derived values.
+    /// The attributes of the position `id`; nothing for a position the
+    /// state does not hold.
+    std::optional<FloorPlanPositionAttributes> attributesOf(const QString &id) const;
     QRectF selectionRect() const;
     std::vector<FloorPlanDevicePosition> selectableDevicePositions() const;
     /// The top-left corner on screen of the room's turned box, relative to
@@ -126,24 +132,36 @@ public:
     bool operator==(const FloorPlanRendererState &other) const;
 
 private:
-    /// The selectable positions of `rooms`, room by room, each with its
-    /// point in plan metres as the rectangle selection tests it; kept with
-    /// the floor it was built from so that a state whose floor changed
-    /// builds its own.
+    /// The selectable positions of `rooms`, room by room, each as its
+    /// index in `devicePositions` with its point in plan metres as the
+    /// rectangle selection tests it; kept with the floor and attributes it
+    /// was built from so that a state whose floor changed builds its own.
     struct SelectionIndex
     {
         core::SharedValue<FloorPlanRoomMap> rooms;
         core::SharedValue<FloorPlanPositionMap> devicePositions;
-        std::vector<std::pair<QString, QPointF>> positions;
+        core::SharedValue<FloorPlanAttributeList> positionAttributes;
+        std::vector<std::pair<size_t, QPointF>> positions;
         /// The selectable positions as (square metre of the centre, map
         /// index), sorted, so that a tap looks at its neighbourhood only;
         /// those with a centre no square can hold are in `unplaced`.
         std::vector<std::pair<qint64, size_t>> cells;
         std::vector<size_t> unplaced;
+
+        /// Adds entry `i` of the map, centred at `centre`, to the tap index.
+        void addCell(size_t i, domain::Point centre);
+        /// Brings the cells added into their order.
+        void sortCells();
     };
 
     std::optional<core::OrderedSet<QString>> ask(const FloorPlanRenderEvent &event) const;
-    FloorPlanDevicePosition withAttributes(FloorPlanDevicePosition position) const;
+    FloorPlanPositionAttributes attributesFor(const FloorPlanDevicePosition &position) const;
+    /// Fills the attributes of `devicePositions` and the selection index's
+    /// lists in one walk over the rooms and answers the box of all rooms'
+    /// absolute corners; nothing when the map does not list its positions
+    /// room by room, each once and only those.
+    std::optional<QRectF> attributeInRoomOrder(FloorPlanAttributeList &attributes,
+                                               SelectionIndex &index) const;
     const SelectionIndex &selectionIndex() const;
 
     mutable std::shared_ptr<const SelectionIndex> m_selectionIndex;

@@ -48,6 +48,36 @@ QRectF FloorPlanRoom::cornerBox() const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+FloorPlanPositionAttributes attributesAt(const FloorPlanAttributeList &list, size_t index)
+{
+    return index < list.size() ? list[index] : FloorPlanPositionAttributes();
+}
+
+bool sameAttributedPositions(const core::SharedValue<FloorPlanPositionMap> &a,
+                             const core::SharedValue<FloorPlanAttributeList> &aAttributes,
+                             const core::SharedValue<FloorPlanPositionMap> &b,
+                             const core::SharedValue<FloorPlanAttributeList> &bAttributes)
+{
+    if (!(a == b)) {
+        return false;
+    }
+    if (aAttributes.isSharedWith(bAttributes) && a.isSharedWith(b)) {
+        return true;
+    }
+    // Equal maps may list their positions in another order: each position
+    // is compared with its own entry in the other map.
+    const bool sameOrder = a.isSharedWith(b);
+    size_t i = 0;
+    for (const auto &[id, position] : *a) {
+        const size_t other = sameOrder ? i : *b->indexOf(id);
+        if (!(attributesAt(*aAttributes, i) == attributesAt(*bAttributes, other))) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
 FloorPlanRooms::FloorPlanRooms() = default;
 
 FloorPlanRooms::FloorPlanRooms(FloorPlanRoomMap rooms, FloorPlanPositionMap devicePositions,

@@ -37,7 +37,9 @@ struct FloorPlanRoom
     bool operator==(const FloorPlanRoom &) const = default;
 };
 
-/// A device position with the attributes the renderer computes for its mode.
+/// A device position of the floor. The renderer keeps what it computes of
+/// each position for its mode beside the floor's map
+/// (`FloorPlanPositionAttributes`), so that it shares the map.
 struct FloorPlanDevicePosition
 {
     QString id;
@@ -47,14 +49,22 @@ struct FloorPlanDevicePosition
     core::OrderedSet<QString> devices;
     /// A copy of the room's `offset`.
     domain::Point offset;
-    bool isSelectable = true;
-    QvOpacity opacity = QvOpacity::active;
-    bool isFilled = true;
-    bool hasError = false;
 
     domain::Point centre() const { return {position.x + offset.x, position.y + offset.y}; }
 
     bool operator==(const FloorPlanDevicePosition &) const = default;
+};
+
+/// What the renderer computes of a position for its render mode; the
+/// defaults are those of a position as the services build it.
+struct FloorPlanPositionAttributes
+{
+    bool isSelectable = true;
+    bool isFilled = true;
+    bool hasError = false;
+    QvOpacity opacity = QvOpacity::active;
+
+    bool operator==(const FloorPlanPositionAttributes &) const = default;
 };
 
 /// A logical device found at a position.
@@ -83,6 +93,18 @@ using FloorPlanRoomMap = core::OrderedMap<QString, FloorPlanRoom>;
 using FloorPlanPositionMap = core::OrderedMap<QString, FloorPlanDevicePosition>;
 using FloorPlanDeviceMap = core::OrderedMap<QString, FloorPlanDevice>;
 using FloorPlanGroupMap = core::OrderedMap<QString, FloorPlanGroup>;
+/// The attributes of a position map's entries, in the map's order; an
+/// entry past its end has the defaults.
+using FloorPlanAttributeList = std::vector<FloorPlanPositionAttributes>;
+
+/// The attributes of entry `index`, the defaults past the end of `list`.
+FloorPlanPositionAttributes attributesAt(const FloorPlanAttributeList &list, size_t index);
+/// Whether two position maps hold the same positions with the same
+/// attributes, whatever their order.
+bool sameAttributedPositions(const core::SharedValue<FloorPlanPositionMap> &a,
+                             const core::SharedValue<FloorPlanAttributeList> &aAttributes,
+                             const core::SharedValue<FloorPlanPositionMap> &b,
+                             const core::SharedValue<FloorPlanAttributeList> &bAttributes);
 
 /// One floor as the floor-plan services publish it. Equality is by content;
 /// each conversion also makes a new rooms map, whose identity
@@ -102,6 +124,10 @@ public:
     const void *roomsIdentity() const { return m_rooms.operator->(); }
     // The maps themselves, for holders that keep them without copying.
     const core::SharedValue<FloorPlanRoomMap> &sharedRooms() const { return m_rooms; }
+    const core::SharedValue<FloorPlanPositionMap> &sharedDevicePositions() const
+    {
+        return m_devicePositions;
+    }
     const core::SharedValue<FloorPlanDeviceMap> &sharedDevices() const { return m_devices; }
     const core::SharedValue<FloorPlanGroupMap> &sharedGroups() const { return m_groups; }
 

@@ -12,6 +12,7 @@ namespace orbilume::presentation {
 
 using application::FloorPlanDevice;
 using application::FloorPlanDevicePosition;
+using application::FloorPlanPositionAttributes;
 using application::QvOpacity;
 
 namespace {
@@ -91,11 +92,13 @@ FloorPlanColors FloorPlanColors::forTheme(bool isDark, QColor primary)
 
 void FloorPlanPainter::setFloor(const application::FloorPlanRoomMap &rooms,
                                 const application::FloorPlanPositionMap &positions,
+                                const application::FloorPlanAttributeList &attributes,
                                 const application::FloorPlanDeviceMap &devices,
                                 const application::FloorPlanGroupMap &groups)
 {
     m_roomValues = rooms;
     m_positionValues = positions;
+    m_attributeValues = attributes;
     m_devices = devices;
     m_groups = groups;
     rebuild();
@@ -120,13 +123,14 @@ void FloorPlanPainter::setColors(const FloorPlanColors &colors)
 }
 
 FloorPlanPainter::Look FloorPlanPainter::lookOf(const FloorPlanDevicePosition &position,
+                                                const FloorPlanPositionAttributes &attributes,
                                                 bool highlighted) const
 {
     Look look;
     look.type = position.plannedType;
-    look.hasError = position.hasError;
+    look.hasError = attributes.hasError;
     look.highlighted = highlighted;
-    look.opacity = application::opacityValue(position.opacity);
+    look.opacity = application::opacityValue(attributes.opacity);
 
     std::vector<const FloorPlanDevice *> devices;
     for (const QString &id : position.devices) {
@@ -151,7 +155,7 @@ FloorPlanPainter::Look FloorPlanPainter::lookOf(const FloorPlanDevicePosition &p
         colors.push_back(m_colors.neutralGrey.rgba());
     }
 
-    if (position.isFilled) {
+    if (attributes.isFilled) {
         for (const QRgb color : colors) {
             look.sectors.push_back(faded(color, look.opacity));
         }
@@ -192,13 +196,21 @@ void FloorPlanPainter::rebuild()
         cached.box = cached.corners.boundingRect();
         m_planBox = m_planBox.isNull() ? cached.box : m_planBox.united(cached.box);
         for (const QString &id : room.devicePositions) {
-            const FloorPlanDevicePosition *position = m_positionValues.find(id);
-            if (position == nullptr || position->opacity == QvOpacity::invisible) {
+            const std::optional<size_t> index = m_positionValues.indexOf(id);
+            if (!index) {
                 continue;
             }
-            const domain::Point centre = position->centre();
-            Position entry{id, QPointF(centre.x, centre.y), lookIndex(lookOf(*position, false)),
-                           lookIndex(lookOf(*position, true)), m_highlighted.contains(id)};
+            const FloorPlanDevicePosition &position =
+                m_positionValues.begin()[qsizetype(*index)].second;
+            const FloorPlanPositionAttributes attributes =
+                application::attributesAt(m_attributeValues, *index);
+            if (attributes.opacity == QvOpacity::invisible) {
+                continue;
+            }
+            const domain::Point centre = position.centre();
+            Position entry{
+                id, QPointF(centre.x, centre.y), lookIndex(lookOf(position, attributes, false)),
+                lookIndex(lookOf(position, attributes, true)), m_highlighted.contains(id)};
             cached.positions.push_back(int(m_positions.size()));
             m_positions.push_back(std::move(entry));
         }

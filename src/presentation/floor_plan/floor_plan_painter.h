@@ -34,9 +34,11 @@ struct FloorPlanColors
 class FloorPlanPainter
 {
 public:
-    /// Takes over a floor; rebuilds the room and position caches.
+    /// Takes over a floor, with the renderer's attributes of its positions
+    /// (in the order of `positions`); rebuilds the room and position caches.
     void setFloor(const application::FloorPlanRoomMap &rooms,
                   const application::FloorPlanPositionMap &positions,
+                  const application::FloorPlanAttributeList &attributes,
                   const application::FloorPlanDeviceMap &devices,
                   const application::FloorPlanGroupMap &groups);
     void setHighlighted(const core::OrderedSet<QString> &ids);
@@ -92,7 +94,8 @@ private:
         bool highlighted = false;
     };
 
-    Look lookOf(const application::FloorPlanDevicePosition &position, bool highlighted) const;
+    Look lookOf(const application::FloorPlanDevicePosition &position,
+                const application::FloorPlanPositionAttributes &attributes, bool highlighted) const;
     int lookIndex(const Look &look);
     void paintLook(QPainter &painter, QPointF centre, const Look &look,
                    double pixelsPerMetre) const;
@@ -145,6 +148,7 @@ private:
 
     application::FloorPlanRoomMap m_roomValues;
     application::FloorPlanPositionMap m_positionValues;
+    application::FloorPlanAttributeList m_attributeValues;
     application::FloorPlanDeviceMap m_devices;
     application::FloorPlanGroupMap m_groups;
     core::OrderedSet<QString> m_highlighted;

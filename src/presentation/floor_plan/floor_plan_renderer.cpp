@@ -198,14 +198,18 @@ void FloorPlanRenderer::onState(const FloorPlanRendererState &state)
 {
     // Only a new floor rebuilds the painter's caches; pans and zooms reuse them.
     const bool floorChanged =
-        !(state.rooms == m_paintedRooms) || !(state.devicePositions == m_paintedPositions)
+        !(state.rooms == m_paintedRooms)
+        || !application::sameAttributedPositions(state.devicePositions, state.positionAttributes,
+                                                 m_paintedPositions, m_paintedAttributes)
         || !(state.devices == m_paintedDevices) || !(state.groups == m_paintedGroups);
     if (floorChanged) {
         m_paintedRooms = state.rooms;
         m_paintedPositions = state.devicePositions;
+        m_paintedAttributes = state.positionAttributes;
         m_paintedDevices = state.devices;
         m_paintedGroups = state.groups;
-        m_painter.setFloor(*state.rooms, *state.devicePositions, *state.devices, *state.groups);
+        m_painter.setFloor(*state.rooms, *state.devicePositions, *state.positionAttributes,
+                           *state.devices, *state.groups);
         m_labels.measure(*state.rooms);
     }
     core::OrderedSet<QString> highlighted = state.selectedIds;

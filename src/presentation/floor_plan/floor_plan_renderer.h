@@ -124,6 +124,7 @@ private:
     // What the painter's caches were built from.
     core::SharedValue<application::FloorPlanRoomMap> m_paintedRooms;
     core::SharedValue<application::FloorPlanPositionMap> m_paintedPositions;
+    core::SharedValue<application::FloorPlanAttributeList> m_paintedAttributes;
     core::SharedValue<application::FloorPlanDeviceMap> m_paintedDevices;
     core::SharedValue<application::FloorPlanGroupMap> m_paintedGroups;
     core::OrderedSet<QString> m_paintedHighlight;

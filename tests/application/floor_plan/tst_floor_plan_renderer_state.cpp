@@ -378,7 +378,7 @@ private Q_SLOTS:
             FloorPlanRendererState::init({}, mode, false,
                                          withCurrentGroup ? idSet({"g-in"}) : Ids(), 800, 600, 0)
                 .updateRooms(attributeFloor(), StructureState());
-        const FloorPlanDevicePosition &p = *state.devicePositions->find(position);
+        const FloorPlanPositionAttributes p = state.attributesOf(position).value();
         QCOMPARE(p.isSelectable, selectable);
         QVERIFY(p.opacity == opacity);
         QCOMPARE(p.isFilled, filled);
@@ -391,7 +391,7 @@ private Q_SLOTS:
             return FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, show, {}, 800,
                                                 600, 0)
                 .updateRooms(attributeFloor(), StructureState())
-                .devicePositions->find(QStringLiteral("faulty"))
+                .attributesOf(QStringLiteral("faulty"))
                 ->hasError;
         };
         QVERIFY(faulty(true));
@@ -399,27 +399,36 @@ private Q_SLOTS:
     }
 
     // The state lists a floor's positions room by room, each once with its
-    // attributes, however the floor's own map orders or holds them.
+    // attributes, however the floor's own map orders or holds them; a map
+    // that already lists them so is the floor's own, not a copy.
     void positionsFollowTheRooms_data()
     {
         QTest::addColumn<QStringList>("roomA");
         QTest::addColumn<QStringList>("roomB");
         QTest::addColumn<QStringList>("mapOrder");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("shared");
         const QStringList inOrder{u"a1"_s, u"a2"_s, u"b1"_s};
         QTest::newRow("map in room order")
-            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s} << inOrder << inOrder;
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s} << inOrder << inOrder << true;
         QTest::newRow("map in another order")
             << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s}
-            << QStringList{u"b1"_s, u"a2"_s, u"a1"_s} << inOrder;
+            << QStringList{u"b1"_s, u"a2"_s, u"a1"_s} << inOrder << false;
+        QTest::newRow("a room lists a later position first")
+            << QStringList{u"a2"_s, u"a1"_s} << QStringList{u"b1"_s} << inOrder
+            << QStringList{u"a2"_s, u"a1"_s, u"b1"_s} << false;
         QTest::newRow("a position in no room")
             << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s}
-            << QStringList{u"a1"_s, u"a2"_s, u"b1"_s, u"loose"_s} << inOrder;
+            << QStringList{u"a1"_s, u"a2"_s, u"b1"_s, u"loose"_s} << inOrder << false;
         QTest::newRow("a room lists a missing position")
             << QStringList{u"a1"_s, u"gone"_s, u"a2"_s} << QStringList{u"b1"_s} << inOrder
-            << inOrder;
+            << inOrder << true;
         QTest::newRow("a position in two rooms")
-            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s, u"a1"_s} << inOrder << inOrder;
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s, u"a1"_s} << inOrder << inOrder
+            << true;
+        QTest::newRow("a position in two rooms, map in another order")
+            << QStringList{u"a1"_s, u"a2"_s} << QStringList{u"b1"_s, u"a1"_s}
+            << QStringList{u"a2"_s, u"a1"_s, u"b1"_s} << inOrder << false;
     }
     void positionsFollowTheRooms()
     {
@@ -427,6 +436,7 @@ private Q_SLOTS:
         QFETCH(QStringList, roomB);
         QFETCH(QStringList, mapOrder);
         QFETCH(QStringList, expected);
+        QFETCH(bool, shared);
         FloorPlanPositionMap positions;
         for (const QString &id : mapOrder) {
             const double x = 1 + 2 * double(positions.size());
@@ -438,21 +448,122 @@ private Q_SLOTS:
         rooms.set(u"B"_s, test::planRoom(u"B"_s, {10, 0}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
                                          Ids(roomB)));
 
-        // Positions without devices are drawn invisibly for light values;
-        // the floor's own positions do not say so.
+        // Positions without devices are drawn invisibly for light values.
+        const FloorPlanRooms floor(rooms, positions, {}, {});
         const FloorPlanRendererState state =
             FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, false, {}, 800, 600,
                                          0)
-                .updateRooms(FloorPlanRooms(rooms, positions, {}, {}), StructureState());
+                .updateRooms(floor, StructureState());
 
         QStringList listed;
         for (const auto &[id, position] : *state.devicePositions) {
             listed.append(id);
-            QVERIFY2(position.opacity == QvOpacity::invisible, qPrintable(id));
         }
         QCOMPARE(listed, expected);
+        QCOMPARE(state.devicePositions.isSharedWith(floor.sharedDevicePositions()), shared);
+        QCOMPARE(qsizetype(state.positionAttributes->size()), expected.size());
+        for (const QString &id : expected) {
+            QVERIFY2(state.attributesOf(id)->opacity == QvOpacity::invisible, qPrintable(id));
+        }
         QCOMPARE(qsizetype(state.selectablePositionsNear(QPointF(10, 5), 100).size()),
                  expected.size());
+        QCOMPARE(qsizetype(state.selectableDevicePositions().size()), expected.size());
+    }
+
+    // The attributes are kept beside the map, entry by entry: a position
+    // added to the map since the take-over has the defaults, one the map
+    // does not hold has none.
+    void attributesOfAPosition()
+    {
+        const FloorPlanRooms floor = attributeFloor();
+        FloorPlanRendererState state =
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, false, {}, 800, 600,
+                                         0)
+                .updateRooms(floor, StructureState());
+        QVERIFY(state.devicePositions.isSharedWith(floor.sharedDevicePositions()));
+        QVERIFY(state.attributesOf(u"empty"_s)->opacity == QvOpacity::invisible);
+        QCOMPARE(state.attributesOf(u"unknown"_s), std::nullopt);
+        state.devicePositions.edit().set(u"late"_s, test::planPosition(u"late"_s, {9, 9}, {0, 0}));
+        QCOMPARE(state.attributesOf(u"late"_s), std::optional(FloorPlanPositionAttributes()));
+        QVERIFY(state.attributesOf(u"empty"_s)->opacity == QvOpacity::invisible);
+        // The floor's own map is left as it was.
+        QVERIFY(!floor.devicePositions().contains(u"late"_s));
+    }
+
+    // A state whose attributes were changed hits and selects by its own.
+    void selectionFollowsTheAttributes()
+    {
+        FloorPlanRendererState state =
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::normal, false, {}, 800, 600, 0)
+                .updateRooms(attributeFloor(), StructureState());
+        const QPointF inGroup(2, 1);
+        const auto candidates = [&state, inGroup] {
+            QStringList ids;
+            for (const FloorPlanDevicePosition *position :
+                 state.selectablePositionsNear(inGroup, 0.5)) {
+                ids.append(position->id);
+            }
+            return ids;
+        };
+        const auto hit = [&state, inGroup] {
+            const std::optional<FloorPlanRenderEvent> event =
+                floorPlanHitTest(state, inGroup, false);
+            return event ? event->id() : QString();
+        };
+        QVERIFY(candidates().contains(u"inGroup"_s));
+        QCOMPARE(hit(), u"inGroup"_s);
+
+        state.positionAttributes.edit()[*state.devicePositions->indexOf(u"inGroup"_s)]
+            .isSelectable = false;
+        QVERIFY(!candidates().contains(u"inGroup"_s));
+        QVERIFY(hit() != u"inGroup"_s);
+        QVERIFY(!state.attributesOf(u"inGroup"_s)->isSelectable);
+    }
+
+    // Equal states hold the same positions with the same attributes, in
+    // whatever order their maps list them.
+    void equalityComparesAttributesByPosition_data()
+    {
+        QTest::addColumn<bool>("reordered");
+        QTest::addColumn<bool>("attributesFollow");
+        QTest::addColumn<bool>("changeOne");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("the same map and attributes") << false << true << false << true;
+        QTest::newRow("the same map, one attribute changed") << false << true << true << false;
+        QTest::newRow("another order, attributes moved along") << true << true << false << true;
+        QTest::newRow("another order, attributes left in place") << true << false << false << false;
+    }
+    void equalityComparesAttributesByPosition()
+    {
+        QFETCH(bool, reordered);
+        QFETCH(bool, attributesFollow);
+        QFETCH(bool, changeOne);
+        QFETCH(bool, equal);
+        const FloorPlanRendererState state =
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::lightValues, false, {}, 800, 600,
+                                         0)
+                .updateRooms(attributeFloor(), StructureState());
+        const qsizetype count = state.devicePositions->size();
+        FloorPlanRendererState other = state;
+        if (reordered) {
+            FloorPlanPositionMap positions;
+            FloorPlanAttributeList attributes;
+            for (qsizetype n = 0; n < count; ++n) {
+                const qsizetype i = count - 1 - n;
+                const auto &[id, position] = state.devicePositions->begin()[i];
+                positions.set(id, position);
+                attributes.push_back(
+                    state.positionAttributes->at(size_t(attributesFollow ? i : n)));
+            }
+            other.devicePositions = std::move(positions);
+            other.positionAttributes = std::move(attributes);
+        }
+        if (changeOne) {
+            FloorPlanPositionAttributes &first = other.positionAttributes.edit().front();
+            first.isSelectable = !first.isSelectable;
+        }
+        QCOMPARE(other == state, equal);
+        QCOMPARE(state == other, equal);
     }
 
     void takingOverAFloor()
@@ -556,6 +667,51 @@ private Q_SLOTS:
             QVERIFY(
                 event->structureType
                 == (isRoom ? domain::StructureType::room : domain::StructureType::devicePosition));
+        }
+    }
+
+    // The tap index finds every position within reach, in map order, on a
+    // dense floor as on one spread over kilometres, also left of and above
+    // the origin.
+    void tapIndexFindsEveryPositionInReach_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::newRow("one column, rows out of order")
+            << QList<QPointF>{{2.5, 9.5}, {2.5, 1.5}, {2.2, 5.5}, {2.7, 1.2}, {7, 3}, {2.4, 9.1}};
+        QTest::newRow("kilometres apart") << QList<QPointF>{
+            {0.5, 0.5}, {4000.5, 2.5}, {-2500, 3}, {0.7, 0.2}, {4000.2, 2.9}, {-2500.4, 3.3}};
+        QTest::newRow("left of and above the origin") << QList<QPointF>{
+            {-3.5, -2.5}, {-0.2, -0.1}, {0.1, -0.3}, {-1.5, 4}, {-3.4, -2.2}, {-0.9, -0.9}};
+    }
+    void tapIndexFindsEveryPositionInReach()
+    {
+        QFETCH(QList<QPointF>, points);
+        FloorPlanPositionMap positions;
+        Ids ids;
+        for (const QPointF &point : points) {
+            const QString id = u"p%1"_s.arg(positions.size());
+            positions.set(id, test::planPosition(id, {point.x(), point.y()}, {0, 0}, idSet({"d"})));
+            ids.insert(id);
+        }
+        FloorPlanRoomMap rooms;
+        rooms.set(u"R"_s,
+                  test::planRoom(u"R"_s, {0, 0}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, ids));
+        const FloorPlanRendererState state =
+            FloorPlanRendererState::init({}, FloorPlanRenderMode::normal, false, {}, 800, 600, 0)
+                .updateRooms(FloorPlanRooms(rooms, positions, {}, {}), StructureState());
+        for (const QPointF &at : points) {
+            for (const double reach : {0.5, 2.0}) {
+                const std::vector<const FloorPlanDevicePosition *> near =
+                    state.selectablePositionsNear(at, reach);
+                QVERIFY(std::is_sorted(near.begin(), near.end()));
+                for (const auto &[id, position] : *state.devicePositions) {
+                    const domain::Point centre = position.centre();
+                    if (std::hypot(centre.x - at.x(), centre.y - at.y()) <= reach) {
+                        QVERIFY2(std::find(near.begin(), near.end(), &position) != near.end(),
+                                 qPrintable(id));
+                    }
+                }
+            }
         }
     }
 

@@ -53,9 +53,7 @@ struct Scene
         position.id = QStringLiteral("p");
         position.plannedType = type;
         position.position = {2, 2};
-        position.isFilled = filled;
-        position.opacity = opacity;
-        position.hasError = hasError;
+        const FloorPlanPositionAttributes attributes{true, filled, hasError, opacity};
         for (qsizetype i = 0; i < groupsOfDevices.size(); ++i) {
             const QString id = QStringLiteral("d%1").arg(i);
             FloorPlanDevice device{id, {}, std::nullopt, false};
@@ -77,7 +75,7 @@ struct Scene
 
         if (setUp) {
             painter.setColors(FloorPlanColors::forTheme(dark, QColor::fromRgba(kPrimary)));
-            painter.setFloor(rooms, positions, devices, groups);
+            painter.setFloor(rooms, positions, {attributes}, devices, groups);
             if (highlighted) {
                 painter.setHighlighted({QStringLiteral("p")});
             }
