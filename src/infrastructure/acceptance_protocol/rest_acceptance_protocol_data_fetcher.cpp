@@ -734,7 +734,18 @@ AcceptanceProtocolBuildingStructureData
 RestAcceptanceProtocolDataFetcher::structurePart(bool premium) const
 {
     AcceptanceProtocolBuildingStructureData structure;
-    structure.floors = m_with.buildings->getFloorsOf().toVector();
+    // Every building's floors, each equal one once: taken from the buildings
+    // directly, a floor with its rooms is copied once instead of at every
+    // level of a walk through the structure.
+    const std::vector<Building> buildings = m_with.buildings->values();
+    for (const Building &building : buildings) {
+        for (const Floor &floor : building.floors()) {
+            if (std::find(structure.floors.begin(), structure.floors.end(), floor)
+                == structure.floors.end()) {
+                structure.floors.push_back(floor);
+            }
+        }
+    }
     for (const AnyPhysicalDevice &device : m_physicalDevices) {
         const AcceptanceProtocolDeviceData labels =
             protocolDeviceLabels(device->deviceInterfaceId(), device->daliAddress(), premium);
