@@ -133,6 +133,11 @@ Json sensorModule(const std::string &id, const std::string &type, const std::str
                   const Json &outputs)
 {
     const Json bounded{{"value", 1}};
+    Json specific;
+    for (const char *key : {"speedUp", "speedDown", "slowWindow", "slowWindowStep", "fastWindow",
+                            "fastWindowStep", "minDimLevel"}) {
+        specific[key] = bounded;
+    }
     return {{"active", true},
             {"id", id},
             {"name", "Module " + id},
@@ -144,14 +149,7 @@ Json sensorModule(const std::string &id, const std::string &type, const std::str
             {"tooBright", false},
             {"sceneCount", 0},
             {"generalParameters", {{"shutOffDelay", 300}, {"turnOffThreshold", bounded}}},
-            {"specificParameters",
-             {{"speedUp", bounded},
-              {"speedDown", bounded},
-              {"slowWindow", bounded},
-              {"slowWindowStep", bounded},
-              {"fastWindow", bounded},
-              {"fastWindowStep", bounded},
-              {"minDimLevel", bounded}}},
+            {"specificParameters", specific},
             {"input", input},
             {"outputs", outputs}};
 }
@@ -211,6 +209,19 @@ std::shared_ptr<AcceptanceProtocolDataFetcher> fetcher(Session &session)
     return session.get<AcceptanceProtocolDataFetcher>();
 }
 
+/// What one collection gives on `site`, logged in and preloaded.
+std::optional<AcceptanceProtocolData> collectedFrom(Json site)
+{
+    Session session(std::move(site));
+    if (!session.loggedIn()) {
+        return std::nullopt;
+    }
+    session.preload();
+    const auto collector = fetcher(session);
+    runTask(collector->fetchData());
+    return collector->data();
+}
+
 } // namespace
 
 class TestAcceptanceProtocolCollection : public QObject
@@ -252,13 +263,10 @@ private Q_SLOTS:
 
     void lightingSiteIsCollected()
     {
-        Session session(lightingWithAutomation());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        const auto collector = fetcher(session);
-        runTask(collector->fetchData());
-        QVERIFY(collector->data());
-        const AcceptanceProtocolData &data = *collector->data();
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(lightingWithAutomation());
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
 
         // "#RRGGBB" and decimal colours; a text that is no number takes the
         // palette colour of the id.
@@ -304,13 +312,10 @@ private Q_SLOTS:
     // A scene a group lists twice gives that group one row.
     void sensorGroupsAndScenesKeepTheirOrder()
     {
-        Session session(sensorGroupsSharingAPrefix());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        const auto collector = fetcher(session);
-        runTask(collector->fetchData());
-        QVERIFY(collector->data());
-        const AcceptanceProtocolData &data = *collector->data();
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(sensorGroupsSharingAPrefix());
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
 
         const QHash<QString, QStringList> expected{
             {u"21"_s, {u"Office"_s, u"Store"_s}},
@@ -333,13 +338,10 @@ private Q_SLOTS:
     {
         // Two lines of one coupler, the second empty; the two push buttons
         // of the first line sit on one device.
-        Session session(tools::builtInSite(u"commissioning"_s));
-        QVERIFY(session.loggedIn());
-        session.preload();
-        const auto collector = fetcher(session);
-        runTask(collector->fetchData());
-        QVERIFY(collector->data());
-        const AcceptanceProtocolData &data = *collector->data();
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(tools::builtInSite(u"commissioning"_s));
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
 
         const auto &lines = data.devices.devicesByInterface;
         QCOMPARE(lines.size(), std::size_t(2));
