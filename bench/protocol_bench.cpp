@@ -9,10 +9,11 @@
 //       document canvas without any layout,
 // with the pages and bytes written, the ratio (b)/(c), the peak memory of
 // (b) above what the process held before it, and the longest stall of the
-// event loop during (b). Each scale runs in a process of its own, so that no
+// event loop during (b), and the growth exponent of (a) against its goal.
+// Each scale runs in a process of its own, so that no
 // earlier document's heap is counted.
 //
-// protocol_bench [scale...]   (default scales 0.5 1 2)
+// protocol_bench [scale...]   (default scales 0.5 1 2 4)
 // protocol_bench --scale <s>  (one measured run)
 
 #include "process_memory.h"
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace orbilume;
@@ -207,6 +209,14 @@ int runScale(double scale)
     return 0;
 }
 
+/// The exponent k of time ~ scale^k between two scales.
+double growthExponent(double smallScale, double smallMs, double largeScale, double largeMs)
+{
+    return smallMs > 0 && largeMs > 0
+               ? std::log(largeMs / smallMs) / std::log(largeScale / smallScale)
+               : 0.0;
+}
+
 bool measureScale(double scale, Figures &figures)
 {
     QProcess run;
@@ -244,23 +254,35 @@ int main(int argc, char *argv[])
         scales.push_back(argument.toDouble());
     }
     if (scales.empty()) {
-        scales = {0.5, 1.0, 2.0};
+        scales = {0.5, 1.0, 2.0, 4.0};
     }
     std::printf("%6s %6s %9s %9s %9s %9s %8s %9s %8s %9s\n", "scale", "pages", "bytes", "collect",
                 "write", "floor", "w/floor", "peak", "KB/page", "stall");
     std::printf("%6s %6s %9s %9s %9s %9s %8s %9s %8s %9s\n", "", "", "KB", "ms", "ms", "ms", "",
                 "MB", "", "ms");
+    std::vector<double> collectMs;
     for (const double scale : scales) {
         Figures figures;
         if (!measureScale(scale, figures)) {
             return 1;
         }
+        collectMs.push_back(figures.collectMs);
         std::printf("%6.2f %6d %9.1f %9.1f %9.1f %9.1f %8.2f %9.1f %8.1f %9.1f\n", scale,
                     figures.pages, double(figures.bytes) / 1024.0, figures.collectMs,
                     figures.writeMs, figures.floorMs, figures.writeMs / figures.floorMs,
                     figures.peakMegabytes, figures.peakMegabytes * 1024.0 / figures.pages,
                     figures.stallMs);
         std::fflush(stdout);
+    }
+    if (scales.size() >= 2) {
+        const std::size_t last = scales.size() - 1;
+        std::printf(
+            "growth exponent of collect: %.2f from %gx to %gx, %.2f from %gx to %gx "
+            "(goal: at most 1.1)\n",
+            growthExponent(scales.front(), collectMs.front(), scales[last], collectMs[last]),
+            scales.front(), scales[last],
+            growthExponent(scales[last - 1], collectMs[last - 1], scales[last], collectMs[last]),
+            scales[last - 1], scales[last]);
     }
     return 0;
 }

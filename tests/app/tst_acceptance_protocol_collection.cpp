@@ -127,9 +127,99 @@ Json lightingWithAutomation()
     return site;
 }
 
+/// A module of `type` reading the sensor group `input` and driving `outputs`,
+/// with the keys of both sensor-driven kinds.
+Json sensorModule(const std::string &id, const std::string &type, const std::string &input,
+                  const Json &outputs)
+{
+    const Json bounded{{"value", 1}};
+    Json specific;
+    for (const char *key : {"speedUp", "speedDown", "slowWindow", "slowWindowStep", "fastWindow",
+                            "fastWindowStep", "minDimLevel"}) {
+        specific[key] = bounded;
+    }
+    return {{"active", true},
+            {"id", id},
+            {"name", "Module " + id},
+            {"type", type},
+            {"url", "rest/devices/taskmodules/" + id},
+            {"isLinkable", true},
+            {"motionDetected", false},
+            {"isMotionControlSwitchedOn", true},
+            {"tooBright", false},
+            {"sceneCount", 0},
+            {"generalParameters", {{"shutOffDelay", 300}, {"turnOffThreshold", bounded}}},
+            {"specificParameters", specific},
+            {"input", input},
+            {"outputs", outputs}};
+}
+
+Json output(const std::string &id, const std::string &name)
+{
+    return {{"id", id}, {"name", name}, {"url", "/rest/devices/lights/groups/" + id}};
+}
+
+/// The automation site with a second sensor group "30" (sensors 21 and 22)
+/// whose id begins the id of group "301": its automatic-light module (listed
+/// first) drives Store, its presence module Office; Hall lists its scene
+/// twice.
+Json sensorGroupsSharingAPrefix()
+{
+    Json site = lightingWithAutomation();
+    auto &groups = site["rest/devices/controls/sensors/groups"];
+    groups["groups"].push_back({{"id", "30"},
+                                {"name", "Office presence"},
+                                {"url", "rest/devices/controls/sensors/groups/30"},
+                                {"type", "motionsensorgroup"},
+                                {"deviceCount", 2}});
+    groups["groupCount"] = 2;
+    site["rest/devices/controls/sensors/groups/30"] = {
+        {"id", "30"},
+        {"url", "rest/devices/controls/sensors/groups/30"},
+        {"name", "Office presence"},
+        {"type", "motionsensorgroup"},
+        {"deviceCount", 2},
+        {"devices",
+         Json::array(
+             {{{"id", "21"}, {"type", "motionsensor"}, {"url", "rest/devices/controls/sensors/21"}},
+              {{"id", "22"},
+               {"type", "lightsensor"},
+               {"url", "rest/devices/controls/sensors/22"}}})}};
+    auto &hall = site["rest/devices/lights/groups/101"];
+    hall["scenes"].push_back(hall["scenes"][0]);
+    auto &modules = site["rest/devices/taskmodules"];
+    for (const Json &module :
+         {sensorModule("502", "automaticlightcontrol", "rest/devices/controls/sensors/groups/30",
+                       Json::array({output("103", "Store")})),
+          sensorModule("503", "motionsensorcontrol", "/rest/devices/controls/sensors/groups/30",
+                       Json::array({output("102", "Office")}))}) {
+        modules["modules"].push_back({{"active", true},
+                                      {"id", module["id"]},
+                                      {"name", module["name"]},
+                                      {"type", module["type"]},
+                                      {"url", module["url"]}});
+        site["rest/devices/taskmodules/" + module["id"].get<std::string>()] = module;
+    }
+    modules["moduleCount"] = 3;
+    return site;
+}
+
 std::shared_ptr<AcceptanceProtocolDataFetcher> fetcher(Session &session)
 {
     return session.get<AcceptanceProtocolDataFetcher>();
+}
+
+/// What one collection gives on `site`, logged in and preloaded.
+std::optional<AcceptanceProtocolData> collectedFrom(Json site)
+{
+    Session session(std::move(site));
+    if (!session.loggedIn()) {
+        return std::nullopt;
+    }
+    session.preload();
+    const auto collector = fetcher(session);
+    runTask(collector->fetchData());
+    return collector->data();
 }
 
 } // namespace
@@ -173,13 +263,10 @@ private Q_SLOTS:
 
     void lightingSiteIsCollected()
     {
-        Session session(lightingWithAutomation());
-        QVERIFY(session.loggedIn());
-        session.preload();
-        const auto collector = fetcher(session);
-        runTask(collector->fetchData());
-        QVERIFY(collector->data());
-        const AcceptanceProtocolData &data = *collector->data();
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(lightingWithAutomation());
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
 
         // "#RRGGBB" and decimal colours; a text that is no number takes the
         // palette colour of the id.
@@ -219,17 +306,42 @@ private Q_SLOTS:
         QVERIFY(data.users.contains(kAdministrator));
     }
 
+    // A sensor's groups are those whose sensor groups it is in, in the
+    // sensor groups' order, the presence modules' groups before the
+    // automatic-light ones; a module of group "301" is none of group "30".
+    // A scene a group lists twice gives that group one row.
+    void sensorGroupsAndScenesKeepTheirOrder()
+    {
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(sensorGroupsSharingAPrefix());
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
+
+        const QHash<QString, QStringList> expected{
+            {u"21"_s, {u"Office"_s, u"Store"_s}},
+            {u"22"_s, {u"Hall"_s, u"Office"_s, u"Store"_s}},
+        };
+        QCOMPARE(data.sensors.size(), 2);
+        for (const AcceptanceProtocolSensorData &sensor : data.sensors) {
+            QCOMPARE(sensor.groupNames, expected.value(sensor.id));
+        }
+        const AcceptanceProtocolSceneData &morning = data.scenes[1];
+        QCOMPARE(morning.name, u"Morning"_s);
+        QStringList groups;
+        for (const AcceptanceProtocolSceneGroupData &settings : morning.groupSettings) {
+            groups.append(settings.groupName);
+        }
+        QCOMPARE(groups, (QStringList{u"Hall"_s, u"Office"_s}));
+    }
+
     void devicesAreCountedPerLineAndButtonsKeptInOrder()
     {
         // Two lines of one coupler, the second empty; the two push buttons
         // of the first line sit on one device.
-        Session session(tools::builtInSite(u"commissioning"_s));
-        QVERIFY(session.loggedIn());
-        session.preload();
-        const auto collector = fetcher(session);
-        runTask(collector->fetchData());
-        QVERIFY(collector->data());
-        const AcceptanceProtocolData &data = *collector->data();
+        const std::optional<AcceptanceProtocolData> collected =
+            collectedFrom(tools::builtInSite(u"commissioning"_s));
+        QVERIFY(collected);
+        const AcceptanceProtocolData &data = *collected;
 
         const auto &lines = data.devices.devicesByInterface;
         QCOMPARE(lines.size(), std::size_t(2));

@@ -266,6 +266,50 @@ private Q_SLOTS:
         QCOMPARE(many.keys().toVector(), (std::vector<int>{2, 4}));
         QCOMPARE(*many.find(4), 4);
     }
+
+    void removingManyKeysKeepsTheRestInOrder_data()
+    {
+        QTest::addColumn<std::vector<int>>("removed");
+        QTest::addColumn<std::vector<int>>("kept");
+        QTest::addColumn<int>("count");
+        QTest::newRow("none present")
+            << std::vector<int>{9, 10} << std::vector<int>{1, 2, 3, 4, 5} << 0;
+        QTest::newRow("the first") << std::vector<int>{1} << std::vector<int>{2, 3, 4, 5} << 1;
+        QTest::newRow("the last") << std::vector<int>{5} << std::vector<int>{1, 2, 3, 4} << 1;
+        QTest::newRow("every other, given backwards")
+            << std::vector<int>{5, 3, 1} << std::vector<int>{2, 4} << 3;
+        QTest::newRow("a key given twice")
+            << std::vector<int>{2, 9, 2, 4} << std::vector<int>{1, 3, 5} << 2;
+        QTest::newRow("all") << std::vector<int>{4, 2, 5, 1, 3} << std::vector<int>{} << 5;
+    }
+
+    // The kept entries keep their order and their values, and the index
+    // finds each at its new place: a later write replaces in place and a
+    // new key goes to the end.
+    void removingManyKeysKeepsTheRestInOrder()
+    {
+        QFETCH(std::vector<int>, removed);
+        QFETCH(std::vector<int>, kept);
+        QFETCH(int, count);
+        OrderedMap<int, int> map{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}};
+        QCOMPARE(map.removeAll(removed), qsizetype(count));
+        QCOMPARE(map.keys().toVector(), kept);
+        for (const int key : kept) {
+            QCOMPARE(map.value(key), std::optional(key * 10));
+        }
+        for (const int key : removed) {
+            QVERIFY(!map.contains(key));
+        }
+        if (!kept.empty()) {
+            map.set(kept.back(), 0);
+            QCOMPARE(map.keys().toVector(), kept);
+            QCOMPARE(map.value(kept.back()), std::optional(0));
+        }
+        map.set(6, 60);
+        kept.push_back(6);
+        QCOMPARE(map.keys().toVector(), kept);
+        QCOMPARE(map.size(), qsizetype(kept.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIdMapNotifier)

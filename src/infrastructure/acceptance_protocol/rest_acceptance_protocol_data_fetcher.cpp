@@ -63,6 +63,64 @@ void addOutputNames(const std::optional<QList<dto::Output>> &outputs, QStringLis
     }
 }
 
+/// The own scenes of schedules and twilight switches are no scenes of the
+/// protocol.
+bool isAutomationScene(const dto::Scene &scene)
+{
+    const QList<QString> tagList = scene.tagList();
+    return std::any_of(tagList.begin(), tagList.end(), [](const QString &text) {
+        const std::optional<dto::Tag> tag = dto::Tag::parseTag(text);
+        return tag
+               && (tag->value() == QLatin1String("thresholdcontrol")
+                   || tag->value() == QLatin1String("schedule"));
+    });
+}
+
+/// The sensor group a module's input names: the whole path segment after the
+/// sensor groups' path, with or without a leading "/". A module of group
+/// "301" is no module of group "30".
+std::optional<QString> inputSensorGroupOf(const std::optional<QString> &input)
+{
+    if (!input) {
+        return std::nullopt;
+    }
+    const QLatin1StringView groups(dto::detail::sensorGroupInputPrefix);
+    const QStringView path = QStringView(*input).mid(input->startsWith(u'/') ? 1 : 0);
+    if (!path.startsWith(groups) || path.size() == groups.size()) {
+        return std::nullopt;
+    }
+    return path.mid(groups.size()).toString();
+}
+
+/// The names of the groups the presence and automatic-light modules of
+/// each sensor group drive: those of the presence modules first, each
+/// kind in the modules' order.
+QHash<QString, QStringList> drivenGroupNames(const std::vector<dto::TaskModule> &modules)
+{
+    QHash<QString, QStringList> presence;
+    QHash<QString, QStringList> automatic;
+    for (const dto::TaskModule &module : modules) {
+        if (const auto *motion = module.as<dto::MotionSensorControl>()) {
+            if (const std::optional<QString> group = inputSensorGroupOf(motion->input())) {
+                addOutputNames(motion->outputs(), presence[*group]);
+            }
+        } else if (const auto *light = module.as<dto::AutomaticLightControl>()) {
+            if (const std::optional<QString> group = inputSensorGroupOf(light->input())) {
+                addOutputNames(light->outputs(), automatic[*group]);
+            }
+        }
+    }
+    for (auto it = automatic.cbegin(); it != automatic.cend(); ++it) {
+        QStringList &names = presence[it.key()];
+        for (const QString &name : it.value()) {
+            if (!names.contains(name)) {
+                names.append(name);
+            }
+        }
+    }
+    return presence;
+}
+
 } // namespace
 
 /// The percentage and the channel it is sent on.
@@ -180,6 +238,9 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
     indexNames();
     auto counting = checked(m_with.physicalDevices->count());
     m_physicalDeviceCount = co_await counting;
+    // Read once for the device counts, the push buttons and the labels.
+    auto readingDevices = checked(m_with.physicalDevices->findAll());
+    m_physicalDevices = co_await readingDevices;
     m_total = totalSteps();
     publish();
     m_aggregated.clear();
@@ -210,8 +271,7 @@ QCoro::Task<> RestAcceptanceProtocolDataFetcher::collect()
     auto scenes = checked(scenePart());
     data.scenes = co_await scenes;
     data.sequences = schedulePart();
-    auto structure = checked(structurePart(data.hardware.isPremium));
-    data.buildingStructure = co_await structure;
+    data.buildingStructure = structurePart(data.hardware.isPremium);
     data.thresholdSwitches = thresholdSwitchPart();
 
     m_data = std::move(data);
@@ -318,15 +378,12 @@ QCoro::Task<AcceptanceProtocolDevicesData> RestAcceptanceProtocolDataFetcher::de
     if (interfaces.empty()) {
         co_return devices;
     }
-    // All devices are read once and sorted by line, each line keeping the
-    // devices' order; the virtual lights go with the line of their
-    // cold-white channel.
-    auto readingDevices = checked(m_with.physicalDevices->findAll());
-    const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
+    // The devices sorted by line, each line keeping the devices' order; the
+    // virtual lights go with the line of their cold-white channel.
     auto readingVirtual = checked(m_with.virtualLights->findAll());
     const std::vector<VirtualLight> virtualLights = co_await readingVirtual;
     QHash<QString, core::OrderedSet<AnyPhysicalDevice>> devicesByLine;
-    for (const AnyPhysicalDevice &device : all) {
+    for (const AnyPhysicalDevice &device : m_physicalDevices) {
         devicesByLine[device->deviceInterfaceId()].insert(device);
     }
     QHash<QString, std::vector<const VirtualLight *>> virtualLightsByLine;
@@ -382,6 +439,19 @@ RestAcceptanceProtocolDataFetcher::lightGroupPart()
 
 QList<AcceptanceProtocolSensorData> RestAcceptanceProtocolDataFetcher::sensorPart()
 {
+    // Indexed once: a sensor's groups, and the names each sensor group's
+    // modules drive.
+    const QHash<QString, QStringList> driven = drivenGroupNames(m_taskModules);
+    QHash<QString, std::vector<QString>> groupsOfSensor;
+    for (const dto::SensorGroup &group : m_sensorGroups) {
+        for (const dto::SensorDevice &member : group.devices()) {
+            std::vector<QString> &groups = groupsOfSensor[member.id()];
+            // A sensor listed twice in a group counts once.
+            if (groups.empty() || groups.back() != group.id()) {
+                groups.push_back(group.id());
+            }
+        }
+    }
     QList<AcceptanceProtocolSensorData> sensors;
     for (const AnyLogicalDevice &device : m_sensorList) {
         const auto *sensor = device.as<BasicSensor>();
@@ -389,23 +459,10 @@ QList<AcceptanceProtocolSensorData> RestAcceptanceProtocolDataFetcher::sensorPar
             continue;
         }
         QStringList names;
-        for (const dto::SensorGroup &group : m_sensorGroups) {
-            const QList<dto::SensorDevice> members = group.devices();
-            if (std::none_of(members.begin(), members.end(), [sensor](const auto &member) {
-                    return member.id() == sensor->id();
-                })) {
-                continue;
-            }
-            for (const dto::TaskModule &module : m_taskModules) {
-                const auto *motion = module.as<dto::MotionSensorControl>();
-                if (motion && motion->input().contains(group.id())) {
-                    addOutputNames(motion->outputs(), names);
-                }
-            }
-            for (const dto::TaskModule &module : m_taskModules) {
-                const auto *automatic = module.as<dto::AutomaticLightControl>();
-                if (automatic && automatic->input() && automatic->input()->contains(group.id())) {
-                    addOutputNames(automatic->outputs(), names);
+        for (const QString &group : groupsOfSensor.value(sensor->id())) {
+            for (const QString &name : driven.value(group)) {
+                if (!names.contains(name)) {
+                    names.append(name);
                 }
             }
         }
@@ -457,8 +514,6 @@ std::optional<QString> RestAcceptanceProtocolDataFetcher::knownSceneName(const Q
 QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetcher::pushButtonPart()
 {
     QList<AcceptanceProtocolSwitchData> rows;
-    auto readingDevices = checked(m_with.physicalDevices->findAll());
-    const core::OrderedSet<AnyPhysicalDevice> all = co_await readingDevices;
     auto readingButtons = checked(m_with.logicalDevices->findByType<BasicSwitch>());
     const core::OrderedSet<AnyLogicalDevice> buttons = co_await readingButtons;
     // A coupler lists its push buttons in the order of the buttons' list.
@@ -470,7 +525,7 @@ QCoro::Task<QList<AcceptanceProtocolSwitchData>> RestAcceptanceProtocolDataFetch
             buttonList.push_back(button);
         }
     }
-    for (const AnyPhysicalDevice &device : all) {
+    for (const AnyPhysicalDevice &device : m_physicalDevices) {
         if (device->type() != DeviceType::basicSwitch) {
             continue;
         }
@@ -603,43 +658,59 @@ QCoro::Task<QList<AcceptanceProtocolSceneData>> RestAcceptanceProtocolDataFetche
 {
     QList<AcceptanceProtocolSceneData> rows;
     const QList<QString> defaults = m_sceneList.defaultScenes();
-    for (const dto::Scene &scene : m_sceneList.scenes()) {
-        const QList<QString> tagList = scene.tagList();
-        // The own scenes of schedules and twilight switches are no scenes here.
-        const bool automationScene =
-            std::any_of(tagList.begin(), tagList.end(), [](const QString &text) {
-                const std::optional<dto::Tag> tag = dto::Tag::parseTag(text);
-                return tag
-                       && (tag->value() == QLatin1String("thresholdcontrol")
-                           || tag->value() == QLatin1String("schedule"));
-            });
-        const dto::TagMap tags = dto::Tag::getMap(tagList);
-        if (automationScene) {
+    // Indexed once: the groups each scene is in (in the details' order), and
+    // the names of the scenes by id.
+    QHash<QString, std::vector<QString>> groupsOfScene;
+    for (const auto &[groupId, details] : m_groupDetails) {
+        for (const dto::GroupInformationScene &entry :
+             details.scenes().value_or(QList<dto::GroupInformationScene>())) {
+            std::vector<QString> &groups = groupsOfScene[entry.id()];
+            if (groups.empty() || groups.back() != groupId) {
+                groups.push_back(groupId);
+            }
+        }
+    }
+    const QList<dto::Scene> scenes = m_sceneList.scenes();
+    QHash<QString, QStringList> namesOfId;
+    std::vector<const dto::Scene *> listed;
+    core::OrderedSet<QString> lookedUp;
+    for (const dto::Scene &scene : scenes) {
+        namesOfId[scene.id()].append(scene.name());
+        if (isAutomationScene(scene)) {
             continue;
         }
+        listed.push_back(&scene);
+        for (const QString &groupId : groupsOfScene.value(scene.id())) {
+            if (!m_aggregated.contains(groupId)) {
+                lookedUp.insert(groupId);
+            }
+        }
+    }
+    if (!lookedUp.isEmpty()) {
+        // All groups the rows need in one look-up: one per group would copy
+        // and index every task module for each of them.
+        auto lookingUp = checked(m_with.aggregatedGroups->findByGroupIds(lookedUp));
+        const std::vector<std::shared_ptr<AggregatedGroup>> found = co_await lookingUp;
+        for (const std::shared_ptr<AggregatedGroup> &group : found) {
+            m_aggregated[group->groupId()] = group;
+        }
+    }
+    for (const dto::Scene *listedScene : listed) {
+        const dto::Scene &scene = *listedScene;
+        const dto::TagMap tags = dto::Tag::getMap(scene.tagList());
         AcceptanceProtocolSceneData row;
         row.name = scene.name();
         row.isDefault = defaults.contains(scene.id());
         const std::optional<dto::Tag> type = tags.value(QStringLiteral("type"));
         row.isSceneGroup = type && type->value() == QLatin1String("scenegroup");
-        for (const auto &[groupId, details] : m_groupDetails) {
-            const QList<dto::GroupInformationScene> scenes =
-                details.scenes().value_or(QList<dto::GroupInformationScene>());
-            if (std::none_of(scenes.begin(), scenes.end(),
-                             [&scene](const auto &entry) { return entry.id() == scene.id(); })) {
-                continue;
-            }
+        for (const QString &groupId : groupsOfScene.value(scene.id())) {
             auto reading = checked(sceneGroupSettings(scene.id(), groupId));
             AcceptanceProtocolSceneGroupData settings = co_await reading;
             row.groupSettings.append(std::move(settings));
         }
         if (row.isSceneGroup) {
             for (const QString &id : scene.subScenes()) {
-                for (const dto::Scene &sub : m_sceneList.scenes()) {
-                    if (sub.id() == id) {
-                        row.sceneNames.append(sub.name());
-                    }
-                }
+                row.sceneNames.append(namesOfId.value(id));
             }
         }
         rows.append(row);
@@ -659,21 +730,30 @@ QList<AcceptanceProtocolSequenceData> RestAcceptanceProtocolDataFetcher::schedul
     return schedules;
 }
 
-QCoro::Task<AcceptanceProtocolBuildingStructureData>
-RestAcceptanceProtocolDataFetcher::structurePart(bool premium)
+AcceptanceProtocolBuildingStructureData
+RestAcceptanceProtocolDataFetcher::structurePart(bool premium) const
 {
     AcceptanceProtocolBuildingStructureData structure;
-    structure.floors = m_with.buildings->getFloorsOf().toVector();
-    auto reading = checked(m_with.physicalDevices->findAll());
-    const core::OrderedSet<AnyPhysicalDevice> devices = co_await reading;
-    for (const AnyPhysicalDevice &device : devices) {
+    // Every building's floors, each equal one once: taken from the buildings
+    // directly, a floor with its rooms is copied once instead of at every
+    // level of a walk through the structure.
+    const std::vector<Building> buildings = m_with.buildings->values();
+    for (const Building &building : buildings) {
+        for (const Floor &floor : building.floors()) {
+            if (std::find(structure.floors.begin(), structure.floors.end(), floor)
+                == structure.floors.end()) {
+                structure.floors.push_back(floor);
+            }
+        }
+    }
+    for (const AnyPhysicalDevice &device : m_physicalDevices) {
         const AcceptanceProtocolDeviceData labels =
             protocolDeviceLabels(device->deviceInterfaceId(), device->daliAddress(), premium);
         for (const QString &id : device->logicalDeviceIds()) {
             structure.devices.set(id, labels);
         }
     }
-    co_return structure;
+    return structure;
 }
 
 QList<AcceptanceProtocolThresholdSwitchData>

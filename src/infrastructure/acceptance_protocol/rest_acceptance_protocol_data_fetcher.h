@@ -117,7 +117,7 @@ private:
     QCoro::Task<domain::AcceptanceProtocolSceneGroupData> sceneGroupSettings(QString sceneId,
                                                                              QString groupId);
     QList<domain::AcceptanceProtocolSequenceData> schedulePart() const;
-    QCoro::Task<domain::AcceptanceProtocolBuildingStructureData> structurePart(bool premium);
+    domain::AcceptanceProtocolBuildingStructureData structurePart(bool premium) const;
     QList<domain::AcceptanceProtocolThresholdSwitchData> thresholdSwitchPart() const;
 
     /// The names of groups, scenes and sensors by id, from this collection's lists.
@@ -140,6 +140,7 @@ private:
     dto::SensorGroupList m_sensorGroupList;
     std::vector<dto::TaskModule> m_taskModules;
     domain::PhysicalDeviceCount m_physicalDeviceCount;
+    core::OrderedSet<domain::AnyPhysicalDevice> m_physicalDevices;
     std::vector<dto::SensorGroup> m_sensorGroups;
     core::OrderedMap<QString, dto::GroupInformation> m_groupDetails;
     QHash<QString, QString> m_groupNames;

@@ -4,6 +4,7 @@
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -18,5 +19,10 @@ inline constexpr auto kLineBroadcastDeviceId = "16bit254";
 /// the interface and the broadcast device id; nothing when the line has none.
 QCoro::Task<std::optional<dto::Light>>
 findLineBroadcastLight(std::shared_ptr<IDeviceRestApi> devices, QString interfaceId);
+
+/// The broadcast light of every line by interface id, as
+/// `findLineBroadcastLight` finds it, from one pass over the light list.
+QCoro::Task<QHash<QString, dto::Light>>
+findLineBroadcastLights(std::shared_ptr<IDeviceRestApi> devices);
 
 } // namespace orbilume::infrastructure

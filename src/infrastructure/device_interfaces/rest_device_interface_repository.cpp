@@ -90,6 +90,12 @@ DeviceInterface availableEthernetInterface(const dto::DaliEthernetInterfaceDetai
     });
 }
 
+std::optional<dto::Light> lightOfLine(const QHash<QString, dto::Light> &lights, const QString &id)
+{
+    const auto found = lights.constFind(id);
+    return found == lights.constEnd() ? std::nullopt : std::optional(*found);
+}
+
 } // namespace
 
 RestDeviceInterfaceRepository::RestDeviceInterfaceRepository(
@@ -163,6 +169,9 @@ RestDeviceInterfaceRepository::findUartInterfaces(QList<dto::DaliInstance> insta
     const auto scans = co_await readingScans;
     alive.ensure();
 
+    auto readingBroadcast = broadcastLightsOf(!instances.isEmpty());
+    const QHash<QString, dto::Light> broadcast = co_await readingBroadcast;
+    alive.ensure();
     Interfaces result;
     for (const dto::DaliInstance &instance : instances) {
         const QString id = dto::DaliInstance::idFromTechUrl(instance.baseTechUrl());
@@ -171,7 +180,8 @@ RestDeviceInterfaceRepository::findUartInterfaces(QList<dto::DaliInstance> insta
             // Every UART line has a bus scan; an answer without it is broken.
             throw domain::DomainErrorException(domain::DomainError::wrongObjectType);
         }
-        auto readingLight = getInterfaceLightParameter(id, fullScanRunning(*scan));
+        auto readingLight =
+            getInterfaceLightParameter(lightOfLine(broadcast, id), fullScanRunning(*scan));
         domain::LightParameter light = co_await readingLight;
         alive.ensure();
         result.push_back(DeviceInterface({
@@ -244,6 +254,9 @@ RestDeviceInterfaceRepository::getInUseEthernetDeviceInterfaces(QList<dto::DaliI
     const auto scans = co_await readingScans;
     alive.ensure();
 
+    auto readingBroadcast = broadcastLightsOf(!details.isEmpty());
+    const QHash<QString, dto::Light> broadcast = co_await readingBroadcast;
+    alive.ensure();
     Interfaces inUse;
     for (const auto &[id, detail] : details) {
         const dto::DaliInstance *instance = byId.find(id);
@@ -251,7 +264,8 @@ RestDeviceInterfaceRepository::getInUseEthernetDeviceInterfaces(QList<dto::DaliI
             continue;
         }
         const InterfaceScanInformation scan = scans.value(id).value_or(kDefaultScanInformation);
-        auto readingLight = getInterfaceLightParameter(id, fullScanRunning(scan));
+        auto readingLight =
+            getInterfaceLightParameter(lightOfLine(broadcast, id), fullScanRunning(scan));
         domain::LightParameter light = co_await readingLight;
         alive.ensure();
         std::optional<domain::DaliBusPower> power;
@@ -300,13 +314,24 @@ RestDeviceInterfaceRepository::addUpdateInformation(Interfaces interfaces)
     co_return result;
 }
 
+QCoro::Task<QHash<QString, dto::Light>>
+RestDeviceInterfaceRepository::broadcastLightsOf(bool anyLine)
+{
+    if (!anyLine) {
+        co_return {};
+    }
+    // Once per read: a search of the light list per line grew with the
+    // square of the site.
+    auto finding = findLineBroadcastLights(m_devices);
+    QHash<QString, dto::Light> lights = co_await finding;
+    co_return lights;
+}
+
 QCoro::Task<domain::LightParameter>
-RestDeviceInterfaceRepository::getInterfaceLightParameter(QString interfaceId, bool fullScanRunning)
+RestDeviceInterfaceRepository::getInterfaceLightParameter(std::optional<dto::Light> light,
+                                                          bool fullScanRunning)
 {
     auto alive = m_lifetime.token();
-    auto finding = findLineBroadcastLight(m_devices, interfaceId);
-    const std::optional<dto::Light> light = co_await finding;
-    alive.ensure();
     // During a full scan the line's devices are being re-addressed; their
     // state means nothing yet.
     if (fullScanRunning || !light) {

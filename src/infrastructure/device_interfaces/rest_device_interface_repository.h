@@ -5,8 +5,11 @@
 #include "core/lifetime.h"
 #include "domain/device_interfaces/device_interface_repository.h"
 #include "domain/orbilume_system/orbilume_connection_adapter.h"
+#include "infrastructure/rest_api/dto/light_dto.h"
 #include "infrastructure/rest_api/rest_api/device_interface_rest_api.h"
 #include "infrastructure/rest_api/rest_api/device_rest_api.h"
+
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -44,7 +47,10 @@ private:
                                                    bool idsGiven);
     QCoro::Task<Interfaces> getInUseEthernetDeviceInterfaces(QList<dto::DaliInstance> instances);
     QCoro::Task<Interfaces> addUpdateInformation(Interfaces interfaces);
-    QCoro::Task<domain::LightParameter> getInterfaceLightParameter(QString interfaceId,
+    /// The broadcast lights of the lines by interface id; no request when
+    /// there is no line.
+    QCoro::Task<QHash<QString, dto::Light>> broadcastLightsOf(bool anyLine);
+    QCoro::Task<domain::LightParameter> getInterfaceLightParameter(std::optional<dto::Light> light,
                                                                    bool fullScanRunning);
 
     std::shared_ptr<IDeviceInterfaceRestApi> m_interfaces;

@@ -199,6 +199,47 @@ private Q_SLOTS:
         QVERIFY(lines.front().interfaceLightParameter() == expected);
     }
 
+    void eachLineShowsItsFirstBroadcastLight_data()
+    {
+        QTest::addColumn<QString>("addedTo");
+        QTest::addColumn<LightParameter>("first");
+        QTest::addColumn<LightParameter>("second");
+        QTest::newRow("a second broadcast light of a line is not read")
+            << u"uart__dev_ttyAPP0"_s << lineLight(true, 85) << LightParameter{};
+        QTest::newRow("a broadcast light of the other line is its own")
+            << u"uart__dev_ttyAPP1"_s << lineLight(true, 85) << lineLight(false, 120);
+    }
+
+    // A broadcast light (off, level 120) added at the end of the light list.
+    void eachLineShowsItsFirstBroadcastLight()
+    {
+        QFETCH(QString, addedTo);
+        QFETCH(LightParameter, first);
+        QFETCH(LightParameter, second);
+        Repository gateway(u"dali_uart"_s, kWifiFirmware);
+        Json lights = *gateway.standIn->resource(u"rest/devices/lights"_s);
+        const std::string line = addedTo.toStdString();
+        lights["devices"].push_back({{"id", "39"},
+                                     {"type", "dimmablelight"},
+                                     {"name", "Line broadcast"},
+                                     {"url", "rest/devices/lights/39"},
+                                     {"technologyInfo",
+                                      {{"type", "dali"},
+                                       {"location", ""},
+                                       {"url", "rest/mods/dali/interfaces/" + line},
+                                       {"interfaceId", line},
+                                       {"deviceId", "16bit254"}}}});
+        lights["deviceCount"] = 3;
+        gateway.standIn->setResource(u"rest/devices/lights"_s, lights);
+        gateway.standIn->setResource(u"rest/devices/lights/39/onoff"_s, {{"on", false}});
+        gateway.standIn->setResource(u"rest/devices/lights/39/levelcontrol"_s,
+                                     {{"level", 120}, {"minLevel", 1}, {"maxLevel", 254}});
+        const auto lines = runTask(gateway.repository.findAll());
+        QCOMPARE(lines.size(), std::size_t(2));
+        QVERIFY(lines[0].interfaceLightParameter() == first);
+        QVERIFY(lines[1].interfaceLightParameter() == second);
+    }
+
     void failsWhereTheAnswerCannotBeRead_data()
     {
         QTest::addColumn<QString>("site");
