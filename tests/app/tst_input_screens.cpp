@@ -598,6 +598,54 @@ private Q_SLOTS:
         router.reset();
     }
 
+    // Behind the groups tab the pushbuttons tab neither subscribes its
+    // switches nor reads their states (a request per switch); clicked to
+    // the front, it does both.
+    void thePushbuttonsTabWaitsUntilItIsInFront()
+    {
+        Screens screens;
+        screens.session.standIn->clearRequestLog();
+        auto router = screens.showInputsPage();
+        const auto loaded = [&] {
+            QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
+            return tab != nullptr && tab->isVisible()
+                   && screens.context->holder<application::GetPhysicalDevicesCubit>()->state().kind
+                          == application::GetPhysicalDevicesState::Kind::loaded
+                   && screens.context->holder<application::GetLogicalDevicesCubit>()->state().kind
+                          == application::DeviceListKind::loaded;
+        };
+        QVERIFY(screens.settle(loaded));
+        // The groups tab follows its motion sensors: only switches count.
+        const auto subscribed = [&] {
+            for (const auto &subscription : screens.session.standIn->eventSubscriptions()) {
+                if (subscription.path.startsWith(u"rest/devices/controls/switches/")) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto switchReads = [&] {
+            int reads = 0;
+            for (const auto &request : screens.session.standIn->requestLog()) {
+                reads += request.method == "GET"
+                         && request.target.startsWith("/rest/devices/controls/switches/4");
+            }
+            return reads;
+        };
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(!test::runUntil(subscribed, std::chrono::milliseconds(100)));
+            screens.session.clock.advance(std::chrono::milliseconds(500));
+        }
+        QCOMPARE(switchReads(), 0);
+
+        QTest::mouseClick(screens.find(u"InputOverviewPageSwitchesTab"_s), Qt::LeftButton);
+        QVERIFY(screens.settle(subscribed));
+        QVERIFY(screens.settle([&] { return switchReads() == 2; }));
+        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
+        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        router.reset();
+    }
+
     // Back from a coupler's details the pushbuttons tab hears live presses
     // again, without the installer switching tabs.
     void thePushbuttonsTabHearsPressesAgainAfterTheDetails()
