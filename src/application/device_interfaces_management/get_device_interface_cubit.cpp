@@ -408,8 +408,16 @@ GetDeviceInterfaceCubit::createDeviceInterfaceStates(std::vector<DeviceInterface
     const bool hasBuilding = !m_deps.buildings->ids().isEmpty();
     core::OrderedSet<QString> assigned;
     if (hasBuilding) {
-        for (const auto &position : m_deps.buildings->getDevicePositionsOf()) {
-            assigned.insertAll(position.deviceIds());
+        // Walked in place: collecting the positions first copied every
+        // level of the structure.
+        for (const domain::Building &building : m_deps.buildings->values()) {
+            for (const domain::Floor &floor : building.floors()) {
+                for (const domain::Room &room : floor.rooms()) {
+                    for (const domain::DevicePosition &position : room.devicePositions()) {
+                        assigned.insertAll(position.deviceIds());
+                    }
+                }
+            }
         }
     }
     auto alive = lifetime().token();
