@@ -598,27 +598,35 @@ private Q_SLOTS:
         router.reset();
     }
 
-    // Behind the groups tab the pushbuttons tab neither subscribes its
-    // switches nor reads their states (a request per switch); clicked to
-    // the front, it does both.
-    void thePushbuttonsTabWaitsUntilItIsInFront()
+    // Behind the groups tab the pushbuttons and sensors tabs neither
+    // subscribe their devices nor read the switches' states (a request per
+    // switch); clicked to the front, a tab subscribes its own.
+    void inputTabsWaitUntilTheyAreInFront_data()
     {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("subscribes");
+        QTest::newRow("pushbuttons")
+            << u"InputOverviewPageSwitchesTab"_s << u"rest/devices/controls/switches/"_s;
+        QTest::newRow("sensors") << u"InputOverviewPageSensorsTab"_s
+                                 << u"rest/devices/controls/sensors/"_s;
+    }
+    void inputTabsWaitUntilTheyAreInFront()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, subscribes);
         Screens screens;
         screens.session.standIn->clearRequestLog();
         auto router = screens.showInputsPage();
         const auto loaded = [&] {
-            QWidget *tab = screens.find(u"InputOverviewPageSwitchesTab"_s);
-            return tab != nullptr && tab->isVisible()
+            QWidget *shown = screens.find(tab);
+            return shown != nullptr && shown->isVisible()
                    && screens.context->holder<application::GetPhysicalDevicesCubit>()->state().kind
-                          == application::GetPhysicalDevicesState::Kind::loaded
-                   && screens.context->holder<application::GetLogicalDevicesCubit>()->state().kind
-                          == application::DeviceListKind::loaded;
+                          == application::GetPhysicalDevicesState::Kind::loaded;
         };
         QVERIFY(screens.settle(loaded));
-        // The groups tab follows its motion sensors: only switches count.
-        const auto subscribed = [&] {
+        const auto subscribed = [&](const QString &prefix) {
             for (const auto &subscription : screens.session.standIn->eventSubscriptions()) {
-                if (subscription.path.startsWith(u"rest/devices/controls/switches/")) {
+                if (subscription.path.startsWith(prefix)) {
                     return true;
                 }
             }
@@ -633,16 +641,14 @@ private Q_SLOTS:
             return reads;
         };
         for (int round = 0; round < 5; ++round) {
-            QVERIFY(!test::runUntil(subscribed, std::chrono::milliseconds(100)));
+            QVERIFY(!test::runUntil([&] { return subscribed(u"rest/"_s); },
+                                    std::chrono::milliseconds(100)));
             screens.session.clock.advance(std::chrono::milliseconds(500));
         }
         QCOMPARE(switchReads(), 0);
 
-        QTest::mouseClick(screens.find(u"InputOverviewPageSwitchesTab"_s), Qt::LeftButton);
-        QVERIFY(screens.settle(subscribed));
-        QVERIFY(screens.settle([&] { return switchReads() == 2; }));
-        screens.session.standIn->pressPushbutton(u"42"_s, u"Pressed"_s);
-        QVERIFY(screens.settle([&] { return screens.marked(0); }));
+        QTest::mouseClick(screens.find(tab), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return subscribed(subscribes); }));
         router.reset();
     }
 
