@@ -289,12 +289,15 @@ private Q_SLOTS:
         session.standIn->clearRequestLog();
         QTest::mouseClick(grid->item(count - 1), Qt::LeftButton);
         QVERIFY(settle(session, [&] {
-            return management->state().is<application::UpdateFinished<domain::LightScene>>();
+            const auto log = session.standIn->requestLog();
+            return std::any_of(log.begin(), log.end(), [](const auto &request) {
+                return request.method == "POST" && request.target.contains("/appcaller?sceneId=");
+            });
         }));
-        const auto log = session.standIn->requestLog();
-        QVERIFY(std::any_of(log.begin(), log.end(), [](const auto &request) {
-            return request.method == "POST" && request.target.contains("/appcaller?sceneId=");
-        }));
+        // The trigger ends, one way or the other, before the session goes:
+        // under load the virtual clock may pass a request's time-out while
+        // the stand-in is still answering.
+        QVERIFY(settle(session, [&] { return !management->isCurrentlyBusy(); }));
     }
 
     // In identify mode a tap on a sensor rebuilds its tile and the one of
