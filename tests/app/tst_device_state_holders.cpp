@@ -21,7 +21,9 @@
 #include "core/detach.h"
 #include "core/event_bus.h"
 #include "core/service_registry.h"
+#include "domain/building_structure/building_repository.h"
 #include "domain/devices/logical_device_repository.h"
+#include "domain/devices/physical_device_repository.h"
 #include "domain/groups/group.h"
 #include "infrastructure/rest_api/rest_caller/certificate_trust_store.h"
 #include "l10n/app_localizations.h"
@@ -41,6 +43,7 @@
 #include "presentation/kit/theme_manager.h"
 #include "presentation/support/overlay_test_window.h"
 #include "presentation/support/screen_window.h"
+#include "support/domain/structure_samples.h"
 #include "support/fake_clock.h"
 #include "support/loopback_host.h"
 #include "support/run_task.h"
@@ -348,6 +351,40 @@ private Q_SLOTS:
         // The scan reports no new devices, so the found count never changes;
         // the reload after the scan announces the changed data once.
         QCOMPARE(physicalDeviceUpdates, 1);
+    }
+
+    // A line's entry counts as placed the devices whose logical devices
+    // stand at a position of the structure, and only those of its own line.
+    void lineEntriesCountTheDevicesPlacedInTheStructure()
+    {
+        Session session;
+        const auto devices =
+            test::runTask(session.registry.get<domain::PhysicalDeviceRepository>()->findAll());
+        core::OrderedSet<QString> placed;
+        std::array<int, 3> expected{};
+        for (const domain::AnyPhysicalDevice &device : devices) {
+            const std::size_t type = std::size_t(device->type());
+            if (device->deviceInterfaceId() == kHall && expected.at(type) == 0
+                && !device->logicalDeviceIds().isEmpty()) {
+                placed.insert(device->logicalDeviceIds().first());
+                expected.at(type) = 1;
+            }
+        }
+        QVERIFY(expected.at(std::size_t(domain::DeviceType::light)) == 1);
+        auto buildings = session.registry.get<domain::BuildingRepository>();
+        test::runTask(buildings->create(test::building(
+            u"B"_s, {test::floor(
+                        u"F"_s, {test::room(u"R"_s, {test::position(u"P"_s, {1, 1}, placed)})})})));
+
+        auto holder = session.registry.get<GetDeviceInterfaceCubit>();
+        test::runTask(holder->loadDeviceInterfaces());
+        const DeviceInterfaceState hall = *entryOf(holder->state(), kHall);
+        // By device type: lights, pushbuttons, sensors.
+        QCOMPARE((std::array<std::optional<int>, 3>{
+                     hall.assignedLightCount, hall.assignedSwitchCount, hall.assignedSensorCount}),
+                 (std::array<std::optional<int>, 3>{expected[0], expected[1], expected[2]}));
+        const DeviceInterfaceState other = *entryOf(holder->state(), kHall2);
+        QCOMPARE(other.assignedLightCount, std::optional<int>(0));
     }
 
     void powerSupplyIsWrittenOnlyWhenItChanges()

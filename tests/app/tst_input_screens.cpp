@@ -598,6 +598,60 @@ private Q_SLOTS:
         router.reset();
     }
 
+    // Behind the groups tab the pushbuttons and sensors tabs neither
+    // subscribe their devices nor read the switches' states (a request per
+    // switch); clicked to the front, a tab subscribes its own.
+    void inputTabsWaitUntilTheyAreInFront_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("subscribes");
+        QTest::newRow("pushbuttons")
+            << u"InputOverviewPageSwitchesTab"_s << u"rest/devices/controls/switches/"_s;
+        QTest::newRow("sensors") << u"InputOverviewPageSensorsTab"_s
+                                 << u"rest/devices/controls/sensors/"_s;
+    }
+    void inputTabsWaitUntilTheyAreInFront()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, subscribes);
+        Screens screens;
+        screens.session.standIn->clearRequestLog();
+        auto router = screens.showInputsPage();
+        const auto loaded = [&] {
+            QWidget *shown = screens.find(tab);
+            return shown != nullptr && shown->isVisible()
+                   && screens.context->holder<application::GetPhysicalDevicesCubit>()->state().kind
+                          == application::GetPhysicalDevicesState::Kind::loaded;
+        };
+        QVERIFY(screens.settle(loaded));
+        const auto subscribed = [&](const QString &prefix) {
+            for (const auto &subscription : screens.session.standIn->eventSubscriptions()) {
+                if (subscription.path.startsWith(prefix)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto switchReads = [&] {
+            int reads = 0;
+            for (const auto &request : screens.session.standIn->requestLog()) {
+                reads += request.method == "GET"
+                         && request.target.startsWith("/rest/devices/controls/switches/4");
+            }
+            return reads;
+        };
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(!test::runUntil([&] { return subscribed(u"rest/"_s); },
+                                    std::chrono::milliseconds(100)));
+            screens.session.clock.advance(std::chrono::milliseconds(500));
+        }
+        QCOMPARE(switchReads(), 0);
+
+        QTest::mouseClick(screens.find(tab), Qt::LeftButton);
+        QVERIFY(screens.settle([&] { return subscribed(subscribes); }));
+        router.reset();
+    }
+
     // Back from a coupler's details the pushbuttons tab hears live presses
     // again, without the installer switching tabs.
     void thePushbuttonsTabHearsPressesAgainAfterTheDetails()

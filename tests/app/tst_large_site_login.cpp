@@ -6,11 +6,14 @@
 #include "logged_in_session.h"
 #include "site_generator.h"
 
+#include "application/device_interfaces_management/get_device_interface_cubit.h"
 #include "domain/devices/physical_device_repository.h"
 #include "domain/groups/group_repository.h"
 
 #include <QTest>
 
+#include <array>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -183,6 +186,23 @@ private Q_SLOTS:
         }
         const auto &lines = site.at("rest/mods/dali/interfaces").at("daliInstances");
         QCOMPARE(int(lines.size()), 2);
+
+        // Each line's entry counts the devices on it.
+        std::map<QString, std::array<int, 3>> onLine;
+        for (const domain::AnyPhysicalDevice &device : devices) {
+            ++onLine[device->deviceInterfaceId()].at(std::size_t(device->type()));
+        }
+        const auto interfaces = session.get<application::GetDeviceInterfaceCubit>();
+        test::runTask(interfaces->loadDeviceInterfaces());
+        QCOMPARE(interfaces->state().usedInterfaceStates.size(), qsizetype(onLine.size()));
+        for (const application::DeviceInterfaceState &entry :
+             interfaces->state().usedInterfaceStates) {
+            const std::array<int, 3> counts = onLine.at(entry.deviceInterface.id());
+            // By device type: lights, pushbuttons, sensors.
+            const std::array<int, 3> totals{entry.totalLightCount, entry.totalSwitchCount,
+                                            entry.totalSensorCount};
+            QCOMPARE(totals, counts);
+        }
     }
 };
 

@@ -18,12 +18,15 @@
 #include "application/groups/get_groups_cubit.h"
 #include "application/groups/group_management_cubit.h"
 #include "application/groups/group_parameters_bloc.h"
+#include "application/scenes/get_scenes_cubit.h"
+#include "application/scenes/scene_management_cubit.h"
 #include "application/selection/selected_groups_cubit.h"
 #include "application/selection/selected_inputs_cubit.h"
 #include "application/selection/selected_lights_cubit.h"
 #include "application/structure_filter/structure_filter_cubit.h"
 #include "l10n/app_localizations.h"
 #include "presentation/dashboard/group_section.h"
+#include "presentation/dashboard/scene_section.h"
 #include "presentation/devices/device_interface_overview_page.h"
 #include "presentation/groups/overview_groups_tab.h"
 #include "presentation/inputs/overview_sensors_tab.h"
@@ -248,6 +251,53 @@ private Q_SLOTS:
         test::flushEvents();
         QVERIFY(grid->item(59) == nullptr);
         QVERIFY(scrollDownUntil(scroll->viewport(), [&] { return grid->item(59) != nullptr; }));
+    }
+
+    // The dashboard's scenes build what is in view; the wheel brings the
+    // last, and a tap on it triggers that scene.
+    void dashboardScenesBuildWhatIsInView()
+    {
+        bench::SiteSize size = bench::SiteSize::scaled(0.2);
+        size.scenes = 200;
+        test::Session session(generatedSite(size));
+        session.preload();
+        auto scenes = session.get<application::GetScenesCubit>();
+        auto management = session.get<application::SceneManagementCubit>();
+        presentation::test::ScreenWindow window(QSize(1000, 500));
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new presentation::SceneSection(
+            presentation::SceneSectionSources{
+                .scenes = scenes,
+                .management = management,
+                .groups = session.get<application::GetGroupsCubit>(),
+            },
+            *session.get<l10n::AppLocalizations>()));
+        QVERIFY(window.show(scroll));
+        presentation::QvGridView *grid = nullptr;
+        QVERIFY(settle(session, [&] {
+            grid = window.find<presentation::QvGridView>(u"SceneList"_s);
+            return grid != nullptr && grid->itemCount() > 1 && grid->item(0) != nullptr;
+        }));
+        const int count = grid->itemCount();
+        const int first = builtCount(*grid);
+        QVERIFY2(first > 0 && first < count, qPrintable(u"built %1 of %2"_s.arg(first).arg(count)));
+        QVERIFY(grid->item(count - 1) == nullptr);
+
+        QVERIFY(
+            scrollDownUntil(scroll->viewport(), [&] { return grid->item(count - 1) != nullptr; }));
+        session.standIn->clearRequestLog();
+        QTest::mouseClick(grid->item(count - 1), Qt::LeftButton);
+        QVERIFY(settle(session, [&] {
+            const auto log = session.standIn->requestLog();
+            return std::any_of(log.begin(), log.end(), [](const auto &request) {
+                return request.method == "POST" && request.target.contains("/appcaller?sceneId=");
+            });
+        }));
+        // The trigger ends, one way or the other, before the session goes:
+        // under load the virtual clock may pass a request's time-out while
+        // the stand-in is still answering.
+        QVERIFY(settle(session, [&] { return !management->isCurrentlyBusy(); }));
     }
 
     // In identify mode a tap on a sensor rebuilds its tile and the one of

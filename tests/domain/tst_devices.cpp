@@ -172,16 +172,25 @@ private Q_SLOTS:
         const VirtualLight tunable(
             QStringLiteral("v"), QString(),
             {{LightChannel::coldWhite, hardware(QStringLiteral("cw"), DeviceType::light)}});
+        // A device of two lights takes the kind of the one listed first,
+        // whatever the order of its own ids.
+        const AnyPhysicalDevice twin(PhysicalDevice(
+            {.id = QStringLiteral("twin"),
+             .type = DeviceType::light,
+             .logicalDeviceIds = {QStringLiteral("twin/on"), QStringLiteral("twin/em")}}));
         const std::vector<Light> lights{
             test::light(QStringLiteral("on/l"), LightType::onOffLight),
             test::light(QStringLiteral("em/l"), LightType::emergencyLight),
-            test::light(QStringLiteral("dim/l"))};
+            test::light(QStringLiteral("twin/em"), LightType::emergencyLight),
+            test::light(QStringLiteral("dim/l")),
+            test::light(QStringLiteral("twin/on"), LightType::onOffLight)};
         const auto sorted =
-            sortLightsByType({luminaire("on"), luminaire("missing"), luminaire("em"),
+            sortLightsByType({luminaire("on"), twin, luminaire("missing"), luminaire("em"),
                               AnyPhysicalDevice(tunable), luminaire("dim")},
                              lights);
-        QCOMPARE(idsOf(sorted), QStringList({QStringLiteral("v"), QStringLiteral("dim"),
-                                             QStringLiteral("em"), QStringLiteral("on")}));
+        QCOMPARE(idsOf(sorted),
+                 QStringList({QStringLiteral("v"), QStringLiteral("dim"), QStringLiteral("em"),
+                              QStringLiteral("twin"), QStringLiteral("on")}));
     }
 
     void mappedDevicesAlwaysHaveTheThreeKinds()

@@ -10,6 +10,9 @@
 #include "domain/devices/virtual_light_repository.h"
 #include "domain/groups/group.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace orbilume::application {
@@ -405,8 +408,16 @@ GetDeviceInterfaceCubit::createDeviceInterfaceStates(std::vector<DeviceInterface
     const bool hasBuilding = !m_deps.buildings->ids().isEmpty();
     core::OrderedSet<QString> assigned;
     if (hasBuilding) {
-        for (const auto &position : m_deps.buildings->getDevicePositionsOf()) {
-            assigned.insertAll(position.deviceIds());
+        // Walked in place: collecting the positions first copied every
+        // level of the structure.
+        for (const domain::Building &building : m_deps.buildings->values()) {
+            for (const domain::Floor &floor : building.floors()) {
+                for (const domain::Room &room : floor.rooms()) {
+                    for (const domain::DevicePosition &position : room.devicePositions()) {
+                        assigned.insertAll(position.deviceIds());
+                    }
+                }
+            }
         }
     }
     auto alive = lifetime().token();
@@ -426,43 +437,57 @@ GetDeviceInterfaceCubit::createDeviceInterfaceStates(std::vector<DeviceInterface
         return std::any_of(device.logicalDeviceIds().begin(), device.logicalDeviceIds().end(),
                            [&assigned](const QString &id) { return assigned.contains(id); });
     };
+    // The devices by line, in their order, sorted out once: a look per line
+    // over the whole site grew with lines times devices.
+    struct OnLine
+    {
+        std::vector<const domain::AnyPhysicalDevice *> devices;
+        std::vector<const domain::VirtualLight *> virtualLights;
+    };
+    QHash<QString, OnLine> byLine;
+    for (const auto &device : devices) {
+        byLine[device->deviceInterfaceId()].devices.push_back(&device);
+    }
+    for (const auto &light : virtualLights) {
+        QSet<QString> lightLines;
+        for (const auto &channel : light.channels()) {
+            lightLines.insert(channel.second.deviceInterfaceId());
+        }
+        for (const QString &id : lightLines) {
+            byLine[id].virtualLights.push_back(&light);
+        }
+    }
+    const OnLine none;
     DeviceInterfaceStates entries;
     for (const DeviceInterface &line : lines) {
         DeviceInterfaceState entry(line);
         core::OrderedSet<QString> lightIds;
         int sensorsPlaced = 0;
         int switchesPlaced = 0;
-        for (const auto &device : devices) {
-            if (device->deviceInterfaceId() != line.id()) {
-                continue;
-            }
-            switch (device->type()) {
+        const auto found = byLine.constFind(line.id());
+        const OnLine &onLine = found != byLine.cend() ? *found : none;
+        for (const domain::AnyPhysicalDevice *device : onLine.devices) {
+            switch ((*device)->type()) {
             case domain::DeviceType::light:
                 ++entry.totalLightCount;
-                if (!device->logicalDeviceIds().isEmpty()) {
-                    lightIds.insert(device->logicalDeviceIds().first());
+                if (!(*device)->logicalDeviceIds().isEmpty()) {
+                    lightIds.insert((*device)->logicalDeviceIds().first());
                 }
                 break;
             case domain::DeviceType::basicSensor:
                 ++entry.totalSensorCount;
-                sensorsPlaced += placedAny(*device) ? 1 : 0;
+                sensorsPlaced += placedAny(**device) ? 1 : 0;
                 break;
             case domain::DeviceType::basicSwitch:
                 ++entry.totalSwitchCount;
-                switchesPlaced += placedAny(*device) ? 1 : 0;
+                switchesPlaced += placedAny(**device) ? 1 : 0;
                 break;
             }
         }
-        for (const auto &light : virtualLights) {
-            const bool onLine = std::any_of(
-                light.channels().begin(), light.channels().end(), [&line](const auto &channel) {
-                    return channel.second.deviceInterfaceId() == line.id();
-                });
-            if (onLine) {
-                ++entry.totalLightCount;
-                if (!light.logicalDeviceIds().isEmpty()) {
-                    lightIds.insert(light.logicalDeviceIds().first());
-                }
+        for (const domain::VirtualLight *light : onLine.virtualLights) {
+            ++entry.totalLightCount;
+            if (!light->logicalDeviceIds().isEmpty()) {
+                lightIds.insert(light->logicalDeviceIds().first());
             }
         }
         if (hasBuilding) {

@@ -2,8 +2,11 @@
 
 #include "domain/natural_compare.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace orbilume::domain {
 
@@ -82,17 +85,30 @@ core::OrderedSet<AnyPhysicalDevice> sortLightsByType(const std::vector<AnyPhysic
         }
         return 4;
     };
+    // A device takes the first of `lights` it provides, found by id rather
+    // than by a look through all lights for every device.
+    QHash<QString, std::size_t> lightAt;
+    lightAt.reserve(qsizetype(lights.size()));
+    for (std::size_t index = 0; index < lights.size(); ++index) {
+        if (!lightAt.contains(lights[index].id())) {
+            lightAt.insert(lights[index].id(), index);
+        }
+    }
     std::array<std::vector<AnyPhysicalDevice>, 5> buckets;
     for (const AnyPhysicalDevice &device : devices) {
         if (device.is<VirtualLight>()) {
             buckets[0].push_back(device);
             continue;
         }
-        const auto light = std::find_if(lights.begin(), lights.end(), [&device](const Light &l) {
-            return device->logicalDeviceIds().contains(l.id());
-        });
-        if (light != lights.end()) {
-            buckets[size_t(bucketOf(light->type()))].push_back(device);
+        std::optional<std::size_t> first;
+        for (const QString &id : device->logicalDeviceIds()) {
+            const auto found = lightAt.constFind(id);
+            if (found != lightAt.cend() && (!first || *found < *first)) {
+                first = *found;
+            }
+        }
+        if (first) {
+            buckets[size_t(bucketOf(lights[*first].type()))].push_back(device);
         }
     }
     core::OrderedSet<AnyPhysicalDevice> result;

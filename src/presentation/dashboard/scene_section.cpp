@@ -191,7 +191,7 @@ void SceneSection::render()
                     m_texts);
             },
             static_cast<int>(entries.size()), QvResponsive::sceneTileHeight(),
-            QvGridViewOptions{.aspectRatio = 1.0});
+            QvGridViewOptions{.aspectRatio = 1.0, .lazy = true});
         content->setObjectName(QStringLiteral("SceneList"));
     }
     column->addWidget(new DashboardItem(m_texts.simple_text_constant_scenes(2),

@@ -42,6 +42,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -337,10 +338,24 @@ void DeviceInterfaceDetailsPage::renderDevices()
             }
         }
         const QString id = m_line->id();
-        const auto sortedLights = domain::sortLightsByType(
-            physical.filterLightsByDeviceInterfaceId(id).toVector(), lights);
+        const auto lineLights = physical.filterLightsByDeviceInterfaceId(id).toVector();
+        const auto sortedLights = domain::sortLightsByType(lineLights, lights);
         const auto sensors = physical.filterSensorsByDeviceInterfaceId(id).toVector();
         const auto switches = physical.filterSwitchesByDeviceInterfaceId(id).toVector();
+        QSet<QString> lineLogicalIds;
+        for (const auto *shown : {&lineLights, &sensors, &switches}) {
+            for (const AnyPhysicalDevice &device : *shown) {
+                for (const QString &logicalId : device->logicalDeviceIds()) {
+                    lineLogicalIds.insert(logicalId);
+                }
+            }
+        }
+        m_lineLogicalDevices.clear();
+        for (const auto &device : logical.devices) {
+            if (lineLogicalIds.contains(device.id())) {
+                m_lineLogicalDevices.insert(device);
+            }
+        }
         m_list->addWidget(section(QStringLiteral("devicesRecognizedLuminairesSection"),
                                   m_texts.simple_text_constant_lights(int(sortedLights.size())),
                                   sortedLights.toVector()));
@@ -404,7 +419,7 @@ QWidget *DeviceInterfaceDetailsPage::deviceTile(const std::optional<AnyPhysicalD
 {
     const QPointer<DeviceInterfaceDetailsPage> self(this);
     QvDeviceTile::Options options{
-        .logicalLights = m_holders.logicalDevices->state().devices,
+        .logicalLights = m_lineLogicalDevices,
         .loading = loading,
         .showErrorBadge = device && (*device)->status() != domain::DeviceStatus::ok,
     };

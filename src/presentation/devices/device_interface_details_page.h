@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ordered_set.h"
 #include "core/subscription.h"
 #include "domain/device_interfaces/device_interface.h"
+#include "domain/devices/logical_device.h"
 #include "domain/devices/physical_device.h"
 #include "presentation/kit/dialogs/show_qv_dialog.h"
 
@@ -122,6 +124,9 @@ private:
     Navigation m_navigation;
     const l10n::AppLocalizations &m_texts;
     std::optional<domain::DeviceInterface> m_line;
+    /// The logical devices of the shown line's devices, in the site's order:
+    /// what a tile looks its kind up in, without the whole site's list.
+    core::OrderedSet<domain::AnyLogicalDevice> m_lineLogicalDevices;
 
     QvLabel *m_title = nullptr;
     QWidget *m_bubbles = nullptr;

@@ -127,7 +127,9 @@ private:
     core::OrderedSet<QString> m_knownSubscribedIds;
     bool m_hideLinked = false;
     bool m_subscribing = false;
-    Mode m_mode = Mode::select;
+    /// Selecting once shown: a tab built behind another subscribes its
+    /// motion sensors only when it comes to the front.
+    Mode m_mode = Mode::disabled;
     QWidget *m_contentSlot;
     /// While there are sensors: the buttons above the grid, and the grid.
     QWidget *m_buttonsSlot = nullptr;

@@ -371,6 +371,12 @@ QWidget *OverviewSwitchesTab::buildContent(Content kind)
 
 void OverviewSwitchesTab::requestSubscriptionPass(const core::OrderedSet<QString> &ids)
 {
+    // Behind another tab the switches are neither subscribed nor read: on a
+    // site of many couplers that is a request per switch for nothing. The
+    // tab's pass runs when it comes to the front.
+    if (m_focus == nullptr || !m_focus->hasFocus()) {
+        return;
+    }
     // A pass already asked for the same ids is not asked again, so that a
     // subscription that fails (no event socket) does not read the devices
     // over and over.
