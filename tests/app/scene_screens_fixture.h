@@ -14,6 +14,7 @@
 #include "application/scenes/get_scenes_cubit.h"
 #include "domain/groups/group_repository.h"
 #include "domain/scenes/light_scene_repository.h"
+#include "infrastructure/rest_api/rest_caller/rest_caller.h"
 #include "l10n/app_localizations.h"
 #include "presentation/kit/overlays/qv_side_sheet.h"
 #include "presentation/kit/overlays/qv_snack_bar.h"
@@ -140,7 +141,17 @@ struct SceneScreens
     }
 
     /// Ends the settle pauses of the scene writes (on the session's clock).
-    void settleWrites() { session.clock.advance(std::chrono::milliseconds(400)); }
+    /// The clock stands while a request is out: moved on meanwhile, it would
+    /// pass the request's time-out before a busy stand-in has answered.
+    void settleWrites()
+    {
+        const auto caller = std::dynamic_pointer_cast<infrastructure::RestCaller>(
+            session.get<infrastructure::IRestCaller>());
+        if (caller && caller->hasRequestInFlight()) {
+            return;
+        }
+        session.clock.advance(std::chrono::milliseconds(400));
+    }
 
     /// The writes the stand-in received since the log was last cleared:
     /// "METHOD path body", batches unpacked.
