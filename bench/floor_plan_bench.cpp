@@ -7,6 +7,8 @@
 //
 // floor_plan_bench [rooms positions frames]   (default 500 2000 200)
 
+#include "growth_exponent.h"
+
 #include "application/building_structure/structure_notifier.h"
 #include "application/floor_plan/floor_plan_hit_test.h"
 #include "application/floor_plan/floor_plan_service.h"
@@ -23,7 +25,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -137,11 +138,6 @@ void buildPeerScene(QGraphicsScene &scene, const FloorPlanRooms &floor)
 
 /// The larger floor of the growth figures is this many times the given one.
 constexpr int kGrowth = 4;
-
-double growthExponent(double small, double large)
-{
-    return small > 0 && large > 0 ? std::log(large / small) / std::log(double(kGrowth)) : 0.0;
-}
 
 /// Taps at random points of the fitted plan.
 Figures tapFigures(const FloorPlanRendererState &fitted)
@@ -362,10 +358,10 @@ int main(int argc, char **argv)
     std::printf("  taking over the floor:  median %6.3f ms, worst %6.3f ms   (growth exponent "
                 "%.2f)\n",
                 largerTakeOver.median, largerTakeOver.worst,
-                growthExponent(takeOver.median, largerTakeOver.median));
+                bench::growthExponent(1, takeOver.median, kGrowth, largerTakeOver.median));
     std::printf("  hit test of a tap:      median %6.3f ms, worst %6.3f ms   (goal: < 0.2 ms; "
                 "growth exponent %.2f)\n",
                 largerTaps.median, largerTaps.worst,
-                growthExponent(taps.median, largerTaps.median));
+                bench::growthExponent(1, taps.median, kGrowth, largerTaps.median));
     return 0;
 }

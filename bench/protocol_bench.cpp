@@ -16,6 +16,7 @@
 // protocol_bench [scale...]   (default scales 0.5 1 2 4)
 // protocol_bench --scale <s>  (one measured run)
 
+#include "growth_exponent.h"
 #include "process_memory.h"
 #include "site_generator.h"
 
@@ -39,7 +40,6 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 using namespace orbilume;
@@ -209,14 +209,6 @@ int runScale(double scale)
     return 0;
 }
 
-/// The exponent k of time ~ scale^k between two scales.
-double growthExponent(double smallScale, double smallMs, double largeScale, double largeMs)
-{
-    return smallMs > 0 && largeMs > 0
-               ? std::log(largeMs / smallMs) / std::log(largeScale / smallScale)
-               : 0.0;
-}
-
 bool measureScale(double scale, Figures &figures)
 {
     QProcess run;
@@ -279,9 +271,9 @@ int main(int argc, char *argv[])
         std::printf(
             "growth exponent of collect: %.2f from %gx to %gx, %.2f from %gx to %gx "
             "(goal: at most 1.1)\n",
-            growthExponent(scales.front(), collectMs.front(), scales[last], collectMs[last]),
+            bench::growthExponent(scales.front(), collectMs.front(), scales[last], collectMs[last]),
             scales.front(), scales[last],
-            growthExponent(scales[last - 1], collectMs[last - 1], scales[last], collectMs[last]),
+            bench::growthExponent(scales[last - 1], collectMs[last - 1], scales[last], collectMs[last]),
             scales[last - 1], scales[last]);
     }
     return 0;
