@@ -273,7 +273,8 @@ int main(int argc, char *argv[])
             "(goal: at most 1.1)\n",
             bench::growthExponent(scales.front(), collectMs.front(), scales[last], collectMs[last]),
             scales.front(), scales[last],
-            bench::growthExponent(scales[last - 1], collectMs[last - 1], scales[last], collectMs[last]),
+            bench::growthExponent(scales[last - 1], collectMs[last - 1], scales[last],
+                                  collectMs[last]),
             scales[last - 1], scales[last]);
     }
     return 0;
