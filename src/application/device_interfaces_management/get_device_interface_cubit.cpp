@@ -408,8 +408,8 @@ GetDeviceInterfaceCubit::createDeviceInterfaceStates(std::vector<DeviceInterface
     const bool hasBuilding = !m_deps.buildings->ids().isEmpty();
     core::OrderedSet<QString> assigned;
     if (hasBuilding) {
-        // Walked in place: collecting the positions first copied every
-        // level of the structure.
+        // Walked through one copy of the buildings: collecting the
+        // positions first copied every level of the structure.
         for (const domain::Building &building : m_deps.buildings->values()) {
             for (const domain::Floor &floor : building.floors()) {
                 for (const domain::Room &room : floor.rooms()) {

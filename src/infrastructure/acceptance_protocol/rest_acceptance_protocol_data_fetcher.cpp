@@ -734,9 +734,10 @@ AcceptanceProtocolBuildingStructureData
 RestAcceptanceProtocolDataFetcher::structurePart(bool premium) const
 {
     AcceptanceProtocolBuildingStructureData structure;
-    // Every building's floors, each equal one once: taken from the buildings
-    // directly, a floor with its rooms is copied once instead of at every
-    // level of a walk through the structure.
+    // Every building's floors, each equal one once: taken from one copy of
+    // the buildings, a floor with its rooms is copied twice (with its
+    // building and into the list) instead of at every level of a walk
+    // through the structure.
     const std::vector<Building> buildings = m_with.buildings->values();
     for (const Building &building : buildings) {
         for (const Floor &floor : building.floors()) {
